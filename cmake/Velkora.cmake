@@ -1,0 +1,51 @@
+# Build helpers shared by every layer, test and benchmark.
+
+find_program(VELKORA_CCACHE ccache)
+if(VELKORA_CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${VELKORA_CCACHE})
+endif()
+
+if(VELKORA_ASAN AND VELKORA_TSAN)
+    message(FATAL_ERROR "VELKORA_ASAN and VELKORA_TSAN exclude each other")
+endif()
+if(VELKORA_ASAN)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+if(VELKORA_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+add_compile_definitions(QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
+
+# velkora_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PCH ...])
+# One static library per layer; the folder's root is its public include path, so a header is
+# included as "framework/Caller.h" from everywhere.
+function(velkora_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PCH" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
+    if(ARG_PCH)
+        target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+    endif()
+endfunction()
+
+# velkora_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
+# One Qt Test executable per unit, registered with CTest and run offscreen.
+function(velkora_add_test name)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${ARG_TIMEOUT}
+        LABELS "${ARG_LABELS}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
+endfunction()

@@ -1,0 +1,41 @@
+#include "framework/DayNumber.h"
+
+#include <cmath>
+
+namespace {
+constexpr qint64 kMsecsPerDay = 24LL * 60 * 60 * 1000;
+const QDate kEpoch(1899, 12, 30);
+} // namespace
+
+namespace DayNumber {
+
+double FromDateTime(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return 0.0;
+    const qint64 days = kEpoch.daysTo(dt.date());
+    const double fraction = double(dt.time().msecsSinceStartOfDay()) / double(kMsecsPerDay);
+    // Before the epoch the fraction still counts forwards from midnight, as the wire expects:
+    // -1.25 is 1899-12-29 06:00.
+    return days >= 0 ? double(days) + fraction : double(days) - fraction;
+}
+
+QDateTime ToDateTime(double days)
+{
+    const double whole = std::trunc(days);
+    const double fraction = std::fabs(days - whole);
+    qint64 msecs = std::llround(fraction * double(kMsecsPerDay));
+    qint64 dayOffset = qint64(whole);
+    if (msecs >= kMsecsPerDay) { // rounding up to the next midnight
+        msecs -= kMsecsPerDay;
+        dayOffset += days >= 0 ? 1 : -1;
+    }
+    return QDateTime(kEpoch.addDays(dayOffset), QTime::fromMSecsSinceStartOfDay(int(msecs)));
+}
+
+double Now()
+{
+    return FromDateTime(QDateTime::currentDateTime());
+}
+
+} // namespace DayNumber

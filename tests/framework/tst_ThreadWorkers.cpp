@@ -1,0 +1,210 @@
+#include "framework/ThreadWorkers.h"
+
+#include <QObject>
+#include <QTest>
+
+#include <atomic>
+#include <latch>
+#include <mutex>
+#include <set>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A farm whose worker creator counts the threads it makes.
+struct Farm
+{
+    explicit Farm(int maxworkers)
+        : farmer(
+                [this](TThreadPool *tp) {
+                    ++created;
+                    return std::make_unique<TWorkerThread>(QString(), tp);
+                },
+                maxworkers)
+    {}
+    std::atomic_int created{0};
+    TSimpleThreadFarmer farmer;
+};
+
+// Records the order in which works start, from any thread.
+struct Journal
+{
+    void Add(const QString &entry)
+    {
+        std::lock_guard guard(mutex);
+        entries << entry;
+    }
+    QStringList Entries()
+    {
+        std::lock_guard guard(mutex);
+        return entries;
+    }
+    std::mutex mutex;
+    QStringList entries;
+};
+
+// Waits (without an event loop) until cond holds, for at most ten seconds.
+template<class Cond>
+bool WaitUntil(Cond cond)
+{
+    for (int i = 0; i < 2000; ++i) {
+        if (cond())
+            return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return cond();
+}
+
+} // namespace
+
+class tst_ThreadWorkers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void neverMoreThanMaxWorkersAndWorkersAreReused()
+    {
+        Farm farm(4);
+        std::atomic_int running{0};
+        std::atomic_int peak{0};
+        std::atomic_int done{0};
+        std::mutex idsMutex;
+        std::set<std::thread::id> ids;
+        for (int i = 0; i < 40; ++i) {
+            farm.farmer.DoWork(nullptr, [&] {
+                const int now = ++running;
+                int seen = peak.load();
+                while (now > seen && !peak.compare_exchange_weak(seen, now)) {}
+                {
+                    std::lock_guard guard(idsMutex);
+                    ids.insert(std::this_thread::get_id());
+                }
+                std::this_thread::sleep_for(1ms);
+                --running;
+                ++done;
+            }, QStringLiteral("w%1").arg(i), false);
+        }
+        QVERIFY(WaitUntil([&] { return done == 40; }));
+        QVERIFY(peak <= 4);
+        QVERIFY(peak >= 2); // they did run side by side
+        QVERIFY(ids.size() <= 4);
+        QCOMPARE(farm.created.load(), int(ids.size()));
+    }
+
+    void worksStartInQueueOrderAndHighPriorityGoesFirst()
+    {
+        Farm farm(1);
+        Journal journal;
+        std::latch gate(1);
+        std::latch blockerRunning(1);
+        farm.farmer.DoWork(nullptr, [&] {
+            blockerRunning.count_down();
+            gate.wait();
+            journal.Add("blocker");
+        }, "blocker", false);
+        blockerRunning.wait();
+        for (const char *name : {"a", "b", "c"})
+            farm.farmer.DoWork(nullptr, [&journal, name] { journal.Add(name); }, name, false);
+        farm.farmer.DoWork(nullptr, [&] { journal.Add("urgent"); }, "urgent", true);
+        gate.count_down();
+        QVERIFY(WaitUntil([&] { return journal.Entries().size() == 5; }));
+        QCOMPARE(journal.Entries(), (QStringList{"blocker", "urgent", "a", "b", "c"}));
+    }
+
+    // A queued work starts as soon as a slot frees, without another call; until then the
+    // owner's queued work does not count as running, the running one does.
+    void ownedActionRunningFollowsDispatchNotQueueing()
+    {
+        Farm farm(1);
+        QObject screenA, screenB;
+        std::latch gate(1);
+        std::latch aRunning(1);
+        std::atomic_bool bRan{false};
+        std::latch bGate(1);
+        farm.farmer.DoWork(&screenA, [&] {
+            aRunning.count_down();
+            gate.wait();
+        }, "a", false);
+        aRunning.wait();
+        farm.farmer.DoWork(&screenB, [&] {
+            bRan = true;
+            bGate.wait();
+        }, "b", false);
+        QVERIFY(farm.farmer.OwnedActionRunning(&screenA));
+        QVERIFY(!farm.farmer.OwnedActionRunning(&screenB));
+        gate.count_down();
+        QVERIFY(WaitUntil([&] { return bRan.load(); }));
+        QVERIFY(farm.farmer.OwnedActionRunning(&screenB));
+        QVERIFY(WaitUntil([&] { return !farm.farmer.OwnedActionRunning(&screenA); }));
+        bGate.count_down();
+        QVERIFY(WaitUntil([&] { return !farm.farmer.OwnedActionRunning(&screenB); }));
+    }
+
+    void removingAnOwnersWorksKeepsTheOthersInOrder()
+    {
+        Farm farm(1);
+        QObject closing, staying;
+        Journal journal;
+        std::latch gate(1);
+        std::latch running(1);
+        std::atomic_int removedNotices{0};
+        farm.farmer.DoWork(&closing, [&] {
+            running.count_down();
+            gate.wait();
+            journal.Add("running");
+        }, "running", false);
+        running.wait();
+        const QList<std::pair<QObject *, QString>> queued{
+                {&staying, "s1"}, {&closing, "c1"}, {&staying, "s2"}, {&closing, "c2"}};
+        for (const auto &[owner, name] : queued) {
+            auto wi = std::make_unique<TWorkInfo>(owner, [&journal, name] { journal.Add(name); },
+                                                  name);
+            wi->fonremoved = [&] { ++removedNotices; };
+            farm.farmer.DoWork(std::move(wi), false);
+        }
+        farm.farmer.RemoveAllFromQueueWithOwner(&closing);
+        QCOMPARE(removedNotices.load(), 2);
+        QVERIFY(farm.farmer.OwnedActionRunning(&closing)); // its running work is untouched
+        gate.count_down();
+        QVERIFY(WaitUntil([&] { return journal.Entries().size() == 3; }));
+        QCOMPARE(journal.Entries(), (QStringList{"running", "s1", "s2"}));
+    }
+
+    // A work that lets an error escape must not cost the pool its worker.
+    void aWorkThatThrowsLeavesThePoolWhole()
+    {
+        Farm farm(4);
+        std::atomic_int done{0};
+        for (int i = 0; i < 4; ++i)
+            farm.farmer.DoWork(nullptr, [] { throw std::runtime_error("kaputt"); }, "bad", false);
+        std::latch allFour(4);
+        for (int i = 0; i < 4; ++i) {
+            farm.farmer.DoWork(nullptr, [&] {
+                allFour.arrive_and_wait(); // only passes when four run at the same time
+                ++done;
+            }, "good", false);
+        }
+        QVERIFY(WaitUntil([&] { return done == 4; }));
+        QVERIFY(WaitUntil([&] { return !farm.farmer.OwnedActionRunning(nullptr); }));
+        QCOMPARE(farm.created.load(), 4);
+    }
+
+    void anUnusedFarmShutsDownWithoutAThread()
+    {
+        std::atomic_int created{0};
+        {
+            TSimpleThreadFarmer farmer(
+                    [&](TThreadPool *tp) {
+                        ++created;
+                        return std::make_unique<TWorkerThread>(QString(), tp);
+                    },
+                    4);
+        }
+        QCOMPARE(created.load(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ThreadWorkers)
+#include "tst_ThreadWorkers.moc"
