@@ -36,7 +36,8 @@ public:
 };
 
 struct Nothing
-{};
+{
+};
 
 // Latencies in microseconds, from queueing to the callback.
 void Report(benchmark::State &state, std::vector<double> &latencies)
@@ -44,8 +45,8 @@ void Report(benchmark::State &state, std::vector<double> &latencies)
     std::sort(latencies.begin(), latencies.end());
     state.counters["median_us"] = latencies[latencies.size() / 2];
     state.counters["p99_us"] = latencies[latencies.size() * 99 / 100];
-    state.counters["works_per_s"] = benchmark::Counter(double(latencies.size()),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["works_per_s"]
+            = benchmark::Counter(double(latencies.size()), benchmark::Counter::kIsRate);
 }
 
 void BM_CallerRoundTrip(benchmark::State &state)
@@ -92,9 +93,9 @@ void BM_QThreadPoolRoundTrip(benchmark::State &state)
                 QMetaObject::invokeMethod(
                         qApp,
                         [&, queued] {
-                            latencies.push_back(std::chrono::duration<double, std::micro>(
-                                                        Clock::now() - queued)
-                                                        .count());
+                            latencies.push_back(
+                                    std::chrono::duration<double, std::micro>(Clock::now() - queued)
+                                            .count());
                             if (++done == kWorks)
                                 loop.quit();
                         },

@@ -43,7 +43,9 @@ void TMultiCall::AddToQueue(TQueuingThreadFarmer *queuingfarmer, TCode c, const 
         self->DoOneWork(queuingfarmer, c, workname, retry);
     };
     auto wi = std::make_unique<TWorkInfo>(fowner, std::move(body), workname);
-    wi->fonremoved = [self] { self->WorkRemoved(); };
+    wi->fonremoved = [self] {
+        self->WorkRemoved();
+    };
     wi->fretry = retry > 0;
     queuingfarmer->DoWork(std::move(wi), false);
 }
@@ -271,10 +273,11 @@ TQueuingThreadFarmer::~TQueuingThreadFarmer()
     Shutdown();
 }
 
-std::shared_ptr<IMultiCall> TQueuingThreadFarmer::DoWorksAdvanced(
-        const QObject *Owner, std::unique_ptr<TResultHolder> res, std::vector<TCode> works,
-        const QStringList &worknames, TThreadProcedure workfinished, TFailed workfailed,
-        int maxretries, bool synchronized)
+std::shared_ptr<IMultiCall>
+TQueuingThreadFarmer::DoWorksAdvanced(const QObject *Owner, std::unique_ptr<TResultHolder> res,
+                                      std::vector<TCode> works, const QStringList &worknames,
+                                      TThreadProcedure workfinished, TFailed workfailed,
+                                      int maxretries, bool synchronized)
 {
     VASSERT(works.size() == size_t(worknames.size()));
     TThreadProcedure done = workfinished;
@@ -308,7 +311,8 @@ std::shared_ptr<IMultiCall> TQueuingThreadFarmer::DoWorksAdvanced(
         // screen has its handle before the callback runs.
         QCoreApplication *app = QCoreApplication::instance();
         if (synchronized && app)
-            QMetaObject::invokeMethod(app, [mc] { mc->EndWithoutWorks(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                    app, [mc] { mc->EndWithoutWorks(); }, Qt::QueuedConnection);
         else
             mc->EndWithoutWorks();
         return mc;

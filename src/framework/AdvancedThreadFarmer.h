@@ -196,19 +196,16 @@ public:
                                                 int maxretries, bool synchronized);
 
     template<class T>
-    std::shared_ptr<IMultiCall> DoWorkAdvancedAF(const QObject *Owner, TCreatingCode<T> work,
-                                                 const QString &workname,
-                                                 TCreationFinished<T> workfinished,
-                                                 TFailed workfailed, int maxretries,
-                                                 bool synchronized);
+    std::shared_ptr<IMultiCall>
+    DoWorkAdvancedAF(const QObject *Owner, TCreatingCode<T> work, const QString &workname,
+                     TCreationFinished<T> workfinished, TFailed workfailed, int maxretries,
+                     bool synchronized);
 
     template<class T>
-    std::shared_ptr<IMultiCall> DoWorksAdvancedAF(const QObject *Owner,
-                                                  std::vector<TCreatingCode<T>> works,
-                                                  const QStringList &worknames,
-                                                  TCreationsFinished<T> workfinished,
-                                                  TFailed workfailed, int maxretries,
-                                                  bool synchronized);
+    std::shared_ptr<IMultiCall>
+    DoWorksAdvancedAF(const QObject *Owner, std::vector<TCreatingCode<T>> works,
+                      const QStringList &worknames, TCreationsFinished<T> workfinished,
+                      TFailed workfailed, int maxretries, bool synchronized);
 
     void OnMulticallCreated(const TMCInfo &info);
     void OnMulticallDestroyed(const TMCInfo &info);
@@ -221,8 +218,7 @@ private:
 // An untyped work that runs a typed one and keeps its result in slot index of the envelope.
 // A failed attempt leaves the slot as it was.
 template<class T>
-TCode ConvertCreatingCodeToCode(TClassArrayEnvelope<T> *envelope, int index,
-                                TCreatingCode<T> work)
+TCode ConvertCreatingCodeToCode(TClassArrayEnvelope<T> *envelope, int index, TCreatingCode<T> work)
 {
     return [envelope, index, work = std::move(work)](int retry, bool &stop) {
         std::unique_ptr<T> result = work(retry, stop);
@@ -231,9 +227,10 @@ TCode ConvertCreatingCodeToCode(TClassArrayEnvelope<T> *envelope, int index,
 }
 
 template<class T>
-std::shared_ptr<IMultiCall> TQueuingThreadFarmer::DoWorkAdvancedAF(
-        const QObject *Owner, TCreatingCode<T> work, const QString &workname,
-        TCreationFinished<T> workfinished, TFailed workfailed, int maxretries, bool synchronized)
+std::shared_ptr<IMultiCall>
+TQueuingThreadFarmer::DoWorkAdvancedAF(const QObject *Owner, TCreatingCode<T> work,
+                                       const QString &workname, TCreationFinished<T> workfinished,
+                                       TFailed workfailed, int maxretries, bool synchronized)
 {
     auto holder = std::make_unique<TClassEnvelope<T>>();
     TClassEnvelope<T> *envelope = holder.get(); // owned by the multi-call until it ends

@@ -44,22 +44,19 @@ public:
     TCreatingCode<T> tryexcept(TCreatingCode<T> work, const QString &workname);
 
     template<class T>
-    std::shared_ptr<IMultiCall> DoWorkAdvancedAF(const QObject *owner, TCreatingCode<T> work,
-                                                 const QString &workname,
-                                                 TCreationFinished<T> workfinished,
-                                                 TFailed workfailed);
+    std::shared_ptr<IMultiCall>
+    DoWorkAdvancedAF(const QObject *owner, TCreatingCode<T> work, const QString &workname,
+                     TCreationFinished<T> workfinished, TFailed workfailed);
     template<class T>
-    std::shared_ptr<IMultiCall> DoWorksAdvancedAF(const QObject *owner,
-                                                  std::vector<TCreatingCode<T>> works,
-                                                  const QStringList &worknames,
-                                                  TCreationsFinished<T> workfinished,
-                                                  TFailed workfailed);
+    std::shared_ptr<IMultiCall>
+    DoWorksAdvancedAF(const QObject *owner, std::vector<TCreatingCode<T>> works,
+                      const QStringList &worknames, TCreationsFinished<T> workfinished,
+                      TFailed workfailed);
     // Without names the works are named by their index: "0", "1", ...
     template<class T>
-    std::shared_ptr<IMultiCall> DoWorksAdvancedAF(const QObject *owner,
-                                                  std::vector<TCreatingCode<T>> works,
-                                                  TCreationsFinished<T> workfinished,
-                                                  TFailed workfailed);
+    std::shared_ptr<IMultiCall>
+    DoWorksAdvancedAF(const QObject *owner, std::vector<TCreatingCode<T>> works,
+                      TCreationsFinished<T> workfinished, TFailed workfailed);
 
 protected:
     // Stops the dispatcher and the pool, waiting for running works. Idempotent.
@@ -96,22 +93,20 @@ TCreatingCode<T> TCaller::tryexcept(TCreatingCode<T> work, const QString &workna
 }
 
 template<class T>
-std::shared_ptr<IMultiCall> TCaller::DoWorkAdvancedAF(const QObject *owner, TCreatingCode<T> work,
-                                                      const QString &workname,
-                                                      TCreationFinished<T> workfinished,
-                                                      TFailed workfailed)
+std::shared_ptr<IMultiCall>
+TCaller::DoWorkAdvancedAF(const QObject *owner, TCreatingCode<T> work, const QString &workname,
+                          TCreationFinished<T> workfinished, TFailed workfailed)
 {
     return qfarmer->DoWorkAdvancedAF<T>(owner, tryexcept<T>(std::move(work), workname), workname,
-                                        std::move(workfinished), std::move(workfailed),
-                                        kMaxRetries, true);
+                                        std::move(workfinished), std::move(workfailed), kMaxRetries,
+                                        true);
 }
 
 template<class T>
-std::shared_ptr<IMultiCall> TCaller::DoWorksAdvancedAF(const QObject *owner,
-                                                       std::vector<TCreatingCode<T>> works,
-                                                       const QStringList &worknames,
-                                                       TCreationsFinished<T> workfinished,
-                                                       TFailed workfailed)
+std::shared_ptr<IMultiCall>
+TCaller::DoWorksAdvancedAF(const QObject *owner, std::vector<TCreatingCode<T>> works,
+                           const QStringList &worknames, TCreationsFinished<T> workfinished,
+                           TFailed workfailed)
 {
     VASSERT(works.size() == size_t(worknames.size()));
     std::vector<TCreatingCode<T>> wrapped;
@@ -124,10 +119,9 @@ std::shared_ptr<IMultiCall> TCaller::DoWorksAdvancedAF(const QObject *owner,
 }
 
 template<class T>
-std::shared_ptr<IMultiCall> TCaller::DoWorksAdvancedAF(const QObject *owner,
-                                                       std::vector<TCreatingCode<T>> works,
-                                                       TCreationsFinished<T> workfinished,
-                                                       TFailed workfailed)
+std::shared_ptr<IMultiCall>
+TCaller::DoWorksAdvancedAF(const QObject *owner, std::vector<TCreatingCode<T>> works,
+                           TCreationsFinished<T> workfinished, TFailed workfailed)
 {
     QStringList names;
     for (size_t i = 0; i < works.size(); ++i)

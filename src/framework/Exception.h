@@ -42,14 +42,14 @@ inline constexpr const char *kAssertionFailedText = "Assertion fehlgeschlagen";
 
 // Checked in every build: these guard the thread farm and similar machinery where silently
 // going on would lose or duplicate work.
-#define VASSERT(cond)                                                                          \
-    do {                                                                                       \
-        if (!(cond))                                                                           \
+#define VASSERT(cond)                                                                              \
+    do {                                                                                           \
+        if (!(cond))                                                                               \
             throw EAssertionFailed(QString::fromLatin1(kAssertionFailedText), __FILE__, __LINE__); \
     } while (false)
 
-#define VASSERT_MSG(cond, text)                                                                \
-    do {                                                                                       \
-        if (!(cond))                                                                           \
-            throw EAssertionFailed((text), __FILE__, __LINE__);                                \
+#define VASSERT_MSG(cond, text)                                                                    \
+    do {                                                                                           \
+        if (!(cond))                                                                               \
+            throw EAssertionFailed((text), __FILE__, __LINE__);                                    \
     } while (false)

@@ -63,7 +63,8 @@ void Synchronize(const std::function<void()> &fn)
     }
     // The posted call only triggers the queue; a GUI thread that serves the queue from a wait
     // of its own may have run this request already, and then the posted call finds nothing.
-    QMetaObject::invokeMethod(app, [] { ServePending(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+            app, [] { ServePending(); }, Qt::QueuedConnection);
     std::unique_lock lock(gpendingMutex);
     gdoneCond.wait(lock, [&request] { return request.done; });
 }

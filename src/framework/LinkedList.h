@@ -107,7 +107,8 @@ public:
     T RemoveFirst()
     {
         if (!FFirst)
-            throw Exception(QStringLiteral("Failed to Dequeue item from TLinkedList: List is empty!"));
+            throw Exception(
+                    QStringLiteral("Failed to Dequeue item from TLinkedList: List is empty!"));
         std::unique_ptr<Node> node(FFirst);
         FFirst = node->Next;
         if (!FFirst)
@@ -159,7 +160,8 @@ public:
     T RemoveAfter(Node *node)
     {
         if (!node || node == FLast)
-            throw Exception(QStringLiteral("Failed to remove item from TLinkedList: Non existing item!"));
+            throw Exception(
+                    QStringLiteral("Failed to remove item from TLinkedList: Non existing item!"));
         std::unique_ptr<Node> removed(node->Next);
         node->Next = removed->Next;
         if (removed.get() == FLast)
@@ -196,7 +198,10 @@ public:
         FCount = 0;
     }
 
-    TLinkedListConstEnumerator<T> GetEnumerator() const { return TLinkedListConstEnumerator<T>(this); }
+    TLinkedListConstEnumerator<T> GetEnumerator() const
+    {
+        return TLinkedListConstEnumerator<T>(this);
+    }
 
     // Range-for support.
     class const_iterator

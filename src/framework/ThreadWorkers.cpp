@@ -25,9 +25,10 @@ TWorkInfo::TWorkInfo(const QObject *owner, TWorkCode code, QString name)
 }
 
 // ---------------------------------------------------------------------------------------------
-TWorkerThread::TWorkerThread(QString athreadid, TThreadPool *afarmer)
+TWorkerThread::TWorkerThread(QString athreadid, TThreadPool *afarmer, TWorkerThreadHooks hooks)
     : threadid(std::move(athreadid))
     , farmer(afarmer)
+    , fhooks(std::move(hooks))
 {
     StartThread([this] { Execute(); });
 }
@@ -55,6 +56,25 @@ void TWorkerThread::DoWork(std::unique_ptr<TWorkInfo> &wi)
 }
 
 void TWorkerThread::Execute()
+{
+    // A failing start hook leaves the thread without its per-thread state; its works then fail
+    // with their own errors, which is where the user learns about it.
+    try {
+        if (fhooks.onStart)
+            fhooks.onStart();
+    } catch (const std::exception &e) {
+        LogEscapedError("Fehler beim Start eines Arbeitsthreads:", &e);
+    }
+    RunLoop();
+    try {
+        if (fhooks.onEnd)
+            fhooks.onEnd();
+    } catch (const std::exception &e) {
+        LogEscapedError("Fehler beim Ende eines Arbeitsthreads:", &e);
+    }
+}
+
+void TWorkerThread::RunLoop()
 {
     if (Terminated())
         return;
@@ -243,8 +263,8 @@ void TSimpleThreadFarmer::Dispatcher::Terminate()
 
 TSimpleThreadFarmer::TSimpleThreadFarmer(TThreadPool::TWorkerCreator aworkercreator,
                                          int amaxworkers)
-    : simplefarmer(std::make_unique<TThreadPool>(std::move(aworkercreator),
-                                                 [this] { WorkerFinished(); }))
+    : simplefarmer(
+            std::make_unique<TThreadPool>(std::move(aworkercreator), [this] { WorkerFinished(); }))
     , maxworkers(amaxworkers)
 {
     fdispatcher = std::make_unique<Dispatcher>(this);

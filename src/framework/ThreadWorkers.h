@@ -34,13 +34,20 @@ public:
     bool fretry = false;
 };
 
+// Code that runs on a worker thread itself, before its first work and after its last: the
+// server caller creates and frees the thread's own client module here.
+struct TWorkerThreadHooks
+{
+    std::function<void()> onStart;
+    std::function<void()> onEnd;
+};
+
 // A pooled thread that runs one work at a time and waits on its event in between.
-// Descendants add per-thread state (the server caller gives each worker its own connection).
 class TWorkerThread : public TThread
 {
 public:
-    // Starts the thread; it waits for its first work at once.
-    TWorkerThread(QString athreadid, TThreadPool *afarmer);
+    // Starts the thread; it runs hooks.onStart and then waits for its first work.
+    TWorkerThread(QString athreadid, TThreadPool *afarmer, TWorkerThreadHooks hooks = {});
     ~TWorkerThread() override;
 
     // Hands over a work; called by the dispatcher. A worker that is still running a work
@@ -53,8 +60,11 @@ private:
     friend class TThreadPool;
     void Execute();
 
+    void RunLoop();
+
     QString threadid;
     TThreadPool *farmer; // not owned
+    TWorkerThreadHooks fhooks;
     TEvent ev;
     TMCriticalSection workcs; // held for the whole run of a work
     std::unique_ptr<TWorkInfo> work;
@@ -73,7 +83,7 @@ public:
     // caller.
     void DoWork(TThreadPool *tp, std::unique_ptr<TWorkInfo> &work);
 
-    const QObject *fowner; // not owned
+    const QObject *fowner;       // not owned
     TWorkerThread *wt = nullptr; // owned by the pool
 };
 
@@ -164,7 +174,6 @@ protected:
     void Shutdown();
 
 private:
-
     std::unique_ptr<TThreadPool> simplefarmer;
     int maxworkers;
     TEvent ev;

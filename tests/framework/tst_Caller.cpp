@@ -83,8 +83,8 @@ private Q_SLOTS:
         QCOMPARE(*received, 7);
         QCOMPARE(ran.load(), 1);
         QCOMPARE(caller.preparations.load(), 3);
-        QCOMPARE(caller.classified,
-                 (QStringList{"laden: Anmeldung fehlgeschlagen", "laden: Anmeldung fehlgeschlagen"}));
+        QCOMPARE(caller.classified, (QStringList{"laden: Anmeldung fehlgeschlagen",
+                                                 "laden: Anmeldung fehlgeschlagen"}));
     }
 
     // The caller's decision wins over the work's stop flag, and the failure callback sees a
@@ -146,13 +146,13 @@ private Q_SLOTS:
             caller.SetOnCallDec([&](const TMCInfo &) { ++ended; });
             std::vector<TCreatingCode<Value>> works;
             for (int i = 0; i < 3; ++i)
-                works.push_back([i](int, bool &) { return std::make_unique<Value>(Value{i * 10}); });
-            caller.DoWorksAdvancedAF<Value>(
-                    nullptr, std::move(works),
-                    [&](const std::vector<Value *> &r) {
-                        values = QList<int>{r[0]->v, r[1]->v, r[2]->v};
-                    },
-                    {});
+                works.push_back(
+                        [i](int, bool &) { return std::make_unique<Value>(Value{i * 10}); });
+            caller.DoWorksAdvancedAF<Value>(nullptr, std::move(works),
+                                            [&](const std::vector<Value *> &r) {
+                                                values = QList<int>{r[0]->v, r[1]->v, r[2]->v};
+                                            },
+                                            {});
             QTRY_COMPARE_WITH_TIMEOUT(ended.load(), 1, 10000);
         }
         QCOMPARE(started, QStringList{"0+1+2"});
@@ -178,10 +178,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(running.load(), 10000);
         QVERIFY(caller.OwnedActionRunning(&screen));
         bool queuedRan = false;
-        caller.DoWorkAdvancedAF<Value>(&screen, [&](int, bool &) {
-            queuedRan = true;
-            return std::make_unique<Value>(Value{2});
-        }, "b", {}, {});
+        caller.DoWorkAdvancedAF<Value>(&screen,
+                                       [&](int, bool &) {
+                                           queuedRan = true;
+                                           return std::make_unique<Value>(Value{2});
+                                       },
+                                       "b", {}, {});
         caller.RemoveAllFromQueueWithOwner(&screen);
         release = true;
         QTRY_VERIFY_WITH_TIMEOUT(done, 10000);

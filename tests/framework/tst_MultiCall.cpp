@@ -71,10 +71,13 @@ struct Blocker
 {
     explicit Blocker(TSimpleThreadFarmer &farmer)
     {
-        farmer.DoWork(nullptr, [this] {
-            running.count_down();
-            gate.wait();
-        }, "blocker", false);
+        farmer.DoWork(
+                nullptr,
+                [this] {
+                    running.count_down();
+                    gate.wait();
+                },
+                "blocker", false);
         running.wait();
     }
     void Release() { gate.count_down(); }
@@ -152,8 +155,9 @@ private Q_SLOTS:
 
             const TCallDuration dur = mc->CallDuration();
             QCOMPARE(int(dur.ActionDur.size()), runs);
-            const int unfinished = int(std::count_if(dur.ActionDur.begin(), dur.ActionDur.end(),
-                                                     [](const auto &a) { return a.Dur.TaskEnd == 0; }));
+            const int unfinished
+                    = int(std::count_if(dur.ActionDur.begin(), dur.ActionDur.end(),
+                                        [](const auto &a) { return a.Dur.TaskEnd == 0; }));
             QCOMPARE(unfinished, completes ? runs - 1 : runs);
             for (const auto &a : dur.ActionDur) {
                 QCOMPARE(a.Name, QStringLiteral("arbeit"));
@@ -181,9 +185,10 @@ private Q_SLOTS:
                                 }},
                                 {"a"}, {}, {}, 8, true);
         for (const char *name : {"b", "c"})
-            farmer->DoWorksAdvanced(nullptr, nullptr,
-                                    {[&journal, name](int, bool &) { journal.Add(name); }}, {name},
-                                    {}, {}, 8, true);
+            farmer->DoWorksAdvanced(nullptr, nullptr, {[&journal, name](int, bool &) {
+                                        journal.Add(name);
+                                    }},
+                                    {name}, {}, {}, 8, true);
         blocker.Release();
         QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 3, 10000);
         QCOMPARE(journal.Entries(), (QStringList{"a0", "b", "c", "a1"}));
@@ -198,20 +203,19 @@ private Q_SLOTS:
         std::atomic_int alive{0};
         int doneCalls = 0, failCalls = 0;
         auto farmer = MakeFarmer(1, counters);
-        std::vector<TCreatingCode<Result>> works{
-                [&](int, bool &) {
-                    journal.Add("w0");
-                    return std::make_unique<Result>(0, alive);
-                },
-                [&](int, bool &stop) -> std::unique_ptr<Result> {
-                    journal.Add("w1");
-                    stop = true;
-                    throw Exception("endgültig");
-                },
-                [&](int, bool &) {
-                    journal.Add("w2");
-                    return std::make_unique<Result>(2, alive);
-                }};
+        std::vector<TCreatingCode<Result>> works{[&](int, bool &) {
+                                                     journal.Add("w0");
+                                                     return std::make_unique<Result>(0, alive);
+                                                 },
+                                                 [&](int, bool &stop) -> std::unique_ptr<Result> {
+                                                     journal.Add("w1");
+                                                     stop = true;
+                                                     throw Exception("endgültig");
+                                                 },
+                                                 [&](int, bool &) {
+                                                     journal.Add("w2");
+                                                     return std::make_unique<Result>(2, alive);
+                                                 }};
         farmer->DoWorksAdvancedAF<Result>(
                 nullptr, std::move(works), {"w0", "w1", "w2"},
                 [&](const std::vector<Result *> &) { ++doneCalls; },
@@ -256,8 +260,11 @@ private Q_SLOTS:
         Blocker blocker(*farmer);
         auto mc = farmer->DoWorksAdvanced(
                 nullptr, nullptr,
-                {[&](int, bool &) { ++ran; }, [&](int, bool &) { ++ran; }}, {"x", "y"},
-                [&] { ++callbacks; }, [&](const Exception &) { ++callbacks; }, 8, true);
+                {[&](int, bool &) { ++ran; },
+                 [&](int, bool &) {
+                     ++ran;
+                 }},
+                {"x", "y"}, [&] { ++callbacks; }, [&](const Exception &) { ++callbacks; }, 8, true);
         QVERIFY(mc->CancelCallback());
         blocker.Release();
         QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 1, 10000);
@@ -272,10 +279,15 @@ private Q_SLOTS:
         std::shared_ptr<IMultiCall> mc;
         std::optional<bool> cancelled;
         bool finishedCallback = false;
-        mc = farmer->DoWorksAdvanced(nullptr, nullptr, {[](int, bool &) {}}, {"x"}, [&] {
-            cancelled = mc->CancelCallback();
-            finishedCallback = true;
-        }, {}, 8, true);
+        mc = farmer->DoWorksAdvanced(
+                nullptr, nullptr, {[](int, bool &) {
+                }},
+                {"x"},
+                [&] {
+                    cancelled = mc->CancelCallback();
+                    finishedCallback = true;
+                },
+                {}, 8, true);
         QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 1, 10000);
         QVERIFY(finishedCallback);
         QCOMPARE(cancelled, std::optional<bool>(false));
@@ -303,10 +315,13 @@ private Q_SLOTS:
         int callbacks = 0;
         auto farmer = MakeFarmer(1, counters);
         Blocker blocker(*farmer);
-        farmer->DoWorksAdvanced(&screen, nullptr,
-                                {[&](int, bool &) { ++ran; }, [&](int, bool &) { ++ran; }},
-                                {"x", "y"}, [&] { ++callbacks; },
-                                [&](const Exception &) { ++callbacks; }, 8, true);
+        farmer->DoWorksAdvanced(
+                &screen, nullptr,
+                {[&](int, bool &) { ++ran; },
+                 [&](int, bool &) {
+                     ++ran;
+                 }},
+                {"x", "y"}, [&] { ++callbacks; }, [&](const Exception &) { ++callbacks; }, 8, true);
         farmer->RemoveAllFromQueueWithOwner(&screen);
         QCOMPARE(counters.ended.load(), 1);
         blocker.Release();
@@ -325,15 +340,17 @@ private Q_SLOTS:
         GuiThread::SetApplicationExceptionHandler(
                 [&](const std::exception &e) { handled << QString::fromUtf8(e.what()); });
         auto farmer = MakeFarmer(4, counters);
-        farmer->DoWorksAdvanced(nullptr, nullptr, {[](int, bool &) {}}, {"x"},
-                                [] { throw Exception("Rückruf kaputt"); }, {}, 8, true);
-        farmer->DoWorksAdvanced(nullptr, nullptr,
-                                {[](int, bool &stop) {
-                                    stop = true;
-                                    throw Exception("Arbeit kaputt");
-                                }},
-                                {"y"}, {}, [](const Exception &) { throw Exception("Fehlerrückruf kaputt"); },
-                                8, true);
+        farmer->DoWorksAdvanced(
+                nullptr, nullptr, {[](int, bool &) {
+                }},
+                {"x"}, [] { throw Exception("Rückruf kaputt"); }, {}, 8, true);
+        farmer->DoWorksAdvanced(
+                nullptr, nullptr, {[](int, bool &stop) {
+                    stop = true;
+                    throw Exception("Arbeit kaputt");
+                }},
+                {"y"}, {}, [](const Exception &) { throw Exception("Fehlerrückruf kaputt"); }, 8,
+                true);
         QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 2, 10000);
         handled.sort();
         QCOMPARE(handled, (QStringList{"Fehlerrückruf kaputt", "Rückruf kaputt"}));
@@ -346,8 +363,8 @@ private Q_SLOTS:
                 allFour.arrive_and_wait();
                 ++passed;
             });
-        farmer->DoWorksAdvanced(nullptr, nullptr, std::move(works), {"a", "b", "c", "d"}, {}, {},
-                                8, true);
+        farmer->DoWorksAdvanced(nullptr, nullptr, std::move(works), {"a", "b", "c", "d"}, {}, {}, 8,
+                                true);
         QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 3, 10000);
         QCOMPARE(passed.load(), 4);
         GuiThread::SetApplicationExceptionHandler({});
@@ -361,10 +378,12 @@ private Q_SLOTS:
         std::atomic_bool returning{false};
         bool callbackRan = false;
         auto farmer = MakeFarmer(4, counters);
-        farmer->DoWorksAdvanced(nullptr, nullptr, {[&](int, bool &) { returning = true; }},
-                                {"wartet"}, [&] { callbackRan = true; }, {}, 8, true);
-        farmer->DoWorksAdvanced(nullptr, nullptr,
-                                {[](int, bool &) {
+        farmer->DoWorksAdvanced(
+                nullptr, nullptr, {[&](int, bool &) {
+                    returning = true;
+                }},
+                {"wartet"}, [&] { callbackRan = true; }, {}, 8, true);
+        farmer->DoWorksAdvanced(nullptr, nullptr, {[](int, bool &) {
                                     std::this_thread::sleep_for(1ms);
                                     throw Exception("nochmal");
                                 }},

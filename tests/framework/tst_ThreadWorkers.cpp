@@ -73,18 +73,22 @@ private Q_SLOTS:
         std::mutex idsMutex;
         std::set<std::thread::id> ids;
         for (int i = 0; i < 40; ++i) {
-            farm.farmer.DoWork(nullptr, [&] {
-                const int now = ++running;
-                int seen = peak.load();
-                while (now > seen && !peak.compare_exchange_weak(seen, now)) {}
-                {
-                    std::lock_guard guard(idsMutex);
-                    ids.insert(std::this_thread::get_id());
-                }
-                std::this_thread::sleep_for(1ms);
-                --running;
-                ++done;
-            }, QStringLiteral("w%1").arg(i), false);
+            farm.farmer.DoWork(
+                    nullptr,
+                    [&] {
+                        const int now = ++running;
+                        int seen = peak.load();
+                        while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+                        }
+                        {
+                            std::lock_guard guard(idsMutex);
+                            ids.insert(std::this_thread::get_id());
+                        }
+                        std::this_thread::sleep_for(1ms);
+                        --running;
+                        ++done;
+                    },
+                    QStringLiteral("w%1").arg(i), false);
         }
         QVERIFY(WaitUntil([&] { return done == 40; }));
         QVERIFY(peak <= 4);
@@ -99,15 +103,20 @@ private Q_SLOTS:
         Journal journal;
         std::latch gate(1);
         std::latch blockerRunning(1);
-        farm.farmer.DoWork(nullptr, [&] {
-            blockerRunning.count_down();
-            gate.wait();
-            journal.Add("blocker");
-        }, "blocker", false);
+        farm.farmer.DoWork(
+                nullptr,
+                [&] {
+                    blockerRunning.count_down();
+                    gate.wait();
+                    journal.Add("blocker");
+                },
+                "blocker", false);
         blockerRunning.wait();
         for (const char *name : {"a", "b", "c"})
-            farm.farmer.DoWork(nullptr, [&journal, name] { journal.Add(name); }, name, false);
-        farm.farmer.DoWork(nullptr, [&] { journal.Add("urgent"); }, "urgent", true);
+            farm.farmer.DoWork(
+                    nullptr, [&journal, name] { journal.Add(name); }, name, false);
+        farm.farmer.DoWork(
+                nullptr, [&] { journal.Add("urgent"); }, "urgent", true);
         gate.count_down();
         QVERIFY(WaitUntil([&] { return journal.Entries().size() == 5; }));
         QCOMPARE(journal.Entries(), (QStringList{"blocker", "urgent", "a", "b", "c"}));
@@ -123,15 +132,21 @@ private Q_SLOTS:
         std::latch aRunning(1);
         std::atomic_bool bRan{false};
         std::latch bGate(1);
-        farm.farmer.DoWork(&screenA, [&] {
-            aRunning.count_down();
-            gate.wait();
-        }, "a", false);
+        farm.farmer.DoWork(
+                &screenA,
+                [&] {
+                    aRunning.count_down();
+                    gate.wait();
+                },
+                "a", false);
         aRunning.wait();
-        farm.farmer.DoWork(&screenB, [&] {
-            bRan = true;
-            bGate.wait();
-        }, "b", false);
+        farm.farmer.DoWork(
+                &screenB,
+                [&] {
+                    bRan = true;
+                    bGate.wait();
+                },
+                "b", false);
         QVERIFY(farm.farmer.OwnedActionRunning(&screenA));
         QVERIFY(!farm.farmer.OwnedActionRunning(&screenB));
         gate.count_down();
@@ -150,18 +165,23 @@ private Q_SLOTS:
         std::latch gate(1);
         std::latch running(1);
         std::atomic_int removedNotices{0};
-        farm.farmer.DoWork(&closing, [&] {
-            running.count_down();
-            gate.wait();
-            journal.Add("running");
-        }, "running", false);
+        farm.farmer.DoWork(
+                &closing,
+                [&] {
+                    running.count_down();
+                    gate.wait();
+                    journal.Add("running");
+                },
+                "running", false);
         running.wait();
         const QList<std::pair<QObject *, QString>> queued{
                 {&staying, "s1"}, {&closing, "c1"}, {&staying, "s2"}, {&closing, "c2"}};
         for (const auto &[owner, name] : queued) {
-            auto wi = std::make_unique<TWorkInfo>(owner, [&journal, name] { journal.Add(name); },
-                                                  name);
-            wi->fonremoved = [&] { ++removedNotices; };
+            auto wi = std::make_unique<TWorkInfo>(
+                    owner, [&journal, name] { journal.Add(name); }, name);
+            wi->fonremoved = [&] {
+                ++removedNotices;
+            };
             farm.farmer.DoWork(std::move(wi), false);
         }
         farm.farmer.RemoveAllFromQueueWithOwner(&closing);
@@ -178,17 +198,56 @@ private Q_SLOTS:
         Farm farm(4);
         std::atomic_int done{0};
         for (int i = 0; i < 4; ++i)
-            farm.farmer.DoWork(nullptr, [] { throw std::runtime_error("kaputt"); }, "bad", false);
+            farm.farmer.DoWork(
+                    nullptr, [] { throw std::runtime_error("kaputt"); }, "bad", false);
         std::latch allFour(4);
         for (int i = 0; i < 4; ++i) {
-            farm.farmer.DoWork(nullptr, [&] {
-                allFour.arrive_and_wait(); // only passes when four run at the same time
-                ++done;
-            }, "good", false);
+            farm.farmer.DoWork(
+                    nullptr,
+                    [&] {
+                        allFour.arrive_and_wait(); // only passes when four run at the same time
+                        ++done;
+                    },
+                    "good", false);
         }
         QVERIFY(WaitUntil([&] { return done == 4; }));
         QVERIFY(WaitUntil([&] { return !farm.farmer.OwnedActionRunning(nullptr); }));
         QCOMPARE(farm.created.load(), 4);
+    }
+
+    // Per-thread state is made on the worker itself before its first work and freed after
+    // its last.
+    void hooksRunOnTheWorkerThread()
+    {
+        thread_local int perThread = 0;
+        std::atomic_int started{0}, ended{0};
+        std::atomic_int seen{-1};
+        {
+            TSimpleThreadFarmer farmer(
+                    [&](TThreadPool *tp) {
+                        return std::make_unique<TWorkerThread>(QString(), tp,
+                                                               TWorkerThreadHooks{[&] {
+                                                                                      perThread = 7;
+                                                                                      ++started;
+                                                                                  },
+                                                                                  [&] {
+                                                                                      ++ended;
+                                                                                  }});
+                    },
+                    1);
+            std::latch done(1);
+            farmer.DoWork(
+                    nullptr,
+                    [&] {
+                        seen = perThread;
+                        done.count_down();
+                    },
+                    "w", false);
+            done.wait();
+        }
+        QCOMPARE(seen.load(), 7);
+        QCOMPARE(started.load(), 1);
+        QCOMPARE(ended.load(), 1);
     }
 
     void anUnusedFarmShutsDownWithoutAThread()
