@@ -283,16 +283,15 @@ TQueuingThreadFarmer::DoWorksAdvanced(const QObject *Owner, std::unique_ptr<TRes
     TThreadProcedure done = workfinished;
     TFailed failed = workfailed;
     if (synchronized) {
-        // The worker waits until the GUI thread has run the callback; the empty call after it
-        // lets the GUI thread finish what the callback posted before the worker goes on.
+        // The worker waits until the GUI thread has run the callback. (No further empty
+        // hand-off follows: the GUI thread runs hand-offs one after the other, so once this
+        // one has returned, everything the callback did synchronously is done.)
         done = [workfinished] {
             GuiThread::Synchronize(workfinished);
-            GuiThread::Synchronize([] {});
         };
         failed = [workfailed](const Exception &e) {
             if (workfailed)
                 GuiThread::Synchronize([&workfailed, &e] { workfailed(e); });
-            GuiThread::Synchronize([] {});
         };
     }
     auto mc = std::make_shared<TMultiCall>(TMultiCall::Args{

@@ -35,7 +35,20 @@ QDateTime ToDateTime(double days)
 
 double Now()
 {
-    return FromDateTime(QDateTime::currentDateTime());
+    // Timings take several stamps per server call on every worker. Asking for the local time
+    // re-reads the time-zone data each time (a file check under a process-wide lock), so each
+    // thread keeps the UTC offset for a second and adds it to the plain UTC clock.
+    thread_local qint64 offsetMsecs = 0;
+    thread_local qint64 offsetValidUntil = 0;
+    const qint64 utc = QDateTime::currentMSecsSinceEpoch();
+    if (utc >= offsetValidUntil) {
+        offsetMsecs = qint64(QDateTime::fromMSecsSinceEpoch(utc).offsetFromUtc()) * 1000;
+        offsetValidUntil = utc + 1000;
+    }
+    constexpr qint64 kEpochToUnixDays = 25569; // 1899-12-30 to 1970-01-01
+    const qint64 local = utc + offsetMsecs;
+    const qint64 days = local / kMsecsPerDay;
+    return double(days + kEpochToUnixDays) + double(local % kMsecsPerDay) / double(kMsecsPerDay);
 }
 
 } // namespace DayNumber

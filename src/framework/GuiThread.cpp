@@ -8,20 +8,26 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 namespace {
 
-// One waiting hand-off; it lives on the stack of the worker that waits for it.
+// One waiting hand-off. Each has its own condition so that finishing one wakes only its worker;
+// both sides hold it, so the GUI thread can signal after releasing the lock without the worker
+// having freed it already.
 struct Request
 {
     const std::function<void()> *fn = nullptr;
     bool done = false;
+    std::condition_variable doneCond;
 };
 
 std::mutex gpendingMutex;
-std::condition_variable gdoneCond;
-std::deque<Request *> gpending;
+std::deque<std::shared_ptr<Request>> gpending;
+// A drain of the queue is posted to the GUI thread's event loop and has not found the queue
+// empty yet; further requests ride on it instead of posting an event each.
+bool gdrainPosted = false;
 
 std::mutex ghandlerMutex;
 GuiThread::ExceptionHandler ghandler;
@@ -56,27 +62,34 @@ void Synchronize(const std::function<void()> &fn)
         RunGuarded(fn);
         return;
     }
-    Request request{&fn};
+    auto request = std::make_shared<Request>();
+    request->fn = &fn;
+    bool post = false;
     {
         std::lock_guard guard(gpendingMutex);
-        gpending.push_back(&request);
+        gpending.push_back(request);
+        post = !gdrainPosted;
+        gdrainPosted = true;
     }
     // The posted call only triggers the queue; a GUI thread that serves the queue from a wait
     // of its own may have run this request already, and then the posted call finds nothing.
-    QMetaObject::invokeMethod(
-            app, [] { ServePending(); }, Qt::QueuedConnection);
+    if (post)
+        QMetaObject::invokeMethod(
+                app, [] { ServePending(); }, Qt::QueuedConnection);
     std::unique_lock lock(gpendingMutex);
-    gdoneCond.wait(lock, [&request] { return request.done; });
+    request->doneCond.wait(lock, [&request] { return request->done; });
 }
 
 void ServePending()
 {
     for (;;) {
-        Request *request = nullptr;
+        std::shared_ptr<Request> request;
         {
             std::lock_guard guard(gpendingMutex);
-            if (gpending.empty())
+            if (gpending.empty()) {
+                gdrainPosted = false;
                 return;
+            }
             request = gpending.front();
             gpending.pop_front();
         }
@@ -85,7 +98,7 @@ void ServePending()
             std::lock_guard guard(gpendingMutex);
             request->done = true;
         }
-        gdoneCond.notify_all();
+        request->doneCond.notify_one();
     }
 }
 

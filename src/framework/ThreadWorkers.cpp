@@ -136,11 +136,14 @@ TWorkerThread *TThreadPool::CreateWorker(TWorkerThreadProxy *proxy)
     return proxy->wt;
 }
 
-bool TThreadPool::TryGetThread(const QObject *owner, int maxworkers, TWorkerThreadProxy *&wtp)
+bool TThreadPool::TryGetThread(const QObject *owner, int maxworkers, TWorkerThreadProxy *&wtp,
+                               bool idleThreadOnly)
 {
     auto proxy = std::make_unique<TWorkerThreadProxy>(owner);
     wtp = nullptr;
     std::lock_guard guard(farmercs);
+    if (idleThreadOnly && (stopping || waiting.empty()))
+        return false;
     VASSERT_MSG(!stopping, QStringLiteral("attempt to get new thread while already stopping!"));
     if (int(busy.size()) >= maxworkers)
         return false;
@@ -279,6 +282,7 @@ void TSimpleThreadFarmer::Shutdown()
 {
     if (!fdispatcher)
         return;
+    fclosing.store(true, std::memory_order_release);
     fdispatcher->Terminate();
     fdispatcher->WaitFor();
     fdispatcher.reset();
@@ -350,45 +354,66 @@ bool TSimpleThreadFarmer::OwnedActionRunning(const QObject *owner)
 
 void TSimpleThreadFarmer::WorkerFinished()
 {
+    // The worker that just finished starts the next queued work itself when an idle thread
+    // (usually itself) can take it: it saves waking the dispatcher and then the worker, two
+    // thread switches per server call. Queue order and the slot limit are the same, since the
+    // head is taken under the queue lock either way. Creating threads stays with the dispatcher.
+    if (!fclosing.load(std::memory_order_acquire)) {
+        try {
+            if (DispatchHead(true) != TDispatch::Blocked)
+                return;
+        } catch (const std::exception &e) {
+            LogEscapedError("Fehler im Verteiler der Hintergrundarbeiten:", &e);
+        }
+    }
     ev.SetEvent();
+}
+
+TSimpleThreadFarmer::TDispatch TSimpleThreadFarmer::DispatchHead(bool idleThreadOnly)
+{
+    std::unique_ptr<TWorkInfo> todo;
+    TWorkerThreadProxy *proxy = nullptr;
+    {
+        std::lock_guard guard(queuecs);
+        if (workqueue2.IsEmpty())
+            return TDispatch::QueueEmpty;
+        const TWorkInfo *head = workqueue2.PeekFirst().get();
+        VASSERT(head != nullptr);
+        if (!simplefarmer->TryGetThread(head->fowner, maxworkers, proxy, idleThreadOnly)) {
+            VASSERT(proxy == nullptr);
+            return TDispatch::Blocked;
+        }
+        VASSERT(proxy != nullptr);
+        todo = workqueue2.RemoveFirst();
+        VASSERT(todo.get() == head);
+    }
+    try {
+        proxy->DoWork(simplefarmer.get(), todo);
+    } catch (const std::exception &e) {
+        // The work could not be handed over (no thread could be made): give the slot back
+        // and let whoever waits for the work learn that it is gone.
+        LogEscapedError("Hintergrundarbeit konnte nicht gestartet werden:", &e);
+        simplefarmer->AbandonSlot(proxy);
+        std::vector<std::unique_ptr<TWorkInfo>> lost;
+        if (todo)
+            lost.push_back(std::move(todo));
+        Release(std::move(lost));
+    }
+    return TDispatch::Started;
 }
 
 void TSimpleThreadFarmer::Execute(const Dispatcher *self)
 {
+    // Only the head is ever considered, so works start strictly in queue order; a head that
+    // cannot get a slot blocks the works behind it until a worker finishes.
     while (!self->Terminated()) {
-        std::unique_ptr<TWorkInfo> todo;
-        TWorkerThreadProxy *proxy = nullptr;
+        TDispatch result = TDispatch::Blocked;
         try {
-            std::lock_guard guard(queuecs);
-            if (!workqueue2.IsEmpty()) {
-                const TWorkInfo *head = workqueue2.PeekFirst().get();
-                VASSERT(head != nullptr);
-                if (simplefarmer->TryGetThread(head->fowner, maxworkers, proxy)) {
-                    VASSERT(proxy != nullptr);
-                    todo = workqueue2.RemoveFirst();
-                    VASSERT(todo.get() == head);
-                } else {
-                    VASSERT(proxy == nullptr);
-                }
-            }
+            result = DispatchHead(false);
         } catch (const std::exception &e) {
             LogEscapedError("Fehler im Verteiler der Hintergrundarbeiten:", &e);
         }
-        if (!todo) {
+        if (result != TDispatch::Started)
             ev.WaitFor();
-            continue;
-        }
-        try {
-            proxy->DoWork(simplefarmer.get(), todo);
-        } catch (const std::exception &e) {
-            // The work could not be handed over (no thread could be made): give the slot back
-            // and let whoever waits for the work learn that it is gone.
-            LogEscapedError("Hintergrundarbeit konnte nicht gestartet werden:", &e);
-            simplefarmer->AbandonSlot(proxy);
-            std::vector<std::unique_ptr<TWorkInfo>> lost;
-            if (todo)
-                lost.push_back(std::move(todo));
-            Release(std::move(lost));
-        }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <list>
@@ -101,7 +102,10 @@ public:
     // Grants a slot for one work of owner when fewer than maxworkers works are busy; the
     // granted proxy carries the idle thread that waited longest, or none when a new thread
     // must be created. Not owned by the caller: the proxy stays in the busy list.
-    bool TryGetThread(const QObject *owner, int maxworkers, TWorkerThreadProxy *&wtp);
+    // With idleThreadOnly the slot is granted only together with an idle thread, and refused
+    // (not asserted) once the pool is stopping.
+    bool TryGetThread(const QObject *owner, int maxworkers, TWorkerThreadProxy *&wtp,
+                      bool idleThreadOnly = false);
     // Called by a worker after each work: the slot is freed and the thread becomes idle.
     void WorkerFinished(TWorkerThread *wt);
     // True from the dispatch of one of owner's works until its worker has reported back.
@@ -164,7 +168,11 @@ private:
         TSimpleThreadFarmer *ffarmer;
     };
 
+    enum class TDispatch { QueueEmpty, Started, Blocked };
+
     void Execute(const Dispatcher *self);
+    // Starts the head of the queue when the pool grants a slot for it.
+    TDispatch DispatchHead(bool idleThreadOnly);
     void WorkerFinished();
     static void Release(std::vector<std::unique_ptr<TWorkInfo>> works);
 
@@ -177,6 +185,7 @@ private:
     std::unique_ptr<TThreadPool> simplefarmer;
     int maxworkers;
     TEvent ev;
+    std::atomic_bool fclosing{false};
     TLinkedList<std::unique_ptr<TWorkInfo>> workqueue2;
     TMCriticalSection queuecs;
     std::unique_ptr<Dispatcher> fdispatcher;
