@@ -61,6 +61,23 @@ QTime ToTime(double days)
     return Split(days).time;
 }
 
+qint64 ToMsecs(double days)
+{
+    const DayAndTime split = Split(days);
+    return kEpoch.daysTo(split.date) * kMsecsPerDay + split.time.msecsSinceStartOfDay();
+}
+
+double FromMsecs(qint64 msecs)
+{
+    qint64 days = msecs / kMsecsPerDay;
+    qint64 rest = msecs % kMsecsPerDay;
+    if (rest < 0) {
+        rest += kMsecsPerDay;
+        --days;
+    }
+    return FromDate(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(rest)));
+}
+
 double Now()
 {
     return FromDateTime(QDateTime::currentDateTime());

@@ -16,5 +16,9 @@ double Now();
 double FromDate(const QDate &date, const QTime &time = QTime(0, 0));
 QDate ToDate(double days);
 QTime ToTime(double days);
+// Milliseconds since 1899-12-30 00:00 on that calendar, and back; differences between two
+// date-times are taken on these (-1.5 and 0.5 are one day apart).
+qint64 ToMsecs(double days);
+double FromMsecs(qint64 msecs);
 
 } // namespace DayNumber

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr qint64 kMsecsPerDay = 24LL * 60 * 60 * 1000;
-const QDate kEpoch(1899, 12, 30);
-
 // Qt has no call for the time separator; it is the character after the hours in the locale's
 // short time format ("HH:mm" in German).
 QString TimeSeparator(const QLocale &locale)
@@ -40,16 +37,9 @@ QString Format(double dateTime, QString pattern)
             QDateTime(DayNumber::ToDate(dateTime), DayNumber::ToTime(dateTime), Qt::UTC), pattern);
 }
 
-// Milliseconds since the epoch on a clock without time zones, so that differences are plain.
-qint64 Msecs(double dateTime)
-{
-    return kEpoch.daysTo(DayNumber::ToDate(dateTime)) * kMsecsPerDay
-           + DayNumber::ToTime(dateTime).msecsSinceStartOfDay();
-}
-
 qint64 WholeMinutesBetween(double a, double b)
 {
-    return std::llabs(Msecs(a) - Msecs(b)) / 60000;
+    return std::llabs(DayNumber::ToMsecs(a) - DayNumber::ToMsecs(b)) / 60000;
 }
 
 } // namespace
@@ -103,14 +93,7 @@ float ToMinutes(double dateTime)
 
 double DateTimeFromMinutes(int minutes)
 {
-    const qint64 msecs = qint64(minutes) * 60 * 1000;
-    qint64 days = msecs / kMsecsPerDay;
-    qint64 rest = msecs % kMsecsPerDay;
-    if (rest < 0) {
-        rest += kMsecsPerDay;
-        --days;
-    }
-    return DayNumber::FromDate(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(rest)));
+    return DayNumber::FromMsecs(qint64(minutes) * 60 * 1000);
 }
 
 double FirstDayInMonth(double dateTime)
