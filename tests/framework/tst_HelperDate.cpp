@@ -60,6 +60,18 @@ private Q_SLOTS:
         QCOMPARE(THelperDate::GetStrYYYY_MM_DD(dateTime), isoDate);
     }
 
+    // The ":" of the patterns is the locale's time separator; Finnish writes 13.05.09.
+    void timeSeparatorFollowsTheLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::Finnish, QLocale::Finland));
+        const double afternoon = kLeapDay + (13 * 3600 + 5 * 60 + 9) * kSecond;
+        const QString time = THelperDate::GetTime(afternoon);
+        const QString dateAndTime = THelperDate::DateAndTime(afternoon);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(time, QStringLiteral("13.05.09"));
+        QCOMPARE(dateAndTime, QStringLiteral("29.02.2024 13.05.09"));
+    }
+
     void partsAndMinutes_data()
     {
         QTest::addColumn<double>("dateTime");
