@@ -5,22 +5,14 @@
 namespace {
 constexpr qint64 kMsecsPerDay = 24LL * 60 * 60 * 1000;
 const QDate kEpoch(1899, 12, 30);
-} // namespace
 
-namespace DayNumber {
-
-double FromDateTime(const QDateTime &dt)
+struct DayAndTime
 {
-    if (!dt.isValid())
-        return 0.0;
-    const qint64 days = kEpoch.daysTo(dt.date());
-    const double fraction = double(dt.time().msecsSinceStartOfDay()) / double(kMsecsPerDay);
-    // Before the epoch the fraction still counts forwards from midnight, as the wire expects:
-    // -1.25 is 1899-12-29 06:00.
-    return days >= 0 ? double(days) + fraction : double(days) - fraction;
-}
+    QDate date;
+    QTime time;
+};
 
-QDateTime ToDateTime(double days)
+DayAndTime Split(double days)
 {
     const double whole = std::trunc(days);
     const double fraction = std::fabs(days - whole);
@@ -30,7 +22,43 @@ QDateTime ToDateTime(double days)
         msecs -= kMsecsPerDay;
         dayOffset += days >= 0 ? 1 : -1;
     }
-    return QDateTime(kEpoch.addDays(dayOffset), QTime::fromMSecsSinceStartOfDay(int(msecs)));
+    return {kEpoch.addDays(dayOffset), QTime::fromMSecsSinceStartOfDay(int(msecs))};
+}
+} // namespace
+
+namespace DayNumber {
+
+double FromDate(const QDate &date, const QTime &time)
+{
+    if (!date.isValid())
+        return 0.0;
+    const qint64 days = kEpoch.daysTo(date);
+    const double fraction
+            = time.isValid() ? double(time.msecsSinceStartOfDay()) / double(kMsecsPerDay) : 0.0;
+    return days >= 0 ? double(days) + fraction : double(days) - fraction;
+}
+
+double FromDateTime(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return 0.0;
+    return FromDate(dt.date(), dt.time());
+}
+
+QDateTime ToDateTime(double days)
+{
+    const DayAndTime split = Split(days);
+    return QDateTime(split.date, split.time);
+}
+
+QDate ToDate(double days)
+{
+    return Split(days).date;
+}
+
+QTime ToTime(double days)
+{
+    return Split(days).time;
 }
 
 double Now()

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The program's debug log and the debugger check.
+//
+// The debug log goes to the operating system's debug output (through Qt's message handler, in
+// the logging category "velkora.consolelog"); nothing is written to a file. It is read by
+// developers and may end up in support reports, so callers never pass it a password, a token,
+// an Authorization header or a request body: only names, states and counts.
+namespace THelperDebug {
+
+// Writes one line "(<thread id>) <text>", the thread id being the operating system's numeric id
+// of the calling thread in decimal. Safe on any thread.
+void ConsoleLog(const QString &text);
+
+// True while a debugger is attached to the process. Developer behaviour may switch on it; access
+// rights never do.
+bool IsDebug();
+
+} // namespace THelperDebug
+
+// Shorthand for THelperDebug::ConsoleLog, used all over the program. The same rule holds: never
+// a password, an Authorization header or a request body.
+void ConsoleLog(const QString &text);
