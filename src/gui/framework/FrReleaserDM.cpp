@@ -2,7 +2,7 @@
 
 #include "framework/Exception.h"
 #include "framework/GuiThread.h"
-#include "gui/framework/DebugLog.h"
+#include "framework/HelperDebug.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ServicesFr.h"
 #include "gui/framework/ThreadDM.h"
@@ -99,9 +99,9 @@ void TFrReleaserDM::Tick()
                         = QStringLiteral("Cannot release %1 !")
                                   .arg(QString::fromLatin1(head->metaObject()->className()));
                 fcounter = 0;
-                if (DebugLog::IsDebug())
+                if (THelperDebug::IsDebug())
                     throw Exception(text);
-                DebugLog::Write(text);
+                ConsoleLog(text);
             }
         } else {
             fq.pop_front();

@@ -1,6 +1,6 @@
 #include "gui/framework/ServicesFr.h"
 
-#include "gui/framework/DebugLog.h"
+#include "framework/HelperDebug.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenRegistry.h"
@@ -15,7 +15,7 @@ const QString kWorkplaceMismatch = QStringLiteral("Client Arbplatz <> Server Arb
 namespace ServicesFrDetail {
 void LogCallback(const char *text)
 {
-    DebugLog::Write(QString::fromLatin1(text));
+    ConsoleLog(QString::fromLatin1(text));
 }
 } // namespace ServicesFrDetail
 
@@ -84,7 +84,7 @@ void TServicesFr::Confirm(TDialogResult)
 
 QString TServicesFr::FrameCaption()
 {
-    if (DebugLog::IsDebug())
+    if (THelperDebug::IsDebug())
         return QString::fromLatin1(metaObject()->className());
     return QStringLiteral("ZOQ Velkora Mobile");
 }
@@ -185,7 +185,7 @@ void TServicesFr::FreeOnARC_Obsolete(TServicesFr *&aobj)
     bool destroyed = false;
     VASSERT(aobj != nullptr);
     const QString className = QString::fromLatin1(aobj->metaObject()->className());
-    DebugLog::Write(QStringLiteral("Cleaning of %1 in progress").arg(className));
+    ConsoleLog(QStringLiteral("Cleaning of %1 in progress").arg(className));
     if (ThreadDM)
         ThreadDM->CancelXCalls(aobj);
     aobj->setParent(nullptr);

@@ -1,6 +1,6 @@
 #include "ScreenWorld.h"
 
-#include "gui/framework/DebugLog.h"
+#include "framework/HelperDebug.h"
 
 #include <QPointer>
 
@@ -95,7 +95,7 @@ private Q_SLOTS:
 
     void aBlockedScreenIsReportedOnEveryEleventhTick()
     {
-        if (DebugLog::IsDebug())
+        if (THelperDebug::IsDebug())
             QSKIP("under a debugger the report is an error instead of a log line");
         ScreenWorld world;
         QPointer<TServicesFr> screen = new TBlockedFr(&world.mainForm);

@@ -1,6 +1,6 @@
 #include "ScreenWorld.h"
 
-#include "gui/framework/DebugLog.h"
+#include "framework/HelperDebug.h"
 #include "gui/framework/ScreenRegistry.h"
 
 #include <QLabel>
@@ -300,7 +300,7 @@ private Q_SLOTS:
 
     void theCaptionIsTheProductNameOutsideTheDebugger()
     {
-        if (DebugLog::IsDebug())
+        if (THelperDebug::IsDebug())
             QSKIP("runs under a debugger");
         TServicesFr screen;
         QCOMPARE(screen.FrameCaption(), QStringLiteral("ZOQ Velkora Mobile"));
