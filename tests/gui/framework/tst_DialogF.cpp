@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStackedWidget>
 
@@ -212,6 +213,27 @@ private Q_SLOTS:
         QCOMPARE(calls, (QStringList{"erste", "zweite"}));
     }
 
+    // The veil over the main form keeps taps away from the screen below while a question is
+    // open; once answered, the screen takes taps again.
+    void theScreenBelowTakesNoTapsWhileAQuestionIsOpen()
+    {
+        ScreenWorld world;
+        auto *below = new QPushButton("Speichern", &world.mainForm);
+        below->setGeometry(world.mainForm.rect());
+        below->show();
+        int taps = 0;
+        connect(below, &QPushButton::clicked, [&] { ++taps; });
+        QVERIFY(QTest::qWaitForWindowExposed(&world.mainForm));
+        const QPoint corner(10, 10);
+
+        world.Dialog()->ShowConfirmation("Beleg stornieren?", [] {});
+        QTest::mouseClick(world.mainForm.windowHandle(), Qt::LeftButton, {}, corner);
+        QCOMPARE(taps, 0);
+        world.Answer(world.Dialog()->btnNoConfirm);
+        QTest::mouseClick(world.mainForm.windowHandle(), Qt::LeftButton, {}, corner);
+        QCOMPARE(taps, 1);
+    }
+
     // The dialog at phone and tablet size, with a long server message: every button a full
     // touch target inside the box, the box inside the window. The pictures are written to the
     // build folder for a look.
@@ -220,28 +242,38 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("show");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("dark");
         const QString longText = QStringLiteral(
                 "Die Anwendung funktioniert nicht richtig. Bitte kontaktieren Sie "
                 "Kundensupport.\r\nDer Beleg 2024-000815 konnte nicht gespeichert werden, weil "
                 "die Filiale 12 für diesen Artikel keinen Bestand führt und die Nachbestellung "
                 "gesperrt ist.");
-        QTest::newRow("phone message") << QSize(400, 720) << int(MessageWithCallback) << longText;
+        QTest::newRow("phone message")
+                << QSize(400, 720) << int(MessageWithCallback) << longText << false;
         QTest::newRow("phone choice")
                 << QSize(400, 720) << int(Choice)
-                << QStringLiteral("Sollen die Änderungen am Kunden gespeichert werden?");
-        QTest::newRow("tablet confirmation") << QSize(1024, 768) << int(ConfirmationSuccessCancel)
-                                             << QStringLiteral("Beleg 4711 wirklich stornieren?");
+                << QStringLiteral("Sollen die Änderungen am Kunden gespeichert werden?") << false;
+        QTest::newRow("tablet confirmation")
+                << QSize(1024, 768) << int(ConfirmationSuccessCancel)
+                << QStringLiteral("Beleg 4711 wirklich stornieren?") << false;
         QString veryLong;
         for (int i = 0; i < 12; ++i)
             veryLong += longText + QLatin1Char('\n');
         QTest::newRow("small window, very long text")
-                << QSize(360, 480) << int(MessageWithCaption) << veryLong;
+                << QSize(360, 480) << int(MessageWithCaption) << veryLong << false;
+        QTest::newRow("dark tablet choice")
+                << QSize(1024, 768) << int(Choice)
+                << QStringLiteral("Artikel 4006381333931 ist nicht am Lager. Trotzdem verkaufen?")
+                << true;
     }
     void layoutAtPhoneAndTabletSize()
     {
         QFETCH(QSize, size);
         QFETCH(int, show);
         QFETCH(QString, text);
+        QFETCH(bool, dark);
+        Style::SetVariant(dark ? Style::TVariant::Dark : Style::TVariant::Light);
+        auto lightAgain = qScopeGuard([] { Style::SetVariant(Style::TVariant::Light); });
         ScreenWorld world;
         world.mainForm.resize(size);
         TDialogF *dialog = world.Dialog();
