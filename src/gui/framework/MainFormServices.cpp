@@ -1,0 +1,3 @@
+#include "gui/framework/MainFormServices.h"
+
+IMainFormServices *NewLoginF = nullptr;
