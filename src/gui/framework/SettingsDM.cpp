@@ -34,24 +34,6 @@ TValueKind KindOf(const QString &sqlType)
     return TValueKind::Text;
 }
 
-// The value as it is bound into SQL: Booleans as 0 or 1.
-QVariant ToStored(const QVariant &value, TValueKind kind)
-{
-    if (value.isNull())
-        return value;
-    switch (kind) {
-    case TValueKind::Bool:
-        return value.toBool() ? 1 : 0;
-    case TValueKind::Integer:
-        return value.toLongLong();
-    case TValueKind::Real:
-        return value.toDouble();
-    case TValueKind::Text:
-        break;
-    }
-    return value.toString();
-}
-
 // The value as the store hands it out.
 QVariant FromStored(const QVariant &value, TValueKind kind)
 {
@@ -66,6 +48,16 @@ QVariant FromStored(const QVariant &value, TValueKind kind)
         break;
     }
     return value.toString();
+}
+
+// The value as it is bound into SQL: Booleans as 0 or 1.
+QVariant ToStored(const QVariant &value, TValueKind kind)
+{
+    if (value.isNull())
+        return value;
+    if (kind == TValueKind::Bool)
+        return value.toBool() ? 1 : 0;
+    return FromStored(value, kind);
 }
 
 bool IsIdentifier(const QString &name)
