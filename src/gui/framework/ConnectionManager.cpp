@@ -183,6 +183,14 @@ QString LoadValue(IniFile &ini, const QString &profile, const QString &key, bool
     return QString();
 }
 
+// Asks the credential store before a file is loaded: the question may run the event loop, and
+// nothing should change the file between our reading and writing it.
+void FetchKeyFirst(bool needed)
+{
+    if (needed)
+        Secrets().Key();
+}
+
 } // namespace
 
 void TConnectionManager::GetConnectionNames(QStringList &connections)
@@ -202,6 +210,7 @@ bool TConnectionManager::IsConnection(const QString &name)
 
 TConnectionData TConnectionManager::GetConnectionData(const QString &name)
 {
+    FetchKeyFirst(true);
     const QString path = ConnectionsPath();
     IniFile ini = IniFile::Load(path);
     VASSERT(ini.SectionExists(name));
@@ -220,6 +229,7 @@ TConnectionData TConnectionManager::GetConnectionData(const QString &name)
 
 void TConnectionManager::SetConnection(const QString &name, const TConnectionData &data)
 {
+    FetchKeyFirst(!data.password.isEmpty() || !data.velkorapass.isEmpty());
     const QString path = ConnectionsPath();
     IniFile ini = IniFile::Load(path);
     StoreValue(ini, name, kWebservice, data.webservice);
@@ -234,6 +244,7 @@ void TConnectionManager::SetConnection(const QString &name, const TConnectionDat
 void TConnectionManager::SetConnectionSetting(const QString &section, const QString &key,
                                               const QString &value)
 {
+    FetchKeyFirst(IsPasswordKey(key) && !value.isEmpty());
     const QString path = ConnectionsPath();
     IniFile ini = IniFile::Load(path);
     StoreValue(ini, section, key, value);
@@ -242,6 +253,7 @@ void TConnectionManager::SetConnectionSetting(const QString &section, const QStr
 
 QString TConnectionManager::GetConnectionSetting(const QString &section, const QString &key)
 {
+    FetchKeyFirst(IsPasswordKey(key));
     const QString path = ConnectionsPath();
     IniFile ini = IniFile::Load(path);
     VASSERT(ini.SectionExists(section));
