@@ -1,13 +1,14 @@
 #include "gui/framework/AccessRights.h"
 
 #include "framework/Exception.h"
+#include "framework/HelperDebug.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
 TAccessRights::TAccessRights(std::function<bool()> isDebug)
-    : fisDebug(isDebug ? std::move(isDebug) : std::function<bool()>(&DebuggerAttached))
+    : fisDebug(isDebug ? std::move(isDebug) : std::function<bool()>(&THelperDebug::IsDebug))
 {}
 
 void TAccessRights::LoadAccessRights(const QStringList &aAccessedFrames)
@@ -36,17 +37,6 @@ bool TAccessRights::HasAccess(const TScreenClass &aTyp) const
 bool TAccessRights::HasAccess(const QString &akey) const
 {
     return GrantsEverything() || FAccessRights.value(akey, false);
-}
-
-bool DebuggerAttached()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("TracerPid:"))
-            return line.mid(10).trimmed().toLongLong() != 0;
-    return false;
 }
 
 std::vector<TTyp> NamedAccessRights()

@@ -58,10 +58,6 @@ private:
     std::function<bool()> fisDebug;
 };
 
-// Whether a debugger is attached to this process (TracerPid of /proc/self/status).
-// Stand-in for THelperDebug::IsDebug of the helper library, which is built elsewhere.
-bool DebuggerAttached();
-
 // The named rights that the generator always appends after the screen classes.
 std::vector<TTyp> NamedAccessRights();
 

@@ -6,8 +6,8 @@
 #include "gui/framework/SecretKeyStore.h"
 
 #include "framework/Exception.h"
+#include "framework/HelperStrings.h"
 
-#include <QRandomGenerator>
 #include <QSet>
 
 #include <map>
@@ -34,19 +34,6 @@ bool IsPasswordKey(const QString &key)
 {
     return key.compare(kPassword, Qt::CaseInsensitive) == 0
            || key.compare(kVelkorapass, Qt::CaseInsensitive) == 0;
-}
-
-// Stand-in for THelperStrings::GetRandomString of the helper library, which is built elsewhere;
-// swap this call for it when it lands. Same letters, same length rule.
-QString LocalRandomString(int length)
-{
-    static const QString letters
-            = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    VASSERT(length >= 1);
-    QString s;
-    for (int i = 0; i < length; ++i)
-        s += letters.at(int(QRandomGenerator::global()->bounded(letters.size())));
-    return s;
 }
 
 QString ConnectionsPath()
@@ -323,7 +310,7 @@ QString TConnectionManager::GetNewConnName()
     const IniFile ini = IniFile::Load(ConnectionsPath());
     QString name;
     do {
-        name = LocalRandomString(8);
+        name = THelperStrings::GetRandomString(8);
     } while (ini.SectionExists(name));
     return name;
 }
