@@ -86,7 +86,8 @@ qint64 JsonIn::Int(ReadContext &ctx, qint64 min, qint64 max) const
     case element_type::DOUBLE: {
         // Integral numbers written with a fraction (5.0) are accepted, fractions are not.
         const double d = double(e);
-        if (d != std::floor(d) || d < double(min) || d > double(max))
+        // 2^63 compares equal to the rounded INT64_MAX but does not fit.
+        if (d != std::floor(d) || d < double(min) || d > double(max) || d >= 0x1p63)
             ctx.Fail(QStringLiteral("ganze Zahl erwartet, nicht %1").arg(d));
         return qint64(d);
     }
