@@ -1,8 +1,11 @@
 #include "datasnap/ContractCodecs.h"
 #include "datasnap/ContractJson.h"
+#include "datasnap/ContractJsonSimd.h"
 #include "datasnap/ContractRegistry.h"
 
 #include <QTest>
+
+#include <simdjson.h>
 
 // A small world of contracts of our own, so that the writer and reader are tested without any
 // real contract unit: every value kind once, a descendant, an owned and a borrowed object.
@@ -311,6 +314,18 @@ private Q_SLOTS:
                  &TTestSpecialItem::StaticClass());
         QVERIFY(!ContractRegistry::Find("TestU.TNix"));
         QVERIFY(TTestSpecialItem::StaticClass().InheritsFrom(TContractObject::StaticClass()));
+    }
+
+    // A proxy parses the answer itself and hands each result element to the reader.
+    void readsFromAParsedAnswer()
+    {
+        const QByteArray answer = R"({"result":[)" + DefaultItem() + R"(,null]})";
+        simdjson::dom::parser parser;
+        const simdjson::dom::element root = parser.parse(answer.constData(), answer.size());
+        const simdjson::dom::array results = root["result"];
+        const auto item = ContractJson::ReadElement<TTestItem>(results.at(0));
+        QCOMPARE(ContractJson::Write(item.get()), DefaultItem());
+        QVERIFY(!ContractJson::ReadElement<TTestItem>(results.at(1)));
     }
 
     // Infinity has no JSON form: writing it fails instead of sending a text the server rejects.
