@@ -1,0 +1,5 @@
+#pragma once
+
+#include "datasnap/ContractTypes.h"
+
+VENUM(TEinkaufbuchOrderByField, eobrechnr, eobname, eobsumme, eobdatum, eoblieferant)

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "datasnap/ContractTypes.h"
+
+VENUM(TRechbuchOrderByField, robrechnr, robname, robsumme, robdatum)

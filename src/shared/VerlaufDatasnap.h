@@ -1,0 +1,5 @@
+#pragma once
+
+#include "datasnap/ContractTypes.h"
+
+VENUM(TVerlaufWarenBereich, vwbAlles, vwbGBereich, vwbObergruppe, vwbUntergruppe, vwbGruppe)
