@@ -138,8 +138,7 @@ QString FormatSection(const QString &section, const Decimal &value, bool minus)
             continue;
         }
         const bool placeholder = c == u'0' || c == u'#';
-        if (placeholder || ((c == u'.' || c == u',') && firstPlaceholder >= 0)
-            || (c == u'.' && firstPlaceholder < 0)) {
+        if (placeholder || c == u'.' || c == u',') {
             if (firstPlaceholder < 0)
                 firstPlaceholder = i;
             lastPlaceholder = i;
@@ -232,7 +231,7 @@ QString FromFloat(double value)
         return QStringLiteral("0");
     QString out = value < 0 ? QStringLiteral("-") : QString();
     const QString digits = QString::fromLatin1(d.digits);
-    if (d.point > 15 || d.point < -4) {
+    if (d.point > 15 || d.point < -3) {
         out += digits.left(1);
         if (digits.size() > 1)
             out += u',' + digits.mid(1);
