@@ -1,8 +1,9 @@
 #include "datasnap/WireDateTime.h"
 
-#include "framework/DayNumber.h"
-
 #include <QDate>
+
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -96,13 +97,21 @@ std::optional<double> Parse(std::string_view text)
 
 QByteArray Format(double dayNumber)
 {
-    const QDateTime dt = DayNumber::ToDateTime(dayNumber);
-    const QDate date = dt.date();
-    const QTime time = dt.time();
+    // DayNumber::ToDateTime's arithmetic, without building a local-time QDateTime per value.
+    const double whole = std::trunc(dayNumber);
+    qint64 msecs = std::llround(std::fabs(dayNumber - whole) * double(kMsecsPerDay));
+    qint64 dayOffset = qint64(whole);
+    if (msecs >= kMsecsPerDay) {
+        msecs -= kMsecsPerDay;
+        dayOffset += dayNumber >= 0 ? 1 : -1;
+    }
+    const QDate date = QDate::fromJulianDay(kEpochJulianDay + dayOffset);
+    const int ms = int(msecs);
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", date.year(), date.month(),
-                  date.day(), time.hour(), time.minute(), time.second(), time.msec());
-    return QByteArray(buf);
+    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", date.year(),
+                                date.month(), date.day(), ms / 3600000, ms / 60000 % 60,
+                                ms / 1000 % 60, ms % 1000);
+    return QByteArray(buf, n);
 }
 
 } // namespace WireDateTime

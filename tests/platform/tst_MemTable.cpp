@@ -444,7 +444,7 @@ private Q_SLOTS:
         t.BeginLoad();
         a.Column().AppendInteger(1);
         a.Column().AppendInteger(2);
-        b.Column().AppendString("x");
+        b.Column().AppendString(u"x");
         QCOMPARE(ErrorText([&] { t.EndLoad(); }),
                  QStringLiteral("Das Feld \"b\" hat 1 Werte, das Feld \"a\" aber 2"));
         QCOMPARE(t.RecordCount(), 0);
@@ -456,6 +456,43 @@ private Q_SLOTS:
         QVERIFY(t.Active());
         QCOMPARE(t.RecordCount(), 1);
         QVERIFY(b.IsNull());
+    }
+
+    // Texts share one buffer per column; edits, inserts and deletes must never mix them up, also
+    // when the buffer is rewritten to drop what no row uses any more.
+    void textEditsKeepEveryRowsText()
+    {
+        MemTable t;
+        MemField &f = t.AddField("text", FieldType::String);
+        t.Open();
+        QStringList expected;
+        for (int i = 0; i < 200; ++i) {
+            t.AppendRecord({QStringLiteral("Zeile %1 äöü").arg(i)});
+            expected << QStringLiteral("Zeile %1 äöü").arg(i);
+        }
+        for (int round = 0; round < 20; ++round) {
+            for (int i = 0; i < 200; i += 3) {
+                t.SetRecNo(i + 1);
+                t.Edit();
+                const QString text = round % 2 ? QStringLiteral("k%1").arg(i)
+                                               : QString(40 + round, QChar(u'a' + round));
+                f.SetAsString(text);
+                t.Post();
+                expected[i] = text;
+            }
+        }
+        t.SetRecNo(5);
+        t.Delete();
+        expected.removeAt(4);
+        t.SetRecNo(7);
+        t.Insert();
+        f.SetAsString("neu");
+        t.Post();
+        expected.insert(6, "neu");
+        QStringList actual;
+        for (t.First(); !t.Eof(); t.Next())
+            actual << f.AsString();
+        QCOMPARE(actual, expected);
     }
 
     void emptyTableKeepsFieldsClearFieldsDropsThem()
