@@ -38,7 +38,12 @@ MemTable::MemTable(QString name)
     : fname(std::move(name))
 {}
 
-MemTable::~MemTable() = default;
+MemTable::~MemTable()
+{
+    const std::vector<MemTableObserver *> observers = fobservers;
+    for (MemTableObserver *o : observers)
+        o->TableDestroyed();
+}
 
 // --- Fields -----------------------------------------------------------------------------------
 

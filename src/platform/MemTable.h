@@ -25,8 +25,12 @@ public:
     virtual void RowAboutToBeRemoved(int pos) {}
     virtual void RowRemoved() {}
     virtual void RowChanged(int pos) {}
-    // Values of any row may have changed (calculated fields recomputed); rows stay where they are.
+    // Values of any row may have changed (calculated fields recomputed, a display format set);
+    // rows stay where they are.
     virtual void AllRowsChanged() {}
+    // The table is being destroyed; the observer must forget it. Told always, also while the
+    // controls are disabled.
+    virtual void TableDestroyed() {}
 };
 
 enum class TableState { Inactive, Browse, Edit, Insert, CalcFields, Filter };

@@ -137,7 +137,15 @@ private Q_SLOTS:
         model.SetTable(nullptr);
         QCOMPARE(model.rowCount(), 0);
         t->AppendRecord({9, "y", 1.0, 45296.0}); // no observer left to call
-        t.reset();
+
+        // A table that goes first leaves the model empty instead of dangling.
+        auto other = PriceList();
+        MemTableModel second(other.get());
+        QAbstractItemModelTester tester(&second,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        other.reset();
+        QCOMPARE(second.rowCount(), 0);
+        QCOMPARE(second.Table(), nullptr);
     }
 };
 
