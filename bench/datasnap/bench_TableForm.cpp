@@ -137,6 +137,18 @@ void BM_WriteTableForm(benchmark::State &state)
 }
 BENCHMARK(BM_WriteTableForm)->Unit(benchmark::kMillisecond);
 
+// A header click on a long list: ordering the loaded answer by a text column, then back.
+void BM_SortByText(benchmark::State &state)
+{
+    const QByteArray &json = Answer();
+    auto table = ReadTableForm(std::string_view(json.constData(), size_t(json.size())));
+    for (auto _ : state) {
+        table->SetIndexFieldNames(QStringLiteral("feld2 desc"));
+        table->SetIndexFieldNames(QString());
+    }
+}
+BENCHMARK(BM_SortByText)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

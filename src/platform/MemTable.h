@@ -214,6 +214,21 @@ private:
                 f(o);
     }
 
+    // Runs a change that views see as one reset; the reset ends also when the change throws (a
+    // filter or calculated-fields handler may), so that no view is left half reset.
+    template<typename F>
+    void Resetting(F &&change)
+    {
+        Notify([](MemTableObserver *o) { o->TableAboutToReset(); });
+        try {
+            change();
+        } catch (...) {
+            Notify([](MemTableObserver *o) { o->TableReset(); });
+            throw;
+        }
+        Notify([](MemTableObserver *o) { o->TableReset(); });
+    }
+
     QString fname;
     std::vector<std::unique_ptr<MemField>> ffields;
     TableState fstate = TableState::Inactive;
@@ -240,5 +255,4 @@ private:
     TableEvent fbeforePost, fafterPost, fafterOpen, fafterScroll, fonCalcFields;
     std::vector<MemTableObserver *> fobservers;
     int fcontrolsDisabled = 0;
-    bool floading = false;
 };

@@ -436,6 +436,25 @@ private Q_SLOTS:
         QCOMPARE(target.RecordCount(), 5);
     }
 
+    // A value that does not convert stops the copy with nothing of it kept.
+    void failedCopyKeepsNoPartialRows()
+    {
+        auto target = Articles({{1, "a", 1.0}});
+        MemTable page;
+        page.AddField("artnr", FieldType::Integer);
+        page.AddField("artbez", FieldType::String);
+        page.AddField("preis", FieldType::String);
+        page.Open();
+        page.AppendRecord({2, "b", "2,5"});
+        page.AppendRecord({3, "c", "teuer"});
+        QVERIFY(ErrorText([&] { target->AppendRecords(page); }).contains("\"preis\""));
+        QCOMPARE(target->RecordCount(), 1);
+        for (int f = 0; f < target->FieldCount(); ++f)
+            QCOMPARE(target->Field(f).Column().Count(), 1);
+        target->AppendRecord({4, "d", 4.0});
+        QCOMPARE(Column(*target, "artnr"), (QList<int>{1, 4}));
+    }
+
     void bulkLoadChecksColumnLengths()
     {
         MemTable t;
