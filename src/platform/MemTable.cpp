@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -380,23 +381,38 @@ void MemTable::Post()
         return;
     if (fbeforePost)
         fbeforePost(*this); // may throw; the record stays in edit
+    // From here on the record is stored. A calculated-fields or filter handler that throws
+    // leaves it stored and shown; its error comes out at the end.
+    std::exception_ptr handlerError;
+    auto guarded = [&](auto &&f, auto fallback) {
+        try {
+            return f();
+        } catch (...) {
+            if (!handlerError)
+                handlerError = std::current_exception();
+            return fallback;
+        }
+    };
     if (fstate == TableState::Edit) {
         const int row = CurrentRow();
         for (size_t i = 0; i < ffields.size(); ++i)
             ffields[i]->fcolumn.Set(row, fbuffer[i]);
         fbuffer.clear();
         fstate = TableState::Browse;
-        CalcRow(row);
+        guarded(
+                [&] {
+                    CalcRow(row);
+                    return 0;
+                },
+                0);
         // The record may move in the order or leave the filter.
-        std::vector<int> others = fview;
-        others.erase(others.begin() + fpos);
-        const bool visible = PassesFilter(row);
+        const bool visible = guarded([&] { return PassesFilter(row); }, true);
         const int newPos = visible ? SortedPosition(row) : -1;
         if (newPos == fpos) {
             Notify([&](MemTableObserver *o) { o->RowChanged(fpos); });
         } else {
             Notify([](MemTableObserver *o) { o->TableAboutToReset(); });
-            fview = std::move(others);
+            fview.erase(fview.begin() + fpos);
             if (visible) {
                 fview.insert(fview.begin() + newPos, row);
                 fpos = newPos;
@@ -415,9 +431,14 @@ void MemTable::Post()
             if (r >= row)
                 ++r;
         fstate = TableState::Browse;
-        CalcRow(row);
-        int pos = -1;
-        if (PassesFilter(row)) {
+        guarded(
+                [&] {
+                    CalcRow(row);
+                    return 0;
+                },
+                0);
+        if (guarded([&] { return PassesFilter(row); }, true)) {
+            int pos;
             if (!fsortKeys.empty())
                 pos = SortedPosition(row);
             else if (finsertBefore >= 0 && fposBeforeInsert >= 0)
@@ -432,7 +453,9 @@ void MemTable::Post()
             fpos = fposBeforeInsert;
         }
     }
-    fbof = feof = false;
+    fbof = feof = fview.empty();
+    if (handlerError)
+        std::rethrow_exception(handlerError);
     if (fafterPost)
         fafterPost(*this);
 }

@@ -359,6 +359,26 @@ private Q_SLOTS:
         QCOMPARE(t.State(), TableState::Browse);
     }
 
+    // Once BeforePost has passed, the record is stored even when the calculated-fields handler
+    // fails on it; the error still reaches the caller.
+    void failingCalcHandlerKeepsThePostedRecord()
+    {
+        auto t = Articles({{1, "a", 1.0}});
+        t->AddField("summe", FieldType::Float, 0, FieldKind::Calculated);
+        t->SetOnCalcFields([](MemTable &m) {
+            if (m.FieldByName("preis").AsFloat() < 0)
+                throw EMemTableError("negativer Preis");
+            m.FieldByName("summe").SetAsFloat(m.FieldByName("preis").AsFloat());
+        });
+        t->Append();
+        t->FieldByName("artnr").SetAsInteger(2);
+        t->FieldByName("preis").SetAsFloat(-1);
+        QCOMPARE(ErrorText([&] { t->Post(); }), QStringLiteral("negativer Preis"));
+        QCOMPARE(t->State(), TableState::Browse);
+        QCOMPARE(t->RecordCount(), 2);
+        QCOMPARE(t->FieldByName("artnr").AsInteger(), 2);
+    }
+
     void postEvents()
     {
         auto t = Articles({{1, "a", 1.0}});
