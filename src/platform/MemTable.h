@@ -112,6 +112,9 @@ public:
     bool Locate(const QString &fieldName, const QVariant &value, int options = 0);
 
     // --- Editing ------------------------------------------------------------------------------
+    // Append, Insert and Edit fill an edit buffer that the fields read and write; Post stores it
+    // (BeforePost may refuse by throwing, the buffer stays), places the record in the current
+    // order and filter, computes its calculated fields and runs AfterPost; Cancel drops it.
     void Append();
     // Inserts before the current record.
     void Insert();
@@ -119,6 +122,7 @@ public:
     void Edit();
     void Post();
     void Cancel();
+    // Deletes the current record; the cursor goes to the next one, or to the new last one.
     void Delete();
     // Removes all rows; the fields stay.
     void EmptyTable();
@@ -139,7 +143,10 @@ public:
     // Appends up to maxRows records of the source, starting at the source's record fromRecNo (in
     // its current order), copying every data field of this table from the source field of the
     // same name (letter case ignored; a missing one raises EFieldNotFound before anything is
-    // appended). Returns the number of records appended.
+    // appended). A value that does not convert raises EMemTableError and nothing is appended.
+    // A bulk copy: BeforePost and AfterPost do not run; calculated fields are computed. The
+    // cursor stays on its record (on the first one when the table was empty). Returns the number
+    // of records appended.
     int AppendRecords(const MemTable &source, int fromRecNo = 1, int maxRows = 2147483647);
     // CopyStructure and all records.
     void CopyFrom(const MemTable &source);
