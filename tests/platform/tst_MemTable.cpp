@@ -534,6 +534,22 @@ private Q_SLOTS:
         QCOMPARE(actual, expected);
     }
 
+    void closeKeepsRowsForTheNextOpen()
+    {
+        auto t = Articles({{1, "a", 1.0}, {2, "b", 2.0}});
+        int opened = 0;
+        t->SetAfterOpen([&](MemTable &m) { opened = m.RecordCount(); });
+        t->Last();
+        t->Close();
+        QCOMPARE(t->RecordCount(), 0);
+        t->Open();
+        QCOMPARE(opened, 2);
+        QCOMPARE(t->RecNo(), 1);
+        t->MoveBy(5);
+        QVERIFY(t->Eof());
+        QCOMPARE(t->RecNo(), 2);
+    }
+
     void emptyTableKeepsFieldsClearFieldsDropsThem()
     {
         auto t = Articles({{1, "a", 1.0}});
