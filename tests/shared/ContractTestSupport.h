@@ -2,6 +2,8 @@
 
 #include "datasnap/ContractJson.h"
 
+#include <QTest>
+
 #include <QMetaType>
 
 #include <functional>
@@ -23,4 +25,11 @@ inline QByteArray Rewritten(const QByteArray &json, const ClassInfo &cls)
 {
     const std::unique_ptr<TContractObject> back = ContractJson::Read(json, cls);
     return ContractJson::Write(back.get());
+}
+
+// Fails the current test unless obj comes back from its JSON text unchanged.
+inline void VerifyRoundTrip(const TContractObject &obj)
+{
+    const QByteArray json = ContractJson::Write(&obj);
+    QCOMPARE(Rewritten(json, obj.ContractClass()), json);
 }

@@ -218,9 +218,7 @@ private Q_SLOTS:
     void roundTrip()
     {
         QFETCH(ContractFactory, make);
-        const auto obj = make();
-        const QByteArray json = ContractJson::Write(obj.get());
-        QCOMPARE(Rewritten(json, obj->ContractClass()), json);
+        VerifyRoundTrip(*make());
     }
 
     // Generic lists travel as "FListHelper" under the platform's list class names; the owning

@@ -72,9 +72,7 @@ private Q_SLOTS:
     void roundTrip()
     {
         QFETCH(ContractFactory, make);
-        const auto obj = make();
-        const QByteArray json = ContractJson::Write(obj.get());
-        QCOMPARE(Rewritten(json, obj->ContractClass()), json);
+        VerifyRoundTrip(*make());
     }
 
     // A cell travels as the array of its values, the format by name.

@@ -69,9 +69,7 @@ private Q_SLOTS:
     void roundTrip()
     {
         QFETCH(ContractFactory, make);
-        const auto obj = make();
-        const QByteArray json = ContractJson::Write(obj.get());
-        QCOMPARE(Rewritten(json, obj->ContractClass()), json);
+        VerifyRoundTrip(*make());
     }
 
     // The wire form of a colour scale: point types by name, colours as unsigned numbers.

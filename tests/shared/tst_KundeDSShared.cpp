@@ -160,9 +160,7 @@ private Q_SLOTS:
     void roundTrip()
     {
         QFETCH(ContractFactory, make);
-        const auto obj = make();
-        const QByteArray json = ContractJson::Write(obj.get());
-        QCOMPARE(Rewritten(json, obj->ContractClass()), json);
+        VerifyRoundTrip(*make());
     }
 
     void fullName_data()

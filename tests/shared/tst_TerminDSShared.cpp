@@ -8,6 +8,23 @@
 #include <QTest>
 
 // Appointment, workshop-order, project and purchase-order contracts.
+
+namespace {
+std::unique_ptr<TEinkaufArtikelItem> Position()
+{
+    return std::make_unique<TEinkaufArtikelItem>(
+            TEinkaufArtikelItem::Args{.AArtNr = 4711,
+                                      .APreisAngNr = 2,
+                                      .AKontoNr = 70012,
+                                      .AKondNr = 1,
+                                      .AMenge = 6,
+                                      .AEKPreis = 212.35,
+                                      .AKommission = "Brandt",
+                                      .ABestellInfo = "bitte palettiert",
+                                      .AInternInfo = "Aktion KW 12",
+                                      .ALsnr = "LS-2024-118"});
+}
+} // namespace
 class tst_TerminDSShared : public QObject
 {
     Q_OBJECT
@@ -91,17 +108,7 @@ private Q_SLOTS:
         });
         QTest::newRow("purchase order positions") << ContractFactory([] {
             auto list = std::make_unique<TEinkaufArtikelList>();
-            list->Append(std::make_unique<TEinkaufArtikelItem>(
-                    TEinkaufArtikelItem::Args{.AArtNr = 4711,
-                                              .APreisAngNr = 2,
-                                              .AKontoNr = 70012,
-                                              .AKondNr = 1,
-                                              .AMenge = 6,
-                                              .AEKPreis = 212.35,
-                                              .AKommission = "Brandt",
-                                              .ABestellInfo = "bitte palettiert",
-                                              .AInternInfo = "Aktion KW 12",
-                                              .ALsnr = "LS-2024-118"}));
+            list->Append(Position());
             return AsContract(std::move(list));
         });
     }
@@ -109,9 +116,7 @@ private Q_SLOTS:
     void roundTrip()
     {
         QFETCH(ContractFactory, make);
-        const auto obj = make();
-        const QByteArray json = ContractJson::Write(obj.get());
-        QCOMPARE(Rewritten(json, obj->ContractClass()), json);
+        VerifyRoundTrip(*make());
     }
 
     // Each entry is [field name, [type tag, text, number]], in the order of adding; the same
@@ -163,24 +168,16 @@ private Q_SLOTS:
                         R"({"type":"TerminDSSharedU.TTerminInfo","id":1,"fields":{}})"));
     }
 
+    // The constructor fills each field from the argument of the same meaning.
     void purchaseItemConstructor()
     {
-        const TEinkaufArtikelItem item(TEinkaufArtikelItem::Args{.AArtNr = 1,
-                                                                 .APreisAngNr = 2,
-                                                                 .AKontoNr = 3,
-                                                                 .AKondNr = 4,
-                                                                 .AMenge = 5,
-                                                                 .AEKPreis = 6.5,
-                                                                 .AKommission = "k",
-                                                                 .ABestellInfo = "b",
-                                                                 .AInternInfo = "i",
-                                                                 .ALsnr = "l"});
         QCOMPARE(
-                ContractJson::Write(&item),
+                ContractJson::Write(Position().get()),
                 QByteArray(
                         R"({"type":"EinkaufDSSharedU.TEinkaufArtikelItem","id":1,"fields":{)"
-                        R"("artnr":1,"preisangnr":2,"kontonr":3,"kondnr":4,"menge":5,"ek_preis":6.5,)"
-                        R"("kommission":"k","bestellinfo":"b","interninfo":"i","lsnr":"l"}})"));
+                        R"("artnr":4711,"preisangnr":2,"kontonr":70012,"kondnr":1,"menge":6,)"
+                        R"("ek_preis":212.35,"kommission":"Brandt","bestellinfo":"bitte palettiert",)"
+                        R"("interninfo":"Aktion KW 12","lsnr":"LS-2024-118"}})"));
     }
 };
 
