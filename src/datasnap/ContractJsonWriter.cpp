@@ -69,49 +69,67 @@ void WriteContext::Double(double value)
     FormatDouble(value, fout);
 }
 
-void WriteContext::String(const QString &value)
+namespace {
+void AppendEscaped(QByteArray &out, const char *p, const char *end)
 {
-    const QByteArray utf8 = value.toUtf8();
-    fout.append('"');
-    const char *p = utf8.constData();
-    const char *end = p + utf8.size();
     const char *run = p;
     for (; p < end; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c >= 0x20 && c != '"' && c != '\\')
             continue;
-        fout.append(run, p - run);
+        out.append(run, p - run);
         run = p + 1;
         switch (c) {
         case '"':
-            fout.append("\\\"", 2);
+            out.append("\\\"", 2);
             break;
         case '\\':
-            fout.append("\\\\", 2);
+            out.append("\\\\", 2);
             break;
         case '\b':
-            fout.append("\\b", 2);
+            out.append("\\b", 2);
             break;
         case '\f':
-            fout.append("\\f", 2);
+            out.append("\\f", 2);
             break;
         case '\n':
-            fout.append("\\n", 2);
+            out.append("\\n", 2);
             break;
         case '\r':
-            fout.append("\\r", 2);
+            out.append("\\r", 2);
             break;
         case '\t':
-            fout.append("\\t", 2);
+            out.append("\\t", 2);
             break;
         default: {
             static const char hex[] = "0123456789abcdef";
             const char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
-            fout.append(esc, 6);
+            out.append(esc, 6);
         }
         }
     }
-    fout.append(run, end - run);
+    out.append(run, end - run);
+}
+} // namespace
+
+void WriteContext::String(const QString &value)
+{
+    // Most texts are plain ASCII without anything to escape: copy those straight across and
+    // convert to UTF-8 only from the first character that needs more.
+    fout.append('"');
+    const char16_t *p = reinterpret_cast<const char16_t *>(value.utf16());
+    const qsizetype n = value.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c >= 0x80 || c < 0x20 || c == u'"' || c == u'\\')
+            break;
+        fout.append(char(c));
+    }
+    if (i < n) {
+        const QByteArray rest = QStringView(value).mid(i).toUtf8();
+        AppendEscaped(fout, rest.constData(), rest.constData() + rest.size());
+    }
     fout.append('"');
 }
 
@@ -152,9 +170,7 @@ void WriteContext::Object(const TContractObject *obj)
         if (comma)
             fout.append(',');
         comma = true;
-        fout.append('"');
-        fout.append(f.name);
-        fout.append("\":", 2);
+        fout.append(f.key);
         f.codec->Write(f.access(self), *this);
     }
     if (cls.IsRefCounted()) {

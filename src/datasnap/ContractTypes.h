@@ -59,7 +59,14 @@ private:
 // owning object (a TContractObject * for classes, the record itself for records) to the member.
 struct FieldInfo
 {
+    FieldInfo(const char *wirename, const ValueCodec *c, void *(*a)(void *))
+        : name(wirename)
+        , key('"' + name + "\":")
+        , codec(c)
+        , access(a)
+    {}
     QByteArray name;
+    QByteArray key; // "name": as the writer puts it before the value
     const ValueCodec *codec;
     void *(*access)(void *owner);
 };
