@@ -109,13 +109,14 @@ TPopupBoxParts BuildPopupBox(QWidget *parent, int buttonWidth, const QString &cl
 
     parts.btnClose = HeaderButton(closeText, buttonWidth, parts.headerContent);
     parts.btnSave = HeaderButton(saveText, buttonWidth, parts.headerContent);
-    parts.caption = new QLabel(parts.headerContent);
+    parts.caption = new TElidedLabel(parts.headerContent);
     parts.caption->setAlignment(Qt::AlignCenter);
     parts.caption->setFont(Style::CaptionFont());
     parts.caption->setTextFormat(Qt::PlainText);
     parts.caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    parts.caption->setStyleSheet(
-            QStringLiteral("color: %1;").arg(p.captionText.name(QColor::HexArgb)));
+    QPalette captionPalette = parts.caption->palette();
+    captionPalette.setColor(QPalette::WindowText, p.captionText);
+    parts.caption->setPalette(captionPalette);
     auto *grid = new QGridLayout(parts.headerContent);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -150,7 +151,8 @@ TPopupBoxParts BuildPopupBox(QWidget *parent, int buttonWidth, const QString &cl
     parts.footer->setFixedHeight(m.popupFooterHeight);
 
     auto *boxLayout = new QVBoxLayout(parts.box);
-    boxLayout->setContentsMargins(0, 0, 0, 0);
+    // The box's own colour shows as a thin outline around the parts.
+    boxLayout->setContentsMargins(m.separator, m.separator, m.separator, m.separator);
     boxLayout->setSpacing(0);
     boxLayout->addWidget(parts.header);
     boxLayout->addSpacing(m.separator);
@@ -204,6 +206,21 @@ void TPopupVeil::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (click && onClick)
         onClick();
+}
+
+QSize TElidedLabel::minimumSizeHint() const
+{
+    return QSize(0, QLabel::minimumSizeHint().height());
+}
+
+void TElidedLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect area = contentsRect();
+    painter.drawText(area, int(alignment()),
+                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
 }
 
 TFillParent::TFillParent(QWidget *widget)

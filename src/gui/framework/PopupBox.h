@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QLabel>
 #include <QObject>
 #include <QRectF>
 #include <QWidget>
 
 #include <functional>
 
-class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedLayout;
@@ -79,6 +79,18 @@ protected:
 private:
     TGradient fgradient;
     bool fpressed = false;
+};
+
+// A one-line label that shortens its text with "…" where it does not fit, instead of cutting
+// it off at both ends.
+class TElidedLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // Keeps a widget laid over the whole of its parent while the parent is resized.

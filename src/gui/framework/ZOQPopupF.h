@@ -139,6 +139,7 @@ template<class T>
 TZOQPopupF *TZOQPopupF::ShowPopup(TShowPopupArgs args)
 {
     TZOQPopupF *popup = Open(args);
+    popup->Finish(args);
     T *frame = new T(args.ownFrame ? static_cast<QWidget *>(popup) : nullptr);
     popup->SetInnerFrame(frame);
     return popup;
