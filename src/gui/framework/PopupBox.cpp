@@ -28,10 +28,12 @@ QPushButton *HeaderButton(const QString &text, int width, QWidget *parent)
     auto *button = new QPushButton(text, parent);
     button->setFont(Style::ButtonFont());
     button->setStyleSheet(Style::HeaderButtonStyleSheet());
-    button->setFixedSize(width, Style::Metrics().touchTarget);
+    // At least width, wider where the text needs it.
+    button->setMinimumWidth(width);
+    button->setFixedHeight(Style::Metrics().touchTarget);
     button->setFocusPolicy(Qt::NoFocus);
     // A hidden button keeps its room, so the caption stays in the middle.
-    QSizePolicy policy = button->sizePolicy();
+    QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     policy.setRetainSizeWhenHidden(true);
     button->setSizePolicy(policy);
     return button;
@@ -124,7 +126,7 @@ TPopupBoxParts BuildPopupBox(QWidget *parent, int buttonWidth, const QString &cl
     grid->addWidget(parts.caption, 0, 1);
     grid->addWidget(parts.btnSave, 0, 2, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
-    SetPopupCloseWidth(parts, buttonWidth);
+    FitHeaderButtons(parts, buttonWidth);
 
     parts.content = new TMRoundRect(parts.box);
     parts.content->SetCorners(TMRoundRect::NoCorners);
@@ -161,11 +163,13 @@ TPopupBoxParts BuildPopupBox(QWidget *parent, int buttonWidth, const QString &cl
     return parts;
 }
 
-void SetPopupCloseWidth(const TPopupBoxParts &parts, int width)
+void FitHeaderButtons(const TPopupBoxParts &parts, int closeWidth)
 {
-    parts.btnClose->setFixedWidth(width);
+    parts.btnClose->setMinimumWidth(closeWidth);
     auto *grid = static_cast<QGridLayout *>(parts.headerContent->layout());
-    const int side = qMax(width, parts.btnSave->width());
+    const int side
+            = qMax(parts.btnClose->sizeHint().expandedTo(parts.btnClose->minimumSize()).width(),
+                   parts.btnSave->sizeHint().expandedTo(parts.btnSave->minimumSize()).width());
     grid->setColumnMinimumWidth(0, side);
     grid->setColumnMinimumWidth(2, side);
 }

@@ -57,8 +57,9 @@ struct TPopupBoxParts
 // clicks, so a click on it never reaches the veil behind it.
 TPopupBoxParts BuildPopupBox(QWidget *parent, int buttonWidth, const QString &closeText,
                              const QString &saveText);
-// Gives the close button a new width; the caption stays centred.
-void SetPopupCloseWidth(const TPopupBoxParts &parts, int width);
+// Gives the close button closeWidth at least and both buttons the room their texts need; the
+// caption stays centred. Called again after a button's text changed.
+void FitHeaderButtons(const TPopupBoxParts &parts, int closeWidth);
 
 // The veil a popup lays over the screens: a radial gradient (popup form) or a vertical one
 // (popup frame). A click on the veil itself, not on the box above it, calls onClick.

@@ -40,6 +40,7 @@ TPopupFr::TPopupFr(QWidget *owner)
     MRoFooter = fparts.footer;
     btnClose->setProperty("styleLookup", QStringLiteral("cleareditbutton"));
     btnClose->setStyleSheet(Style::HeaderButtonStyleSheet(QStringLiteral("cleareditbutton")));
+    FitHeaderButtons(fparts, Style::Metrics().popupFrameButtonWidth);
     for (auto [widget, name] : std::initializer_list<std::pair<QWidget *, const char *>>{
                  {Rectangle1, "Rectangle1"},
                  {Rectangle2, "Rectangle2"},
@@ -105,7 +106,7 @@ void TPopupFr::DoClosing()
     if (fDeleteAndCleanOnClose)
         CleanAndClear();
     SetCaption(QString());
-    btnSave->setText(kSpeichern);
+    SetSaveBtnText(kSpeichern);
     fOnSave = nullptr;
 }
 
@@ -178,6 +179,7 @@ QString TPopupFr::GetSaveBtnText() const
 void TPopupFr::SetSaveBtnText(const QString &text)
 {
     btnSave->setText(text);
+    FitHeaderButtons(fparts, Style::Metrics().popupFrameButtonWidth);
 }
 
 void TPopupFr::SetSize(TSizeType size)
@@ -214,6 +216,8 @@ void TPopupFr::CleanAndClear()
         screen->CancelCalls();
     }
     if (fInnerFrameNotOwned) {
+        // Forgotten once out: its owner may place it elsewhere before this popup is freed.
+        fInnerFrame = nullptr;
         fparts.contentStack->removeWidget(frame);
         frame->hide();
         frame->setParent(nullptr);

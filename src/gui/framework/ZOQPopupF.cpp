@@ -148,7 +148,7 @@ void TZOQPopupF::InnerFrameUpdate(QObject *)
     const QString style = provider->BackBtnStyle();
     btnClose->setProperty("styleLookup", style);
     btnClose->setStyleSheet(Style::HeaderButtonStyleSheet(style));
-    SetPopupCloseWidth(fparts, Style::Metrics().popupProviderButtonWidth);
+    FitHeaderButtons(fparts, Style::Metrics().popupProviderButtonWidth);
 }
 
 void TZOQPopupF::SetSize(TZOQPopupSize size)

@@ -249,7 +249,7 @@ private Q_SLOTS:
         QVERIFY(frame->update);
         QCOMPARE(popup->GetCaption(), QStringLiteral("Seite 1"));
         QCOMPARE(popup->btnClose->text(), QStringLiteral("Abbrechen"));
-        QCOMPARE(popup->btnClose->width(), Style::Metrics().popupProviderButtonWidth);
+        QVERIFY(popup->btnClose->minimumWidth() == Style::Metrics().popupProviderButtonWidth);
         QCOMPARE(popup->btnClose->property("styleLookup").toString(),
                  QStringLiteral("cleareditbutton"));
 
