@@ -152,6 +152,14 @@ TPopupBoxParts BuildPopupBox(QWidget *parent, int buttonWidth, const QString &cl
     parts.footer->SetFill(p.content);
     parts.footer->setFixedHeight(m.popupFooterHeight);
 
+    // The parts both popups name alike.
+    parts.btnClose->setObjectName(QStringLiteral("btnClose"));
+    parts.btnSave->setObjectName(QStringLiteral("btnSave"));
+    parts.caption->setObjectName(QStringLiteral("LCaption"));
+    parts.scroll->setObjectName(QStringLiteral("VertScrollBox1"));
+    parts.layout->setObjectName(QStringLiteral("Layout1"));
+    parts.footer->setObjectName(QStringLiteral("MRoFooter"));
+
     auto *boxLayout = new QVBoxLayout(parts.box);
     // The box's own colour shows as a thin outline around the parts.
     boxLayout->setContentsMargins(m.separator, m.separator, m.separator, m.separator);

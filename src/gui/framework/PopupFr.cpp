@@ -41,18 +41,10 @@ TPopupFr::TPopupFr(QWidget *owner)
     btnClose->setProperty("styleLookup", QStringLiteral("cleareditbutton"));
     btnClose->setStyleSheet(Style::HeaderButtonStyleSheet(QStringLiteral("cleareditbutton")));
     FitHeaderButtons(fparts, Style::Metrics().popupFrameButtonWidth);
-    for (auto [widget, name] : std::initializer_list<std::pair<QWidget *, const char *>>{
-                 {Rectangle1, "Rectangle1"},
-                 {Rectangle2, "Rectangle2"},
-                 {RecHeader, "RecHeader"},
-                 {LCaption, "LCaption"},
-                 {btnClose, "btnClose"},
-                 {btnSave, "btnSave"},
-                 {RecContent, "RecContent"},
-                 {VertScrollBox1, "VertScrollBox1"},
-                 {Layout1, "Layout1"},
-                 {MRoFooter, "MRoFooter"}})
-        widget->setObjectName(QLatin1String(name));
+    Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
+    Rectangle2->setObjectName(QStringLiteral("Rectangle2"));
+    RecHeader->setObjectName(QStringLiteral("RecHeader"));
+    RecContent->setObjectName(QStringLiteral("RecContent"));
 
     connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });

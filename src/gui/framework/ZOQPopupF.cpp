@@ -47,19 +47,11 @@ TZOQPopupF::TZOQPopupF(QWidget *parent)
     VertScrollBox1 = fparts.scroll;
     Layout1 = fparts.layout;
     MRoFooter = fparts.footer;
-    for (auto [widget, name] : std::initializer_list<std::pair<QWidget *, const char *>>{
-                 {ROuter, "ROuter"},
-                 {RInner, "RInner"},
-                 {RHeader, "RHeader"},
-                 {RHeaderContent, "RHeaderContent"},
-                 {btnClose, "btnClose"},
-                 {btnSave, "btnSave"},
-                 {LCaption, "LCaption"},
-                 {RContent, "RContent"},
-                 {VertScrollBox1, "VertScrollBox1"},
-                 {Layout1, "Layout1"},
-                 {MRoFooter, "MRoFooter"}})
-        widget->setObjectName(QLatin1String(name));
+    ROuter->setObjectName(QStringLiteral("ROuter"));
+    RInner->setObjectName(QStringLiteral("RInner"));
+    RHeader->setObjectName(QStringLiteral("RHeader"));
+    RHeaderContent->setObjectName(QStringLiteral("RHeaderContent"));
+    RContent->setObjectName(QStringLiteral("RContent"));
 
     connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
@@ -217,14 +209,21 @@ void TZOQPopupF::Close()
     deleteLater();
 }
 
+bool TZOQPopupF::PassToProvider(void (IPopupInfoProvider::*press)(bool &))
+{
+    IPopupInfoProvider *provider = Provider(fNestedFrame);
+    if (!provider)
+        return false;
+    bool handled = false;
+    (provider->*press)(handled);
+    InnerFrameUpdate(this);
+    return true;
+}
+
 void TZOQPopupF::btnCloseClick()
 {
-    if (IPopupInfoProvider *provider = Provider(fNestedFrame)) {
-        bool handled = false;
-        provider->PopupBack(handled);
-        InnerFrameUpdate(this);
+    if (PassToProvider(&IPopupInfoProvider::PopupBack))
         return;
-    }
     bool cancelClosing = false;
     if (fOnCancel)
         fOnCancel(cancelClosing);
@@ -234,13 +233,8 @@ void TZOQPopupF::btnCloseClick()
 
 void TZOQPopupF::btnSaveClick()
 {
-    if (IPopupInfoProvider *provider = Provider(fNestedFrame)) {
-        bool handled = false;
-        provider->PopupForward(handled);
-        InnerFrameUpdate(this);
-        return;
-    }
-    CloseAndSave();
+    if (!PassToProvider(&IPopupInfoProvider::PopupForward))
+        CloseAndSave();
 }
 
 void TZOQPopupF::ROuterClick()

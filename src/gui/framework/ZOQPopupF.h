@@ -120,6 +120,8 @@ private:
     explicit TZOQPopupF(QWidget *parent);
     static TZOQPopupF *Open(const TShowPopupArgs &args);
     void Finish(const TShowPopupArgs &args);
+    // A header press for a frame that drives the header itself; false when it does not.
+    bool PassToProvider(void (IPopupInfoProvider::*press)(bool &));
     void btnCloseClick();
     void btnSaveClick();
     void ROuterClick();
