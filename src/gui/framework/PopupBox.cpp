@@ -139,11 +139,12 @@ TPopupBoxParts BuildPopupBox(QWidget *parent, int buttonWidth, const QString &cl
     parts.scroll->viewport()->setAutoFillBackground(false);
     QScroller::grabGesture(parts.scroll->viewport(), QScroller::LeftMouseButtonGesture);
     parts.layout = new QWidget;
-    parts.layout->setAutoFillBackground(false);
     auto *layoutLayout = new QVBoxLayout(parts.layout);
     layoutLayout->setContentsMargins(0, 0, 0, 0);
     layoutLayout->setSpacing(0);
     parts.scroll->setWidget(parts.layout);
+    // setWidget makes the content opaque in the window colour; the box's colour shows instead.
+    parts.layout->setAutoFillBackground(false);
     parts.contentStack = new QStackedLayout(parts.content);
     parts.contentStack->addWidget(parts.scroll);
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -37,6 +38,9 @@ public:
         auto *label = new QLabel(QStringLiteral("Suche"), this);
         label->setFont(Style::TextFont());
         label->setMinimumHeight(m.touchTarget);
+        QPalette labelPalette = label->palette();
+        labelPalette.setColor(QPalette::WindowText, Style::Palette().text);
+        label->setPalette(labelPalette);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         form->addRow(label, search);
         layout->addLayout(form);
@@ -186,26 +190,36 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("form");
         QTest::addColumn<TZOQPopupSize>("size");
         QTest::addColumn<QRect>("box");
+        QTest::addColumn<bool>("dark");
         QTest::newRow("tablet Small")
                 << QSize(1000, 800) << TZOQPopupSize::Small
-                << Rounded(500 - 1000 / 3.8, 50 + (750 - 800 / 1.9) / 2, 1000 / 1.9, 800 / 1.9);
+                << Rounded(500 - 1000 / 3.8, 50 + (750 - 800 / 1.9) / 2, 1000 / 1.9, 800 / 1.9)
+                << false;
         QTest::newRow("tablet Middle")
                 << QSize(1000, 800) << TZOQPopupSize::Middle
-                << Rounded(500 - 1000 / 3.0, 50 + (750 - 800 / 1.5) / 2, 1000 / 1.5, 800 / 1.5);
-        QTest::newRow("tablet Large")
-                << QSize(1000, 800) << TZOQPopupSize::Large << Rounded(12.5, 62.5, 975, 725);
-        QTest::newRow("tablet AutoRight")
-                << QSize(1000, 800) << TZOQPopupSize::AutoRight << Rounded(640, 62.5, 350, 725);
-        QTest::newRow("tablet AutoLeft")
-                << QSize(1000, 800) << TZOQPopupSize::AutoLeft << Rounded(10, 62.5, 350, 725);
+                << Rounded(500 - 1000 / 3.0, 50 + (750 - 800 / 1.5) / 2, 1000 / 1.5, 800 / 1.5)
+                << false;
+        QTest::newRow("tablet Large") << QSize(1000, 800) << TZOQPopupSize::Large
+                                      << Rounded(12.5, 62.5, 975, 725) << false;
+        QTest::newRow("tablet AutoRight") << QSize(1000, 800) << TZOQPopupSize::AutoRight
+                                          << Rounded(640, 62.5, 350, 725) << false;
+        QTest::newRow("tablet AutoLeft") << QSize(1000, 800) << TZOQPopupSize::AutoLeft
+                                         << Rounded(10, 62.5, 350, 725) << false;
         QTest::newRow("phone Middle")
-                << QSize(480, 800) << TZOQPopupSize::Middle << QRect(0, 50, 480, 750);
+                << QSize(480, 800) << TZOQPopupSize::Middle << QRect(0, 50, 480, 750) << false;
+        QTest::newRow("tablet Middle dark")
+                << QSize(1000, 800) << TZOQPopupSize::Middle
+                << Rounded(500 - 1000 / 3.0, 50 + (750 - 800 / 1.5) / 2, 1000 / 1.5, 800 / 1.5)
+                << true;
     }
     void popupOfEachClass()
     {
         QFETCH(QSize, form);
         QFETCH(TZOQPopupSize, size);
         QFETCH(QRect, box);
+        QFETCH(bool, dark);
+        Style::SetVariant(dark ? Style::TVariant::Dark : Style::TVariant::Light);
+        auto light = qScopeGuard([] { Style::SetVariant(Style::TVariant::Light); });
         ScreenWorld world;
         world.mainForm.resize(form);
         TZOQPopupF *popup = TZOQPopupF::ShowPopup<TStorePickFr>({.size = size});
