@@ -24,7 +24,6 @@ IPopupInfoProvider *Provider(TServicesFr *frame)
 TZOQPopupF::TZOQPopupF(QWidget *parent)
     : TScrollableF(parent)
 {
-    setObjectName(QString());
     if (!parent) {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         setAttribute(Qt::WA_TranslucentBackground);

@@ -79,6 +79,12 @@ public:
     void SetHeaderVisible(bool value);
     bool GetSaveEnabled() const;
     void SetSaveEnabled(bool value);
+    // Stores a handler for the hosted frame's content changes; the popup itself never calls it.
+    void SetContentChanged(std::function<void(QObject *Sender)> handler)
+    {
+        fContentChanged = std::move(handler);
+    }
+    std::function<void(QObject *Sender)> ContentChanged() const { return fContentChanged; }
     // Hides both header buttons and ignores taps on the veil: the hosted frame closes the popup.
     void NoDefaultControl();
     bool HasNoDefaultControl() const { return fNoDefaultControl; }
@@ -135,6 +141,7 @@ private:
     QPointer<TServicesFr> fNestedFrame;
     bool fFreeOnClose = false;
     bool fclosing = false;
+    std::function<void(QObject *Sender)> fContentChanged;
 };
 
 template<class T>
