@@ -17,6 +17,16 @@ const TPalette kLight{
         .primary = QColor(0x1E, 0x63, 0xB4),
         .primaryPressed = QColor(0x15, 0x4A, 0x88),
         .primaryText = QColor(0xFF, 0xFF, 0xFF),
+        .popupVeilCentre = QColor(0xFF, 0xFF, 0xFF, 0xC8),
+        .popupVeilEdge = QColor(0xE5, 0xE4, 0xE4, 0xBA),
+        .popupFrameVeilTop = QColor(0xE5, 0xE4, 0xE4, 0xBA),
+        .popupFrameVeilBottom = QColor(0xFF, 0xFF, 0xFF, 0x9B),
+        .headerButtonText = QColor(0x1E, 0x63, 0xB4),
+        .headerButtonPressed = QColor(0xDD, 0xDD, 0xDD),
+        .list = QColor(0xFF, 0xFF, 0xFF),
+        .listSeparator = QColor(0xDD, 0xDD, 0xDD),
+        .topBar = QColor(0x1E, 0x63, 0xB4),
+        .topBarText = QColor(0xFF, 0xFF, 0xFF),
 };
 
 const TPalette kDark{
@@ -33,6 +43,16 @@ const TPalette kDark{
         .primary = QColor(0x3D, 0x8B, 0xE0),
         .primaryPressed = QColor(0x2C, 0x6E, 0xB8),
         .primaryText = QColor(0xFF, 0xFF, 0xFF),
+        .popupVeilCentre = QColor(0x10, 0x10, 0x10, 0xC8),
+        .popupVeilEdge = QColor(0x00, 0x00, 0x00, 0xBA),
+        .popupFrameVeilTop = QColor(0x00, 0x00, 0x00, 0xBA),
+        .popupFrameVeilBottom = QColor(0x10, 0x10, 0x10, 0x9B),
+        .headerButtonText = QColor(0x6A, 0xB0, 0xF5),
+        .headerButtonPressed = QColor(0x44, 0x44, 0x44),
+        .list = QColor(0x2A, 0x2A, 0x2A),
+        .listSeparator = QColor(0x44, 0x44, 0x44),
+        .topBar = QColor(0x15, 0x3A, 0x66),
+        .topBarText = QColor(0xFF, 0xFF, 0xFF),
 };
 
 const TMetrics kMetrics{};
@@ -109,6 +129,23 @@ QString PrimaryButtonStyleSheet()
 {
     const TPalette &p = Palette();
     return ButtonSheet(p.primary, p.primaryPressed, p.primaryText, p.primary);
+}
+
+QString HeaderButtonStyleSheet(const QString &styleName)
+{
+    const TPalette &p = Palette();
+    const TMetrics &m = Metrics();
+    // "cleareditbutton" is the quiet variant: body text colour instead of the accent.
+    const QColor text
+            = styleName == QLatin1String("cleareditbutton") ? p.buttonText : p.headerButtonText;
+    return QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
+                          " border-radius: %2px; min-height: %3px; padding: 0 %4px; }"
+                          " QPushButton:pressed { background-color: %5; }")
+            .arg(text.name(QColor::HexArgb))
+            .arg(m.buttonRadius)
+            .arg(m.touchTarget)
+            .arg(m.spacing)
+            .arg(p.headerButtonPressed.name(QColor::HexArgb));
 }
 
 } // namespace Style

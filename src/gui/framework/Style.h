@@ -13,19 +13,29 @@ enum class TVariant { Light, Dark };
 
 struct TPalette
 {
-    QColor overlay;        // the veil over the screens while the dialog is shown
-    QColor boxFrame;       // the dialog box behind its parts; shows as thin separator lines
-    QColor header;         // the dialog's caption bar
-    QColor content;        // the dialog's text area and footer
-    QColor text;           // body text
-    QColor captionText;    // caption text
-    QColor button;         // a plain button
-    QColor buttonPressed;  // a plain button while pressed
-    QColor buttonText;     // text on a plain button
-    QColor buttonBorder;   // outline of a plain button
-    QColor primary;        // the button that confirms
-    QColor primaryPressed; // the confirming button while pressed
-    QColor primaryText;    // text on the confirming button
+    QColor overlay;              // the veil over the screens while the dialog is shown
+    QColor boxFrame;             // the dialog box behind its parts; shows as thin separator lines
+    QColor header;               // the dialog's caption bar
+    QColor content;              // the dialog's text area and footer
+    QColor text;                 // body text
+    QColor captionText;          // caption text
+    QColor button;               // a plain button
+    QColor buttonPressed;        // a plain button while pressed
+    QColor buttonText;           // text on a plain button
+    QColor buttonBorder;         // outline of a plain button
+    QColor primary;              // the button that confirms
+    QColor primaryPressed;       // the confirming button while pressed
+    QColor primaryText;          // text on the confirming button
+    QColor popupVeilCentre;      // the popup form's veil over the screens, at its centre
+    QColor popupVeilEdge;        // ... and at its edges
+    QColor popupFrameVeilTop;    // the popup frame's veil, at the top
+    QColor popupFrameVeilBottom; // ... and at the bottom
+    QColor headerButtonText;     // text of the flat buttons in a caption bar
+    QColor headerButtonPressed;  // a flat caption-bar button while pressed
+    QColor list;                 // background of an option list
+    QColor listSeparator;        // the line between two list items
+    QColor topBar;               // the main form's top bar
+    QColor topBarText;           // text on the top bar
 };
 
 struct TMetrics
@@ -44,6 +54,15 @@ struct TMetrics
     int captionPixelSize = 17;
     int textPixelSize = 16;
     int buttonPixelSize = 16;
+    int popupHeaderButtonWidth = 120;   // "Schließen" and "Speichern" of the popup form
+    int popupProviderButtonWidth = 100; // the back button a hosted frame labels itself
+    int popupFrameButtonWidth = 100;    // the buttons of the popup frame
+    int popupFooterHeight = 16;         // the empty band below a popup's content
+    int popupSideWidth = 350;           // width of a popup docked to the left or right
+    int popupSideMargin = 10;           // space between a docked popup and the window's edge
+    int popupLargeInset = 25;           // what a large popup leaves free around it
+    int listItemHeight = 48;            // an item of an option list
+    int accessoryWidth = 32;            // the mark at the right of a list item
 };
 
 void SetVariant(TVariant variant);
@@ -58,5 +77,8 @@ QFont ButtonFont();
 // Style sheets for the two kinds of buttons, built from the current palette and metrics.
 QString ButtonStyleSheet();
 QString PrimaryButtonStyleSheet();
+// The flat text buttons of a caption bar. A style name given by a screen (for example
+// "cleareditbutton") picks a variant; a name the table does not know gives the plain one.
+QString HeaderButtonStyleSheet(const QString &styleName = QString());
 
 } // namespace Style

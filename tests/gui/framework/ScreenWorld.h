@@ -1,15 +1,18 @@
 #pragma once
 
-// A main form without a shell, the two GUI data modules with hand-driven ticks and a caller on
-// the real thread farm whose works the test can hold at a gate: the world in which screens open,
-// call, close and are freed.
+// A main form without a shell (with a top bar, a cover panel and popup hosting), the two GUI
+// data modules with hand-driven ticks and a caller on the real thread farm whose works the test
+// can hold at a gate: the world in which screens open, call, close, pop up and are freed.
 
 #include "framework/Caller.h"
 #include "framework/GuiThread.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/MainFormServices.h"
+#include "gui/framework/PopupFr.h"
+#include "gui/framework/ScrollableF.h"
 #include "gui/framework/ServicesFr.h"
+#include "gui/framework/Style.h"
 #include "gui/framework/ThreadDM.h"
 
 #include <QPushButton>
@@ -82,10 +85,34 @@ public:
     std::atomic_int ended{0};
 };
 
-class TestMainForm : public QWidget, public IMainFormServices
+class TestMainForm : public TScrollableF, public IMainFormServices
 {
 public:
-    TestMainForm() { resize(800, 600); }
+    static constexpr int kTopBarHeight = 50;
+
+    TestMainForm()
+    {
+        RTop = new QWidget(this);
+        RTop->setObjectName(QStringLiteral("RTop"));
+        RTop->setAutoFillBackground(true);
+        QPalette pal = RTop->palette();
+        pal.setColor(QPalette::Window, Style::Palette().topBar);
+        RTop->setPalette(pal);
+        cover = new QWidget(this);
+        cover->setObjectName(QStringLiteral("cover"));
+        cover->hide();
+        resize(800, 600);
+    }
+    ~TestMainForm() override
+    {
+        if (NewLoginF == this)
+            NewLoginF = nullptr;
+    }
+
+    TScrollableF *Form() override { return this; }
+    int TopBarHeight() override { return RTop->height(); }
+    void ShowPopup(TPopupFr *frame) override { PopupHost::Show(this, frame, cover); }
+    void HidePopup(TPopupFr *frame) override { PopupHost::Hide(this, frame); }
 
     TDialogF *GetDialog() override
     {
@@ -101,10 +128,20 @@ public:
     void ChangeToPrevTab() override { ++prevTabs; }
     void TerminateApplication() override { terminated = true; }
 
+    QWidget *RTop;  // the top bar
+    QWidget *cover; // the busy cover panel
     QList<TServicesFr *> shown;
     QList<bool> shownWithCheck;
     int prevTabs = 0;
     bool terminated = false;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        TScrollableF::resizeEvent(event);
+        RTop->setGeometry(0, 0, width(), kTopBarHeight);
+        cover->setGeometry(rect());
+    }
 
 private:
     TDialogF *fdialog = nullptr;
