@@ -17,7 +17,8 @@ if(VELKORA_TSAN)
     add_link_options(-fsanitize=thread)
 endif()
 
-add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# Args structs are filled with designated initializers that leave defaulted members out.
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 add_compile_definitions(QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
 
 # velkora_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PCH ...])
