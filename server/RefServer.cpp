@@ -535,8 +535,10 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
         if (fault->drop) {
             x.res.status = 200;
             x.log[QStringLiteral("status")] = 0;
-            x.res.set_chunked_content_provider("application/json",
-                                               [](size_t, httplib::DataSink &) { return false; });
+            // A declared length that never arrives: the client cannot take the cut answer for a
+            // complete one.
+            x.res.set_content_provider(64, "application/json",
+                                       [](size_t, size_t, httplib::DataSink &) { return false; });
             return;
         }
         if (fault->malformed) {

@@ -3,6 +3,7 @@
 #include "datasnap/DSMethod.h"
 #include "datasnap/DSRestCommand.h"
 #include "datasnap/JsonText.h"
+#include "platform/MemTable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -63,6 +64,23 @@ struct DSArg<QByteArray>
 {
     static void Put(TDSCall &c, int i, const QByteArray &v) { c.PutStream(i, v); }
     static QByteArray Get(const TDSCall &c, int i) { return c.GetStream(i); }
+};
+
+// A data set goes in as a pointer the caller keeps, and comes back as a new table the caller owns.
+template<>
+struct DSArg<const MemTable *>
+{
+    static void Put(TDSCall &c, int i, const MemTable *v) { c.PutTable(i, v); }
+};
+template<>
+struct DSArg<MemTable *>
+{
+    static void Put(TDSCall &c, int i, const MemTable *v) { c.PutTable(i, v); }
+};
+template<>
+struct DSArg<std::unique_ptr<MemTable>>
+{
+    static std::unique_ptr<MemTable> Get(const TDSCall &c, int i) { return c.GetTable(i); }
 };
 
 // The base of every proxy: the connection, the ownership flag and the prepared commands, one

@@ -3,6 +3,8 @@
 #include "datasnap/DSRestConnection.h"
 #include "datasnap/RestEncoding.h"
 #include "datasnap/RestErrors.h"
+#include "datasnap/TableForm.h"
+#include "datasnap/WireDateTime.h"
 #include "framework/Exception.h"
 
 #include <QUrl>
@@ -221,7 +223,7 @@ void TDSCall::PutDouble(int ordinal, double value)
     const DSParam &p = InputParam(ordinal, "double");
     CheckKind(p, {Kind::Float, Kind::DateTime});
     if (KindOf(p.type) == Kind::DateTime) {
-        const QByteArray text = RestEncoding::FormatDateTime(value);
+        const QByteArray text = WireDateTime::Format(value);
         PutEncoded(ordinal, text, '"' + text + '"');
     } else {
         const QByteArray text = RestEncoding::FormatDouble(value);
@@ -241,6 +243,14 @@ void TDSCall::PutJson(int ordinal, const TJsonText &value)
     CheckKind(InputParam(ordinal, "json"), {Kind::Json, Kind::Table});
     VASSERT(!fcommand.InUrl(ordinal));
     finputs[ordinal] = value.IsNull() ? QByteArrayLiteral("null") : value.Text();
+}
+
+void TDSCall::PutTable(int ordinal, const MemTable *value)
+{
+    CheckKind(InputParam(ordinal, "table"), {Kind::Table});
+    VASSERT(!fcommand.InUrl(ordinal));
+    // The data set stays the caller's; its rows are written now.
+    finputs[ordinal] = value ? WriteTableForm(*value) : QByteArrayLiteral("null");
 }
 
 void TDSCall::PutStream(int ordinal, const QByteArray &value)
@@ -439,7 +449,7 @@ double TDSCall::GetDouble(int ordinal) const
         const QByteArrayView text(s.data(), qsizetype(s.size()));
         std::optional<double> v;
         if (dateTime)
-            v = RestEncoding::ParseDateTime(text);
+            v = WireDateTime::Parse(s);
         if (!v)
             v = RestEncoding::ParseDouble(text);
         if (!v)
@@ -479,6 +489,12 @@ TJsonText TDSCall::GetJson(int ordinal) const
     if (e.is_null())
         return TJsonText();
     return TJsonText(QByteArray::fromStdString(simdjson::minify(e)));
+}
+
+std::unique_ptr<MemTable> TDSCall::GetTable(int ordinal) const
+{
+    VELKORA_OUTPUT(ordinal, {Kind::Table})
+    return ReadTableForm(e);
 }
 
 QByteArray TDSCall::GetStream(int ordinal) const

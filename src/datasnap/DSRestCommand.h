@@ -70,6 +70,7 @@ public:
     void PutDouble(int ordinal, double value); // also date-times (day numbers)
     void PutBool(int ordinal, bool value);
     void PutJson(int ordinal, const TJsonText &value);
+    void PutTable(int ordinal, const MemTable *value);
     void PutStream(int ordinal, const QByteArray &value);
 
     // Sends the request and checks the form of the answer.
@@ -80,6 +81,8 @@ public:
     double GetDouble(int ordinal) const;
     bool GetBool(int ordinal) const;
     TJsonText GetJson(int ordinal) const;
+    // A new read-only table, open and on its first row (also when it has no rows).
+    std::unique_ptr<MemTable> GetTable(int ordinal) const;
     QByteArray GetStream(int ordinal) const;
 
     const TDSRestCommand &Command() const { return fcommand; }

@@ -132,7 +132,6 @@ TDSRestResponse TDSRestConnection::Execute(const TDSRestRequest &request)
     // A redirect would carry the credentials and the body elsewhere: it is an error status.
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                      QNetworkRequest::ManualRedirectPolicy);
-    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     req.setRawHeader("Authorization", AuthorizationHeader());
     req.setRawHeader("Accept", request.accept);
     if (!fsessionid.isEmpty())

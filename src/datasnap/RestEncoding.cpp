@@ -2,46 +2,15 @@
 
 #include "datasnap/RestErrors.h"
 
-#include <QDate>
-
 #include <charconv>
 #include <cmath>
 
 namespace {
 
-constexpr qint64 kMsecsPerDay = 24LL * 60 * 60 * 1000;
-const QDate kEpoch(1899, 12, 30);
-
 bool Unreserved(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
            || c == '.' || c == '_' || c == '~';
-}
-
-void AppendDigits(QByteArray &out, int value, int width)
-{
-    char buf[12];
-    for (int i = width - 1; i >= 0; --i) {
-        buf[i] = char('0' + value % 10);
-        value /= 10;
-    }
-    out.append(buf, width);
-}
-
-// Reads exactly `width` digits at pos.
-bool ReadDigits(QByteArrayView text, qsizetype &pos, int width, int &value)
-{
-    if (pos + width > text.size())
-        return false;
-    value = 0;
-    for (int i = 0; i < width; ++i) {
-        const char c = text[pos + i];
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
-    }
-    pos += width;
-    return true;
 }
 
 } // namespace
@@ -66,84 +35,6 @@ void AppendSegment(QByteArray &out, const QByteArray &utf8)
 void AppendSegment(QByteArray &out, QStringView text)
 {
     AppendSegment(out, text.toUtf8());
-}
-
-QByteArray FormatDateTime(double dayNumber)
-{
-    // The same split as DayNumber::ToDateTime, done on the date and the time of day alone: a
-    // wall-clock value must not move because it falls into a daylight-saving gap here.
-    const double whole = std::trunc(dayNumber);
-    qint64 msecs = std::llround(std::fabs(dayNumber - whole) * double(kMsecsPerDay));
-    qint64 days = qint64(whole);
-    if (msecs >= kMsecsPerDay) {
-        msecs -= kMsecsPerDay;
-        days += dayNumber >= 0 ? 1 : -1;
-    }
-    const QDate date = kEpoch.addDays(days);
-    QByteArray out;
-    out.reserve(23);
-    AppendDigits(out, date.year(), 4);
-    out.append('-');
-    AppendDigits(out, date.month(), 2);
-    out.append('-');
-    AppendDigits(out, date.day(), 2);
-    out.append(' ');
-    AppendDigits(out, int(msecs / 3600000), 2);
-    out.append(':');
-    AppendDigits(out, int(msecs / 60000 % 60), 2);
-    out.append(':');
-    AppendDigits(out, int(msecs / 1000 % 60), 2);
-    out.append('.');
-    AppendDigits(out, int(msecs % 1000), 3);
-    return out;
-}
-
-std::optional<double> ParseDateTime(QByteArrayView text)
-{
-    text = text.trimmed();
-    qsizetype pos = 0;
-    int y, mo, d, h = 0, mi = 0, s = 0, ms = 0;
-    if (!ReadDigits(text, pos, 4, y) || pos >= text.size() || text[pos++] != '-'
-        || !ReadDigits(text, pos, 2, mo) || pos >= text.size() || text[pos++] != '-'
-        || !ReadDigits(text, pos, 2, d))
-        return std::nullopt;
-    if (pos < text.size()) {
-        if (text[pos] != ' ' && text[pos] != 'T')
-            return std::nullopt;
-        ++pos;
-        if (!ReadDigits(text, pos, 2, h) || pos >= text.size() || text[pos++] != ':'
-            || !ReadDigits(text, pos, 2, mi))
-            return std::nullopt;
-        if (pos < text.size() && text[pos] == ':') {
-            ++pos;
-            if (!ReadDigits(text, pos, 2, s))
-                return std::nullopt;
-            if (pos < text.size() && (text[pos] == '.' || text[pos] == ',')) {
-                ++pos;
-                // One to three digits of fractions; further digits are ignored.
-                int digits = 0;
-                while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-                    if (digits < 3) {
-                        ms = ms * 10 + (text[pos] - '0');
-                        ++digits;
-                    }
-                    ++pos;
-                }
-                if (digits == 0)
-                    return std::nullopt;
-                while (digits++ < 3)
-                    ms *= 10;
-            }
-        }
-        if (pos != text.size() || h > 23 || mi > 59 || s > 59)
-            return std::nullopt;
-    }
-    const QDate date(y, mo, d);
-    if (!date.isValid())
-        return std::nullopt;
-    const qint64 days = kEpoch.daysTo(date);
-    const double fraction = double(((h * 60 + mi) * 60 + s) * 1000LL + ms) / double(kMsecsPerDay);
-    return days >= 0 ? double(days) + fraction : double(days) - fraction;
 }
 
 QByteArray FormatDouble(double value)

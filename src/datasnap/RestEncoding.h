@@ -6,18 +6,13 @@
 
 #include <optional>
 
-// The text forms of scalar values on the wire: URL segments, the date-time form, numbers, and
-// JSON strings. One place, so the URL and the request body agree.
+// The text forms of scalar values on the wire: URL segments, numbers and JSON strings (date-times:
+// WireDateTime.h). One place, so the URL and the request body agree.
 namespace RestEncoding {
 
 // UTF-8, every byte outside A-Z a-z 0-9 - . _ ~ percent-encoded (so "/" is %2F, space %20).
 void AppendSegment(QByteArray &out, QStringView text);
 void AppendSegment(QByteArray &out, const QByteArray &utf8);
-
-// "YYYY-MM-DD hh:mm:ss.zzz" of a day number, in the wall-clock time the number holds.
-QByteArray FormatDateTime(double dayNumber);
-// Reads "YYYY-MM-DD", with an optional time "hh:mm[:ss[.zzz]]" after " " or "T".
-std::optional<double> ParseDateTime(QByteArrayView text);
 
 // The shortest text that reads back exactly, "." as decimal mark: 2.75, 0.1, 1E20.
 // Throws EDSConversionError for NaN and infinities, which no wire form can carry.
