@@ -658,6 +658,8 @@ int RunServer(ServerState &state)
         std::fprintf(stderr, "Zertifikat oder Schlüssel nicht lesbar\n");
         return 1;
     }
+    // Headers and body go out in separate writes; without this each answer waits for an ACK.
+    server->set_tcp_nodelay(true);
     server->set_keep_alive_max_count(10000);
     server->set_keep_alive_timeout(60);
     const auto handler = [&state](const httplib::Request &req, httplib::Response &res) {
