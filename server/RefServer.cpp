@@ -123,9 +123,11 @@ std::shared_ptr<Session> ServerState::FindSession(const QString &id, const QStri
     const auto it = fsessions.find(id);
     if (it == fsessions.end())
         return nullptr;
+    // Another web-service account cannot use (or end) a session it does not own.
+    if (it->second->webUser != webUser)
+        return nullptr;
     const auto now = std::chrono::steady_clock::now();
-    if (now - it->second->lastUse > std::chrono::milliseconds(fsessionlife)
-        || it->second->webUser != webUser) {
+    if (now - it->second->lastUse > std::chrono::milliseconds(fsessionlife)) {
         fsessions.erase(it);
         return nullptr;
     }

@@ -6,13 +6,16 @@
 
 #include <QSslConfiguration>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 namespace {
 
 using namespace DSDecl;
-const DSMethod kEcho{
-        "TTestMethods", "Echo", GET, ReadsOnly, {{"Value", In, Text}, {"", Ret, Text}}};
+// clang-format off
+const DSMethod kEcho{"TTestMethods", "Echo", GET, ReadsOnly, {{"Value", In, Text}, {"", Ret, Text}}};
+const DSMethod kProbe{"TProbe", "Probe", POST, Changes, {{"a", In, Text}, {"b", In, Text}, {"c", In, Json, "TKeyValue"}, {"d", In, Int}, {"e", Out, DateTime}, {"", Ret, Text}}};
+// clang-format on
 
 // The smallest proxy: one declared method through the one invoker.
 class TEchoClient : public TDSAdminRestClient
@@ -20,6 +23,10 @@ class TEchoClient : public TDSAdminRestClient
 public:
     using TDSAdminRestClient::TDSAdminRestClient;
     QString Echo(const QString &value) { return Invoke<QString>(kEcho, QString(), value); }
+    QString Probe(const QString &a, const QString &b, const TJsonText &c, int d, double &e)
+    {
+        return Invoke<QString>(kProbe, QString(), a, b, c, d, e);
+    }
 };
 
 void Configure(TDSRestConnection &c, const QString &protocol, int port)
@@ -48,6 +55,7 @@ private Q_SLOTS:
     void untrustedCertificateIsRefused();
     void trustedCertificateIsAccepted();
     void refusedConnectionWasNotSent();
+    void postSplitsUrlAndBodyAtTheFirstJsonInput();
 };
 
 void tst_DSRestTransport::doublesUseTheShortestExactForm_data()
@@ -155,6 +163,51 @@ void tst_DSRestTransport::refusedConnectionWasNotSent()
         QVERIFY(e.MethodReadsOnly());
         QVERIFY2(e.Message().contains(QLatin1String("abgelehnt")), qPrintable(e.Message()));
     }
+}
+
+void tst_DSRestTransport::postSplitsUrlAndBodyAtTheFirstJsonInput()
+{
+    // A bare socket that records the request and gives a fixed answer, so the exact bytes on
+    // the wire can be checked.
+    QTcpServer listener;
+    QVERIFY(listener.listen(QHostAddress::LocalHost));
+    QByteArray request;
+    connect(&listener, &QTcpServer::newConnection, this, [&] {
+        QTcpSocket *socket = listener.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+            request += socket->readAll();
+            const qsizetype headerEnd = request.indexOf("\r\n\r\n");
+            if (headerEnd < 0)
+                return;
+            const qsizetype lengthAt = request.toLower().indexOf("content-length:");
+            const int length
+                    = request.mid(lengthAt + 15, request.indexOf('\r', lengthAt) - lengthAt - 15)
+                              .trimmed()
+                              .toInt();
+            if (request.size() < headerEnd + 4 + length)
+                return;
+            const QByteArray body = R"({"result":["2024-01-05 13:30:00.000","ok"]})";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=ISO-8859-1\r\n"
+                          "Content-Length: "
+                          + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        });
+    });
+    TDSRestConnection connection;
+    Configure(connection, QStringLiteral("http"), listener.serverPort());
+    TEchoClient client(&connection, false);
+    double e = 0;
+    QCOMPARE(client.Probe(QStringLiteral("x"), QStringLiteral("y/z"),
+                          TJsonText(R"({"type":"BaseDSSharedU.TKeyValue","id":1})"), 5, e),
+             QStringLiteral("ok"));
+    QCOMPARE(e, 45296.5625);
+    QVERIFY2(request.startsWith(
+                     "POST /rrest/velkoradss.dll/datasnap/rest/TProbe/%22Probe%22/x/y%2Fz/ "
+                     "HTTP/1.1\r\n"),
+             request.constData());
+    QVERIFY(request.contains("\r\nContent-Type: text/plain;charset=UTF-8\r\n"));
+    QVERIFY(request.contains("\r\nAuthorization: Basic d2VidXNlcjpzZWNyZXQ=\r\n"));
+    QVERIFY(request.endsWith(
+            "\r\n\r\n{\"_parameters\":[{\"type\":\"BaseDSSharedU.TKeyValue\",\"id\":1},5]}"));
 }
 
 QTEST_GUILESS_MAIN(tst_DSRestTransport)
