@@ -124,8 +124,16 @@ private:
             = std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
 
     template<typename A>
-    using OutSlot
-            = std::conditional_t<kWritable<A>, std::optional<std::decay_t<A>>, std::nullptr_t>;
+    static constexpr bool kReadable = requires(const TDSCall &c)
+    {
+        DSArg<std::decay_t<A>>::Get(c, 0);
+    };
+
+    // Where an output is read to before it is assigned; nothing for an argument that cannot
+    // take an output (a value, a const reference, an input-only type such as a table pointer).
+    template<typename A>
+    using OutSlot = std::conditional_t<kWritable<A> && kReadable<A>, std::optional<std::decay_t<A>>,
+                                       std::nullptr_t>;
 
     template<typename A>
     static void PutInput(TDSCall &call, int i, const A &value)

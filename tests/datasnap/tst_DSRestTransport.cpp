@@ -15,6 +15,7 @@ using namespace DSDecl;
 // clang-format off
 const DSMethod kEcho{"TTestMethods", "Echo", GET, ReadsOnly, {{"Value", In, Text}, {"", Ret, Text}}};
 const DSMethod kProbe{"TProbe", "Probe", POST, Changes, {{"a", In, Text}, {"b", In, Text}, {"c", In, Json, "TKeyValue"}, {"d", In, Int}, {"e", Out, DateTime}, {"", Ret, Text}}};
+const DSMethod kCount{"TProbe", "Count", POST, Changes, {{"t", In, Table}, {"", Ret, Int}}};
 // clang-format on
 
 // The smallest proxy: one declared method through the one invoker.
@@ -27,6 +28,8 @@ public:
     {
         return Invoke<QString>(kProbe, QString(), a, b, c, d, e);
     }
+    // A data set goes in as a pointer the caller keeps.
+    int Count(const MemTable *t) { return Invoke<int>(kCount, QString(), t); }
 };
 
 void Configure(TDSRestConnection &c, const QString &protocol, int port)
@@ -56,6 +59,7 @@ private Q_SLOTS:
     void trustedCertificateIsAccepted();
     void refusedConnectionWasNotSent();
     void postSplitsUrlAndBodyAtTheFirstJsonInput();
+    void dataSetInputTravelsInTheTableForm();
 };
 
 void tst_DSRestTransport::doublesUseTheShortestExactForm_data()
@@ -165,49 +169,85 @@ void tst_DSRestTransport::refusedConnectionWasNotSent()
     }
 }
 
+// A bare socket that records one request and gives a fixed answer, so the exact bytes on the
+// wire can be checked.
+class TRawServer : public QObject
+{
+public:
+    explicit TRawServer(QByteArray answerBody)
+        : fanswer(std::move(answerBody))
+    {
+        fserver.listen(QHostAddress::LocalHost);
+        connect(&fserver, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *socket = fserver.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                request += socket->readAll();
+                const qsizetype headerEnd = request.indexOf("\r\n\r\n");
+                const qsizetype at = request.toLower().indexOf("content-length:");
+                if (headerEnd < 0 || at < 0)
+                    return;
+                const int length = request.mid(at + 15, request.indexOf('\r', at) - at - 15)
+                                           .trimmed()
+                                           .toInt();
+                if (request.size() < headerEnd + 4 + length)
+                    return;
+                // A real server was seen labelling JSON like this; the client must not care.
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=ISO-8859-1\r\n"
+                              "Content-Length: "
+                              + QByteArray::number(fanswer.size()) + "\r\n\r\n" + fanswer);
+            });
+        });
+    }
+    int Port() const { return fserver.serverPort(); }
+    QByteArray Body() const { return request.mid(request.indexOf("\r\n\r\n") + 4); }
+
+    QByteArray request;
+
+private:
+    QTcpServer fserver;
+    QByteArray fanswer;
+};
+
 void tst_DSRestTransport::postSplitsUrlAndBodyAtTheFirstJsonInput()
 {
-    // A bare socket that records the request and gives a fixed answer, so the exact bytes on
-    // the wire can be checked.
-    QTcpServer listener;
-    QVERIFY(listener.listen(QHostAddress::LocalHost));
-    QByteArray request;
-    connect(&listener, &QTcpServer::newConnection, this, [&] {
-        QTcpSocket *socket = listener.nextPendingConnection();
-        connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
-            request += socket->readAll();
-            const qsizetype headerEnd = request.indexOf("\r\n\r\n");
-            if (headerEnd < 0)
-                return;
-            const qsizetype lengthAt = request.toLower().indexOf("content-length:");
-            const int length
-                    = request.mid(lengthAt + 15, request.indexOf('\r', lengthAt) - lengthAt - 15)
-                              .trimmed()
-                              .toInt();
-            if (request.size() < headerEnd + 4 + length)
-                return;
-            const QByteArray body = R"({"result":["2024-01-05 13:30:00.000","ok"]})";
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=ISO-8859-1\r\n"
-                          "Content-Length: "
-                          + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        });
-    });
+    TRawServer raw(R"({"result":["2024-01-05 13:30:00.000","ok"]})");
     TDSRestConnection connection;
-    Configure(connection, QStringLiteral("http"), listener.serverPort());
+    Configure(connection, QStringLiteral("http"), raw.Port());
     TEchoClient client(&connection, false);
     double e = 0;
     QCOMPARE(client.Probe(QStringLiteral("x"), QStringLiteral("y/z"),
                           TJsonText(R"({"type":"BaseDSSharedU.TKeyValue","id":1})"), 5, e),
              QStringLiteral("ok"));
-    QCOMPARE(e, 45296.5625);
-    QVERIFY2(request.startsWith(
+    QCOMPARE(e, 45296.5625); // 2024-01-05 13:30
+    QVERIFY2(raw.request.startsWith(
                      "POST /rrest/velkoradss.dll/datasnap/rest/TProbe/%22Probe%22/x/y%2Fz/ "
                      "HTTP/1.1\r\n"),
-             request.constData());
-    QVERIFY(request.contains("\r\nContent-Type: text/plain;charset=UTF-8\r\n"));
-    QVERIFY(request.contains("\r\nAuthorization: Basic d2VidXNlcjpzZWNyZXQ=\r\n"));
-    QVERIFY(request.endsWith(
-            "\r\n\r\n{\"_parameters\":[{\"type\":\"BaseDSSharedU.TKeyValue\",\"id\":1},5]}"));
+             raw.request.constData());
+    QVERIFY(raw.request.contains("\r\nContent-Type: text/plain;charset=UTF-8\r\n"));
+    QVERIFY(raw.request.contains("\r\nAuthorization: Basic d2VidXNlcjpzZWNyZXQ=\r\n"));
+    QCOMPARE(raw.Body(), R"({"_parameters":[{"type":"BaseDSSharedU.TKeyValue","id":1},5]})");
+}
+
+void tst_DSRestTransport::dataSetInputTravelsInTheTableForm()
+{
+    TRawServer raw(R"({"result":[2]})");
+    TDSRestConnection connection;
+    Configure(connection, QStringLiteral("http"), raw.Port());
+    TEchoClient client(&connection, false);
+    MemTable table;
+    table.AddField(QStringLiteral("filiale"), FieldType::Integer);
+    table.Open();
+    for (int i = 1; i <= 2; ++i) {
+        table.Append();
+        table.FieldByName(QStringLiteral("filiale")).SetAsInteger(i);
+        table.Post();
+    }
+    QCOMPARE(client.Count(&table), 2);
+    QVERIFY(raw.request.contains("/TProbe/%22Count%22/ HTTP/1.1\r\n"));
+    QVERIFY2(raw.Body().startsWith(R"({"_parameters":[{"table":[["filiale",6,0,)"),
+             raw.Body().constData());
+    QVERIFY(raw.Body().endsWith(R"("filiale":[1,2]}]})"));
+    QCOMPARE(table.RecordCount(), 2); // the caller's table is untouched
 }
 
 QTEST_GUILESS_MAIN(tst_DSRestTransport)
