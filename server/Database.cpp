@@ -1,0 +1,155 @@
+#include "Database.h"
+
+#include "ServerCore.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace {
+
+[[noreturn]] void Fail(sqlite3 *db, const char *what)
+{
+    throw ServerError(500,
+                      QStringLiteral("Datenbankfehler (%1): %2")
+                              .arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
+void Bind(sqlite3 *db, sqlite3_stmt *st, int index, const QVariant &v)
+{
+    int rc;
+    if (v.isNull() || !v.isValid()) {
+        rc = sqlite3_bind_null(st, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(st, index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(st, index, v.toDouble());
+            break;
+        default: {
+            const QByteArray text = v.toString().toUtf8();
+            rc = sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        Fail(db, "bind");
+}
+
+QVariant Column(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                  sqlite3_column_bytes(st, i)));
+    }
+}
+
+struct Statement
+{
+    sqlite3_stmt *st = nullptr;
+    ~Statement() { sqlite3_finalize(st); }
+};
+
+} // namespace
+
+Database::~Database()
+{
+    if (fdb)
+        sqlite3_close(fdb);
+}
+
+void Database::Open(const QString &path)
+{
+    if (sqlite3_open_v2(path.toUtf8().constData(), &fdb,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
+        != SQLITE_OK)
+        Fail(fdb, "open");
+    sqlite3_busy_timeout(fdb, 5000);
+    Exec("PRAGMA foreign_keys = ON");
+    const auto tables = Query("SELECT count(*) FROM sqlite_master WHERE type = 'table'");
+    if (tables.front().front().toLongLong() > 0)
+        return;
+    // The sample data: SQL files run in the order of their names.
+    QDir dir(QStringLiteral(":/sampledata"));
+    const QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    for (const QString &name : files) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            throw ServerError(500, QStringLiteral("Beispieldaten %1 nicht lesbar").arg(name));
+        ExecScript(f.readAll());
+    }
+}
+
+std::vector<Database::Row> Database::Query(const char *sql, std::initializer_list<QVariant> binds,
+                                           QStringList *columnNames)
+{
+    std::lock_guard lock(fmutex);
+    Statement s;
+    if (sqlite3_prepare_v2(fdb, sql, -1, &s.st, nullptr) != SQLITE_OK)
+        Fail(fdb, "prepare");
+    int i = 1;
+    for (const QVariant &v : binds)
+        Bind(fdb, s.st, i++, v);
+    const int columns = sqlite3_column_count(s.st);
+    if (columnNames) {
+        columnNames->clear();
+        for (int c = 0; c < columns; ++c)
+            columnNames->append(QString::fromUtf8(sqlite3_column_name(s.st, c)));
+    }
+    std::vector<Row> rows;
+    for (;;) {
+        const int rc = sqlite3_step(s.st);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            Fail(fdb, "step");
+        Row row;
+        row.reserve(size_t(columns));
+        for (int c = 0; c < columns; ++c)
+            row.push_back(Column(s.st, c));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<Database::Row> Database::QueryOne(const char *sql,
+                                                std::initializer_list<QVariant> binds)
+{
+    auto rows = Query(sql, binds);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+qint64 Database::Exec(const char *sql, std::initializer_list<QVariant> binds)
+{
+    std::lock_guard lock(fmutex);
+    Query(sql, binds);
+    return sqlite3_last_insert_rowid(fdb);
+}
+
+void Database::ExecScript(const QByteArray &sql)
+{
+    std::lock_guard lock(fmutex);
+    char *error = nullptr;
+    if (sqlite3_exec(fdb, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error);
+        sqlite3_free(error);
+        throw ServerError(500, QStringLiteral("Datenbankfehler (Skript): %1").arg(message));
+    }
+}

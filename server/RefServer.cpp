@@ -1,0 +1,691 @@
+#include "RefServer.h"
+
+#include "PasswordHash.h"
+#include "WireFormat.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+
+#include <httplib.h>
+#include <simdjson.h>
+
+#include <cstdio>
+#include <thread>
+
+namespace dom = simdjson::dom;
+
+// ---------------------------------------------------------------------------------------------
+// ServerCall and the registry
+
+ServerCall::ServerCall(const ServerMethod &method, Session &session, ServerState &state)
+    : inputs(method.params.size())
+    , outputs(method.params.size())
+    , tables(method.params.size())
+    , fmethod(method)
+    , fsession(session)
+    , fstate(state)
+{}
+
+Database &ServerCall::Db()
+{
+    return fstate.db;
+}
+
+int ServerCall::Index(const char *name) const
+{
+    for (size_t i = 0; i < fmethod.params.size(); ++i) {
+        const ServerParam &p = fmethod.params[i];
+        if (*name ? qstrcmp(p.name, name) == 0 : p.dir == ParamDir::Return)
+            return int(i);
+    }
+    throw ServerError(
+            500,
+            QStringLiteral("Interner Fehler: Parameter %1 unbekannt").arg(QLatin1String(name)));
+}
+
+const QVariant &ServerCall::Input(const char *name) const
+{
+    return inputs[size_t(Index(name))];
+}
+
+QString ServerCall::Text(const char *name) const
+{
+    return Input(name).toString();
+}
+qint64 ServerCall::Int(const char *name) const
+{
+    return Input(name).toLongLong();
+}
+double ServerCall::Float(const char *name) const
+{
+    return Input(name).toDouble();
+}
+bool ServerCall::Bool(const char *name) const
+{
+    return Input(name).toBool();
+}
+double ServerCall::DateTime(const char *name) const
+{
+    return Input(name).toDouble();
+}
+QByteArray ServerCall::Json(const char *name) const
+{
+    return Input(name).toByteArray();
+}
+
+void ServerCall::Set(const char *name, const QVariant &value)
+{
+    outputs[size_t(Index(name))] = value;
+}
+
+void ServerCall::SetTable(const char *name, TableResult table)
+{
+    const int i = Index(name);
+    tables[size_t(i)] = std::move(table);
+    outputs[size_t(i)] = true; // marks the table as set
+}
+
+void ServerCall::SetJson(const char *name, const QByteArray &json)
+{
+    outputs[size_t(Index(name))] = json;
+}
+
+const ServerMethod *MethodRegistry::Find(const QString &serverClass, const QString &name) const
+{
+    for (const ServerMethod &m : fmethods)
+        if (serverClass == QLatin1String(m.serverClass) && name == QLatin1String(m.name))
+            return &m;
+    return nullptr;
+}
+
+void RequireUser(ServerCall &call)
+{
+    if (call.GetSession().userNr == 0)
+        throw ServerError(403, QStringLiteral("Nicht angemeldet"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// ServerState
+
+ServerState::ServerState(ServerOptions opts)
+    : options(std::move(opts))
+    , fsessionlife(options.sessionLifeMs)
+{
+    RegisterLogonMethods(registry);
+    RegisterTestMethods(registry);
+    RegisterAdminMethods(registry);
+}
+
+std::shared_ptr<Session> ServerState::FindSession(const QString &id, const QString &webUser)
+{
+    std::lock_guard lock(fsessionmutex);
+    const auto it = fsessions.find(id);
+    if (it == fsessions.end())
+        return nullptr;
+    // Another web-service account cannot use (or end) a session it does not own.
+    if (it->second->webUser != webUser)
+        return nullptr;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - it->second->lastUse > std::chrono::milliseconds(fsessionlife)) {
+        fsessions.erase(it);
+        return nullptr;
+    }
+    it->second->lastUse = now;
+    return it->second;
+}
+
+std::shared_ptr<Session> ServerState::CreateSession(const QString &webUser)
+{
+    auto s = std::make_shared<Session>();
+    auto *rng = QRandomGenerator::system();
+    std::lock_guard lock(fsessionmutex);
+    do {
+        s->id = QStringLiteral("%1.%2.%3")
+                        .arg(rng->bounded(100000, 1000000))
+                        .arg(rng->bounded(100000, 1000000))
+                        .arg(rng->bounded(100000, 1000000));
+    } while (fsessions.count(s->id));
+    s->webUser = webUser;
+    s->lastUse = std::chrono::steady_clock::now();
+    fsessions[s->id] = s;
+    return s;
+}
+
+void ServerState::RemoveSession(const QString &id)
+{
+    std::lock_guard lock(fsessionmutex);
+    fsessions.erase(id);
+}
+
+int ServerState::SessionCount()
+{
+    std::lock_guard lock(fsessionmutex);
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(fsessions, [&](const auto &s) {
+        return now - s.second->lastUse > std::chrono::milliseconds(fsessionlife);
+    });
+    return int(fsessions.size());
+}
+
+void ServerState::SetSessionLife(int ms)
+{
+    std::lock_guard lock(fsessionmutex);
+    fsessionlife = ms;
+}
+
+int ServerState::SessionLife()
+{
+    std::lock_guard lock(fsessionmutex);
+    return fsessionlife;
+}
+
+void ServerState::AddFault(Fault f)
+{
+    std::lock_guard lock(ffaultmutex);
+    ffaults.push_back(std::move(f));
+}
+
+void ServerState::ClearFaults()
+{
+    std::lock_guard lock(ffaultmutex);
+    ffaults.clear();
+}
+
+std::optional<Fault> ServerState::TakeFault(const QString &serverClass, const QString &method)
+{
+    std::lock_guard lock(ffaultmutex);
+    for (auto it = ffaults.begin(); it != ffaults.end(); ++it) {
+        const bool match = (it->serverClass == QLatin1String("*") || it->serverClass == serverClass)
+                           && (it->method == QLatin1String("*") || it->method == method);
+        if (!match)
+            continue;
+        Fault f = *it;
+        if (it->times > 0 && --it->times == 0)
+            ffaults.erase(it);
+        return f;
+    }
+    return std::nullopt;
+}
+
+void ServerState::Log(QJsonObject entry)
+{
+    std::lock_guard lock(flogmutex);
+    entry[QStringLiteral("seq")] = ++flogseq;
+    flog.append(entry);
+}
+
+QJsonArray ServerState::LogEntries()
+{
+    std::lock_guard lock(flogmutex);
+    return flog;
+}
+
+void ServerState::ClearLog()
+{
+    std::lock_guard lock(flogmutex);
+    flog = QJsonArray();
+}
+
+bool ServerState::CheckPassword(const QString &stored, const QString &password)
+{
+    const QByteArray key = QCryptographicHash::hash((stored + QChar(0) + password).toUtf8(),
+                                                    QCryptographicHash::Sha256);
+    {
+        std::lock_guard lock(fcredmutex);
+        if (fverified.count(key))
+            return true;
+    }
+    if (!PasswordHash::Verify(password, stored))
+        return false;
+    std::lock_guard lock(fcredmutex);
+    fverified.insert(key);
+    return true;
+}
+
+bool ServerState::CheckWebUser(const QString &user, const QString &password)
+{
+    const auto row = db.QueryOne("SELECT pwhash FROM webservice_users WHERE name = ?", {user});
+    return row && CheckPassword(row->at(0).toString(), password);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Requests
+
+namespace {
+
+struct Exchange
+{
+    const httplib::Request &req;
+    httplib::Response &res;
+    QJsonObject log;
+};
+
+void Answer(Exchange &x, int status, const QByteArray &body)
+{
+    x.res.status = status;
+    x.res.set_content(body.toStdString(), "application/json; charset=UTF-8");
+    x.log[QStringLiteral("status")] = status;
+}
+
+void AnswerError(Exchange &x, int status, const QString &message)
+{
+    Answer(x, status, WireFormat::ErrorBody(message));
+    x.log[QStringLiteral("error")] = message;
+}
+
+QString Header(const httplib::Request &req, const char *name)
+{
+    return QString::fromStdString(req.get_header_value(name));
+}
+
+QString SessionFromPragma(const QString &pragma)
+{
+    for (const QString &item : pragma.split(QLatin1Char(','))) {
+        const qsizetype eq = item.indexOf(QLatin1Char('='));
+        if (eq > 0 && item.left(eq).trimmed() == QLatin1String("dssession"))
+            return item.mid(eq + 1).trimmed();
+    }
+    return {};
+}
+
+// The parts of a REST path: class, method (quotes stripped, and whether it was quoted), and
+// the decoded URL segments.
+struct RestPath
+{
+    QString serverClass;
+    QString method;
+    bool quoted = false;
+    QStringList segments;
+};
+
+std::optional<RestPath> ParsePath(const QByteArray &target)
+{
+    QByteArray path = target;
+    const qsizetype q = path.indexOf('?');
+    if (q >= 0)
+        path.truncate(q);
+    const QByteArray marker = "/datasnap/rest/";
+    const qsizetype at = path.indexOf(marker);
+    if (at < 0)
+        return std::nullopt;
+    QByteArray rest = path.mid(at + marker.size());
+    RestPath r;
+    const qsizetype s1 = rest.indexOf('/');
+    if (s1 <= 0)
+        return std::nullopt;
+    r.serverClass = WireFormat::DecodeSegment(rest.left(s1));
+    rest = rest.mid(s1 + 1);
+    qsizetype s2 = rest.indexOf('/');
+    const QByteArray rawMethod = s2 < 0 ? rest : rest.left(s2);
+    rest = s2 < 0 ? QByteArray() : rest.mid(s2);
+    QString method = WireFormat::DecodeSegment(rawMethod);
+    if (method.size() >= 2 && method.startsWith(QLatin1Char('"'))
+        && method.endsWith(QLatin1Char('"'))) {
+        r.quoted = true;
+        method = method.mid(1, method.size() - 2);
+    }
+    r.method = method;
+    if (method.isEmpty())
+        return std::nullopt;
+    // "" or "/": no segments; otherwise drop the leading "/" and one trailing "/".
+    if (!rest.isEmpty() && rest != "/") {
+        rest.remove(0, 1);
+        if (rest.endsWith('/'))
+            rest.chop(1);
+        for (const QByteArray &seg : rest.split('/'))
+            r.segments.append(WireFormat::DecodeSegment(seg));
+    }
+    return r;
+}
+
+bool IsLoopback(const std::string &addr)
+{
+    return addr == "127.0.0.1" || addr == "::1" || addr == "::ffff:127.0.0.1";
+}
+
+QJsonArray MaskedInputs(const ServerMethod &m, const ServerCall &call)
+{
+    QJsonArray out;
+    for (size_t i = 0; i < m.params.size(); ++i) {
+        const ServerParam &p = m.params[i];
+        if (p.dir != ParamDir::In && p.dir != ParamDir::InOut)
+            continue;
+        const QVariant &v = call.inputs[i];
+        if (p.secret)
+            out.append(QStringLiteral("***"));
+        else if (p.type == WireType::Json || p.type == WireType::Table)
+            out.append(QString::fromUtf8(v.toByteArray()));
+        else
+            out.append(QJsonValue::fromVariant(v));
+    }
+    return out;
+}
+
+void ParseInputs(const ServerMethod &m, const RestPath &path, const httplib::Request &req,
+                 ServerCall &call)
+{
+    // Inputs before the first JSON, table or stream input come from the URL; that one and all
+    // later ones from the body.
+    std::vector<size_t> urlInputs, bodyInputs;
+    bool inBody = false;
+    for (size_t i = 0; i < m.params.size(); ++i) {
+        const ServerParam &p = m.params[i];
+        if (p.dir != ParamDir::In && p.dir != ParamDir::InOut)
+            continue;
+        if (p.type == WireType::Json || p.type == WireType::Table || p.type == WireType::Stream)
+            inBody = true;
+        (inBody ? bodyInputs : urlInputs).push_back(i);
+    }
+    if (size_t(path.segments.size()) > urlInputs.size())
+        throw ServerError(400, QStringLiteral("Zu viele Parameter in der Adresse: %1 statt %2")
+                                       .arg(path.segments.size())
+                                       .arg(urlInputs.size()));
+    for (size_t k = 0; k < urlInputs.size(); ++k) {
+        const ServerParam &p = m.params[urlInputs[k]];
+        call.inputs[urlInputs[k]]
+                = k < size_t(path.segments.size())
+                          ? WireFormat::ParseSegment(path.segments[qsizetype(k)], p.type, p.name)
+                          : WireFormat::DefaultFor(p.type);
+    }
+    if (bodyInputs.empty())
+        return;
+    if (req.method != "POST")
+        throw ServerError(400, QStringLiteral("Methode %1 erwartet POST").arg(path.method));
+    dom::parser parser;
+    dom::element root;
+    if (parser.parse(req.body).get(root) != simdjson::SUCCESS)
+        throw ServerError(400, QStringLiteral("Der Inhalt der Anfrage ist kein gültiges JSON"));
+    std::vector<dom::element> values;
+    dom::array params;
+    dom::object obj;
+    if (root.get_object().get(obj) == simdjson::SUCCESS
+        && obj["_parameters"].get_array().get(params) == simdjson::SUCCESS) {
+        for (dom::element e : params)
+            values.push_back(e);
+    } else if (bodyInputs.size() == 1) {
+        values.push_back(root); // a bare value when exactly one input remains
+    } else {
+        throw ServerError(400, QStringLiteral("Der Inhalt der Anfrage hat kein \"_parameters\""));
+    }
+    if (values.size() != bodyInputs.size())
+        throw ServerError(400, QStringLiteral("%1 Parameter im Inhalt statt %2")
+                                       .arg(values.size())
+                                       .arg(bodyInputs.size()));
+    for (size_t k = 0; k < bodyInputs.size(); ++k) {
+        const ServerParam &p = m.params[bodyInputs[k]];
+        call.inputs[bodyInputs[k]] = WireFormat::ParseJson(values[k], p.type, p.name);
+    }
+}
+
+QByteArray ResultBody(const ServerMethod &m, const ServerCall &call)
+{
+    QByteArray out = "{\"result\":[";
+    bool first = true;
+    auto append = [&](size_t i) {
+        if (!first)
+            out += ',';
+        first = false;
+        const ServerParam &p = m.params[i];
+        if (p.type == WireType::Table) {
+            if (call.outputs[i].isValid())
+                WireFormat::AppendTable(out, call.tables[i]);
+            else
+                out += "null";
+        } else if (!call.outputs[i].isValid()) {
+            WireFormat::AppendValue(out, WireFormat::DefaultFor(p.type), p.type);
+        } else {
+            WireFormat::AppendValue(out, call.outputs[i], p.type);
+        }
+    };
+    for (size_t i = 0; i < m.params.size(); ++i)
+        if (m.params[i].dir == ParamDir::Out || m.params[i].dir == ParamDir::InOut)
+            append(i);
+    for (size_t i = 0; i < m.params.size(); ++i)
+        if (m.params[i].dir == ParamDir::Return)
+            append(i);
+    out += "]}";
+    return out;
+}
+
+void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
+{
+    const httplib::Request &req = x.req;
+    x.log[QStringLiteral("class")] = path.serverClass;
+    x.log[QStringLiteral("method")] = path.method;
+
+    // Credentials on every request.
+    const QString auth = Header(req, "Authorization");
+    QString webUser, webPass;
+    if (auth.startsWith(QLatin1String("Basic "))) {
+        const QString decoded = QString::fromUtf8(QByteArray::fromBase64(auth.mid(6).toLatin1()));
+        const qsizetype colon = decoded.indexOf(QLatin1Char(':'));
+        if (colon >= 0) {
+            webUser = decoded.left(colon);
+            webPass = decoded.mid(colon + 1);
+        }
+    }
+    x.log[QStringLiteral("authorization")]
+            = auth.isEmpty() ? QString() : QStringLiteral("Basic %1:***").arg(webUser);
+    if (webUser.isEmpty() || !state.CheckWebUser(webUser, webPass)) {
+        x.res.set_header("WWW-Authenticate", "Basic realm=\"REST\"");
+        AnswerError(x, 401, QStringLiteral("Anmeldung am Webservice fehlgeschlagen"));
+        return;
+    }
+
+    // The session: an unknown or expired id is refused, none opens a new one.
+    const QString sentId = SessionFromPragma(Header(req, "Pragma"));
+    std::shared_ptr<Session> session;
+    bool created = false;
+    if (!sentId.isEmpty()) {
+        session = state.FindSession(sentId, webUser);
+        if (!session) {
+            Answer(x, 403,
+                   QJsonDocument(
+                           QJsonObject{
+                                   {QStringLiteral("SessionExpired"),
+                                    QStringLiteral("Session %1 not found or expired").arg(sentId)}})
+                           .toJson(QJsonDocument::Compact));
+            return;
+        }
+    } else {
+        session = state.CreateSession(webUser);
+        created = true;
+    }
+    x.log[QStringLiteral("session")] = session->id;
+    x.log[QStringLiteral("newSession")] = created;
+    std::lock_guard sessionLock(session->callMutex);
+
+    auto finish = [&](int status) {
+        if (status >= 200 && status < 300) {
+            x.res.set_header("Pragma", QStringLiteral("dssession=%1,dssessionexpires=%2")
+                                               .arg(session->id)
+                                               .arg(state.SessionLife())
+                                               .toStdString());
+        } else if (created) {
+            state.RemoveSession(session->id); // the client never learnt its id
+        }
+    };
+
+    // An unquoted POST addresses update<Name>, then <Name>.
+    const ServerMethod *method = nullptr;
+    if (req.method == "POST" && !path.quoted)
+        method = state.registry.Find(path.serverClass, QStringLiteral("update") + path.method);
+    if (!method)
+        method = state.registry.Find(path.serverClass, path.method);
+    if (!method) {
+        AnswerError(
+                x, 404,
+                QStringLiteral("Methode %1.%2 nicht gefunden").arg(path.serverClass, path.method));
+        finish(404);
+        return;
+    }
+
+    if (auto fault = state.TakeFault(path.serverClass, QLatin1String(method->name))) {
+        x.log[QStringLiteral("fault")] = true;
+        if (fault->delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
+        if (fault->expireSession) {
+            state.RemoveSession(session->id);
+            Answer(x, 403,
+                   QJsonDocument(QJsonObject{{QStringLiteral("SessionExpired"),
+                                              QStringLiteral("Session %1 not found or expired")
+                                                      .arg(session->id)}})
+                           .toJson(QJsonDocument::Compact));
+            return;
+        }
+        if (fault->drop) {
+            x.res.status = 200;
+            x.log[QStringLiteral("status")] = 0;
+            // A declared length that never arrives: the client cannot take the cut answer for a
+            // complete one.
+            x.res.set_content_provider(64, "application/json",
+                                       [](size_t, size_t, httplib::DataSink &) { return false; });
+            return;
+        }
+        if (fault->malformed) {
+            Answer(x, 200, "{\"result\":[tru");
+            finish(200);
+            return;
+        }
+        if (fault->status != 0) {
+            if (fault->body.isEmpty())
+                AnswerError(x, fault->status, QStringLiteral("Fehler auf Anforderung"));
+            else
+                Answer(x, fault->status, fault->body);
+            finish(fault->status);
+            return;
+        }
+    }
+
+    ServerCall call(*method, *session, state);
+    try {
+        ParseInputs(*method, path, req, call);
+        x.log[QStringLiteral("params")] = MaskedInputs(*method, call);
+        if (method->access != Access::Anyone)
+            RequireUser(call);
+        if (method->access == Access::Admin && !session->admin)
+            throw ServerError(403, QStringLiteral("Keine Berechtigung"));
+        // The workplace header must name the session's workplace once one is selected.
+        const QString arbplz = Header(req, "arbeitplatznrheader");
+        if (!arbplz.isEmpty() && session->arbplz != 0 && arbplz.toInt() != session->arbplz)
+            throw ServerError(500, QStringLiteral("Client Arbplatz <> Server Arbplatz!"));
+        method->handler(call);
+        Answer(x, 200, ResultBody(*method, call));
+        finish(200);
+    } catch (const ServerError &e) {
+        AnswerError(x, e.Status(), e.Message());
+        finish(e.Status());
+    } catch (const std::exception &e) {
+        AnswerError(x, 500, QString::fromUtf8(e.what()));
+        finish(500);
+    }
+}
+
+void HandleControl(ServerState &state, Exchange &x, const QByteArray &path)
+{
+    const httplib::Request &req = x.req;
+    if (!state.options.control || !IsLoopback(req.remote_addr)) {
+        AnswerError(x, 404, QStringLiteral("Unbekannter Pfad"));
+        return;
+    }
+    const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
+    if (path == "/_control/log" && req.method == "GET") {
+        Answer(x, 200, QJsonDocument(state.LogEntries()).toJson(QJsonDocument::Compact));
+    } else if (path == "/_control/log/clear") {
+        state.ClearLog();
+        Answer(x, 200, "{}");
+    } else if (path == "/_control/fault") {
+        Fault f;
+        f.serverClass = body.value(QStringLiteral("class")).toString(QStringLiteral("*"));
+        f.method = body.value(QStringLiteral("method")).toString(QStringLiteral("*"));
+        f.status = body.value(QStringLiteral("status")).toInt();
+        f.body = body.value(QStringLiteral("body")).toString().toUtf8();
+        f.delayMs = body.value(QStringLiteral("delayMs")).toInt();
+        f.drop = body.value(QStringLiteral("drop")).toBool();
+        f.malformed = body.value(QStringLiteral("malformed")).toBool();
+        f.expireSession = body.value(QStringLiteral("expireSession")).toBool();
+        f.times = body.value(QStringLiteral("times")).toInt(1);
+        state.AddFault(f);
+        Answer(x, 200, "{}");
+    } else if (path == "/_control/faults/clear") {
+        state.ClearFaults();
+        Answer(x, 200, "{}");
+    } else if (path == "/_control/session-life") {
+        state.SetSessionLife(body.value(QStringLiteral("ms")).toInt(state.SessionLife()));
+        Answer(x, 200, "{}");
+    } else if (path == "/_control/sessions") {
+        Answer(x, 200, QByteArray::number(state.SessionCount()));
+    } else {
+        AnswerError(x, 404, QStringLiteral("Unbekannter Pfad"));
+    }
+}
+
+void Handle(ServerState &state, const httplib::Request &req, httplib::Response &res)
+{
+    Exchange x{req, res, {}};
+    const QByteArray target = QByteArray::fromStdString(req.target);
+    const QByteArray path
+            = target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
+    if (path.startsWith("/_control/")) {
+        HandleControl(state, x, path);
+        return; // control requests stay out of the log
+    }
+    x.log[QStringLiteral("verb")] = QString::fromStdString(req.method);
+    x.log[QStringLiteral("target")] = QString::fromUtf8(target);
+    QJsonObject headers;
+    for (const char *h : {"Pragma", "arbeitplatznrheader", "Accept", "Content-Type"})
+        if (req.has_header(h))
+            headers[QLatin1String(h)] = Header(req, h);
+    x.log[QStringLiteral("headers")] = headers;
+    const auto rest = ParsePath(target);
+    if (!rest)
+        AnswerError(x, 404, QStringLiteral("Unbekannter Pfad"));
+    else
+        HandleRest(state, x, *rest);
+    state.Log(x.log);
+}
+
+} // namespace
+
+int RunServer(ServerState &state)
+{
+    std::unique_ptr<httplib::Server> server;
+    if (!state.options.tlsCert.isEmpty())
+        server = std::make_unique<httplib::SSLServer>(state.options.tlsCert.toUtf8().constData(),
+                                                      state.options.tlsKey.toUtf8().constData());
+    else
+        server = std::make_unique<httplib::Server>();
+    if (!server->is_valid()) {
+        std::fprintf(stderr, "Zertifikat oder Schlüssel nicht lesbar\n");
+        return 1;
+    }
+    // Headers and body go out in separate writes; without this each answer waits for an ACK.
+    server->set_tcp_nodelay(true);
+    server->set_keep_alive_max_count(10000);
+    server->set_keep_alive_timeout(60);
+    const auto handler = [&state](const httplib::Request &req, httplib::Response &res) {
+        Handle(state, req, res);
+    };
+    const std::string pattern = R"(/[\s\S]*)";
+    server->Get(pattern, handler);
+    server->Post(pattern, handler);
+    server->Put(pattern, handler);
+    server->Delete(pattern, handler);
+
+    int port = state.options.port;
+    const std::string host = state.options.host.toStdString();
+    if (port == 0) {
+        port = server->bind_to_any_port(host);
+    } else if (!server->bind_to_port(host, port)) {
+        port = -1;
+    }
+    if (port < 0) {
+        std::fprintf(stderr, "Adresse %s nicht verfügbar\n", host.c_str());
+        return 1;
+    }
+    // The harness waits for this line.
+    std::printf("LISTENING %d\n", port);
+    std::fflush(stdout);
+    return server->listen_after_bind() ? 0 : 1;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Database.h"
+#include "ServerCore.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+
+namespace httplib {
+struct Request;
+struct Response;
+class Server;
+} // namespace httplib
+
+struct ServerOptions
+{
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 0; // 0: any free port, printed on start
+    QString database = QStringLiteral(":memory:");
+    QString tlsCert;
+    QString tlsKey;
+    int sessionLifeMs = 20 * 60 * 1000;
+    bool control = false; // the test control endpoints under /_control/
+};
+
+// A fault that tests switch on for a method ("*" matches any class or method).
+struct Fault
+{
+    QString serverClass;
+    QString method;
+    int status = 0;             // answer with this status instead of running the method
+    QByteArray body;            // its body; {"error":"..."} when empty
+    int delayMs = 0;            // wait before answering
+    bool drop = false;          // send the headers, then close the connection
+    bool malformed = false;     // answer 200 with a body that is no JSON
+    bool expireSession = false; // end the session and answer as for an expired one
+    int times = 1;              // how many calls it hits; -1: until cleared
+};
+
+// Everything the request handlers share; each part has its own lock.
+class ServerState
+{
+public:
+    explicit ServerState(ServerOptions options);
+
+    Database db;
+    MethodRegistry registry;
+    ServerOptions options;
+
+    // Sessions.
+    std::shared_ptr<Session> FindSession(const QString &id, const QString &webUser);
+    std::shared_ptr<Session> CreateSession(const QString &webUser);
+    void RemoveSession(const QString &id);
+    int SessionCount();
+    void SetSessionLife(int ms);
+    int SessionLife();
+
+    // Faults.
+    void AddFault(Fault f);
+    void ClearFaults();
+    std::optional<Fault> TakeFault(const QString &serverClass, const QString &method);
+
+    // The request log.
+    void Log(QJsonObject entry);
+    QJsonArray LogEntries();
+    void ClearLog();
+
+    // Web-service credentials, cached after one successful check (the hash is slow on purpose).
+    bool CheckWebUser(const QString &user, const QString &password);
+    // Application users, with the same cache.
+    bool CheckPassword(const QString &stored, const QString &password);
+
+private:
+    std::mutex fsessionmutex;
+    std::map<QString, std::shared_ptr<Session>> fsessions;
+    int fsessionlife;
+    std::mutex ffaultmutex;
+    std::vector<Fault> ffaults;
+    std::mutex flogmutex;
+    QJsonArray flog;
+    int flogseq = 0;
+    std::mutex fcredmutex;
+    std::set<QByteArray> fverified; // sha-256 of stored hash and password
+};
+
+// Serves the REST protocol on the options' address until the process ends.
+int RunServer(ServerState &state);

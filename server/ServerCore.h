@@ -1,0 +1,162 @@
+#pragma once
+
+// The reference application server's core types: the method table that every server class
+// file fills, the call context its handlers see, and the session of a client connection.
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+class Database;
+class ServerState;
+
+// DBX type codes the server speaks (the protocol's numbers).
+namespace WireType {
+enum : int {
+    Boolean = 4,
+    Int32 = 6,
+    Double = 7,
+    DateTime = 11,
+    Int64 = 18,
+    Table = 23,
+    Text = 26,
+    Stream = 33,
+    Json = 37
+};
+} // namespace WireType
+
+enum class ParamDir { In = 1, Out = 2, InOut = 3, Return = 4 };
+
+struct ServerParam
+{
+    const char *name;
+    ParamDir dir;
+    int type;
+    bool secret = false; // masked in the request log
+};
+
+// Who may call a method: any client with valid web-service credentials, a logged-on user of
+// the session, or a logged-on user with the administration right.
+enum class Access { Anyone, User, Admin };
+
+struct Session
+{
+    QString id;
+    QString webUser;
+    int userNr = 0; // 0: no user logged on
+    QString userName;
+    bool admin = false;
+    int arbplz = 0; // 0: no workplace selected
+    int filiale = 0;
+    int lager = 0;
+    int firma = 0;
+    std::chrono::steady_clock::time_point lastUse;
+    std::mutex callMutex; // one call of a session at a time
+};
+
+// A failure a handler reports to the client: the status and the "error" text.
+class ServerError : public std::runtime_error
+{
+public:
+    ServerError(int status, const QString &message)
+        : std::runtime_error(message.toStdString())
+        , fstatus(status)
+        , fmessage(message)
+    {}
+    int Status() const { return fstatus; }
+    const QString &Message() const { return fmessage; }
+
+private:
+    int fstatus;
+    QString fmessage;
+};
+
+// A table result in the protocol's table form, written by the server itself (not by the
+// client's reader) so that tests cross-check both sides.
+struct TableColumn
+{
+    QString name;
+    int type;     // WireType
+    int size = 0; // maximum text length; 0 for other types
+    bool nullable = true;
+};
+
+struct TableResult
+{
+    std::vector<TableColumn> columns;
+    std::vector<std::vector<QVariant>> rows;
+};
+
+class ServerCall;
+using ServerHandler = std::function<void(ServerCall &)>;
+
+struct ServerMethod
+{
+    const char *serverClass;
+    const char *name;
+    std::vector<ServerParam> params;
+    Access access;
+    ServerHandler handler;
+};
+
+// The inputs of one call (by parameter name), its outputs and the services it may use.
+class ServerCall
+{
+public:
+    ServerCall(const ServerMethod &method, Session &session, ServerState &state);
+
+    QString Text(const char *name) const;
+    qint64 Int(const char *name) const;
+    double Float(const char *name) const;
+    bool Bool(const char *name) const;
+    double DateTime(const char *name) const; // a day number
+    QByteArray Json(const char *name) const; // raw JSON text; "null" when null
+
+    // Outputs by name; "" names the return value. A table goes in as TableResult, a JSON value
+    // as raw text (QByteArray).
+    void Set(const char *name, const QVariant &value);
+    void SetTable(const char *name, TableResult table);
+    void SetJson(const char *name, const QByteArray &json);
+
+    Session &GetSession() { return fsession; }
+    Database &Db();
+    ServerState &State() { return fstate; }
+    const ServerMethod &Method() const { return fmethod; }
+
+    // Filled by the dispatcher.
+    std::vector<QVariant> inputs; // per parameter index; QByteArray for JSON
+    std::vector<QVariant> outputs;
+    std::vector<TableResult> tables;
+
+private:
+    int Index(const char *name) const;
+    const QVariant &Input(const char *name) const;
+
+    const ServerMethod &fmethod;
+    Session &fsession;
+    ServerState &fstate;
+};
+
+// The server classes register here, one file each.
+class MethodRegistry
+{
+public:
+    void Add(ServerMethod method) { fmethods.push_back(std::move(method)); }
+    const ServerMethod *Find(const QString &serverClass, const QString &name) const;
+
+private:
+    std::vector<ServerMethod> fmethods;
+};
+
+void RegisterLogonMethods(MethodRegistry &registry);
+void RegisterTestMethods(MethodRegistry &registry);
+void RegisterAdminMethods(MethodRegistry &registry);
+
+// Shared by the handlers: the session must have a logged-on user.
+void RequireUser(ServerCall &call);

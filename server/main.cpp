@@ -1,0 +1,71 @@
+// velkora-refserver: the reference application server. See docs/ARCHITECTURE.md.
+
+#include "PasswordHash.h"
+#include "RefServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velkora-refserver"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+            QStringLiteral("Referenz-Anwendungsserver (DataSnap REST) mit Beispieldaten"));
+    parser.addHelpOption();
+    const QCommandLineOption host({QStringLiteral("host")}, QStringLiteral("Adresse (127.0.0.1)"),
+                                  QStringLiteral("host"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption port({QStringLiteral("port")},
+                                  QStringLiteral("Port; 0 wählt einen freien (Vorgabe)"),
+                                  QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption db(
+            {QStringLiteral("db")},
+            QStringLiteral("SQLite-Datei; neu aus den Beispieldaten, wenn leer"),
+            QStringLiteral("file"), QStringLiteral(":memory:"));
+    const QCommandLineOption cert({QStringLiteral("tls-cert")}, QStringLiteral("Zertifikat (PEM)"),
+                                  QStringLiteral("file"));
+    const QCommandLineOption key({QStringLiteral("tls-key")}, QStringLiteral("Schlüssel (PEM)"),
+                                 QStringLiteral("file"));
+    const QCommandLineOption life({QStringLiteral("session-life-ms")},
+                                  QStringLiteral("Sitzungsdauer ohne Aufruf in ms"),
+                                  QStringLiteral("ms"), QStringLiteral("1200000"));
+    const QCommandLineOption control(
+            {QStringLiteral("control")},
+            QStringLiteral("Test-Steuerung unter /_control/ (nur Loopback)"));
+    const QCommandLineOption hash({QStringLiteral("hash-password")},
+                                  QStringLiteral("Liest ein Kennwort von stdin und gibt den "
+                                                 "gespeicherten Hash aus"));
+    parser.addOptions({host, port, db, cert, key, life, control, hash});
+    parser.process(app);
+
+    if (parser.isSet(hash)) {
+        QTextStream in(stdin);
+        std::printf("%s\n", qPrintable(PasswordHash::Make(in.readLine())));
+        return 0;
+    }
+
+    ServerOptions options;
+    options.host = parser.value(host);
+    options.port = parser.value(port).toInt();
+    options.database = parser.value(db);
+    options.tlsCert = parser.value(cert);
+    options.tlsKey = parser.value(key);
+    options.sessionLifeMs = parser.value(life).toInt();
+    options.control = parser.isSet(control);
+    if (options.tlsCert.isEmpty() != options.tlsKey.isEmpty()) {
+        std::fprintf(stderr, "--tls-cert und --tls-key gehören zusammen\n");
+        return 2;
+    }
+    try {
+        ServerState state(options);
+        state.db.Open(options.database);
+        return RunServer(state);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,254 @@
+#include "datasnap/DSRestClient.h"
+#include "datasnap/DSRestConnection.h"
+#include "datasnap/RestEncoding.h"
+#include "datasnap/RestErrors.h"
+#include "support/RefServer.h"
+
+#include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+
+using namespace DSDecl;
+// clang-format off
+const DSMethod kEcho{"TTestMethods", "Echo", GET, ReadsOnly, {{"Value", In, Text}, {"", Ret, Text}}};
+const DSMethod kProbe{"TProbe", "Probe", POST, Changes, {{"a", In, Text}, {"b", In, Text}, {"c", In, Json, "TKeyValue"}, {"d", In, Int}, {"e", Out, DateTime}, {"", Ret, Text}}};
+const DSMethod kCount{"TProbe", "Count", POST, Changes, {{"t", In, Table}, {"", Ret, Int}}};
+// clang-format on
+
+// The smallest proxy: one declared method through the one invoker.
+class TEchoClient : public TDSAdminRestClient
+{
+public:
+    using TDSAdminRestClient::TDSAdminRestClient;
+    QString Echo(const QString &value) { return Invoke<QString>(kEcho, QString(), value); }
+    QString Probe(const QString &a, const QString &b, const TJsonText &c, int d, double &e)
+    {
+        return Invoke<QString>(kProbe, QString(), a, b, c, d, e);
+    }
+    // A data set goes in as a pointer the caller keeps.
+    int Count(const MemTable *t) { return Invoke<int>(kCount, QString(), t); }
+};
+
+void Configure(TDSRestConnection &c, const QString &protocol, int port)
+{
+    c.SetProtocol(protocol);
+    c.SetHost(QStringLiteral("127.0.0.1"));
+    c.SetPort(port);
+    c.SetUrlPath(QStringLiteral("rrest/velkoradss.dll"));
+    c.SetUserName(QString::fromLatin1(TRefServer::kWebUser));
+    c.SetPassword(QString::fromLatin1(TRefServer::kWebPassword));
+}
+
+} // namespace
+
+// The transport on its own: URL forms of values, TLS verification, and failures before any
+// request goes out.
+class tst_DSRestTransport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void doublesUseTheShortestExactForm_data();
+    void doublesUseTheShortestExactForm();
+    void textSegmentsArriveUnchanged_data();
+    void textSegmentsArriveUnchanged();
+    void untrustedCertificateIsRefused();
+    void trustedCertificateIsAccepted();
+    void refusedConnectionWasNotSent();
+    void postSplitsUrlAndBodyAtTheFirstJsonInput();
+    void dataSetInputTravelsInTheTableForm();
+};
+
+void tst_DSRestTransport::doublesUseTheShortestExactForm_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("fraction") << 2.75 << QByteArray("2.75");
+    QTest::newRow("tenth") << 0.1 << QByteArray("0.1");
+    QTest::newRow("large") << 1e20 << QByteArray("1E20");
+    QTest::newRow("small") << -1.5e-7 << QByteArray("-1.5E-7");
+    QTest::newRow("integral") << 42.0 << QByteArray("42");
+}
+
+void tst_DSRestTransport::doublesUseTheShortestExactForm()
+{
+    QFETCH(double, value);
+    QFETCH(QByteArray, text);
+    QCOMPARE(RestEncoding::FormatDouble(value), text);
+    QCOMPARE(RestEncoding::ParseDouble(text), value);
+    QCOMPARE(RestEncoding::ParseDouble(QByteArray(text).replace('.', ',')), value);
+}
+
+void tst_DSRestTransport::textSegmentsArriveUnchanged_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("segment");
+    QTest::newRow("slash and umlaut") << "Müller/1"
+                                      << "M%C3%BCller%2F1";
+    QTest::newRow("space, plus, percent") << "a b+c%d"
+                                          << "a%20b%2Bc%25d";
+    QTest::newRow("query and fragment marks") << "?x=1&y#z"
+                                              << "%3Fx%3D1%26y%23z";
+    QTest::newRow("quote and backslash") << "\"a\\b\""
+                                         << "%22a%5Cb%22";
+    QTest::newRow("unreserved") << "A-z_0.9~"
+                                << "A-z_0.9~";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void tst_DSRestTransport::textSegmentsArriveUnchanged()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, segment);
+    TRefServer server;
+    TDSRestConnection connection;
+    Configure(connection, QStringLiteral("http"), server.Port());
+    TEchoClient client(&connection, false);
+    QCOMPARE(client.Echo(value), value);
+    QCOMPARE(server.Log().last().toObject()[QStringLiteral("target")].toString(),
+             QStringLiteral("/rrest/velkoradss.dll/datasnap/rest/TTestMethods/Echo/") + segment
+                     + QLatin1Char('/'));
+}
+
+void tst_DSRestTransport::untrustedCertificateIsRefused()
+{
+    TRefServer server({.tls = true});
+    TDSRestConnection connection;
+    Configure(connection, QStringLiteral("https"), server.Port());
+    TEchoClient client(&connection, false);
+    try {
+        client.Echo(QStringLiteral("x"));
+        QFAIL("no error");
+    } catch (const EDSRestNetworkError &e) {
+        QVERIFY2(e.Message().contains(QStringLiteral("nicht vertrauenswürdig")),
+                 qPrintable(e.Message()));
+        QVERIFY(!e.RequestSent());
+    }
+    QCOMPARE(server.Log().size(), 0);
+}
+
+void tst_DSRestTransport::trustedCertificateIsAccepted()
+{
+    TRefServer server({.tls = true});
+    // Trust the test certificate the way a store trusts its own CA: in the system's store.
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificates(server.CertificateFile());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    TDSRestConnection connection;
+    Configure(connection, QStringLiteral("https"), server.Port());
+    TEchoClient client(&connection, false);
+    const QString echoed = client.Echo(QStringLiteral("sicher"));
+    QSslConfiguration::setDefaultConfiguration(saved);
+    QCOMPARE(echoed, QStringLiteral("sicher"));
+}
+
+void tst_DSRestTransport::refusedConnectionWasNotSent()
+{
+    // A port that was free a moment ago: nobody listens there.
+    int port;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    TDSRestConnection connection;
+    Configure(connection, QStringLiteral("http"), port);
+    TEchoClient client(&connection, false);
+    try {
+        client.Echo(QStringLiteral("x"));
+        QFAIL("no error");
+    } catch (const EDSRestNetworkError &e) {
+        QVERIFY(!e.RequestSent());
+        QVERIFY(e.MethodReadsOnly());
+        QVERIFY2(e.Message().contains(QLatin1String("abgelehnt")), qPrintable(e.Message()));
+    }
+}
+
+// A bare socket that records one request and gives a fixed answer, so the exact bytes on the
+// wire can be checked.
+class TRawServer : public QObject
+{
+public:
+    explicit TRawServer(QByteArray answerBody)
+        : fanswer(std::move(answerBody))
+    {
+        fserver.listen(QHostAddress::LocalHost);
+        connect(&fserver, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *socket = fserver.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                request += socket->readAll();
+                const qsizetype headerEnd = request.indexOf("\r\n\r\n");
+                const qsizetype at = request.toLower().indexOf("content-length:");
+                if (headerEnd < 0 || at < 0)
+                    return;
+                const int length = request.mid(at + 15, request.indexOf('\r', at) - at - 15)
+                                           .trimmed()
+                                           .toInt();
+                if (request.size() < headerEnd + 4 + length)
+                    return;
+                // A real server was seen labelling JSON like this; the client must not care.
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=ISO-8859-1\r\n"
+                              "Content-Length: "
+                              + QByteArray::number(fanswer.size()) + "\r\n\r\n" + fanswer);
+            });
+        });
+    }
+    int Port() const { return fserver.serverPort(); }
+    QByteArray Body() const { return request.mid(request.indexOf("\r\n\r\n") + 4); }
+
+    QByteArray request;
+
+private:
+    QTcpServer fserver;
+    QByteArray fanswer;
+};
+
+void tst_DSRestTransport::postSplitsUrlAndBodyAtTheFirstJsonInput()
+{
+    TRawServer raw(R"({"result":["2024-01-05 13:30:00.000","ok"]})");
+    TDSRestConnection connection;
+    Configure(connection, QStringLiteral("http"), raw.Port());
+    TEchoClient client(&connection, false);
+    double e = 0;
+    QCOMPARE(client.Probe(QStringLiteral("x"), QStringLiteral("y/z"),
+                          TJsonText(R"({"type":"BaseDSSharedU.TKeyValue","id":1})"), 5, e),
+             QStringLiteral("ok"));
+    QCOMPARE(e, 45296.5625); // 2024-01-05 13:30
+    QVERIFY2(raw.request.startsWith(
+                     "POST /rrest/velkoradss.dll/datasnap/rest/TProbe/%22Probe%22/x/y%2Fz/ "
+                     "HTTP/1.1\r\n"),
+             raw.request.constData());
+    QVERIFY(raw.request.contains("\r\nContent-Type: text/plain;charset=UTF-8\r\n"));
+    QVERIFY(raw.request.contains("\r\nAuthorization: Basic d2VidXNlcjpzZWNyZXQ=\r\n"));
+    QCOMPARE(raw.Body(), R"({"_parameters":[{"type":"BaseDSSharedU.TKeyValue","id":1},5]})");
+}
+
+void tst_DSRestTransport::dataSetInputTravelsInTheTableForm()
+{
+    TRawServer raw(R"({"result":[2]})");
+    TDSRestConnection connection;
+    Configure(connection, QStringLiteral("http"), raw.Port());
+    TEchoClient client(&connection, false);
+    MemTable table;
+    table.AddField(QStringLiteral("filiale"), FieldType::Integer);
+    table.Open();
+    for (int i = 1; i <= 2; ++i) {
+        table.Append();
+        table.FieldByName(QStringLiteral("filiale")).SetAsInteger(i);
+        table.Post();
+    }
+    QCOMPARE(client.Count(&table), 2);
+    QVERIFY(raw.request.contains("/TProbe/%22Count%22/ HTTP/1.1\r\n"));
+    QVERIFY2(raw.Body().startsWith(R"({"_parameters":[{"table":[["filiale",6,0,)"),
+             raw.Body().constData());
+    QVERIFY(raw.Body().endsWith(R"("filiale":[1,2]}]})"));
+    QCOMPARE(table.RecordCount(), 2); // the caller's table is untouched
+}
+
+QTEST_GUILESS_MAIN(tst_DSRestTransport)
+#include "tst_DSRestTransport.moc"

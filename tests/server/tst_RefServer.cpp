@@ -1,0 +1,196 @@
+#include "api/ClientModule2.h"
+#include "datasnap/RestErrors.h"
+#include "support/RefServer.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QtTest>
+
+// The reference server checks what a real server checks: credentials, sessions, the caller's
+// rights, the form of a request, and the workplace of the session.
+class tst_RefServer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void requestsAreChecked_data();
+    void requestsAreChecked();
+    void sessionExpiresAfterInactivity();
+    void workplaceHeaderMustMatchTheSession();
+    void administrationNeedsTheRight();
+
+private:
+    struct Reply
+    {
+        int status;
+        QByteArray body;
+        QByteArray authenticate;
+    };
+    Reply Send(const QByteArray &verb, const QString &path, const QByteArray &body,
+               const QList<QPair<QByteArray, QByteArray>> &headers);
+
+    std::unique_ptr<TRefServer> fserver;
+};
+
+void tst_RefServer::initTestCase()
+{
+    fserver = std::make_unique<TRefServer>();
+}
+
+tst_RefServer::Reply tst_RefServer::Send(const QByteArray &verb, const QString &path,
+                                         const QByteArray &body,
+                                         const QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl::fromEncoded(
+            fserver->Address(QStringLiteral("/datasnap/rest/") + path).toUtf8(), QUrl::StrictMode));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain"));
+    for (const auto &h : headers)
+        request.setRawHeader(h.first, h.second);
+    QNetworkReply *reply = manager.sendCustomRequest(request, verb, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    Reply r{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
+            reply->rawHeader("WWW-Authenticate")};
+    delete reply;
+    return r;
+}
+
+void tst_RefServer::requestsAreChecked_data()
+{
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    const QPair<QByteArray, QByteArray> auth{"Authorization", "Basic d2VidXNlcjpzZWNyZXQ="};
+    QTest::addColumn<QByteArray>("verb");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<Headers>("headers");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("answer");
+
+    QTest::newRow("no credentials") << QByteArray("GET") << "TTestMethods/Echo/a/" << QByteArray()
+                                    << Headers{} << 401 << QByteArray("Webservice");
+    QTest::newRow("wrong password") << QByteArray("GET") << "TTestMethods/Echo/a/" << QByteArray()
+                                    << Headers{{"Authorization", "Basic d2VidXNlcjpmYWxzY2g="}}
+                                    << 401 << QByteArray("Webservice");
+    QTest::newRow("echo") << QByteArray("GET") << "TTestMethods/Echo/a%2Fb/" << QByteArray()
+                          << Headers{auth} << 200 << QByteArray(R"({"result":["a/b"]})");
+    QTest::newRow("missing input gets its default")
+            << QByteArray("GET") << "TTestMethods/Echo/" << QByteArray() << Headers{auth} << 200
+            << QByteArray(R"({"result":[""]})");
+    QTest::newRow("unknown method")
+            << QByteArray("GET") << "TLogonMethods/Gibtsnicht/" << QByteArray() << Headers{auth}
+            << 404 << QByteArray("nicht gefunden");
+    QTest::newRow("too many segments")
+            << QByteArray("GET") << "TTestMethods/Echo/a/b/" << QByteArray() << Headers{auth} << 400
+            << QByteArray("Zu viele Parameter");
+    QTest::newRow("bad integer") << QByteArray("GET") << "TLogonMethods/IsVersionEqual/6x/"
+                                 << QByteArray() << Headers{auth} << 400
+                                 << QByteArray("keine g\xC3\xBCltige Ganzzahl");
+    QTest::newRow("body arity") << QByteArray("POST") << "TLogonMethods/%22Login%22/"
+                                << QByteArray(R"({"_parameters":[{},"anna"]})") << Headers{auth}
+                                << 400 << QByteArray("2 Parameter im Inhalt statt 3");
+    QTest::newRow("body no JSON") << QByteArray("POST") << "TLogonMethods/%22Login%22/"
+                                  << QByteArray("{nein") << Headers{auth} << 400
+                                  << QByteArray("kein g\xC3\xBCltiges JSON");
+    QTest::newRow("unquoted POST reaches the method")
+            << QByteArray("POST") << "TLogonMethods/Login/"
+            << QByteArray(R"({"_parameters":[{},"anna","anna123"]})") << Headers{auth} << 200
+            << QByteArray(R"("1899-12-30 00:00:00.000",true]})");
+    QTest::newRow("no user logged on")
+            << QByteArray("GET") << "TLogonMethods/GetFilialenUndLaeger/" << QByteArray()
+            << Headers{auth} << 403 << QByteArray("Nicht angemeldet");
+    QTest::newRow("unknown session")
+            << QByteArray("GET") << "TTestMethods/Echo/a/" << QByteArray()
+            << Headers{auth, {"Pragma", "dssession=1.2.3"}} << 403
+            << QByteArray(R"({"SessionExpired":"Session 1.2.3 not found or expired"})");
+}
+
+void tst_RefServer::requestsAreChecked()
+{
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    QFETCH(QByteArray, verb);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(Headers, headers);
+    QFETCH(int, status);
+    QFETCH(QByteArray, answer);
+    const Reply r = Send(verb, path, body, headers);
+    QCOMPARE(r.status, status);
+    QVERIFY2(r.body.contains(answer), r.body.constData());
+    if (status == 401)
+        QCOMPARE(r.authenticate, QByteArray("Basic realm=\"REST\""));
+}
+
+void tst_RefServer::sessionExpiresAfterInactivity()
+{
+    TClientModule2 module;
+    module.InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
+    fserver->SetSessionLife(200);
+    module.GetTestMethodsClient()->Echo(QStringLiteral("a"));
+    const QString id = module.DSRestConnection1().SessionID();
+    QTRY_COMPARE_WITH_TIMEOUT(fserver->SessionCount(), 0, 10000);
+    fserver->SetSessionLife(20 * 60 * 1000);
+    try {
+        module.GetTestMethodsClient()->Echo(QStringLiteral("b"));
+        QFAIL("no error");
+    } catch (const EDSRestProtocolError &e) {
+        QCOMPARE(e.Status(), 403);
+        QVERIFY(e.ResponseText().contains(id));
+    }
+}
+
+void tst_RefServer::workplaceHeaderMustMatchTheSession()
+{
+    TClientModule2 module;
+    module.InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
+    TLogonMethodsClient *logon = module.GetLogonMethodsClient();
+    int usernr = 0, a = 0, arbplz = 0;
+    double d = 0;
+    QString s;
+    QVERIFY(logon->Login(TJsonText::EmptyObject(), QStringLiteral("anna"),
+                         QStringLiteral("anna123"), usernr, d));
+    QVERIFY(logon->SelectArbplatz(QStringLiteral("kasse-01"), a, a, a, arbplz, s, s, s, a, false, d,
+                                  QString()));
+    module.SetArbPlatzNr(arbplz);
+    QCOMPARE(logon->GetFilialenUndLaeger()->RecordCount(), 3);
+    module.SetArbPlatzNr(arbplz + 1);
+    try {
+        logon->GetFilialenUndLaeger();
+        QFAIL("no error");
+    } catch (const EDSRestProtocolError &e) {
+        QCOMPARE(e.Status(), 500);
+        QCOMPARE(e.ErrorText(), QStringLiteral("Client Arbplatz <> Server Arbplatz!"));
+    }
+    // A user without the right to log on at a workplace gets the workplace number back, but
+    // no workplace.
+    QVERIFY(logon->Login(TJsonText::EmptyObject(), QStringLiteral("praktikant"),
+                         QStringLiteral("prakt1"), usernr, d));
+    arbplz = 0;
+    QVERIFY(!logon->SelectArbplatz(QStringLiteral("KASSE-01"), a, a, a, arbplz, s, s, s, a, false,
+                                   d, QString()));
+    QCOMPARE(arbplz, 12);
+    QVERIFY(!logon->SelectArbplatz(QStringLiteral("UNBEKANNT"), a, a, a, arbplz, s, s, s, a, false,
+                                   d, QString()));
+}
+
+void tst_RefServer::administrationNeedsTheRight()
+{
+    TClientModule2 module;
+    module.InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
+    int usernr = 0;
+    double d = 0;
+    QVERIFY(module.GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), QStringLiteral("anna"),
+                                                  QStringLiteral("anna123"), usernr, d));
+    QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError,
+                             module.GetAdminMethodsClient()->GetSessionCount());
+    QVERIFY(module.GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), QStringLiteral("admin"),
+                                                  QStringLiteral("admin123"), usernr, d));
+    QVERIFY(module.GetAdminMethodsClient()->GetSessionCount() >= 1);
+}
+
+QTEST_GUILESS_MAIN(tst_RefServer)
+#include "tst_RefServer.moc"

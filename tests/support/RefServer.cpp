@@ -1,0 +1,151 @@
+#include "support/RefServer.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+
+#include <stdexcept>
+
+#include <signal.h>
+#include <sys/prctl.h>
+
+TRefServer::TRefServer()
+    : TRefServer(Options{})
+{}
+
+TRefServer::TRefServer(Options options)
+    : fprocess(std::make_unique<QProcess>())
+    , ftls(options.tls)
+{
+    if (!fdir.isValid())
+        throw std::runtime_error("no temporary folder");
+    QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"),
+                     fdir.filePath(QStringLiteral("server.db")), QStringLiteral("--control")};
+    if (options.sessionLifeMs > 0)
+        args << QStringLiteral("--session-life-ms") << QString::number(options.sessionLifeMs);
+    if (options.tls) {
+        // A self-signed certificate for 127.0.0.1, made fresh for this server.
+        QProcess openssl;
+        openssl.setProcessChannelMode(QProcess::MergedChannels);
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
+                       QStringLiteral("-keyout"), fdir.filePath(QStringLiteral("key.pem")),
+                       QStringLiteral("-out"), CertificateFile()});
+        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+            throw std::runtime_error("openssl failed: " + openssl.readAll().toStdString());
+        args << QStringLiteral("--tls-cert") << CertificateFile() << QStringLiteral("--tls-key")
+             << fdir.filePath(QStringLiteral("key.pem"));
+    }
+    fprocess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The server ends with the test, also when the test crashes or is killed on a time-out.
+    fprocess->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    fprocess->start(QStringLiteral(VELKORA_REFSERVER_PATH), args);
+    // The server prints "LISTENING <port>" once it accepts connections.
+    QDeadlineTimer deadline(60000);
+    QByteArray output;
+    while (!output.contains('\n')) {
+        if (deadline.hasExpired() || fprocess->state() == QProcess::NotRunning)
+            throw std::runtime_error("velkora-refserver did not start: " + output.toStdString());
+        fprocess->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        output += fprocess->readAllStandardOutput();
+    }
+    const QList<QByteArray> words = output.trimmed().split(' ');
+    if (words.size() != 2 || words[0] != "LISTENING")
+        throw std::runtime_error("unexpected server output: " + output.toStdString());
+    fport = words[1].toInt();
+}
+
+TRefServer::~TRefServer()
+{
+    fprocess->terminate();
+    if (!fprocess->waitForFinished(10000))
+        fprocess->kill();
+    fprocess->waitForFinished(10000);
+}
+
+QString TRefServer::Address(const QString &path) const
+{
+    return QStringLiteral("%1://127.0.0.1:%2%3")
+            .arg(ftls ? QStringLiteral("https") : QStringLiteral("http"))
+            .arg(fport)
+            .arg(path);
+}
+
+QString TRefServer::CertificateFile() const
+{
+    return fdir.filePath(QStringLiteral("cert.pem"));
+}
+
+QByteArray TRefServer::Control(const QByteArray &verb, const QString &path,
+                               const QByteArray &body) const
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(Address(path)));
+    if (ftls) {
+        // The control channel trusts the server's own certificate; the client under test
+        // does not.
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.setCaCertificates(QSslCertificate::fromPath(CertificateFile()));
+        request.setSslConfiguration(ssl);
+    }
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    QNetworkReply *reply = verb == "GET" ? manager.get(request) : manager.post(request, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const QByteArray answer = reply->readAll();
+    const bool ok = reply->error() == QNetworkReply::NoError;
+    const QString error = reply->errorString();
+    delete reply;
+    if (!ok)
+        throw std::runtime_error("control request failed: " + error.toStdString());
+    return answer;
+}
+
+QJsonArray TRefServer::Log() const
+{
+    return QJsonDocument::fromJson(Control("GET", QStringLiteral("/_control/log"), {})).array();
+}
+
+QJsonArray TRefServer::LogOf(const QString &method) const
+{
+    QJsonArray out;
+    for (const QJsonValue &v : Log())
+        if (v.toObject().value(QStringLiteral("method")).toString() == method)
+            out.append(v);
+    return out;
+}
+
+void TRefServer::ClearLog() const
+{
+    Control("POST", QStringLiteral("/_control/log/clear"), "{}");
+}
+
+void TRefServer::AddFault(const QJsonObject &fault) const
+{
+    Control("POST", QStringLiteral("/_control/fault"), QJsonDocument(fault).toJson());
+}
+
+void TRefServer::ClearFaults() const
+{
+    Control("POST", QStringLiteral("/_control/faults/clear"), "{}");
+}
+
+void TRefServer::SetSessionLife(int ms) const
+{
+    Control("POST", QStringLiteral("/_control/session-life"),
+            QJsonDocument(QJsonObject{{QStringLiteral("ms"), ms}}).toJson());
+}
+
+int TRefServer::SessionCount() const
+{
+    return Control("GET", QStringLiteral("/_control/sessions"), {}).toInt();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Starts the reference server (velkora-refserver) on a free loopback port with a fresh
+// temporary database made from the sample data (server/sampledata/README.md: the small store,
+// web-service user "webuser"/"secret", staff such as "anna"/"anna123", device "KASSE-01"), with
+// the test control switched on; stops it when it goes out of scope.
+class TRefServer
+{
+public:
+    struct Options
+    {
+        bool tls = false;      // serve HTTPS with a self-signed certificate made now
+        int sessionLifeMs = 0; // 0: the server's default
+    };
+
+    explicit TRefServer(Options options);
+    TRefServer();
+    ~TRefServer();
+
+    int Port() const { return fport; }
+    // "http://127.0.0.1:<port>/<path>" (https with tls).
+    QString Address(const QString &path = QStringLiteral("/rrest/velkoradss.dll")) const;
+    // The certificate of a TLS server (PEM), for a test that trusts it.
+    QString CertificateFile() const;
+
+    // The request log (method, target, parameters, headers, session, status; secrets masked).
+    QJsonArray Log() const;
+    // Log entries of one method, oldest first.
+    QJsonArray LogOf(const QString &method) const;
+    void ClearLog() const;
+    // A fault for the next call(s) of a method: {"class","method","status","body","delayMs",
+    // "drop","malformed","expireSession","times"}.
+    void AddFault(const QJsonObject &fault) const;
+    void ClearFaults() const;
+    void SetSessionLife(int ms) const;
+    int SessionCount() const;
+
+    static constexpr const char *kWebUser = "webuser";
+    static constexpr const char *kWebPassword = "secret";
+
+private:
+    QByteArray Control(const QByteArray &verb, const QString &path, const QByteArray &body) const;
+
+    QTemporaryDir fdir;
+    std::unique_ptr<QProcess> fprocess;
+    int fport = 0;
+    bool ftls = false;
+};
