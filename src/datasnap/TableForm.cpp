@@ -1,0 +1,539 @@
+#include "datasnap/TableForm.h"
+
+#include "datasnap/WireDateTime.h"
+
+#include <simdjson.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace dom = simdjson::dom;
+
+namespace {
+
+QString Utf8(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+[[noreturn]] void Fail(const QString &text)
+{
+    throw ETableFormError(QStringLiteral("Datenmenge: ") + text);
+}
+
+// Field type of a DBX type code; nothing for the codes a data set cannot carry here.
+std::optional<FieldType> TypeOfCode(int64_t code)
+{
+    switch (code) {
+    case 1:
+    case 26:
+    case 31:
+        return FieldType::String;
+    case 5:
+    case 6:
+    case 12:
+    case 28:
+    case 29:
+        return FieldType::Integer;
+    case 13:
+    case 18:
+    case 19:
+        return FieldType::LargeInt;
+    case 7:
+    case 8:
+    case 25:
+    case 27:
+        return FieldType::Float;
+    case 4:
+        return FieldType::Boolean;
+    case 2:
+    case 10:
+    case 11:
+    case 24:
+        return FieldType::DateTime;
+    case 3:
+    case 9:
+    case 15:
+    case 33:
+        return FieldType::Blob;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Reads one column's values; `Bad` names the column and row of a value that does not fit.
+class ColumnReader
+{
+public:
+    ColumnReader(const QString &name, MemColumn &column)
+        : fname(name)
+        , fcolumn(column)
+    {}
+
+    void Read(dom::array values)
+    {
+        fcolumn.Reserve(int(values.size()));
+        frow = 0;
+        for (dom::element v : values) {
+            ++frow;
+            if (v.is_null()) {
+                fcolumn.AppendNull();
+                continue;
+            }
+            switch (fcolumn.Type()) {
+            case FieldType::String:
+                ReadString(v);
+                break;
+            case FieldType::Integer:
+            case FieldType::LargeInt:
+                ReadInteger(v);
+                break;
+            case FieldType::Float:
+                fcolumn.AppendFloat(Number(v));
+                break;
+            case FieldType::Boolean:
+                ReadBoolean(v);
+                break;
+            case FieldType::DateTime:
+                ReadDateTime(v);
+                break;
+            case FieldType::Blob:
+                ReadBlob(v);
+                break;
+            }
+        }
+    }
+
+private:
+    [[noreturn]] void Bad(dom::element v) const
+    {
+        std::string text = simdjson::minify(v);
+        if (text.size() > 40)
+            text = text.substr(0, 40) + "...";
+        Fail(QStringLiteral("Spalte \"%1\", Zeile %2: %3 ist kein gültiger Wert vom Typ %4")
+                     .arg(fname)
+                     .arg(frow)
+                     .arg(QString::fromStdString(text), FieldTypeName(fcolumn.Type())));
+    }
+
+    void ReadString(dom::element v)
+    {
+        std::string_view s;
+        if (v.get_string().get(s))
+            Bad(v);
+        fcolumn.AppendString(Utf8(s));
+    }
+
+    static std::optional<double> NumberText(std::string_view s)
+    {
+        while (!s.empty() && s.front() == ' ')
+            s.remove_prefix(1);
+        while (!s.empty() && s.back() == ' ')
+            s.remove_suffix(1);
+        if (s.empty() || s.size() > 64)
+            return std::nullopt;
+        char buf[65];
+        for (size_t i = 0; i < s.size(); ++i)
+            buf[i] = s[i] == ',' ? '.' : s[i];
+        const char *begin = buf + (buf[0] == '+' ? 1 : 0);
+        double d = 0;
+        const auto [end, ec] = std::from_chars(begin, buf + s.size(), d);
+        if (ec != std::errc() || end != buf + s.size() || !std::isfinite(d))
+            return std::nullopt;
+        return d;
+    }
+
+    double Number(dom::element v) const
+    {
+        switch (v.type()) {
+        case dom::element_type::INT64:
+            return double(int64_t(v));
+        case dom::element_type::UINT64:
+            return double(uint64_t(v));
+        case dom::element_type::DOUBLE:
+            return double(v);
+        case dom::element_type::STRING:
+            if (const auto d = NumberText(std::string_view(v)))
+                return *d;
+            break;
+        default:
+            break;
+        }
+        Bad(v);
+    }
+
+    void ReadInteger(dom::element v)
+    {
+        int64_t n = 0;
+        switch (v.type()) {
+        case dom::element_type::INT64:
+            n = int64_t(v);
+            break;
+        case dom::element_type::UINT64:
+            Bad(v); // above the Int64 range
+        case dom::element_type::STRING: {
+            // Integers are read from their text so that nothing is lost above 2^53.
+            std::string_view s(v);
+            while (!s.empty() && s.front() == ' ')
+                s.remove_prefix(1);
+            while (!s.empty() && s.back() == ' ')
+                s.remove_suffix(1);
+            if (!s.empty() && s.front() == '+')
+                s.remove_prefix(1);
+            const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+            if (ec != std::errc() || end != s.data() + s.size()) {
+                // "12,0" or "12.0": a whole number written as a decimal.
+                const auto d = NumberText(s);
+                if (!d || *d != std::trunc(*d) || std::fabs(*d) > 9.0e15)
+                    Bad(v);
+                n = int64_t(*d);
+            }
+            break;
+        }
+        case dom::element_type::DOUBLE: {
+            const double d(v);
+            if (d != std::trunc(d) || std::fabs(d) > 9.0e15)
+                Bad(v);
+            n = int64_t(d);
+            break;
+        }
+        default:
+            Bad(v);
+        }
+        if (fcolumn.Type() == FieldType::Integer
+            && (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()))
+            Bad(v);
+        fcolumn.AppendInteger(n);
+    }
+
+    void ReadBoolean(dom::element v)
+    {
+        bool b = false;
+        if (v.get_bool().get(b)) {
+            std::string_view s;
+            if (v.get_string().get(s))
+                Bad(v);
+            const QString t = Utf8(s).trimmed();
+            if (t.compare(u"true", Qt::CaseInsensitive) == 0)
+                b = true;
+            else if (t.compare(u"false", Qt::CaseInsensitive) == 0)
+                b = false;
+            else
+                Bad(v);
+        }
+        fcolumn.AppendInteger(b ? 1 : 0);
+    }
+
+    void ReadDateTime(dom::element v)
+    {
+        if (v.type() == dom::element_type::STRING) {
+            const auto d = WireDateTime::Parse(std::string_view(v));
+            if (!d)
+                Bad(v);
+            fcolumn.AppendFloat(*d);
+            return;
+        }
+        fcolumn.AppendFloat(Number(v));
+    }
+
+    void ReadBlob(dom::element v)
+    {
+        std::string_view s;
+        if (!v.get_string().get(s)) { // a text memo in a blob column
+            fcolumn.AppendBytes(QByteArray(s.data(), qsizetype(s.size())));
+            return;
+        }
+        dom::array bytes;
+        if (v.get_array().get(bytes))
+            Bad(v);
+        QByteArray out;
+        out.reserve(qsizetype(bytes.size()));
+        for (dom::element b : bytes) {
+            int64_t n = -1;
+            if (b.get_int64().get(n) || n < 0 || n > 255)
+                Bad(v);
+            out.append(char(n));
+        }
+        fcolumn.AppendBytes(std::move(out));
+    }
+
+    QString fname;
+    MemColumn &fcolumn;
+    int frow = 0;
+};
+
+dom::parser &ThreadParser()
+{
+    // One parser per thread keeps its buffers between answers; each worker reads its own.
+    thread_local dom::parser parser;
+    return parser;
+}
+
+} // namespace
+
+std::unique_ptr<MemTable> ReadTableForm(std::string_view json)
+{
+    dom::element root;
+    if (const auto error = ThreadParser().parse(json.data(), json.size()).get(root))
+        Fail(QStringLiteral("ungültiges JSON (%1)").arg(QString::fromUtf8(error_message(error))));
+    return ReadTableForm(root);
+}
+
+std::unique_ptr<MemTable> ReadTableForm(const dom::element &element)
+{
+    auto table = std::make_unique<MemTable>();
+    if (element.is_null()) {
+        table->Open();
+        table->SetReadOnly(true);
+        return table;
+    }
+    dom::object object;
+    dom::array meta;
+    if (element.get_object().get(object) || object["table"].get_array().get(meta))
+        Fail(QStringLiteral("kein Tabellenobjekt (das Element \"table\" fehlt)"));
+
+    // The value arrays by member name, looked up by name and never by position.
+    struct Member
+    {
+        std::string_view key;
+        dom::element value;
+    };
+    std::vector<Member> members;
+    for (dom::key_value_pair kv : object)
+        members.push_back({kv.key, kv.value});
+
+    struct Column
+    {
+        MemField *field;
+        dom::array values;
+    };
+    std::vector<Column> columns;
+    int index = 0;
+    for (dom::element m : meta) {
+        dom::array def;
+        std::string_view name;
+        int64_t code = 0;
+        if (m.get_array().get(def) || def.size() < 2 || def.at(0).get_string().get(name)
+            || def.at(1).get_int64().get(code))
+            Fail(QStringLiteral("die Beschreibung der Spalte %1 ist ungültig").arg(index));
+        const QString qname = Utf8(name);
+        const auto type = TypeOfCode(code);
+        if (!type)
+            Fail(QStringLiteral("Spalte \"%1\" hat den nicht unterstützten Typ %2")
+                         .arg(qname)
+                         .arg(code));
+        if (table->FindField(qname))
+            Fail(QStringLiteral("Spalte \"%1\" ist mehrfach vorhanden").arg(qname));
+        const dom::element *values = nullptr;
+        for (const Member &mem : members) {
+            if (mem.key != name)
+                continue;
+            if (values)
+                Fail(QStringLiteral("Spalte \"%1\" ist mehrfach vorhanden").arg(qname));
+            values = &mem.value;
+        }
+        if (!values)
+            Fail(QStringLiteral("die Werte der Spalte \"%1\" fehlen").arg(qname));
+        dom::array array;
+        if (values->get_array().get(array))
+            Fail(QStringLiteral("die Werte der Spalte \"%1\" sind keine Liste").arg(qname));
+        int64_t size = 0;
+        if (code == 1 || code == 26 || code == 31)
+            if (def.at(5).get_int64().get(size))
+                size = 0;
+        bool nullable = true;
+        if (def.at(8).get_bool().get(nullable))
+            nullable = true;
+        MemField &field = table->AddField(qname, *type, int(std::clamp<int64_t>(size, 0, 1 << 30)));
+        field.SetRequired(!nullable);
+        if (code == 25)
+            field.SetCurrency(true);
+        if (!columns.empty() && array.size() != columns.front().values.size())
+            Fail(QStringLiteral("Spalte \"%1\" hat %2 Werte, Spalte \"%3\" aber %4")
+                         .arg(qname)
+                         .arg(array.size())
+                         .arg(columns.front().field->FieldName())
+                         .arg(columns.front().values.size()));
+        columns.push_back({&field, array});
+        ++index;
+    }
+
+    table->BeginLoad();
+    for (Column &c : columns)
+        ColumnReader(c.field->FieldName(), c.field->Column()).Read(c.values);
+    table->EndLoad();
+    table->SetReadOnly(true);
+    return table;
+}
+
+// --- Writing ----------------------------------------------------------------------------------
+
+int DbxTypeCode(FieldType type)
+{
+    switch (type) {
+    case FieldType::String:
+        return 26;
+    case FieldType::Integer:
+        return 6;
+    case FieldType::LargeInt:
+        return 18;
+    case FieldType::Float:
+        return 7;
+    case FieldType::Boolean:
+        return 4;
+    case FieldType::DateTime:
+        return 11;
+    case FieldType::Blob:
+        return 3;
+    }
+    return 0;
+}
+
+namespace {
+
+void WriteString(QByteArray &out, const QByteArray &utf8)
+{
+    out.append('"');
+    for (const char c : utf8) {
+        switch (c) {
+        case '"':
+            out.append("\\\"");
+            break;
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(c));
+                out.append(buf);
+            } else {
+                out.append(c);
+            }
+        }
+    }
+    out.append('"');
+}
+
+void WriteDouble(QByteArray &out, double d)
+{
+    if (!std::isfinite(d)) {
+        out.append("null");
+        return;
+    }
+    char buf[32];
+    const auto result = std::to_chars(buf, buf + sizeof buf, d);
+    out.append(buf, qsizetype(result.ptr - buf));
+}
+
+} // namespace
+
+QByteArray WriteTableForm(const MemTable &table)
+{
+    QByteArray out;
+    WriteTableForm(table, out);
+    return out;
+}
+
+void WriteTableForm(const MemTable &table, QByteArray &out)
+{
+    std::vector<const MemField *> fields;
+    for (int i = 0; i < table.FieldCount(); ++i)
+        if (table.Field(i).Kind() == FieldKind::Data)
+            fields.push_back(&table.Field(i));
+    const int rows = table.Active() ? table.RecordCount() : 0;
+
+    out.append("{\"table\":[");
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const MemField &f = *fields[i];
+        const MemColumn &c = f.Column();
+        int size = 0, precision = 0;
+        switch (f.DataType()) {
+        case FieldType::Integer:
+            size = precision = 4;
+            break;
+        case FieldType::Float:
+        case FieldType::DateTime:
+        case FieldType::LargeInt:
+            size = 8;
+            break;
+        case FieldType::String:
+            size = f.Size();
+            if (size == 0)
+                for (int r = 0; r < rows; ++r)
+                    size = std::max(size, int(c.StringAt(table.RowAt(r)).size()));
+            precision = size;
+            break;
+        default:
+            break;
+        }
+        if (i > 0)
+            out.append(',');
+        out.append('[');
+        WriteString(out, f.FieldName().toUtf8());
+        out.append(',').append(QByteArray::number(DbxTypeCode(f.DataType())));
+        out.append(',').append(QByteArray::number(qulonglong(i)));
+        out.append(",0,0,").append(QByteArray::number(size));
+        out.append(',').append(QByteArray::number(precision));
+        out.append(",0,").append(f.Required() ? "false" : "true");
+        out.append(",false,0,false,false]");
+    }
+    out.append(']');
+    for (const MemField *f : fields) {
+        const MemColumn &c = f->Column();
+        out.append(',');
+        WriteString(out, f->FieldName().toUtf8());
+        out.append(":[");
+        for (int r = 0; r < rows; ++r) {
+            if (r > 0)
+                out.append(',');
+            const int row = table.RowAt(r);
+            if (c.IsNull(row)) {
+                out.append("null");
+                continue;
+            }
+            switch (c.Type()) {
+            case FieldType::String:
+                WriteString(out, c.StringAt(row).toUtf8());
+                break;
+            case FieldType::Integer:
+            case FieldType::LargeInt:
+                out.append(QByteArray::number(c.IntegerAt(row)));
+                break;
+            case FieldType::Float:
+                WriteDouble(out, c.FloatAt(row));
+                break;
+            case FieldType::Boolean:
+                out.append(c.IntegerAt(row) ? "true" : "false");
+                break;
+            case FieldType::DateTime:
+                out.append('"').append(WireDateTime::Format(c.FloatAt(row))).append('"');
+                break;
+            case FieldType::Blob: {
+                out.append('[');
+                const QByteArray &bytes = c.BytesAt(row);
+                for (qsizetype k = 0; k < bytes.size(); ++k) {
+                    if (k > 0)
+                        out.append(',');
+                    out.append(QByteArray::number(static_cast<unsigned char>(bytes[k])));
+                }
+                out.append(']');
+                break;
+            }
+            }
+        }
+        out.append(']');
+    }
+    out.append('}');
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+#include <string_view>
+
+// Date-times on the wire are text, "YYYY-MM-DD hh:mm:ss.zzz" in local time without a zone, and
+// day numbers in the program. Reading is tolerant: ' ' or 'T' between date and time, with or
+// without seconds and milliseconds, a date alone ("YYYY-MM-DD") and a time alone
+// ("hh:mm:ss.zzz", day 0). The arithmetic is that of DayNumber (framework/DayNumber.h), done on
+// the parts directly so that a long list does not build a QDateTime per cell.
+namespace WireDateTime {
+
+std::optional<double> Parse(std::string_view text);
+QByteArray Format(double dayNumber);
+
+} // namespace WireDateTime

@@ -1,0 +1,235 @@
+#include "datasnap/TableForm.h"
+#include "datasnap/WireDateTime.h"
+#include "framework/DayNumber.h"
+
+#include <QTest>
+
+#include <simdjson.h>
+
+namespace {
+
+// The answer of the worked example: two branches, the second without a name.
+const char *const kExample = R"({"table":[["filiale",6,0,0,0,4,4,0,false,false,0,false,false],)"
+                             R"(["filialebez",26,1,0,0,40,40,0,true,false,0,false,false]],)"
+                             R"("filiale":[1,2],"filialebez":["Zentrale",null]})";
+
+// One column of the given type code holding one value.
+QByteArray OneValue(int code, const QByteArray &value)
+{
+    return R"({"table":[["c",)" + QByteArray::number(code) + R"(]],"c":[)" + value + "]}";
+}
+
+QString ReadError(const QByteArray &json)
+{
+    try {
+        ReadTableForm(std::string_view(json.constData(), size_t(json.size())));
+    } catch (const ETableFormError &e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+std::unique_ptr<MemTable> Read(const QByteArray &json)
+{
+    return ReadTableForm(std::string_view(json.constData(), size_t(json.size())));
+}
+
+} // namespace
+
+class tst_TableForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void workedExampleReadsAndWritesBack()
+    {
+        // As the transport hands it over: an element of the parsed answer.
+        const QByteArray answer = QByteArray(R"({"result":[)") + kExample + "]}";
+        simdjson::dom::parser parser;
+        simdjson::dom::element root = parser.parse(answer.constData(), size_t(answer.size()));
+        auto t = ReadTableForm(root["result"].at(0).value());
+
+        QVERIFY(t->Active());
+        QVERIFY(t->ReadOnly());
+        QCOMPARE(t->RecNo(), 1);
+        QCOMPARE(t->RecordCount(), 2);
+        QCOMPARE(t->FieldByName("FILIALE").DataType(), FieldType::Integer);
+        QCOMPARE(t->FieldByName("filialebez").Size(), 40);
+        QCOMPARE(t->FieldByName("filiale").AsInteger(), 1);
+        QCOMPARE(t->FieldByName("filialebez").AsString(), QStringLiteral("Zentrale"));
+        t->Next();
+        QCOMPARE(t->FieldByName("filiale").AsInteger(), 2);
+        QVERIFY(t->FieldByName("filialebez").IsNull());
+
+        QCOMPARE(WriteTableForm(*t), QByteArray(kExample));
+    }
+
+    void emptyForms()
+    {
+        auto none = Read(R"({"table":[]})");
+        QVERIFY(none->Active());
+        QCOMPARE(none->FieldCount(), 0);
+        QVERIFY(none->Eof() && none->Bof());
+
+        auto noRows = Read(R"({"table":[["a",6,0,0,0,4,4,0,true,false,0,false,false]],"a":[]})");
+        QVERIFY(noRows->Active());
+        QCOMPARE(noRows->FieldCount(), 1);
+        QCOMPARE(noRows->RecordCount(), 0);
+        QVERIFY(noRows->FieldByName("a").IsNull());
+
+        auto null = Read("null");
+        QVERIFY(null->Active());
+        QCOMPARE(null->FieldCount(), 0);
+    }
+
+    // Every type through a write and a read, nulls included, members in any order.
+    void roundTripKeepsEveryType()
+    {
+        MemTable t;
+        t.AddField("s", FieldType::String);
+        t.AddField("i", FieldType::Integer);
+        t.AddField("l", FieldType::LargeInt);
+        t.AddField("f", FieldType::Float);
+        t.AddField("b", FieldType::Boolean);
+        t.AddField("d", FieldType::DateTime);
+        t.AddField("x", FieldType::Blob);
+        t.AddField("calc", FieldType::Integer, 0, FieldKind::Calculated);
+        t.Open();
+        t.AppendRecord({"Ä \"q\" \\ \n\t\x01 €", -2147483647 - 1, qint64(9007199254740993), 0.1,
+                        true, 45296.5625, QByteArray("\x00\xff", 2)});
+        t.AppendRecord({QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                        QVariant()});
+        t.AppendRecord({"", 2147483647, qint64(-1), -1e-300, false, -1.25, QByteArray()});
+
+        auto back = Read(WriteTableForm(t));
+        QCOMPARE(back->FieldNames(), (QStringList{"s", "i", "l", "f", "b", "d", "x"}));
+        for (int r = 1; r <= 3; ++r) {
+            t.SetRecNo(r);
+            back->SetRecNo(r);
+            for (int f = 0; f < back->FieldCount(); ++f) {
+                QCOMPARE(back->Field(f).DataType(), t.Field(f).DataType());
+                QCOMPARE(back->Field(f).IsNull(), t.Field(f).IsNull());
+                QCOMPARE(back->Field(f).AsVariant(), t.Field(f).AsVariant());
+            }
+        }
+    }
+
+    void tolerances_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("int as text") << 6 << QByteArray(R"("42")") << QVariant(42);
+        QTest::newRow("int as decimal text") << 6 << QByteArray(R"("42,0")") << QVariant(42);
+        QTest::newRow("int as whole double") << 6 << QByteArray("42.0") << QVariant(42);
+        QTest::newRow("int64 above 2^53")
+                << 18 << QByteArray("9007199254740993") << QVariant(qint64(9007199254740993));
+        QTest::newRow("int64 text above 2^53")
+                << 18 << QByteArray(R"("9007199254740993")") << QVariant(qint64(9007199254740993));
+        QTest::newRow("double") << 7 << QByteArray("2.75") << QVariant(2.75);
+        QTest::newRow("double as int") << 7 << QByteArray("3") << QVariant(3.0);
+        QTest::newRow("double text point") << 7 << QByteArray(R"("2.75")") << QVariant(2.75);
+        QTest::newRow("double text comma") << 7 << QByteArray(R"("2,75")") << QVariant(2.75);
+        QTest::newRow("bcd") << 8 << QByteArray("12.5") << QVariant(12.5);
+        QTest::newRow("bool") << 4 << QByteArray("true") << QVariant(true);
+        QTest::newRow("bool as text") << 4 << QByteArray(R"("false")") << QVariant(false);
+        QTest::newRow("date-time full")
+                << 11 << QByteArray(R"("2024-01-05 13:30:00.000")") << QVariant(45296.5625);
+        QTest::newRow("date-time T")
+                << 11 << QByteArray(R"("2024-01-05T13:30:00")") << QVariant(45296.5625);
+        QTest::newRow("date-time minutes")
+                << 24 << QByteArray(R"("2024-01-05 13:30")") << QVariant(45296.5625);
+        QTest::newRow("date-time day number")
+                << 11 << QByteArray("45296.5625") << QVariant(45296.5625);
+        QTest::newRow("date") << 2 << QByteArray(R"("2024-01-05")") << QVariant(45296.0);
+        QTest::newRow("time") << 10 << QByteArray(R"("13:30:00.000")") << QVariant(0.5625);
+        QTest::newRow("epoch") << 11 << QByteArray(R"("1899-12-30 00:00:00.000")") << QVariant(0.0);
+        QTest::newRow("before epoch")
+                << 11 << QByteArray(R"("1899-12-29 06:00:00.000")") << QVariant(-1.25);
+        QTest::newRow("blob bytes") << 3 << QByteArray("[104,105]") << QVariant(QByteArray("hi"));
+        QTest::newRow("memo in blob") << 3 << QByteArray(R"("hi")") << QVariant(QByteArray("hi"));
+        QTest::newRow("char array") << 31 << QByteArray(R"("AB ")") << QVariant("AB ");
+        QTest::newRow("null") << 6 << QByteArray("null") << QVariant();
+    }
+
+    void tolerances()
+    {
+        QFETCH(int, code);
+        QFETCH(QByteArray, value);
+        QFETCH(QVariant, expected);
+        auto t = Read(OneValue(code, value));
+        QCOMPARE(t->RecordCount(), 1);
+        QCOMPARE(t->Field(0).AsVariant(), expected);
+    }
+
+    void conversionErrors_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not json") << QByteArray(R"({"table":[)") << "ungültiges JSON";
+        QTest::newRow("no table") << QByteArray(R"({"result":[]})") << "\"table\" fehlt";
+        QTest::newRow("short metadata")
+                << QByteArray(R"({"table":[["a"]],"a":[]})") << "Beschreibung der Spalte 0";
+        QTest::newRow("unequal lengths")
+                << QByteArray(R"({"table":[["a",6],["b",26]],"a":[1,2],"b":["x"]})")
+                << "Spalte \"b\" hat 1 Werte, Spalte \"a\" aber 2";
+        QTest::newRow("duplicate name")
+                << QByteArray(R"({"table":[["a",6],["A",6]],"a":[1],"A":[2]})")
+                << "Spalte \"A\" ist mehrfach vorhanden";
+        QTest::newRow("duplicate member") << QByteArray(R"({"table":[["a",6]],"a":[1],"a":[2]})")
+                                          << "Spalte \"a\" ist mehrfach vorhanden";
+        QTest::newRow("missing column")
+                << QByteArray(R"({"table":[["a",6]]})") << "Werte der Spalte \"a\" fehlen";
+        QTest::newRow("not an array") << QByteArray(R"({"table":[["a",6]],"a":5})")
+                                      << "Werte der Spalte \"a\" sind keine Liste";
+        QTest::newRow("unsupported type") << OneValue(21, "1") << "nicht unterstützten Typ 21";
+        QTest::newRow("text in int") << OneValue(6, R"("zwölf")")
+                                     << "Spalte \"c\", Zeile 1: \"zwölf\" ist kein gültiger Wert";
+        QTest::newRow("int32 overflow") << OneValue(6, "2147483648") << "Spalte \"c\", Zeile 1";
+        QTest::newRow("int64 overflow")
+                << OneValue(18, "18446744073709551615") << "Spalte \"c\", Zeile 1";
+        QTest::newRow("fraction in int") << OneValue(6, "1.5") << "Spalte \"c\", Zeile 1";
+        QTest::newRow("number in text") << OneValue(26, "1") << "Spalte \"c\", Zeile 1";
+        QTest::newRow("bool as number") << OneValue(4, "1") << "Spalte \"c\", Zeile 1";
+        QTest::newRow("bad date") << OneValue(11, R"("2024-02-30 00:00:00.000")")
+                                  << "Spalte \"c\", Zeile 1";
+        QTest::newRow("object in double") << OneValue(7, "{}") << "Spalte \"c\", Zeile 1";
+        QTest::newRow("byte out of range") << OneValue(3, "[256]") << "Spalte \"c\", Zeile 1";
+        QTest::newRow("second row")
+                << QByteArray(R"({"table":[["n",7]],"n":[1,"x"]})") << "Spalte \"n\", Zeile 2";
+    }
+
+    void conversionErrors()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, message);
+        const QString text = ReadError(json);
+        QVERIFY2(text.startsWith("Datenmenge: "), qPrintable(text));
+        QVERIFY2(text.contains(message), qPrintable(text));
+    }
+
+    // The wire's date-time reader agrees with the program's one conversion pair.
+    void wireDateTimeAgreesWithDayNumber_data()
+    {
+        QTest::addColumn<QDateTime>("dt");
+        QTest::newRow("epoch") << QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+        QTest::newRow("before epoch") << QDateTime(QDate(1899, 12, 29), QTime(6, 0));
+        QTest::newRow("long before") << QDateTime(QDate(1601, 3, 1), QTime(23, 59, 59, 999));
+        QTest::newRow("ordinary") << QDateTime(QDate(2024, 1, 5), QTime(13, 30, 0, 120));
+        QTest::newRow("leap day") << QDateTime(QDate(2024, 2, 29), QTime(0, 0, 0, 1));
+    }
+
+    void wireDateTimeAgreesWithDayNumber()
+    {
+        QFETCH(QDateTime, dt);
+        const double days = DayNumber::FromDateTime(dt);
+        const QByteArray text = WireDateTime::Format(days);
+        QCOMPARE(text, dt.toString("yyyy-MM-dd hh:mm:ss.zzz").toLatin1());
+        const auto back = WireDateTime::Parse(std::string_view(text.constData(), text.size()));
+        QVERIFY(back.has_value());
+        QCOMPARE(*back, days);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_TableForm)
+#include "tst_TableForm.moc"
