@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QScroller>
 
 #include <numeric>
@@ -109,8 +110,47 @@ void SetUpGrid(QTableView *grid)
     grid->verticalHeader()->setDefaultSectionSize(m.rowHeight);
     grid->horizontalHeader()->setResizeContentsPrecision(200);
     StyleHeader(grid->horizontalHeader());
+    grid->horizontalHeader()->setStretchLastSection(true); // no empty band at the right
     grid->setFrameShape(QFrame::NoFrame);
     EnableKineticScrolling(grid);
+}
+
+// A reset of the table (a page appended, a refill) keeps the user's place: the current record
+// stays current when it is still there, and the scroll position stays where it was.
+void KeepPlaceAcrossResets(QTableView *view, TFieldGridModel *model)
+{
+    struct Place
+    {
+        int record = -1; // physical row of the current record
+        int column = 0;
+        int scrollY = 0;
+        int scrollX = 0;
+    };
+    auto place = std::make_shared<Place>();
+    QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, view, [=] {
+        const QModelIndex current = view->currentIndex();
+        place->record = current.isValid() && model->Table() ? model->TableRow(current.row()) : -1;
+        place->column = current.isValid() ? current.column() : 0;
+        place->scrollY = view->verticalScrollBar()->value();
+        place->scrollX = view->horizontalScrollBar()->value();
+    });
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, [=] {
+        const int rows = model->rowCount();
+        if (rows == 0)
+            return;
+        view->doItemsLayout(); // the scroll ranges follow the new row count now
+        if (place->record >= 0) {
+            for (int pos = 0; pos < rows; ++pos)
+                if (model->TableRow(pos) == place->record) {
+                    view->selectionModel()->setCurrentIndex(model->index(pos, place->column),
+                                                            QItemSelectionModel::ClearAndSelect
+                                                                    | QItemSelectionModel::Rows);
+                    break;
+                }
+        }
+        view->verticalScrollBar()->setValue(place->scrollY);
+        view->horizontalScrollBar()->setValue(place->scrollX);
+    });
 }
 
 // Whether a cell lies in the leftmost column that is painted: the last-row trigger looks at that
@@ -188,6 +228,7 @@ TMGrid::TMGrid(QWidget *owner)
     , fmodel(new TFieldGridModel(this))
 {
     setModel(fmodel);
+    KeepPlaceAcrossResets(this, fmodel);
     setItemDelegate(new TMGridDelegate(this));
     SetUpGrid(this);
     horizontalHeader()->setSortIndicatorShown(false);
@@ -503,6 +544,7 @@ TZoqGridBase::TZoqGridBase(QWidget *owner)
     , fmodel(new TFieldGridModel(this))
 {
     setModel(fmodel);
+    KeepPlaceAcrossResets(this, fmodel);
     setItemDelegate(new TZoqGridDelegate(this));
     SetUpGrid(this);
 }

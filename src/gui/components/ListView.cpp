@@ -40,12 +40,12 @@ TListItemsModel::TListItemsModel(TMListView *view)
 
 int TListItemsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || fupdating > 0 ? 0 : int(fitems.size());
+    return parent.isValid() || fresetting ? 0 : fshown;
 }
 
 QVariant TListItemsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || fupdating > 0 || index.row() >= int(fitems.size()))
+    if (!index.isValid() || fresetting || index.row() >= fshown)
         return QVariant();
     if (role == Qt::DisplayRole)
         return fitems[size_t(index.row())].text;
@@ -71,56 +71,68 @@ TMListView::~TMListView() = default;
 
 void TMListView::BeginUpdate()
 {
-    if (fmodel->fupdating++ == 0) {
-        fmodel->beginResetModel();
-        fmodel->fchanged = false;
-    }
+    ++fmodel->fupdating;
+}
+
+void TMListView::StartReset()
+{
+    if (fmodel->fresetting)
+        return;
+    fmodel->beginResetModel();
+    fmodel->fresetting = true;
 }
 
 void TMListView::EndUpdate()
 {
     VASSERT(fmodel->fupdating > 0);
-    if (--fmodel->fupdating == 0)
+    if (--fmodel->fupdating > 0)
+        return;
+    const int count = ItemCount();
+    if (fmodel->fresetting) {
+        fmodel->fshown = count;
+        fmodel->fresetting = false;
         fmodel->endResetModel();
-}
-
-void TMListView::ItemsChanged()
-{
-    // Outside an update every change is a reset of its own; callers that change many items
-    // bracket them in BeginUpdate/EndUpdate.
-    if (fmodel->fupdating == 0) {
-        fmodel->beginResetModel();
-        fmodel->endResetModel();
+    } else if (count > fmodel->fshown) {
+        fmodel->beginInsertRows(QModelIndex(), fmodel->fshown, count - 1);
+        fmodel->fshown = count;
+        fmodel->endInsertRows();
     }
+    if (fmodel->fchanged && fmodel->fshown > 0)
+        Q_EMIT fmodel->dataChanged(fmodel->index(0), fmodel->index(fmodel->fshown - 1));
+    fmodel->fchanged = false;
 }
 
 int TMListView::AddItem(TItemPurpose purpose, const QString &text)
 {
     const int row = ItemCount();
-    if (fmodel->fupdating == 0)
-        fmodel->beginInsertRows(QModelIndex(), row, row);
+    BeginUpdate();
     TListItem item;
     item.purpose = purpose;
     item.text = text;
     fmodel->fitems.push_back(std::move(item));
-    if (fmodel->fupdating == 0)
-        fmodel->endInsertRows();
+    EndUpdate();
     return row;
 }
 
 void TMListView::DeleteItem(int index)
 {
     VASSERT(index >= 0 && index < ItemCount());
-    if (fmodel->fupdating == 0)
+    if (fmodel->fupdating == 0 && index < fmodel->fshown) {
         fmodel->beginRemoveRows(QModelIndex(), index, index);
-    fmodel->fitems.erase(fmodel->fitems.begin() + index);
-    if (fmodel->fupdating == 0)
+        fmodel->fitems.erase(fmodel->fitems.begin() + index);
+        --fmodel->fshown;
         fmodel->endRemoveRows();
+        return;
+    }
+    if (index < fmodel->fshown)
+        StartReset();
+    fmodel->fitems.erase(fmodel->fitems.begin() + index);
 }
 
 void TMListView::ClearItems()
 {
     BeginUpdate();
+    StartReset();
     fmodel->fitems.clear();
     EndUpdate();
 }
@@ -137,8 +149,12 @@ void TMListView::SetItemData(int index, const QString &key, const QVariant &valu
     if (!item.data)
         item.data = std::make_unique<QHash<QString, QVariant>>();
     item.data->insert(key, value);
+    if (index >= fmodel->fshown)
+        return; // not yet known to the views
     if (fmodel->fupdating == 0)
         Q_EMIT fmodel->dataChanged(fmodel->index(index), fmodel->index(index));
+    else
+        fmodel->fchanged = true;
 }
 
 bool TMListView::IsSpecialLastItem(int index) const

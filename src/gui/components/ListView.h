@@ -45,7 +45,12 @@ private:
     friend class TMListView;
     TMListView *fview; // not owned: the view owns the model
     std::vector<TListItem> fitems;
+    // The row count the views know. Inside an update, appended items are announced at its end
+    // as one insertion, which keeps the user's place and selection; any other change makes the
+    // update one reset.
+    int fshown = 0;
     int fupdating = 0;
+    bool fresetting = false;
     bool fchanged = false;
 };
 
@@ -71,7 +76,8 @@ public:
     int AddItem(TItemPurpose purpose = TItemPurpose::None, const QString &text = QString());
     void DeleteItem(int index);
     void ClearItems();
-    // Between these, item changes reach the view as one reset.
+    // Between these, item changes reach the view at once: appended items as one insertion, any
+    // other change as one reset.
     void BeginUpdate();
     void EndUpdate();
     // The item's data under a key; invalid when absent.
@@ -108,9 +114,10 @@ public:
     virtual void PaintItem(QPainter *painter, const QStyleOptionViewItem &option, int index);
 
 protected:
+    // Inside an update: the views are told of a reset before the items change.
+    void StartReset();
     virtual void DoLastItemVisible();
     virtual void DoClearList() {}
-    void ItemsChanged();
 
 private:
     TListItemsModel *fmodel;
