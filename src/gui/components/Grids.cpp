@@ -110,7 +110,6 @@ void SetUpGrid(QTableView *grid)
     grid->verticalHeader()->setDefaultSectionSize(m.rowHeight);
     grid->horizontalHeader()->setResizeContentsPrecision(200);
     StyleHeader(grid->horizontalHeader());
-    grid->horizontalHeader()->setStretchLastSection(true); // no empty band at the right
     grid->setFrameShape(QFrame::NoFrame);
     EnableKineticScrolling(grid);
 }
@@ -547,6 +546,7 @@ TZoqGridBase::TZoqGridBase(QWidget *owner)
     KeepPlaceAcrossResets(this, fmodel);
     setItemDelegate(new TZoqGridDelegate(this));
     SetUpGrid(this);
+    horizontalHeader()->setStretchLastSection(true); // no empty band at the right
 }
 
 TZoqGridBase::~TZoqGridBase() = default;
