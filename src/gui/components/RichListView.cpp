@@ -217,7 +217,7 @@ void TRichListView::RecalcColumnsDimensions()
         if (rest > 0 && i == count - 1)
             c.frealwidth += rest;
     }
-    float pos = float(x());
+    float pos = LeftInParent();
     std::vector<float> geometry;
     for (int i = 0; i < count; ++i) {
         TColumnItem &c = Columns().Items(i);
@@ -328,7 +328,7 @@ void TRichListView::PaintItem(QPainter *painter, const QStyleOptionViewItem &opt
         layout.color = pal.headerText;
         RenderTextLayout(painter, layout);
     }
-    const float left = float(x());
+    const float left = LeftInParent();
     for (int i = 0; i < Columns().Count(); ++i) {
         TColumnItem &col = Columns().Items(i);
         if (!col.fvisible || col.frealwidth <= 0)
@@ -472,7 +472,7 @@ void TColumnsPanel::Generate()
     if (fSortColumn && FLV->Columns().IndexOf(fSortColumn) < 0)
         fSortColumn = nullptr; // the list's columns were replaced
     setUpdatesEnabled(false);
-    const float left = float(FLV->x());
+    const float left = FLV->LeftInParent();
     for (int i = 0; i < FLV->Columns().Count(); ++i) {
         TColumnItem &col = FLV->Columns().Items(i);
         if (!col.fvisible)

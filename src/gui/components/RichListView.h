@@ -152,6 +152,8 @@ public:
     // The value (as text) bound by Fill under GetDataKey(row, field); empty when absent.
     QString ItemsData(const QString &key) const;
 
+    // The list's left edge in its parent, where the first column starts (0 for a window).
+    float LeftInParent() const { return isWindow() ? 0.0f : float(x()); }
     // Column geometry from the list's width; the columns panel follows when it changed.
     void RecalcColumnsDimensions();
     void UpdateItemsPosition();
