@@ -88,6 +88,8 @@ void TMListView::EndUpdate()
     if (--fmodel->fupdating > 0)
         return;
     const int count = ItemCount();
+    if (fmodel->fshown == 0 && count > 0)
+        StartReset(); // nothing shown yet, no place to keep: a reset is the cheaper news
     if (fmodel->fresetting) {
         fmodel->fshown = count;
         fmodel->fresetting = false;

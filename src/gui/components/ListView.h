@@ -80,6 +80,8 @@ public:
     // other change as one reset.
     void BeginUpdate();
     void EndUpdate();
+    // Room for this many items in all, so that a large fill does not move the items around.
+    void ReserveItems(int count) { fmodel->fitems.reserve(size_t(count)); }
     // The item's data under a key; invalid when absent.
     virtual QVariant ItemData(int index, const QString &key) const;
     void SetItemData(int index, const QString &key, const QVariant &value);

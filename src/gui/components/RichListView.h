@@ -193,6 +193,7 @@ protected:
 private:
     QString ItemValue(int index, const QString &fieldName, bool asValue) const;
     void EnsureStoreFields(const MemTable &ds);
+    void CopyRecords(const MemTable &ds, int count);
 
     bool fallowAutoHeader = false;
     bool fColumnsByWidth = false;
