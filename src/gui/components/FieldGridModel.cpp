@@ -19,22 +19,24 @@ void TFieldGridModel::SetTable(MemTable *table)
     if (ftable)
         ftable->AddObserver(this);
     fcleared = false;
-    try {
-        Resolve();
-    } catch (...) {
-        endResetModel();
-        throw;
-    }
-    endResetModel();
+    ResolveInReset();
 }
 
 void TFieldGridModel::SetColumns(std::vector<TFieldColumnDef> columns)
 {
     beginResetModel();
     fcolumns = std::move(columns);
+    ResolveInReset();
+}
+
+void TFieldGridModel::ResolveInReset()
+{
+    // A missing field ends the reset with no rows before the error reaches the caller.
     try {
         Resolve();
     } catch (...) {
+        ffields.assign(fcolumns.size(), nullptr);
+        frows = 0;
         endResetModel();
         throw;
     }

@@ -58,6 +58,8 @@ private:
     void RowChanged(int pos) override;
     void AllRowsChanged() override;
     void Resolve();
+    // Resolve, then end the reset that the caller began.
+    void ResolveInReset();
     // Lifts Clear() before a change of the table reaches the view.
     void Uncover();
 

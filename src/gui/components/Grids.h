@@ -70,7 +70,7 @@ public:
     bool GetSortable() const override { return fSortable; }
 };
 
-class TMGrid : public QTableView, public ILoadable
+class TMGrid : public QTableView, public TPagingLoadable
 {
     Q_OBJECT
 
@@ -95,7 +95,6 @@ public:
     int RowCount() const { return fmodel->rowCount(); }
     TFieldGridModel *Model() const { return fmodel; }
 
-    int LastRowIndex() const { return fpaging.FLastRowIndex; }
     bool AutoColumnResize() const { return FAutoColumnResize; }
     void SetAutoColumnResize(bool value) { FAutoColumnResize = value; }
     void ColumnSizeByWidth();
@@ -120,15 +119,7 @@ public:
     TOnSort OnSort;
     TOnDrawColumnCell OnDrawColumnCell;
 
-    // ILoadable
-    bool GetIsWorking() const override { return fpaging.fisworking; }
-    int GetCurrentPage() const override { return fpaging.fcurrentpage; }
-    bool GetAllLoaded() const override { return fpaging.fallloaded; }
-    TOnLastRawDraw GetOnLastRawDraw() const override { return fpaging.fOnLastRawDraw; }
-    void SetIsWorking(bool value) override { fpaging.fisworking = value; }
-    void SetCurrentPage(int value) override { fpaging.fcurrentpage = value; }
-    void SetAllLoaded(bool value) override { fpaging.fallloaded = value; }
-    void SetOnLastRawDraw(TOnLastRawDraw value) override { fpaging.fOnLastRawDraw = value; }
+    // ILoadable: the paging state lives in TPagingLoadable.
     void ClearComponent() override;
     QWidget *LoadableWidget() override { return this; }
 
@@ -150,7 +141,6 @@ private:
     TTextLayout FTextLayout;
     TMColumn *FSortColumn = nullptr;
     bool FSortDesc = false;
-    TPagingState fpaging;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -217,7 +207,7 @@ struct TCellLayout
 // The data grids of the screens: one row per record of the bound data set below a fixed header
 // row, paging through ILoadable. Row numbers follow the header row: with ShowColumnHeader
 // displayed row 0 is the header and the records start at row 1.
-class TZoqGridBase : public QTableView, public ILoadable
+class TZoqGridBase : public QTableView, public TPagingLoadable
 {
     Q_OBJECT
 
@@ -251,7 +241,6 @@ public:
     void SetRealRowCount();
     // Data rows plus the header row.
     int RowCount() const;
-    int LastRowIndex() const { return fpaging.FLastRowIndex; }
     // The real column at a displayed column position, -1 outside.
     int RealColumn(int displayedCol) const;
     // The text of a displayed cell: the header caption in header row 0, else the field's display
@@ -261,15 +250,7 @@ public:
     TOnCellAfterDraw OnCellAfterDraw;
     TOnGetCellLayout OnGetCellLayout;
 
-    // ILoadable
-    bool GetIsWorking() const override { return fpaging.fisworking; }
-    int GetCurrentPage() const override { return fpaging.fcurrentpage; }
-    bool GetAllLoaded() const override { return fpaging.fallloaded; }
-    TOnLastRawDraw GetOnLastRawDraw() const override { return fpaging.fOnLastRawDraw; }
-    void SetIsWorking(bool value) override { fpaging.fisworking = value; }
-    void SetCurrentPage(int value) override { fpaging.fcurrentpage = value; }
-    void SetAllLoaded(bool value) override { fpaging.fallloaded = value; }
-    void SetOnLastRawDraw(TOnLastRawDraw value) override { fpaging.fOnLastRawDraw = value; }
+    // ILoadable: the paging state lives in TPagingLoadable.
     void ClearComponent() override;
     QWidget *LoadableWidget() override { return this; }
 
@@ -287,7 +268,6 @@ private:
     bool FShowColumnHeader = true;
     bool FAutoSizeColumns = true;
     bool FAutoSizeRows = true;
-    TPagingState fpaging;
 };
 
 class TZOQGrid : public TZoqGridBase

@@ -67,3 +67,25 @@ public:
                 Qt::QueuedConnection);
     }
 };
+
+// ILoadable over a TPagingState: the grids' plain reads and writes, without side effects.
+class TPagingLoadable : public ILoadable
+{
+public:
+    bool GetIsWorking() const override { return fpaging.fisworking; }
+    int GetCurrentPage() const override { return fpaging.fcurrentpage; }
+    bool GetAllLoaded() const override { return fpaging.fallloaded; }
+    TOnLastRawDraw GetOnLastRawDraw() const override { return fpaging.fOnLastRawDraw; }
+    void SetIsWorking(bool value) override { fpaging.fisworking = value; }
+    void SetCurrentPage(int value) override { fpaging.fcurrentpage = value; }
+    void SetAllLoaded(bool value) override { fpaging.fallloaded = value; }
+    void SetOnLastRawDraw(TOnLastRawDraw value) override
+    {
+        fpaging.fOnLastRawDraw = std::move(value);
+    }
+    // The row for which the last-row callback was last raised, -1 for none.
+    int LastRowIndex() const { return fpaging.FLastRowIndex; }
+
+protected:
+    TPagingState fpaging;
+};

@@ -374,6 +374,12 @@ void TRichListView::PaintItem(QPainter *painter, const QStyleOptionViewItem &opt
         layout.color = pal.headerText;
         RenderTextLayout(painter, layout);
     }
+    const auto bind = [&](TRichListObject &object, TColumnItem &col) {
+        object.fListViewItem = index;
+        object.Parent = this;
+        object.Col = &col;
+        object.Name = GetItemName(col.fFieldName);
+    };
     const float left = LeftInParent();
     for (int i = 0; i < Columns().Count(); ++i) {
         TColumnItem &col = Columns().Items(i);
@@ -383,10 +389,7 @@ void TRichListView::PaintItem(QPainter *painter, const QStyleOptionViewItem &opt
                           option.rect.height());
         if (col.fType == TColumnType::Image) {
             TRichListItemImage image;
-            image.fListViewItem = index;
-            image.Parent = this;
-            image.Col = &col;
-            image.Name = GetItemName(col.fFieldName);
+            bind(image, col);
             RenderListItem(&image, painter, index, cell);
             if (!image.Bitmap.isNull()) {
                 const QSizeF size = QSizeF(image.Bitmap.size())
@@ -401,10 +404,7 @@ void TRichListView::PaintItem(QPainter *painter, const QStyleOptionViewItem &opt
             continue;
         }
         TRichListItemText text;
-        text.fListViewItem = index;
-        text.Parent = this;
-        text.Col = &col;
-        text.Name = GetItemName(col.fFieldName);
+        bind(text, col);
         text.Font = col.fFont;
         text.TextColor = selected && !header ? pal.selectionText : pal.text;
         text.Alignment

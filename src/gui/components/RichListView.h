@@ -85,7 +85,8 @@ public:
     virtual int GetListViewItem() const = 0;
 };
 
-class TRichListItemText : public IMListItem
+// What the objects of both column types share.
+class TRichListObject : public IMListItem
 {
 public:
     TColumnItem *GetColumn() const override { return Col; }
@@ -95,6 +96,11 @@ public:
     TRichListView *Parent = nullptr; // not owned
     TColumnItem *Col = nullptr;      // not owned
     QString Name;
+};
+
+class TRichListItemText : public TRichListObject
+{
+public:
     QString Text;
     QFont Font;
     QColor TextColor;
@@ -102,16 +108,9 @@ public:
     bool WordWrap = false;
 };
 
-class TRichListItemImage : public IMListItem
+class TRichListItemImage : public TRichListObject
 {
 public:
-    TColumnItem *GetColumn() const override { return Col; }
-    int GetListViewItem() const override { return fListViewItem; }
-
-    int fListViewItem = -1;
-    TRichListView *Parent = nullptr; // not owned
-    TColumnItem *Col = nullptr;      // not owned
-    QString Name;
     QPixmap Bitmap;
 };
 
