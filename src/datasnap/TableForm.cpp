@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -75,6 +76,16 @@ public:
     void Read(dom::array values)
     {
         fcolumn.Reserve(int(values.size()));
+        if (fcolumn.Type() == FieldType::String) {
+            // One allocation for the whole column's text.
+            size_t bytes = 0;
+            for (dom::element v : values) {
+                std::string_view s;
+                if (!v.get_string().get(s))
+                    bytes += s.size();
+            }
+            fcolumn.ReserveText(qsizetype(bytes));
+        }
         frow = 0;
         for (dom::element v : values) {
             ++frow;
@@ -123,7 +134,7 @@ private:
         std::string_view s;
         if (v.get_string().get(s))
             Bad(v);
-        fcolumn.AppendString(Utf8(s));
+        fcolumn.AppendUtf8(s);
     }
 
     static std::optional<double> NumberText(std::string_view s)
@@ -264,19 +275,34 @@ private:
     int frow = 0;
 };
 
-dom::parser &ThreadParser()
+// One parser and one padded copy of the text per thread, kept between answers: simdjson needs
+// padding behind the text, and allocating a fresh copy of a large answer per call costs more than
+// the parse itself.
+struct ThreadReader
 {
-    // One parser per thread keeps its buffers between answers; each worker reads its own.
-    thread_local dom::parser parser;
-    return parser;
-}
+    dom::parser parser;
+    std::unique_ptr<char[]> buffer;
+    size_t capacity = 0;
+
+    simdjson::simdjson_result<dom::element> Parse(std::string_view json)
+    {
+        if (json.size() + simdjson::SIMDJSON_PADDING > capacity) {
+            capacity = std::max(json.size() + simdjson::SIMDJSON_PADDING, capacity * 2);
+            buffer.reset(new char[capacity]);
+        }
+        std::memcpy(buffer.get(), json.data(), json.size());
+        std::memset(buffer.get() + json.size(), 0, simdjson::SIMDJSON_PADDING);
+        return parser.parse(buffer.get(), json.size(), false);
+    }
+};
 
 } // namespace
 
 std::unique_ptr<MemTable> ReadTableForm(std::string_view json)
 {
+    thread_local ThreadReader reader;
     dom::element root;
-    if (const auto error = ThreadParser().parse(json.data(), json.size()).get(root))
+    if (const auto error = reader.Parse(json).get(root))
         Fail(QStringLiteral("ungültiges JSON (%1)").arg(QString::fromUtf8(error_message(error))));
     return ReadTableForm(root);
 }
@@ -393,10 +419,16 @@ int DbxTypeCode(FieldType type)
 
 namespace {
 
-void WriteString(QByteArray &out, const QByteArray &utf8)
+void WriteString(QByteArray &out, QByteArrayView utf8)
 {
     out.append('"');
-    for (const char c : utf8) {
+    qsizetype run = 0; // start of the bytes not yet copied
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(utf8.data() + run, i - run);
+        run = i + 1;
         switch (c) {
         case '"':
             out.append("\\\"");
@@ -413,17 +445,22 @@ void WriteString(QByteArray &out, const QByteArray &utf8)
         case '\t':
             out.append("\\t");
             break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(c));
-                out.append(buf);
-            } else {
-                out.append(c);
-            }
+        default: {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(c));
+            out.append(buf, 6);
+        }
         }
     }
+    out.append(utf8.data() + run, utf8.size() - run);
     out.append('"');
+}
+
+void WriteInteger(QByteArray &out, qint64 n)
+{
+    char buf[24];
+    const auto result = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, qsizetype(result.ptr - buf));
 }
 
 void WriteDouble(QByteArray &out, double d)
@@ -453,6 +490,7 @@ void WriteTableForm(const MemTable &table, QByteArray &out)
         if (table.Field(i).Kind() == FieldKind::Data)
             fields.push_back(&table.Field(i));
     const int rows = table.Active() ? table.RecordCount() : 0;
+    out.reserve(out.size() + qsizetype(fields.size()) * (rows * 12 + 100));
 
     out.append("{\"table\":[");
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -505,11 +543,11 @@ void WriteTableForm(const MemTable &table, QByteArray &out)
             }
             switch (c.Type()) {
             case FieldType::String:
-                WriteString(out, c.StringAt(row).toUtf8());
+                WriteString(out, c.Utf8At(row));
                 break;
             case FieldType::Integer:
             case FieldType::LargeInt:
-                out.append(QByteArray::number(c.IntegerAt(row)));
+                WriteInteger(out, c.IntegerAt(row));
                 break;
             case FieldType::Float:
                 WriteDouble(out, c.FloatAt(row));
@@ -518,7 +556,10 @@ void WriteTableForm(const MemTable &table, QByteArray &out)
                 out.append(c.IntegerAt(row) ? "true" : "false");
                 break;
             case FieldType::DateTime:
-                out.append('"').append(WireDateTime::Format(c.FloatAt(row))).append('"');
+                if (std::isfinite(c.FloatAt(row)))
+                    out.append('"').append(WireDateTime::Format(c.FloatAt(row))).append('"');
+                else
+                    out.append("null");
                 break;
             case FieldType::Blob: {
                 out.append('[');
@@ -526,7 +567,7 @@ void WriteTableForm(const MemTable &table, QByteArray &out)
                 for (qsizetype k = 0; k < bytes.size(); ++k) {
                     if (k > 0)
                         out.append(',');
-                    out.append(QByteArray::number(static_cast<unsigned char>(bytes[k])));
+                    WriteInteger(out, static_cast<unsigned char>(bytes[k]));
                 }
                 out.append(']');
                 break;

@@ -1,13 +1,13 @@
 #include "datasnap/WireDateTime.h"
 
-#include "framework/DayNumber.h"
+#include "platform/DayParts.h"
 
 #include <QDate>
 
-namespace {
+#include <cmath>
+#include <cstdio>
 
-constexpr qint64 kMsecsPerDay = 24LL * 60 * 60 * 1000;
-const qint64 kEpochJulianDay = QDate(1899, 12, 30).toJulianDay();
+namespace {
 
 // Reads exactly `count` digits at `pos`.
 bool Digits(std::string_view s, size_t &pos, size_t count, int &value)
@@ -73,7 +73,7 @@ std::optional<double> Parse(std::string_view text)
     if (text.size() >= 3 && text[2] == ':') { // a time alone
         if (!ParseTime(text, 0, msecs))
             return std::nullopt;
-        return double(msecs) / double(kMsecsPerDay);
+        return DayParts::Join(QDate(1899, 12, 30), msecs);
     }
     size_t pos = 0;
     int y = 0, mo = 0, d = 0;
@@ -89,20 +89,19 @@ std::optional<double> Parse(std::string_view text)
     const QDate date(y, mo, d);
     if (!date.isValid())
         return std::nullopt;
-    const qint64 days = date.toJulianDay() - kEpochJulianDay;
-    const double fraction = double(msecs) / double(kMsecsPerDay);
-    return days >= 0 ? double(days) + fraction : double(days) - fraction;
+    return DayParts::Join(date, msecs);
 }
 
 QByteArray Format(double dayNumber)
 {
-    const QDateTime dt = DayNumber::ToDateTime(dayNumber);
-    const QDate date = dt.date();
-    const QTime time = dt.time();
+    QDate date;
+    int ms = 0;
+    DayParts::Split(dayNumber, date, ms);
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", date.year(), date.month(),
-                  date.day(), time.hour(), time.minute(), time.second(), time.msec());
-    return QByteArray(buf);
+    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", date.year(),
+                                date.month(), date.day(), ms / 3600000, ms / 60000 % 60,
+                                ms / 1000 % 60, ms % 1000);
+    return QByteArray(buf, n);
 }
 
 } // namespace WireDateTime

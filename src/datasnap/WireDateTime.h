@@ -8,8 +8,8 @@
 // Date-times on the wire are text, "YYYY-MM-DD hh:mm:ss.zzz" in local time without a zone, and
 // day numbers in the program. Reading is tolerant: ' ' or 'T' between date and time, with or
 // without seconds and milliseconds, a date alone ("YYYY-MM-DD") and a time alone
-// ("hh:mm:ss.zzz", day 0). The arithmetic is that of DayNumber (framework/DayNumber.h), done on
-// the parts directly so that a long list does not build a QDateTime per cell.
+// ("hh:mm:ss.zzz", day 0). The arithmetic is DayParts (platform/DayParts.h), done on the parts
+// directly so that a long list does not build a QDateTime per cell; it agrees with DayNumber.
 namespace WireDateTime {
 
 std::optional<double> Parse(std::string_view text);

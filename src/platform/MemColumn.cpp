@@ -2,6 +2,8 @@
 
 #include "platform/MemTableError.h"
 
+#include <cstring>
+
 QString FieldTypeName(FieldType type)
 {
     switch (type) {
@@ -68,12 +70,19 @@ void MemColumn::Reserve(int rows)
         fnumbers.reserve(size_t(rows));
         break;
     case Store::Strings:
-        fstrings.reserve(size_t(rows));
+        fstart.reserve(size_t(rows));
+        flength.reserve(size_t(rows));
         break;
     case Store::Bytes:
         fbytes.reserve(size_t(rows));
         break;
     }
+}
+
+void MemColumn::ReserveText(qsizetype bytes)
+{
+    if (StoreOf(ftype) == Store::Strings)
+        ftext.reserve(ftext.size() + size_t(bytes));
 }
 
 void MemColumn::AppendNull()
@@ -87,7 +96,8 @@ void MemColumn::AppendNull()
         fnumbers.push_back(0);
         break;
     case Store::Strings:
-        fstrings.emplace_back();
+        fstart.push_back(qsizetype(ftext.size()));
+        flength.push_back(0);
         break;
     case Store::Bytes:
         fbytes.emplace_back();
@@ -111,12 +121,20 @@ void MemColumn::AppendFloat(double value)
     fnumbers.push_back(value);
 }
 
-void MemColumn::AppendString(QString value)
+void MemColumn::AppendString(QStringView value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    AppendUtf8(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+void MemColumn::AppendUtf8(std::string_view utf8)
 {
     if (StoreOf(ftype) != Store::Strings)
         WrongStore(ftype);
     fnull.push_back(0);
-    fstrings.push_back(std::move(value));
+    fstart.push_back(qsizetype(ftext.size()));
+    flength.push_back(int(utf8.size()));
+    ftext.insert(ftext.end(), utf8.begin(), utf8.end());
 }
 
 void MemColumn::AppendBytes(QByteArray value)
@@ -140,7 +158,7 @@ MemValue MemColumn::Get(int row) const
         v.number = fnumbers[r];
         break;
     case Store::Strings:
-        v.text = fstrings[r];
+        v.text = StringAt(row);
         break;
     case Store::Bytes:
         v.bytes = fbytes[r];
@@ -161,7 +179,7 @@ void MemColumn::Set(int row, const MemValue &value)
         fnumbers[r] = value.null ? 0 : value.number;
         break;
     case Store::Strings:
-        fstrings[r] = value.null ? QString() : value.text;
+        PutText(row, value.null ? QByteArray() : value.text.toUtf8());
         break;
     case Store::Bytes:
         fbytes[r] = value.null ? QByteArray() : value.bytes;
@@ -181,7 +199,8 @@ void MemColumn::Insert(int row, const MemValue &value)
         fnumbers.insert(fnumbers.begin() + r, 0);
         break;
     case Store::Strings:
-        fstrings.insert(fstrings.begin() + r, QString());
+        fstart.insert(fstart.begin() + r, qsizetype(ftext.size()));
+        flength.insert(flength.begin() + r, 0);
         break;
     case Store::Bytes:
         fbytes.insert(fbytes.begin() + r, QByteArray());
@@ -202,7 +221,10 @@ void MemColumn::Erase(int row)
         fnumbers.erase(fnumbers.begin() + r);
         break;
     case Store::Strings:
-        fstrings.erase(fstrings.begin() + r);
+        fgarbage += flength[size_t(row)];
+        fstart.erase(fstart.begin() + r);
+        flength.erase(flength.begin() + r);
+        Compact();
         break;
     case Store::Bytes:
         fbytes.erase(fbytes.begin() + r);
@@ -227,10 +249,56 @@ void MemColumn::Resize(int rows)
         fnumbers.resize(n, 0);
         break;
     case Store::Strings:
-        fstrings.resize(n);
+        if (n < fstart.size()) {
+            for (size_t r = n; r < fstart.size(); ++r)
+                fgarbage += flength[r];
+            fstart.resize(n);
+            flength.resize(n);
+            if (n == 0) {
+                ftext.clear();
+                fgarbage = 0;
+            }
+            Compact();
+        } else {
+            fstart.resize(n, qsizetype(ftext.size()));
+            flength.resize(n, 0);
+        }
         break;
     case Store::Bytes:
         fbytes.resize(n);
         break;
     }
+}
+
+void MemColumn::PutText(int row, QByteArrayView utf8)
+{
+    const auto r = size_t(row);
+    if (utf8.size() <= flength[r]) { // fits where the old text was
+        std::copy(utf8.begin(), utf8.end(), ftext.begin() + fstart[r]);
+        fgarbage += flength[r] - int(utf8.size());
+        flength[r] = int(utf8.size());
+    } else {
+        fgarbage += flength[r];
+        fstart[r] = qsizetype(ftext.size());
+        flength[r] = int(utf8.size());
+        ftext.insert(ftext.end(), utf8.begin(), utf8.end());
+    }
+    Compact();
+}
+
+// Rewrites the text buffer once more than half of it is no longer referred to, so that a table
+// edited for a long time does not grow without bound.
+void MemColumn::Compact()
+{
+    if (fgarbage < 4096 || fgarbage * 2 < qsizetype(ftext.size()))
+        return;
+    std::vector<char> text;
+    text.reserve(ftext.size() - size_t(fgarbage));
+    for (size_t r = 0; r < fstart.size(); ++r) {
+        const qsizetype start = qsizetype(text.size());
+        text.insert(text.end(), ftext.begin() + fstart[r], ftext.begin() + fstart[r] + flength[r]);
+        fstart[r] = start;
+    }
+    ftext = std::move(text);
+    fgarbage = 0;
 }

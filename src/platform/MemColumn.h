@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 // The value types of the in-memory tables. Date-times are day numbers (days since 1899-12-30, the
@@ -26,8 +29,11 @@ struct MemValue
 };
 
 // The values of one field for all rows, in physical row order: one contiguous vector of the
-// type's native values and one null flag per row. Filling goes column by column through the
-// Append functions, which is what makes a server answer cheap to load.
+// type's native values and one null flag per row. The texts of a text column share one UTF-8
+// buffer, the wire's own encoding: filling it from an answer is a copy, a long list is a handful
+// of allocations instead of one per cell, and it takes half the memory of UTF-16; a text becomes
+// a QString when it is read. Filling goes column by column through the Append functions, which is
+// what makes a server answer cheap to load.
 class MemColumn
 {
 public:
@@ -37,16 +43,25 @@ public:
     int Count() const { return int(fnull.size()); }
 
     void Reserve(int rows);
+    // Room for this many more bytes of UTF-8 text, so that filling a text column does not move
+    // its buffer again and again.
+    void ReserveText(qsizetype bytes);
     void AppendNull();
-    void AppendInteger(qint64 value);   // Integer, LargeInt, Boolean
-    void AppendFloat(double value);     // Float, DateTime
-    void AppendString(QString value);   // String
+    void AppendInteger(qint64 value);     // Integer, LargeInt, Boolean
+    void AppendFloat(double value);       // Float, DateTime
+    void AppendString(QStringView value); // String
+    // Text straight from the wire; `utf8` must be valid UTF-8 (the JSON parser checks it).
+    void AppendUtf8(std::string_view utf8);
     void AppendBytes(QByteArray value); // Blob
 
     bool IsNull(int row) const { return fnull[size_t(row)] != 0; }
     qint64 IntegerAt(int row) const { return fintegers[size_t(row)]; }
     double FloatAt(int row) const { return fnumbers[size_t(row)]; }
-    const QString &StringAt(int row) const { return fstrings[size_t(row)]; }
+    QString StringAt(int row) const { return QString::fromUtf8(Utf8At(row)); }
+    QByteArrayView Utf8At(int row) const
+    {
+        return QByteArrayView(ftext.data() + fstart[size_t(row)], flength[size_t(row)]);
+    }
     const QByteArray &BytesAt(int row) const { return fbytes[size_t(row)]; }
 
     MemValue Get(int row) const;
@@ -58,10 +73,16 @@ public:
     void Resize(int rows);
 
 private:
+    void PutText(int row, QByteArrayView utf8);
+    void Compact();
+
     FieldType ftype;
     std::vector<std::uint8_t> fnull;
     std::vector<qint64> fintegers;
     std::vector<double> fnumbers;
-    std::vector<QString> fstrings;
+    std::vector<char> ftext;       // UTF-8 texts of all rows; a changed text goes to the end
+    std::vector<qsizetype> fstart; // per row: where its text starts in ftext
+    std::vector<int> flength;      // per row: its length in bytes
+    qsizetype fgarbage = 0;        // bytes no row refers to any more
     std::vector<QByteArray> fbytes;
 };

@@ -80,6 +80,18 @@ void MemField::SetDisplayLabel(const QString &label)
     });
 }
 
+void MemField::SetDisplayFormat(const QString &format)
+{
+    fdisplayFormat = format;
+    ftable->Notify([](MemTableObserver *o) { o->AllRowsChanged(); });
+}
+
+void MemField::SetCurrency(bool currency)
+{
+    fcurrency = currency;
+    ftable->Notify([](MemTableObserver *o) { o->AllRowsChanged(); });
+}
+
 void MemField::SetVisible(bool visible)
 {
     if (fvisible == visible)

@@ -40,10 +40,10 @@ public:
     // A format of the platform's kind: "0.00", ",0.0%", "#,##0.00 €" for numbers (sections for
     // positive;negative;zero), "dd.MM.yyyy hh:nn" for date-times. Text fields ignore it.
     const QString &DisplayFormat() const { return fdisplayFormat; }
-    void SetDisplayFormat(const QString &format) { fdisplayFormat = format; }
+    void SetDisplayFormat(const QString &format);
     // A float field with the currency flag shows as money ("1.234,50 €") when it has no format.
     bool Currency() const { return fcurrency; }
-    void SetCurrency(bool currency) { fcurrency = currency; }
+    void SetCurrency(bool currency);
     bool Visible() const { return fvisible; }
     void SetVisible(bool visible);
     // Only carried (the wire's nullable flag); nothing checks it.

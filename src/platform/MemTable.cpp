@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -38,7 +39,12 @@ MemTable::MemTable(QString name)
     : fname(std::move(name))
 {}
 
-MemTable::~MemTable() = default;
+MemTable::~MemTable()
+{
+    const std::vector<MemTableObserver *> observers = fobservers;
+    for (MemTableObserver *o : observers)
+        o->TableDestroyed();
+}
 
 // --- Fields -----------------------------------------------------------------------------------
 
@@ -111,13 +117,13 @@ void MemTable::Open()
 {
     if (Active())
         return;
-    Notify([](MemTableObserver *o) { o->TableAboutToReset(); });
-    fstate = TableState::Browse;
-    Rebuild(-1);
-    fpos = fview.empty() ? -1 : 0;
-    fbof = true;
-    feof = fview.empty();
-    Notify([](MemTableObserver *o) { o->TableReset(); });
+    Resetting([&] {
+        fstate = TableState::Browse;
+        Rebuild(-1);
+        fpos = fview.empty() ? -1 : 0;
+        fbof = true;
+        feof = fview.empty();
+    });
     if (fafterOpen)
         fafterOpen(*this);
 }
@@ -350,7 +356,7 @@ void MemTable::Edit()
     CheckWritable();
     if (fstate == TableState::Edit || fstate == TableState::Insert)
         return;
-    if (fview.empty()) {
+    if (CurrentRow() < 0) {
         Append();
         return;
     }
@@ -375,23 +381,38 @@ void MemTable::Post()
         return;
     if (fbeforePost)
         fbeforePost(*this); // may throw; the record stays in edit
+    // From here on the record is stored. A calculated-fields or filter handler that throws
+    // leaves it stored and shown; its error comes out at the end.
+    std::exception_ptr handlerError;
+    auto guarded = [&](auto &&f, auto fallback) {
+        try {
+            return f();
+        } catch (...) {
+            if (!handlerError)
+                handlerError = std::current_exception();
+            return fallback;
+        }
+    };
     if (fstate == TableState::Edit) {
         const int row = CurrentRow();
         for (size_t i = 0; i < ffields.size(); ++i)
             ffields[i]->fcolumn.Set(row, fbuffer[i]);
         fbuffer.clear();
         fstate = TableState::Browse;
-        CalcRow(row);
+        guarded(
+                [&] {
+                    CalcRow(row);
+                    return 0;
+                },
+                0);
         // The record may move in the order or leave the filter.
-        std::vector<int> others = fview;
-        others.erase(others.begin() + fpos);
-        const bool visible = PassesFilter(row);
+        const bool visible = guarded([&] { return PassesFilter(row); }, true);
         const int newPos = visible ? SortedPosition(row) : -1;
         if (newPos == fpos) {
             Notify([&](MemTableObserver *o) { o->RowChanged(fpos); });
         } else {
             Notify([](MemTableObserver *o) { o->TableAboutToReset(); });
-            fview = std::move(others);
+            fview.erase(fview.begin() + fpos);
             if (visible) {
                 fview.insert(fview.begin() + newPos, row);
                 fpos = newPos;
@@ -410,9 +431,14 @@ void MemTable::Post()
             if (r >= row)
                 ++r;
         fstate = TableState::Browse;
-        CalcRow(row);
-        int pos = -1;
-        if (PassesFilter(row)) {
+        guarded(
+                [&] {
+                    CalcRow(row);
+                    return 0;
+                },
+                0);
+        if (guarded([&] { return PassesFilter(row); }, true)) {
+            int pos;
             if (!fsortKeys.empty())
                 pos = SortedPosition(row);
             else if (finsertBefore >= 0 && fposBeforeInsert >= 0)
@@ -427,7 +453,9 @@ void MemTable::Post()
             fpos = fposBeforeInsert;
         }
     }
-    fbof = feof = false;
+    fbof = feof = fview.empty();
+    if (handlerError)
+        std::rethrow_exception(handlerError);
     if (fafterPost)
         fafterPost(*this);
 }
@@ -440,7 +468,7 @@ void MemTable::Delete()
         return;
     }
     Cancel();
-    if (fview.empty())
+    if (CurrentRow() < 0)
         throw EMemTableError(QStringLiteral("Die Datenmenge ist leer"));
     const int pos = fpos;
     const int row = fview[size_t(pos)];
@@ -494,14 +522,12 @@ void MemTable::BeginLoad()
 {
     Cancel();
     Notify([](MemTableObserver *o) { o->TableAboutToReset(); });
-    floading = true;
     fview.clear();
     fpos = -1;
 }
 
 void MemTable::EndLoad()
 {
-    floading = false;
     const MemField *first = nullptr;
     for (const auto &f : ffields) {
         if (f->fkind != FieldKind::Data)
@@ -528,11 +554,17 @@ void MemTable::EndLoad()
             f->fcolumn.Resize(frowCount);
     const bool opening = !Active();
     fstate = TableState::Browse;
-    for (int row = 0; row < frowCount; ++row)
-        CalcRow(row);
-    Rebuild(-1);
+    fpos = -1;
+    fbof = feof = true;
+    try {
+        for (int row = 0; row < frowCount; ++row)
+            CalcRow(row);
+        Rebuild(-1);
+    } catch (...) {
+        Notify([](MemTableObserver *o) { o->TableReset(); });
+        throw;
+    }
     fpos = fview.empty() ? -1 : 0;
-    fbof = true;
     feof = fview.empty();
     Notify([](MemTableObserver *o) { o->TableReset(); });
     if (opening && fafterOpen)
@@ -569,36 +601,44 @@ int MemTable::AppendRecords(const MemTable &source, int fromRecNo, int maxRows)
     if (count == 0)
         return 0;
 
-    Notify([](MemTableObserver *o) { o->TableAboutToReset(); });
     const int keepRow = CurrentRow();
     const int firstNew = frowCount;
-    for (const Pair &p : pairs) {
-        MemColumn &target = p.target->fcolumn;
-        const MemColumn &src = p.source->fcolumn;
-        target.Reserve(frowCount + count);
-        for (int i = 0; i < count; ++i) {
-            const int row = source.RowAt(from + i);
-            if (src.IsNull(row)) {
-                target.AppendNull();
-            } else if (src.Type() == target.Type()) {
-                target.Insert(target.Count(), src.Get(row));
-            } else {
-                target.Insert(target.Count(), p.target->FromVariant(p.source->VariantAt(row)));
+    Resetting([&] {
+        try {
+            for (const Pair &p : pairs) {
+                MemColumn &target = p.target->fcolumn;
+                const MemColumn &src = p.source->fcolumn;
+                target.Reserve(frowCount + count);
+                for (int i = 0; i < count; ++i) {
+                    const int row = source.RowAt(from + i);
+                    if (src.IsNull(row))
+                        target.AppendNull();
+                    else if (src.Type() == target.Type())
+                        target.Insert(target.Count(), src.Get(row));
+                    else
+                        target.Insert(target.Count(),
+                                      p.target->FromVariant(p.source->VariantAt(row)));
+                }
             }
+        } catch (...) {
+            // A value that does not convert: nothing of this copy stays, and every column
+            // keeps the same length.
+            for (auto &f : ffields)
+                f->fcolumn.Resize(firstNew);
+            throw;
         }
-    }
-    frowCount += count;
-    for (auto &f : ffields)
-        if (f->fkind != FieldKind::Data)
-            f->fcolumn.Resize(frowCount);
-    for (int row = firstNew; row < frowCount; ++row)
-        CalcRow(row);
-    Rebuild(keepRow);
-    if (fpos < 0 && !fview.empty())
-        fpos = 0;
-    fbof = keepRow < 0;
-    feof = fview.empty();
-    Notify([](MemTableObserver *o) { o->TableReset(); });
+        frowCount += count;
+        for (auto &f : ffields)
+            if (f->fkind != FieldKind::Data)
+                f->fcolumn.Resize(frowCount);
+        for (int row = firstNew; row < frowCount; ++row)
+            CalcRow(row);
+        Rebuild(keepRow);
+        if (fpos < 0 && !fview.empty())
+            fpos = 0;
+        fbof = keepRow < 0;
+        feof = fview.empty();
+    });
     return count;
 }
 
@@ -630,12 +670,12 @@ void MemTable::SetIndexFieldNames(const QString &names)
     }
     if (Active())
         CheckBrowse();
-    Notify([](MemTableObserver *o) { o->TableAboutToReset(); });
-    findexFieldNames = names;
-    fsortKeys = std::move(keys);
-    if (Active())
-        Rebuild(CurrentRow());
-    Notify([](MemTableObserver *o) { o->TableReset(); });
+    Resetting([&] {
+        findexFieldNames = names;
+        fsortKeys = std::move(keys);
+        if (Active())
+            Rebuild(CurrentRow());
+    });
 }
 
 void MemTable::SetOnFilterRecord(FilterHandler handler)
@@ -649,16 +689,22 @@ void MemTable::SetFiltered(bool filtered)
 {
     if (Active())
         CheckBrowse();
-    Notify([](MemTableObserver *o) { o->TableAboutToReset(); });
-    ffiltered = filtered;
-    if (Active()) {
-        Rebuild(CurrentRow());
-        if (fpos < 0 && !fview.empty())
-            fpos = 0;
-        fbof = fpos <= 0;
-        feof = fview.empty();
-    }
-    Notify([](MemTableObserver *o) { o->TableReset(); });
+    Resetting([&] {
+        const bool before = ffiltered;
+        ffiltered = filtered;
+        if (Active()) {
+            try {
+                Rebuild(CurrentRow());
+            } catch (...) {
+                ffiltered = before;
+                throw;
+            }
+            if (fpos < 0 && !fview.empty())
+                fpos = 0;
+            fbof = fpos <= 0;
+            feof = fview.empty();
+        }
+    });
 }
 
 bool MemTable::PassesFilter(int row)
@@ -680,18 +726,17 @@ bool MemTable::PassesFilter(int row)
 
 void MemTable::Rebuild(int keepRow)
 {
-    fview.clear();
-    fview.reserve(size_t(frowCount));
+    // Built aside: a filter handler that throws leaves the previous order in place.
+    std::vector<int> view;
+    view.reserve(size_t(frowCount));
     for (int row = 0; row < frowCount; ++row)
         if (PassesFilter(row))
-            fview.push_back(row);
-    Sort(fview);
-    fpos = -1;
-    if (keepRow >= 0) {
-        const auto it = std::find(fview.begin(), fview.end(), keepRow);
-        if (it != fview.end())
-            fpos = int(it - fview.begin());
-    }
+            view.push_back(row);
+    Sort(view);
+    fview = std::move(view);
+    // The kept record, else the first one: a non-empty table always has a current record.
+    const auto it = std::find(fview.begin(), fview.end(), keepRow);
+    fpos = it != fview.end() ? int(it - fview.begin()) : (fview.empty() ? -1 : 0);
 }
 
 namespace {

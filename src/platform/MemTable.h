@@ -25,8 +25,12 @@ public:
     virtual void RowAboutToBeRemoved(int pos) {}
     virtual void RowRemoved() {}
     virtual void RowChanged(int pos) {}
-    // Values of any row may have changed (calculated fields recomputed); rows stay where they are.
+    // Values of any row may have changed (calculated fields recomputed, a display format set);
+    // rows stay where they are.
     virtual void AllRowsChanged() {}
+    // The table is being destroyed; the observer must forget it. Told always, also while the
+    // controls are disabled.
+    virtual void TableDestroyed() {}
 };
 
 enum class TableState { Inactive, Browse, Edit, Insert, CalcFields, Filter };
@@ -108,6 +112,9 @@ public:
     bool Locate(const QString &fieldName, const QVariant &value, int options = 0);
 
     // --- Editing ------------------------------------------------------------------------------
+    // Append, Insert and Edit fill an edit buffer that the fields read and write; Post stores it
+    // (BeforePost may refuse by throwing, the buffer stays), places the record in the current
+    // order and filter, computes its calculated fields and runs AfterPost; Cancel drops it.
     void Append();
     // Inserts before the current record.
     void Insert();
@@ -115,6 +122,7 @@ public:
     void Edit();
     void Post();
     void Cancel();
+    // Deletes the current record; the cursor goes to the next one, or to the new last one.
     void Delete();
     // Removes all rows; the fields stay.
     void EmptyTable();
@@ -135,7 +143,10 @@ public:
     // Appends up to maxRows records of the source, starting at the source's record fromRecNo (in
     // its current order), copying every data field of this table from the source field of the
     // same name (letter case ignored; a missing one raises EFieldNotFound before anything is
-    // appended). Returns the number of records appended.
+    // appended). A value that does not convert raises EMemTableError and nothing is appended.
+    // A bulk copy: BeforePost and AfterPost do not run; calculated fields are computed. The
+    // cursor stays on its record (on the first one when the table was empty). Returns the number
+    // of records appended.
     int AppendRecords(const MemTable &source, int fromRecNo = 1, int maxRows = 2147483647);
     // CopyStructure and all records.
     void CopyFrom(const MemTable &source);
@@ -210,6 +221,21 @@ private:
                 f(o);
     }
 
+    // Runs a change that views see as one reset; the reset ends also when the change throws (a
+    // filter or calculated-fields handler may), so that no view is left half reset.
+    template<typename F>
+    void Resetting(F &&change)
+    {
+        Notify([](MemTableObserver *o) { o->TableAboutToReset(); });
+        try {
+            change();
+        } catch (...) {
+            Notify([](MemTableObserver *o) { o->TableReset(); });
+            throw;
+        }
+        Notify([](MemTableObserver *o) { o->TableReset(); });
+    }
+
     QString fname;
     std::vector<std::unique_ptr<MemField>> ffields;
     TableState fstate = TableState::Inactive;
@@ -236,5 +262,4 @@ private:
     TableEvent fbeforePost, fafterPost, fafterOpen, fafterScroll, fonCalcFields;
     std::vector<MemTableObserver *> fobservers;
     int fcontrolsDisabled = 0;
-    bool floading = false;
 };

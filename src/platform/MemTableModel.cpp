@@ -147,3 +147,12 @@ void MemTableModel::AllRowsChanged()
     if (frows > 0 && !fcolumns.empty())
         Q_EMIT dataChanged(index(0, 0), index(frows - 1, int(fcolumns.size()) - 1));
 }
+
+void MemTableModel::TableDestroyed()
+{
+    beginResetModel();
+    ftable = nullptr;
+    fresetting = false;
+    Recount();
+    endResetModel();
+}

@@ -10,7 +10,7 @@
 // Text columns align leading, all others trailing. The view never moves the table's cursor.
 // Sorting from a header click sets the table's index field names.
 //
-// The table is not owned and must outlive the model or be detached with SetTable(nullptr).
+// The table is not owned; when it is destroyed first, the model shows nothing from then on.
 class MemTableModel : public QAbstractTableModel, private MemTableObserver
 {
     Q_OBJECT
@@ -40,6 +40,7 @@ private:
     void RowRemoved() override;
     void RowChanged(int pos) override;
     void AllRowsChanged() override;
+    void TableDestroyed() override;
     void Recount();
 
     MemTable *ftable = nullptr; // not owned

@@ -1,5 +1,7 @@
 #include "platform/ValueText.h"
 
+#include "platform/DayParts.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
@@ -8,31 +10,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr qint64 kMsecsPerDay = 24LL * 60 * 60 * 1000;
-const QDate kEpoch(1899, 12, 30);
-
-// Splits a day number into date and time of day. The same arithmetic as the framework's
-// DayNumber::ToDateTime, which this layer cannot use (it sits below the framework).
-void SplitDayNumber(double days, QDate &date, int &msecs)
-{
-    const double whole = std::trunc(days);
-    qint64 ms = std::llround(std::fabs(days - whole) * double(kMsecsPerDay));
-    qint64 dayOffset = qint64(whole);
-    if (ms >= kMsecsPerDay) {
-        ms -= kMsecsPerDay;
-        dayOffset += days >= 0 ? 1 : -1;
-    }
-    date = kEpoch.addDays(dayOffset);
-    msecs = int(ms);
-}
-
-double JoinDayNumber(const QDate &date, int msecs)
-{
-    const qint64 days = kEpoch.daysTo(date);
-    const double fraction = double(msecs) / double(kMsecsPerDay);
-    return days >= 0 ? double(days) + fraction : double(days) - fraction;
-}
 
 // Decimal digits of |value| rounded to 15 significant digits, as the platform converts floats:
 // digits without leading zeros and the position of the decimal point relative to them.
@@ -276,7 +253,7 @@ QString FormatDateTime(const QString &format, double dayNumber)
 {
     QDate date;
     int msecs = 0;
-    SplitDayNumber(dayNumber, date, msecs);
+    DayParts::Split(dayNumber, date, msecs);
     const int hour = msecs / 3600000, minute = msecs / 60000 % 60, second = msecs / 1000 % 60,
               milli = msecs % 1000;
     const QString fmt = format.isEmpty() ? QStringLiteral("c") : format;
@@ -419,7 +396,7 @@ std::optional<double> ToDateTime(const QString &text)
     const QDate date(y, mo, d);
     if (!date.isValid() || h > 23 || mi > 59 || s > 59)
         return std::nullopt;
-    return JoinDayNumber(date, ((h * 60 + mi) * 60 + s) * 1000 + ms);
+    return DayParts::Join(date, ((h * 60 + mi) * 60 + s) * 1000 + ms);
 }
 
 } // namespace ValueText

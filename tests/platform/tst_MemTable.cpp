@@ -359,6 +359,26 @@ private Q_SLOTS:
         QCOMPARE(t.State(), TableState::Browse);
     }
 
+    // Once BeforePost has passed, the record is stored even when the calculated-fields handler
+    // fails on it; the error still reaches the caller.
+    void failingCalcHandlerKeepsThePostedRecord()
+    {
+        auto t = Articles({{1, "a", 1.0}});
+        t->AddField("summe", FieldType::Float, 0, FieldKind::Calculated);
+        t->SetOnCalcFields([](MemTable &m) {
+            if (m.FieldByName("preis").AsFloat() < 0)
+                throw EMemTableError("negativer Preis");
+            m.FieldByName("summe").SetAsFloat(m.FieldByName("preis").AsFloat());
+        });
+        t->Append();
+        t->FieldByName("artnr").SetAsInteger(2);
+        t->FieldByName("preis").SetAsFloat(-1);
+        QCOMPARE(ErrorText([&] { t->Post(); }), QStringLiteral("negativer Preis"));
+        QCOMPARE(t->State(), TableState::Browse);
+        QCOMPARE(t->RecordCount(), 2);
+        QCOMPARE(t->FieldByName("artnr").AsInteger(), 2);
+    }
+
     void postEvents()
     {
         auto t = Articles({{1, "a", 1.0}});
@@ -436,6 +456,25 @@ private Q_SLOTS:
         QCOMPARE(target.RecordCount(), 5);
     }
 
+    // A value that does not convert stops the copy with nothing of it kept.
+    void failedCopyKeepsNoPartialRows()
+    {
+        auto target = Articles({{1, "a", 1.0}});
+        MemTable page;
+        page.AddField("artnr", FieldType::Integer);
+        page.AddField("artbez", FieldType::String);
+        page.AddField("preis", FieldType::String);
+        page.Open();
+        page.AppendRecord({2, "b", "2,5"});
+        page.AppendRecord({3, "c", "teuer"});
+        QVERIFY(ErrorText([&] { target->AppendRecords(page); }).contains("\"preis\""));
+        QCOMPARE(target->RecordCount(), 1);
+        for (int f = 0; f < target->FieldCount(); ++f)
+            QCOMPARE(target->Field(f).Column().Count(), 1);
+        target->AppendRecord({4, "d", 4.0});
+        QCOMPARE(Column(*target, "artnr"), (QList<int>{1, 4}));
+    }
+
     void bulkLoadChecksColumnLengths()
     {
         MemTable t;
@@ -444,7 +483,7 @@ private Q_SLOTS:
         t.BeginLoad();
         a.Column().AppendInteger(1);
         a.Column().AppendInteger(2);
-        b.Column().AppendString("x");
+        b.Column().AppendString(u"x");
         QCOMPARE(ErrorText([&] { t.EndLoad(); }),
                  QStringLiteral("Das Feld \"b\" hat 1 Werte, das Feld \"a\" aber 2"));
         QCOMPARE(t.RecordCount(), 0);
@@ -456,6 +495,59 @@ private Q_SLOTS:
         QVERIFY(t.Active());
         QCOMPARE(t.RecordCount(), 1);
         QVERIFY(b.IsNull());
+    }
+
+    // Texts share one buffer per column; edits, inserts and deletes must never mix them up, also
+    // when the buffer is rewritten to drop what no row uses any more.
+    void textEditsKeepEveryRowsText()
+    {
+        MemTable t;
+        MemField &f = t.AddField("text", FieldType::String);
+        t.Open();
+        QStringList expected;
+        for (int i = 0; i < 200; ++i) {
+            t.AppendRecord({QStringLiteral("Zeile %1 äöü").arg(i)});
+            expected << QStringLiteral("Zeile %1 äöü").arg(i);
+        }
+        for (int round = 0; round < 20; ++round) {
+            for (int i = 0; i < 200; i += 3) {
+                t.SetRecNo(i + 1);
+                t.Edit();
+                const QString text = round % 2 ? QStringLiteral("k%1").arg(i)
+                                               : QString(40 + round, QChar(u'a' + round));
+                f.SetAsString(text);
+                t.Post();
+                expected[i] = text;
+            }
+        }
+        t.SetRecNo(5);
+        t.Delete();
+        expected.removeAt(4);
+        t.SetRecNo(7);
+        t.Insert();
+        f.SetAsString("neu");
+        t.Post();
+        expected.insert(6, "neu");
+        QStringList actual;
+        for (t.First(); !t.Eof(); t.Next())
+            actual << f.AsString();
+        QCOMPARE(actual, expected);
+    }
+
+    void closeKeepsRowsForTheNextOpen()
+    {
+        auto t = Articles({{1, "a", 1.0}, {2, "b", 2.0}});
+        int opened = 0;
+        t->SetAfterOpen([&](MemTable &m) { opened = m.RecordCount(); });
+        t->Last();
+        t->Close();
+        QCOMPARE(t->RecordCount(), 0);
+        t->Open();
+        QCOMPARE(opened, 2);
+        QCOMPARE(t->RecNo(), 1);
+        t->MoveBy(5);
+        QVERIFY(t->Eof());
+        QCOMPARE(t->RecNo(), 2);
     }
 
     void emptyTableKeepsFieldsClearFieldsDropsThem()

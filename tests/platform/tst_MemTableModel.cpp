@@ -130,6 +130,27 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 8);
     }
 
+    // A filter handler that throws still ends the view's reset; the table keeps its rows.
+    void throwingFilterEndsTheReset()
+    {
+        auto t = PriceList();
+        MemTableModel model(t.get());
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        t->SetOnFilterRecord([](MemTable &m) -> bool {
+            if (m.FieldByName("nr").AsInteger() == 2)
+                throw EMemTableError("Filter kaputt");
+            return true;
+        });
+        QVERIFY_THROWS_EXCEPTION(EMemTableError, t->SetFiltered(true));
+        QVERIFY(!t->Filtered());
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.index(2, 0).data().toString(), QStringLiteral("Zange"));
+        t->SetRecNo(3);
+        t->Delete();
+        QCOMPARE(model.rowCount(), 2);
+    }
+
     void detachesFromTable()
     {
         auto t = PriceList();
@@ -137,7 +158,15 @@ private Q_SLOTS:
         model.SetTable(nullptr);
         QCOMPARE(model.rowCount(), 0);
         t->AppendRecord({9, "y", 1.0, 45296.0}); // no observer left to call
-        t.reset();
+
+        // A table that goes first leaves the model empty instead of dangling.
+        auto other = PriceList();
+        MemTableModel second(other.get());
+        QAbstractItemModelTester tester(&second,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        other.reset();
+        QCOMPARE(second.rowCount(), 0);
+        QCOMPARE(second.Table(), nullptr);
     }
 };
 
