@@ -164,6 +164,12 @@ void TRichListView::CopyRecords(const MemTable &ds, int count)
     fstore.BeginLoad();
     for (auto [to, from] : columns) {
         to->Reserve(to->Count() + count);
+        if (to->Type() == FieldType::String) {
+            qsizetype bytes = 0;
+            for (int pos = 0; pos < count; ++pos)
+                bytes += from->Utf8At(ds.RowAt(pos)).size();
+            to->ReserveText(bytes);
+        }
         for (int pos = 0; pos < count; ++pos) {
             const int row = ds.RowAt(pos);
             if (from->IsNull(row)) {
@@ -180,9 +186,11 @@ void TRichListView::CopyRecords(const MemTable &ds, int count)
             case FieldType::DateTime:
                 to->AppendFloat(from->FloatAt(row));
                 break;
-            case FieldType::String:
-                to->AppendString(from->StringAt(row));
+            case FieldType::String: {
+                const QByteArrayView utf8 = from->Utf8At(row);
+                to->AppendUtf8(std::string_view(utf8.data(), size_t(utf8.size())));
                 break;
+            }
             case FieldType::Blob:
                 to->AppendBytes(from->BytesAt(row));
                 break;
