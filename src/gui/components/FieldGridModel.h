@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/MemTable.h"
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+// One column of a grid bound to a MemTable: the field it shows and its caption.
+struct TFieldColumnDef
+{
+    QString fieldName;
+    QString caption;
+};
+
+// Shows chosen fields of a MemTable, one row per record in the table's current order and filter.
+// The grids choose the columns; a column whose field the table lacks raises EFieldNotFound when
+// the columns or the table are set, never later while painting. The view never moves the
+// table's cursor. Follows the table's changes; a bulk load is one reset.
+//
+// After Clear() the model shows no rows until the table changes or Reload() is called: a
+// cleared grid stays empty while its screen refills the table.
+//
+// The table is not owned and must outlive the model or be detached with SetTable(nullptr).
+class TFieldGridModel : public QAbstractTableModel, private MemTableObserver
+{
+    Q_OBJECT
+
+public:
+    explicit TFieldGridModel(QObject *parent = nullptr);
+    ~TFieldGridModel() override;
+
+    MemTable *Table() const { return ftable; }
+    void SetTable(MemTable *table);
+    const std::vector<TFieldColumnDef> &Columns() const { return fcolumns; }
+    void SetColumns(std::vector<TFieldColumnDef> columns);
+    // The field of a column; null for an unbound model or a column out of range.
+    const MemField *FieldAt(int column) const;
+    // Physical row of the table behind a model row.
+    int TableRow(int row) const { return ftable->RowAt(row); }
+
+    void Clear();
+    void Reload();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    void TableAboutToReset() override;
+    void TableReset() override;
+    void RowAboutToBeInserted(int pos) override;
+    void RowInserted() override;
+    void RowAboutToBeRemoved(int pos) override;
+    void RowRemoved() override;
+    void RowChanged(int pos) override;
+    void AllRowsChanged() override;
+    void Resolve();
+    // Resolve, then end the reset that the caller began.
+    void ResolveInReset();
+    // Lifts Clear() before a change of the table reaches the view.
+    void Uncover();
+
+    MemTable *ftable = nullptr; // not owned
+    std::vector<TFieldColumnDef> fcolumns;
+    std::vector<const MemField *> ffields; // resolved fields of the columns
+    int frows = 0;
+    bool fcleared = false;
+    bool fresetting = false;
+};

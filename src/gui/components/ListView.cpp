@@ -1,0 +1,321 @@
+#include "gui/components/ListView.h"
+
+#include "framework/Exception.h"
+#include "gui/components/ComponentsStyle.h"
+#include "gui/components/Grids.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+class TListViewDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TListViewDelegate(TMListView *view)
+        : QStyledItemDelegate(view)
+        , fview(view)
+    {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        fview->PaintItem(painter, option, index.row());
+    }
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return QSize(fview->viewport()->width(), ComponentsStyle::Metrics().rowHeight);
+    }
+
+private:
+    TMListView *fview; // not owned: the view owns the delegate
+};
+
+} // namespace
+
+TListItemsModel::TListItemsModel(TMListView *view)
+    : QAbstractListModel(view)
+    , fview(view)
+{}
+
+int TListItemsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || fresetting ? 0 : fshown;
+}
+
+QVariant TListItemsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || fresetting || index.row() >= fshown)
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return fitems[size_t(index.row())].text;
+    return QVariant();
+}
+
+TMListView::TMListView(QWidget *owner)
+    : QListView(owner)
+    , fmodel(new TListItemsModel(this))
+{
+    setModel(fmodel);
+    setItemDelegate(new TListViewDelegate(this));
+    setUniformItemSizes(true);
+    setLayoutMode(QListView::SinglePass);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFrameShape(QFrame::NoFrame);
+    setFont(ComponentsStyle::ListFont());
+    EnableKineticScrolling(this);
+}
+
+TMListView::~TMListView() = default;
+
+void TMListView::BeginUpdate()
+{
+    ++fmodel->fupdating;
+}
+
+void TMListView::StartReset()
+{
+    if (fmodel->fresetting)
+        return;
+    fmodel->beginResetModel();
+    fmodel->fresetting = true;
+}
+
+void TMListView::EndUpdate()
+{
+    VASSERT(fmodel->fupdating > 0);
+    if (--fmodel->fupdating > 0)
+        return;
+    const int count = ItemCount();
+    if (fmodel->fshown == 0 && count > 0)
+        StartReset(); // nothing shown yet, no place to keep: a reset is the cheaper news
+    if (fmodel->fresetting) {
+        fmodel->fshown = count;
+        fmodel->fresetting = false;
+        fmodel->endResetModel();
+    } else if (count > fmodel->fshown) {
+        fmodel->beginInsertRows(QModelIndex(), fmodel->fshown, count - 1);
+        fmodel->fshown = count;
+        fmodel->endInsertRows();
+    }
+    if (fmodel->fchanged && fmodel->fshown > 0)
+        Q_EMIT fmodel->dataChanged(fmodel->index(0), fmodel->index(fmodel->fshown - 1));
+    fmodel->fchanged = false;
+}
+
+int TMListView::AddItem(TItemPurpose purpose, const QString &text)
+{
+    const int row = ItemCount();
+    BeginUpdate();
+    TListItem item;
+    item.purpose = purpose;
+    item.text = text;
+    fmodel->fitems.push_back(std::move(item));
+    EndUpdate();
+    return row;
+}
+
+void TMListView::DeleteItem(int index)
+{
+    VASSERT(index >= 0 && index < ItemCount());
+    if (fmodel->fupdating == 0 && index < fmodel->fshown) {
+        fmodel->beginRemoveRows(QModelIndex(), index, index);
+        fmodel->fitems.erase(fmodel->fitems.begin() + index);
+        --fmodel->fshown;
+        fmodel->endRemoveRows();
+        return;
+    }
+    if (index < fmodel->fshown)
+        StartReset();
+    fmodel->fitems.erase(fmodel->fitems.begin() + index);
+}
+
+void TMListView::ClearItems()
+{
+    BeginUpdate();
+    StartReset();
+    fmodel->fitems.clear();
+    EndUpdate();
+}
+
+QVariant TMListView::ItemData(int index, const QString &key) const
+{
+    const TListItem &item = Item(index);
+    return item.data ? item.data->value(key) : QVariant();
+}
+
+void TMListView::SetItemData(int index, const QString &key, const QVariant &value)
+{
+    TListItem &item = Item(index);
+    if (!item.data)
+        item.data = std::make_unique<QHash<QString, QVariant>>();
+    item.data->insert(key, value);
+    if (index >= fmodel->fshown)
+        return; // not yet known to the views
+    if (fmodel->fupdating == 0)
+        Q_EMIT fmodel->dataChanged(fmodel->index(index), fmodel->index(index));
+    else
+        fmodel->fchanged = true;
+}
+
+bool TMListView::IsSpecialLastItem(int index) const
+{
+    // An absent key reads as false.
+    return index >= 0 && index < ItemCount()
+           && ItemData(index, QLatin1String(kLastItemKey)).toBool();
+}
+
+int TMListView::SelectedIndex() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+int TMListView::AddSpecialLastItem()
+{
+    const int index = AddItem();
+    SetItemData(index, QLatin1String(kLastItemKey), true);
+    return index;
+}
+
+void TMListView::RemoveSpecialLastItem()
+{
+    VASSERT(ItemCount() > 0);
+    VASSERT(IsSpecialLastItem(ItemCount() - 1));
+    DeleteItem(ItemCount() - 1);
+}
+
+void TMListView::SetCurrentPage(int value)
+{
+    fCurrentPage = value;
+    if (value > 1)
+        RemoveSpecialLastItem();
+}
+
+void TMListView::SetAllLoaded(bool value)
+{
+    fAllLoaded = value;
+    if (!value && ItemCount() > 0)
+        AddSpecialLastItem();
+}
+
+int TMListView::ScrollPosition() const
+{
+    return verticalScrollBar()->value();
+}
+
+void TMListView::SetScrollPosition(int value)
+{
+    verticalScrollBar()->setValue(value);
+}
+
+void TMListView::ClearComponent()
+{
+    ClearItems();
+    SetCurrentPage(0);
+    SetAllLoaded(false);
+    DoClearList();
+    SetScrollPosition(0);
+}
+
+void TMListView::ItemDrawn(int index)
+{
+    if (!IsSpecialLastItem(index) || fLastItemPosted)
+        return;
+    // Raised after the paint, once per burst of paints: the handler may start a call that
+    // changes the list.
+    fLastItemPosted = true;
+    QMetaObject::invokeMethod(
+            this,
+            [this] {
+                fLastItemPosted = false;
+                DoLastItemVisible();
+            },
+            Qt::QueuedConnection);
+}
+
+void TMListView::DoLastItemVisible()
+{
+    if (fOnLastRawDraw)
+        fOnLastRawDraw();
+}
+
+void TMListView::PaintItem(QPainter *painter, const QStyleOptionViewItem &option, int index)
+{
+    const auto &pal = ComponentsStyle::Palette();
+    const auto &m = ComponentsStyle::Metrics();
+    const bool selected = option.state & QStyle::State_Selected;
+    const TListItem &item = Item(index);
+    const bool header = item.purpose == TItemPurpose::Header;
+    painter->fillRect(option.rect, header ? pal.headerFill : selected ? pal.selection : pal.base);
+    painter->setPen(QPen(pal.gridLine, m.gridLine));
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    if (IsSpecialLastItem(index)) {
+        painter->setPen(pal.hint);
+        painter->drawText(option.rect, Qt::AlignCenter,
+                          QStringLiteral("Weitere Einträge werden geladen …"));
+        ItemDrawn(index);
+        return;
+    }
+    if (OnDrawItem) {
+        OnDrawItem(painter, option.rect, index, selected);
+        return;
+    }
+    TTextLayout text;
+    text.text = item.text;
+    text.rect = QRectF(option.rect).adjusted(m.cellPadding, 0, -m.cellPadding, 0);
+    text.font = header ? ComponentsStyle::HeaderFont() : font();
+    text.color = header ? pal.headerText : selected ? pal.selectionText : pal.text;
+    RenderTextLayout(painter, text);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TListViewSync::TListViewSync(QObject *owner)
+    : QObject(owner)
+{}
+
+void TListViewSync::Loaded()
+{
+    if (!fListA || !fListB || FTimer)
+        return;
+    FTimer = new QTimer(this);
+    FTimer->setInterval(200);
+    connect(FTimer, &QTimer::timeout, this, &TListViewSync::OnTimer);
+    FTimer->start();
+    fListA->viewport()->installEventFilter(this);
+    fListB->viewport()->installEventFilter(this);
+}
+
+bool TListViewSync::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (fListA && watched == fListA->viewport())
+            MouseDown(fListA);
+        else if (fListB && watched == fListB->viewport())
+            MouseDown(fListB);
+    }
+    return false;
+}
+
+void TListViewSync::MouseDown(QAbstractItemView *list)
+{
+    FTimer->stop();
+    FActiveList = list;
+    FTimer->start();
+}
+
+QAbstractItemView *TListViewSync::InactiveList() const
+{
+    return FActiveList == fListA ? fListB : fListA;
+}
+
+void TListViewSync::OnTimer()
+{
+    if (!FActiveList)
+        return;
+    QAbstractItemView *other = InactiveList();
+    if (other && other->verticalScrollBar()->value() != FActiveList->verticalScrollBar()->value())
+        other->verticalScrollBar()->setValue(FActiveList->verticalScrollBar()->value());
+}

@@ -1,0 +1,98 @@
+#include "gui/components/PagedLoader.h"
+
+#include "framework/Exception.h"
+
+namespace {
+
+struct TLoadRun
+{
+    QPointer<TServicesFr> frame;
+    ILoadable *loadable = nullptr; // not owned; lives as long as the frame (asserted at start)
+    QPointer<QWidget> widget;      // the loadable's widget, to notice its destruction
+    TPageDemand demand;
+    QString workname;
+    TPageFinished finished;
+    // -1 once a newer load of the same control started: its pages are dropped.
+    int generation = 0;
+};
+
+void LoadPage(const std::shared_ptr<TLoadRun> &run)
+{
+    ILoadable *l = run->loadable;
+    const int page = l->GetCurrentPage();
+    VASSERT(!l->GetIsWorking());
+    l->SetIsWorking(true);
+    const int generation = run->generation;
+    TPageDemand demand = run->demand;
+    run->frame->Call<TLoadedPage>(
+            [demand, page](int) {
+                auto result = std::make_unique<TLoadedPage>();
+                result->data = demand(page + 1, result->more);
+                return result;
+            },
+            [run, page, generation](TLoadedPage *result) {
+                if (!run->widget || generation != run->generation)
+                    return;
+                ILoadable *l = run->loadable;
+                VASSERT(l->GetCurrentPage() == page);
+                l->SetCurrentPage(page + 1);
+                l->SetIsWorking(false);
+                if (result->data && run->finished)
+                    run->finished(*result->data);
+                l->SetAllLoaded(!result->more);
+            },
+            [run, generation](const Exception &e) {
+                if (!run->widget || generation != run->generation)
+                    return;
+                run->loadable->SetIsWorking(false);
+                if (run->frame)
+                    run->frame->ExceptionHandling(e);
+            },
+            run->workname);
+}
+
+// The current run of each control: a new load marks the old run stale, so its pages in flight
+// are dropped.
+std::shared_ptr<TLoadRun> RunFor(ILoadable *l)
+{
+    static QHash<ILoadable *, std::weak_ptr<TLoadRun>> runs;
+    if (std::shared_ptr<TLoadRun> old = runs.value(l).lock())
+        old->generation = -1;
+    else
+        QObject::connect(l->LoadableWidget(), &QObject::destroyed, [l] { runs.remove(l); });
+    auto run = std::make_shared<TLoadRun>();
+    runs.insert(l, run);
+    return run;
+}
+
+} // namespace
+
+void LoadComponent(TServicesFr *frame, ILoadable *ALoadable, TPageDemand workDemand,
+                   const QString &workname, TPageFinished workfinished)
+{
+    VASSERT(frame && ALoadable);
+    VASSERT_MSG(frame->isAncestorOf(ALoadable->LoadableWidget()),
+                QStringLiteral("Die Liste gehört nicht zu dieser Maske"));
+    ALoadable->SetIsWorking(false);
+    ALoadable->ClearComponent();
+    VASSERT(ALoadable->GetCurrentPage() == 0);
+    VASSERT(!ALoadable->GetAllLoaded());
+    VASSERT(!ALoadable->GetIsWorking());
+
+    std::shared_ptr<TLoadRun> run = RunFor(ALoadable);
+    run->frame = frame;
+    run->loadable = ALoadable;
+    run->widget = ALoadable->LoadableWidget();
+    run->demand = std::move(workDemand);
+    run->workname = workname;
+    run->finished = std::move(workfinished);
+    LoadPage(run);
+    // The control holds its run through this closure; the run does not hold the control.
+    ALoadable->SetOnLastRawDraw([run] {
+        if (!run->frame || !run->widget || run->generation < 0)
+            return;
+        VASSERT(!run->loadable->GetAllLoaded());
+        if (!run->loadable->GetIsWorking())
+            LoadPage(run);
+    });
+}
