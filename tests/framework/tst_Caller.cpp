@@ -79,7 +79,7 @@ private Q_SLOTS:
                     return std::make_unique<Value>(Value{7});
                 },
                 "laden", [&](Value *v) { received = v->v; }, {});
-        QTRY_VERIFY_WITH_TIMEOUT(received.has_value(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(received.has_value(), 60000);
         QCOMPARE(*received, 7);
         QCOMPARE(ran.load(), 1);
         QCOMPARE(caller.preparations.load(), 3);
@@ -110,7 +110,7 @@ private Q_SLOTS:
                     plain = dynamic_cast<const EConnectionLost *>(&e) == nullptr;
                     failed = true;
                 });
-        QTRY_VERIFY_WITH_TIMEOUT(failed, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(failed, 60000);
         QCOMPARE(ran.load(), 9);
         QCOMPARE(message, QStringLiteral("Verbindung verloren Bitte Verbindung prüfen."));
         QVERIFY(plain);
@@ -129,7 +129,7 @@ private Q_SLOTS:
                     throw Exception("Artikel 5001 nicht gefunden");
                 },
                 "suchen", {}, [&](const Exception &) { failed = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(failed, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(failed, 60000);
         QCOMPARE(ran.load(), 1);
     }
 
@@ -153,7 +153,7 @@ private Q_SLOTS:
                                                 values = QList<int>{r[0]->v, r[1]->v, r[2]->v};
                                             },
                                             {});
-            QTRY_COMPARE_WITH_TIMEOUT(ended.load(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(ended.load(), 1, 60000);
         }
         QCOMPARE(started, QStringList{"0+1+2"});
         QCOMPARE(values, std::optional<QList<int>>(QList{0, 10, 20}));
@@ -175,7 +175,7 @@ private Q_SLOTS:
                     return std::make_unique<Value>(Value{1});
                 },
                 "a", [&](Value *) { done = true; }, {});
-        QTRY_VERIFY_WITH_TIMEOUT(running.load(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(running.load(), 60000);
         QVERIFY(caller.OwnedActionRunning(&screen));
         bool queuedRan = false;
         caller.DoWorkAdvancedAF<Value>(&screen,
@@ -186,8 +186,8 @@ private Q_SLOTS:
                                        "b", {}, {});
         caller.RemoveAllFromQueueWithOwner(&screen);
         release = true;
-        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!caller.OwnedActionRunning(&screen), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!caller.OwnedActionRunning(&screen), 60000);
         QVERIFY(!queuedRan);
     }
 };

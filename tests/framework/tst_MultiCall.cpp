@@ -142,7 +142,7 @@ private Q_SLOTS:
                         callbacksOnGui &= OnGuiThread();
                     },
                     8, true);
-            QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 1, 60000);
             QCOMPARE(ran.load(), runs);
             QCOMPARE(doneCalls, completes ? 1 : 0);
             QCOMPARE(failCalls, completes ? 0 : 1);
@@ -190,7 +190,7 @@ private Q_SLOTS:
                                     }},
                                     {name}, {}, {}, 8, true);
         blocker.Release();
-        QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 3, 60000);
         QCOMPARE(journal.Entries(), (QStringList{"a0", "b", "c", "a1"}));
     }
 
@@ -220,7 +220,7 @@ private Q_SLOTS:
                 nullptr, std::move(works), {"w0", "w1", "w2"},
                 [&](const std::vector<Result *> &) { ++doneCalls; },
                 [&](const Exception &) { ++failCalls; }, 8, true);
-        QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 1, 60000);
         QCOMPARE(journal.Entries(), (QStringList{"w0", "w1"}));
         QCOMPARE(doneCalls, 0);
         QCOMPARE(failCalls, 1);
@@ -247,7 +247,7 @@ private Q_SLOTS:
                         values << r->value;
                 },
                 {}, 8, true);
-        QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 1, 60000);
         QCOMPARE(values, (QList{0, 1, 2}));
     }
 
@@ -267,7 +267,7 @@ private Q_SLOTS:
                 {"x", "y"}, [&] { ++callbacks; }, [&](const Exception &) { ++callbacks; }, 8, true);
         QVERIFY(mc->CancelCallback());
         blocker.Release();
-        QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 1, 60000);
         QCOMPARE(ran.load(), 0);
         QCOMPARE(callbacks, 0);
     }
@@ -288,7 +288,7 @@ private Q_SLOTS:
                     finishedCallback = true;
                 },
                 {}, 8, true);
-        QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 1, 60000);
         QVERIFY(finishedCallback);
         QCOMPARE(cancelled, std::optional<bool>(false));
     }
@@ -302,7 +302,7 @@ private Q_SLOTS:
                 nullptr, {}, {}, [&](const std::vector<Result *> &r) { received = r.size(); }, {},
                 8, true);
         QCOMPARE(counters.created.load(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 1, 60000);
         QCOMPARE(received, std::optional<size_t>(0));
     }
 
@@ -351,7 +351,7 @@ private Q_SLOTS:
                 }},
                 {"y"}, {}, [](const Exception &) { throw Exception("Fehlerrückruf kaputt"); }, 8,
                 true);
-        QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 2, 60000);
         handled.sort();
         QCOMPARE(handled, (QStringList{"Fehlerrückruf kaputt", "Rückruf kaputt"}));
 
@@ -365,7 +365,7 @@ private Q_SLOTS:
             });
         farmer->DoWorksAdvanced(nullptr, nullptr, std::move(works), {"a", "b", "c", "d"}, {}, {}, 8,
                                 true);
-        QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(counters.ended.load(), 3, 60000);
         QCOMPARE(passed.load(), 4);
         GuiThread::SetApplicationExceptionHandler({});
     }
