@@ -1,0 +1,128 @@
+#include "gui/components/VelkoraFr.h"
+
+#include "framework/Exception.h"
+#include "framework/HelperDebug.h"
+#include "framework/HelperStrings.h"
+#include "gui/framework/AppFolder.h"
+#include "gui/framework/DialogF.h"
+#include "gui/framework/MainFormServices.h"
+#include "gui/framework/NewLoginF.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+
+namespace {
+
+const char *const kSharedFolderName = "7527CAE7BB674ABB6BA0C8F9B041105";
+
+QString &DocumentsFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+TVelkoraFr::TVelkoraFr(QWidget *owner)
+    : TServicesFr(owner)
+{}
+
+TVelkoraFr::~TVelkoraFr()
+{
+    ConsoleLog(QString::fromLatin1(metaObject()->className()) + QStringLiteral("destroy"));
+}
+
+void TVelkoraFr::LoadComponent(ILoadable *ALoadable, TPageDemand workDemand,
+                               TPageFinished workfinished, const QString &workname)
+{
+    ::LoadComponent(this, ALoadable, std::move(workDemand), workname, std::move(workfinished));
+}
+
+void TVelkoraFr::CloseFrameConfirmed(TDialogResult res)
+{
+    if (res == TDialogResult::dOK && FCloseFrame)
+        FCloseFrame(this);
+}
+
+QString TVelkoraFr::MoneyFormat()
+{
+    return QStringLiteral("0.00 ") + QLocale().currencySymbol();
+}
+
+QString TVelkoraFr::PercFormat()
+{
+    return QStringLiteral("0.00 %");
+}
+
+QString TVelkoraFr::MoneyStr(double amount)
+{
+    return THelperStrings::CurrencyStr(amount, QLocale().currencySymbol());
+}
+
+void TVelkoraFr::SetDocumentsFolderForTesting(const QString &folder)
+{
+    DocumentsFolderOverride() = folder;
+}
+
+QString TVelkoraFr::GetVelkoraDocumentsFolder()
+{
+    if (!DocumentsFolderOverride().isEmpty())
+        return DocumentsFolderOverride();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder;
+}
+
+QString TVelkoraFr::GetSharedFolderPath()
+{
+    const QString folder
+            = QDir(GetVelkoraDocumentsFolder()).filePath(QLatin1String(kSharedFolderName));
+    if (!QDir().mkpath(folder))
+        throw Exception(
+                QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(folder));
+    // Documents of the store's customers are kept from other users of the device.
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
+QString TVelkoraFr::GetSharedFilePath(const QString &fileName)
+{
+    // Names come from the server: only the last part of a path is used, in either notation.
+    QString base = fileName;
+    base.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    base = QFileInfo(base).fileName().trimmed();
+    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
+        throw Exception(QStringLiteral("Ungültiger Dateiname \"%1\".").arg(fileName));
+    return QDir(GetSharedFolderPath()).filePath(base);
+}
+
+void TVelkoraFr::SaveStreamToFile(const QString &fileName, const QByteArray &data)
+{
+    const QString path = GetSharedFilePath(fileName);
+    AppFolder::WriteFileAtomically(path, data);
+}
+
+void TVelkoraFr::OpenZippedPDF(const QString &zippedPdf, const QString &fileName)
+{
+    const QString path = GetSharedFilePath(fileName);
+    THelperStrings::UnzippAndDecompress(zippedPdf, path);
+    OpenLocalFile(path);
+}
+
+void TVelkoraFr::OpenLocalFile(const QString &path)
+{
+    auto *form = dynamic_cast<TNewLoginF *>(NewLoginF);
+    VASSERT(form != nullptr);
+    form->OpenFrame(QStringLiteral("TPDFViewerFr"),
+                    [path](TServicesFr *viewer) { viewer->setProperty("fileName", path); });
+}
+
+void TVelkoraFr::ShowError(const QString &message)
+{
+    VASSERT(NewLoginF != nullptr);
+    NewLoginF->GetDialog()->ShowMessage(message, QString());
+}

@@ -1,0 +1,616 @@
+#include "gui/framework/NewLoginF.h"
+
+#include "framework/DayNumber.h"
+#include "framework/Exception.h"
+#include "gui/framework/AccessRights.h"
+#include "gui/framework/CapabilityRules.h"
+#include "gui/framework/DialogF.h"
+#include "gui/framework/FrReleaserDM.h"
+#include "gui/framework/PopupFr.h"
+#include "gui/framework/ScreenRegistry.h"
+#include "gui/framework/Style.h"
+#include "gui/framework/ZOQPopupF.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString &MainFrameClassName()
+{
+    static QString name;
+    return name;
+}
+
+// The busy list is one for the process: works of every screen report into it.
+QStringList &WorkList()
+{
+    static QStringList list;
+    return list;
+}
+
+const char *const kPageScreenProperty = "velkoraPageScreen";
+
+// Registers a busy entry for as long as it lives, also when placing a screen fails.
+class TBusyEntry
+{
+public:
+    TBusyEntry(TNewLoginF *form, QString name)
+        : fform(form)
+        , fname(std::move(name))
+    {
+        fform->AddWork(fname);
+    }
+    ~TBusyEntry() { fform->RemoveWork(fname); }
+
+private:
+    TNewLoginF *fform;
+    QString fname;
+};
+
+QPushButton *HeaderButton(const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumSize(Style::Metrics().touchTarget, Style::Metrics().touchTarget);
+    return button;
+}
+
+} // namespace
+
+TLoginPlaceholderFr::TLoginPlaceholderFr(const QString &text, QWidget *owner)
+    : TServicesFr(owner)
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *label = new QLabel(text, this);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPixelSize(Style::Metrics().textPixelSize + 2);
+    label->setFont(font);
+    layout->addWidget(label);
+}
+
+TNewLoginF::TNewLoginF(QWidget *parent)
+    : TScrollableF(parent)
+{
+    setObjectName(QStringLiteral("NewLoginF"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    RTop = new QWidget(this);
+    RTop->setObjectName(QStringLiteral("RTop"));
+    RTop->setAutoFillBackground(true);
+    auto *header = new QHBoxLayout(RTop);
+    header->setContentsMargins(4, 4, 4, 4);
+    header->setSpacing(Style::Metrics().spacing / 2);
+    BBack = HeaderButton(QStringLiteral("<"), RTop);
+    BBack->setObjectName(QStringLiteral("BBack"));
+    BMenu = HeaderButton(QStringLiteral("\u2261"), RTop);
+    BMenu->setObjectName(QStringLiteral("BMenu"));
+    Label1 = new QLabel(QStringLiteral("ZOQ Velkora"), RTop);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setMinimumWidth(40);
+    AniIndicator1 = HeaderButton(QStringLiteral("Bitte warten\u2026"), RTop);
+    AniIndicator1->setObjectName(QStringLiteral("AniIndicator1"));
+    BSpecial1 = HeaderButton(QString(), RTop);
+    BSpecial1->setObjectName(QStringLiteral("BSpecial1"));
+    BEdit = HeaderButton(QStringLiteral("Bearbeiten"), RTop);
+    BEdit->setObjectName(QStringLiteral("BEdit"));
+    BAdd = HeaderButton(QStringLiteral("+"), RTop);
+    BAdd->setObjectName(QStringLiteral("BAdd"));
+    header->addWidget(BBack);
+    header->addWidget(BMenu);
+    header->addWidget(Label1, 1);
+    header->addWidget(AniIndicator1);
+    header->addWidget(BSpecial1);
+    header->addWidget(BEdit);
+    header->addWidget(BAdd);
+    outer->addWidget(RTop);
+
+    TabControl1 = new QStackedWidget(this);
+    TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    outer->addWidget(TabControl1, 1);
+
+    PanelCover = new QWidget(this);
+    PanelCover->setObjectName(QStringLiteral("PanelCover"));
+    PanelCover->setAutoFillBackground(true);
+    PanelCover->hide();
+    StyleHeader();
+
+    connect(BBack, &QPushButton::clicked, this, [this] { BBackClick(); });
+    connect(AniIndicator1, &QPushButton::clicked, this, [this] { ShowWorkNames(); });
+    connect(BAdd, &QPushButton::clicked, this,
+            [this] { CapabilityRules::PressPlus(ScreenOf(Page(ActivePage()))); });
+    connect(BEdit, &QPushButton::clicked, this,
+            [this] { CapabilityRules::PressEdit(ScreenOf(Page(ActivePage()))); });
+    connect(BSpecial1, &QPushButton::clicked, this,
+            [this] { CapabilityRules::PressSpecial(ScreenOf(Page(ActivePage())), BSpecial1); });
+
+    for (int i = 0; i < 2; ++i) {
+        QWidget *page = NewPage();
+        auto *login = new TLoginPlaceholderFr(
+                i == kNewConnectionPage
+                        ? QStringLiteral("Neue Verbindung")
+                        : QStringLiteral(
+                                "Anmeldung\n\nDie Anmeldeseiten werden noch eingerichtet."),
+                page);
+        page->layout()->addWidget(login);
+    }
+    AniIndicator1->hide();
+    BBack->hide();
+    BAdd->hide();
+    BEdit->hide();
+    BMenu->hide();
+    BSpecial1->hide();
+    NewLoginF = this;
+    SetActivePage(kLoginPage);
+    resize(1024, 768);
+}
+
+TNewLoginF::~TNewLoginF()
+{
+    FLoggingOut = true;
+    WorkList().clear();
+}
+
+void TNewLoginF::Init(const QString &mainFrameClass)
+{
+    MainFrameClassName() = mainFrameClass;
+}
+
+QString TNewLoginF::MainFrameClass()
+{
+    return MainFrameClassName();
+}
+
+void TNewLoginF::StyleHeader()
+{
+    QPalette pal = RTop->palette();
+    pal.setColor(QPalette::Window, Style::Palette().topBar);
+    pal.setColor(QPalette::WindowText, Style::Palette().topBarText);
+    pal.setColor(QPalette::ButtonText, Style::Palette().topBarText);
+    RTop->setPalette(pal);
+    QFont caption = Label1->font();
+    caption.setPixelSize(Style::Metrics().captionPixelSize + 1);
+    caption.setBold(true);
+    Label1->setFont(caption);
+    QPalette cover = PanelCover->palette();
+    cover.setColor(QPalette::Window, Style::Palette().overlay);
+    PanelCover->setPalette(cover);
+}
+
+// Pages -----------------------------------------------------------------------------------
+
+QWidget *TNewLoginF::Page(int index) const
+{
+    return index >= 0 && index < TabControl1->count() ? TabControl1->widget(index) : nullptr;
+}
+
+int TNewLoginF::ActivePage() const
+{
+    return TabControl1->currentIndex();
+}
+
+int TNewLoginF::PageCount() const
+{
+    return TabControl1->count();
+}
+
+TServicesFr *TNewLoginF::ScreenOf(QWidget *page) const
+{
+    if (!page)
+        return nullptr;
+    // The page remembers the screen placed on it; a page filled otherwise finds its first
+    // screen among its descendants, depth first in child order.
+    auto *stored = page->property(kPageScreenProperty).value<QObject *>();
+    auto *screen = qobject_cast<TServicesFr *>(stored);
+    if (screen && screen->parent() == page)
+        return screen;
+    screen = page->findChild<TServicesFr *>();
+    page->setProperty(kPageScreenProperty, QVariant::fromValue<QObject *>(screen));
+    return screen;
+}
+
+QWidget *TNewLoginF::NewPage()
+{
+    auto *page = new QWidget(TabControl1);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    TabControl1->addWidget(page);
+    return page;
+}
+
+void TNewLoginF::DestroyPage(QWidget *page)
+{
+    TabControl1->removeWidget(page);
+    page->hide();
+    page->deleteLater();
+}
+
+void TNewLoginF::SetActivePage(int index)
+{
+    VASSERT(index >= 0 && index < PageCount());
+    TabControl1->setCurrentIndex(index);
+    PageChanged();
+}
+
+bool TNewLoginF::TryGetServiceFrame(TServicesFr *&frm, int index)
+{
+    frm = ScreenOf(Page(index));
+    return frm != nullptr;
+}
+
+TServicesFr *TNewLoginF::CurrentFrame()
+{
+    TServicesFr *screen = ScreenOf(Page(ActivePage()));
+    if (!screen)
+        throw Exception(QStringLiteral("No frame found!"));
+    return screen;
+}
+
+void TNewLoginF::PageChanged()
+{
+    if (FLoggingOut)
+        return;
+    const int index = ActivePage();
+    TServicesFr *screen = ScreenOf(Page(index));
+    if (screen) {
+        Label1->setText(screen->FrameCaption());
+        if (IPersistentForm *popup = screen->ActivePopup()) {
+            screen->SetActivePopup(nullptr);
+            if (QWidget *w = popup->GetInstance())
+                w->show();
+        }
+        screen->OnShownFrame();
+    }
+    CapabilityRules::ApplyHeader(screen, index,
+                                 CapabilityRules::THeader{.plus = BAdd,
+                                                          .edit = BEdit,
+                                                          .special = BSpecial1,
+                                                          .mainMenu = BMenu,
+                                                          .back = BBack});
+}
+
+// Access ----------------------------------------------------------------------------------
+
+bool TNewLoginF::Granted(const QString &className) const
+{
+    const bool secured = SecureFrmAttributeOf(className).has_value();
+    if (!secured)
+        return true;
+    // Without a session nothing secured opens.
+    return fRights && fRights->HasAccess(TScreenClass{className, secured});
+}
+
+void TNewLoginF::NoAccessAction(const QString &className)
+{
+    GetDialog()->ShowMessage(QStringLiteral("Keine Berechtigung für '") + className
+                                     + QStringLiteral("'."),
+                             QStringLiteral("Info"));
+}
+
+// Opening ---------------------------------------------------------------------------------
+
+TServicesFr *TNewLoginF::OpenFrame(const QString &className, TInitAction initAction,
+                                   bool checkAccessRight)
+{
+    if (checkAccessRight && !Granted(className)) {
+        NoAccessAction(className);
+        return nullptr;
+    }
+    TServicesFr *frm = TScreenRegistry::Instance().Create(className, this);
+    if (!frm)
+        throw Exception(QStringLiteral("Die Maske '%1' ist in diesem Programm nicht vorhanden.")
+                                .arg(className));
+    frm->setObjectName(QString());
+    ShowNewFrame(frm, checkAccessRight);
+    if (initAction)
+        initAction(frm);
+    SetRightFrameFor(frm);
+    return frm;
+}
+
+TServicesFr *TNewLoginF::OpenRootFrame(const QString &className, TInitAction initAction)
+{
+    fOpenRootInProgress = true;
+    struct Reset
+    {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{fOpenRootInProgress};
+    CloseAllButMainFrame();
+    return OpenFrame(className, std::move(initAction), true);
+}
+
+void TNewLoginF::SetRightFrameFor(TServicesFr *screen)
+{
+    QWidget *frame = screen->GetRightViewFrame();
+    if (frame) {
+        VASSERT(frame->parent() != nullptr);
+        screen->SetRightFrame(frame);
+    }
+}
+
+void TNewLoginF::ShowNewFrame(TServicesFr *frm, bool checkaccessright)
+{
+    VASSERT(frm != nullptr);
+    const QString className = QString::fromLatin1(frm->metaObject()->className());
+    if (checkaccessright && !Granted(className)) {
+        NoAccessAction(className);
+        return;
+    }
+    if (TServicesFr *covered = ScreenOf(Page(ActivePage()))) {
+        covered->OnHideFrame();
+        // A popup form left open stays with the screen it belongs to.
+        if (TZOQPopupF *popup = PopupForm(); popup && popup->isVisible()) {
+            popup->hide();
+            popup->lower();
+            covered->SetActivePopup(popup);
+            raise();
+        }
+    }
+    frm->StartBegin = DayNumber::Now();
+    TBusyEntry busy(this, QStringLiteral("loading"));
+    const int active = ActivePage();
+    QWidget *page = nullptr;
+    if (active == kNewConnectionPage || active == PageCount() - 1) {
+        page = NewPage();
+    } else {
+        page = Page(active + 1);
+        if (TServicesFr *old = ScreenOf(page)) {
+            // The old screen may still have calls whose results are on their way: it goes to
+            // the releaser like every closed screen and is freed only once they are done.
+            fReleasingReusedPage = true;
+            struct Reset
+            {
+                bool &flag;
+                ~Reset() { flag = false; }
+            } reset{fReleasingReusedPage};
+            CapabilityRules::ReleaseScreen(old);
+        }
+    }
+    frm->setParent(page);
+    page->layout()->addWidget(frm);
+    page->setProperty(kPageScreenProperty, QVariant::fromValue<QObject *>(frm));
+    frm->show();
+    SetActivePage(TabControl1->indexOf(page));
+    frm->StartEnd = DayNumber::Now();
+}
+
+// Closing ---------------------------------------------------------------------------------
+
+void TNewLoginF::ChangeToPrevTab()
+{
+    if (fReleasingReusedPage)
+        return;
+    const int left = ActivePage();
+    VASSERT(left >= kMainFramePage);
+    QWidget *leftPage = Page(left);
+    SetActivePage(left - 1);
+    DestroyPage(leftPage);
+    if (TServicesFr *screen = ScreenOf(Page(ActivePage())))
+        screen->RightFrame(); // the right-hand panel comes with the side panels
+}
+
+void TNewLoginF::CloseFree()
+{
+    TServicesFr *screen = ScreenOf(Page(ActivePage()));
+    if (!screen)
+        throw Exception(QStringLiteral("Error CloseFree"));
+    screen->OnBeforeCloseFrame();
+    screen->OnHideFrame();
+    CapabilityRules::ReleaseScreen(screen);
+}
+
+void TNewLoginF::BBackClick()
+{
+    VASSERT(ActivePage() >= kMainFramePage);
+    const CapabilityRules::TBackAnswer answer
+            = CapabilityRules::AskBackHandlers(Page(ActivePage()));
+    switch (CapabilityRules::DecideBackStep(answer)) {
+    case CapabilityRules::TBackStep::Nothing:
+        return;
+    case CapabilityRules::TBackStep::CloseScreen:
+        CloseFree();
+        return;
+    case CapabilityRules::TBackStep::OwnBackStep:
+        break;
+    }
+    TServicesFr *screen = ScreenOf(Page(ActivePage()));
+    if (!screen)
+        throw Exception(QStringLiteral("Critical error! Cannot find any sfr!"));
+    screen->OnHideFrame();
+    screen->OnBeforeCloseFrame();
+    CapabilityRules::ReleaseScreen(screen);
+}
+
+void TNewLoginF::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Back) {
+        event->accept();
+        if (ActivePage() > kMainFramePage)
+            BBackClick();
+        return;
+    }
+    TScrollableF::keyReleaseEvent(event);
+}
+
+void TNewLoginF::CloseAll()
+{
+    if (PageCount() <= 2)
+        return;
+    for (int i = PageCount() - 1; i >= kMainFramePage; --i) {
+        TServicesFr *screen = ScreenOf(Page(i));
+        if (!screen)
+            throw Exception(QStringLiteral("CloseAll error!"));
+        SetActivePage(i);
+        screen->OnBeforeCloseFrame();
+        screen->OnHideFrame();
+        VASSERT(FrReleaserDM != nullptr);
+        FrReleaserDM->CloseFree(screen);
+    }
+}
+
+void TNewLoginF::CloseAllButMainFrame()
+{
+    if (PageCount() <= 2)
+        return;
+    for (int i = PageCount() - 1; i >= kMainFramePage; --i) {
+        QWidget *page = Page(i);
+        bool hasMainFrame = false;
+        for (QObject *o : page->findChildren<QObject *>())
+            hasMainFrame = hasMainFrame || CapabilityRules::IsMainFrame(qobject_cast<QWidget *>(o));
+        if (hasMainFrame)
+            break;
+        TServicesFr *screen = ScreenOf(page);
+        if (!screen)
+            throw Exception(
+                    QStringLiteral("OpenRootFrame error: TServicesFr not found in tab \"%1\" "
+                                   "(index %2).")
+                            .arg(page->windowTitle())
+                            .arg(i));
+        SetActivePage(i);
+        VASSERT(FrReleaserDM != nullptr);
+        FrReleaserDM->CloseFree(screen);
+    }
+}
+
+TServicesFr *TNewLoginF::RootFrame()
+{
+    const int count = PageCount();
+    if (count < 3)
+        return ScreenOf(Page(kLoginPage));
+    for (int i = count - 1; i >= kMainFramePage; --i) {
+        TServicesFr *screen = ScreenOf(Page(i));
+        if (screen && CapabilityRules::IsMainFrame(screen)) {
+            if (count == 3 || i + 1 >= count)
+                return screen;
+            return ScreenOf(Page(i + 1));
+        }
+    }
+    return count == 3 ? ScreenOf(Page(kLoginPage)) : ScreenOf(Page(kMainFramePage));
+}
+
+void TNewLoginF::DoWithAllServicesFr(const TDoWithAllCallback &callback)
+{
+    for (int i = kMainFramePage; i < PageCount(); ++i)
+        if (TServicesFr *screen = ScreenOf(Page(i)))
+            callback(screen);
+}
+
+// Busy indicator --------------------------------------------------------------------------
+
+QStringList TNewLoginF::WorkNames()
+{
+    return WorkList();
+}
+
+void TNewLoginF::AddWork(const QString &name)
+{
+    WorkList().append(name);
+    UpdateBusy();
+}
+
+void TNewLoginF::RemoveWork(const QString &name)
+{
+    WorkList().removeOne(name);
+    UpdateBusy();
+}
+
+void TNewLoginF::UpdateBusy()
+{
+    const QStringList &works = WorkList();
+    const bool hiddenOnly = std::all_of(works.begin(), works.end(), [](const QString &n) {
+        return n.startsWith(QStringLiteral("__"));
+    });
+    const bool busy = !works.isEmpty() && !hiddenOnly;
+    AniIndicator1->setEnabled(busy);
+    AniIndicator1->setVisible(busy);
+    SetCover(fCoverEnabled && busy);
+}
+
+void TNewLoginF::SetCover(bool visible)
+{
+    if (visible) {
+        PanelCover->setGeometry(rect());
+        PanelCover->show();
+        PanelCover->raise();
+        // The header stays usable: its indicator tells what runs.
+        RTop->raise();
+    } else {
+        PanelCover->hide();
+    }
+}
+
+void TNewLoginF::SetCoverEnabled(bool value)
+{
+    fCoverEnabled = value;
+    UpdateBusy();
+}
+
+bool TNewLoginF::IndicatorVisible() const
+{
+    return !AniIndicator1->isHidden();
+}
+
+bool TNewLoginF::CoverVisible() const
+{
+    return !PanelCover->isHidden();
+}
+
+void TNewLoginF::ShowWorkNames()
+{
+    GetDialog()->ShowMessage(WorkList().join(QLatin1Char('\n')), QStringLiteral("Info"));
+}
+
+// Services --------------------------------------------------------------------------------
+
+TDialogF *TNewLoginF::GetDialog()
+{
+    if (!fDialog)
+        fDialog = new TDialogF(this);
+    return fDialog;
+}
+
+void TNewLoginF::TerminateApplication()
+{
+    close();
+    QCoreApplication::quit();
+}
+
+int TNewLoginF::TopBarHeight()
+{
+    return RTop->height();
+}
+
+void TNewLoginF::ShowPopup(TPopupFr *frame)
+{
+    PopupHost::Show(this, frame, PanelCover);
+}
+
+void TNewLoginF::HidePopup(TPopupFr *frame)
+{
+    PopupHost::Hide(this, frame);
+}
+
+TPopupFr *TNewLoginF::GetOpenPopup()
+{
+    for (QObject *child : children())
+        if (auto *popup = qobject_cast<TPopupFr *>(child))
+            return popup;
+    return nullptr;
+}
+
+void TNewLoginF::resizeEvent(QResizeEvent *event)
+{
+    TScrollableF::resizeEvent(event);
+    PanelCover->setGeometry(rect());
+}

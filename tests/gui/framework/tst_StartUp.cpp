@@ -1,0 +1,74 @@
+#include "app/StartUp.h"
+#include "datasnap/RestErrors.h"
+#include "gui/framework/DeviceIdentity.h"
+
+#include <QTest>
+
+class tst_StartUp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("rootPath");
+        QTest::addColumn<QString>("compName");
+        QTest::newRow("none") << QStringList() << QString() << QString();
+        QTest::newRow("rootpath") << QStringList{"-rootpath", "/tmp/x"} << "/tmp/x" << QString();
+        QTest::newRow("rootpath without folder")
+                << QStringList{"-rootpath"} << QString() << QString();
+        QTest::newRow("rootpath empty folder")
+                << QStringList{"-rootpath", ""} << QString() << QString();
+        QTest::newRow("compname") << QStringList{"-compname", "KASSE7"} << QString() << "KASSE7";
+        QTest::newRow("compname second")
+                << QStringList{"x", "-compname", "KASSE7"} << QString() << QString();
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        const TStartArgs parsed = ParseStartArgs(args);
+        QTEST(parsed.rootPath, "rootPath");
+        QTEST(parsed.compName, "compName");
+    }
+
+    void compnameSetsTheDeviceName()
+    {
+        const QString machine = GetDeviceName();
+        QVERIFY(!machine.isEmpty());
+        QVERIFY(machine.size() <= 15);
+        SetDebugComputerName(ParseStartArgs({"-compname", "KASSE7"}).compName);
+        QCOMPARE(GetDeviceName(), QStringLiteral("KASSE7"));
+        SetDebugComputerName(QString());
+        QCOMPARE(GetDeviceName(), machine);
+        QCOMPARE(GetDeviceInfo().Model, QStringLiteral("Unknown"));
+    }
+
+    void errorTexts_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("500 with error") << 500 << QByteArray("{\"error\":\"Artikel gesperrt\"}")
+                                        << "Exception in DataSnap server:\r\nArtikel gesperrt";
+        QTest::newRow("500 not json") << 500 << QByteArray("kaputt") << "kaputt";
+        QTest::newRow("500 without error") << 500 << QByteArray("{\"x\":1}") << "{\"x\":1}";
+    }
+    void errorTexts()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QTEST(ApplicationErrorText(EDSRestProtocolError(status, "Internal Server Error", body)),
+              "text");
+    }
+
+    void otherErrorsShowTheirOwnMessage()
+    {
+        const EDSRestProtocolError notFound(404, "Not Found", "{\"error\":\"x\"}");
+        QCOMPARE(ApplicationErrorText(notFound), notFound.Message());
+        QCOMPARE(ApplicationErrorText(Exception("Kein Netz")), QStringLiteral("Kein Netz"));
+    }
+};
+
+QTEST_MAIN(tst_StartUp)
+#include "tst_StartUp.moc"
