@@ -1,0 +1,911 @@
+// TAuswertungMethodsDM: the analyses, computed from the sample sales (sampledata/050_sales.sql).
+// Every figure comes from one query over sales joined with its article; filters are bound
+// values only (lists travel as JSON text into json_each), never pieces of SQL text.
+
+#include "Database.h"
+#include "RefServer.h"
+#include "ServerCore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QXmlStreamWriter>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr ParamDir In = ParamDir::In;
+constexpr ParamDir Out = ParamDir::Out;
+constexpr ParamDir Ret = ParamDir::Return;
+constexpr int Bool = WireType::Boolean;
+constexpr int Int = WireType::Int32;
+constexpr int Float = WireType::Double;
+constexpr int Text = WireType::Text;
+constexpr int DateTime = WireType::DateTime;
+constexpr int Json = WireType::Json;
+constexpr int Table = WireType::Table;
+
+// The filter every sales query shares: ?1 group level, ?2 group id, ?3 from (inclusive),
+// ?4 to (exclusive), ?5 branches as a JSON array (empty: all), ?6 company (0 or less: all).
+#define SALES_FROM " FROM sales s JOIN sales_articles a ON a.artnr = s.artnr "
+#define SALES_WHERE                                                                                \
+    " WHERE s.datum >= ?3 AND s.datum < ?4"                                                        \
+    " AND (json_array_length(?5) = 0 OR s.filiale IN (SELECT value FROM json_each(?5)))"           \
+    " AND (?6 <= 0 OR s.firma = ?6)"                                                               \
+    " AND (?1 = 0 OR (?1 = 1 AND a.grp1 = ?2) OR (?1 = 2 AND a.grp2 = ?2)"                         \
+    " OR (?1 = 3 AND a.grp3 = ?2) OR (?1 = 4 AND a.grp4 = ?2))"
+// The sums of a group of positions: gross, net, gross profit, margin in percent, quantity.
+#define SALES_SUMS                                                                                 \
+    " round(sum(s.brutto), 2) AS brutto, round(sum(s.netto), 2) AS netto,"                         \
+    " round(sum(s.netto - s.ek), 2) AS rohertrag,"                                                 \
+    " round(100.0 * sum(s.netto - s.ek) / nullif(sum(s.netto), 0), 2) AS db,"                      \
+    " sum(s.menge) AS menge "
+
+int Level(const ServerCall &c, const char *name = "level")
+{
+    const qint64 level = c.Int(name);
+    if (level < 0 || level > 4)
+        throw ServerError(500, QStringLiteral("Unbekannte Gruppenebene %1.").arg(level));
+    return int(level);
+}
+
+// The integers of a TIntegerArray (or the values of a TNullableInteger's array form) as a
+// JSON array text; null gives "[]" (no restriction).
+QByteArray IntList(const ServerCall &c, const char *name)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(c.Json(name));
+    QJsonArray out;
+    for (const QJsonValue v : doc.object().value("fields").toObject().value("Values").toArray())
+        out.append(v.toInt());
+    return QJsonDocument(out).toJson(QJsonDocument::Compact);
+}
+
+std::optional<int> NullableInt(const ServerCall &c, const char *name)
+{
+    const QJsonObject f = QJsonDocument::fromJson(c.Json(name)).object().value("fields").toObject();
+    if (f.isEmpty() || f.value("fisnull").toBool())
+        return std::nullopt;
+    return f.value("fvalue").toInt();
+}
+
+// The document kinds of a card-index filter (empty: all kinds).
+QByteArray FilterTypes(const ServerCall &c, const char *name)
+{
+    const QJsonObject f = QJsonDocument::fromJson(c.Json(name)).object().value("fields").toObject();
+    QJsonArray out;
+    const QJsonValue list = f.value("typenfilterlist");
+    const QJsonArray items
+            = list.isArray() ? list.toArray()
+                             : list.toObject().value("fields").toObject().value("Values").toArray();
+    for (const QJsonValue item : items)
+        out.append(item.toObject().value("fields").toObject().value("typ").toInt());
+    return QJsonDocument(out).toJson(QJsonDocument::Compact);
+}
+
+TableResult MakeTable(std::vector<TableColumn> columns, std::vector<Database::Row> rows)
+{
+    TableResult t;
+    t.columns = std::move(columns);
+    t.rows = std::move(rows);
+    return t;
+}
+
+std::vector<TableColumn> SumColumns()
+{
+    return {{"brutto", Float},
+            {"netto", Float},
+            {"rohertrag", Float},
+            {"db", Float},
+            {"menge", Int}};
+}
+
+std::vector<TableColumn> With(std::vector<TableColumn> head, const std::vector<TableColumn> &tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+double Proz(double now, double before)
+{
+    return before == 0 ? 0.0 : std::round(10000.0 * (now - before) / before) / 100.0;
+}
+
+// ---- analysis results (TAuswResult) ----------------------------------------------------------
+
+// Writes the contract tree by hand, with ids in the order the objects appear.
+class AuswWriter
+{
+public:
+    QJsonObject Obj(const char *type, QJsonObject fields)
+    {
+        return QJsonObject{{"type", QLatin1String(type)}, {"id", ++fid}, {"fields", fields}};
+    }
+    static QJsonArray Field(const QString &caption, bool number, bool percent = false)
+    {
+        return QJsonArray{
+                0,         0,
+                0,         caption,
+                QString(), number,
+                true,      percent ? "ffPercent" : (number ? "ff2Decimal" : "ffWithoutFormat")};
+    }
+
+private:
+    int fid = 0;
+};
+
+// The sums by one dimension, this period against the comparison period, as a result with one
+// table (a caption row, then one row per key) and a bar chart of gross turnover.
+struct Dimension
+{
+    const char *caption;
+    const char *key; // an SQL expression over s and a, fixed per method
+};
+
+void AuswResult(ServerCall &c, const Dimension &dim, double von, double bis, double vjvon,
+                double vjbis, bool showRoh, int top = 0)
+{
+    const int level = Level(c);
+    const QByteArray filialen = IntList(c, "filialen");
+    const std::string sql
+            = std::string("SELECT ") + dim.key + " AS k,"
+              + " round(sum(CASE WHEN s.datum >= ?3 THEN s.brutto ELSE 0 END), 2),"
+                " round(sum(CASE WHEN s.datum >= ?3 THEN s.netto - s.ek ELSE 0 END), 2),"
+                " sum(CASE WHEN s.datum >= ?3 THEN s.menge ELSE 0 END),"
+                " round(sum(CASE WHEN s.datum < ?8 THEN s.brutto ELSE 0 END), 2)"
+                " FROM sales s JOIN sales_articles a ON a.artnr = s.artnr"
+                " LEFT JOIN sales_persons p ON p.vnr = s.vnr"
+                " LEFT JOIN sales_customers k ON k.kundnr = s.kundnr"
+                " WHERE ((s.datum >= ?3 AND s.datum < ?4) OR (s.datum >= ?7 AND s.datum < ?8))"
+                " AND (json_array_length(?5) = 0 OR s.filiale IN (SELECT value FROM json_each(?5)))"
+                " AND (?6 <= 0 OR s.firma = ?6)"
+                " AND (?1 = 0 OR (?1 = 1 AND a.grp1 = ?2) OR (?1 = 2 AND a.grp2 = ?2)"
+                " OR (?1 = 3 AND a.grp3 = ?2) OR (?1 = 4 AND a.grp4 = ?2))"
+                " GROUP BY k ORDER BY 2 DESC, k LIMIT ?9";
+    const auto rows = c.Db().Query(sql.c_str(), {level, c.Int("id"), von, bis, filialen,
+                                                 c.Int("firma"), vjvon, vjbis, top > 0 ? top : -1});
+    AuswWriter w;
+    const QJsonObject result = w.Obj("AuswertungDSSharedU.TAuswResult", {});
+    const QJsonObject dataSet = w.Obj("AuswertungDSSharedU.TAuswDataSet", {});
+    const QJsonObject table = w.Obj("AuswertungDSSharedU.TAuswTable", {});
+    QJsonArray head{AuswWriter::Field(QString::fromUtf8(dim.caption), false),
+                    AuswWriter::Field(QStringLiteral("Umsatz"), true),
+                    AuswWriter::Field(QStringLiteral("Umsatz VJ"), true),
+                    AuswWriter::Field(QStringLiteral("Veränderung"), true, true),
+                    AuswWriter::Field(QStringLiteral("Menge"), true)};
+    if (showRoh)
+        head.append(AuswWriter::Field(QStringLiteral("Rohertrag"), true));
+    QJsonArray tableRows{w.Obj("AuswertungDSSharedU.TAuswRow",
+                               {{"Fields", head}, {"Properties", QJsonArray()}})};
+    QJsonArray labels, values;
+    for (const auto &r : rows) {
+        const double brutto = r[1].toDouble(), vj = r[4].toDouble();
+        QJsonArray fields{AuswWriter::Field(r[0].toString(), false),
+                          AuswWriter::Field(QString::number(brutto, 'f', 2), true),
+                          AuswWriter::Field(QString::number(vj, 'f', 2), true),
+                          AuswWriter::Field(QString::number(Proz(brutto, vj), 'f', 2), true, true),
+                          AuswWriter::Field(r[3].toString(), true)};
+        if (showRoh)
+            fields.append(AuswWriter::Field(QString::number(r[2].toDouble(), 'f', 2), true));
+        tableRows.append(w.Obj("AuswertungDSSharedU.TAuswRow",
+                               {{"Fields", fields}, {"Properties", QJsonArray()}}));
+        labels.append(r[0].toString());
+        values.append(brutto);
+    }
+    const QJsonObject series
+            = w.Obj("ChartDSSharedU.TSeries",
+                    {{"Caption", "Umsatz"}, {"Color", 0x2E7D32}, {"Values", values}});
+    const QJsonObject chart
+            = w.Obj("ChartDSSharedU.TChartData", {{"Caption", QString::fromUtf8(dim.caption)},
+                                                  {"Pie", false},
+                                                  {"XLabels", labels},
+                                                  {"SeriesList", QJsonArray{series}},
+                                                  {"Properties", QJsonArray()}});
+    QJsonObject t = table;
+    t["fields"] = QJsonObject{{"Rows", tableRows}};
+    QJsonObject d = dataSet;
+    d["fields"] = QJsonObject{{"Name", QString::fromUtf8(dim.caption)},
+                              {"Tables", QJsonArray{t}},
+                              {"Charts", QJsonArray{chart}}};
+    QJsonObject res = result;
+    res["fields"] = QJsonObject{{"DataSets", QJsonArray{d}}};
+    c.SetJson("", QJsonDocument(res).toJson(QJsonDocument::Compact));
+}
+
+const Dimension kByMake{"Fabrikat", "a.fabrikat"};
+const Dimension kBySalesperson{"Verkäufer", "p.komplettname"};
+const Dimension kByBranch{"Filiale", "s.filiale"};
+const Dimension kByPostcode{"PLZ", "k.plz"};
+const Dimension kByArticle{"Artikel", "a.artbez"};
+const Dimension kByGroup{"Warengruppe", "a.grp4"};
+const Dimension kByHour{"Stunde",
+                        "CAST(round((s.datum - CAST(s.datum AS INTEGER)) * 24) AS INTEGER)"};
+const Dimension kByMonth{"Monat", "CAST(strftime('%m', s.datum + 2415018.5) AS INTEGER)"};
+
+// The period of a month picker and the same month a year earlier (day numbers).
+void MonthPeriod(ServerCall &c, double &von, double &bis, double &vjvon, double &vjbis)
+{
+    const QDate first(int(c.Int("year")), std::clamp(int(c.Int("month")), 1, 12), 1);
+    const QDate base(1899, 12, 30);
+    von = double(base.daysTo(first));
+    bis = double(base.daysTo(first.addMonths(1)));
+    vjvon = double(base.daysTo(first.addYears(-1)));
+    vjbis = double(base.daysTo(first.addMonths(1).addYears(-1)));
+}
+
+void Periods(ServerCall &c, const Dimension &dim, bool showRoh)
+{
+    AuswResult(c, dim, c.DateTime("von"), c.DateTime("bis"), c.DateTime("vjvon"),
+               c.DateTime("vjbis"), showRoh);
+}
+
+void MonthAnalysis(ServerCall &c, const Dimension &dim, bool showRoh)
+{
+    double von, bis, vjvon, vjbis;
+    MonthPeriod(c, von, bis, vjvon, vjbis);
+    AuswResult(c, dim, von, bis, vjvon, vjbis, showRoh);
+}
+
+// The newest sales day of the sample data: "today" for the rolling periods.
+double LastDay(Database &db)
+{
+    return std::floor(db.QueryOne("SELECT max(datum) FROM sales")->at(0).toDouble()) + 1;
+}
+
+// ---- option lists and plans --------------------------------------------------------------------
+
+void ComboItems(ServerCall &c)
+{
+    static const std::map<QString, std::vector<std::pair<const char *, const char *>>> lists{
+            {"GAFAB", {{"Umsatz", "0"}, {"Menge", "1"}, {"Rohertrag", "2"}}},
+            {"GAVPM",
+             {{"Nordform", "1"},
+              {"Casa Viva", "2"},
+              {"Holzwerk", "3"},
+              {"Lumina", "4"},
+              {"Vistar", "5"}}},
+            {"GAFID",
+             {{"Montag", "1"},
+              {"Dienstag", "2"},
+              {"Mittwoch", "3"},
+              {"Donnerstag", "4"},
+              {"Freitag", "5"},
+              {"Samstag", "6"}}},
+            {"GAFIH",
+             {{"9 Uhr", "9"},
+              {"10 Uhr", "10"},
+              {"11 Uhr", "11"},
+              {"12 Uhr", "12"},
+              {"13 Uhr", "13"},
+              {"14 Uhr", "14"},
+              {"15 Uhr", "15"},
+              {"16 Uhr", "16"},
+              {"17 Uhr", "17"},
+              {"18 Uhr", "18"}}},
+            {"GAFIL", {{"Umsatz", "0"}, {"Rohertrag", "1"}}},
+            {"GAVPT", {{"Umsatz", "0"}, {"Rohertrag", "1"}}},
+            {"GAPLZ", {{"Umsatz", "0"}, {"PLZ", "1"}}},
+            {"GAARTYP", {{"Umsatz", "0"}, {"Menge", "1"}}},
+            {"GAARTAG",
+             {{"7 Tage", "0"},
+              {"30 Tage", "1"},
+              {"60 Tage", "2"},
+              {"90 Tage", "3"},
+              {"360 Tage", "4"}}},
+            {"FAB",
+             {{"Nordform", "Nordform"},
+              {"Casa Viva", "Casa Viva"},
+              {"Holzwerk", "Holzwerk"},
+              {"Lumina", "Lumina"},
+              {"Vistar", "Vistar"}}}};
+    const auto it = lists.find(c.Text("typ"));
+    if (it == lists.end())
+        throw ServerError(500,
+                          QStringLiteral("Unbekannte Auswahlliste \"%1\".").arg(c.Text("typ")));
+    int id = 1;
+    QJsonArray values;
+    for (const auto &[key, value] : it->second)
+        values.append(QJsonObject{{"type", "BaseDSSharedU.TKeyValue"},
+                                  {"id", ++id},
+                                  {"fields", QJsonObject{{"Key", QString::fromUtf8(key)},
+                                                         {"Value", QString::fromUtf8(value)}}}});
+    const QJsonObject list{
+            {"type", "BaseDSSharedU.TKeyValueList"},
+            {"id", 1},
+            {"fields", QJsonObject{{"DefaultKey", QJsonValue()}, {"Values", values}}}};
+    c.SetJson("", QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+void Plans(ServerCall &c)
+{
+    c.SetTable("", MakeTable({{"name", Text, 60}, {"value", Int}},
+                             c.Db().Query("SELECT name, plannr FROM sales_plans ORDER BY plannr")));
+}
+
+// ---- ad-hoc period sums ------------------------------------------------------------------------
+
+QByteArray OneBranch(qint64 filiale)
+{
+    return filiale > 0 ? QByteArray::number(filiale).prepend('[').append(']') : QByteArray("[]");
+}
+
+void SetGesamt(ServerCall &c, double von, double bis, const QByteArray &filialen)
+{
+    const auto total = c.Db().Query("SELECT" SALES_SUMS SALES_FROM SALES_WHERE,
+                                    {Level(c), c.Int("id"), von, bis, filialen, c.Int("firma")});
+    c.SetTable("gesamt", MakeTable(SumColumns(), total));
+}
+
+void VerkaufZeitraumSummen(ServerCall &c)
+{
+    const double von = c.DateTime("von"), bis = c.DateTime("bis");
+    const QByteArray fil = OneBranch(c.Int("filiale"));
+    const auto rows
+            = c.Db().Query("SELECT a.grp4 AS gruppe, g.name," SALES_SUMS SALES_FROM
+                           " JOIN sales_groups g ON g.level = 4 AND g.id = a.grp4" SALES_WHERE
+                           " GROUP BY a.grp4 ORDER BY a.grp4",
+                           {Level(c), c.Int("id"), von, bis, fil, c.Int("firma")});
+    c.SetTable("", MakeTable(With({{"gruppe", Int}, {"name", Text, 60}}, SumColumns()), rows));
+    SetGesamt(c, von, bis, fil);
+}
+
+// orderby: 0 gross, 1 net, 2 quantity, otherwise by name.
+void RankedSums(ServerCall &c, const char *sqlByGross, const char *sqlByNet, const char *sqlByQty,
+                const char *sqlByName, std::vector<TableColumn> keyColumns)
+{
+    const double von = c.DateTime("von"), bis = c.DateTime("bis");
+    const QByteArray fil = OneBranch(c.Int("filiale"));
+    const qint64 order = c.Int("orderby");
+    const char *sql = order == 0   ? sqlByGross
+                      : order == 1 ? sqlByNet
+                      : order == 2 ? sqlByQty
+                                   : sqlByName;
+    const auto rows = c.Db().Query(sql, {Level(c), c.Int("id"), von, bis, fil, c.Int("firma"),
+                                         c.Int("maxcount") > 0 ? c.Int("maxcount") : -1});
+    c.SetTable("", MakeTable(With(std::move(keyColumns), SumColumns()), rows));
+    SetGesamt(c, von, bis, fil);
+}
+
+#define VERKAEUFER_SUMS(ORDER)                                                                     \
+    "SELECT s.vnr, p.komplettname," SALES_SUMS SALES_FROM                                          \
+    " JOIN sales_persons p ON p.vnr = s.vnr" SALES_WHERE " GROUP BY s.vnr ORDER BY " ORDER         \
+    " LIMIT ?7"
+#define FABRIKAT_SUMS(ORDER)                                                                       \
+    "SELECT a.fabrikat," SALES_SUMS SALES_FROM SALES_WHERE " GROUP BY a.fabrikat ORDER BY " ORDER  \
+    " LIMIT ?7"
+
+void VerkaeuferZeitraumSummen(ServerCall &c)
+{
+    RankedSums(c, VERKAEUFER_SUMS("brutto DESC"), VERKAEUFER_SUMS("netto DESC"),
+               VERKAEUFER_SUMS("menge DESC"), VERKAEUFER_SUMS("p.komplettname"),
+               {{"vnr", Int}, {"komplettname", Text, 60}});
+}
+
+void FabrikatZeitraumSummen(ServerCall &c)
+{
+    RankedSums(c, FABRIKAT_SUMS("brutto DESC"), FABRIKAT_SUMS("netto DESC"),
+               FABRIKAT_SUMS("menge DESC"), FABRIKAT_SUMS("a.fabrikat"), {{"fabrikat", Text, 40}});
+}
+
+const std::vector<TableColumn> kAddressColumns{{"vorname", Text, 40},
+                                               {"name", Text, 40},
+                                               {"latitude", Float},
+                                               {"longitude", Float},
+                                               {"kundnr", Int}};
+
+void VerkaufAdresse(ServerCall &c)
+{
+    // The end date itself is sent here; its whole day counts.
+    const auto rows
+            = c.Db().Query("SELECT k.vorname, k.name, k.latitude, k.longitude, k.kundnr" SALES_FROM
+                           " JOIN sales_customers k ON k.kundnr = s.kundnr" SALES_WHERE
+                           " GROUP BY k.kundnr ORDER BY k.kundnr",
+                           {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis") + 1,
+                            OneBranch(c.Int("filiale")), c.Int("firma")});
+    c.SetTable("", MakeTable(kAddressColumns, rows));
+}
+
+// ---- card index ----------------------------------------------------------------------------
+
+// The card-index filter on top of the sales filter: ?7 document kinds, ?8 salesperson (0: all),
+// ?9 customer (0: all), ?10 channels, ?11 delivery kinds.
+#define KARTEI_WHERE                                                                               \
+    SALES_WHERE                                                                                    \
+    " AND (json_array_length(?7) = 0 OR s.belegart IN (SELECT value FROM json_each(?7)))"          \
+    " AND (?8 = 0 OR s.vnr = ?8) AND (?9 = 0 OR s.kundnr = ?9)"                                    \
+    " AND (json_array_length(?10) = 0 OR s.vkanal IN (SELECT value FROM json_each(?10)))"          \
+    " AND (json_array_length(?11) = 0 OR s.lieferart IN (SELECT value FROM json_each(?11)))"
+
+QByteArray FilterList(const ServerCall &c, const char *member)
+{
+    const QJsonObject f
+            = QJsonDocument::fromJson(c.Json("filter")).object().value("fields").toObject();
+    QJsonArray out;
+    for (const QJsonValue v :
+         f.value(member).toObject().value("fields").toObject().value("Values").toArray())
+        out.append(v.toInt());
+    return QJsonDocument(out).toJson(QJsonDocument::Compact);
+}
+
+void KarteiPosition(ServerCall &c)
+{
+    const qint64 page = c.Int("page"), length = c.Int("pagelength");
+    if (page < 1 || length < 1)
+        throw ServerError(
+                500, QStringLiteral("Ungültige Seite %1 mit %2 Zeilen.").arg(page).arg(length));
+    // Sort columns by TKundenKarteiPositionOrderBy; unknown values sort by date.
+    static const char *const sqlAsc
+            = "SELECT s.posnr, s.datum AS redatzeit, s.filiale, s.belegart, s.vnr, s.kundnr, "
+              "s.artnr,"
+              " a.artbez, s.menge, s.brutto, s.netto, round(s.netto - s.ek, 2) AS erohertrag,"
+              " 0.0 AS babw, 0.0 AS nabw, s.brutto AS bumsatz, s.netto AS numsatz,"
+              " round(100.0 * (s.netto - s.ek) / s.netto, 2) AS db" SALES_FROM KARTEI_WHERE
+              " ORDER BY CASE ?12 WHEN 1 THEN s.brutto WHEN 2 THEN s.netto WHEN 3 THEN s.artnr"
+              " ELSE s.datum END, s.posnr LIMIT ?13 OFFSET ?14";
+    static const char *const sqlDesc
+            = "SELECT s.posnr, s.datum AS redatzeit, s.filiale, s.belegart, s.vnr, s.kundnr, "
+              "s.artnr,"
+              " a.artbez, s.menge, s.brutto, s.netto, round(s.netto - s.ek, 2) AS erohertrag,"
+              " 0.0 AS babw, 0.0 AS nabw, s.brutto AS bumsatz, s.netto AS numsatz,"
+              " round(100.0 * (s.netto - s.ek) / s.netto, 2) AS db" SALES_FROM KARTEI_WHERE
+              " ORDER BY CASE ?12 WHEN 1 THEN s.brutto WHEN 2 THEN s.netto WHEN 3 THEN s.artnr"
+              " ELSE s.datum END DESC, s.posnr DESC LIMIT ?13 OFFSET ?14";
+    auto rows = c.Db().Query(
+            c.Bool("orderbydesc") ? sqlDesc : sqlAsc,
+            {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"), IntList(c, "filialen"), 0,
+             FilterTypes(c, "filter"), NullableInt(c, "vnr").value_or(0),
+             NullableInt(c, "kundnr").value_or(0), FilterList(c, "verkaufkanal"),
+             FilterList(c, "lieferart"), c.Int("orderby"), length + 1, (page - 1) * length});
+    const bool more = qint64(rows.size()) > length;
+    if (more)
+        rows.pop_back();
+    c.Set("moreresults", more);
+    c.SetTable("", MakeTable({{"posnr", Int},
+                              {"redatzeit", DateTime},
+                              {"filiale", Int},
+                              {"belegart", Int},
+                              {"vnr", Int},
+                              {"kundnr", Int},
+                              {"artnr", Int},
+                              {"artbez", Text, 60},
+                              {"menge", Int},
+                              {"brutto", Float},
+                              {"netto", Float},
+                              {"erohertrag", Float},
+                              {"babw", Float},
+                              {"nabw", Float},
+                              {"bumsatz", Float},
+                              {"numsatz", Float},
+                              {"db", Float}},
+                             std::move(rows)));
+}
+
+#define KARTEI_SUMS                                                                                \
+    " round(sum(s.brutto), 2) AS brutto, round(sum(s.netto), 2) AS netto,"                         \
+    " round(sum(s.netto - s.ek), 2) AS rohertrag, 0.0 AS babw, 0.0 AS nabw,"                       \
+    " round(avg(s.brutto), 2) AS durchbrutto, round(avg(s.netto), 2) AS durchnetto,"               \
+    " round(avg(s.netto - s.ek), 2) AS durchrohertrag,"                                            \
+    " round(100.0 * sum(s.netto - s.ek) / nullif(sum(s.netto), 0), 2) AS db "
+
+void KarteiSummen(ServerCall &c)
+{
+    const bool perBranch = c.Bool("groupbyfiliale");
+    const auto rows = c.Db().Query(
+            perBranch ? "SELECT s.filiale," KARTEI_SUMS SALES_FROM KARTEI_WHERE
+                        " GROUP BY s.filiale ORDER BY s.filiale"
+                      : "SELECT 0," KARTEI_SUMS SALES_FROM KARTEI_WHERE,
+            {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"), IntList(c, "filialen"), 0,
+             FilterTypes(c, "filter"), NullableInt(c, "vnr").value_or(0), 0,
+             FilterList(c, "verkaufkanal"), FilterList(c, "lieferart")});
+    c.SetTable("", MakeTable({{"filiale", Int},
+                              {"brutto", Float},
+                              {"netto", Float},
+                              {"rohertrag", Float},
+                              {"babw", Float},
+                              {"nabw", Float},
+                              {"durchbrutto", Float},
+                              {"durchnetto", Float},
+                              {"durchrohertrag", Float},
+                              {"db", Float}},
+                             rows));
+}
+
+void VerkauferSummen(ServerCall &c)
+{
+    const auto rows = c.Db().Query(
+            "SELECT s.vnr, p.komplettname, round(sum(s.brutto), 2), round(sum(s.netto), "
+            "2)" SALES_FROM " JOIN sales_persons p ON p.vnr = s.vnr" SALES_WHERE
+            " AND (json_array_length(?7) = 0 OR s.belegart IN (SELECT value FROM json_each(?7)))"
+            " GROUP BY s.vnr ORDER BY 3 DESC",
+            {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"), IntList(c, "filialen"), 0,
+             IntList(c, "typen")});
+    c.SetTable(
+            "",
+            MakeTable(
+                    {{"vnr", Int}, {"komplettname", Text, 60}, {"brutto", Float}, {"netto", Float}},
+                    rows));
+}
+
+void KundenGeoPosition(ServerCall &c)
+{
+    const auto rows = c.Db().Query(
+            "SELECT k.vorname, k.name, k.latitude, k.longitude, k.kundnr" SALES_FROM
+            " JOIN sales_customers k ON k.kundnr = s.kundnr" KARTEI_WHERE
+            " GROUP BY k.kundnr ORDER BY k.kundnr",
+            {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"), IntList(c, "filialen"), 0,
+             FilterTypes(c, "filter"), NullableInt(c, "vnr").value_or(0), 0,
+             FilterList(c, "verkaufkanal"), FilterList(c, "lieferart")});
+    c.SetTable("", MakeTable(kAddressColumns, rows));
+}
+
+// ---- charts --------------------------------------------------------------------------------
+
+// Monthly figures of the last sales year against the year before.
+void PeriodenCharts(ServerCall &c)
+{
+    const double end = LastDay(c.Db());
+    const auto rows = c.Db().Query(
+            "SELECT CAST(strftime('%m', s.datum + 2415018.5) AS INTEGER) AS monat,"
+            " round(sum(CASE WHEN s.datum >= ?3 THEN s.netto END), 2) AS numsatz,"
+            " round(sum(CASE WHEN s.datum < ?3 THEN s.netto END), 2) AS vjnumsatz,"
+            " round(100.0 * sum(CASE WHEN s.datum >= ?3 THEN s.netto - s.ek END)"
+            " / sum(CASE WHEN s.datum >= ?3 THEN s.netto END), 2) AS db,"
+            " round(100.0 * sum(CASE WHEN s.datum < ?3 THEN s.netto - s.ek END)"
+            " / sum(CASE WHEN s.datum < ?3 THEN s.netto END), 2) AS vjdb,"
+            " round(sum(CASE WHEN s.datum >= ?3 THEN s.netto END)"
+            " / sum(CASE WHEN s.datum >= ?3 THEN s.menge END), 2) AS preisentwicklung,"
+            " round(sum(CASE WHEN s.datum < ?3 THEN s.netto END)"
+            " / sum(CASE WHEN s.datum < ?3 THEN s.menge END), 2) AS vjpreisentwicklung"
+            " FROM sales s JOIN sales_articles a ON a.artnr = s.artnr"
+            " WHERE s.datum >= ?3 - 365 AND s.datum < ?4"
+            " AND (json_array_length(?5) = 0 OR s.filiale IN (SELECT value FROM json_each(?5)))"
+            " AND (?6 <= 0 OR s.firma = ?6)"
+            " AND (?1 = 0 OR (?1 = 1 AND a.grp1 = ?2) OR (?1 = 2 AND a.grp2 = ?2)"
+            " OR (?1 = 3 AND a.grp3 = ?2) OR (?1 = 4 AND a.grp4 = ?2))"
+            " GROUP BY monat ORDER BY monat",
+            {Level(c), c.Int("id"), end - 365, end, OneBranch(c.Int("filiale")), c.Int("firma")});
+    std::vector<Database::Row> out;
+    for (const auto &r : rows) {
+        const double n = r[1].toDouble(), vj = r[2].toDouble();
+        out.push_back({r[0], n, vj, Proz(n, vj), r[3], r[4], r[5], r[6]});
+    }
+    c.SetTable("", MakeTable({{"monat", Int},
+                              {"numsatz", Float},
+                              {"vjnumsatz", Float},
+                              {"numsatzveraenderung", Float},
+                              {"db", Float},
+                              {"vjdb", Float},
+                              {"preisentwicklung", Float},
+                              {"vjpreisentwicklung", Float}},
+                             std::move(out)));
+}
+
+// typ 0: the last twelve months, 1: the last twelve weeks; one bar per month or week with the
+// article's gross turnover, the current period last.
+void UmsatzHistorieChart(ServerCall &c)
+{
+    const bool weekly = c.Int("typ") == 1;
+    const double end = std::floor(c.DateTime("datum")) + 1;
+    const int span = weekly ? 7 : 30;
+    QJsonArray labels, values;
+    for (int k = 11; k >= 0; --k) {
+        const double to = end - k * span, from = to - span;
+        const auto sum = c.Db().QueryOne(
+                "SELECT round(coalesce(sum(brutto), 0), 2) FROM sales WHERE artnr = ?1"
+                " AND datum >= ?2 AND datum < ?3 AND (?4 <= 0 OR filiale = ?4)"
+                " AND (?5 <= 0 OR firma = ?5)",
+                {c.Int("artnr"), from, to, c.Int("filiale"), c.Int("firma")});
+        labels.append(weekly ? QStringLiteral("Woche-%1").arg(k)
+                             : QStringLiteral("Monat-%1").arg(k));
+        values.append(sum->at(0).toDouble());
+    }
+    const QJsonObject series{
+            {"type", "ChartDSSharedU.TSeries"},
+            {"id", 2},
+            {"fields",
+             QJsonObject{{"Caption", "Umsatz"}, {"Color", 0x1565C0}, {"Values", values}}}};
+    const QJsonObject chart{
+            {"type", "ChartDSSharedU.TChartData"},
+            {"id", 1},
+            {"fields", QJsonObject{{"Caption", weekly ? "Wochenumsatz" : "Monatsumsatz"},
+                                   {"Pie", false},
+                                   {"XLabels", labels},
+                                   {"SeriesList", QJsonArray{series}},
+                                   {"Properties", QJsonArray()}}}};
+    c.SetJson("", QJsonDocument(chart).toJson(QJsonDocument::Compact));
+}
+
+// ---- branch analysis -----------------------------------------------------------------------
+
+// A table as a client data-set packet in XML: field definitions, then one ROW per record with
+// the values as attributes.
+QString DataPacket(const std::vector<TableColumn> &columns, const std::vector<Database::Row> &rows)
+{
+    QString xml;
+    QXmlStreamWriter w(&xml);
+    w.writeStartDocument(QStringLiteral("1.0"), true);
+    w.writeStartElement(QStringLiteral("DATAPACKET"));
+    w.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
+    w.writeStartElement(QStringLiteral("METADATA"));
+    w.writeStartElement(QStringLiteral("FIELDS"));
+    for (const TableColumn &col : columns) {
+        w.writeStartElement(QStringLiteral("FIELD"));
+        w.writeAttribute(QStringLiteral("attrname"), col.name);
+        w.writeAttribute(QStringLiteral("fieldtype"), col.type == Text
+                                                              ? QStringLiteral("string.uni")
+                                                      : col.type == Int  ? QStringLiteral("i4")
+                                                      : col.type == Bool ? QStringLiteral("boolean")
+                                                                         : QStringLiteral("r8"));
+        if (col.type == Text)
+            w.writeAttribute(QStringLiteral("WIDTH"), QString::number(col.size * 2));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEmptyElement(QStringLiteral("PARAMS"));
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("ROWDATA"));
+    for (const auto &row : rows) {
+        w.writeStartElement(QStringLiteral("ROW"));
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (!row[i].isNull())
+                w.writeAttribute(columns[i].name, columns[i].type == Bool
+                                                          ? (row[i].toBool() ? "TRUE" : "FALSE")
+                                                          : row[i].toString());
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    return xml;
+}
+
+// Where the analyses may come from the previous year: the same days 364 days (52 weeks)
+// earlier, so weekdays line up.
+constexpr double kVjShift = 364;
+
+void FilialanalyseBerechnen(ServerCall &c)
+{
+    // The reference server computes every analysis on request; recomputing is only a check
+    // that the period is sound.
+    if (c.DateTime("toDate") < c.DateTime("fromDate"))
+        throw ServerError(500, QStringLiteral("Das Enddatum liegt vor dem Anfangsdatum."));
+}
+
+// One row per branch (isfiliale true) and a company row: turnover, the previous year's and the
+// share of the company.
+void FilialanalyseFilialuebersicht(ServerCall &c)
+{
+    const double from = c.DateTime("fromDate"), to = c.DateTime("toDate") + 1;
+    const auto rows = c.Db().Query(
+            "SELECT f.filiale, f.bez,"
+            " round(coalesce(sum(CASE WHEN s.datum >= ?1 THEN s.netto END), 0), 2),"
+            " round(coalesce(sum(CASE WHEN s.datum < ?1 THEN s.netto END), 0), 2)"
+            " FROM filialen f LEFT JOIN sales s ON s.filiale = f.filiale"
+            " AND ((s.datum >= ?1 AND s.datum < ?2) OR (s.datum >= ?1 - ?4 AND s.datum < ?2 - ?4))"
+            " WHERE json_array_length(?3) = 0 OR f.filiale IN (SELECT value FROM json_each(?3))"
+            " GROUP BY f.filiale ORDER BY f.filiale",
+            {from, to, IntList(c, "filialen"), kVjShift});
+    double total = 0, totalVj = 0;
+    for (const auto &r : rows) {
+        total += r[2].toDouble();
+        totalVj += r[3].toDouble();
+    }
+    std::vector<Database::Row> out;
+    for (const auto &r : rows)
+        out.push_back({0, r[0], true, r[1], r[2], r[3], Proz(r[2].toDouble(), r[3].toDouble()),
+                       total == 0 ? 0.0 : std::round(10000.0 * r[2].toDouble() / total) / 100.0});
+    out.push_back({1, 0, false, QStringLiteral("Gesamt"), std::round(total * 100) / 100,
+                   std::round(totalVj * 100) / 100, Proz(total, totalVj), 100.0});
+    c.SetJson("GridColor", "null");
+    c.Set("", DataPacket({{"typ", Int},
+                          {"filialenr", Int},
+                          {"isfiliale", Bool},
+                          {"bezeichnung", Text, 40},
+                          {"netto", Float},
+                          {"nettovj", Float},
+                          {"nettoproz", Float},
+                          {"anteil", Float}},
+                         out));
+}
+
+// Receipts (positions) per branch and weekday of the period.
+void FilialanalyseKundenfrequenz(ServerCall &c)
+{
+    const auto rows = c.Db().Query(
+            "SELECT 0, s.filiale, 1, f.bez,"
+            " CAST(strftime('%w', s.datum + 2415018.5) AS INTEGER) AS tag, count(*)"
+            " FROM sales s JOIN filialen f ON f.filiale = s.filiale"
+            " WHERE s.datum >= ?1 AND s.datum < ?2"
+            " AND (json_array_length(?3) = 0 OR s.filiale IN (SELECT value FROM json_each(?3)))"
+            " AND (json_array_length(?4) = 0 OR tag IN (SELECT value FROM json_each(?4)))"
+            " GROUP BY s.filiale, tag ORDER BY s.filiale, tag",
+            {c.DateTime("fromDate"), c.DateTime("toDate") + 1, IntList(c, "filialen"),
+             IntList(c, "tage")});
+    c.SetJson("GridColor", "null");
+    c.Set("", DataPacket({{"typ", Int},
+                          {"filialenr", Int},
+                          {"isfiliale", Bool},
+                          {"filiale", Text, 40},
+                          {"wochentag", Int},
+                          {"frequenz", Int}},
+                         rows));
+}
+
+} // namespace
+
+void RegisterAuswertungMethods(MethodRegistry &r)
+{
+    const char *cls = "TAuswertungMethodsDM";
+    auto add = [&](const char *name, std::vector<ServerParam> params, ServerHandler h) {
+        r.Add({cls, name, std::move(params), Access::User, std::move(h)});
+    };
+    // The head that most group analyses share.
+    auto grp = [](std::vector<ServerParam> tail) {
+        std::vector<ServerParam> all{{"level", In, Int},
+                                     {"id", In, Int},
+                                     {"firma", In, Int},
+                                     {"filialen", In, Json},
+                                     {"vk", In, Json}};
+        all.insert(all.end(), tail.begin(), tail.end());
+        all.push_back({"", Ret, Json});
+        return all;
+    };
+    const ServerParam von{"von", In, DateTime}, bis{"bis", In, DateTime},
+            vjvon{"vjvon", In, DateTime}, vjbis{"vjbis", In, DateTime},
+            showRoh{"showDBRoh", In, Bool};
+
+    add("PlanVergleich",
+        {{"level", In, Int},
+         {"id", In, Int},
+         {"plan", In, Int},
+         {"rw", In, Int},
+         {"dispo", In, Int},
+         {"firma", In, Int},
+         {"filialen", In, Json},
+         {"vk", In, Json},
+         von,
+         bis,
+         vjvon,
+         vjbis,
+         showRoh,
+         {"", Ret, Json}},
+        [](ServerCall &c) { Periods(c, kByGroup, c.Bool("showDBRoh")); });
+    add("ComboItems", {{"typ", In, Text}, {"", Ret, Json}}, ComboItems);
+    add("Fabrikat", grp({{"maxrow", In, Int}, {"sort", In, Int}, von, bis, vjvon, vjbis, showRoh}),
+        [](ServerCall &c) {
+            AuswResult(c, kByMake, c.DateTime("von"), c.DateTime("bis"), c.DateTime("vjvon"),
+                       c.DateTime("vjbis"), c.Bool("showDBRoh"), int(c.Int("maxrow")));
+        });
+    add("Verkaufer",
+        grp({{"maxrow", In, Int},
+             {"sort", In, Int},
+             von,
+             bis,
+             vjvon,
+             vjbis,
+             {"modelle", In, Json},
+             showRoh}),
+        [](ServerCall &c) {
+            AuswResult(c, kBySalesperson, c.DateTime("von"), c.DateTime("bis"), c.DateTime("vjvon"),
+                       c.DateTime("vjbis"), c.Bool("showDBRoh"), int(c.Int("maxrow")));
+        });
+    add("Umsatzuebersicht", grp({von, bis}), [](ServerCall &c) {
+        AuswResult(c, kByGroup, c.DateTime("von"), c.DateTime("bis"), c.DateTime("von") - 364,
+                   c.DateTime("bis") - 364, false);
+    });
+    add("Frequenz",
+        grp({{"dayhourtyp", In, Int}, von, bis, {"days", In, Json}, {"hours", In, Json}}),
+        [](ServerCall &c) {
+            AuswResult(c, kByHour, c.DateTime("von"), c.DateTime("bis"), c.DateTime("von") - 364,
+                       c.DateTime("bis") - 364, false);
+        });
+    add("Filial", grp({{"typ", In, Int}, {"month", In, Int}, {"year", In, Int}}),
+        [](ServerCall &c) { MonthAnalysis(c, kByBranch, c.Int("typ") == 1); });
+    add("Kurzfristige", grp({showRoh}), [](ServerCall &c) {
+        const double end = LastDay(c.Db());
+        AuswResult(c, kByGroup, end - 7, end, end - 7 - 364, end - 364, c.Bool("showDBRoh"));
+    });
+    add("Periodenvergleich", grp({{"month", In, Int}, {"year", In, Int}, showRoh}),
+        [](ServerCall &c) { MonthAnalysis(c, kByGroup, c.Bool("showDBRoh")); });
+    add("VerkauferProv",
+        grp({{"typ", In, Int}, von, bis, vjvon, vjbis, {"modelle", In, Json}, showRoh}),
+        [](ServerCall &c) { Periods(c, kBySalesperson, c.Bool("showDBRoh")); });
+    add("PLZ", grp({{"sort", In, Int}, von, bis, vjvon, vjbis, showRoh}),
+        [](ServerCall &c) { Periods(c, kByPostcode, c.Bool("showDBRoh")); });
+    add("ArtRanking", grp({{"ranktyp", In, Int}, {"tage", In, Int}, {"top", In, Int}, showRoh}),
+        [](ServerCall &c) {
+            static const int days[] = {7, 30, 60, 90, 360};
+            const double end = LastDay(c.Db());
+            const int span = days[std::clamp(int(c.Int("tage")), 0, 4)];
+            AuswResult(c, kByArticle, end - span, end, end - span - 364, end - 364,
+                       c.Bool("showDBRoh"), int(c.Int("top")));
+        });
+    add("Filialvergleich", grp({von, bis}), [](ServerCall &c) {
+        AuswResult(c, kByBranch, c.DateTime("von"), c.DateTime("bis"), c.DateTime("von") - 364,
+                   c.DateTime("bis") - 364, false);
+    });
+    add("Plans", {{"", Ret, Table}}, Plans);
+
+    // Ad-hoc period sums.
+    const ServerParam lvl{"level", In, Int}, id{"id", In, Int}, firma{"firma", In, Int},
+            filiale{"filiale", In, Int}, maxcount{"maxcount", In, Int}, orderby{"orderby", In, Int},
+            gesamt{"gesamt", Out, Table}, table{"", Ret, Table};
+    add("VerkaufZeitraumSummen", {lvl, id, firma, filiale, von, bis, gesamt, table},
+        VerkaufZeitraumSummen);
+    add("VerkaeuferZeitraumSummen",
+        {lvl, id, firma, filiale, maxcount, von, bis, orderby, gesamt, table},
+        VerkaeuferZeitraumSummen);
+    add("FabrikatZeitraumSummen",
+        {lvl, id, firma, filiale, maxcount, von, bis, orderby, gesamt, table},
+        FabrikatZeitraumSummen);
+    add("VerkaufAdresse", {lvl, id, firma, filiale, von, bis, table}, VerkaufAdresse);
+
+    // Card index.
+    const ServerParam filter{"filter", In, Json}, filialen{"filialen", In, Json},
+            vnr{"vnr", In, Json};
+    add("KarteiPosition",
+        {lvl,
+         id,
+         {"kundnr", In, Json},
+         {"page", In, Int},
+         {"pagelength", In, Int},
+         von,
+         bis,
+         filter,
+         filialen,
+         orderby,
+         {"orderbydesc", In, Bool},
+         {"moreresults", Out, Bool},
+         vnr,
+         table},
+        KarteiPosition);
+    add("VerkauferSummen", {lvl, id, von, bis, {"typen", In, Json}, filialen, table},
+        VerkauferSummen);
+    add("KarteiSummen",
+        {lvl,
+         id,
+         von,
+         bis,
+         filter,
+         filialen,
+         vnr,
+         {"groupbyfiliale", In, Bool},
+         orderby,
+         {"orderbydesc", In, Bool},
+         table},
+        KarteiSummen);
+    add("KundenGeoPosition", {lvl, id, von, bis, filter, filialen, vnr, table}, KundenGeoPosition);
+
+    // Charts.
+    add("PeriodenCharts", {lvl, id, firma, filiale, table}, PeriodenCharts);
+    add("UmsatzHistorieChart",
+        {{"artnr", In, Int},
+         firma,
+         filiale,
+         {"typ", In, Int},
+         {"datum", In, DateTime},
+         {"", Ret, Json}},
+        UmsatzHistorieChart);
+
+    // Branch analysis.
+    const ServerParam fromDate{"fromDate", In, DateTime}, toDate{"toDate", In, DateTime},
+            gridColor{"GridColor", Out, Json};
+    add("FilialanalyseBerechnen", {fromDate, toDate}, FilialanalyseBerechnen);
+    add("FilialanalyseFilialuebersicht",
+        {fromDate,
+         toDate,
+         lvl,
+         {"gbereiche", In, Json},
+         {"obergruppen", In, Json},
+         filialen,
+         {"vergleichstag", In, Int},
+         {"werttyp", In, Int},
+         {"anteiltyp", In, Int},
+         gridColor,
+         {"", Ret, Text}},
+        FilialanalyseFilialuebersicht);
+    add("FilialanalyseKundenfrequenz",
+        {fromDate, toDate, {"tage", In, Json}, filialen, gridColor, {"", Ret, Text}},
+        FilialanalyseKundenfrequenz);
+}
