@@ -27,9 +27,11 @@ QString SessionFromPragma(const QByteArray &pragma)
 
 bool IsHttpStatusError(QNetworkReply::NetworkError e)
 {
-    // Qt reports an HTTP error status as a content (2xx codes) or server (4xx codes) error; the
-    // status itself then decides. Everything else never got a complete answer.
-    return e == QNetworkReply::NoError || (e >= 201 && e <= 299) || (e >= 401 && e <= 499);
+    // Qt reports an HTTP error status as a content (2xx codes) or server (4xx codes) error, and
+    // a 400 as an invalid protocol operation; the status itself then decides. Everything else
+    // never got a complete answer.
+    return e == QNetworkReply::NoError || (e >= 201 && e <= 299) || (e >= 401 && e <= 499)
+           || e == QNetworkReply::ProtocolInvalidOperationError;
 }
 
 QString NetworkMessage(QNetworkReply::NetworkError e, const QString &server, const QString &detail,

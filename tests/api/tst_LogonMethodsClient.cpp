@@ -227,6 +227,18 @@ void tst_LogonMethodsClient::serverErrorGivesStatusTextAndErrorMember()
         QCOMPARE(e.Message(), QStringLiteral("Bad Gateway"));
         QVERIFY(e.ResponseText().startsWith(QLatin1Char('<')));
     }
+    // Client-error statuses are the server's answer as well, not a network failure.
+    for (int status : {400, 404, 409, 422}) {
+        fserver->AddFault(
+                {{"method", "Echo"}, {"status", status}, {"body", R"({"error":"abgelehnt"})"}});
+        try {
+            fmodule->GetTestMethodsClient()->Echo(QStringLiteral("x"));
+            QFAIL("no error");
+        } catch (const EDSRestProtocolError &e) {
+            QCOMPARE(e.Status(), status);
+            QVERIFY(e.Message().endsWith(QStringLiteral(":\nabgelehnt")));
+        }
+    }
 }
 
 void tst_LogonMethodsClient::nextRequestAfterAnErrorOpensANewSession()
