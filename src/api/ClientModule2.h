@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/AdminMethodsClient.h"
+#include "api/CommonMethodsDMClient.h"
 #include "api/LogonMethodsClient.h"
 #include "api/TestMethodsClient.h"
 #include "datasnap/DSRestConnection.h"
@@ -41,6 +42,7 @@ public:
     TLogonMethodsClient *GetLogonMethodsClient() { return Proxy<TLogonMethodsClient>(); }
     TTestMethodsClient *GetTestMethodsClient() { return Proxy<TTestMethodsClient>(); }
     TAdminMethodsClient *GetAdminMethodsClient() { return Proxy<TAdminMethodsClient>(); }
+    TCommonMethodsDMClient *GetCommonMethodsDMClient() { return Proxy<TCommonMethodsDMClient>(); }
 
 private:
     // The proxy of class P, created on the first request and kept until the module is freed.
