@@ -116,6 +116,7 @@ ServerState::ServerState(ServerOptions opts)
     RegisterTestMethods(registry);
     RegisterAdminMethods(registry);
     RegisterAuswertungMethods(registry);
+    RegisterCommonMethods(registry);
 }
 
 std::shared_ptr<Session> ServerState::FindSession(const QString &id, const QString &webUser)

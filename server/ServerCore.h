@@ -158,6 +158,7 @@ void RegisterLogonMethods(MethodRegistry &registry);
 void RegisterTestMethods(MethodRegistry &registry);
 void RegisterAdminMethods(MethodRegistry &registry);
 void RegisterAuswertungMethods(MethodRegistry &registry);
+void RegisterCommonMethods(MethodRegistry &registry);
 
 // Shared by the handlers: the session must have a logged-on user.
 void RequireUser(ServerCall &call);

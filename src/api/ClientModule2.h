@@ -2,6 +2,7 @@
 
 #include "api/AdminMethodsClient.h"
 #include "api/AuswertungMethodsDMClient.h"
+#include "api/CommonMethodsDMClient.h"
 #include "api/LogonMethodsClient.h"
 #include "api/TestMethodsClient.h"
 #include "datasnap/DSRestConnection.h"
@@ -46,6 +47,7 @@ public:
     {
         return Proxy<TAuswertungMethodsDMClient>();
     }
+    TCommonMethodsDMClient *GetCommonMethodsDMClient() { return Proxy<TCommonMethodsDMClient>(); }
 
 private:
     // The proxy of class P, created on the first request and kept until the module is freed.
