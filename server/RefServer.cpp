@@ -115,6 +115,7 @@ ServerState::ServerState(ServerOptions opts)
     RegisterLogonMethods(registry);
     RegisterTestMethods(registry);
     RegisterAdminMethods(registry);
+    RegisterArtikelMethods(registry);
 }
 
 std::shared_ptr<Session> ServerState::FindSession(const QString &id, const QString &webUser)

@@ -157,6 +157,7 @@ private:
 void RegisterLogonMethods(MethodRegistry &registry);
 void RegisterTestMethods(MethodRegistry &registry);
 void RegisterAdminMethods(MethodRegistry &registry);
+void RegisterArtikelMethods(MethodRegistry &registry);
 
 // Shared by the handlers: the session must have a logged-on user.
 void RequireUser(ServerCall &call);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/AdminMethodsClient.h"
+#include "api/ArtikelMethodsDMClient.h"
 #include "api/LogonMethodsClient.h"
 #include "api/TestMethodsClient.h"
 #include "datasnap/DSRestConnection.h"
@@ -41,6 +42,10 @@ public:
     TLogonMethodsClient *GetLogonMethodsClient() { return Proxy<TLogonMethodsClient>(); }
     TTestMethodsClient *GetTestMethodsClient() { return Proxy<TTestMethodsClient>(); }
     TAdminMethodsClient *GetAdminMethodsClient() { return Proxy<TAdminMethodsClient>(); }
+    TArtikelMethodsDMClient *GetArtikelMethodsDMClient()
+    {
+        return Proxy<TArtikelMethodsDMClient>();
+    }
 
 private:
     // The proxy of class P, created on the first request and kept until the module is freed.
