@@ -117,6 +117,7 @@ ServerState::ServerState(ServerOptions opts)
     RegisterAdminMethods(registry);
     RegisterAuswertungMethods(registry);
     RegisterCommonMethods(registry);
+    RegisterArtikelMethods(registry);
 }
 
 std::shared_ptr<Session> ServerState::FindSession(const QString &id, const QString &webUser)

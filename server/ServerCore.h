@@ -159,6 +159,7 @@ void RegisterTestMethods(MethodRegistry &registry);
 void RegisterAdminMethods(MethodRegistry &registry);
 void RegisterAuswertungMethods(MethodRegistry &registry);
 void RegisterCommonMethods(MethodRegistry &registry);
+void RegisterArtikelMethods(MethodRegistry &registry);
 
 // Shared by the handlers: the session must have a logged-on user.
 void RequireUser(ServerCall &call);

@@ -3,6 +3,7 @@
 #include "api/AdminMethodsClient.h"
 #include "api/AuswertungMethodsDMClient.h"
 #include "api/CommonMethodsDMClient.h"
+#include "api/ArtikelMethodsDMClient.h"
 #include "api/LogonMethodsClient.h"
 #include "api/TestMethodsClient.h"
 #include "datasnap/DSRestConnection.h"
@@ -48,6 +49,10 @@ public:
         return Proxy<TAuswertungMethodsDMClient>();
     }
     TCommonMethodsDMClient *GetCommonMethodsDMClient() { return Proxy<TCommonMethodsDMClient>(); }
+    TArtikelMethodsDMClient *GetArtikelMethodsDMClient()
+    {
+        return Proxy<TArtikelMethodsDMClient>();
+    }
 
 private:
     // The proxy of class P, created on the first request and kept until the module is freed.

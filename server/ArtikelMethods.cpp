@@ -1,0 +1,783 @@
+// TArtikelMethodsDM: article rows, stock, prices, labels, shelves, watch lists, texts, images.
+
+#include "Database.h"
+#include "RefServer.h"
+#include "ServerCore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+constexpr ParamDir In = ParamDir::In;
+constexpr ParamDir Out = ParamDir::Out;
+constexpr ParamDir Ret = ParamDir::Return;
+constexpr int Bool = WireType::Boolean;
+constexpr int Int = WireType::Int32;
+constexpr int Float = WireType::Double;
+constexpr int Text = WireType::Text;
+constexpr int DateTime = WireType::DateTime;
+constexpr int Json = WireType::Json;
+constexpr int Table = WireType::Table;
+
+struct Col
+{
+    const char *name;
+    int type;
+};
+
+TableResult MakeTable(std::initializer_list<Col> cols, std::vector<Database::Row> rows)
+{
+    TableResult t;
+    for (const Col &c : cols)
+        t.columns.push_back({QString::fromLatin1(c.name), c.type, c.type == Text ? 4000 : 0, true});
+    t.rows = std::move(rows);
+    return t;
+}
+
+void SetRows(ServerCall &c, const char *out, std::initializer_list<Col> cols, const char *sql,
+             std::initializer_list<QVariant> binds = {})
+{
+    c.SetTable(out, MakeTable(cols, c.Db().Query(sql, binds)));
+}
+
+// The "fields" of a contract object in its JSON form; empty for null.
+QJsonObject Fields(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object().value(QStringLiteral("fields")).toObject();
+}
+
+std::vector<int> IntList(const ServerCall &c, const char *name)
+{
+    std::vector<int> out;
+    for (const QJsonValue v : Fields(c.Json(name)).value(QStringLiteral("Values")).toArray())
+        out.push_back(v.toInt());
+    return out;
+}
+
+void RequireArtikel(ServerCall &c, qint64 artnr)
+{
+    if (!c.Db().QueryOne("SELECT 1 FROM artikel WHERE artnr = ?", {artnr}))
+        throw ServerError(500, QStringLiteral("Artikel %1 existiert nicht").arg(artnr));
+}
+
+// One wide row per article serves all article row sets: every caller finds its columns, the
+// others are the server's extras. ?1 article, ?2 branch (0: all), ?3 price list (0: default).
+const char *const kArtikelSql = R"(
+WITH b AS (
+  SELECT a.*, COALESCE((SELECT p.brutto FROM artikelpreise p WHERE p.artnr = a.artnr
+                        AND p.listennr = ?3), a.brutto) AS pbrutto,
+         COALESCE((SELECT p.normalbrutto FROM artikelpreise p WHERE p.artnr = a.artnr
+                   AND p.listennr = ?3), a.brutto) AS pnormal,
+         (SELECT COALESCE(SUM(menge), 0) FROM bestand s WHERE s.artnr = a.artnr
+          AND (?2 = 0 OR s.filiale = ?2)) AS sbestand,
+         (SELECT COALESCE(SUM(reserviert), 0) FROM bestand s WHERE s.artnr = a.artnr
+          AND (?2 = 0 OR s.filiale = ?2)) AS sres,
+         (SELECT COALESCE(SUM(bestellt), 0) FROM bestand s WHERE s.artnr = a.artnr
+          AND (?2 = 0 OR s.filiale = ?2)) AS sbestellt
+  FROM artikel a WHERE a.artnr = ?1)
+SELECT b.artnr, b.artbez, b.fabrikat, b.farbe, b.ean, b.pbrutto, round(b.pbrutto / (1 + b.mwst / 100), 2),
+  b.pnormal, round(b.pnormal - b.pbrutto, 2), b.uvp, b.mwst, b.gruppennr, g.bez, g.sortiment,
+  b.sbestand, b.sres, b.sbestellt, b.sbestand - b.sres, b.langtext, b.minbestellmenge, b.vpe,
+  b.vpepflicht, b.sernrrequired, b.listenek * 0.97, 45000 + b.artnr % 200, 5, b.listenek * 0.98,
+  b.durchek, b.listenek, b.listenek, b.listenek * 0.97, b.listenek * 0.95, b.listenek,
+  b.listenek * 0.97, b.listenek * 0.95, b.listenek, b.listenek * 0.97, b.listenek * 0.95,
+  b.lieferant, 'Standardkondition', 1, b.kontonr, b.artnr, b.bnummer1, 3, 20, 1, 'Stück', 1,
+  NULL, NULL, '', '', b.mbes, b.sollbes, max(b.sollbes - (b.sbestand - b.sres) - b.sbestellt, 0),
+  b.lbalter, round(b.vm30 / 4), b.vm30, b.vm30 * 2, b.vm30 * 3, b.vm30 * 12, b.infozeile,
+  round((b.pbrutto / (1 + b.mwst / 100) - b.durchek) / (b.pbrutto / (1 + b.mwst / 100)) * 100, 2),
+  round((b.pbrutto / (1 + b.mwst / 100) - b.durchek * 0.97) / (b.pbrutto / (1 + b.mwst / 100)) * 100, 2),
+  round(b.pbrutto / (1 + b.mwst / 100) - b.durchek * 0.97, 2), 1, b.vm30, NULL,
+  round(b.pbrutto / (1 + b.mwst / 100) - b.durchek, 2), NULL, b.pbrutto, 0,
+  CASE WHEN b.lbalter > 180 THEN 'alt' ELSE 'neu' END, CASE WHEN b.lbalter > 180 THEN 255 ELSE 65280 END,
+  CASE WHEN b.sbestand - b.sres <= 0 THEN 'Red' WHEN b.sbestand - b.sres <= b.mbes THEN 'Yellow' ELSE 'Green' END,
+  b.auslauf_dat, NULL, b.drucknr, e.bez,
+  COALESCE((SELECT n.nos FROM artikel_nos n WHERE n.artnr = b.artnr AND n.filiale = ?2), 0),
+  0, 14, b.vm30 * 3, round(b.vm30 / 2), 50, 0, 0, 500
+FROM b JOIN warengruppen g ON g.gruppennr = b.gruppennr LEFT JOIN etiketten e ON e.drucknr = b.drucknr)";
+
+const std::initializer_list<Col> kArtikelCols = {{"artnr", Int},
+                                                 {"artbez", Text},
+                                                 {"fabrikat", Text},
+                                                 {"farbe", Text},
+                                                 {"ean", Text},
+                                                 {"brutto", Float},
+                                                 {"netto", Float},
+                                                 {"normalbrutto", Float},
+                                                 {"ersparnis", Float},
+                                                 {"uvp", Float},
+                                                 {"mwst", Float},
+                                                 {"gruppennr", Int},
+                                                 {"gruppenbez", Text},
+                                                 {"sortiment", Text},
+                                                 {"bestand", Float},
+                                                 {"reserviert", Float},
+                                                 {"bestellt", Float},
+                                                 {"verfbestand", Float},
+                                                 {"langtext", Text},
+                                                 {"minbestellmenge", Float},
+                                                 {"VPE", Float},
+                                                 {"VPEPFLICHT", Float},
+                                                 {"sernrrequired", Int},
+                                                 {"letztzugangpreis", Float},
+                                                 {"letztzugangdatum", DateTime},
+                                                 {"letztzugangmenge", Float},
+                                                 {"letztbestellpreis", Float},
+                                                 {"durchEK", Float},
+                                                 {"listenEK", Float},
+                                                 {"listenEK_BE", Float},
+                                                 {"rechEK_BE", Float},
+                                                 {"nettoEK_BE", Float},
+                                                 {"listenEKproeinheit", Float},
+                                                 {"rpreisproeinheit", Float},
+                                                 {"npreisproeinheit", Float},
+                                                 {"eckpreis_verpackung", Float},
+                                                 {"rpreis_verpackung", Float},
+                                                 {"npreis_verpackung", Float},
+                                                 {"lieferant", Text},
+                                                 {"kondbez", Text},
+                                                 {"kondnr", Int},
+                                                 {"kontonr", Int},
+                                                 {"preisangnr", Int},
+                                                 {"bnummer1", Text},
+                                                 {"LIEFERTAGE", Int},
+                                                 {"lieferantenbestand_verpackung", Float},
+                                                 {"preiseinheit", Float},
+                                                 {"verpackung", Text},
+                                                 {"verpackung_inhalt", Float},
+                                                 {"LieferantenBestand_Datum", DateTime},
+                                                 {"LieferantenBestand_LieferDatum", DateTime},
+                                                 {"LieferantenBestand_Info", Text},
+                                                 {"info", Text},
+                                                 {"meldebestand", Float},
+                                                 {"hoechstbestand", Float},
+                                                 {"bestellvorschlag", Float},
+                                                 {"lbalter", Int},
+                                                 {"vm7", Float},
+                                                 {"vm30", Float},
+                                                 {"vm60", Float},
+                                                 {"vm90", Float},
+                                                 {"vm360", Float},
+                                                 {"artikel_infozeile_1", Text},
+                                                 {"db", Float},
+                                                 {"dbinklverbesserung", Float},
+                                                 {"rohertraginklverbesserung", Float},
+                                                 {"rabattfaehig", Bool},
+                                                 {"anzahl", Float},
+                                                 {"tagebisauslauf", Int},
+                                                 {"qrohertrag", Float},
+                                                 {"qdb", Float},
+                                                 {"qpreis", Float},
+                                                 {"praemie", Float},
+                                                 {"Altersklasse", Text},
+                                                 {"AKFarbe", Int},
+                                                 {"stockindicator", Text},
+                                                 {"auslauf_dat", DateTime},
+                                                 {"auslist_dat", DateTime},
+                                                 {"drucknr", Int},
+                                                 {"druckbez", Text},
+                                                 {"nos", Bool},
+                                                 {"bestellanf", Float},
+                                                 {"bestellrhytmus_tage", Float},
+                                                 {"absatzsum", Float},
+                                                 {"bestellprognose", Float},
+                                                 {"mbeswert", Float},
+                                                 {"mbeswertpflicht", Bool},
+                                                 {"mbeswertzuschlag", Float},
+                                                 {"FreiHausGrenze", Float}};
+
+void ArtikelRows(ServerCall &c, const std::vector<int> &artnrs, qint64 filiale, qint64 liste)
+{
+    std::vector<Database::Row> rows;
+    for (int artnr : artnrs)
+        for (auto &row : c.Db().Query(kArtikelSql, {artnr, filiale, liste}))
+            rows.push_back(std::move(row));
+    c.SetTable("", MakeTable(kArtikelCols, std::move(rows)));
+}
+
+qint64 DefaultListe(ServerCall &c)
+{
+    const auto row = c.Db().QueryOne("SELECT defpreisliste FROM filialen WHERE filiale = ?",
+                                     {c.GetSession().filiale});
+    return row ? row->at(0).toLongLong() : 1;
+}
+
+void ArtikelDataSet(ServerCall &c)
+{
+    ArtikelRows(c, IntList(c, "artnrlist"), c.GetSession().filiale, DefaultListe(c));
+}
+void ArtikelDataSetFiliale(ServerCall &c)
+{
+    ArtikelRows(c, IntList(c, "artnrlist"), c.Int("filiale"), DefaultListe(c));
+}
+void ArtikelInclDBPreisliste(ServerCall &c)
+{
+    ArtikelRows(c, IntList(c, "artnrlist"), c.GetSession().filiale, c.Int("preisliste"));
+}
+void ArtikelWithBestellPrognose(ServerCall &c)
+{
+    ArtikelRows(c, {int(c.Int("artnr"))}, c.GetSession().filiale, DefaultListe(c));
+}
+
+void ArtikelFilialWerte(ServerCall &c)
+{
+    SetRows(c, "",
+            {{"filiale", Int},
+             {"filialbez", Text},
+             {"bestand", Float},
+             {"reserviert", Float},
+             {"bestellt", Float},
+             {"epreis", Float},
+             {"gepreis", Float},
+             {"brutto", Float},
+             {"rohertrag", Float},
+             {"db", Float},
+             {"lbalter", Int}},
+            "SELECT f.filiale, f.bez, SUM(s.menge), SUM(s.reserviert), SUM(s.bestellt), "
+            "a.durchek, a.durchek * SUM(s.menge), COALESCE(p.brutto, a.brutto), "
+            "round(COALESCE(p.brutto, a.brutto) / (1 + a.mwst / 100) - a.durchek, 2), "
+            "round((COALESCE(p.brutto, a.brutto) / (1 + a.mwst / 100) - a.durchek) "
+            "/ (COALESCE(p.brutto, a.brutto) / (1 + a.mwst / 100)) * 100, 2), a.lbalter "
+            "FROM artikel a JOIN bestand s ON s.artnr = a.artnr "
+            "JOIN filialen f ON f.filiale = s.filiale "
+            "LEFT JOIN artikelpreise p ON p.artnr = a.artnr AND p.listennr = f.defpreisliste "
+            "WHERE a.artnr = ? AND f.firma = ? GROUP BY f.filiale ORDER BY f.filiale",
+            {c.Int("artnr"), c.Int("firmennr")});
+}
+
+void ArtikelLagerBestaende(ServerCall &c)
+{
+    SetRows(c, "",
+            {{"filiale", Int},
+             {"lager", Int},
+             {"lagerbez", Text},
+             {"bestand", Float},
+             {"reserviert", Float},
+             {"verfuegbar", Float},
+             {"bestellt", Float}},
+            "SELECT s.filiale, s.lager, l.bez, s.menge, s.reserviert, s.menge - s.reserviert, "
+            "s.bestellt FROM bestand s JOIN lager l ON l.filiale = s.filiale AND l.lager = s.lager "
+            "WHERE s.artnr = ? ORDER BY s.filiale, s.lager",
+            {c.Int("artnr")});
+}
+
+void ArtikelPreislisten(ServerCall &c)
+{
+    SetRows(c, "",
+            {{"listennr", Int},
+             {"name", Text},
+             {"brutto", Float},
+             {"normalbrutto", Float},
+             {"netto", Float},
+             {"normalnetto", Float},
+             {"steuerprozent", Float},
+             {"rohertrag", Float},
+             {"normalrohertrag", Float},
+             {"rohertraginklverbesserung", Float},
+             {"normalrohertraginklverbesserung", Float},
+             {"db", Float},
+             {"normaldb", Float},
+             {"dbinklverbesserung", Float},
+             {"normaldbinklverbesserung", Float},
+             {"grundpreis", Float},
+             {"preiseinheit", Float},
+             {"brpreise", Text},
+             {"bismituhrzeit", DateTime},
+             {"aenderbar", Bool},
+             {"zugrifftyp", Int},
+             {"realtimepl", Int}},
+            "WITH x AS (SELECT l.listennr, l.name, p.brutto, p.normalbrutto, a.mwst, a.durchek, "
+            "l.aenderbar, l.zugrifftyp, round(p.brutto / (1 + a.mwst / 100), 2) AS n, "
+            "round(p.normalbrutto / (1 + a.mwst / 100), 2) AS nn FROM artikelpreise p "
+            "JOIN preislisten l ON l.listennr = p.listennr JOIN artikel a ON a.artnr = p.artnr "
+            "WHERE p.artnr = ?) "
+            "SELECT listennr, name, brutto, normalbrutto, n, nn, mwst, round(n - durchek, 2), "
+            "round(nn - durchek, 2), round(n - durchek * 0.97, 2), round(nn - durchek * 0.97, 2), "
+            "round((n - durchek) / n * 100, 2), round((nn - durchek) / nn * 100, 2), "
+            "round((n - durchek * 0.97) / n * 100, 2), round((nn - durchek * 0.97) / nn * 100, 2), "
+            "brutto, 1, '', NULL, aenderbar, zugrifftyp, 0 FROM x ORDER BY listennr",
+            {c.Int("artnr")});
+}
+
+// A nullable date-time contract's value; fallback when it is null or has no value.
+double NullableDate(const ServerCall &c, const char *name, double fallback)
+{
+    const QJsonObject f = Fields(c.Json(name));
+    return f.isEmpty() || f.value(QStringLiteral("fisnull")).toBool()
+                   ? fallback
+                   : f.value(QStringLiteral("fvalue")).toDouble(fallback);
+}
+
+void Verkaufspreisentwicklung(ServerCall &c)
+{
+    const double von = NullableDate(c, "von", 0);
+    const double bis = NullableDate(c, "bis", 1e7);
+    SetRows(c, "listenpreise",
+            {{"von", DateTime},
+             {"plwneunormalbrutto", Float},
+             {"neuplwaktionsbruttodirekt", Float},
+             {"plwneubrutto", Float}},
+            "SELECT von, brutto, NULL, brutto FROM preishistorie WHERE artnr = ? AND listennr = ? "
+            "AND von BETWEEN ? AND ? ORDER BY von",
+            {c.Int("artnr"), c.Int("listennr"), von, bis});
+    SetRows(c, "verkaufspreise", {{"vdatum", DateTime}, {"brutto", Float}},
+            "SELECT von + 3, brutto FROM preishistorie WHERE artnr = ? AND listennr = ? "
+            "AND von BETWEEN ? AND ? ORDER BY von",
+            {c.Int("artnr"), c.Int("listennr"), von, bis});
+}
+
+double Price(const ServerCall &c, const char *name)
+{
+    const double p = c.Float(name);
+    if (!std::isfinite(p) || p < 0)
+        throw ServerError(500, QStringLiteral("Ungültiger Preis"));
+    return p;
+}
+
+void UpdatePreis(ServerCall &c)
+{
+    RequireArtikel(c, c.Int("aArtNr"));
+    c.Db().Exec("INSERT INTO artikelpreise (artnr, listennr, brutto, normalbrutto, gekoppelt) "
+                "VALUES (?1, ?2, ?3, ?3, 0) ON CONFLICT (artnr, listennr) DO UPDATE SET "
+                "brutto = ?3, normalbrutto = ?3, gekoppelt = 0",
+                {c.Int("aArtNr"), c.Int("aListeNr"), Price(c, "aPreis")});
+}
+
+// Price lists still coupled to the article's default price follow it, with their mark-up.
+void FollowDefaultPrice(ServerCall &c, qint64 artnr)
+{
+    c.Db().Exec("UPDATE artikelpreise SET brutto = round((SELECT a.brutto FROM artikel a "
+                "WHERE a.artnr = artikelpreise.artnr) * (SELECT l.aufschlag FROM preislisten l "
+                "WHERE l.listennr = artikelpreise.listennr), 2), normalbrutto = round((SELECT "
+                "a.brutto FROM artikel a WHERE a.artnr = artikelpreise.artnr) * (SELECT "
+                "l.aufschlag FROM preislisten l WHERE l.listennr = artikelpreise.listennr), 2) "
+                "WHERE artnr = ? AND gekoppelt = 1",
+                {artnr});
+}
+
+void UpdateDefaultPreis(ServerCall &c)
+{
+    RequireArtikel(c, c.Int("aArtNr"));
+    c.Db().Exec("UPDATE artikel SET brutto = ? WHERE artnr = ?",
+                {Price(c, "aPreis"), c.Int("aArtNr")});
+    FollowDefaultPrice(c, c.Int("aArtNr"));
+}
+
+// The numeric article fields a client may set by name. The name only picks one of these fixed
+// statements; it never becomes part of the SQL text.
+struct Settable
+{
+    const char *field;
+    const char *sql;
+};
+const Settable kSettable[] = {
+        {"brutto", "UPDATE artikel SET brutto = ? WHERE artnr = ?"},
+        {"mbes", "UPDATE artikel SET mbes = ? WHERE artnr = ?"},
+        {"sollbes", "UPDATE artikel SET sollbes = ? WHERE artnr = ?"},
+        {"minbestellmenge", "UPDATE artikel SET minbestellmenge = ? WHERE artnr = ?"},
+        {"vpe", "UPDATE artikel SET vpe = ? WHERE artnr = ?"},
+        {"vpepflicht", "UPDATE artikel SET vpepflicht = ? WHERE artnr = ?"},
+};
+
+void UpdateArtikelValue(ServerCall &c)
+{
+    const QString field = c.Text("fieldname");
+    for (const Settable &s : kSettable) {
+        if (field.compare(QLatin1String(s.field), Qt::CaseInsensitive) == 0) {
+            RequireArtikel(c, c.Int("artnr"));
+            const double v = c.Float("newval");
+            if (!std::isfinite(v))
+                throw ServerError(500, QStringLiteral("Ungültiger Wert"));
+            c.Db().Exec(s.sql, {v, c.Int("artnr")});
+            if (s.field == kSettable[0].field)
+                FollowDefaultPrice(c, c.Int("artnr"));
+            return;
+        }
+    }
+    throw ServerError(500, QStringLiteral("Das Feld \"%1\" kann nicht geändert werden").arg(field));
+}
+
+void ResetKopplung(ServerCall &c)
+{
+    c.Db().Exec("UPDATE artikelpreise SET gekoppelt = 1 WHERE artnr = ? AND listennr = ?",
+                {c.Int("artnr"), c.Int("preisliste")});
+}
+
+// Watch lists belong to the logged-on user.
+void RequireMerkliste(ServerCall &c)
+{
+    if (!c.Db().QueryOne("SELECT 1 FROM merklisten WHERE merklistenr = ? AND usernr = ?",
+                         {c.Int("merklistenr"), c.GetSession().userNr}))
+        throw ServerError(500,
+                          QStringLiteral("Merkliste %1 existiert nicht").arg(c.Int("merklistenr")));
+}
+
+void Merklisten(ServerCall &c)
+{
+    SetRows(c, "", {{"merklistenr", Int}, {"name", Text}},
+            "SELECT merklistenr, name FROM merklisten WHERE usernr = ? ORDER BY merklistenr",
+            {c.GetSession().userNr});
+}
+void MerklisteArtikel(ServerCall &c)
+{
+    RequireMerkliste(c);
+    SetRows(c, "",
+            {{"artnr", Int},
+             {"menge", Float},
+             {"artbez", Text},
+             {"fabrikat", Text},
+             {"brutto", Float},
+             {"info", Text}},
+            "SELECT m.artnr, m.menge, a.artbez, a.fabrikat, a.brutto, m.info FROM "
+            "merkliste_artikel m "
+            "JOIN artikel a ON a.artnr = m.artnr WHERE m.merklistenr = ? ORDER BY m.rowid",
+            {c.Int("merklistenr")});
+}
+void CreateMerkliste(ServerCall &c)
+{
+    c.Set("", c.Db().Exec("INSERT INTO merklisten (usernr, name) VALUES (?, ?)",
+                          {c.GetSession().userNr, c.Text("name")}));
+}
+void DeleteMerkliste(ServerCall &c)
+{
+    RequireMerkliste(c);
+    c.Db().Exec("DELETE FROM merkliste_artikel WHERE merklistenr = ?", {c.Int("merklistenr")});
+    c.Db().Exec("DELETE FROM merklisten WHERE merklistenr = ?", {c.Int("merklistenr")});
+}
+void AddEntry(ServerCall &c, qint64 artnr, double menge, const QString &info)
+{
+    RequireArtikel(c, artnr);
+    c.Db().Exec("INSERT INTO merkliste_artikel (merklistenr, artnr, menge, info) VALUES (?1, ?2, "
+                "?3, ?4) "
+                "ON CONFLICT (merklistenr, artnr) DO UPDATE SET menge = menge + ?3",
+                {c.Int("merklistenr"), artnr, menge, info});
+}
+void AddToMerkliste(ServerCall &c)
+{
+    RequireMerkliste(c);
+    AddEntry(c, c.Int("artnr"), c.Float("menge"), c.Text("infotext"));
+}
+void UpdateInMerkliste(ServerCall &c)
+{
+    RequireMerkliste(c);
+    c.Db().Exec("UPDATE merkliste_artikel SET menge = ? WHERE merklistenr = ? AND artnr = ?",
+                {c.Float("menge"), c.Int("merklistenr"), c.Int("artnr")});
+}
+void DeleteFromMerkliste(ServerCall &c)
+{
+    RequireMerkliste(c);
+    c.Db().Exec("DELETE FROM merkliste_artikel WHERE merklistenr = ? AND artnr = ?",
+                {c.Int("merklistenr"), c.Int("artnr")});
+}
+void AddMultiArtikelToMerkliste(ServerCall &c)
+{
+    RequireMerkliste(c);
+    for (const QJsonValue v : Fields(c.Json("artlist")).value(QStringLiteral("Values")).toArray()) {
+        const QJsonObject f = v.toObject().value(QStringLiteral("fields")).toObject();
+        AddEntry(c, f.value(QStringLiteral("ArtNr")).toInt(),
+                 f.value(QStringLiteral("Menge")).toDouble(),
+                 f.value(QStringLiteral("Info")).toString());
+    }
+}
+
+void Etiketten(ServerCall &c)
+{
+    SetRows(c, "", {{"drucknr", Int}, {"bez", Text}},
+            "SELECT drucknr, bez FROM etiketten ORDER BY drucknr");
+}
+void AddEtiketten(ServerCall &c, qint64 liste)
+{
+    for (const QJsonValue v : Fields(c.Json("artlist")).value(QStringLiteral("Values")).toArray()) {
+        const QJsonObject f = v.toObject().value(QStringLiteral("fields")).toObject();
+        c.Db().Exec("INSERT INTO etikettliste_artikel VALUES (?, ?, ?, ?, ?, ?)",
+                    {liste, f.value(QStringLiteral("ArtNr")).toInt(),
+                     f.value(QStringLiteral("EAN")).toString(),
+                     f.value(QStringLiteral("Menge")).toDouble(),
+                     f.value(QStringLiteral("EtikettAnzahl")).toDouble(),
+                     f.value(QStringLiteral("Brutto")).toDouble()});
+    }
+}
+void CreateEtikettliste(ServerCall &c)
+{
+    if (Fields(c.Json("artlist")).value(QStringLiteral("Values")).toArray().isEmpty()) {
+        c.Set("", 0); // nothing to store
+        return;
+    }
+    const qint64 nr
+            = c.Db().Exec("INSERT INTO etikettlisten (name, filiale, lager) VALUES (?, ?, ?)",
+                          {c.Text("name"), c.Int("filiale"), c.Int("lager")});
+    AddEtiketten(c, nr);
+    c.Set("", nr);
+}
+void AddToEtikettliste(ServerCall &c)
+{
+    AddEtiketten(c, c.Int("etikettlistenr"));
+}
+void UpdateArtikelEtikett(ServerCall &c)
+{
+    RequireArtikel(c, c.Int("artnr"));
+    const qint64 nr = c.Int("drucknr_neu");
+    c.Db().Exec("UPDATE artikel SET drucknr = ? WHERE artnr = ?",
+                {nr == 0 ? QVariant() : QVariant(nr), c.Int("artnr")});
+}
+void PrintArtikelEtikett(ServerCall &c)
+{
+    RequireArtikel(c, c.Int("artnr"));
+    // Form 0: the article's own label form.
+    c.Db().Exec("INSERT INTO etikettdruck (artnr, menge, drucknr) SELECT artnr, ?, "
+                "CASE WHEN ? = 0 THEN drucknr ELSE ? END FROM artikel WHERE artnr = ?",
+                {c.Int("menge"), c.Int("etikett"), c.Int("etikett"), c.Int("artnr")});
+}
+void PrintArtikelListEtikett(ServerCall &c)
+{
+    for (int artnr : IntList(c, "artnrs"))
+        c.Db().Exec("INSERT INTO etikettdruck (artnr, menge, drucknr) SELECT artnr, 1, drucknr "
+                    "FROM artikel WHERE artnr = ?",
+                    {artnr});
+}
+void UpdateAuslaufdatum(ServerCall &c)
+{
+    c.Db().Exec("UPDATE artikel SET auslauf_dat = CASE WHEN ? THEN julianday('now') - 2415018.5 "
+                "ELSE NULL END WHERE artnr = ?",
+                {c.Bool("isausgelaufen"), c.Int("artnr")});
+}
+void UpdateNOS(ServerCall &c)
+{
+    c.Db().Exec(
+            "INSERT INTO artikel_nos VALUES (?1, ?2, ?3) ON CONFLICT (artnr, filiale) DO UPDATE "
+            "SET nos = ?3",
+            {c.Int("artnr"), c.Int("filiale"), c.Bool("nos")});
+}
+
+void Regale(ServerCall &c)
+{
+    SetRows(c, "", {{"regalnr", Int}, {"hauptregal", Bool}},
+            "SELECT regalnr, haupt FROM regale WHERE artnr = ? AND filiale = ? AND lager = ? "
+            "ORDER BY haupt DESC, regalnr",
+            {c.Int("artnr"), c.Int("filiale"), c.Int("lager")});
+}
+void SetHaupt(ServerCall &c)
+{
+    c.Db().Exec(
+            "UPDATE regale SET haupt = (regalnr = ?) WHERE artnr = ? AND filiale = ? AND lager = ?",
+            {c.Int("regalnr"), c.Int("artnr"), c.Int("filiale"), c.Int("lager")});
+}
+void SetHauptArtikelRegal(ServerCall &c)
+{
+    SetHaupt(c);
+    Regale(c);
+}
+void DeleteArtikelRegal(ServerCall &c)
+{
+    c.Db().Exec("DELETE FROM regale WHERE artnr = ? AND regalnr = ? AND filiale = ? AND lager = ?",
+                {c.Int("artnr"), c.Int("regalnr"), c.Int("filiale"), c.Int("lager")});
+    Regale(c);
+}
+void AddArtikelRegal(ServerCall &c)
+{
+    RequireArtikel(c, c.Int("artnr"));
+    c.Db().Exec("INSERT OR IGNORE INTO regale VALUES (?, ?, ?, ?, 0)",
+                {c.Int("artnr"), c.Int("filiale"), c.Int("lager"), c.Int("regalnr")});
+    if (c.Bool("ishauptregal"))
+        SetHaupt(c);
+    Regale(c);
+}
+
+void BestandKorrekturArten(ServerCall &c)
+{
+    SetRows(c, "", {{"bestandkorrekturartnr", Int}, {"name", Text}},
+            "SELECT bestandkorrekturartnr, name FROM bestandkorrekturarten ORDER BY 1");
+}
+void SaveBestandKorrektur(ServerCall &c)
+{
+    RequireArtikel(c, c.Int("artnr"));
+    const Session &s = c.GetSession();
+    QStringList sernrs;
+    for (const QJsonValue v : Fields(c.Json("sernrs")).value(QStringLiteral("Values")).toArray())
+        sernrs << v.toString();
+    const double menge = c.Float("korrekturmenge");
+    if (c.Int("sernrrequired") == 2 && sernrs.size() != qsizetype(std::fabs(menge)))
+        throw ServerError(
+                500,
+                QStringLiteral("Für %1 Stück sind %1 Seriennummern nötig").arg(std::fabs(menge)));
+    c.Db().Exec(
+            "INSERT INTO bestandkorrekturen (artnr, filiale, lager, korrekturart, menge, grund, "
+            "usernr) VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {c.Int("artnr"), s.filiale, s.lager, c.Int("korrekturart"), menge, c.Text("grund"),
+             s.userNr});
+    c.Db().Exec(
+            "UPDATE bestand SET menge = menge + ? WHERE artnr = ? AND filiale = ? AND lager = ?",
+            {menge, c.Int("artnr"), s.filiale, s.lager});
+    for (const QString &sn : sernrs) {
+        if (menge > 0)
+            c.Db().Exec("INSERT OR IGNORE INTO sernr VALUES (?, ?)", {c.Int("artnr"), sn});
+        else
+            c.Db().Exec("DELETE FROM sernr WHERE artnr = ? AND sernr = ?", {c.Int("artnr"), sn});
+    }
+}
+void ArtikelSerNr(ServerCall &c)
+{
+    SetRows(c, "", {{"sernr", Text}}, "SELECT sernr FROM sernr WHERE artnr = ? ORDER BY sernr",
+            {c.Int("artnr")});
+}
+
+void Sortimente(ServerCall &c)
+{
+    SetRows(c, "", {{"SortimentName", Text}},
+            "SELECT DISTINCT sortiment FROM warengruppen ORDER BY 1");
+}
+void RangStat(ServerCall &c)
+{
+    SetRows(c, "", {{"name", Text}, {"statinstanceid", Int}},
+            "SELECT name, statinstanceid FROM statinstanzen ORDER BY statinstanceid");
+}
+void Fabrikat(ServerCall &c)
+{
+    const qint64 len = std::max<qint64>(1, c.Int("pagelength"));
+    // Level 0 is the whole range, any other level one product group.
+    auto rows = c.Db().Query("SELECT DISTINCT fabrikat FROM artikel WHERE ?1 = 0 OR gruppennr = ?2 "
+                             "ORDER BY fabrikat LIMIT ?3 OFFSET ?4",
+                             {c.Int("level"), c.Int("id"), len + 1, c.Int("page") * len});
+    c.Set("moreresults", qint64(rows.size()) > len);
+    if (qint64(rows.size()) > len)
+        rows.pop_back();
+    c.SetTable("", MakeTable({{"fabrikat", Text}}, std::move(rows)));
+}
+void ArtikelKettArtikel(ServerCall &c)
+{
+    SetRows(c, "", {{"kettartnr", Int}, {"faktor", Int}},
+            "SELECT kettartnr, faktor FROM kettartikel WHERE artnr = ? ORDER BY rowid",
+            {c.Int("artnr")});
+}
+
+// Upload names are reduced to a safe base name: no folders, no control or reserved characters.
+QString SafeBaseName(const QString &name)
+{
+    QString base = name.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+    base.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f<>:\"|?*]")));
+    base = base.trimmed();
+    while (base.startsWith(QLatin1Char('.')))
+        base.remove(0, 1);
+    if (base.isEmpty())
+        throw ServerError(500, QStringLiteral("Ungültiger Dateiname \"%1\"").arg(name));
+    return base.left(200);
+}
+
+void UploadImage(ServerCall &c)
+{
+    RequireArtikel(c, c.Int("artnr"));
+    const QString b64 = Fields(c.Json("data")).value(QStringLiteral("fdata")).toString();
+    const QByteArray bytes = QByteArray::fromBase64(b64.toLatin1());
+    c.Set("", c.Db().Exec("INSERT INTO artikelbilder (artnr, dateiname, bezeichnung, info, data) "
+                          "VALUES (?, ?, ?, ?, ?)",
+                          {c.Int("artnr"), SafeBaseName(c.Text("dateiname")), c.Text("bezeichnung"),
+                           c.Text("info"), bytes}));
+}
+void ArtikelImages(ServerCall &c)
+{
+    SetRows(c, "", {{"image", Int}, {"dateiname", Text}, {"bezeichnung", Text}},
+            "SELECT bildnr, dateiname, bezeichnung FROM artikelbilder WHERE artnr = ? ORDER BY "
+            "bildnr",
+            {c.Int("artnr")});
+}
+void InternetLinks(ServerCall &c)
+{
+    SetRows(c, "", {{"bez", Text}, {"url", Text}},
+            "SELECT bez, url FROM internetlinks WHERE artnr = ?", {c.Int("artnr")});
+}
+void ArtikelMarketingtexte(ServerCall &c)
+{
+    SetRows(c, "", {{"kurztext", Text}, {"langtext", Text}},
+            "SELECT kurztext, langtext FROM marketingtexte WHERE artnr = ?", {c.Int("artnr")});
+}
+void DateiKategorien(ServerCall &c)
+{
+    SetRows(c, "", {{"katnr", Int}, {"bez", Text}, {"Extensions", Text}},
+            "SELECT katnr, bez, extensions FROM dateikategorien ORDER BY katnr");
+}
+void ArtikelEPOP(ServerCall &c)
+{
+    const auto row = c.Db().QueryOne("SELECT epop FROM artikel WHERE artnr = ?", {c.Int("artnr")});
+    c.Set("hasEPOP", row && row->at(0).toBool());
+}
+void ArtikelESL(ServerCall &c)
+{
+    SetRows(c, "", {{"fabrikat", Text}, {"artbez", Text}, {"ean", Text}, {"seriennummer", Text}},
+            "SELECT fabrikat, artbez, ean, '' FROM artikel WHERE artnr = ?", {c.Int("artnr")});
+}
+void MediaAssetURL(ServerCall &c)
+{
+    c.Set("", QString()); // no branch has a media asset in the sample data
+}
+// Property trees are not in the sample data: the answer is no object.
+void NoObject(ServerCall &c)
+{
+    c.SetJson("", "null");
+}
+
+} // namespace
+
+void RegisterArtikelMethods(MethodRegistry &r)
+{
+    const char *cls = "TArtikelMethodsDM";
+    const auto add = [&](const char *name, std::vector<ServerParam> params, ServerHandler h) {
+        r.Add({cls, name, std::move(params), Access::User, std::move(h)});
+    };
+    // clang-format off
+    add("ArtikelDataSet", {{"artnrlist", In, Json}, {"", Ret, Table}}, ArtikelDataSet);
+    add("ArtikelDataSetFiliale", {{"artnrlist", In, Json}, {"filiale", In, Int}, {"", Ret, Table}}, ArtikelDataSetFiliale);
+    add("ArtikelInclDB", {{"artnrlist", In, Json}, {"", Ret, Table}}, ArtikelDataSet);
+    add("ArtikelInclDBPreisliste", {{"artnrlist", In, Json}, {"preisliste", In, Int}, {"", Ret, Table}}, ArtikelInclDBPreisliste);
+    add("ArtikelDataSetWithBestellPrognose", {{"artnrlist", In, Json}, {"bestellrhytmustage", In, Json}, {"", Ret, Table}}, ArtikelDataSet);
+    add("ArtikelWithBestellPrognose", {{"artnr", In, Int}, {"liefkontonr", In, Json}, {"bestellrhytmustage", In, Json}, {"", Ret, Table}}, ArtikelWithBestellPrognose);
+    add("ArtikelKettArtikel", {{"artnr", In, Int}, {"", Ret, Table}}, ArtikelKettArtikel);
+    add("ProductCompare", {{"artnrs", In, Json}, {"", Ret, Json}}, NoObject);
+    add("Eigenschaften", {{"artnr", In, Int}, {"", Ret, Json}}, NoObject);
+    add("Fabrikat", {{"level", In, Int}, {"id", In, Int}, {"page", In, Int}, {"pagelength", In, Int}, {"moreresults", Out, Bool}, {"", Ret, Table}}, Fabrikat);
+    add("RangStat", {{"", Ret, Table}}, RangStat);
+    add("Sortimente", {{"", Ret, Table}}, Sortimente);
+    add("ArtikelPreislisten", {{"artnr", In, Int}, {"", Ret, Table}}, ArtikelPreislisten);
+    add("Verkaufspreisentwicklung", {{"artnr", In, Int}, {"listennr", In, Int}, {"von", In, Json}, {"bis", In, Json}, {"listenpreise", Out, Table}, {"verkaufspreise", Out, Table}}, Verkaufspreisentwicklung);
+    add("UpdatePreis", {{"aArtNr", In, Int}, {"aListeNr", In, Int}, {"aPreis", In, Float}}, UpdatePreis);
+    add("UpdateDefaultPreis", {{"aArtNr", In, Int}, {"aPreis", In, Float}}, UpdateDefaultPreis);
+    add("UpdateArtikelValue", {{"artnr", In, Int}, {"fieldname", In, Text}, {"newval", In, Float}}, UpdateArtikelValue);
+    add("ResetKopplung", {{"artnr", In, Int}, {"preisliste", In, Int}}, ResetKopplung);
+    add("ArtikelFilialWerte", {{"artnr", In, Int}, {"firmennr", In, Int}, {"", Ret, Table}}, ArtikelFilialWerte);
+    add("ArtikelLagerBestaende", {{"artnr", In, Int}, {"", Ret, Table}}, ArtikelLagerBestaende);
+    add("BestandKorrekturArten", {{"", Ret, Table}}, BestandKorrekturArten);
+    add("SaveBestandKorrektur", {{"artnr", In, Int}, {"korrekturart", In, Int}, {"sernrrequired", In, Int}, {"korrekturmenge", In, Float}, {"grund", In, Text}, {"sernrs", In, Json}}, SaveBestandKorrektur);
+    add("ArtikelSerNr", {{"artnr", In, Int}, {"", Ret, Table}}, ArtikelSerNr);
+    add("Etiketten", {{"", Ret, Table}}, Etiketten);
+    add("CreateEtikettliste", {{"name", In, Text}, {"filiale", In, Int}, {"lager", In, Int}, {"artlist", In, Json}, {"", Ret, Int}}, CreateEtikettliste);
+    add("AddToEtikettliste", {{"etikettlistenr", In, Int}, {"artlist", In, Json}}, AddToEtikettliste);
+    add("UpdateArtikelEtikett", {{"artnr", In, Int}, {"drucknr_neu", In, Int}}, UpdateArtikelEtikett);
+    add("PrintArtikelEtikett", {{"artnr", In, Int}, {"menge", In, Int}, {"etikett", In, Int}}, PrintArtikelEtikett);
+    add("PrintArtikelListEtikett", {{"artnrs", In, Json}}, PrintArtikelListEtikett);
+    add("UpdateAuslaufdatum", {{"artnr", In, Int}, {"isausgelaufen", In, Bool}}, UpdateAuslaufdatum);
+    add("UpdateNOS", {{"artnr", In, Int}, {"filiale", In, Int}, {"nos", In, Bool}}, UpdateNOS);
+    add("ArtikelRegale", {{"artnr", In, Int}, {"filiale", In, Int}, {"lager", In, Int}, {"", Ret, Table}}, Regale);
+    add("SetHauptArtikelRegal", {{"artnr", In, Int}, {"regalnr", In, Int}, {"filiale", In, Int}, {"lager", In, Int}, {"", Ret, Table}}, SetHauptArtikelRegal);
+    add("DeleteArtikelRegal", {{"artnr", In, Int}, {"regalnr", In, Int}, {"filiale", In, Int}, {"lager", In, Int}, {"", Ret, Table}}, DeleteArtikelRegal);
+    add("AddArtikelRegal", {{"artnr", In, Int}, {"regalnr", In, Int}, {"filiale", In, Int}, {"lager", In, Int}, {"ishauptregal", In, Bool}, {"", Ret, Table}}, AddArtikelRegal);
+    add("ArtikelESL", {{"artnr", In, Int}, {"", Ret, Table}}, ArtikelESL);
+    add("ArtikelEPOP", {{"artnr", In, Int}, {"hasEPOP", Out, Bool}}, ArtikelEPOP);
+    add("Merklisten", {{"", Ret, Table}}, Merklisten);
+    add("MerklisteArtikel", {{"merklistenr", In, Int}, {"", Ret, Table}}, MerklisteArtikel);
+    add("CreateMerkliste", {{"name", In, Text}, {"", Ret, Int}}, CreateMerkliste);
+    add("DeleteMerkliste", {{"merklistenr", In, Int}}, DeleteMerkliste);
+    add("AddToMerkliste", {{"merklistenr", In, Int}, {"artnr", In, Int}, {"menge", In, Float}, {"infotext", In, Text}}, AddToMerkliste);
+    add("UpdateInMerkliste", {{"merklistenr", In, Int}, {"artnr", In, Int}, {"menge", In, Float}}, UpdateInMerkliste);
+    add("DeleteFromMerkliste", {{"merklistenr", In, Int}, {"artnr", In, Int}}, DeleteFromMerkliste);
+    add("AddMultiArtikelToMerkliste", {{"merklistenr", In, Int}, {"artlist", In, Json}}, AddMultiArtikelToMerkliste);
+    add("ArtikelMarketingtexte", {{"artnr", In, Int}, {"", Ret, Table}}, ArtikelMarketingtexte);
+    add("ArtikelImages", {{"artnr", In, Int}, {"", Ret, Table}}, ArtikelImages);
+    add("InternetLinks", {{"artnr", In, Int}, {"", Ret, Table}}, InternetLinks);
+    add("MediaAssetURL", {{"aartnr", In, Int}, {"", Ret, Text}}, MediaAssetURL);
+    add("DateiKategorien", {{"", Ret, Table}}, DateiKategorien);
+    add("UploadImage", {{"artnr", In, Int}, {"dateiname", In, Text}, {"bezeichnung", In, Text}, {"info", In, Text}, {"data", In, Json}, {"", Ret, Int}}, UploadImage);
+    // clang-format on
+}
