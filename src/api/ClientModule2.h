@@ -1,8 +1,13 @@
 #pragma once
 
 #include "api/AdminMethodsClient.h"
+#include "api/GBereichMethodsDMClient.h"
+#include "api/InventurMethodsDMClient.h"
 #include "api/LogonMethodsClient.h"
+#include "api/SearchArtikelMethodsDMClient.h"
+#include "api/SearchKundeMethodsDMClient.h"
 #include "api/TestMethodsClient.h"
+#include "api/VerkaufKarteiMethodsDMClient.h"
 #include "datasnap/DSRestConnection.h"
 
 #include <QVariant>
@@ -41,6 +46,27 @@ public:
     TLogonMethodsClient *GetLogonMethodsClient() { return Proxy<TLogonMethodsClient>(); }
     TTestMethodsClient *GetTestMethodsClient() { return Proxy<TTestMethodsClient>(); }
     TAdminMethodsClient *GetAdminMethodsClient() { return Proxy<TAdminMethodsClient>(); }
+    // Search, product groups, stock-taking, sales card index.
+    TSearchArtikelMethodsDMClient *GetSearchArtikelMethodsDMClient()
+    {
+        return Proxy<TSearchArtikelMethodsDMClient>();
+    }
+    TSearchKundeMethodsDMClient *GetSearchKundeMethodsDMClient()
+    {
+        return Proxy<TSearchKundeMethodsDMClient>();
+    }
+    TGBereichMethodsDMClient *GetGBereichMethodsDMClient()
+    {
+        return Proxy<TGBereichMethodsDMClient>();
+    }
+    TInventurMethodsDMClient *GetInventurMethodsDMClient()
+    {
+        return Proxy<TInventurMethodsDMClient>();
+    }
+    TVerkaufKarteiMethodsDMClient *GetVerkaufKarteiMethodsDMClient()
+    {
+        return Proxy<TVerkaufKarteiMethodsDMClient>();
+    }
 
 private:
     // The proxy of class P, created on the first request and kept until the module is freed.
