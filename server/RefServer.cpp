@@ -115,6 +115,11 @@ ServerState::ServerState(ServerOptions opts)
     RegisterLogonMethods(registry);
     RegisterTestMethods(registry);
     RegisterAdminMethods(registry);
+    RegisterSearchArtikelMethods(registry);
+    RegisterSearchKundeMethods(registry);
+    RegisterGBereichMethods(registry);
+    RegisterInventurMethods(registry);
+    RegisterVerkaufKarteiMethods(registry);
 }
 
 std::shared_ptr<Session> ServerState::FindSession(const QString &id, const QString &webUser)

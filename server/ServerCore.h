@@ -157,6 +157,12 @@ private:
 void RegisterLogonMethods(MethodRegistry &registry);
 void RegisterTestMethods(MethodRegistry &registry);
 void RegisterAdminMethods(MethodRegistry &registry);
+// Search, product groups, stock-taking, sales card index.
+void RegisterSearchArtikelMethods(MethodRegistry &registry);
+void RegisterSearchKundeMethods(MethodRegistry &registry);
+void RegisterGBereichMethods(MethodRegistry &registry);
+void RegisterInventurMethods(MethodRegistry &registry);
+void RegisterVerkaufKarteiMethods(MethodRegistry &registry);
 
 // Shared by the handlers: the session must have a logged-on user.
 void RequireUser(ServerCall &call);
