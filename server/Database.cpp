@@ -98,9 +98,15 @@ void Database::Open(const QString &path)
 std::vector<Database::Row> Database::Query(const char *sql, std::initializer_list<QVariant> binds,
                                            QStringList *columnNames)
 {
+    return Query(sql, std::vector<QVariant>(binds), columnNames);
+}
+
+std::vector<Database::Row>
+Database::Query(const QByteArray &sql, const std::vector<QVariant> &binds, QStringList *columnNames)
+{
     std::lock_guard lock(fmutex);
     Statement s;
-    if (sqlite3_prepare_v2(fdb, sql, -1, &s.st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(fdb, sql.constData(), -1, &s.st, nullptr) != SQLITE_OK)
         Fail(fdb, "prepare");
     int i = 1;
     for (const QVariant &v : binds)

@@ -29,6 +29,10 @@ public:
 
     std::vector<Row> Query(const char *sql, std::initializer_list<QVariant> binds = {},
                            QStringList *columnNames = nullptr);
+    // A statement put together from the code's own fragments, with a varying number of values
+    // (search filters); the values are bound all the same.
+    std::vector<Row> Query(const QByteArray &sql, const std::vector<QVariant> &binds,
+                           QStringList *columnNames = nullptr);
     // One row or none.
     std::optional<Row> QueryOne(const char *sql, std::initializer_list<QVariant> binds = {});
     // Runs a changing statement; returns the last inserted row id.

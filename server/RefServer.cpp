@@ -118,6 +118,11 @@ ServerState::ServerState(ServerOptions opts)
     RegisterAuswertungMethods(registry);
     RegisterCommonMethods(registry);
     RegisterArtikelMethods(registry);
+    RegisterSearchArtikelMethods(registry);
+    RegisterSearchKundeMethods(registry);
+    RegisterGBereichMethods(registry);
+    RegisterInventurMethods(registry);
+    RegisterVerkaufKarteiMethods(registry);
 }
 
 std::shared_ptr<Session> ServerState::FindSession(const QString &id, const QString &webUser)

@@ -160,6 +160,12 @@ void RegisterAdminMethods(MethodRegistry &registry);
 void RegisterAuswertungMethods(MethodRegistry &registry);
 void RegisterCommonMethods(MethodRegistry &registry);
 void RegisterArtikelMethods(MethodRegistry &registry);
+// Search, product groups, stock-taking, sales card index.
+void RegisterSearchArtikelMethods(MethodRegistry &registry);
+void RegisterSearchKundeMethods(MethodRegistry &registry);
+void RegisterGBereichMethods(MethodRegistry &registry);
+void RegisterInventurMethods(MethodRegistry &registry);
+void RegisterVerkaufKarteiMethods(MethodRegistry &registry);
 
 // Shared by the handlers: the session must have a logged-on user.
 void RequireUser(ServerCall &call);

@@ -4,8 +4,13 @@
 #include "api/AuswertungMethodsDMClient.h"
 #include "api/CommonMethodsDMClient.h"
 #include "api/ArtikelMethodsDMClient.h"
+#include "api/GBereichMethodsDMClient.h"
+#include "api/InventurMethodsDMClient.h"
 #include "api/LogonMethodsClient.h"
+#include "api/SearchArtikelMethodsDMClient.h"
+#include "api/SearchKundeMethodsDMClient.h"
 #include "api/TestMethodsClient.h"
+#include "api/VerkaufKarteiMethodsDMClient.h"
 #include "datasnap/DSRestConnection.h"
 
 #include <QVariant>
@@ -52,6 +57,26 @@ public:
     TArtikelMethodsDMClient *GetArtikelMethodsDMClient()
     {
         return Proxy<TArtikelMethodsDMClient>();
+    // Search, product groups, stock-taking, sales card index.
+    TSearchArtikelMethodsDMClient *GetSearchArtikelMethodsDMClient()
+    {
+        return Proxy<TSearchArtikelMethodsDMClient>();
+    }
+    TSearchKundeMethodsDMClient *GetSearchKundeMethodsDMClient()
+    {
+        return Proxy<TSearchKundeMethodsDMClient>();
+    }
+    TGBereichMethodsDMClient *GetGBereichMethodsDMClient()
+    {
+        return Proxy<TGBereichMethodsDMClient>();
+    }
+    TInventurMethodsDMClient *GetInventurMethodsDMClient()
+    {
+        return Proxy<TInventurMethodsDMClient>();
+    }
+    TVerkaufKarteiMethodsDMClient *GetVerkaufKarteiMethodsDMClient()
+    {
+        return Proxy<TVerkaufKarteiMethodsDMClient>();
     }
 
 private:

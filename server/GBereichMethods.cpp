@@ -1,0 +1,69 @@
+// TGBereichMethodsDM: the product-group tree (0 areas, 1 upper groups, 2 sub-groups, 3 groups).
+
+#include "Database.h"
+#include "SearchSupport.h"
+#include "ServerCore.h"
+
+namespace {
+
+constexpr ParamDir In = ParamDir::In;
+constexpr ParamDir Ret = ParamDir::Return;
+constexpr int Int = WireType::Int32;
+constexpr int Text = WireType::Text;
+constexpr int Table = WireType::Table;
+
+int Level(ServerCall &c)
+{
+    const qint64 level = c.Int("level");
+    if (level < 0 || level > 3)
+        throw ServerError(500, QStringLiteral("Ungültige Gruppenebene %1").arg(level));
+    return int(level);
+}
+
+std::vector<TableColumn> Columns()
+{
+    return {{QStringLiteral("id"), Int, 0, false}, {QStringLiteral("name"), Text, 60, false}};
+}
+
+void GetGruppenStamm(ServerCall &c)
+{
+    // The areas have no parent: level 0 lists all of them whatever id says.
+    c.SetTable("", SearchSupport::All(c.Db(),
+                                      "SELECT id, name FROM gruppenstamm WHERE level = ?1 "
+                                      "AND (?1 = 0 OR parent = ?2) ORDER BY name",
+                                      {Level(c), c.Int("id")}, Columns()));
+}
+
+void GetGruppenStammKommissionierung(ServerCall &c)
+{
+    // Picking only offers groups that hold available stock; a relocation within the branch
+    // (kind 1) also takes groups whose stock is all reserved.
+    const char *sql
+            = "SELECT id, name FROM gruppenstamm g WHERE level = ?1 AND (?1 = 0 OR parent = ?2) "
+              "AND EXISTS (SELECT 1 FROM suchartikel a WHERE ?1 IN (0, 1, 2, 3) AND "
+              "CASE ?1 WHEN 0 THEN a.gbereich WHEN 1 THEN a.obergruppe WHEN 2 THEN a.untergruppe "
+              "ELSE a.gruppe END = g.id AND (CASE ?3 WHEN 1 THEN a.bestand ELSE a.verfbestand END) "
+              "> 0) "
+              "ORDER BY name";
+    const qint64 kind = c.Int("umlagerungtyp");
+    if (kind < 0 || kind > 2)
+        throw ServerError(500, QStringLiteral("Unbekannte Umlagerungsart %1").arg(kind));
+    c.SetTable("", SearchSupport::All(c.Db(), sql, {Level(c), c.Int("id"), kind}, Columns()));
+}
+
+} // namespace
+
+void RegisterGBereichMethods(MethodRegistry &r)
+{
+    const char *cls = "TGBereichMethodsDM";
+    r.Add({cls,
+           "GetGruppenStamm",
+           {{"level", In, Int}, {"id", In, Int}, {"", Ret, Table}},
+           Access::User,
+           GetGruppenStamm});
+    r.Add({cls,
+           "GetGruppenStammKommissionierung",
+           {{"level", In, Int}, {"id", In, Int}, {"umlagerungtyp", In, Int}, {"", Ret, Table}},
+           Access::User,
+           GetGruppenStammKommissionierung});
+}

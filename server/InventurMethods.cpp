@@ -1,0 +1,283 @@
+// TInventurMethodsDM: stock-taking scan lists and the look-up of scanned codes.
+
+#include "Database.h"
+#include "SearchSupport.h"
+#include "ServerCore.h"
+#include "WireFormat.h"
+
+#include <QDateTime>
+
+using SearchSupport::All;
+
+namespace {
+
+constexpr ParamDir In = ParamDir::In;
+constexpr ParamDir Out = ParamDir::Out;
+constexpr ParamDir Ret = ParamDir::Return;
+constexpr int Bool = WireType::Boolean;
+constexpr int Int = WireType::Int32;
+constexpr int Float = WireType::Double;
+constexpr int Text = WireType::Text;
+constexpr int DateTime = WireType::DateTime;
+constexpr int Table = WireType::Table;
+
+std::vector<TableColumn> DetailColumns()
+{
+    return {{QStringLiteral("nr"), Int, 0, false},  {QStringLiteral("artnr"), Int, 0, false},
+            {QStringLiteral("artbez"), Text, 80},   {QStringLiteral("fabrikat"), Text, 30},
+            {QStringLiteral("ean"), Text, 20},      {QStringLiteral("sernr"), Text, 40},
+            {QStringLiteral("sernrrequired"), Int}, {QStringLiteral("menge"), Float}};
+}
+
+// A scan list that can still be changed; 500 when it is unknown or closed.
+void RequireOpen(ServerCall &c, qint64 scanlistenr)
+{
+    const auto row = c.Db().QueryOne("SELECT geschlossen FROM scanlisten WHERE scanlistenr = ?",
+                                     {scanlistenr});
+    if (!row)
+        throw ServerError(500, QStringLiteral("Scanliste %1 existiert nicht").arg(scanlistenr));
+    if (row->at(0).toBool())
+        throw ServerError(500, QStringLiteral("Scanliste %1 ist abgeschlossen").arg(scanlistenr));
+}
+
+void GetScanlisten(ServerCall &c)
+{
+    TableResult t = All(c.Db(),
+                        "SELECT scanlistenr, name, datum FROM scanlisten WHERE geschlossen = 0 "
+                        "ORDER BY scanlistenr",
+                        {},
+                        {{QStringLiteral("scanlistenr"), Int, 0, false},
+                         {QStringLiteral("name"), Text, 60},
+                         {QStringLiteral("datum"), DateTime}});
+    for (auto &row : t.rows) {
+        bool ok = false;
+        row[2] = WireFormat::DayNumberFromText(row[2].toString(), &ok);
+    }
+    c.SetTable("", std::move(t));
+}
+
+void createscanliste(ServerCall &c)
+{
+    const QString name = c.Text("name").trimmed();
+    if (name.isEmpty())
+        throw ServerError(500, QStringLiteral("Die Scanliste braucht einen Namen"));
+    const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
+    c.Set("", c.Db().Exec("INSERT INTO scanlisten (name, datum) VALUES (?, ?)", {name, now}));
+}
+
+void closescanliste(ServerCall &c)
+{
+    RequireOpen(c, c.Int("scanlistenr"));
+    c.Db().Exec("UPDATE scanlisten SET geschlossen = 1 WHERE scanlistenr = ?",
+                {c.Int("scanlistenr")});
+}
+
+void GetScanliste(ServerCall &c)
+{
+    c.SetTable("", All(c.Db(),
+                       "SELECT d.nr, d.artnr, a.artbez, a.fabrikat, d.ean, d.sernr, "
+                       "a.sernrrequired, d.menge "
+                       "FROM scanlistedetail d JOIN suchartikel a ON a.artnr = d.artnr "
+                       "WHERE d.scanlistenr = ? ORDER BY d.nr",
+                       {c.Int("scanlistenr")}, DetailColumns()));
+}
+
+void deletescanlistedetail(ServerCall &c)
+{
+    RequireOpen(c, c.Int("scanlistenr"));
+    c.Db().Exec("DELETE FROM scanlistedetail WHERE scanlistenr = ? AND nr = ?",
+                {c.Int("scanlistenr"), c.Int("nr")});
+}
+
+void Addscanlistedetail(ServerCall &c)
+{
+    RequireOpen(c, c.Int("scanlistenr"));
+    if (!c.Db().QueryOne("SELECT 1 FROM suchartikel WHERE artnr = ?", {c.Int("artnr")}))
+        throw ServerError(500, QStringLiteral("Artikel %1 existiert nicht").arg(c.Int("artnr")));
+    c.Set("", c.Db().Exec("INSERT INTO scanlistedetail (scanlistenr, artnr, ean, sernr, menge) "
+                          "VALUES (?, ?, ?, ?, 1)",
+                          {c.Int("scanlistenr"), c.Int("artnr"), c.Text("ean"), c.Text("sernr")}));
+}
+
+void ChangeScanListeDetailMenge(ServerCall &c)
+{
+    RequireOpen(c, c.Int("scanlistenr"));
+    const double menge = c.Float("menge");
+    if (!(menge >= 0))
+        throw ServerError(500, QStringLiteral("Ungültige Menge"));
+    c.Db().Exec("UPDATE scanlistedetail SET menge = ? WHERE scanlistenr = ? AND nr = ?",
+                {menge, c.Int("scanlistenr"), c.Int("nr")});
+}
+
+void SearchEAN(ServerCall &c)
+{
+    const QString code = c.Text("ean");
+    c.Set("artnr", 0);
+    c.Set("sernrrequired", false);
+    c.Set("ean_found", QString());
+    if (const auto byEan
+        = c.Db().QueryOne("SELECT a.artnr, a.sernrrequired FROM suchartikel_ean e "
+                          "JOIN suchartikel a ON a.artnr = e.artnr WHERE e.ean = ?",
+                          {code})) {
+        c.Set("artnr", byEan->at(0));
+        c.Set("sernrrequired", byEan->at(1).toBool());
+        c.Set("", true);
+        return;
+    }
+    // A serial number: the article and its main EAN, under which the code is recorded.
+    if (const auto bySernr
+        = c.Db().QueryOne("SELECT a.artnr, a.sernrrequired, a.ean FROM suchartikel_sernr s "
+                          "JOIN suchartikel a ON a.artnr = s.artnr WHERE s.sernr = ?",
+                          {code})) {
+        c.Set("artnr", bySernr->at(0));
+        c.Set("sernrrequired", bySernr->at(1).toBool());
+        c.Set("ean_found", bySernr->at(2));
+        c.Set("", true);
+        return;
+    }
+    c.Set("", false);
+}
+
+void ScanlisteBy(ServerCall &c)
+{
+    c.SetTable("", All(c.Db(),
+                       "SELECT d.nr, d.artnr, a.artbez, a.fabrikat, d.ean, d.sernr, "
+                       "a.sernrrequired, d.menge "
+                       "FROM scanlistedetail d JOIN suchartikel a ON a.artnr = d.artnr "
+                       "JOIN scanlisten s ON s.scanlistenr = d.scanlistenr "
+                       "WHERE s.scangroupnr = ? AND s.regalnr = ? ORDER BY d.nr",
+                       {c.Int("scangroupnr"), c.Int("regalnr")}, DetailColumns()));
+}
+
+void ArtStamm(ServerCall &c)
+{
+    c.SetTable("", All(c.Db(),
+                       "SELECT artnr, artbez, fabrikat, ean FROM suchartikel ORDER BY artnr", {},
+                       {{QStringLiteral("artnr"), Int, 0, false},
+                        {QStringLiteral("artbez"), Text, 80},
+                        {QStringLiteral("fabrikat"), Text, 30},
+                        {QStringLiteral("ean"), Text, 20}}));
+}
+
+void RegalVerwaltung(ServerCall &c)
+{
+    c.SetTable("", All(c.Db(), "SELECT regalnr, name FROM regale ORDER BY regalnr", {},
+                       {{QStringLiteral("regalnr"), Int, 0, false},
+                        {QStringLiteral("name"), Text, 60}}));
+}
+
+void EANNummern(ServerCall &c)
+{
+    c.SetTable("", All(c.Db(), "SELECT ean, artnr, haupt FROM suchartikel_ean ORDER BY ean", {},
+                       {{QStringLiteral("ean"), Text, 20, false},
+                        {QStringLiteral("artnr"), Int},
+                        {QStringLiteral("haupt"), Bool}}));
+}
+
+void Farben(ServerCall &c)
+{
+    c.SetTable("", All(c.Db(), "SELECT DISTINCT farbe FROM suchartikel ORDER BY farbe", {},
+                       {{QStringLiteral("farbe"), Text, 20}}));
+}
+
+void Getscanlistegruppen(ServerCall &c)
+{
+    c.SetTable("", All(c.Db(), "SELECT scangroupnr, name FROM scangruppen ORDER BY scangroupnr", {},
+                       {{QStringLiteral("scangroupnr"), Int, 0, false},
+                        {QStringLiteral("name"), Text, 60}}));
+}
+
+void Getscanlistekopf(ServerCall &c)
+{
+    c.SetTable("",
+               All(c.Db(),
+                   "SELECT scanlistenr, name, geschlossen FROM scanlisten ORDER BY scanlistenr", {},
+                   {{QStringLiteral("scanlistenr"), Int, 0, false},
+                    {QStringLiteral("name"), Text, 60},
+                    {QStringLiteral("geschlossen"), Bool}}));
+}
+
+void Getscanlistezuordnung(ServerCall &c)
+{
+    c.SetTable("", All(c.Db(),
+                       "SELECT scanlistenr, scangroupnr, regalnr FROM scanlisten "
+                       "WHERE scangroupnr IS NOT NULL ORDER BY scanlistenr",
+                       {},
+                       {{QStringLiteral("scanlistenr"), Int, 0, false},
+                        {QStringLiteral("scangroupnr"), Int},
+                        {QStringLiteral("regalnr"), Int}}));
+}
+
+void GetCountFromScanlisteNr(ServerCall &c)
+{
+    c.Set("", c.Db().QueryOne("SELECT count(*) FROM scanlistedetail WHERE scanlistenr = ?",
+                              {c.Int("scanlistenr")})
+                      ->at(0));
+}
+
+} // namespace
+
+void RegisterInventurMethods(MethodRegistry &r)
+{
+    const char *cls = "TInventurMethodsDM";
+    const auto table = [&](const char *name, ServerHandler h) {
+        r.Add({cls, name, {{"", Ret, Table}}, Access::User, std::move(h)});
+    };
+    table("GetScanlisten", GetScanlisten);
+    r.Add({cls,
+           "createscanliste",
+           {{"name", In, Text}, {"", Ret, Int}},
+           Access::User,
+           createscanliste});
+    r.Add({cls, "closescanliste", {{"scanlistenr", In, Int}}, Access::User, closescanliste});
+    r.Add({cls,
+           "GetScanliste",
+           {{"scanlistenr", In, Int}, {"", Ret, Table}},
+           Access::User,
+           GetScanliste});
+    r.Add({cls,
+           "deletescanlistedetail",
+           {{"scanlistenr", In, Int}, {"nr", In, Int}},
+           Access::User,
+           deletescanlistedetail});
+    r.Add({cls,
+           "Addscanlistedetail",
+           {{"scanlistenr", In, Int},
+            {"artnr", In, Int},
+            {"ean", In, Text},
+            {"sernr", In, Text},
+            {"", Ret, Int}},
+           Access::User,
+           Addscanlistedetail});
+    r.Add({cls,
+           "ChangeScanListeDetailMenge",
+           {{"scanlistenr", In, Int}, {"nr", In, Int}, {"menge", In, Float}},
+           Access::User,
+           ChangeScanListeDetailMenge});
+    r.Add({cls,
+           "SearchEAN",
+           {{"ean", In, Text},
+            {"artnr", Out, Int},
+            {"sernrrequired", Out, Bool},
+            {"ean_found", Out, Text},
+            {"", Ret, Bool}},
+           Access::User,
+           SearchEAN});
+    r.Add({cls,
+           "ScanlisteBy",
+           {{"scangroupnr", In, Int}, {"regalnr", In, Int}, {"", Ret, Table}},
+           Access::User,
+           ScanlisteBy});
+    table("ArtStamm", ArtStamm);
+    table("RegalVerwaltung", RegalVerwaltung);
+    table("EANNummern", EANNummern);
+    table("Farben", Farben);
+    table("Getscanlistegruppen", Getscanlistegruppen);
+    table("Getscanlistekopf", Getscanlistekopf);
+    table("Getscanlistezuordnung", Getscanlistezuordnung);
+    r.Add({cls,
+           "GetCountFromScanlisteNr",
+           {{"scanlistenr", In, Int}, {"", Ret, Int}},
+           Access::User,
+           GetCountFromScanlisteNr});
+}

@@ -1,0 +1,345 @@
+// TSearchArtikelMethodsDM: the paged article search, its criteria and hints.
+
+#include "Database.h"
+#include "SearchSupport.h"
+#include "ServerCore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+using namespace SearchSupport;
+
+namespace {
+
+constexpr ParamDir In = ParamDir::In;
+constexpr ParamDir Out = ParamDir::Out;
+constexpr ParamDir Ret = ParamDir::Return;
+constexpr int Bool = WireType::Boolean;
+constexpr int Int = WireType::Int32;
+constexpr int Float = WireType::Double;
+constexpr int Text = WireType::Text;
+constexpr int Json = WireType::Json;
+constexpr int Table = WireType::Table;
+
+// The criteria in the order the choosers list them; the condition takes the search text once.
+struct Kriterium
+{
+    const char *id;
+    const char *name;
+    const char *condition;
+    QString (*pattern)(const QString &);
+};
+
+QString Exact(const QString &v)
+{
+    return v;
+}
+
+const Kriterium kKriterien[] = {
+        {"artbez", "Bezeichnung", "artbez LIKE ? ESCAPE '\\'", Contains},
+        {"artnr", "Artikelnummer", "CAST(artnr AS TEXT) = ?", Exact},
+        {"ean", "EAN", "artnr IN (SELECT artnr FROM suchartikel_ean WHERE ean = ?)", Exact},
+        {"fabrikat", "Fabrikat", "fabrikat LIKE ? ESCAPE '\\'", StartsWith},
+};
+
+// Without a criterion the text is looked for in description and make, or as article number.
+constexpr const char *kDefaultCondition = "(artbez LIKE ?1 ESCAPE '\\' OR fabrikat LIKE ?1 ESCAPE "
+                                          "'\\' OR CAST(artnr AS TEXT) = ?2)";
+
+// Filter and sort columns by the ordinals the client sends; anything else is refused.
+const char *FloatColumn(int field)
+{
+    switch (field) {
+    case 0:
+        return "gbereich";
+    case 1:
+        return "obergruppe";
+    case 2:
+        return "untergruppe";
+    case 3:
+        return "gruppe";
+    case 5:
+        return "brutto";
+    case 6:
+        return "bestand";
+    case 7:
+        return "verfbestand";
+    default:
+        return nullptr;
+    }
+}
+
+const char *StringColumn(int field)
+{
+    switch (field) {
+    case 0:
+        return "fabrikat";
+    case 1:
+        return "sortiment";
+    default:
+        return nullptr;
+    }
+}
+
+const char *OrderColumn(int field)
+{
+    static const char *const columns[] = {"artnr",    "artbez",      "db",   "brutto", "rohertrag",
+                                          "fabrikat", "verfbestand", "rang", "farbe",  "bestand"};
+    if (field >= 0 && field < int(std::size(columns)))
+        return columns[field];
+    return field == 15 ? "sortiment" : nullptr;
+}
+
+ServerError Unsupported(const char *what, int value)
+{
+    return ServerError(
+            500,
+            QStringLiteral("%1 %2 wird nicht unterstützt").arg(QLatin1String(what)).arg(value));
+}
+
+// The filter object as conditions joined with AND.
+void AddFilter(const QJsonObject &f, QByteArray &where, std::vector<QVariant> &binds)
+{
+    for (const QJsonValue &v : f.value(QStringLiteral("stringitems")).toArray()) {
+        const QJsonArray item = v.toArray();
+        const char *column = StringColumn(item.at(0).toInt(-1));
+        if (!column)
+            throw Unsupported("Filterfeld", item.at(0).toInt(-1));
+        where += " AND " + Compare(column, item.at(1).toInt(), item.at(2).toString(), binds);
+    }
+    for (const QJsonValue &v : f.value(QStringLiteral("floatitems")).toArray()) {
+        const QJsonArray item = v.toArray();
+        const char *column = FloatColumn(item.at(0).toInt(-1));
+        if (!column)
+            throw Unsupported("Filterfeld", item.at(0).toInt(-1));
+        where += " AND " + Compare(column, item.at(1).toInt(), item.at(2).toDouble(), binds);
+    }
+    // The branch ranks: the sample keeps one rank per article for every statistic.
+    for (const QJsonValue &v : f.value(QStringLiteral("statisticsfilialeitems")).toArray()) {
+        const QJsonArray item = v.toArray();
+        if (item.at(0).toInt(-1) < 0 || item.at(0).toInt(-1) > 15)
+            throw Unsupported("Statistikfeld", item.at(0).toInt(-1));
+        where += " AND " + Compare("rang", item.at(1).toInt(), item.at(2).toDouble(), binds);
+    }
+    const QJsonArray fabrikate = f.value(QStringLiteral("fabrikate")).toArray();
+    if (!fabrikate.isEmpty()) {
+        where += " AND fabrikat IN (SELECT value FROM json_each(?))";
+        binds.emplace_back(
+                QString::fromUtf8(QJsonDocument(fabrikate).toJson(QJsonDocument::Compact)));
+    }
+    const QJsonArray artnrs = f.value(QStringLiteral("artnrs")).toArray();
+    if (!artnrs.isEmpty()) {
+        where += " AND artnr IN (SELECT value FROM json_each(?))";
+        binds.emplace_back(QString::fromUtf8(QJsonDocument(artnrs).toJson(QJsonDocument::Compact)));
+    }
+}
+
+QByteArray OrderBy(const QJsonObject &o)
+{
+    QByteArray out;
+    for (const QJsonValue &v : o.value(QStringLiteral("orderbyitems")).toArray()) {
+        const QJsonArray item = v.toArray();
+        const char *column = OrderColumn(item.at(0).toInt(-1));
+        if (!column)
+            throw Unsupported("Sortierung", item.at(0).toInt(-1));
+        out += QByteArray(column) + (item.at(1).toBool() ? " DESC, " : ", ");
+    }
+    for (const QJsonValue &v : o.value(QStringLiteral("statisticsfilialeitems")).toArray())
+        out += v.toArray().at(1).toBool() ? "rang DESC, " : "rang, ";
+    // The article number last, so that the order is complete and pages are stable.
+    return " ORDER BY " + out + "artnr";
+}
+
+// One page of articles: the search text under its criterion, the filter, the extra columns and
+// the sort order as sent.
+void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext,
+            const QJsonObject &pars)
+{
+    QByteArray where = "1 = 1";
+    std::vector<QVariant> binds;
+    if (!searchtext.isEmpty()) {
+        if (kriteriumid.isEmpty()) {
+            where += QByteArray(" AND ") + kDefaultCondition;
+            binds = {Contains(searchtext), searchtext};
+        } else {
+            const Kriterium *k = nullptr;
+            for (const Kriterium &candidate : kKriterien)
+                if (kriteriumid == QLatin1String(candidate.id))
+                    k = &candidate;
+            if (!k)
+                throw ServerError(
+                        500, QStringLiteral("Unbekanntes Suchkriterium \"%1\"").arg(kriteriumid));
+            where += QByteArray(" AND ") + k->condition;
+            binds = {k->pattern(searchtext)};
+        }
+    }
+    AddFilter(pars, where, binds);
+
+    std::vector<TableColumn> columns{
+            {QStringLiteral("artnr"), Int, 0, false}, {QStringLiteral("artbez"), Text, 80},
+            {QStringLiteral("fabrikat"), Text, 30},   {QStringLiteral("farbe"), Text, 20},
+            {QStringLiteral("ean"), Text, 13},        {QStringLiteral("brutto"), Float},
+            {QStringLiteral("epreis"), Float},        {QStringLiteral("db"), Float},
+            {QStringLiteral("bestand"), Float},       {QStringLiteral("verfbestand"), Float},
+            {QStringLiteral("gbereich"), Int},        {QStringLiteral("obergruppe"), Int},
+            {QStringLiteral("untergruppe"), Int},     {QStringLiteral("gruppe"), Int},
+            {QStringLiteral("sortiment"), Text, 20},  {QStringLiteral("wertgarantie"), Bool},
+            {QStringLiteral("SerNrRequired"), Bool}};
+    QByteArray select = "SELECT artnr, artbez, fabrikat, farbe, ean, brutto, epreis, "
+                        "round(brutto / 1.19 - epreis, 2) AS db, bestand, verfbestand, gbereich, "
+                        "obergruppe, untergruppe, gruppe, sortiment, wertgarantie, sernrrequired";
+    // Extra rank columns under the name the client asked for; the name is never part of SQL.
+    const QJsonObject addfields = Fields(c.Json("addfields"), "addfields");
+    for (const QJsonValue &v :
+         addfields.value(QStringLiteral("statisticsfilialeadditems")).toArray()) {
+        const QString name = v.toArray().at(2).toString();
+        if (name.isEmpty())
+            throw ServerError(500, QStringLiteral("Zusatzfeld ohne Namen"));
+        columns.push_back({name, Int});
+        select += ", rang";
+    }
+    select += ", round(brutto / 1.19 - epreis, 2) AS rohertrag, rang FROM suchartikel WHERE "
+              + where + OrderBy(Fields(c.Json("orderby"), "orderby"));
+    bool more = false;
+    TableResult page = Page(c.Db(), "SELECT * FROM (" + select + ")", binds, columns,
+                            c.Int("pagelength"), c.Int("page"), more);
+    // The two helper columns used for sorting are not part of the answer.
+    for (auto &row : page.rows)
+        row.resize(columns.size());
+    c.Set("moreresults", more);
+    c.SetTable("", std::move(page));
+}
+
+void SearchArtikel(ServerCall &c)
+{
+    Search(c, c.Text("kriteriumid"), c.Text("searchtext"), Fields(c.Json("pars"), "pars"));
+}
+
+// Scanners send EANs with spaces or dashes, and 12-digit UPC codes; the catalogue keeps EAN-13.
+QString TransformEan(QString code)
+{
+    code.remove(QRegularExpression(QStringLiteral("[\\s-]")));
+    static const QRegularExpression upc(QStringLiteral("^\\d{12}$"));
+    if (upc.match(code).hasMatch())
+        code.prepend(QLatin1Char('0'));
+    return code;
+}
+
+void SearchArtikelWithEANTransform(ServerCall &c)
+{
+    Search(c, c.Text("kriteriumid"), TransformEan(c.Text("searchtext")),
+           Fields(c.Json("pars"), "pars"));
+}
+
+void SearchArtikel2(ServerCall &c)
+{
+    Search(c, QString(), QString(), Fields(c.Json("pars"), "pars"));
+}
+
+void FeatureSearch(ServerCall &c)
+{
+    // The articles of the chosen product-group node; the sample keeps no features, so no
+    // further feature panel follows. The node becomes one more filter item (levels 0 to 3 are
+    // the filter fields of area, upper group, sub-group and group).
+    const qint64 level = c.Int("level");
+    if (level < 0 || level > 3)
+        throw ServerError(500, QStringLiteral("Ungültige Gruppenebene %1").arg(level));
+    QJsonObject pars = Fields(c.Json("pars"), "pars");
+    QJsonArray floats = pars.value(QStringLiteral("floatitems")).toArray();
+    floats.append(QJsonArray{int(level), 1, double(c.Int("id"))});
+    pars.insert(QStringLiteral("floatitems"), floats);
+    Search(c, QString(), QString(), pars);
+    c.SetJson("features", "null");
+}
+
+void MinMaxPrize(ServerCall &c)
+{
+    QByteArray where = "1 = 1";
+    std::vector<QVariant> binds;
+    AddFilter(Fields(c.Json("pars"), "pars"), where, binds);
+    const auto rows = c.Db().Query("SELECT coalesce(min(brutto), 0), coalesce(max(brutto), 0) "
+                                   "FROM suchartikel WHERE "
+                                           + where,
+                                   binds);
+    c.Set("min", rows.at(0).at(0).toDouble());
+    c.Set("max", rows.at(0).at(1).toDouble());
+}
+
+void GetKriteriumList(ServerCall &c)
+{
+    std::vector<std::pair<QString, QString>> items;
+    for (const Kriterium &k : kKriterien)
+        items.emplace_back(QString::fromUtf8(k.name), QLatin1String(k.id));
+    c.SetJson("", KriteriumList(items));
+}
+
+void GetHints(ServerCall &c)
+{
+    const QString typed = c.Text("searchtext").left(qMax<qint64>(0, c.Int("cursorpos")));
+    const auto row
+            = typed.isEmpty()
+                      ? std::nullopt
+                      : c.Db().QueryOne(
+                              "SELECT artbez FROM suchartikel WHERE artbez LIKE ? ESCAPE '\\' "
+                              "ORDER BY artbez LIMIT 1",
+                              {StartsWith(typed)});
+    Hint(c, row ? row->at(0).toString() : QString());
+}
+
+} // namespace
+
+void RegisterSearchArtikelMethods(MethodRegistry &r)
+{
+    const char *cls = "TSearchArtikelMethodsDM";
+    const std::vector<ServerParam> search{
+            {"kriteriumid", In, Text}, {"searchtext", In, Text},   {"pars", In, Json},
+            {"addfields", In, Json},   {"orderby", In, Json},      {"pagelength", In, Int},
+            {"page", In, Int},         {"moreresults", Out, Bool}, {"", Ret, Table}};
+    r.Add({cls, "SearchArtikel", search, Access::User, SearchArtikel});
+    r.Add({cls, "SearchArtikelWithEANTransform", search, Access::User,
+           SearchArtikelWithEANTransform});
+    r.Add({cls,
+           "SearchArtikel2",
+           {{"pars", In, Json},
+            {"addfields", In, Json},
+            {"orderby", In, Json},
+            {"pagelength", In, Int},
+            {"page", In, Int},
+            {"moreresults", Out, Bool},
+            {"", Ret, Table}},
+           Access::User,
+           SearchArtikel2});
+    r.Add({cls,
+           "MinMaxPrize",
+           {{"pars", In, Json}, {"min", Out, Float}, {"max", Out, Float}},
+           Access::User,
+           MinMaxPrize});
+    r.Add({cls,
+           "FeatureSearch",
+           {{"commandWrapper", In, Json},
+            {"level", In, Int},
+            {"id", In, Int},
+            {"hiernr", In, Json},
+            {"pars", In, Json},
+            {"addfields", In, Json},
+            {"orderby", In, Json},
+            {"pagelength", In, Int},
+            {"page", In, Int},
+            {"moreresults", Out, Bool},
+            {"features", Out, Json},
+            {"", Ret, Table}},
+           Access::User,
+           FeatureSearch});
+    r.Add({cls, "GetKriteriumList", {{"", Ret, Json}}, Access::User, GetKriteriumList});
+    r.Add({cls,
+           "GetHints",
+           {{"kriteriumid", In, Text},
+            {"searchtext", In, Text},
+            {"cursorpos", In, Int},
+            {"hintpred", Out, Text},
+            {"hint", Out, Text},
+            {"hintsucc", Out, Text}},
+           Access::User,
+           GetHints});
+}

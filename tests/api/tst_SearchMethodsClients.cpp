@@ -1,0 +1,332 @@
+#include "api/ClientModule2.h"
+#include "datasnap/ContractJson.h"
+#include "datasnap/RestErrors.h"
+#include "platform/MemTable.h"
+#include "shared/KriteriumAndSort.h"
+#include "shared/SearchArtikelSpecialFields.h"
+#include "shared/SearchKundeSpecialFields.h"
+#include "support/RefServer.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <set>
+
+// The article search, customer search and product-group proxies against the reference server:
+// the paged search protocol, filter and sort objects as the server receives them, and errors.
+class tst_SearchMethodsClients : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void pagingReadsEveryRowOnce_data();
+    void pagingReadsEveryRowOnce();
+    void articleFilterSortAndColumnArriveAsSent();
+    void customerSortArrivesAsSent();
+    void criteriaEanTransformAndHints();
+    void featureSearchAndPriceRange();
+    void productGroupTree();
+    void refusedRequests_data();
+    void refusedRequests();
+    void declarations();
+
+private:
+    std::unique_ptr<TRefServer> fserver;
+    std::unique_ptr<TClientModule2> fmodule;
+};
+
+namespace {
+
+QList<int> Column(MemTable &t, const char *name)
+{
+    QList<int> out;
+    for (t.First(); !t.Eof(); t.Next())
+        out << t.FieldByName(QLatin1String(name)).AsInteger();
+    return out;
+}
+
+QJsonArray InputsOf(const TRefServer &server, const char *method)
+{
+    return server.LogOf(QLatin1String(method))
+            .last()
+            .toObject()[QStringLiteral("params")]
+            .toArray();
+}
+
+} // namespace
+
+void tst_SearchMethodsClients::initTestCase()
+{
+    fserver = std::make_unique<TRefServer>();
+}
+
+void tst_SearchMethodsClients::init()
+{
+    fserver->ClearLog();
+    fmodule = std::make_unique<TClientModule2>();
+    fmodule->InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
+    int usernr = 0;
+    double auslist = 0;
+    QVERIFY(fmodule->GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123",
+                                                    usernr, auslist));
+}
+
+void tst_SearchMethodsClients::pagingReadsEveryRowOnce_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("key");
+    for (const char *m : {"SearchArtikel", "SearchArtikelWithEANTransform", "SearchArtikel2"})
+        QTest::newRow(m) << m << "artnr";
+    QTest::newRow("SearchKunde") << "SearchKunde"
+                                 << "kundnr";
+}
+
+// 450 rows in pages of 200: pages 1 to 3, the last one short and the only one without more
+// rows; no row twice. Without filter or sort objects they travel as JSON null.
+void tst_SearchMethodsClients::pagingReadsEveryRowOnce()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, key);
+    TSearchArtikelMethodsDMClient *art = fmodule->GetSearchArtikelMethodsDMClient();
+    TSearchKundeMethodsDMClient *kunde = fmodule->GetSearchKundeMethodsDMClient();
+    const std::map<QString, std::function<std::unique_ptr<MemTable>(int, bool &)>> calls{
+            {"SearchArtikel",
+             [&](int page, bool &more) {
+                 return art->SearchArtikel("", "", {}, {}, {}, 200, page, more);
+             }},
+            {"SearchArtikelWithEANTransform",
+             [&](int page, bool &more) {
+                 return art->SearchArtikelWithEANTransform("", "", {}, {}, {}, 200, page, more);
+             }},
+            {"SearchArtikel2",
+             [&](int page, bool &more) {
+                 return art->SearchArtikel2({}, {}, {}, 200, page, more);
+             }},
+            {"SearchKunde", [&](int page, bool &more) {
+                 return kunde->SearchKunde("", "", {}, 200, page, more);
+             }}};
+    std::set<int> keys;
+    QList<int> sizes;
+    bool more = true;
+    for (int page = 1; more; ++page) {
+        QVERIFY(page <= 3);
+        std::unique_ptr<MemTable> t = calls.at(method)(page, more);
+        sizes << t->RecordCount();
+        for (int k : Column(*t, key.toLatin1().constData()))
+            QVERIFY(keys.insert(k).second);
+    }
+    QCOMPARE(sizes, QList<int>({200, 200, 50}));
+    QCOMPARE(keys.size(), size_t(450));
+    const QJsonArray log = fserver->LogOf(method);
+    QCOMPARE(log.size(), 3);
+    const QJsonArray inputs = log.last().toObject()[QStringLiteral("params")].toArray();
+    QCOMPARE(inputs.at(inputs.size() - 1).toInt(), 3);   // page
+    QCOMPARE(inputs.at(inputs.size() - 2).toInt(), 200); // pagelength
+    QVERIFY(inputs.contains(QJsonValue(QStringLiteral("null"))));
+}
+
+void tst_SearchMethodsClients::articleFilterSortAndColumnArriveAsSent()
+{
+    TSearchArtikelSpecialFields pars;
+    pars.Add(TSearchArtikelFloatField::saffGBereich, TCompareType::ctEqual, 2);
+    pars.Add(TSearchArtikelFloatField::saffBrutto, TCompareType::ctGreaterEqual, 50);
+    pars.AddFabrikat(QStringLiteral("Sony"));
+    pars.AddFabrikat(QStringLiteral("Hama"));
+    TArtikelAdditFields addfields;
+    addfields.Add(TSearchArtikelStatisticsFilialeField::sasffRangUmsatzGruppe, 5,
+                  QStringLiteral("rang"));
+    TArtikelOrderBy orderby;
+    orderby.Add(TArtikelOrderByField::aobbrutto, true);
+    const TJsonText parsJson(ContractJson::Write(&pars));
+    const TJsonText addJson(ContractJson::Write(&addfields));
+    const TJsonText orderJson(ContractJson::Write(&orderby));
+
+    bool more = true;
+    std::unique_ptr<MemTable> t = fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel(
+            "artbez", "kabel", parsJson, addJson, orderJson, 200, 1, more);
+    QVERIFY(!more);
+    QVERIFY(t->RecordCount() > 3);
+    double previous = 1e9;
+    for (t->First(); !t->Eof(); t->Next()) {
+        QCOMPARE(t->FieldByName("gbereich").AsInteger(), 2);
+        QVERIFY(t->FieldByName("artbez").AsString().contains("Kabel"));
+        QVERIFY(QStringList({"Sony", "Hama"}).contains(t->FieldByName("fabrikat").AsString()));
+        const double brutto = t->FieldByName("brutto").AsFloat();
+        QVERIFY(brutto >= 50 && brutto <= previous);
+        previous = brutto;
+        QVERIFY(t->FieldByName("rang").AsInteger() > 0);
+    }
+    const QJsonArray inputs = InputsOf(*fserver, "SearchArtikel");
+    QCOMPARE(inputs.at(0).toString(), QStringLiteral("artbez"));
+    QCOMPARE(inputs.at(1).toString(), QStringLiteral("kabel"));
+    QCOMPARE(inputs.at(2).toString().toUtf8(), parsJson.Text());
+    QCOMPARE(inputs.at(3).toString().toUtf8(), addJson.Text());
+    QCOMPARE(inputs.at(4).toString().toUtf8(), orderJson.Text());
+}
+
+void tst_SearchMethodsClients::customerSortArrivesAsSent()
+{
+    TKundeOrderBy orderby;
+    orderby.orderbyitems.emplace_back(TKundeOrderByField::kobname, true);
+    const TJsonText orderJson(ContractJson::Write(&orderby));
+    bool more = false;
+    std::unique_ptr<MemTable> t = fmodule->GetSearchKundeMethodsDMClient()->SearchKunde(
+            "ort", "Lüb", orderJson, 20, 1, more);
+    QVERIFY(more);
+    QCOMPARE(t->RecordCount(), 20);
+    QString previous = QStringLiteral("\uffff");
+    for (t->First(); !t->Eof(); t->Next()) {
+        QCOMPARE(t->FieldByName("ort").AsString(), QStringLiteral("Lübeck"));
+        QVERIFY(t->FieldByName("name").AsString() <= previous);
+        previous = t->FieldByName("name").AsString();
+        for (const char *column : {"rechnungsversand", "ortnr", "vorname", "strasse", "plz", "land",
+                                   "telefon1", "liefersperre2", "email", "firma", "mobiltel"})
+            QVERIFY2(t->FindField(QLatin1String(column)), column);
+    }
+    QCOMPARE(InputsOf(*fserver, "SearchKunde").at(2).toString().toUtf8(), orderJson.Text());
+}
+
+void tst_SearchMethodsClients::criteriaEanTransformAndHints()
+{
+    TSearchArtikelMethodsDMClient *art = fmodule->GetSearchArtikelMethodsDMClient();
+    std::unique_ptr<TKriteriumList> list
+            = ContractJson::Read<TKriteriumList>(art->GetKriteriumList().Text());
+    QVERIFY(list);
+    QCOMPARE(list->items.size(), size_t(4));
+    QCOMPARE(list->items[2].id, QStringLiteral("ean"));
+    QCOMPARE(list->items[2].name, QStringLiteral("EAN"));
+    std::unique_ptr<TKriteriumList> kunden = ContractJson::Read<TKriteriumList>(
+            fmodule->GetSearchKundeMethodsDMClient()->GetKriteriumList().Text());
+    QCOMPARE(kunden->items.front().id, QStringLiteral("name"));
+
+    // The criterion id found in the list selects the search; the EAN transformation takes the
+    // code as a scanner sends it.
+    bool more = true;
+    auto t = art->SearchArtikel(list->items[2].id, "4000000115838", {}, {}, {}, 10, 1, more);
+    QCOMPARE(Column(*t, "artnr"), QList<int>({100002}));
+    QVERIFY(!more);
+    t = art->SearchArtikelWithEANTransform("ean", "4000000-115838 ", {}, {}, {}, 10, 1, more);
+    QCOMPARE(Column(*t, "artnr"), QList<int>({100002}));
+    t = art->SearchArtikel("ean", "4000000-115838 ", {}, {}, {}, 10, 1, more);
+    QCOMPARE(t->RecordCount(), 0);
+
+    QString pred = "alt", hint = "alt", succ = "alt";
+    art->GetHints("", "Sound|bar", 5, pred, hint, succ);
+    QCOMPARE(pred, QStringLiteral("Sound"));
+    QCOMPARE(hint, QStringLiteral("bar Belkin BE-030"));
+    QCOMPARE(succ, QStringLiteral("|bar"));
+}
+
+void tst_SearchMethodsClients::featureSearchAndPriceRange()
+{
+    TSearchArtikelMethodsDMClient *art = fmodule->GetSearchArtikelMethodsDMClient();
+    bool more = true;
+    TJsonText features(QByteArrayLiteral("{}"));
+    auto t = art->FeatureSearch({}, 3, 2111, {}, {}, {}, {}, 100, 1, more, features);
+    QVERIFY(t->RecordCount() > 0);
+    QVERIFY(!more);
+    for (t->First(); !t->Eof(); t->Next())
+        QCOMPARE(t->FieldByName("gruppe").AsInteger(), 2111);
+    QVERIFY(features.IsNull());
+
+    TSearchArtikelSpecialFields pars;
+    pars.Add(TSearchArtikelFloatField::saifGruppe, TCompareType::ctEqual, 2111);
+    double min = 0, max = 0;
+    art->MinMaxPrize(TJsonText(ContractJson::Write(&pars)), min, max);
+    double lo = 1e9, hi = 0;
+    for (t->First(); !t->Eof(); t->Next()) {
+        lo = qMin(lo, t->FieldByName("brutto").AsFloat());
+        hi = qMax(hi, t->FieldByName("brutto").AsFloat());
+    }
+    QCOMPARE(min, lo);
+    QCOMPARE(max, hi);
+}
+
+void tst_SearchMethodsClients::productGroupTree()
+{
+    TGBereichMethodsDMClient *g = fmodule->GetGBereichMethodsDMClient();
+    auto names = [](MemTable &t) {
+        QStringList out;
+        for (t.First(); !t.Eof(); t.Next())
+            out << t.FieldByName("name").AsString();
+        return out;
+    };
+    QCOMPARE(names(*g->GetGruppenStamm(0, 0)),
+             QStringList({"Computer & Zubehör", "Haushalt", "Unterhaltungselektronik"}));
+    auto og = g->GetGruppenStamm(1, 2);
+    QCOMPARE(names(*og), QStringList({"Speicher", "Zubehör"}));
+    QCOMPARE(Column(*og, "id"), QList<int>({22, 21}));
+    QCOMPARE(names(*g->GetGruppenStamm(3, 211)), QStringList({"HDMI-Kabel", "USB-C-Kabel"}));
+    QCOMPARE(g->GetGruppenStamm(2, 999)->RecordCount(), 0);
+    QCOMPARE(names(*g->GetGruppenStammKommissionierung(1, 3, 0)), QStringList({"Küche", "Licht"}));
+}
+
+void tst_SearchMethodsClients::refusedRequests_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("unknown criterion") << 0 << "Unbekanntes Suchkriterium \"preis\"";
+    QTest::newRow("page 0") << 1 << "Ungültige Seite 0 mit Seitenlänge 200";
+    QTest::newRow("sort column") << 2 << "Sortierung 16 wird nicht unterstützt";
+    QTest::newRow("group level") << 3 << "Ungültige Gruppenebene 4";
+    QTest::newRow("customer criterion") << 4 << "Unbekanntes Suchkriterium \"x'; --\"";
+}
+
+void tst_SearchMethodsClients::refusedRequests()
+{
+    QFETCH(int, call);
+    QFETCH(QString, error);
+    TArtikelOrderBy orderby;
+    orderby.Add(TArtikelOrderByField::aobaltersklasse, false);
+    const TJsonText sort(ContractJson::Write(&orderby));
+    bool more = false;
+    try {
+        switch (call) {
+        case 0:
+            fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel("preis", "1", {}, {}, {}, 200,
+                                                                      1, more);
+            break;
+        case 1:
+            fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel2({}, {}, {}, 200, 0, more);
+            break;
+        case 2:
+            fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel2({}, {}, sort, 200, 1, more);
+            break;
+        case 3:
+            fmodule->GetGBereichMethodsDMClient()->GetGruppenStamm(4, 0);
+            break;
+        case 4:
+            fmodule->GetSearchKundeMethodsDMClient()->SearchKunde("x'; --", "a", {}, 200, 1, more);
+            break;
+        }
+        QFAIL("no error");
+    } catch (const EDSRestProtocolError &e) {
+        QCOMPARE(e.Status(), 500);
+        QCOMPARE(e.ErrorText(), error);
+    } catch (const std::exception &e) {
+        QFAIL(e.what());
+    }
+}
+
+void tst_SearchMethodsClients::declarations()
+{
+    using Methods = std::vector<const DSMethod *>;
+    const std::vector<std::pair<const Methods *, size_t>> proxies{
+            {&TSearchArtikelMethodsDMClient::Methods(), 7},
+            {&TSearchKundeMethodsDMClient::Methods(), 3},
+            {&TGBereichMethodsDMClient::Methods(), 2}};
+    for (const auto &[methods, count] : proxies) {
+        QCOMPARE(methods->size(), count);
+        // Searches, look-ups and lists only read: a lost answer may be asked for again.
+        for (const DSMethod *m : *methods) {
+            QCOMPARE(m->verb, DSVerbRule(*m));
+            QCOMPARE(m->effect, DSEffect::ReadsOnly);
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_SearchMethodsClients)
+#include "tst_SearchMethodsClients.moc"
