@@ -161,7 +161,7 @@ void ArtStamm(ServerCall &c)
 
 void RegalVerwaltung(ServerCall &c)
 {
-    c.SetTable("", All(c.Db(), "SELECT regalnr, name FROM regale ORDER BY regalnr", {},
+    c.SetTable("", All(c.Db(), "SELECT regalnr, name FROM inventurregale ORDER BY regalnr", {},
                        {{QStringLiteral("regalnr"), Int, 0, false},
                         {QStringLiteral("name"), Text, 60}}));
 }

@@ -209,13 +209,13 @@ CREATE TABLE scangruppen (
     scangroupnr INTEGER PRIMARY KEY,
     name        TEXT NOT NULL
 );
-CREATE TABLE regale (
+CREATE TABLE inventurregale (
     regalnr INTEGER PRIMARY KEY,
     name    TEXT NOT NULL
 );
 
 INSERT INTO scangruppen VALUES (1, 'Verkaufsfläche EG'), (2, 'Lager Keller');
-INSERT INTO regale VALUES (101, 'Regal A1'), (102, 'Regal A2'), (201, 'Palettenplatz K1');
+INSERT INTO inventurregale VALUES (101, 'Regal A1'), (102, 'Regal A2'), (201, 'Palettenplatz K1');
 INSERT INTO scanlisten (scanlistenr, name, datum, geschlossen, scangroupnr, regalnr) VALUES
     (1, 'Inventur 2025 Regal A1', '2025-12-30T08:00:00', 0, 1, 101),
     (2, 'Inventur 2025 Regal A2', '2025-12-30T08:30:00', 0, 1, 102),

@@ -57,6 +57,7 @@ public:
     TArtikelMethodsDMClient *GetArtikelMethodsDMClient()
     {
         return Proxy<TArtikelMethodsDMClient>();
+    }
     // Search, product groups, stock-taking, sales card index.
     TSearchArtikelMethodsDMClient *GetSearchArtikelMethodsDMClient()
     {
