@@ -1,5 +1,7 @@
 #include "datasnap/RestEncoding.h"
 
+#include <cstdio>
+
 #include "datasnap/RestErrors.h"
 
 #include <charconv>
@@ -74,13 +76,17 @@ std::optional<double> ParseDouble(QByteArrayView text)
     return value;
 }
 
-void AppendJsonString(QByteArray &out, QStringView text)
+void AppendJsonStringUtf8(QByteArray &out, QByteArrayView utf8)
 {
-    static const char hex[] = "0123456789abcdef";
-    const QByteArray utf8 = text.toUtf8();
     out.reserve(out.size() + utf8.size() + 2);
     out.append('"');
-    for (const char c : utf8) {
+    qsizetype run = 0; // start of the bytes not yet copied
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(utf8.data() + run, i - run);
+        run = i + 1;
         switch (c) {
         case '"':
             out.append("\\\"");
@@ -97,17 +103,20 @@ void AppendJsonString(QByteArray &out, QStringView text)
         case '\t':
             out.append("\\t");
             break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                out.append("\\u00");
-                out.append(hex[(c >> 4) & 15]);
-                out.append(hex[c & 15]);
-            } else {
-                out.append(c);
-            }
+        default: {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(c));
+            out.append(buf, 6);
+        }
         }
     }
+    out.append(utf8.data() + run, utf8.size() - run);
     out.append('"');
+}
+
+void AppendJsonString(QByteArray &out, QStringView text)
+{
+    AppendJsonStringUtf8(out, text.toUtf8());
 }
 
 } // namespace RestEncoding

@@ -22,5 +22,6 @@ std::optional<double> ParseDouble(QByteArrayView text);
 
 // Appends text as a JSON string literal.
 void AppendJsonString(QByteArray &out, QStringView text);
+void AppendJsonStringUtf8(QByteArray &out, QByteArrayView utf8);
 
 } // namespace RestEncoding

@@ -1,5 +1,7 @@
 #include "datasnap/TableForm.h"
 
+#include "datasnap/RestEncoding.h"
+
 #include "datasnap/WireDateTime.h"
 
 #include <simdjson.h>
@@ -421,39 +423,7 @@ namespace {
 
 void WriteString(QByteArray &out, QByteArrayView utf8)
 {
-    out.append('"');
-    qsizetype run = 0; // start of the bytes not yet copied
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 0x20 && c != '"' && c != '\\')
-            continue;
-        out.append(utf8.data() + run, i - run);
-        run = i + 1;
-        switch (c) {
-        case '"':
-            out.append("\\\"");
-            break;
-        case '\\':
-            out.append("\\\\");
-            break;
-        case '\n':
-            out.append("\\n");
-            break;
-        case '\r':
-            out.append("\\r");
-            break;
-        case '\t':
-            out.append("\\t");
-            break;
-        default: {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(c));
-            out.append(buf, 6);
-        }
-        }
-    }
-    out.append(utf8.data() + run, utf8.size() - run);
-    out.append('"');
+    RestEncoding::AppendJsonStringUtf8(out, utf8);
 }
 
 void WriteInteger(QByteArray &out, qint64 n)
