@@ -125,3 +125,11 @@ TClientModule2Scope::~TClientModule2Scope()
 {
     ClientModule2 = fprevious;
 }
+
+TClientModule2 &CurrentClientModule2()
+{
+    if (!ClientModule2)
+        throw Exception(
+                QStringLiteral("Für diesen Thread ist keine Serververbindung eingerichtet."));
+    return *ClientModule2;
+}

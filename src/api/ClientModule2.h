@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/AdminMethodsClient.h"
+#include "api/ArtikelMethodsDMClient.h"
 #include "api/AuswertungMethodsDMClient.h"
 #include "api/CommonMethodsDMClient.h"
-#include "api/ArtikelMethodsDMClient.h"
 #include "api/GBereichMethodsDMClient.h"
 #include "api/InventurMethodsDMClient.h"
 #include "api/LogonMethodsClient.h"
@@ -107,6 +107,10 @@ private:
 // The current thread's module; null on a thread that has none. Owned by the thread that set it
 // (see TClientModule2Scope).
 extern thread_local TClientModule2 *ClientModule2;
+
+// The current thread's module; raises a German error on a thread that has none, instead of
+// letting a request go anywhere.
+TClientModule2 &CurrentClientModule2();
 
 // Creates a module for the current thread, makes it ClientModule2, and frees it again at the end
 // of the scope (a worker thread's start and end hooks, the GUI thread's start-up).

@@ -29,14 +29,6 @@ QString gDeviceName;
 thread_local std::unique_ptr<TClientModule2Scope> tModuleScope;
 thread_local bool tLoggedIn = false;
 
-TClientModule2 &CurrentModule()
-{
-    if (!ClientModule2)
-        throw Exception(
-                QStringLiteral("Für diesen Thread ist keine Serververbindung eingerichtet."));
-    return *ClientModule2;
-}
-
 // "dd.MM.yyyyhh:mm:ss,cc" as the server and client write their API stamps.
 QDateTime ApiStamp(const QString &text)
 {
@@ -154,7 +146,7 @@ std::unique_ptr<TWorkerThread> DSCall::CreateWorkerThread(TThreadPool *pool)
 void DSCall::DoBeforeExecution(const QString &workname)
 {
     TCaller::DoBeforeExecution(workname);
-    CurrentModule();
+    CurrentClientModule2();
     if (!tLoggedIn) {
         tLoggedIn = true;
         int usernr = 0, filiale = 0, firma = 0, lager = 0, filauswahl = 0, arbplz = 0;
@@ -168,7 +160,7 @@ TLoginResult DSCall::Login(const QString &id, int &usernr, int &filiale, int &fi
                            int &filauswahl, int &arbplz, QString &filbez, QString &firbez,
                            QString &arbplzbez)
 {
-    TClientModule2 &module = CurrentModule();
+    TClientModule2 &module = CurrentClientModule2();
     TLoginResult result;
     filbez.clear();
     firbez.clear();
@@ -229,7 +221,7 @@ TLoginResult DSCall::Login(const QString &id, int &usernr, int &filiale, int &fi
 TCommonInfo *DSCall::GetCommonInfo()
 {
     if (!fcommoninfo)
-        fcommoninfo = CurrentModule().GetCommonMethodsDMClient()->CommonInfo();
+        fcommoninfo = CurrentClientModule2().GetCommonMethodsDMClient()->CommonInfo();
     return fcommoninfo.get();
 }
 

@@ -20,14 +20,6 @@ namespace {
 QMutex gCurrencyLock;
 QString gCurrencySymbol = QStringLiteral("€");
 
-TClientModule2 &GuiModule()
-{
-    if (!ClientModule2)
-        throw Exception(
-                QStringLiteral("Für diesen Thread ist keine Serververbindung eingerichtet."));
-    return *ClientModule2;
-}
-
 } // namespace
 
 TDataSnapAccessDM::TDataSnapAccessDM()
@@ -94,7 +86,7 @@ TLoginResult TDataSnapAccessDM::FirstLogin(const QString &webservice, const QStr
                                               : TLoginResultType::lrNoConnection;
         return result;
     }
-    TClientModule2 &module = GuiModule();
+    TClientModule2 &module = CurrentClientModule2();
     module.InitConnection(webservice, webserviceuser, webservicepass);
     fws = webservice;
     fuser = user;
@@ -148,7 +140,7 @@ void TDataSnapAccessDM::CreateArbplatz(const QString &, const QString &, const Q
                                        const QString &arbplatzbez)
 {
     const TFilialeUndLagerRec rec{nr};
-    GuiModule().GetLogonMethodsClient()->CreateArbplatz(
+    CurrentClientModule2().GetLogonMethodsClient()->CreateArbplatz(
             arbplatzbez, DeviceName(), rec.filiale(), rec.lager(), QSysInfo::productType(),
             QSysInfo::prettyProductName(), QSysInfo::productVersion());
 }
@@ -156,7 +148,7 @@ void TDataSnapAccessDM::CreateArbplatz(const QString &, const QString &, const Q
 std::unique_ptr<MemTable>
 TDataSnapAccessDM::GetFilialenUndLaegerDS(const QString &, const QString &, const QString &, int)
 {
-    return GuiModule().GetLogonMethodsClient()->GetFilialenUndLaeger();
+    return CurrentClientModule2().GetLogonMethodsClient()->GetFilialenUndLaeger();
 }
 
 std::vector<TFilialeUndLager> TDataSnapAccessDM::GetFilialenUndLaeger(const QString &webservice,
@@ -195,8 +187,8 @@ void TDataSnapAccessDM::SetFiliale(TFilialeUndLagerRec aFil)
     ffiliale = aFil.filiale();
     flager = aFil.lager();
     int defPreisliste = 0;
-    GuiModule().GetLogonMethodsClient()->ChangeFilialeLager(ffiliale, flager, defPreisliste,
-                                                            ffirma);
+    CurrentClientModule2().GetLogonMethodsClient()->ChangeFilialeLager(ffiliale, flager,
+                                                                       defPreisliste, ffirma);
 }
 
 void TDataSnapAccessDM::Logout()
