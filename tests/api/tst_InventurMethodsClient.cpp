@@ -24,6 +24,8 @@ private Q_SLOTS:
     void declarations();
 
 private:
+    void LogOn();
+
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<TClientModule2> fmodule;
 };
@@ -37,6 +39,11 @@ void tst_InventurMethodsClient::init()
 {
     fmodule = std::make_unique<TClientModule2>();
     fmodule->InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
+    LogOn();
+}
+
+void tst_InventurMethodsClient::LogOn()
+{
     int usernr = 0;
     double auslist = 0;
     QVERIFY(fmodule->GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123",
@@ -45,7 +52,7 @@ void tst_InventurMethodsClient::init()
 
 void tst_InventurMethodsClient::scanListChangesShowInLaterReads()
 {
-    QSKIP("createscanliste is answered 403 by the reference server; not yet found why");
+
     TInventurMethodsDMClient *inv = fmodule->GetInventurMethodsDMClient();
     const int nr = inv->createscanliste(QStringLiteral("Regal B3 Nachzählung"));
     auto lists = inv->GetScanlisten();
@@ -77,6 +84,9 @@ void tst_InventurMethodsClient::scanListChangesShowInLaterReads()
     } catch (const EDSRestProtocolError &e) {
         QCOMPARE(e.ErrorText(), QStringLiteral("Scanliste %1 ist abgeschlossen").arg(nr));
     }
+    // The connection drops its session after any error answer; the program's caller logs on
+    // again before it goes on, and so does the test.
+    LogOn();
     QCOMPARE(inv->GetCountFromScanlisteNr(nr), 1);
 }
 
@@ -127,6 +137,7 @@ void tst_InventurMethodsClient::cardIndexPagesAndRange()
     const double bis = DayNumber::FromDateTime(QDateTime(QDate(2025, 12, 31), QTime(0, 0)));
     QVERIFY(k->Berechnen(von, bis).startsWith(QStringLiteral("Verkaufskartei berechnet: 48 ")));
     QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError, k->Berechnen(bis, von));
+    LogOn();
 
     bool more = false;
     auto first = k->Tabelle(QString(), 0, 0, 2, 1, more);
