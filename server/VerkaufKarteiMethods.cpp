@@ -5,6 +5,11 @@
 #include "ServerCore.h"
 #include "WireFormat.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
 namespace {
 
 constexpr ParamDir In = ParamDir::In;
@@ -16,6 +21,7 @@ constexpr int Float = WireType::Double;
 constexpr int Text = WireType::Text;
 constexpr int DateTime = WireType::DateTime;
 constexpr int Table = WireType::Table;
+constexpr int Json = WireType::Json;
 
 QString Month(double day)
 {
@@ -34,13 +40,27 @@ void Berechnen(ServerCall &c)
                       .arg(row->at(1).toDouble(), 0, 'f', 2));
 }
 
+// The card index's tree is the product-group tree: areas (level 0) down to groups (level 3).
+qint64 Level(ServerCall &c)
+{
+    const qint64 level = c.Int("level");
+    if (level < 0 || level > 3)
+        throw ServerError(500, QStringLiteral("Ungültige Gruppenebene %1").arg(level));
+    return level;
+}
+
+QJsonDocument Contract(const char *type, const QJsonObject &fields)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("type"), QLatin1String(type)},
+                                     {QStringLiteral("id"), 1},
+                                     {QStringLiteral("fields"), fields}});
+}
+
 void Tabelle(ServerCall &c)
 {
     // One row per group of level below parentkey, with the summed figures of its articles'
     // groups (level 0: every area).
-    const qint64 level = c.Int("level");
-    if (level < 0 || level > 3)
-        throw ServerError(500, QStringLiteral("Ungültige Gruppenebene %1").arg(level));
+    const qint64 level = Level(c);
     bool more = false;
     TableResult page = SearchSupport::Page(
             c.Db(),
@@ -59,6 +79,56 @@ void Tabelle(ServerCall &c)
             c.Int("pagelength"), c.Int("page"), more);
     c.Set("moreresults", more);
     c.SetTable("", std::move(page));
+}
+
+// The nodes of one level of the tree below parentkey (level 0: every area). The settings
+// text is the screen's own and changes nothing in the sample.
+void Baum(ServerCall &c)
+{
+    const qint64 level = Level(c);
+    QJsonArray items;
+    for (const auto &row : c.Db().Query("SELECT id, name FROM gruppenstamm "
+                                        "WHERE level = ?1 AND (?1 = 0 OR parent = ?2) ORDER BY id",
+                                        {level, c.Int("parentkey")}))
+        items.append(QJsonArray{row.at(0).toInt(), row.at(1).toString()});
+    c.SetJson("", Contract("VerkaufKarteiBaumTypenU.TVerkaufKarteiBaumEbene",
+                           {{QStringLiteral("items"), items}})
+                          .toJson(QJsonDocument::Compact));
+}
+
+// The totals of the nodes that Baum and Tabelle list for the same level and parentkey: one
+// row per month, and the grand totals as category and value texts.
+void Summen(ServerCall &c)
+{
+    const qint64 level = Level(c);
+    const auto rows = c.Db().Query(
+            "WITH RECURSIVE knoten(id) AS ("
+            "SELECT id FROM gruppenstamm WHERE level = ?1 AND (?1 = 0 OR parent = ?2) "
+            "UNION ALL SELECT g.id FROM gruppenstamm g JOIN knoten k ON g.parent = k.id) "
+            "SELECT monat, sum(menge), sum(umsatz) FROM vkkartei "
+            "WHERE gruppe IN (SELECT id FROM knoten) GROUP BY monat ORDER BY monat",
+            {level, c.Int("parentkey")});
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const auto quantity = [&](double v) {
+        return german.toString(v, 'f', QLocale::FloatingPointShortest);
+    };
+    const auto amount = [&](double v) {
+        return german.toString(v, 'f', 2);
+    };
+    QJsonArray items;
+    double menge = 0, umsatz = 0;
+    for (const auto &row : rows) {
+        items.append(QJsonArray{row.at(0).toString(), quantity(row.at(1).toDouble()),
+                                amount(row.at(2).toDouble())});
+        menge += row.at(1).toDouble();
+        umsatz += row.at(2).toDouble();
+    }
+    c.SetJson("", Contract("VerkaufDSSharedU.TVerkaufKarteiSummenData",
+                           {{QStringLiteral("items"), items},
+                            {QStringLiteral("Kategorie"),
+                             QJsonArray{QStringLiteral("Menge"), QStringLiteral("Umsatz")}},
+                            {QStringLiteral("Werte"), QJsonArray{quantity(menge), amount(umsatz)}}})
+                          .toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -82,4 +152,14 @@ void RegisterVerkaufKarteiMethods(MethodRegistry &r)
             {"", Ret, Table}},
            Access::User,
            Tabelle});
+    for (const auto &[name, handler] :
+         {std::pair<const char *, ServerHandler>{"Baum", Baum}, {"Summen", Summen}})
+        r.Add({cls,
+               name,
+               {{"settings", In, Text},
+                {"level", In, Int},
+                {"parentkey", In, Int},
+                {"", Ret, Json}},
+               Access::User,
+               handler});
 }

@@ -1,7 +1,10 @@
 #include "api/ClientModule2.h"
+#include "datasnap/ContractJson.h"
 #include "datasnap/RestErrors.h"
 #include "framework/DayNumber.h"
 #include "platform/MemTable.h"
+#include "shared/VerkaufDSShared.h"
+#include "shared/VerkaufKarteiBaumTypen.h"
 #include "support/RefServer.h"
 
 #include <QtTest>
@@ -20,7 +23,9 @@ private Q_SLOTS:
     void searchEan_data();
     void searchEan();
     void scanListByShelf();
+    void linesInBulkGoInAndOutWhole();
     void cardIndexPagesAndRange();
+    void cardIndexTreeAndTotals();
     void declarations();
 
 private:
@@ -130,6 +135,61 @@ void tst_InventurMethodsClient::scanListByShelf()
     QCOMPARE(inv->Farben()->RecordCount(), 5);
 }
 
+void tst_InventurMethodsClient::linesInBulkGoInAndOutWhole()
+{
+    TInventurMethodsDMClient *inv = fmodule->GetInventurMethodsDMClient();
+    const int nr = inv->createscanliste(QStringLiteral("Nachlieferung Kasse"));
+    MemTable lines;
+    lines.AddField("scanlistenr", FieldType::Integer);
+    lines.AddField("artnr", FieldType::Integer);
+    lines.AddField("ean", FieldType::String, 20);
+    lines.AddField("menge", FieldType::Float);
+    lines.Open();
+    lines.AppendRecord({nr, 100002, "4000000115838", 4.0});
+    lines.AppendRecord({nr, 100003, "5000000100003", 2.5});
+    inv->insertscanlistedetail(&lines);
+    QCOMPARE(fserver->LogOf("insertscanlistedetail").last()[QStringLiteral("target")].toString(),
+             QStringLiteral("/rrest/velkoradss.dll/datasnap/rest/TInventurMethodsDM/"
+                            "%22insertscanlistedetail%22/"));
+    auto detail = inv->GetScanliste(nr);
+    QCOMPARE(detail->RecordCount(), 2);
+    QVERIFY(detail->Locate("artnr", QVariantList{100003}));
+    QCOMPARE(detail->FieldByName("menge").AsFloat(), 2.5);
+    QCOMPARE(detail->FieldByName("ean").AsString(), QStringLiteral("5000000100003"));
+    const int second = detail->FieldByName("nr").AsInteger();
+
+    // One bad line stops the whole batch: nothing of it is kept.
+    lines.AppendRecord({nr, 999999, "", 1.0});
+    QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError, inv->insertscanlistedetail(&lines));
+    LogOn();
+    QCOMPARE(inv->GetCountFromScanlisteNr(nr), 2);
+
+    MemTable gone;
+    gone.AddField("scanlistenr", FieldType::Integer);
+    gone.AddField("nr", FieldType::Integer);
+    gone.Open();
+    gone.AppendRecord({nr, second});
+    inv->deletefromscanlistedetail(&gone);
+    detail = inv->GetScanliste(nr);
+    QCOMPARE(detail->RecordCount(), 1);
+    QCOMPARE(detail->FieldByName("artnr").AsInteger(), 100002);
+
+    // Lines of a closed list stay as they were.
+    inv->closescanliste(nr);
+    gone.First();
+    gone.Edit();
+    gone.FieldByName("nr").SetAsInteger(detail->FieldByName("nr").AsInteger());
+    gone.Post();
+    try {
+        inv->deletefromscanlistedetail(&gone);
+        QFAIL("a closed list lost a line");
+    } catch (const EDSRestProtocolError &e) {
+        QCOMPARE(e.ErrorText(), QStringLiteral("Scanliste %1 ist abgeschlossen").arg(nr));
+    }
+    LogOn();
+    QCOMPARE(inv->GetCountFromScanlisteNr(nr), 1);
+}
+
 void tst_InventurMethodsClient::cardIndexPagesAndRange()
 {
     TVerkaufKarteiMethodsDMClient *k = fmodule->GetVerkaufKarteiMethodsDMClient();
@@ -152,6 +212,44 @@ void tst_InventurMethodsClient::cardIndexPagesAndRange()
         for (t->First(); !t->Eof(); t->Next())
             menge += t->FieldByName("menge").AsFloat();
     QCOMPARE(menge, 450.0 * 6);
+}
+
+void tst_InventurMethodsClient::cardIndexTreeAndTotals()
+{
+    TVerkaufKarteiMethodsDMClient *k = fmodule->GetVerkaufKarteiMethodsDMClient();
+    const auto texts = [](const TVerkaufKarteiBaumEbene &e) {
+        QStringList out;
+        for (const TVerkaufKarteiBaumKnoten &n : e.items)
+            out << QStringLiteral("%1 %2").arg(n.nr).arg(n.text);
+        return out;
+    };
+    auto areas = ContractJson::Read<TVerkaufKarteiBaumEbene>(k->Baum(QString(), 0, 0).Text());
+    QCOMPARE(texts(*areas),
+             QStringList({"1 Unterhaltungselektronik", "2 Computer & Zubehör", "3 Haushalt"}));
+    auto below = ContractJson::Read<TVerkaufKarteiBaumEbene>(k->Baum(QString(), 2, 21).Text());
+    QCOMPARE(texts(*below), QStringList({"211 Kabel", "212 Eingabegeräte"}));
+    QVERIFY(ContractJson::Read<TVerkaufKarteiBaumEbene>(k->Baum(QString(), 3, 999).Text())
+                    ->items.empty());
+
+    // The totals of a level agree with the rows that Tabelle lists for it.
+    bool more = false;
+    auto rows = k->Tabelle(QString(), 2, 21, 50, 1, more);
+    double menge = 0, umsatz = 0;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        menge += rows->FieldByName("menge").AsFloat();
+        umsatz += rows->FieldByName("umsatz").AsFloat();
+    }
+    const QLocale german(QLocale::German, QLocale::Germany);
+    auto sums = ContractJson::Read<TVerkaufKarteiSummenData>(k->Summen(QString(), 2, 21).Text());
+    QCOMPARE(sums->Kategorie, std::vector<QString>({"Menge", "Umsatz"}));
+    QCOMPARE(sums->Werte, std::vector<QString>({german.toString(menge, 'f', 0),
+                                                german.toString(umsatz, 'f', 2)}));
+    QCOMPARE(sums->items.size(), size_t(3)); // one row per month
+    QCOMPARE(sums->items.front().front(), QStringLiteral("2025-10"));
+    auto all = ContractJson::Read<TVerkaufKarteiSummenData>(k->Summen(QString(), 0, 0).Text());
+    QCOMPARE(all->Werte.front(), QStringLiteral("2.700"));
+
+    QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError, k->Baum(QString(), 4, 0));
 }
 
 void tst_InventurMethodsClient::declarations()
