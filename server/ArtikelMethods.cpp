@@ -1,5 +1,8 @@
 // TArtikelMethodsDM: article rows, stock, prices, labels, shelves, watch lists, texts, images.
+// The relations, histories, documents, properties and the purchase advisor are in
+// ArtikelMethods2.cpp.
 
+#include "ArtikelSupport.h"
 #include "Database.h"
 #include "RefServer.h"
 #include "ServerCore.h"
@@ -13,57 +16,7 @@
 
 namespace {
 
-constexpr ParamDir In = ParamDir::In;
-constexpr ParamDir Out = ParamDir::Out;
-constexpr ParamDir Ret = ParamDir::Return;
-constexpr int Bool = WireType::Boolean;
-constexpr int Int = WireType::Int32;
-constexpr int Float = WireType::Double;
-constexpr int Text = WireType::Text;
-constexpr int DateTime = WireType::DateTime;
-constexpr int Json = WireType::Json;
-constexpr int Table = WireType::Table;
-
-struct Col
-{
-    const char *name;
-    int type;
-};
-
-TableResult MakeTable(std::initializer_list<Col> cols, std::vector<Database::Row> rows)
-{
-    TableResult t;
-    for (const Col &c : cols)
-        t.columns.push_back({QString::fromLatin1(c.name), c.type, c.type == Text ? 4000 : 0, true});
-    t.rows = std::move(rows);
-    return t;
-}
-
-void SetRows(ServerCall &c, const char *out, std::initializer_list<Col> cols, const char *sql,
-             std::initializer_list<QVariant> binds = {})
-{
-    c.SetTable(out, MakeTable(cols, c.Db().Query(sql, binds)));
-}
-
-// The "fields" of a contract object in its JSON form; empty for null.
-QJsonObject Fields(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object().value(QStringLiteral("fields")).toObject();
-}
-
-std::vector<int> IntList(const ServerCall &c, const char *name)
-{
-    std::vector<int> out;
-    for (const QJsonValue v : Fields(c.Json(name)).value(QStringLiteral("Values")).toArray())
-        out.push_back(v.toInt());
-    return out;
-}
-
-void RequireArtikel(ServerCall &c, qint64 artnr)
-{
-    if (!c.Db().QueryOne("SELECT 1 FROM artikel WHERE artnr = ?", {artnr}))
-        throw ServerError(500, QStringLiteral("Artikel %1 existiert nicht").arg(artnr));
-}
+using namespace ArtikelSupport;
 
 // One wide row per article serves all article row sets: every caller finds its columns, the
 // others are the server's extras. ?1 article, ?2 branch (0: all), ?3 price list (0: default).
@@ -672,10 +625,12 @@ void UploadImage(ServerCall &c)
     RequireArtikel(c, c.Int("artnr"));
     const QString b64 = Fields(c.Json("data")).value(QStringLiteral("fdata")).toString();
     const QByteArray bytes = QByteArray::fromBase64(b64.toLatin1());
+    // Stored as Base64 text: a byte array would be bound as text and lose every byte that is
+    // not valid UTF-8.
     c.Set("", c.Db().Exec("INSERT INTO artikelbilder (artnr, dateiname, bezeichnung, info, data) "
                           "VALUES (?, ?, ?, ?, ?)",
                           {c.Int("artnr"), SafeBaseName(c.Text("dateiname")), c.Text("bezeichnung"),
-                           c.Text("info"), bytes}));
+                           c.Text("info"), QString::fromLatin1(bytes.toBase64())}));
 }
 void ArtikelImages(ServerCall &c)
 {
@@ -713,12 +668,6 @@ void MediaAssetURL(ServerCall &c)
 {
     c.Set("", QString()); // no branch has a media asset in the sample data
 }
-// Property trees are not in the sample data: the answer is no object.
-void NoObject(ServerCall &c)
-{
-    c.SetJson("", "null");
-}
-
 } // namespace
 
 void RegisterArtikelMethods(MethodRegistry &r)
@@ -735,8 +684,6 @@ void RegisterArtikelMethods(MethodRegistry &r)
     add("ArtikelDataSetWithBestellPrognose", {{"artnrlist", In, Json}, {"bestellrhytmustage", In, Json}, {"", Ret, Table}}, ArtikelDataSet);
     add("ArtikelWithBestellPrognose", {{"artnr", In, Int}, {"liefkontonr", In, Json}, {"bestellrhytmustage", In, Json}, {"", Ret, Table}}, ArtikelWithBestellPrognose);
     add("ArtikelKettArtikel", {{"artnr", In, Int}, {"", Ret, Table}}, ArtikelKettArtikel);
-    add("ProductCompare", {{"artnrs", In, Json}, {"", Ret, Json}}, NoObject);
-    add("Eigenschaften", {{"artnr", In, Int}, {"", Ret, Json}}, NoObject);
     add("Fabrikat", {{"level", In, Int}, {"id", In, Int}, {"page", In, Int}, {"pagelength", In, Int}, {"moreresults", Out, Bool}, {"", Ret, Table}}, Fabrikat);
     add("RangStat", {{"", Ret, Table}}, RangStat);
     add("Sortimente", {{"", Ret, Table}}, Sortimente);
@@ -780,4 +727,5 @@ void RegisterArtikelMethods(MethodRegistry &r)
     add("DateiKategorien", {{"", Ret, Table}}, DateiKategorien);
     add("UploadImage", {{"artnr", In, Int}, {"dateiname", In, Text}, {"bezeichnung", In, Text}, {"info", In, Text}, {"data", In, Json}, {"", Ret, Int}}, UploadImage);
     // clang-format on
+    RegisterArtikelMethods2(r);
 }

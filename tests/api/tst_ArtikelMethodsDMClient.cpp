@@ -1,12 +1,16 @@
 #include "api/ClientModule2.h"
 #include "datasnap/RestErrors.h"
+#include "framework/DayNumber.h"
 #include "platform/MemTable.h"
 #include "shared/ArtikelDSShared.h"
+#include "shared/AuswertungDSShared.h"
 #include "shared/BaseDSShared.h"
 #include "shared/PropertyTreeDSShared.h"
 #include "support/RefServer.h"
 
 #include <QtTest>
+
+#include <set>
 
 // The article proxy against the reference server: the main read paths, writes that a later read
 // shows, the guarded field update, an upload, a null object answer and an error.
@@ -29,6 +33,21 @@ private Q_SLOTS:
     void uploadStoresASafeBaseName();
     void nullObjectAnswerAndUnknownArticle();
     void everyDeclarationFollowsTheVerbRule();
+    void everyDeclarationMatchesTheMethodTable();
+    void relatedArticlesAndDeliveries_data();
+    void relatedArticlesAndDeliveries();
+    void resultsCarryTheColumnsScreensCopy_data();
+    void resultsCarryTheColumnsScreensCopy();
+    void monthlySalesAddUp();
+    void marketPricesFollowTheSwitches_data();
+    void marketPricesFollowTheSwitches();
+    void purchasingHistoryFiltersSortsAndPages();
+    void salesHistoryAndItsCustomers();
+    void serialNumbersAreNewAndUnique();
+    void textsShopsAndDocuments();
+    void uploadedPictureComesBackAsThumbnail();
+    void propertiesAndComparison();
+    void purchaseAdvisorNarrowsStepByStep();
 
 private:
     void LogOn();
@@ -252,9 +271,11 @@ void tst_ArtikelMethodsDMClient::uploadStoresASafeBaseName()
 
 void tst_ArtikelMethodsDMClient::nullObjectAnswerAndUnknownArticle()
 {
-    QVERIFY(Api()->Eigenschaften(100001) == nullptr);
-    const auto list = TIntegerArray::CreateFrom({100001, 100002});
-    QVERIFY(Api()->ProductCompare(list.get()) == nullptr);
+    // No object for articles the server does not know.
+    QVERIFY(Api()->Eigenschaften(42) == nullptr);
+    const auto unknown = TIntegerArray::CreateFrom({42, 43});
+    QVERIFY(Api()->ProductCompare(unknown.get()) == nullptr);
+    QVERIFY(Api()->ProductCompare(nullptr) == nullptr);
     // A null array is sent as null and answers no rows.
     QCOMPARE(Api()->ArtikelDataSet(nullptr)->RecordCount(), 0);
     QCOMPARE(Api()->ArtikelESL(42)->RecordCount(), 0);
@@ -276,6 +297,712 @@ void tst_ArtikelMethodsDMClient::everyDeclarationFollowsTheVerbRule()
     }
     QCOMPARE(TArtikelMethodsDMClient::Methods().size(), size_t(89));
     QCOMPARE(posts, 25);
+}
+
+namespace {
+
+// The server class's method table: name, verb, parameters in wire order, result.
+struct MethodRow
+{
+    const char *name, *verb, *params, *result;
+};
+const MethodRow kMethodTable[] = {
+        {"ArtikelDataSet", "POST", "artnrlist: TIntegerArray", "data set"},
+        {"ArtikelDataSetFiliale", "POST", "artnrlist: TIntegerArray; filiale: Integer", "data set"},
+        {"ArtikelInclDB", "POST", "artnrlist: TIntegerArray", "data set"},
+        {"ArtikelInclDBPreisliste", "POST", "artnrlist: TIntegerArray; preisliste: Integer",
+         "data set"},
+        {"ArtikelKettArtikel", "GET", "artnr: Integer", "data set"},
+        {"VerbundeneArtikel", "GET",
+         "aartnr: Integer; afiliale: Integer; atyp: Integer; nurverfuegbar: Boolean", "data set"},
+        {"Lieferungen", "POST", "aartarray: TIntegerArray; afiliale: Integer", "data set"},
+        {"ProductCompare", "POST", "artnrs: TIntegerArray", "TProductCompareDS"},
+        {"Eigenschaften", "GET", "artnr: Integer", "TPropertyTreeDS"},
+        {"Fabrikat", "GET",
+         "level: Integer; id: Integer; page: Integer; pagelength: Integer; out moreresults: "
+         "Boolean",
+         "data set"},
+        {"RangStat", "GET", "", "data set"},
+        {"Sortimente", "GET", "", "data set"},
+        {"ArtikelMonatsVKMengen", "GET", "artnr: Integer; filiale: Integer; datum: TDateTime",
+         "data set"},
+        {"Datenpool", "GET", "artnr: Integer", "data set"},
+        {"TivomarkMarktpreise", "GET",
+         "artnr: Integer; ShowOwnPricelist: Boolean; ShowKORVANIS: Boolean; ShowDefPricelist: "
+         "Boolean",
+         "data set"},
+        {"ArtikelPreislisten", "GET", "artnr: Integer", "data set"},
+        {"Verkaufspreisentwicklung", "POST",
+         "artnr: Integer; listennr: Integer; von: TNullableDateTime; bis: TNullableDateTime; out "
+         "listenpreise: data set; out verkaufspreise: data set",
+         "none"},
+        {"UpdatePreis", "GET", "aArtNr: Integer; aListeNr: Integer; aPreis: Double", "none"},
+        {"UpdateDefaultPreis", "GET", "aArtNr: Integer; aPreis: Double", "none"},
+        {"UpdateArtikelValue", "GET", "artnr: Integer; fieldname: string; newval: Double", "none"},
+        {"ResetKopplung", "GET", "artnr: Integer; preisliste: Integer", "none"},
+        {"ArtikelFilialWerte", "GET", "artnr: Integer; firmennr: Integer", "data set"},
+        {"ArtikelLagerBestaende", "GET", "artnr: Integer", "data set"},
+        {"BestandKorrekturArten", "GET", "", "data set"},
+        {"SaveBestandKorrektur", "POST",
+         "artnr: Integer; korrekturart: Integer; sernrrequired: Integer; korrekturmenge: Double; "
+         "grund: string; sernrs: TStringArray",
+         "none"},
+        {"ArtikelSerNr", "GET", "artnr: Integer", "data set"},
+        {"GenerateSerialNumbers", "POST", "artnr: Integer; menge: Integer; serials: TList<string>",
+         "TStringArray"},
+        {"ArtikelLieferanten", "GET", "artnr: Integer", "data set"},
+        {"BeschaffungNeu", "POST",
+         "artnr: Integer; page: Integer; pagelength: Integer; firmen: TIntegerArray; filialen: "
+         "TIntegerArray; von: TDateTime; bis: TDateTime; typen: TIntegerArray; orderby: Integer; "
+         "orderbydesc: Boolean; out moreresults: Boolean",
+         "data set"},
+        {"KarteiOB", "POST",
+         "artnr: Integer; firmen: TIntegerArray; filialen: TIntegerArray; filter: "
+         "TKarteiFilterList; von: TDateTime; bis: TDateTime; orderby: Integer; orderbydesc: "
+         "Boolean",
+         "data set"},
+        {"KundenGeoPosition", "POST",
+         "artnr: Integer; firmen: TIntegerArray; filialen: TIntegerArray; filter: "
+         "TKarteiFilterList; von: TDateTime; bis: TDateTime",
+         "data set"},
+        {"ArtikelDataSetWithBestellPrognose", "POST",
+         "artnrlist: TIntegerArray; bestellrhytmustage: TNullableDouble", "data set"},
+        {"ArtikelWithBestellPrognose", "POST",
+         "artnr: Integer; liefkontonr: TNullableInteger; bestellrhytmustage: TNullableDouble",
+         "data set"},
+        {"Etiketten", "GET", "", "data set"},
+        {"CreateEtikettliste", "POST",
+         "name: string; filiale: Integer; lager: Integer; artlist: TEtikettlistenArtikelList",
+         "Integer"},
+        {"UpdateArtikelEtikett", "GET", "artnr: Integer; drucknr_neu: Integer", "none"},
+        {"PrintArtikelEtikett", "GET", "artnr: Integer; menge: Integer; etikett: Integer", "none"},
+        {"PrintArtikelListEtikett", "POST", "artnrs: TIntegerArray", "none"},
+        {"UpdateAuslaufdatum", "GET", "artnr: Integer; isausgelaufen: Boolean", "none"},
+        {"UpdateNOS", "GET", "artnr: Integer; filiale: Integer; nos: Boolean", "none"},
+        {"ArtikelRegale", "GET", "artnr: Integer; filiale: Integer; lager: Integer", "data set"},
+        {"SetHauptArtikelRegal", "GET",
+         "artnr: Integer; regalnr: Integer; filiale: Integer; lager: Integer", "data set"},
+        {"DeleteArtikelRegal", "GET",
+         "artnr: Integer; regalnr: Integer; filiale: Integer; lager: Integer", "data set"},
+        {"AddArtikelRegal", "GET",
+         "artnr: Integer; regalnr: Integer; filiale: Integer; lager: Integer; ishauptregal: "
+         "Boolean",
+         "data set"},
+        {"ArtikelESL", "GET", "artnr: Integer", "data set"},
+        {"ArtikelEPOP", "GET", "artnr: Integer; out hasEPOP: Boolean", "none"},
+        {"Merklisten", "GET", "", "data set"},
+        {"MerklisteArtikel", "GET", "merklistenr: Integer", "data set"},
+        {"CreateMerkliste", "GET", "name: string", "Integer"},
+        {"DeleteMerkliste", "GET", "merklistenr: Integer", "none"},
+        {"AddToMerkliste", "GET",
+         "merklistenr: Integer; artnr: Integer; menge: Double; infotext: string", "none"},
+        {"UpdateInMerkliste", "GET", "merklistenr: Integer; artnr: Integer; menge: Double", "none"},
+        {"DeleteFromMerkliste", "GET", "merklistenr: Integer; artnr: Integer", "none"},
+        {"AddMultiArtikelToMerkliste", "POST",
+         "merklistenr: Integer; artlist: TMerklistenArtikelList", "none"},
+        {"ArtikelTexte", "GET",
+         "artnr: Integer; out langtexte: data set; out marketingtexte: data set; out "
+         "marketingtextebilder: data set; out langtexthtmlbilder: data set; out langtexthtml: "
+         "string",
+         "none"},
+        {"ArtikelMarketingtexte", "GET", "artnr: Integer", "data set"},
+        {"ArtikelMarketingmedien", "GET", "artnr: Integer", "data set"},
+        {"ArtikelImages", "GET", "artnr: Integer", "data set"},
+        {"ArtikelImages2", "GET",
+         "artnr: Integer; width: Integer; height: Integer; out img: string", "data set"},
+        {"InternetLinks", "GET", "artnr: Integer", "data set"},
+        {"ArtikelWebshopURL", "GET", "artnr: Integer", "data set"},
+        {"WebshopArtikelURL", "GET", "artnr: Integer; shopnr: Integer; out url: string", "none"},
+        {"MediaAssetURL", "GET", "aartnr: Integer", "string"},
+        {"EingebundeneDokumente", "GET", "artnr: Integer", "data set"},
+        {"DateiKategorien", "GET", "", "data set"},
+        {"UploadImage", "POST",
+         "artnr: Integer; dateiname: string; bezeichnung: string; info: string; data: TStreamWrap",
+         "Integer"},
+        {"KaufberaterList", "GET", "", "TKaufberaterListWrapper"},
+        {"Kaufberater", "POST",
+         "nr: Integer; route: TAntwortWrapper; out nextstep: TKaufberaterSchrittWrapper; out "
+         "artikellist: TArtikelRatingWrapper",
+         "Integer"},
+        {"DataModuleCreate", "POST", "Sender: TObject", "none"},
+        {"DataModuleDestroy", "POST", "Sender: TObject", "none"},
+        {"Artikel", "GET", "id: Integer", "TArtikelData"},
+        {"ArtikelByFiliale", "GET", "id: Integer; filiale: Integer", "TArtikelData"},
+        {"Beschaffung", "GET", "artnr: Integer; filiale: Integer", "TBeschaffungen"},
+        {"Beschaffung1", "GET", "artnr: Integer", "TBeschaffungen"},
+        {"Distribution", "GET",
+         "artnr: Integer; filiale: Integer; page: Integer; art: string; out moreresults: Boolean",
+         "data set"},
+        {"Distribution1", "GET",
+         "artnr: Integer; page: Integer; art: string; out moreresults: Boolean", "data set"},
+        {"RangStatFirma", "GET", "", "data set"},
+        {"ArtikelPreislistenFiliale", "GET", "artnr: Integer; filiale: Integer", "data set"},
+        {"Bestand", "GET", "artnr: Integer", "data set"},
+        {"Kartei", "POST",
+         "artnr: Integer; firmen: TIntegerArray; filialen: TIntegerArray; filter: "
+         "TKarteiFilterList; von: TDateTime; bis: TDateTime",
+         "data set"},
+        {"TivomarkMarktpreiseWebpages", "GET",
+         "artnr: Integer; out charturl: string; out detailsurl: string; out historyurl: string",
+         "none"},
+        {"ArtikelLangtext", "GET", "artnr: Integer", "string"},
+        {"ArtikelEnergieLabel", "GET", "artnr: Integer", "string"},
+        {"FabrikatImage", "GET", "fabrikat: string", "string"},
+        {"AddToEtikettliste", "POST", "etikettlistenr: Integer; artlist: TEtikettlistenArtikelList",
+         "none"},
+        {"GenerateSerialNumber", "POST", "artnr: Integer; serials: TList<string>", "string"},
+        {"GetWebshopArtikelAbholung", "GET", "ShopNr: Integer; ArtNr: string", "data set"},
+        {"GetWebshopArtikelAuslieferung", "GET", "ShopNr: Integer; ArtNr: string", "data set"},
+        {"UploadEingebundeneDokument", "POST",
+         "artnr: Integer; katnr: Integer; dateiname: string; bezeichnung: string; jsondata: "
+         "TJSONObject",
+         "Integer"},
+};
+
+QString TypeName(const DSParam &p)
+{
+    switch (p.type) {
+    case DBX::Int32:
+        return QStringLiteral("Integer");
+    case DBX::Double:
+        return QStringLiteral("Double");
+    case DBX::Boolean:
+        return QStringLiteral("Boolean");
+    case DBX::WideString:
+        return QStringLiteral("string");
+    case DBX::DateTime:
+        return QStringLiteral("TDateTime");
+    case DBX::Table:
+        return QStringLiteral("data set");
+    default:
+        return QLatin1String(p.typeName ? p.typeName : "?");
+    }
+}
+
+// The wide day number of the first day of the month that lies months before today.
+double MonthStart(int monthsBack)
+{
+    const QDate today = QDate::currentDate().addMonths(-monthsBack);
+    return DayNumber::FromDate(QDate(today.year(), today.month(), 1));
+}
+
+// A real 8 x 6 PNG picture.
+QByteArray SmallPng()
+{
+    return QByteArray::fromHex(
+            "89504e470d0a1a0a0000000d4948445200000008000000060802000000716748ac000000114944415478"
+            "da63d0885a8015310ca40400d9173661497307ab0000000049454e44ae426082");
+}
+
+QSize PngSize(const QByteArray &png)
+{
+    if (!png.startsWith("\x89PNG") || png.size() < 24)
+        return {};
+    const auto be32 = [&](int at) {
+        return (uchar(png[at]) << 24) | (uchar(png[at + 1]) << 16) | (uchar(png[at + 2]) << 8)
+               | uchar(png[at + 3]);
+    };
+    return QSize(be32(16), be32(20));
+}
+
+QStringList Strings(MemTable &t, const char *column)
+{
+    QStringList out;
+    for (t.First(); !t.Eof(); t.Next())
+        out << t.FieldByName(column).AsString();
+    return out;
+}
+
+} // namespace
+
+void tst_ArtikelMethodsDMClient::everyDeclarationMatchesTheMethodTable()
+{
+    const auto &methods = TArtikelMethodsDMClient::Methods();
+    QCOMPARE(methods.size(), std::size(kMethodTable));
+    std::set<QByteArray> seen;
+    for (const MethodRow &row : kMethodTable) {
+        const DSMethod *m = nullptr;
+        for (const DSMethod *d : methods)
+            if (qstrcmp(d->name, row.name) == 0)
+                m = d;
+        QVERIFY2(m, row.name);
+        QVERIFY2(seen.insert(row.name).second, row.name);
+        QStringList params;
+        QString result = QStringLiteral("none");
+        for (const DSParam &p : m->params) {
+            if (p.dir == DSDir::Return)
+                result = TypeName(p);
+            else
+                params << (p.dir == DSDir::Out ? QStringLiteral("out ") : QString())
+                                  + QLatin1String(p.name) + QStringLiteral(": ") + TypeName(p);
+        }
+        QCOMPARE(params.join(QStringLiteral("; ")), QString::fromUtf8(row.params));
+        QCOMPARE(result, QString::fromUtf8(row.result));
+        const bool post = qstrcmp(row.verb, "POST") == 0;
+        QCOMPARE(m->verb, post ? DSVerb::Post : DSVerb::Get);
+        // POST commands carry the method name in double quotes.
+        QCOMPARE(Api()->Command(*m).Text(),
+                 post ? QStringLiteral("TArtikelMethodsDM.\"%1\"").arg(row.name)
+                      : QStringLiteral("TArtikelMethodsDM.%1").arg(row.name));
+    }
+}
+
+void tst_ArtikelMethodsDMClient::relatedArticlesAndDeliveries_data()
+{
+    QTest::addColumn<int>("artnr");
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<QStringList>("expected"); // article numbers in order
+    // 100001 is a dryer (group 2) for 136.99 with add-on options, services and delivery;
+    // 100004 a television for 286.99, expensive enough for insurance.
+    QTest::newRow("services") << 100001 << 9 << QStringList{"100904", "100905"};
+    QTest::newRow("insurance") << 100004 << 10 << QStringList{"100907", "100908"};
+    QTest::newRow("no insurance for a cheap article") << 100001 << 10 << QStringList{};
+    QTest::newRow("delivery") << 100001 << 11 << QStringList{"100901", "100902"};
+    QTest::newRow("options") << 100001 << 0 << QStringList{"100006"};
+    QTest::newRow("kind without rows") << 100001 << 13 << QStringList{};
+}
+
+void tst_ArtikelMethodsDMClient::relatedArticlesAndDeliveries()
+{
+    QFETCH(int, artnr);
+    QFETCH(int, typ);
+    QFETCH(QStringList, expected);
+    auto rows = Api()->VerbundeneArtikel(artnr, 1, typ, false);
+    QCOMPARE(Strings(*rows, "artnr"), expected);
+    for (const char *c : {"fabrikat", "artbez", "gruppenbez", "plwbrutto", "preis", "verfbestand",
+                          "image", "liefa"})
+        QVERIFY2(rows->FindField(c), c);
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        QCOMPARE(rows->FieldByName("liefa").AsInteger(), typ);
+        QVERIFY(Field(*rows, "plwbrutto") > 0);
+        QCOMPARE(Field(*rows, "preis"), Field(*rows, "plwbrutto"));
+    }
+    if (typ == 0) {
+        // The available-only switch drops the option once the branch has none left.
+        auto stock = Api()->ArtikelDataSetFiliale(TIntegerArray::CreateFrom({100006}).get(), 1);
+        TStringArray none;
+        Api()->SaveBestandKorrektur(100006, 1, 0, -Field(*stock, "verfbestand"),
+                                    QStringLiteral("Ausverkauft"), &none);
+        QCOMPARE(Api()->VerbundeneArtikel(100001, 1, 0, false)->RecordCount(), 1);
+        QCOMPARE(Api()->VerbundeneArtikel(100001, 1, 0, true)->RecordCount(), 0);
+    }
+    if (typ == 11) {
+        // The deliveries of a whole document, each once: two for the appliances, parcel post
+        // for the small one.
+        const auto doc = TIntegerArray::CreateFrom({100001, 100006, 100011, 100002});
+        QCOMPARE(Strings(*Api()->Lieferungen(doc.get(), 1), "artnr"),
+                 QStringList({"100901", "100902", "100903"}));
+        TIntegerArray empty;
+        QCOMPARE(Api()->Lieferungen(&empty, 1)->RecordCount(), 0);
+        QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError,
+                                 Api()->VerbundeneArtikel(100001, 1, 14, false));
+    }
+}
+
+void tst_ArtikelMethodsDMClient::resultsCarryTheColumnsScreensCopy_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("columns");
+    QTest::newRow("Datenpool") << 0 << 4
+                               << QStringList{"unternehmen", "ort",       "bestand",   "vkpreis",
+                                              "vkpreis30",   "vkpreis60", "vkpreis90", "vkpreis180",
+                                              "vm30",        "vm60",      "vm90",      "vm180",
+                                              "datum",       "chart"};
+    // 100004 buys from its own supplier and a second one; its own comes first.
+    QTest::newRow("ArtikelLieferanten")
+            << 1 << 2
+            << QStringList{"artnr",           "preisangnr",       "fabrikat",      "artbez",
+                           "lieferant",       "kondbez",          "listenEK",      "kontonr",
+                           "kondnr",          "rechEK",           "nettoEK",       "mbeswert",
+                           "mbeswertpflicht", "mbeswertzuschlag", "FreiHausGrenze"};
+    QTest::newRow("ArtikelMonatsVKMengen")
+            << 2 << 12
+            << QStringList{
+                       "monat",           "monatname",        "monatindex",       "monatrindex",
+                       "menge_j",         "menge_vj",         "menge_kum_j",      "menge_kum_vj",
+                       "menge_rkum_j",    "menge_rkum_vj",    "menge_diff",       "menge_kum_diff",
+                       "menge_rkum_diff", "numsatz_j",        "numsatz_vj",       "numsatz_diff",
+                       "numsatz_kum_j",   "numsatz_kum_vj",   "numsatz_kum_diff", "numsatz_rkum_j",
+                       "numsatz_rkum_vj", "numsatz_rkum_diff"};
+    QTest::newRow("TivomarkMarktpreise")
+            << 3 << 4
+            << QStringList{"PMPWebshop", "PMPProductPrice", "PMPCurrency", "PMPProductDescription",
+                           "DB",         "PMPDate",         "PMPURL"};
+}
+
+void tst_ArtikelMethodsDMClient::resultsCarryTheColumnsScreensCopy()
+{
+    QFETCH(int, method);
+    QFETCH(int, rows);
+    QFETCH(QStringList, columns);
+    const int artnr = 100004;
+    std::unique_ptr<MemTable> t;
+    switch (method) {
+    case 0:
+        t = Api()->Datenpool(artnr);
+        break;
+    case 1:
+        t = Api()->ArtikelLieferanten(artnr);
+        break;
+    case 2:
+        t = Api()->ArtikelMonatsVKMengen(artnr, 1, MonthStart(11));
+        break;
+    default:
+        t = Api()->TivomarkMarktpreise(artnr, false, false, false);
+    }
+    QCOMPARE(t->RecordCount(), rows);
+    for (const QString &c : columns)
+        QVERIFY2(t->FindField(c), qPrintable(c));
+    if (method == 1) {
+        t->First();
+        QCOMPARE(t->FieldByName("kontonr").AsInteger(),
+                 Api()->ArtikelDataSet(TIntegerArray::CreateFrom({artnr}).get())
+                         ->FieldByName("kontonr")
+                         .AsInteger());
+        QVERIFY(Field(*t, "nettoEK") < Field(*t, "rechEK"));
+        QVERIFY(Field(*t, "rechEK") < Field(*t, "listenEK"));
+    }
+    // An article the server does not know gives no rows.
+    switch (method) {
+    case 0:
+        QCOMPARE(Api()->Datenpool(42)->RecordCount(), 0);
+        break;
+    case 1:
+        QCOMPARE(Api()->ArtikelLieferanten(42)->RecordCount(), 0);
+        break;
+    case 2:
+        QCOMPARE(Api()->ArtikelMonatsVKMengen(42, 1, MonthStart(11))->RecordCount(), 0);
+        break;
+    default:
+        QCOMPARE(Api()->TivomarkMarktpreise(42, true, true, true)->RecordCount(), 0);
+    }
+}
+
+void tst_ArtikelMethodsDMClient::monthlySalesAddUp()
+{
+    // All branches, from twelve months back: every month of a year against the year before.
+    auto t = Api()->ArtikelMonatsVKMengen(100007, 0, MonthStart(11));
+    QCOMPARE(t->RecordCount(), 12);
+    double sumJ = 0, sumVj = 0, sumUmsatz = 0;
+    int index = 0;
+    for (t->First(); !t->Eof(); t->Next(), ++index) {
+        QCOMPARE(t->FieldByName("monatindex").AsInteger(), index);
+        QCOMPARE(t->FieldByName("monatrindex").AsInteger(), 11 - index);
+        QCOMPARE(Field(*t, "menge_diff"), Field(*t, "menge_j") - Field(*t, "menge_vj"));
+        if (index == 0)
+            QCOMPARE(t->FieldByName("monatname").AsString(),
+                     QLocale(QLocale::German)
+                             .standaloneMonthName(DayNumber::ToDate(MonthStart(11)).month()));
+        sumJ += Field(*t, "menge_j");
+        sumVj += Field(*t, "menge_vj");
+        sumUmsatz += Field(*t, "numsatz_j");
+        QCOMPARE(Field(*t, "menge_kum_j"), sumJ);
+        QCOMPARE(Field(*t, "menge_kum_vj"), sumVj);
+    }
+    QVERIFY(sumJ > 0 && sumVj > 0);
+    t->First();
+    QCOMPARE(Field(*t, "menge_rkum_j"), sumJ);
+    QCOMPARE(Field(*t, "menge_rkum_vj"), sumVj);
+    QVERIFY(qAbs(Field(*t, "numsatz_rkum_j") - sumUmsatz) < 0.05);
+    t->Last();
+    QCOMPARE(Field(*t, "menge_rkum_j"), Field(*t, "menge_j"));
+
+    // One branch sells part of it.
+    double branch = 0;
+    auto one = Api()->ArtikelMonatsVKMengen(100007, 1, MonthStart(11));
+    for (one->First(); !one->Eof(); one->Next())
+        branch += Field(*one, "menge_j");
+    QVERIFY(branch < sumJ);
+}
+
+void tst_ArtikelMethodsDMClient::marketPricesFollowTheSwitches_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<bool>("korvanis");
+    QTest::addColumn<bool>("current");
+    QTest::addColumn<QStringList>("extra"); // rows beyond the four web shops
+    QTest::newRow("shops only") << false << false << false << QStringList{};
+    QTest::newRow("own price lists")
+            << true << false << false
+            << QStringList{"Preisliste Standard", "Preisliste Online-Shop", "Preisliste Großkunden",
+                           "Preisliste Mitarbeiter"};
+    QTest::newRow("reference and current")
+            << false << true << true << QStringList{"KORVANIS", "Aktueller Preis"};
+}
+
+void tst_ArtikelMethodsDMClient::marketPricesFollowTheSwitches()
+{
+    QFETCH(bool, own);
+    QFETCH(bool, korvanis);
+    QFETCH(bool, current);
+    QFETCH(QStringList, extra);
+    auto t = Api()->TivomarkMarktpreise(100012, own, korvanis, current);
+    QCOMPARE(t->RecordCount(), 4 + extra.size());
+    const QStringList shops = Strings(*t, "PMPWebshop");
+    for (const QString &e : extra)
+        QVERIFY2(shops.contains(e), qPrintable(e));
+    double last = 0;
+    for (t->First(); !t->Eof(); t->Next()) {
+        QVERIFY(Field(*t, "PMPProductPrice") >= last); // cheapest first, for the bar chart
+        last = Field(*t, "PMPProductPrice");
+        QCOMPARE(t->FieldByName("PMPCurrency").AsString(), QStringLiteral("EUR"));
+    }
+}
+
+void tst_ArtikelMethodsDMClient::purchasingHistoryFiltersSortsAndPages()
+{
+    const int artnr = 100008;
+    const double von = DayNumber::Now() - 400, bis = DayNumber::Now() + 1;
+    const auto branch = TIntegerArray::CreateFrom({1});
+    TIntegerArray all;
+    bool more = false;
+    auto whole = Api()->BeschaffungNeu(artnr, 1, 1000, &all, &all, von, bis, &all, 12, false, more);
+    QVERIFY(!more);
+    const int total = whole->RecordCount();
+    QVERIFY(total >= 8);
+
+    // Pages of three, sorted by quantity descending, cover every row once.
+    int paged = 0, page = 1;
+    double lastMenge = 1e9;
+    do {
+        auto p = Api()->BeschaffungNeu(artnr, page++, 3, &all, &all, von, bis, &all, 6, true, more);
+        QVERIFY(p->RecordCount() <= 3);
+        for (p->First(); !p->Eof(); p->Next()) {
+            QVERIFY(Field(*p, "menge") <= lastMenge);
+            lastMenge = Field(*p, "menge");
+        }
+        paged += p->RecordCount();
+    } while (more && page < 100);
+    QCOMPARE(paged, total);
+
+    // The grid maps its fifteen columns to the sort keys in this order.
+    QCOMPARE(whole->FieldNames().mid(0, 15),
+             QStringList({"filiale", "art", "art2", "lsnr", "lidatum", "lieferant", "menge",
+                          "eckpreis", "rpreis", "npreis", "orechnr", "termin", "anl_dat", "vnr",
+                          "rechnr"}));
+
+    // Receipts of one branch only.
+    const auto receipts = TIntegerArray::CreateFrom({0});
+    auto z = Api()->BeschaffungNeu(artnr, 1, 1000, &all, branch.get(), von, bis, receipts.get(), 0,
+                                   false, more);
+    QVERIFY(z->RecordCount() > 0 && z->RecordCount() < total);
+    for (z->First(); !z->Eof(); z->Next()) {
+        QCOMPARE(z->FieldByName("art").AsString(), QStringLiteral("Zugang"));
+        QCOMPARE(z->FieldByName("filiale").AsInteger(), 1);
+    }
+    // A period without movements, and a sort key outside the table.
+    QCOMPARE(Api()->BeschaffungNeu(artnr, 1, 100, &all, &all, von - 900, von - 800, &all, 0, false,
+                                   more)
+                     ->RecordCount(),
+             0);
+    QVERIFY_THROWS_EXCEPTION(
+            EDSRestProtocolError,
+            Api()->BeschaffungNeu(artnr, 1, 100, &all, &all, von, bis, &all, 15, false, more));
+}
+
+void tst_ArtikelMethodsDMClient::salesHistoryAndItsCustomers()
+{
+    const int artnr = 100009;
+    const double von = DayNumber::Now() - 800, bis = DayNumber::Now() + 1;
+    TIntegerArray all;
+    TKarteiFilterList filter;
+    auto rows = Api()->KarteiOB(artnr, &all, &all, &filter, von, bis, 7, true);
+    QVERIFY(rows->RecordCount() >= 20);
+    for (const char *c : {"brutto", "nabw", "erohertrag", "vdatum", "db", "vorname", "rechnr"})
+        QVERIFY2(rows->FindField(c), c);
+    double last = 1e9;
+    QSet<int> customers;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        QVERIFY(Field(*rows, "brutto") <= last);
+        last = Field(*rows, "brutto");
+        customers.insert(rows->FieldByName("kundnr").AsInteger());
+    }
+
+    // The map shows each customer of those rows once.
+    auto geo = Api()->KundenGeoPosition(artnr, &all, &all, &filter, von, bis);
+    QCOMPARE(geo->RecordCount(), customers.size());
+    for (geo->First(); !geo->Eof(); geo->Next()) {
+        QVERIFY(customers.contains(geo->FieldByName("kundnr").AsInteger()));
+        QVERIFY(Field(*geo, "latitude") > 50);
+    }
+
+    // Only invoices (kind 0) of branch 2.
+    TRObjArray<TKarteiTypenFilter> kinds;
+    kinds.Append(TKarteiTypenFilter::CreateFrom(0, {}));
+    auto invoices = TKarteiFilterList::CreateFrom(kinds, {}, {}, {});
+    const auto branch = TIntegerArray::CreateFrom({2});
+    auto some = Api()->KarteiOB(artnr, &all, branch.get(), invoices.get(), von, bis, 11, false);
+    QVERIFY(some->RecordCount() > 0 && some->RecordCount() < rows->RecordCount());
+    for (some->First(); !some->Eof(); some->Next()) {
+        QCOMPARE(some->FieldByName("art").AsString(), QStringLiteral("Rechnung"));
+        QCOMPARE(some->FieldByName("filiale").AsInteger(), 2);
+    }
+    QVERIFY(Api()->KundenGeoPosition(artnr, &all, branch.get(), invoices.get(), von, bis)
+                    ->RecordCount()
+            <= geo->RecordCount());
+}
+
+void tst_ArtikelMethodsDMClient::serialNumbersAreNewAndUnique()
+{
+    // 100010 has SN100010-1 to -3 on stock; the user has already typed -4.
+    TGenericList<QString> entered;
+    entered.Add(QStringLiteral("SN100010-4"));
+    auto fresh = Api()->GenerateSerialNumbers(100010, 3, &entered);
+    QVERIFY(fresh);
+    QCOMPARE(fresh->Values, std::vector<QString>({"SN100010-5", "SN100010-6", "SN100010-7"}));
+    QCOMPARE(Api()->GenerateSerialNumbers(100010, 0, nullptr)->Count(), 0);
+    QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError,
+                             Api()->GenerateSerialNumbers(100010, 5000, nullptr));
+}
+
+void tst_ArtikelMethodsDMClient::textsShopsAndDocuments()
+{
+    std::unique_ptr<MemTable> lang, marketing, bilder, htmlBilder;
+    QString html;
+    Api()->ArtikelTexte(100001, lang, marketing, bilder, htmlBilder, html);
+    QCOMPARE(Strings(*lang, "lknr"), QStringList({"1", "2", "3"}));
+    QVERIFY(lang->FindField("langtexthtml"));
+    QCOMPARE(marketing->RecordCount(), 1);
+    QVERIFY(marketing->FindField("text"));
+    QVERIFY(bilder && htmlBilder);
+    QVERIFY(html.startsWith(QStringLiteral("<h3>")));
+    Api()->ArtikelTexte(42, lang, marketing, bilder, htmlBilder, html);
+    QCOMPARE(lang->RecordCount(), 0);
+    QVERIFY(html.isEmpty());
+
+    auto shops = Api()->ArtikelWebshopURL(100002);
+    QCOMPARE(Strings(*shops, "shopnr"), QStringList({"1", "2"}));
+    QVERIFY(shops->FindField("webshop"));
+    QString url;
+    Api()->WebshopArtikelURL(100001, 1, url);
+    QCOMPARE(url, QStringLiteral("https://shop.velkora.example/artikel/100001"));
+    Api()->WebshopArtikelURL(100001, 2, url); // not offered there
+    QVERIFY(url.isEmpty());
+
+    auto docs = Api()->EingebundeneDokumente(100002);
+    QCOMPARE(docs->RecordCount(), 2);
+    for (const char *c : {"nr", "filen", "dateiname", "bezeichnung", "info"})
+        QVERIFY2(docs->FindField(c), c);
+    QVERIFY(docs->FieldByName("dateiname").AsString().endsWith(QStringLiteral(".pdf")));
+    QCOMPARE(Api()->EingebundeneDokumente(100006)->RecordCount(), 0);
+}
+
+void tst_ArtikelMethodsDMClient::uploadedPictureComesBackAsThumbnail()
+{
+    // 100001 has no picture yet.
+    QString img = QStringLiteral("x");
+    QCOMPARE(Api()->ArtikelImages2(100001, 100, 100, img)->RecordCount(), 0);
+    QVERIFY(img.isEmpty());
+    QCOMPARE(Api()->ArtikelMarketingmedien(100001)->RecordCount(), 0);
+
+    QBuffer buffer;
+    buffer.setData(SmallPng());
+    buffer.open(QIODevice::ReadOnly);
+    TStreamWrap png(buffer);
+    const int nr = Api()->UploadImage(100001, QStringLiteral("front.png"), QStringLiteral("Front"),
+                                      QString(), &png);
+    auto list = Api()->ArtikelImages2(100001, 100, 100, img);
+    QCOMPARE(list->RecordCount(), 1);
+    QCOMPARE(list->FieldByName("image").AsInteger(), nr);
+    // The 8 x 6 picture scaled into 100 x 100, aspect kept.
+    QCOMPARE(PngSize(QByteArray::fromBase64(img.toLatin1())), QSize(100, 75));
+    QCOMPARE(Strings(*Api()->ArtikelMarketingmedien(100001), "imageid"),
+             QStringList{QString::number(nr)});
+
+    QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError, Api()->ArtikelImages2(100001, 0, 100, img));
+    LogOn();
+    QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError, Api()->ArtikelImages2(100001, 100, 100000, img));
+}
+
+void tst_ArtikelMethodsDMClient::propertiesAndComparison()
+{
+    auto tree = Api()->Eigenschaften(100001);
+    QVERIFY(tree);
+    QStringList headings;
+    const TPropertyNodeDS *display = nullptr;
+    for (const auto &h : tree->Values) {
+        headings << h->name;
+        QVERIFY(h->nodes && h->nodes->Count() > 0);
+        for (const auto &n : h->nodes->Values)
+            if (n->name == QStringLiteral("Display"))
+                display = n.get();
+    }
+    QCOMPARE(headings, QStringList({"Allgemein", "Energie", "Ausstattung", "Maße und Gewicht"}));
+    QVERIFY(display && display->propertyvalue);
+    QCOMPARE(&display->propertyvalue->ContractClass(), &TPropertyValueBooleanDS::StaticClass());
+    // Services have no properties: no object.
+    QVERIFY(Api()->Eigenschaften(100901) == nullptr);
+
+    const auto list = TIntegerArray::CreateFrom({100002, 42, 100001});
+    auto compare = Api()->ProductCompare(list.get());
+    QVERIFY(compare);
+    QCOMPARE(compare->productInfos->Count(), 2);
+    QCOMPARE((*compare->productInfos)[0]->artnr, 100002); // in the order asked
+    QVERIFY((*compare->productInfos)[0]->propertyValues->Count() > 0);
+    QVERIFY(compare->propertyCategories->Count() >= 3);
+    // Every value belongs to a property of a listed category.
+    std::set<int> ids;
+    for (const auto &cat : compare->propertyCategories->Items)
+        for (const TPropertyDS &p : cat->properties->Items)
+            ids.insert(p.id);
+    for (const auto &info : compare->productInfos->Items)
+        for (const TPropertyValue2DS &v : info->propertyValues->Items)
+            QVERIFY(ids.count(v.id));
+}
+
+void tst_ArtikelMethodsDMClient::purchaseAdvisorNarrowsStepByStep()
+{
+    auto advisors = Api()->KaufberaterList();
+    QVERIFY(advisors);
+    QCOMPARE(advisors->KaufberaterList.size(), size_t(2));
+    const TKaufberater &washers = advisors->KaufberaterList[0];
+    QCOMPARE(washers.name, QStringLiteral("Waschmaschinen"));
+    QCOMPARE(washers.steps.size(), size_t(3));
+
+    // The first step: its price answers split the group's articles.
+    TAntwortWrapper route;
+    std::unique_ptr<TKaufberaterSchrittWrapper> step;
+    std::unique_ptr<TArtikelRatingWrapper> articles;
+    QCOMPARE(Api()->Kaufberater(1, &route, step, articles) & 0xff, 0);
+    QVERIFY(step && articles);
+    const TKaufberaterSchritt &first = step->KaufberaterSchritt;
+    QCOMPARE(first.schrittnr, 1);
+    QCOMPARE(first.artikelcount, washers.artikelcount);
+    int split = 0;
+    for (const TKaufberaterAntwort &a : first.antworten)
+        split += a.artikelcount;
+    QCOMPARE(split, first.artikelcount);
+    const TKaufberaterAntwort cheap = first.antworten.front();
+
+    // Answering narrows the articles to that answer's and asks the next question.
+    route.Antworts->Add({1, {cheap.antwortid}});
+    QCOMPARE(Api()->Kaufberater(1, &route, step, articles) & 0xff, 0);
+    QCOMPARE(step->KaufberaterSchritt.schrittnr, 2);
+    QCOMPARE(step->KaufberaterSchritt.typ, TKaufberaterAntwortTyp::katCheckboxes);
+    QCOMPARE(int(articles->val.size()), cheap.artikelcount);
+
+    // All makes and all colours: the advice is complete with the same articles.
+    std::vector<qint32> makes;
+    for (const TKaufberaterAntwort &a : step->KaufberaterSchritt.antworten)
+        makes.push_back(a.antwortid);
+    route.Antworts->Add({2, makes});
+    QCOMPARE(Api()->Kaufberater(1, &route, step, articles) & 0xff, 0);
+    std::vector<qint32> colours;
+    for (const TKaufberaterAntwort &a : step->KaufberaterSchritt.antworten)
+        colours.push_back(a.antwortid);
+    route.Antworts->Add({3, colours});
+    QVERIFY(Api()->Kaufberater(1, &route, step, articles) & 0xff);
+    QVERIFY(step == nullptr);
+    QVERIFY(articles);
+    QCOMPARE(int(articles->val.size()), cheap.artikelcount);
+
+    // An answer of another advisor, and an advisor that does not exist.
+    TAntwortWrapper wrong;
+    wrong.Antworts->Add({1, {2101}});
+    QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError, Api()->Kaufberater(1, &wrong, step, articles));
+    LogOn();
+    QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError, Api()->Kaufberater(99, &route, step, articles));
 }
 
 QTEST_GUILESS_MAIN(tst_ArtikelMethodsDMClient)
