@@ -1,0 +1,41 @@
+#include "gui/framework/DocumentsFolder.h"
+
+#include "gui/framework/AppFolder.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+QString &Override()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+namespace DocumentsFolder {
+
+QString Path()
+{
+    if (!Override().isEmpty())
+        return Override();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        return AppFolder::Ensure();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString FilePath(const QString &fileName)
+{
+    return QDir(Path()).filePath(fileName);
+}
+
+void SetPath(const QString &folder)
+{
+    Override() = folder;
+}
+
+} // namespace DocumentsFolder
