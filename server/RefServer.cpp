@@ -123,6 +123,7 @@ ServerState::ServerState(ServerOptions opts)
     RegisterGBereichMethods(registry);
     RegisterInventurMethods(registry);
     RegisterVerkaufKarteiMethods(registry);
+    RegisterLogistikMethods(registry);
 }
 
 std::shared_ptr<Session> ServerState::FindSession(const QString &id, const QString &webUser)

@@ -6,6 +6,7 @@
 #include "api/CommonMethodsDMClient.h"
 #include "api/GBereichMethodsDMClient.h"
 #include "api/InventurMethodsDMClient.h"
+#include "api/LogistikMethodsDMClient.h"
 #include "api/LogonMethodsClient.h"
 #include "api/SearchArtikelMethodsDMClient.h"
 #include "api/SearchKundeMethodsDMClient.h"
@@ -54,6 +55,10 @@ public:
         return Proxy<TAuswertungMethodsDMClient>();
     }
     TCommonMethodsDMClient *GetCommonMethodsDMClient() { return Proxy<TCommonMethodsDMClient>(); }
+    TLogistikMethodsDMClient *GetLogistikMethodsDMClient()
+    {
+        return Proxy<TLogistikMethodsDMClient>();
+    }
     TArtikelMethodsDMClient *GetArtikelMethodsDMClient()
     {
         return Proxy<TArtikelMethodsDMClient>();
