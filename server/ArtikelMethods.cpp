@@ -662,11 +662,16 @@ void ArtikelEPOP(ServerCall &c)
 void ArtikelESL(ServerCall &c)
 {
     SetRows(c, "", {{"fabrikat", Text}, {"artbez", Text}, {"ean", Text}, {"seriennummer", Text}},
-            "SELECT fabrikat, artbez, ean, '' FROM artikel WHERE artnr = ?", {c.Int("artnr")});
+            "SELECT a.fabrikat, a.artbez, a.ean, COALESCE(e.seriennummer, '') FROM artikel a "
+            "LEFT JOIN esl_etiketten e ON e.artnr = a.artnr WHERE a.artnr = ?",
+            {c.Int("artnr")});
 }
+// Empty where the session's branch has no media asset for the article.
 void MediaAssetURL(ServerCall &c)
 {
-    c.Set("", QString()); // no branch has a media asset in the sample data
+    const auto row = c.Db().QueryOne("SELECT url FROM mediaassets WHERE artnr = ? AND filiale = ?",
+                                     {c.Int("aartnr"), c.GetSession().filiale});
+    c.Set("", row ? row->at(0).toString() : QString());
 }
 } // namespace
 

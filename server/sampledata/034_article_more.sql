@@ -187,6 +187,18 @@ SELECT artnr, 1, 'Datenblatt_' || artnr || '.pdf', 'Produktdatenblatt', 'EU-Ener
        '%PDF-1.4 Datenblatt ' || artbez
 FROM artikel WHERE gruppennr <= 5 AND artnr % 2 = 0;
 
+-- Electronic shelf labels paired with articles, and the media assets (PDF leaflets) that the
+-- branches keep for their articles.
+CREATE TABLE esl_etiketten (artnr INTEGER PRIMARY KEY, seriennummer TEXT NOT NULL UNIQUE);
+INSERT INTO esl_etiketten
+SELECT artnr, 'ESL-' || printf('%06X', artnr * 37) FROM artikel WHERE artnr % 4 = 1 AND gruppennr <> 11;
+CREATE TABLE mediaassets (artnr INTEGER NOT NULL, filiale INTEGER NOT NULL, url TEXT NOT NULL,
+                          PRIMARY KEY (artnr, filiale));
+INSERT INTO mediaassets
+SELECT a.artnr, f.filiale, 'https://medien.velkora.example/filiale' || f.filiale || '/' || a.artnr
+       || '.pdf'
+FROM artikel a CROSS JOIN filialen f WHERE a.gruppennr <= 5 AND f.filiale IN (1, 2);
+
 -- Pictures are kept as Base64 text: the server binds every value as text or number, so raw
 -- bytes would not survive a write. The sample photos become small real pictures in that form,
 -- so that thumbnails can be made from them.

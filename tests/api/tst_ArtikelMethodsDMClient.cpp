@@ -243,6 +243,12 @@ void tst_ArtikelMethodsDMClient::labelsAndShelves()
             std::make_unique<TEtikettlistenArtikelItem>(100040, QStringLiteral("x"), 1, 2, 9.99));
     QVERIFY(Api()->CreateEtikettliste(QString(), 1, 1, &labels) > 0);
 
+    // The shelf label paired with an article, empty where none is.
+    QVERIFY(Api()->ArtikelESL(100041)->FieldByName("seriennummer").AsString().startsWith("ESL-"));
+    auto unpaired = Api()->ArtikelESL(100040);
+    QCOMPARE(unpaired->RecordCount(), 1);
+    QVERIFY(unpaired->FieldByName("seriennummer").AsString().isEmpty());
+
     auto shelves = Api()->AddArtikelRegal(100040, 7, 1, 1, true);
     QCOMPARE(shelves->RecordCount(), 2);
     shelves->First();
@@ -879,6 +885,11 @@ void tst_ArtikelMethodsDMClient::textsShopsAndDocuments()
     QCOMPARE(url, QStringLiteral("https://shop.velkora.example/artikel/100001"));
     Api()->WebshopArtikelURL(100001, 2, url); // not offered there
     QVERIFY(url.isEmpty());
+
+    // The branch's leaflet of an appliance; none for a small article.
+    QCOMPARE(Api()->MediaAssetURL(100001),
+             QStringLiteral("https://medien.velkora.example/filiale1/100001.pdf"));
+    QVERIFY(Api()->MediaAssetURL(100006).isEmpty());
 
     auto docs = Api()->EingebundeneDokumente(100002);
     QCOMPARE(docs->RecordCount(), 2);
