@@ -598,8 +598,8 @@ void Fabrikat(ServerCall &c)
             c.Db(),
             "SELECT DISTINCT fabrikat FROM artikel WHERE ?1 = 0 OR gruppennr = ?2 ORDER BY "
             "fabrikat",
-            {c.Int("level"), c.Int("id")}, MakeTable({{"fabrikat", Text}}, {}).columns,
-            c.Int("pagelength"), c.Int("page"), more);
+            {c.Int("level"), c.Int("id")}, Columns({{"fabrikat", Text}}), c.Int("pagelength"),
+            c.Int("page"), more);
     c.Set("moreresults", more);
     c.SetTable("", std::move(page));
 }
