@@ -3,6 +3,9 @@
 -- market-price shops and the purchase advisors. Dates of the histories are counted back from the
 -- day the database is created, so that "the last 90 days" always finds rows.
 
+-- One transaction: the file's many statements are written to disk once.
+BEGIN;
+
 -- Services, insurances and deliveries are articles of their own group, without stock.
 INSERT INTO warengruppen (gruppennr, bez, einzahl, sortiment)
 VALUES (11, 'Dienstleistungen', 'Dienstleistung', 'Service');
@@ -303,3 +306,5 @@ SELECT k.antwortid, a.artnr FROM kaufberater_antworten k
 JOIN kaufberater b ON b.beraternr = k.beraternr
 JOIN artikel a ON a.gruppennr = b.gruppennr
   AND ((k.schrittnr = 2 AND a.fabrikat = k.antwort) OR (k.schrittnr = 3 AND a.farbe = k.antwort));
+
+COMMIT;
