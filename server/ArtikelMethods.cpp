@@ -5,6 +5,7 @@
 #include "ArtikelSupport.h"
 #include "Database.h"
 #include "RefServer.h"
+#include "SearchSupport.h"
 #include "ServerCore.h"
 
 #include <QJsonArray>
@@ -588,17 +589,19 @@ void RangStat(ServerCall &c)
     SetRows(c, "", {{"name", Text}, {"statinstanceid", Int}},
             "SELECT name, statinstanceid FROM statinstanzen ORDER BY statinstanceid");
 }
+// Pages count from 1, as the screens' paged loading asks for them.
 void Fabrikat(ServerCall &c)
 {
-    const qint64 len = std::max<qint64>(1, c.Int("pagelength"));
     // Level 0 is the whole range, any other level one product group.
-    auto rows = c.Db().Query("SELECT DISTINCT fabrikat FROM artikel WHERE ?1 = 0 OR gruppennr = ?2 "
-                             "ORDER BY fabrikat LIMIT ?3 OFFSET ?4",
-                             {c.Int("level"), c.Int("id"), len + 1, c.Int("page") * len});
-    c.Set("moreresults", qint64(rows.size()) > len);
-    if (qint64(rows.size()) > len)
-        rows.pop_back();
-    c.SetTable("", MakeTable({{"fabrikat", Text}}, std::move(rows)));
+    bool more = false;
+    TableResult page = SearchSupport::Page(
+            c.Db(),
+            "SELECT DISTINCT fabrikat FROM artikel WHERE ?1 = 0 OR gruppennr = ?2 ORDER BY "
+            "fabrikat",
+            {c.Int("level"), c.Int("id")}, Columns({{"fabrikat", Text}}), c.Int("pagelength"),
+            c.Int("page"), more);
+    c.Set("moreresults", more);
+    c.SetTable("", std::move(page));
 }
 void ArtikelKettArtikel(ServerCall &c)
 {
@@ -662,11 +665,16 @@ void ArtikelEPOP(ServerCall &c)
 void ArtikelESL(ServerCall &c)
 {
     SetRows(c, "", {{"fabrikat", Text}, {"artbez", Text}, {"ean", Text}, {"seriennummer", Text}},
-            "SELECT fabrikat, artbez, ean, '' FROM artikel WHERE artnr = ?", {c.Int("artnr")});
+            "SELECT a.fabrikat, a.artbez, a.ean, COALESCE(e.seriennummer, '') FROM artikel a "
+            "LEFT JOIN esl_etiketten e ON e.artnr = a.artnr WHERE a.artnr = ?",
+            {c.Int("artnr")});
 }
+// Empty where the session's branch has no media asset for the article.
 void MediaAssetURL(ServerCall &c)
 {
-    c.Set("", QString()); // no branch has a media asset in the sample data
+    const auto row = c.Db().QueryOne("SELECT url FROM mediaassets WHERE artnr = ? AND filiale = ?",
+                                     {c.Int("aartnr"), c.GetSession().filiale});
+    c.Set("", row ? row->at(0).toString() : QString());
 }
 } // namespace
 

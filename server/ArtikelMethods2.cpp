@@ -293,11 +293,6 @@ QByteArray OrderBy(ServerCall &c, const std::vector<const char *> &keys, const c
     return QByteArray(" ORDER BY ") + keys[size_t(key)] + dir + ", " + tieBreak + dir;
 }
 
-std::vector<TableColumn> Columns(std::initializer_list<Col> cols)
-{
-    return MakeTable(cols, {}).columns;
-}
-
 // The purchasing movements of the article, paged, sorted by one of the fifteen columns in the
 // order of the sort keys. Empty firm, branch or kind lists do not restrict; bis is exclusive.
 void BeschaffungNeu(ServerCall &c)

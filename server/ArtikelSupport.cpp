@@ -17,6 +17,11 @@ TableResult MakeTable(std::initializer_list<Col> cols, std::vector<Database::Row
     return t;
 }
 
+std::vector<TableColumn> Columns(std::initializer_list<Col> cols)
+{
+    return MakeTable(cols, {}).columns;
+}
+
 void SetRows(ServerCall &c, const char *out, std::initializer_list<Col> cols, const char *sql,
              std::initializer_list<QVariant> binds)
 {

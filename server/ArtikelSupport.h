@@ -36,6 +36,7 @@ struct Col
 };
 
 TableResult MakeTable(std::initializer_list<Col> cols, std::vector<Database::Row> rows);
+std::vector<TableColumn> Columns(std::initializer_list<Col> cols);
 void SetRows(ServerCall &c, const char *out, std::initializer_list<Col> cols, const char *sql,
              std::initializer_list<QVariant> binds = {});
 

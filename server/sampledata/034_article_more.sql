@@ -3,6 +3,9 @@
 -- market-price shops and the purchase advisors. Dates of the histories are counted back from the
 -- day the database is created, so that "the last 90 days" always finds rows.
 
+-- One transaction: the file's many statements are written to disk once.
+BEGIN;
+
 -- Services, insurances and deliveries are articles of their own group, without stock.
 INSERT INTO warengruppen (gruppennr, bez, einzahl, sortiment)
 VALUES (11, 'Dienstleistungen', 'Dienstleistung', 'Service');
@@ -187,6 +190,18 @@ SELECT artnr, 1, 'Datenblatt_' || artnr || '.pdf', 'Produktdatenblatt', 'EU-Ener
        '%PDF-1.4 Datenblatt ' || artbez
 FROM artikel WHERE gruppennr <= 5 AND artnr % 2 = 0;
 
+-- Electronic shelf labels paired with articles, and the media assets (PDF leaflets) that the
+-- branches keep for their articles.
+CREATE TABLE esl_etiketten (artnr INTEGER PRIMARY KEY, seriennummer TEXT NOT NULL UNIQUE);
+INSERT INTO esl_etiketten
+SELECT artnr, 'ESL-' || printf('%06X', artnr * 37) FROM artikel WHERE artnr % 4 = 1 AND gruppennr <> 11;
+CREATE TABLE mediaassets (artnr INTEGER NOT NULL, filiale INTEGER NOT NULL, url TEXT NOT NULL,
+                          PRIMARY KEY (artnr, filiale));
+INSERT INTO mediaassets
+SELECT a.artnr, f.filiale, 'https://medien.velkora.example/filiale' || f.filiale || '/' || a.artnr
+       || '.pdf'
+FROM artikel a CROSS JOIN filialen f WHERE a.gruppennr <= 5 AND f.filiale IN (1, 2);
+
 -- Pictures are kept as Base64 text: the server binds every value as text or number, so raw
 -- bytes would not survive a write. The sample photos become small real pictures in that form,
 -- so that thumbnails can be made from them.
@@ -291,3 +306,5 @@ SELECT k.antwortid, a.artnr FROM kaufberater_antworten k
 JOIN kaufberater b ON b.beraternr = k.beraternr
 JOIN artikel a ON a.gruppennr = b.gruppennr
   AND ((k.schrittnr = 2 AND a.fabrikat = k.antwort) OR (k.schrittnr = 3 AND a.farbe = k.antwort));
+
+COMMIT;

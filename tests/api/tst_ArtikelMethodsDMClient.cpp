@@ -48,6 +48,7 @@ private Q_SLOTS:
     void uploadedPictureComesBackAsThumbnail();
     void propertiesAndComparison();
     void purchaseAdvisorNarrowsStepByStep();
+    void catalogueListsAndOrderForecast();
 
 private:
     void LogOn();
@@ -242,6 +243,12 @@ void tst_ArtikelMethodsDMClient::labelsAndShelves()
     labels.Values.push_back(
             std::make_unique<TEtikettlistenArtikelItem>(100040, QStringLiteral("x"), 1, 2, 9.99));
     QVERIFY(Api()->CreateEtikettliste(QString(), 1, 1, &labels) > 0);
+
+    // The shelf label paired with an article, empty where none is.
+    QVERIFY(Api()->ArtikelESL(100041)->FieldByName("seriennummer").AsString().startsWith("ESL-"));
+    auto unpaired = Api()->ArtikelESL(100040);
+    QCOMPARE(unpaired->RecordCount(), 1);
+    QVERIFY(unpaired->FieldByName("seriennummer").AsString().isEmpty());
 
     auto shelves = Api()->AddArtikelRegal(100040, 7, 1, 1, true);
     QCOMPARE(shelves->RecordCount(), 2);
@@ -880,6 +887,11 @@ void tst_ArtikelMethodsDMClient::textsShopsAndDocuments()
     Api()->WebshopArtikelURL(100001, 2, url); // not offered there
     QVERIFY(url.isEmpty());
 
+    // The branch's leaflet of an appliance; none for a small article.
+    QCOMPARE(Api()->MediaAssetURL(100001),
+             QStringLiteral("https://medien.velkora.example/filiale1/100001.pdf"));
+    QVERIFY(Api()->MediaAssetURL(100006).isEmpty());
+
     auto docs = Api()->EingebundeneDokumente(100002);
     QCOMPARE(docs->RecordCount(), 2);
     for (const char *c : {"nr", "filen", "dateiname", "bezeichnung", "info"})
@@ -1003,6 +1015,42 @@ void tst_ArtikelMethodsDMClient::purchaseAdvisorNarrowsStepByStep()
     QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError, Api()->Kaufberater(1, &wrong, step, articles));
     LogOn();
     QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError, Api()->Kaufberater(99, &route, step, articles));
+}
+
+void tst_ArtikelMethodsDMClient::catalogueListsAndOrderForecast()
+{
+    // The makes page by page from page 1, each make once; the last page says no more follow.
+    QStringList makes;
+    bool more = true;
+    for (int page = 1; more && page < 20; ++page) {
+        auto rows = Api()->Fabrikat(0, 0, page, 5, more);
+        QVERIFY(rows->RecordCount() == 5 || !more);
+        makes += Strings(*rows, "fabrikat");
+    }
+    QVERIFY(!more);
+    QCOMPARE(makes.size(), 13); // twelve brands and the services' own
+    QCOMPARE(QSet<QString>(makes.begin(), makes.end()).size(), makes.size());
+    QVERIFY(makes.contains(QStringLiteral("Miele")));
+    auto all = Api()->Fabrikat(0, 0, 1, 5000, more);
+    QVERIFY(!more);
+    QCOMPARE(Strings(*all, "fabrikat"), makes);
+
+    auto ranks = Api()->RangStat();
+    QCOMPARE(ranks->RecordCount(), 5);
+    QVERIFY(ranks->FindField("statinstanceid") && ranks->FindField("name"));
+    QVERIFY(Strings(*Api()->Sortimente(), "SortimentName").contains(QStringLiteral("Weiße Ware")));
+    // The chained articles in their order with their factors.
+    auto chained = Api()->ArtikelKettArtikel(100001);
+    QCOMPARE(Strings(*chained, "kettartnr"), QStringList({"100006", "100016"}));
+    QCOMPARE(Strings(*chained, "faktor"), QStringList({"1", "2"}));
+
+    // The order forecast rows, one per article, with a null order rhythm.
+    const auto order = TIntegerArray::CreateFrom({100003, 100005});
+    auto forecast = Api()->ArtikelDataSetWithBestellPrognose(order.get(), nullptr);
+    QCOMPARE(Strings(*forecast, "artnr"), QStringList({"100003", "100005"}));
+    for (const char *c : {"bestellrhytmus_tage", "absatzsum", "bestellprognose", "preisangnr",
+                          "mbeswertpflicht", "FreiHausGrenze", "VPEPFLICHT", "bestellanf"})
+        QVERIFY2(forecast->FindField(c), c);
 }
 
 QTEST_GUILESS_MAIN(tst_ArtikelMethodsDMClient)
