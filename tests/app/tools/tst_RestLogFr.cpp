@@ -3,6 +3,8 @@
 #include "app/tools/RestLogFr.h"
 #include "app/tools/ToolsRegistration.h"
 #include "framework/DayNumber.h"
+#include "gui/framework/CapabilityRules.h"
+#include "gui/framework/DialogF.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ScreenWorld.h"
 
@@ -195,6 +197,15 @@ private Q_SLOTS:
             for (int k = 0; k < 3; ++k)
                 QCOMPARE(bars[size_t(call * 3 + k)].row, 3 - call);
         QCOMPARE(bars.back().row, 4);
+
+        // No log of the log: its own info button names the product, the diagnostics option
+        // says it is already there.
+        log->InfoClicked();
+        QCOMPARE(world.Dialog()->Text(), QStringLiteral("ZOQ Velkora mobile"));
+        QCOMPARE(world.Dialog()->Caption(), QStringLiteral("Info"));
+        CapabilityRules::DiagnosticsClicked(log);
+        QCOMPARE(world.Dialog()->Text(), QStringLiteral("Already here"));
+        QCOMPARE(world.mainForm.shown.size(), 1);
     }
 
     void aPictureOfALongLog()
