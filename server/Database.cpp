@@ -84,7 +84,9 @@ void Database::Open(const QString &path)
     const auto tables = Query("SELECT count(*) FROM sqlite_master WHERE type = 'table'");
     if (tables.front().front().toLongLong() > 0)
         return;
-    // The sample data: SQL files run in the order of their names.
+    // The sample data: SQL files run in the order of their names. Without a sync per statement
+    // the load takes a fraction of the time; a crash during it only leaves a file to delete.
+    Exec("PRAGMA synchronous = OFF");
     QDir dir(QStringLiteral(":/sampledata"));
     const QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     for (const QString &name : files) {
@@ -93,6 +95,7 @@ void Database::Open(const QString &path)
             throw ServerError(500, QStringLiteral("Beispieldaten %1 nicht lesbar").arg(name));
         ExecScript(f.readAll());
     }
+    Exec("PRAGMA synchronous = FULL");
 }
 
 std::vector<Database::Row> Database::Query(const char *sql, std::initializer_list<QVariant> binds,
