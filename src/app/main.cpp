@@ -7,6 +7,7 @@
 #include "gui/framework/ScreenRegistry.h"
 
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -69,7 +70,15 @@ int main(int argc, char *argv[])
 
     RegisterScreens();
 
-    TAppModules modules;
-    modules.MainForm().show();
+    // A module that cannot be created (its folder not writable, say) ends the start with its
+    // message instead of an abort.
+    std::unique_ptr<TAppModules> modules;
+    try {
+        modules = std::make_unique<TAppModules>();
+    } catch (const std::exception &e) {
+        QMessageBox::critical(nullptr, QApplication::applicationName(), ApplicationErrorText(e));
+        return 1;
+    }
+    modules->MainForm().show();
     return QApplication::exec();
 }
