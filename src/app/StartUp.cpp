@@ -1,9 +1,17 @@
 #include "app/StartUp.h"
 
+#include "api/ClientModule2.h"
 #include "datasnap/RestErrors.h"
 #include "framework/GuiThread.h"
+#include "gui/framework/DataSnapAccessDM.h"
 #include "gui/framework/DialogF.h"
-#include "gui/framework/MainFormServices.h"
+#include "gui/framework/FrReleaserDM.h"
+#include "gui/framework/NewLoginF.h"
+#include "gui/framework/SettingsDM.h"
+#include "gui/framework/SourcesDM.h"
+#include "gui/framework/StyleBookDM.h"
+#include "gui/framework/ThreadDM.h"
+#include "gui/framework/WebServiceDM.h"
 
 #include <QMessageBox>
 
@@ -35,10 +43,74 @@ QString ApplicationErrorText(const std::exception &e)
 void InitOnException()
 {
     GuiThread::SetApplicationExceptionHandler([](const std::exception &e) {
-        const QString text = ApplicationErrorText(e);
-        if (NewLoginF)
-            NewLoginF->GetDialog()->ShowErrorMessage(text);
-        else
-            QMessageBox::critical(nullptr, QStringLiteral("VelkoraMobile"), text);
+        QWidget *parent = NewLoginF ? NewLoginF->Form() : nullptr;
+        QMessageBox::critical(parent, QApplication::applicationName(), ApplicationErrorText(e));
     });
+}
+
+// The application object ----------------------------------------------------------------------
+
+TVelkoraApplication::TVelkoraApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{}
+
+bool TVelkoraApplication::notify(QObject *receiver, QEvent *event)
+{
+    // Qt cannot carry an exception through its event loop; it is handled here, where the
+    // event was delivered, and the loop goes on.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        GuiThread::HandleApplicationException(e);
+    } catch (...) {
+        GuiThread::HandleApplicationException(Exception(QStringLiteral("Unbekannter Fehler")));
+    }
+    return false;
+}
+
+// The modules ---------------------------------------------------------------------------------
+
+TAppModules::TAppModules()
+{
+    fStyleBookDM = std::make_unique<TStyleBookDM>();
+    // A damaged settings database has been set aside by the first attempt; the second starts
+    // an empty one. The user learns of it once the main form can show a message.
+    QString settingsNotice;
+    try {
+        fSettingsDM = std::make_unique<TSettingsDM>();
+    } catch (const ESettingsDatabaseCorrupt &e) {
+        settingsNotice = e.Message();
+        fSettingsDM = std::make_unique<TSettingsDM>();
+    }
+    // Goods issue, customer card index, app tethering, logistics, grid column, appointment
+    // settings: their areas create them here, in this order, once they exist.
+    fSourcesDM = std::make_unique<TSourcesDM>();
+    fWebServiceDM = std::make_unique<TWebServiceDM>();
+    fThreadDM = std::make_unique<TThreadDM>();
+    ThreadDM = fThreadDM.get();
+    fDataSnapAccessDM = std::make_unique<TDataSnapAccessDM>();
+    // Article and analytics settings come here.
+    fMainForm = std::make_unique<TNewLoginF>();
+    // Sales-document, purchasing and price-check settings come here.
+    fClientModule2 = std::make_unique<TClientModule2Scope>();
+    // The developer test manager comes here.
+    fFrReleaserDM = std::make_unique<TFrReleaserDM>();
+    FrReleaserDM = fFrReleaserDM.get();
+    if (!settingsNotice.isEmpty())
+        fMainForm->GetDialog()->ShowMessage(settingsNotice, QStringLiteral("Info"));
+}
+
+TAppModules::~TAppModules()
+{
+    FrReleaserDM = nullptr;
+    fFrReleaserDM.reset();
+    fClientModule2.reset();
+    fMainForm.reset();
+    fDataSnapAccessDM.reset();
+    ThreadDM = nullptr;
+    fThreadDM.reset();
+    fWebServiceDM.reset();
+    fSourcesDM.reset();
+    fSettingsDM.reset();
+    fStyleBookDM.reset();
 }

@@ -1,8 +1,20 @@
 #pragma once
 
+#include <QApplication>
 #include <QStringList>
 
 #include <exception>
+#include <memory>
+
+class TClientModule2Scope;
+class TDataSnapAccessDM;
+class TFrReleaserDM;
+class TNewLoginF;
+class TSettingsDM;
+class TSourcesDM;
+class TStyleBookDM;
+class TThreadDM;
+class TWebServiceDM;
 
 // What the command line asks for. Only the first argument is looked at: "-rootpath <folder>"
 // writes the access-rights unit and ends, "-compname <name>" sets the device name.
@@ -18,5 +30,41 @@ TStartArgs ParseStartArgs(const QStringList &args);
 // top: for a server answer with status 500 the server's own error text.
 QString ApplicationErrorText(const std::exception &e);
 
-// Shows errors that reach the top of the GUI thread in the program's dialog.
+// Errors that reach the top of the GUI thread (an event handler, a deferred callback) are shown
+// in a plain modal message box; the program goes on with the next event.
 void InitOnException();
+
+// The program's application object. An exception that escapes an event handler goes to the
+// application's error display instead of ending the program.
+class TVelkoraApplication : public QApplication
+{
+public:
+    TVelkoraApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+// The long-lived modules and the main form, each created once, in the order in which each may
+// rely on those before it, and freed in the opposite order. Sets the globals the modules stand
+// for (StyleBookDM, SourcesDM, ThreadDM, DAAL, NewLoginF, the GUI thread's ClientModule2,
+// FrReleaserDM) while they live.
+class TAppModules
+{
+public:
+    TAppModules();
+    ~TAppModules();
+    TAppModules(const TAppModules &) = delete;
+    TAppModules &operator=(const TAppModules &) = delete;
+
+    TNewLoginF &MainForm() { return *fMainForm; }
+
+private:
+    std::unique_ptr<TStyleBookDM> fStyleBookDM;
+    std::unique_ptr<TSettingsDM> fSettingsDM;
+    std::unique_ptr<TSourcesDM> fSourcesDM;
+    std::unique_ptr<TWebServiceDM> fWebServiceDM;
+    std::unique_ptr<TThreadDM> fThreadDM;
+    std::unique_ptr<TDataSnapAccessDM> fDataSnapAccessDM;
+    std::unique_ptr<TNewLoginF> fMainForm;
+    std::unique_ptr<TClientModule2Scope> fClientModule2;
+    std::unique_ptr<TFrReleaserDM> fFrReleaserDM;
+};

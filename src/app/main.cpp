@@ -1,13 +1,14 @@
 #include "app/StartUp.h"
+#include "app/options/OptionsRegistration.h"
 #include "gui/framework/AccessRights.h"
+#include "gui/framework/DefaultFont.h"
 #include "gui/framework/DeviceIdentity.h"
-#include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/NewLoginF.h"
 #include "gui/framework/ScreenRegistry.h"
-#include "gui/framework/ThreadDM.h"
 
-#include <QApplication>
 #include <QLibraryInfo>
+#include <QMessageBox>
+#include <QStyleFactory>
 #include <QTranslator>
 
 #include <cstdio>
@@ -27,11 +28,17 @@ public:
     }
 };
 
+// Each feature area registers its screens with the screen registry: one line per area.
+void RegisterScreens()
+{
+    RegisterOptionsScreens();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    TVelkoraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VelkoraMobile"));
     QApplication::setDesktopFileName(QStringLiteral("velkoramobile"));
 
@@ -48,25 +55,30 @@ int main(int argc, char *argv[])
     InitOnException();
     if (!args.compName.isEmpty())
         SetDebugComputerName(args.compName);
+    // A desktop window has no screen orientation to allow; it follows the window's size.
 
+    TNewLoginF::Init(QStringLiteral("TMainFrameFr"));
+
+    // One widget style on every desktop, so the style table's colours look the same everywhere.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    DefaultFont::Install();
     // Qt's own buttons and menus speak German too.
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    TNewLoginF::Init(QStringLiteral("TMainFrameFr"));
-    TThreadDM threadDM;
-    ThreadDM = &threadDM;
-    {
-        TNewLoginF mainForm;
-        mainForm.setWindowTitle(QStringLiteral("VelkoraMobile"));
-        TFrReleaserDM releaser;
-        FrReleaserDM = &releaser;
-        mainForm.show();
-        const int rc = QApplication::exec();
-        FrReleaserDM = nullptr;
-        ThreadDM = nullptr;
-        return rc;
+    RegisterScreens();
+
+    // A module that cannot be created (its folder not writable, say) ends the start with its
+    // message instead of an abort.
+    std::unique_ptr<TAppModules> modules;
+    try {
+        modules = std::make_unique<TAppModules>();
+    } catch (const std::exception &e) {
+        QMessageBox::critical(nullptr, QApplication::applicationName(), ApplicationErrorText(e));
+        return 1;
     }
+    modules->MainForm().show();
+    return QApplication::exec();
 }

@@ -22,10 +22,7 @@ QString Path()
     if (!Override().isEmpty())
         return Override();
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        return AppFolder::Ensure();
-    QDir().mkpath(folder);
-    return folder;
+    return folder.isEmpty() ? AppFolder::Ensure() : folder;
 }
 
 QString FilePath(const QString &fileName)

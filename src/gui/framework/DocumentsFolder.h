@@ -8,7 +8,8 @@
 // program's private folder.
 namespace DocumentsFolder {
 
-// The folder; the program's own folder when the desktop names none.
+// The folder (not created here: reading needs none); the program's own folder when the desktop
+// names none.
 QString Path();
 // Path of a file in the folder.
 QString FilePath(const QString &fileName);

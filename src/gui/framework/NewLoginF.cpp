@@ -5,10 +5,12 @@
 #include "gui/framework/AccessRights.h"
 #include "gui/framework/CapabilityRules.h"
 #include "gui/framework/DialogF.h"
+#include "gui/framework/DocumentsFolder.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/PopupFr.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/Style.h"
+#include "gui/framework/StyleBookDM.h"
 #include "gui/framework/ZOQPopupF.h"
 
 #include <QApplication>
@@ -79,6 +81,7 @@ TLoginPlaceholderFr::TLoginPlaceholderFr(const QString &text, QWidget *owner)
 
 TNewLoginF::TNewLoginF(QWidget *parent)
     : TScrollableF(parent)
+    , fPersOptions(DocumentsFolder::FilePath(QLatin1String(TPersonalOptions::kFileName)))
 {
     setObjectName(QStringLiteral("NewLoginF"));
     auto *outer = new QVBoxLayout(this);
@@ -153,6 +156,7 @@ TNewLoginF::TNewLoginF(QWidget *parent)
     NewLoginF = this;
     SetActivePage(kLoginPage);
     resize(1024, 768);
+    LoadPersonalOptionsAndStyle();
 }
 
 TNewLoginF::~TNewLoginF()
@@ -182,9 +186,26 @@ void TNewLoginF::StyleHeader()
     caption.setPixelSize(Style::Metrics().captionPixelSize + 1);
     caption.setBold(true);
     Label1->setFont(caption);
+    // The sign buttons carry a single character: large enough to hit and to read at a glance.
+    QFont glyph = caption;
+    glyph.setPixelSize(Style::Metrics().headerGlyphPixelSize);
+    for (QPushButton *button : {BBack, BMenu, BAdd})
+        button->setFont(glyph);
     QPalette cover = PanelCover->palette();
     cover.setColor(QPalette::Window, Style::Palette().overlay);
     PanelCover->setPalette(cover);
+}
+
+// Personal options and the look ------------------------------------------------------------
+
+void TNewLoginF::LoadPersonalOptionsAndStyle()
+{
+    // A damaged options file is set aside inside Load; the form starts with the built-in ones.
+    fPersOptions.Load();
+    if (!StyleBookDM)
+        return;
+    connect(StyleBookDM, &TStyleBookDM::StyleChanged, this, [this] { StyleHeader(); });
+    StyleBookDM->LoadStyles(this, GetPersOpt(TPersOptions::style), IsTablet());
 }
 
 // Pages -----------------------------------------------------------------------------------

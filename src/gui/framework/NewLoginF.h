@@ -1,6 +1,8 @@
 #pragma once
 
+#include "gui/framework/GlobalProperties.h"
 #include "gui/framework/MainFormServices.h"
+#include "gui/framework/PersonalOptions.h"
 #include "gui/framework/ScrollableF.h"
 #include "gui/framework/ServicesFr.h"
 
@@ -106,6 +108,17 @@ public:
     QPushButton *SpecialButton() const { return BSpecial1; }
     QPushButton *MenuButton() const { return BMenu; }
 
+    // Global properties (in memory, set again after each start) and the personal options
+    // (mirrored in "persopt.fds" in the documents folder). Reading an unset global property
+    // raises EGlobalPropertyNotFound.
+    void SetGlobalProperty(const QString &key, const QVariant &value)
+    {
+        fGlobVariables.Set(key, value);
+    }
+    QVariant GetGlobalProperty(const QString &key) const { return fGlobVariables.Get(key); }
+    QVariant GetPersOpt(TPersOptions option) const { return fPersOptions.Get(option); }
+    void SetPersOpt(TPersOptions option, const QVariant &value) { fPersOptions.Set(option, value); }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -120,6 +133,7 @@ private:
     void UpdateBusy();
     void SetRightFrameFor(TServicesFr *screen);
     void StyleHeader();
+    void LoadPersonalOptionsAndStyle();
 
     QWidget *RTop;
     QPushButton *BBack;
@@ -138,4 +152,8 @@ private:
     bool FLoggingOut = false;
     // Set while a reused page's old screen goes to the releaser: no page is left then.
     bool fReleasingReusedPage = false;
+
+    // Global properties and personal options.
+    TGlobalProperties fGlobVariables;
+    TPersonalOptions fPersOptions;
 };

@@ -5,7 +5,9 @@
 #include "gui/framework/AppFolder.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <array>
 
@@ -110,5 +112,6 @@ void TPersonalOptions::Set(TPersOptions option, const QVariant &value)
     else
         field.Clear();
     FDPersOptions->Post();
+    QDir().mkpath(QFileInfo(fpath).path());
     AppFolder::WriteFileAtomically(fpath, WriteTableForm(*FDPersOptions));
 }

@@ -27,6 +27,13 @@ const TPalette kLight{
         .listSeparator = QColor(0xDD, 0xDD, 0xDD),
         .topBar = QColor(0x1E, 0x63, 0xB4),
         .topBarText = QColor(0xFF, 0xFF, 0xFF),
+        .window = QColor(0xF2, 0xF3, 0xF5),
+        .windowText = QColor(0x21, 0x21, 0x21),
+        .base = QColor(0xFF, 0xFF, 0xFF),
+        .alternateBase = QColor(0xF6, 0xF8, 0xFA),
+        .highlight = QColor(0x1E, 0x63, 0xB4),
+        .highlightText = QColor(0xFF, 0xFF, 0xFF),
+        .disabledText = QColor(0x75, 0x75, 0x75),
 };
 
 const TPalette kDark{
@@ -53,11 +60,20 @@ const TPalette kDark{
         .listSeparator = QColor(0x44, 0x44, 0x44),
         .topBar = QColor(0x15, 0x3A, 0x66),
         .topBarText = QColor(0xFF, 0xFF, 0xFF),
+        .window = QColor(0x20, 0x21, 0x24),
+        .windowText = QColor(0xEE, 0xEE, 0xEE),
+        .base = QColor(0x2A, 0x2A, 0x2A),
+        .alternateBase = QColor(0x31, 0x33, 0x36),
+        .highlight = QColor(0x3D, 0x8B, 0xE0),
+        .highlightText = QColor(0xFF, 0xFF, 0xFF),
+        .disabledText = QColor(0x9A, 0x9A, 0x9A),
 };
 
 const TMetrics kMetrics{};
 
 TVariant gvariant = TVariant::Light;
+TPalette gpalette = kLight;
+bool gcompactButtons = false;
 
 QFont MakeFont(int pixelSize, bool bold)
 {
@@ -67,26 +83,47 @@ QFont MakeFont(int pixelSize, bool bold)
     return font;
 }
 
+// On small forms a button's text is smaller and starts at the left, so longer captions fit.
+QString CompactText()
+{
+    if (!gcompactButtons)
+        return QString();
+    return QStringLiteral(" font-size: %1px; text-align: left;")
+            .arg(Metrics().compactButtonPixelSize);
+}
+
 QString ButtonSheet(const QColor &fill, const QColor &pressed, const QColor &text,
                     const QColor &border)
 {
     const TMetrics &m = Metrics();
     return QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %3;"
-                          " border-radius: %4px; min-height: %5px; padding: 0 %6px; }"
+                          " border-radius: %4px; min-height: %5px; padding: 0 %6px;%8 }"
                           " QPushButton:pressed { background-color: %7; }")
             .arg(fill.name(QColor::HexArgb), text.name(QColor::HexArgb),
                  border.name(QColor::HexArgb))
             .arg(m.buttonRadius)
             .arg(m.touchTarget - 2) // the border adds one pixel above and below
             .arg(m.spacing)
-            .arg(pressed.name(QColor::HexArgb));
+            .arg(pressed.name(QColor::HexArgb), CompactText());
 }
 
 } // namespace
 
+const TPalette &BuiltInPalette(TVariant variant)
+{
+    return variant == TVariant::Dark ? kDark : kLight;
+}
+
 void SetVariant(TVariant variant)
 {
+    SetLook(variant, BuiltInPalette(variant), gcompactButtons);
+}
+
+void SetLook(TVariant variant, const TPalette &palette, bool compactButtons)
+{
     gvariant = variant;
+    gpalette = palette;
+    gcompactButtons = compactButtons;
 }
 
 TVariant Variant()
@@ -94,9 +131,79 @@ TVariant Variant()
     return gvariant;
 }
 
+bool CompactButtons()
+{
+    return gcompactButtons;
+}
+
 const TPalette &Palette()
 {
-    return gvariant == TVariant::Dark ? kDark : kLight;
+    return gpalette;
+}
+
+QPalette ApplicationPalette()
+{
+    const TPalette &p = Palette();
+    QPalette pal;
+    pal.setColor(QPalette::Window, p.window);
+    pal.setColor(QPalette::WindowText, p.windowText);
+    pal.setColor(QPalette::Base, p.base);
+    pal.setColor(QPalette::AlternateBase, p.alternateBase);
+    pal.setColor(QPalette::Text, p.text);
+    pal.setColor(QPalette::PlaceholderText, p.disabledText);
+    pal.setColor(QPalette::Button, p.button);
+    pal.setColor(QPalette::ButtonText, p.buttonText);
+    pal.setColor(QPalette::BrightText, p.primaryText);
+    pal.setColor(QPalette::Highlight, p.highlight);
+    pal.setColor(QPalette::HighlightedText, p.highlightText);
+    pal.setColor(QPalette::Link, p.headerButtonText);
+    pal.setColor(QPalette::ToolTipBase, p.header);
+    pal.setColor(QPalette::ToolTipText, p.text);
+    pal.setColor(QPalette::Light, p.header);
+    pal.setColor(QPalette::Midlight, p.content);
+    pal.setColor(QPalette::Mid, p.buttonBorder);
+    pal.setColor(QPalette::Dark, p.boxFrame);
+    pal.setColor(QPalette::Shadow, p.overlay);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, p.disabledText);
+    return pal;
+}
+
+const std::vector<std::pair<const char *, QColor TPalette::*>> &PaletteEntries()
+{
+    static const std::vector<std::pair<const char *, QColor TPalette::*>> entries{
+            {"overlay", &TPalette::overlay},
+            {"boxFrame", &TPalette::boxFrame},
+            {"header", &TPalette::header},
+            {"content", &TPalette::content},
+            {"text", &TPalette::text},
+            {"captionText", &TPalette::captionText},
+            {"button", &TPalette::button},
+            {"buttonPressed", &TPalette::buttonPressed},
+            {"buttonText", &TPalette::buttonText},
+            {"buttonBorder", &TPalette::buttonBorder},
+            {"primary", &TPalette::primary},
+            {"primaryPressed", &TPalette::primaryPressed},
+            {"primaryText", &TPalette::primaryText},
+            {"popupVeilCentre", &TPalette::popupVeilCentre},
+            {"popupVeilEdge", &TPalette::popupVeilEdge},
+            {"popupFrameVeilTop", &TPalette::popupFrameVeilTop},
+            {"popupFrameVeilBottom", &TPalette::popupFrameVeilBottom},
+            {"headerButtonText", &TPalette::headerButtonText},
+            {"headerButtonPressed", &TPalette::headerButtonPressed},
+            {"list", &TPalette::list},
+            {"listSeparator", &TPalette::listSeparator},
+            {"topBar", &TPalette::topBar},
+            {"topBarText", &TPalette::topBarText},
+            {"window", &TPalette::window},
+            {"windowText", &TPalette::windowText},
+            {"base", &TPalette::base},
+            {"alternateBase", &TPalette::alternateBase},
+            {"highlight", &TPalette::highlight},
+            {"highlightText", &TPalette::highlightText},
+            {"disabledText", &TPalette::disabledText},
+    };
+    return entries;
 }
 
 const TMetrics &Metrics()

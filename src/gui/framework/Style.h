@@ -2,7 +2,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 // The one table of colours, sizes and fonts of the framework's own widgets (dialog, rounded
 // boxes). Widgets read every colour, pixel size and font from here, never from literals, so the
@@ -36,6 +40,13 @@ struct TPalette
     QColor listSeparator;        // the line between two list items
     QColor topBar;               // the main form's top bar
     QColor topBarText;           // text on the top bar
+    QColor window;               // background of the screens
+    QColor windowText;           // text on the screens' background
+    QColor base;                 // background of edits, lists and views
+    QColor alternateBase;        // every second row of a plain list
+    QColor highlight;            // the selected item
+    QColor highlightText;        // text of the selected item
+    QColor disabledText;         // text of a disabled control and placeholder text
 };
 
 struct TMetrics
@@ -63,12 +74,29 @@ struct TMetrics
     int popupLargeInset = 25;           // what a large popup leaves free around it
     int listItemHeight = 48;            // an item of an option list
     int accessoryWidth = 32;            // the mark at the right of a list item
+    int headerGlyphPixelSize = 26;      // the sign buttons of the top bar ("<", menu, "+")
+    int compactButtonPixelSize = 11;    // button text on a small form (see SetLook)
+    int imageSize = 32;                 // a shared picture whose name gives no size
 };
 
+// The variant's palette as the table holds it.
+const TPalette &BuiltInPalette(TVariant variant);
+// The current look: a variant with its built-in palette. Buttons keep their text form.
 void SetVariant(TVariant variant);
+// The current look in full: a variant, its palette as a style file may have changed it, and
+// whether buttons use the compact text of small forms (smaller, left-aligned).
+void SetLook(TVariant variant, const TPalette &palette, bool compactButtons);
 TVariant Variant();
+bool CompactButtons();
 const TPalette &Palette();
 const TMetrics &Metrics();
+
+// The palette for Qt's own widgets (labels, edits, lists, scroll bars) built from the current
+// palette, so they follow the light and the dark look.
+QPalette ApplicationPalette();
+
+// The palette's colours by name, as style files name them ("window", "text", ...).
+const std::vector<std::pair<const char *, QColor TPalette::*>> &PaletteEntries();
 
 QFont CaptionFont();
 QFont TextFont();

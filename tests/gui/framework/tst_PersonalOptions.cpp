@@ -81,6 +81,18 @@ private Q_SLOTS:
         QCOMPARE(again.Table().RecordCount(), 1);
     }
 
+    void firstChoiceCreatesTheMissingDocumentsFolder()
+    {
+        const QString path = fdir.filePath(QStringLiteral("neu/Dokumente/persopt.fds"));
+        TPersonalOptions options(path);
+        QCOMPARE(options.Load(), QString());
+        options.Set(TPersOptions::style, 2);
+        TPersonalOptions restarted(path);
+        restarted.Load();
+        QCOMPARE(restarted.Get(TPersOptions::style).toInt(), 2);
+        QDir(fdir.filePath(QStringLiteral("neu"))).removeRecursively();
+    }
+
     void storedTableWithoutRowsGetsOneOnWrite()
     {
         MemTable empty(QStringLiteral("FDPersOptions"));
