@@ -1,5 +1,7 @@
 #include "app/StartUp.h"
 #include "app/options/OptionsRegistration.h"
+#include "app/shell/ShellScreens.h"
+#include "app/tools/ToolsRegistration.h"
 #include "gui/framework/AccessRights.h"
 #include "gui/framework/DefaultFont.h"
 #include "gui/framework/DeviceIdentity.h"
@@ -32,6 +34,8 @@ public:
 void RegisterScreens()
 {
     RegisterOptionsScreens();
+    RegisterShellScreens();
+    RegisterToolsScreens();
 }
 
 } // namespace
