@@ -2,6 +2,7 @@
 // Every figure comes from one query over sales joined with its article; filters are bound
 // values only (lists travel as JSON text into json_each), never pieces of SQL text.
 
+#include "AuswertungSupport.h"
 #include "Database.h"
 #include "RefServer.h"
 #include "ServerCore.h"
@@ -14,126 +15,11 @@
 #include <cmath>
 #include <optional>
 
+using namespace ausw;
+
 namespace {
 
-constexpr ParamDir In = ParamDir::In;
-constexpr ParamDir Out = ParamDir::Out;
-constexpr ParamDir Ret = ParamDir::Return;
-constexpr int Bool = WireType::Boolean;
-constexpr int Int = WireType::Int32;
-constexpr int Float = WireType::Double;
-constexpr int Text = WireType::Text;
-constexpr int DateTime = WireType::DateTime;
-constexpr int Json = WireType::Json;
-constexpr int Table = WireType::Table;
-
-// The filter every sales query shares: ?1 group level, ?2 group id, ?3 from (inclusive),
-// ?4 to (exclusive), ?5 branches as a JSON array (empty: all), ?6 company (0 or less: all).
-#define SALES_FROM " FROM sales s JOIN sales_articles a ON a.artnr = s.artnr "
-#define SALES_WHERE                                                                                \
-    " WHERE s.datum >= ?3 AND s.datum < ?4"                                                        \
-    " AND (json_array_length(?5) = 0 OR s.filiale IN (SELECT value FROM json_each(?5)))"           \
-    " AND (?6 <= 0 OR s.firma = ?6)"                                                               \
-    " AND (?1 = 0 OR (?1 = 1 AND a.grp1 = ?2) OR (?1 = 2 AND a.grp2 = ?2)"                         \
-    " OR (?1 = 3 AND a.grp3 = ?2) OR (?1 = 4 AND a.grp4 = ?2))"
-// The sums of a group of positions: gross, net, gross profit, margin in percent, quantity.
-#define SALES_SUMS                                                                                 \
-    " round(sum(s.brutto), 2) AS brutto, round(sum(s.netto), 2) AS netto,"                         \
-    " round(sum(s.netto - s.ek), 2) AS rohertrag,"                                                 \
-    " round(100.0 * sum(s.netto - s.ek) / nullif(sum(s.netto), 0), 2) AS db,"                      \
-    " sum(s.menge) AS menge "
-
-int Level(const ServerCall &c, const char *name = "level")
-{
-    const qint64 level = c.Int(name);
-    if (level < 0 || level > 4)
-        throw ServerError(500, QStringLiteral("Unbekannte Gruppenebene %1.").arg(level));
-    return int(level);
-}
-
-// The integers of a TIntegerArray (or the values of a TNullableInteger's array form) as a
-// JSON array text; null gives "[]" (no restriction).
-QByteArray IntList(const ServerCall &c, const char *name)
-{
-    const QJsonDocument doc = QJsonDocument::fromJson(c.Json(name));
-    QJsonArray out;
-    for (const QJsonValue v : doc.object().value("fields").toObject().value("Values").toArray())
-        out.append(v.toInt());
-    return QJsonDocument(out).toJson(QJsonDocument::Compact);
-}
-
-std::optional<int> NullableInt(const ServerCall &c, const char *name)
-{
-    const QJsonObject f = QJsonDocument::fromJson(c.Json(name)).object().value("fields").toObject();
-    if (f.isEmpty() || f.value("fisnull").toBool())
-        return std::nullopt;
-    return f.value("fvalue").toInt();
-}
-
-// The document kinds of a card-index filter (empty: all kinds).
-QByteArray FilterTypes(const ServerCall &c, const char *name)
-{
-    const QJsonObject f = QJsonDocument::fromJson(c.Json(name)).object().value("fields").toObject();
-    QJsonArray out;
-    const QJsonValue list = f.value("typenfilterlist");
-    const QJsonArray items
-            = list.isArray() ? list.toArray()
-                             : list.toObject().value("fields").toObject().value("Values").toArray();
-    for (const QJsonValue item : items)
-        out.append(item.toObject().value("fields").toObject().value("typ").toInt());
-    return QJsonDocument(out).toJson(QJsonDocument::Compact);
-}
-
-TableResult MakeTable(std::vector<TableColumn> columns, std::vector<Database::Row> rows)
-{
-    TableResult t;
-    t.columns = std::move(columns);
-    t.rows = std::move(rows);
-    return t;
-}
-
-std::vector<TableColumn> SumColumns()
-{
-    return {{"brutto", Float},
-            {"netto", Float},
-            {"rohertrag", Float},
-            {"db", Float},
-            {"menge", Int}};
-}
-
-std::vector<TableColumn> With(std::vector<TableColumn> head, const std::vector<TableColumn> &tail)
-{
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
-
-double Proz(double now, double before)
-{
-    return before == 0 ? 0.0 : std::round(10000.0 * (now - before) / before) / 100.0;
-}
-
 // ---- analysis results (TAuswResult) ----------------------------------------------------------
-
-// Writes the contract tree by hand, with ids in the order the objects appear.
-class AuswWriter
-{
-public:
-    QJsonObject Obj(const char *type, QJsonObject fields)
-    {
-        return QJsonObject{{"type", QLatin1String(type)}, {"id", ++fid}, {"fields", fields}};
-    }
-    static QJsonArray Field(const QString &caption, bool number, bool percent = false)
-    {
-        return QJsonArray{
-                0,         0,
-                0,         caption,
-                QString(), number,
-                true,      percent ? "ffPercent" : (number ? "ff2Decimal" : "ffWithoutFormat")};
-    }
-
-private:
-    int fid = 0;
-};
 
 // The sums by one dimension, this period against the comparison period, as a result with one
 // table (a caption row, then one row per key) and a bar chart of gross turnover.
@@ -247,12 +133,6 @@ void MonthAnalysis(ServerCall &c, const Dimension &dim, bool showRoh)
     AuswResult(c, dim, von, bis, vjvon, vjbis, showRoh);
 }
 
-// The newest sales day of the sample data: "today" for the rolling periods.
-double LastDay(Database &db)
-{
-    return std::floor(db.QueryOne("SELECT max(datum) FROM sales")->at(0).toDouble()) + 1;
-}
-
 // ---- option lists and plans --------------------------------------------------------------------
 
 void ComboItems(ServerCall &c)
@@ -324,11 +204,6 @@ void Plans(ServerCall &c)
 }
 
 // ---- ad-hoc period sums ------------------------------------------------------------------------
-
-QByteArray OneBranch(qint64 filiale)
-{
-    return filiale > 0 ? QByteArray::number(filiale).prepend('[').append(']') : QByteArray("[]");
-}
 
 void SetGesamt(ServerCall &c, double von, double bis, const QByteArray &filialen)
 {
@@ -416,17 +291,6 @@ void VerkaufAdresse(ServerCall &c)
     " AND (?8 = 0 OR s.vnr = ?8) AND (?9 = 0 OR s.kundnr = ?9)"                                    \
     " AND (json_array_length(?10) = 0 OR s.vkanal IN (SELECT value FROM json_each(?10)))"          \
     " AND (json_array_length(?11) = 0 OR s.lieferart IN (SELECT value FROM json_each(?11)))"
-
-QByteArray FilterList(const ServerCall &c, const char *member)
-{
-    const QJsonObject f
-            = QJsonDocument::fromJson(c.Json("filter")).object().value("fields").toObject();
-    QJsonArray out;
-    for (const QJsonValue v :
-         f.value(member).toObject().value("fields").toObject().value("Values").toArray())
-        out.append(v.toInt());
-    return QJsonDocument(out).toJson(QJsonDocument::Compact);
-}
 
 void KarteiPosition(ServerCall &c)
 {
@@ -618,52 +482,6 @@ void UmsatzHistorieChart(ServerCall &c)
 
 // ---- branch analysis -----------------------------------------------------------------------
 
-// A table as a client data-set packet in XML: field definitions, then one ROW per record with
-// the values as attributes.
-QString DataPacket(const std::vector<TableColumn> &columns, const std::vector<Database::Row> &rows)
-{
-    QString xml;
-    QXmlStreamWriter w(&xml);
-    w.writeStartDocument(QStringLiteral("1.0"), true);
-    w.writeStartElement(QStringLiteral("DATAPACKET"));
-    w.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
-    w.writeStartElement(QStringLiteral("METADATA"));
-    w.writeStartElement(QStringLiteral("FIELDS"));
-    for (const TableColumn &col : columns) {
-        w.writeStartElement(QStringLiteral("FIELD"));
-        w.writeAttribute(QStringLiteral("attrname"), col.name);
-        w.writeAttribute(QStringLiteral("fieldtype"), col.type == Text
-                                                              ? QStringLiteral("string.uni")
-                                                      : col.type == Int  ? QStringLiteral("i4")
-                                                      : col.type == Bool ? QStringLiteral("boolean")
-                                                                         : QStringLiteral("r8"));
-        if (col.type == Text)
-            w.writeAttribute(QStringLiteral("WIDTH"), QString::number(col.size * 2));
-        w.writeEndElement();
-    }
-    w.writeEndElement();
-    w.writeEmptyElement(QStringLiteral("PARAMS"));
-    w.writeEndElement();
-    w.writeStartElement(QStringLiteral("ROWDATA"));
-    for (const auto &row : rows) {
-        w.writeStartElement(QStringLiteral("ROW"));
-        for (size_t i = 0; i < columns.size(); ++i)
-            if (!row[i].isNull())
-                w.writeAttribute(columns[i].name, columns[i].type == Bool
-                                                          ? (row[i].toBool() ? "TRUE" : "FALSE")
-                                                          : row[i].toString());
-        w.writeEndElement();
-    }
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndDocument();
-    return xml;
-}
-
-// Where the analyses may come from the previous year: the same days 364 days (52 weeks)
-// earlier, so weekdays line up.
-constexpr double kVjShift = 364;
-
 void FilialanalyseBerechnen(ServerCall &c)
 {
     // The reference server computes every analysis on request; recomputing is only a check
@@ -697,7 +515,9 @@ void FilialanalyseFilialuebersicht(ServerCall &c)
                        total == 0 ? 0.0 : std::round(10000.0 * r[2].toDouble() / total) / 100.0});
     out.push_back({1, 0, false, QStringLiteral("Gesamt"), std::round(total * 100) / 100,
                    std::round(totalVj * 100) / 100, Proz(total, totalVj), 100.0});
-    c.SetJson("GridColor", "null");
+    // Only the branch rows are coloured, not the company's total row.
+    c.SetJson("GridColor", GridColors({{"nettoproz", ColumnColor::Change, "isfiliale"},
+                                       {"anteil", ColumnColor::Bar, "isfiliale"}}));
     c.Set("", DataPacket({{"typ", Int},
                           {"filialenr", Int},
                           {"isfiliale", Bool},
@@ -722,7 +542,7 @@ void FilialanalyseKundenfrequenz(ServerCall &c)
             " GROUP BY s.filiale, tag ORDER BY s.filiale, tag",
             {c.DateTime("fromDate"), c.DateTime("toDate") + 1, IntList(c, "filialen"),
              IntList(c, "tage")});
-    c.SetJson("GridColor", "null");
+    c.SetJson("GridColor", GridColors({{"frequenz", ColumnColor::Scale, "isfiliale"}}));
     c.Set("", DataPacket({{"typ", Int},
                           {"filialenr", Int},
                           {"isfiliale", Bool},
@@ -908,4 +728,5 @@ void RegisterAuswertungMethods(MethodRegistry &r)
     add("FilialanalyseKundenfrequenz",
         {fromDate, toDate, {"tage", In, Json}, filialen, gridColor, {"", Ret, Text}},
         FilialanalyseKundenfrequenz);
+    RegisterAuswertungMethods2(r);
 }
