@@ -20,12 +20,20 @@ using namespace ausw;
 
 namespace {
 
-// Whether article a lies in the group ?L/?I (level 0: every article).
-#define GROUP_MATCH(L, I)                                                                          \
-    " (" L " = 0 OR (" L " = 1 AND a.grp1 = " I ") OR (" L " = 2 AND a.grp2 = " I ")"              \
-    " OR (" L " = 3 AND a.grp3 = " I ") OR (" L " = 4 AND a.grp4 = " I "))"
-#define IN_LIST(COLUMN, P)                                                                         \
-    " (json_array_length(" P ") = 0 OR " COLUMN " IN (SELECT value FROM json_each(" P ")))"
+using Sql = std::string;
+
+// Whether article a lies in the group ?1/?2 (level 0: every article).
+#define GROUP_MATCH                                                                                \
+    " (?1 = 0 OR (?1 = 1 AND a.grp1 = ?2) OR (?1 = 2 AND a.grp2 = ?2)"                             \
+    " OR (?1 = 3 AND a.grp3 = ?2) OR (?1 = 4 AND a.grp4 = ?2))"
+
+// Whether column is in the JSON list of parameter ?param (an empty list: no restriction).
+Sql InList(const char *column, int param)
+{
+    const Sql p = "?" + std::to_string(param);
+    return " (json_array_length(" + p + ") = 0 OR " + column + " IN (SELECT value FROM json_each("
+           + p + ")))";
+}
 
 double Round2(double v)
 {
@@ -116,12 +124,15 @@ struct Sums
                 r[at + 4].toDouble()};
     }
 };
-#define SUMS_OF(COND)                                                                              \
-    " coalesce(sum(CASE WHEN " COND " THEN s.brutto END), 0),"                                     \
-    " coalesce(sum(CASE WHEN " COND " THEN s.netto END), 0),"                                      \
-    " coalesce(sum(CASE WHEN " COND " THEN s.netto - s.ek END), 0),"                               \
-    " coalesce(sum(CASE WHEN " COND " THEN s.menge END), 0),"                                      \
-    " coalesce(sum(CASE WHEN " COND " THEN 1 END), 0)"
+// The five figures of Sums, summed over the positions where cond holds.
+Sql SumsOf(const char *cond)
+{
+    Sql out;
+    for (const char *value : {"s.brutto", "s.netto", "s.netto - s.ek", "s.menge", "1"})
+        out += Sql(out.empty() ? " " : ", ") + "coalesce(sum(CASE WHEN " + cond + " THEN " + value
+               + " END), 0)";
+    return out;
+}
 
 // ---- turnover comparison and turnover by branch, delivery kind and channel ----------------
 
@@ -150,20 +161,15 @@ void Umsatzvergleich(ServerCall &c)
     QByteArray kinds = FilterTypes(c, "filter");
     if (kinds == "[]" && c.Int("art") >= 0)
         kinds = "[" + QByteArray::number(c.Int("art")) + "]";
-    const std::string sql
-            = std::string("SELECT ") + kChildKey[level]
-              + " AS k," SUMS_OF("(s.datum >= ?3 AND s.datum < ?4)")
-              + "," SUMS_OF("(s.datum >= ?7 AND s.datum < ?8)")
-              + " FROM sales s JOIN sales_articles a ON a.artnr = s.artnr"
-                " WHERE ((s.datum >= ?3 AND s.datum < ?4) OR (s.datum >= ?7 AND s.datum < ?8))"
-                " AND" IN_LIST("s.filiale", "?5") " AND" IN_LIST(
-                        "s.firma",
-                        "?6") " AND" GROUP_MATCH("?1",
-                                                 "?2") " AND" IN_LIST("s.belegart",
-                                                                      "?9") " AND" IN_LIST("s."
-                                                                                           "vkanal",
-                                                                                           "?10") " AND" IN_LIST("s.lieferart",
-                                                                                                                 "?11") " GROUP BY k ORDER BY k";
+    const Sql sql = Sql("SELECT ") + kChildKey[level] + " AS k,"
+                    + SumsOf("(s.datum >= ?3 AND s.datum < ?4)") + ","
+                    + SumsOf("(s.datum >= ?7 AND s.datum < ?8)")
+                    + SALES_FROM
+                    " WHERE ((s.datum >= ?3 AND s.datum < ?4) OR (s.datum >= ?7 AND s.datum < ?8))"
+                    " AND"
+                    + InList("s.filiale", 5) + " AND" + InList("s.firma", 6) + " AND" GROUP_MATCH
+                    + " AND" + InList("s.belegart", 9) + " AND" + InList("s.vkanal", 10) + " AND"
+                    + InList("s.lieferart", 11) + " GROUP BY k ORDER BY k";
     const double von = c.DateTime("von"), bis = c.DateTime("bis"), vjvon = c.DateTime("vjvon"),
                  vjbis = c.DateTime("vjbis");
     if (vjbis > von && vjvon < bis)
@@ -243,114 +249,27 @@ const TurnoverFigure kTurnoverFigures[] = {{"umsatz",
                                                 return s.Db();
                                             }}};
 
-// The sums of the turnover screens per key (branch, delivery kind or channel). ?7 document
-// kinds. By branch (key 0) every branch of the chosen companies is summed, so that a company's
-// total holds all its branches; the other keys keep to the chosen branches.
+// The sums of the turnover screens per key (0 branch, 1 delivery kind, 2 channel) with the
+// company of each key. ?7 document kinds. By branch every branch of the chosen companies is
+// summed, so that a company's total holds all its branches; the other keys keep to the chosen
+// branches.
 std::map<qint64, std::pair<qint64, Sums>> TurnoverBy(ServerCall &c, int key)
 {
-    static const char *const sql[]
-            = {
-                    "SELECT s.filiale, s.firma," SUMS_OF("1") SALES_FROM
-                    " WHERE s.datum >= ?3 AND "
-                    "s.datum < ?4 AND" IN_LIST("s.firma", "?6") " AND" GROUP_MATCH(
-                            "?1",
-                            "?2") " AND" IN_LIST("s.belegart",
-                                                 "?7") " AND" IN_LIST("s.vkanal",
-                                                                      "?8") " AND" IN_LIST("s."
-                                                                                           "liefera"
-                                                                                           "rt",
-                                                                                           "?9") " "
-                                                                                                 "G"
-                                                                                                 "R"
-                                                                                                 "O"
-                                                                                                 "U"
-                                                                                                 "P"
-                                                                                                 " "
-                                                                                                 "B"
-                                                                                                 "Y"
-                                                                                                 " "
-                                                                                                 "s"
-                                                                                                 "."
-                                                                                                 "f"
-                                                                                                 "i"
-                                                                                                 "l"
-                                                                                                 "i"
-                                                                                                 "a"
-                                                                                                 "l"
-                                                                                                 "e"
-                                                                                                 ","
-                                                                                                 " "
-                                                                                                 "s"
-                                                                                                 "."
-                                                                                                 "f"
-                                                                                                 "i"
-                                                                                                 "r"
-                                                                                                 "m"
-                                                                                                 "a",
-                    "SELECT s.lieferart, 0," SUMS_OF("1") SALES_FROM
-                    " WHERE s.datum >= ?3 AND "
-                    "s.datum < ?4 AND" IN_LIST("s.filiale", "?5") " AND" IN_LIST("s.firma", "?6") " AND" GROUP_MATCH(
-                            "?1",
-                            "?2") " AND" IN_LIST("s.belegart",
-                                                 "?7") " AND" IN_LIST("s.vkanal",
-                                                                      "?8") " AND" IN_LIST("s."
-                                                                                           "liefera"
-                                                                                           "rt",
-                                                                                           "?9") " "
-                                                                                                 "G"
-                                                                                                 "R"
-                                                                                                 "O"
-                                                                                                 "U"
-                                                                                                 "P"
-                                                                                                 " "
-                                                                                                 "B"
-                                                                                                 "Y"
-                                                                                                 " "
-                                                                                                 "s"
-                                                                                                 "."
-                                                                                                 "l"
-                                                                                                 "i"
-                                                                                                 "e"
-                                                                                                 "f"
-                                                                                                 "e"
-                                                                                                 "r"
-                                                                                                 "a"
-                                                                                                 "r"
-                                                                                                 "t",
-                    "SELECT s.vkanal, 0," SUMS_OF("1") SALES_FROM
-                    " WHERE s.datum >= ?3 AND "
-                    "s.datum < ?4 AND" IN_LIST("s.filiale", "?5") " AND" IN_LIST("s.firma", "?6") " AND" GROUP_MATCH(
-                            "?1",
-                            "?2") " AND" IN_LIST("s.belegart",
-                                                 "?7") " AND" IN_LIST("s.vkanal",
-                                                                      "?8") " AND" IN_LIST("s."
-                                                                                           "liefera"
-                                                                                           "rt",
-                                                                                           "?9") " "
-                                                                                                 "G"
-                                                                                                 "R"
-                                                                                                 "O"
-                                                                                                 "U"
-                                                                                                 "P"
-                                                                                                 " "
-                                                                                                 "B"
-                                                                                                 "Y"
-                                                                                                 " "
-                                                                                                 "s"
-                                                                                                 "."
-                                                                                                 "v"
-                                                                                                 "k"
-                                                                                                 "a"
-                                                                                                 "n"
-                                                                                                 "a"
-                                                                                                 "l"};
+    static const char *const kKey[] = {"s.filiale, s.firma", "s.lieferart, 0", "s.vkanal, 0"};
+    static const char *const kGroup[] = {"s.filiale, s.firma", "s.lieferart", "s.vkanal"};
+    const Sql sql = Sql("SELECT ") + kKey[key] + "," + SumsOf("1")
+                    + SALES_FROM " WHERE s.datum >= ?3 AND s.datum < ?4"
+                    + (key == 0 ? Sql() : " AND" + InList("s.filiale", 5)) + " AND"
+                    + InList("s.firma", 6) + " AND" GROUP_MATCH + " AND" + InList("s.belegart", 7)
+                    + " AND" + InList("s.vkanal", 8) + " AND" + InList("s.lieferart", 9)
+                    + " GROUP BY " + kGroup[key];
     const qint64 art = c.Int("art");
     const QByteArray kinds = art >= 0 ? "[" + QByteArray::number(art) + "]" : QByteArray("[]");
     std::map<qint64, std::pair<qint64, Sums>> out;
     for (const auto &r :
-         c.Db().Query(sql[key], {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"),
-                                 IntList(c, "filiale"), IntList(c, "firma"), kinds,
-                                 IntList(c, "vk"), IntList(c, "lieferart")}))
+         c.Db().Query(sql.c_str(), {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"),
+                                    IntList(c, "filiale"), IntList(c, "firma"), kinds,
+                                    IntList(c, "vk"), IntList(c, "lieferart")}))
         out[r[0].toLongLong()] = {r[1].toLongLong(), Sums::From(r, 2)};
     return out;
 }
@@ -363,11 +282,11 @@ void UmsatzNachFiliale(ServerCall &c)
     std::map<qint64, Sums> company;
     for (const auto &[filiale, v] : sums)
         company[v.first] += v.second;
-    const auto branches = c.Db().Query(
-            "SELECT f.firma, m.bez, f.filiale, f.bez FROM filialen f JOIN firmen m ON m.firma = "
-            "f.firma WHERE" IN_LIST("f.firma", "?1") " AND" IN_LIST(
-                    "f.filiale", "?2") " ORDER BY f.firma, f.filiale",
-            {IntList(c, "firma"), IntList(c, "filiale")});
+    static const Sql sql = "SELECT f.firma, m.bez, f.filiale, f.bez FROM filialen f"
+                           " JOIN firmen m ON m.firma = f.firma WHERE"
+                           + InList("f.firma", 1) + " AND" + InList("f.filiale", 2)
+                           + " ORDER BY f.firma, f.filiale";
+    const auto branches = c.Db().Query(sql.c_str(), {IntList(c, "firma"), IntList(c, "filiale")});
     std::vector<TableColumn> columns{
             {"firmennr", Int}, {"firmabez", Text, 60}, {"filnr", Int}, {"filbez", Text, 60}};
     for (const TurnoverFigure &f : kTurnoverFigures) {
@@ -393,10 +312,10 @@ void UmsatzNachLieferArt(ServerCall &c)
     std::vector<TableColumn> columns{{"lieferartnr", Int}, {"lieferart", Text, 40}};
     for (const TurnoverFigure &f : kTurnoverFigures)
         columns.push_back({QLatin1String(f.name), Float});
+    static const Sql sql = "SELECT lieferart, bez FROM sales_delivery_kinds WHERE"
+                           + InList("lieferart", 1) + " ORDER BY lieferart";
     std::vector<Database::Row> out;
-    for (const auto &k : c.Db().Query("SELECT lieferart, bez FROM sales_delivery_kinds"
-                                      " WHERE" IN_LIST("lieferart", "?1") " ORDER BY lieferart",
-                                      {IntList(c, "lieferart")})) {
+    for (const auto &k : c.Db().Query(sql.c_str(), {IntList(c, "lieferart")})) {
         const auto it = sums.find(k[0].toLongLong());
         const Sums s = it == sums.end() ? Sums{} : it->second.second;
         Database::Row row{k[0], k[1]};
@@ -412,11 +331,11 @@ void UmsatzNachLieferArt(ServerCall &c)
 void UmsatzNachVertriebsKanal(ServerCall &c)
 {
     const auto sums = TurnoverBy(c, 2);
-    const auto channels = c.Db().Query(
-            "SELECT vkanal, kategnr1, kategname1, kategnr2, kategname2, kategnr3, kategname3"
-            " FROM sales_channels WHERE" IN_LIST("vkanal", "?1") " ORDER BY kategnr1, kategnr2, "
-                                                                 "kategnr3",
-            {IntList(c, "vk")});
+    static const Sql sql
+            = "SELECT vkanal, kategnr1, kategname1, kategnr2, kategname2, kategnr3, kategname3"
+              " FROM sales_channels WHERE"
+              + InList("vkanal", 1) + " ORDER BY kategnr1, kategnr2, kategnr3";
+    const auto channels = c.Db().Query(sql.c_str(), {IntList(c, "vk")});
     std::array<std::map<qint64, Sums>, 3> perLevel;
     for (const auto &ch : channels) {
         const auto it = sums.find(ch[0].toLongLong());
@@ -457,6 +376,9 @@ double ComparisonShift(const ServerCall &c)
     " ((json_array_length(?5) = 0 AND json_array_length(?6) = 0)"                                  \
     " OR a.grp1 IN (SELECT value FROM json_each(?5))"                                              \
     " OR a.grp2 IN (SELECT value FROM json_each(?6)))"
+// ?1 to ?2 and the same days ?3 days earlier.
+#define PERIOD_AND_COMPARISON                                                                      \
+    " ((s.datum >= ?1 AND s.datum < ?2) OR (s.datum >= ?1 - ?3 AND s.datum < ?2 - ?3))"
 
 // Daily turnover of the period against the comparison days: value, comparison value,
 // cumulated values, difference and change, for gross, net and gross profit; the margin; and the
@@ -466,15 +388,14 @@ void FilialanalyseTagesumsatz(ServerCall &c)
     const double from = std::floor(c.DateTime("fromDate")), to = EndOfDay(c.DateTime("toDate"));
     if (to <= from)
         throw ServerError(500, QStringLiteral("Das Enddatum liegt vor dem Anfangsdatum."));
-    const double shift = ComparisonShift(c);
-    const auto rows = c.Db().Query(
-            "SELECT CAST(s.datum AS INTEGER) + CASE WHEN s.datum < ?1 THEN ?3 ELSE 0 END AS "
-            "tag," SUMS_OF("s.datum >= ?1") "," SUMS_OF("s.datum < ?1") SALES_FROM
-            " WHERE ((s.datum >= ?1 AND s.datum < ?2) OR (s.datum >= ?1 - ?3 AND s.datum < ?2 - "
-            "?3))"
-            " AND" AREA_MATCH " AND" IN_LIST("s.filiale", "?4") " GROUP BY tag",
-            {from, to, shift, IntList(c, "filialen"), IntList(c, "gbereiche"),
-             IntList(c, "obergruppen")});
+    static const Sql sql
+            = "SELECT CAST(s.datum AS INTEGER) + CASE WHEN s.datum < ?1 THEN ?3 ELSE 0 END AS tag,"
+              + SumsOf("s.datum >= ?1") + "," + SumsOf("s.datum < ?1")
+              + SALES_FROM " WHERE" PERIOD_AND_COMPARISON " AND" AREA_MATCH + " AND"
+              + InList("s.filiale", 4) + " GROUP BY tag";
+    const auto rows
+            = c.Db().Query(sql.c_str(), {from, to, ComparisonShift(c), IntList(c, "filialen"),
+                                         IntList(c, "gbereiche"), IntList(c, "obergruppen")});
     std::map<qint64, std::pair<Sums, Sums>> days;
     for (const auto &r : rows)
         days[r[0].toLongLong()] = {Sums::From(r, 1), Sums::From(r, 6)};
@@ -534,20 +455,16 @@ void FilialanalyseRanking(ServerCall &c)
 {
     const double from = std::floor(c.DateTime("fromDate")), to = EndOfDay(c.DateTime("toDate"));
     const double shift = ComparisonShift(c);
-    const auto rows = c.Db().Query(
-            "SELECT f.filiale, f.bez, b.flaeche, b.flaechevj, b.mitarbeiter, "
-            "b.mitarbeitervj," SUMS_OF("s.datum >= ?1") "," SUMS_OF(
-                    "s.datum < ?1") " FROM filialen f JOIN sales_branch_facts b ON b.filiale = "
-                                    "f.filiale"
-                                    " LEFT JOIN (SELECT s.* FROM sales s JOIN sales_articles a ON "
-                                    "a.artnr = s.artnr"
-                                    " WHERE ((s.datum >= ?1 AND s.datum < ?2) OR (s.datum >= ?1 - "
-                                    "?3 AND s.datum < ?2 - ?3))"
-                                    " AND" AREA_MATCH ") s ON s.filiale = f.filiale"
-                                    " WHERE" IN_LIST("f.filiale",
-                                                     "?4") " GROUP BY f.filiale ORDER BY f.filiale",
-            {from, to, shift, IntList(c, "filialen"), IntList(c, "gbereiche"),
-             IntList(c, "obergruppen")});
+    static const Sql sql
+            = "SELECT f.filiale, f.bez, b.flaeche, b.flaechevj, b.mitarbeiter, b.mitarbeitervj,"
+              + SumsOf("s.datum >= ?1") + "," + SumsOf("s.datum < ?1")
+              + " FROM filialen f JOIN sales_branch_facts b ON b.filiale = f.filiale"
+                " LEFT JOIN (SELECT s.*" SALES_FROM " WHERE" PERIOD_AND_COMPARISON " AND" AREA_MATCH
+              + ") s ON s.filiale = f.filiale WHERE" + InList("f.filiale", 4)
+              + " GROUP BY f.filiale ORDER BY f.filiale";
+    const auto rows
+            = c.Db().Query(sql.c_str(), {from, to, shift, IntList(c, "filialen"),
+                                         IntList(c, "gbereiche"), IntList(c, "obergruppen")});
     struct Figure
     {
         const char *name;
@@ -625,20 +542,12 @@ void FilialanalysePotenzialanalyse(ServerCall &c)
     const qint64 werttyp = c.Int("werttyp"), filiale = c.Int("filiale");
     if (werttyp < 0 || werttyp > 3)
         throw ServerError(500, QStringLiteral("Unbekannte Wertart %1.").arg(werttyp));
-    static const char *const sql[]
-            = {"SELECT a.grp1, s.filiale," SUMS_OF("1") SALES_FROM
-               " WHERE s.datum >= ?1 AND s.datum < ?2 AND" AREA_MATCH " AND"
-               " (" IN_LIST("s.filiale", "?4") " OR s.filiale = ?3) GROUP BY a.grp1, s.filiale",
-               "SELECT a.grp2, s.filiale," SUMS_OF("1") SALES_FROM
-               " WHERE s.datum >= ?1 AND s.datum < ?2 AND" AREA_MATCH " AND"
-               " (" IN_LIST("s.filiale", "?4") " OR s.filiale = ?3) GROUP BY a.grp2, s.filiale",
-               "SELECT a.grp3, s.filiale," SUMS_OF("1") SALES_FROM
-               " WHERE s.datum >= ?1 AND s.datum < ?2 AND" AREA_MATCH " AND"
-               " (" IN_LIST("s.filiale", "?4") " OR s.filiale = ?3) GROUP BY a.grp3, s.filiale",
-               "SELECT a.grp4, s.filiale," SUMS_OF("1") SALES_FROM
-               " WHERE s.datum >= ?1 AND s.datum < ?2 AND" AREA_MATCH " AND"
-               " (" IN_LIST("s.filiale", "?4") " OR s.filiale = ?3) GROUP BY a.grp4, s.filiale"};
-    const auto rows = c.Db().Query(sql[level - 1],
+    // The branch itself always counts, whatever branches it is compared with.
+    static const char *const kKey[] = {"a.grp1", "a.grp2", "a.grp3", "a.grp4"};
+    const Sql sql = Sql("SELECT ") + kKey[level - 1] + " AS k, s.filiale," + SumsOf("1")
+                    + SALES_FROM " WHERE s.datum >= ?1 AND s.datum < ?2 AND" AREA_MATCH + " AND ("
+                    + InList("s.filiale", 4) + " OR s.filiale = ?3)" + " GROUP BY k, s.filiale";
+    const auto rows = c.Db().Query(sql.c_str(),
                                    {std::floor(c.DateTime("fromDate")),
                                     EndOfDay(c.DateTime("toDate")), filiale, IntList(c, "filialen"),
                                     IntList(c, "gbereiche"), IntList(c, "obergruppen")});
@@ -700,7 +609,7 @@ void Lagerumschlag(ServerCall &c)
     const double stock
             = c.Db().QueryOne("SELECT coalesce(sum(st.bestand * a.ek), 0) FROM sales_stock st"
                               " JOIN sales_articles a ON a.artnr = st.artnr"
-                              " WHERE (?3 <= 0 OR st.filiale = ?3) AND" GROUP_MATCH("?1", "?2"),
+                              " WHERE (?3 <= 0 OR st.filiale = ?3) AND" GROUP_MATCH,
                               {level, c.Int("id"), c.Int("filiale")})
                       ->at(0)
                       .toDouble();
@@ -709,8 +618,7 @@ void Lagerumschlag(ServerCall &c)
             " coalesce(sum(CASE WHEN s.datum >= ?4 - 365 THEN s.ek END), 0),"
             " coalesce(sum(CASE WHEN s.datum < ?4 - 365 THEN s.ek END), 0)" SALES_FROM
             " WHERE s.datum >= ?4 - 730 AND s.datum < ?4 AND (?3 <= 0 OR s.filiale = ?3)"
-            " AND (?5 <= 0 OR s.firma = ?5) AND" GROUP_MATCH("?1",
-                                                             "?2") " GROUP BY monat ORDER BY monat",
+            " AND (?5 <= 0 OR s.firma = ?5) AND" GROUP_MATCH " GROUP BY monat ORDER BY monat",
             {level, c.Int("id"), c.Int("filiale"), end, c.Int("firma")});
     std::vector<Database::Row> out;
     for (const auto &r : rows)
@@ -736,13 +644,11 @@ void PeriodenUmsatzanteil(ServerCall &c)
             = {"SELECT CAST(strftime('%Y', s.datum + 2415018.5) AS INTEGER) AS p,",
                "SELECT (CAST(strftime('%m', s.datum + 2415018.5) AS INTEGER) + 2) / 3 AS p,",
                "SELECT CAST(strftime('%m', s.datum + 2415018.5) AS INTEGER) AS p,"};
-    const std::string text
-            = std::string(sql[typ])
-              + " round(100.0 * sum(CASE WHEN" GROUP_MATCH(
-                      "?1",
-                      "?2") " THEN s.netto ELSE 0 END) / sum(s.netto), 2)" SALES_FROM
-                            " WHERE s.datum >= ?3 AND s.datum < ?4 AND (?5 <= 0 OR s.filiale = ?5)"
-                            " AND (?6 <= 0 OR s.firma = ?6) GROUP BY p ORDER BY p";
+    const Sql text = Sql(sql[typ])
+                     + " round(100.0 * sum(CASE WHEN" GROUP_MATCH " THEN s.netto ELSE 0 END)"
+                       " / sum(s.netto), 2)" SALES_FROM
+                       " WHERE s.datum >= ?3 AND s.datum < ?4 AND (?5 <= 0 OR s.filiale = ?5)"
+                       " AND (?6 <= 0 OR s.firma = ?6) GROUP BY p ORDER BY p";
     c.SetTable("", MakeTable({{"id", Int}, {"umsatzanteil", Float}},
                              c.Db().Query(text.c_str(), {level + 1, c.Int("id"), von, bis,
                                                          c.Int("filiale"), c.Int("firma")})));
@@ -751,10 +657,9 @@ void PeriodenUmsatzanteil(ServerCall &c)
 // Net turnover and gross profit of a period (all branches) within the group.
 Sums GroupSums(ServerCall &c, int level, double von, double bis)
 {
-    const auto r = c.Db().QueryOne("SELECT" SUMS_OF("1") SALES_FROM
-                                   " WHERE s.datum >= ?3 AND "
-                                   "s.datum < ?4 AND" GROUP_MATCH("?1", "?2"),
-                                   {level, c.Int("id"), von, bis});
+    static const Sql sql = "SELECT" + SumsOf("1")
+                           + SALES_FROM " WHERE s.datum >= ?3 AND s.datum < ?4 AND" GROUP_MATCH;
+    const auto r = c.Db().QueryOne(sql.c_str(), {level, c.Int("id"), von, bis});
     return Sums::From(*r, 0);
 }
 
@@ -815,27 +720,26 @@ void PlanAbweichung(ServerCall &c)
 
 // Quantity sold in [?4, ?5) and stock, per make (0) or price band (1), for the articles of group
 // ?1/?2 in branch ?3 (0 or less: all).
-#define SOLD_AND_STOCK                                                                             \
-    "WITH sold AS (SELECT s.artnr, sum(s.menge) AS menge FROM sales s WHERE s.datum >= ?4"         \
-    " AND s.datum < ?5 AND (?3 <= 0 OR s.filiale = ?3) GROUP BY s.artnr),"                         \
-    " stock AS (SELECT artnr, sum(bestand) AS bestand FROM sales_stock"                            \
-    " WHERE ?3 <= 0 OR filiale = ?3 GROUP BY artnr) "
 std::vector<Database::Row> SoldAndStock(ServerCall &c, int by, int level, double von, double bis)
 {
-    static const char *const sql[]
-            = {SOLD_AND_STOCK
-               "SELECT a.fabrikat, coalesce(sum(sold.menge), 0),"
-               " coalesce(sum(stock.bestand), 0) FROM sales_articles a"
-               " LEFT JOIN sold ON sold.artnr = a.artnr"
-               " LEFT JOIN stock ON stock.artnr = a.artnr"
-               " WHERE" GROUP_MATCH("?1", "?2") " GROUP BY a.fabrikat ORDER BY a.fabrikat",
-               SOLD_AND_STOCK "SELECT b.name, coalesce(sum(sold.menge), 0),"
-                              " coalesce(sum(stock.bestand), 0) FROM sales_articles a"
-                              " JOIN sales_price_bands b ON a.vk >= b.von AND a.vk < b.bis"
-                              " LEFT JOIN sold ON sold.artnr = a.artnr"
-                              " LEFT JOIN stock ON stock.artnr = a.artnr"
-                              " WHERE" GROUP_MATCH("?1", "?2") " GROUP BY b.nr ORDER BY b.nr"};
-    return c.Db().Query(sql[by], {level, c.Int("id"), c.Int("filiale"), von, bis});
+    static const char *const kKey[] = {"a.fabrikat", "b.name"};
+    static const char *const kJoin[]
+            = {"", " JOIN sales_price_bands b ON a.vk >= b.von AND a.vk < b.bis"};
+    static const char *const kGroup[] = {"a.fabrikat", "b.nr"};
+    const Sql sql = Sql("WITH sold AS (SELECT s.artnr, sum(s.menge) AS menge FROM sales s"
+                        " WHERE s.datum >= ?4 AND s.datum < ?5 AND (?3 <= 0 OR s.filiale = ?3)"
+                        " GROUP BY s.artnr),"
+                        " stock AS (SELECT artnr, sum(bestand) AS bestand FROM sales_stock"
+                        " WHERE ?3 <= 0 OR filiale = ?3 GROUP BY artnr)"
+                        " SELECT ")
+                    + kKey[by]
+                    + ", coalesce(sum(sold.menge), 0), coalesce(sum(stock.bestand), 0)"
+                      " FROM sales_articles a"
+                    + kJoin[by]
+                    + " LEFT JOIN sold ON sold.artnr = a.artnr"
+                      " LEFT JOIN stock ON stock.artnr = a.artnr WHERE" GROUP_MATCH " GROUP BY "
+                    + kGroup[by] + " ORDER BY " + kGroup[by];
+    return c.Db().Query(sql.c_str(), {level, c.Int("id"), c.Int("filiale"), von, bis});
 }
 
 // Rows with name, sold quantity, stock, their ratios and the two together.
@@ -925,13 +829,11 @@ std::vector<AgeRow> AgeStructure(ServerCall &c, int level, qint64 id, const QByt
 {
     static const char *const sql[] = {"SELECT a.grp1,", "SELECT a.grp2,",  "SELECT a.grp3,",
                                       "SELECT a.grp4,", "SELECT a.artnr,", "SELECT st.filiale,"};
-    const std::string text
-            = std::string(sql[level])
-              + " st.lbalter, st.bestand, a.ek, a.vk FROM sales_stock st"
-                " JOIN sales_articles a ON a.artnr = st.artnr WHERE st.bestand > 0"
-                " AND (" GROUP_MATCH("?1", "?2") " OR (?1 = 5 AND a.artnr = ?2))"
-                                                 " AND" IN_LIST("st.filiale", "?3") " AND" IN_LIST(
-                                                         "a.fabrikat", "?4") " ORDER BY 1";
+    const Sql text = Sql(sql[level])
+                     + " st.lbalter, st.bestand, a.ek, a.vk FROM sales_stock st"
+                       " JOIN sales_articles a ON a.artnr = st.artnr WHERE st.bestand > 0"
+                       " AND (" GROUP_MATCH " OR (?1 = 5 AND a.artnr = ?2)) AND"
+                     + InList("st.filiale", 3) + " AND" + InList("a.fabrikat", 4) + " ORDER BY 1";
     std::vector<AgeRow> out;
     for (const auto &r : c.Db().Query(text.c_str(), {level, id, filialen, makes})) {
         if (out.empty() || out.back().key != r[0].toLongLong())
@@ -1121,15 +1023,12 @@ std::vector<ArticleFigures> ArticleSums(ServerCall &c, int days, qint64 filiale,
 {
     const double end = LastDay(c.Db());
     std::vector<ArticleFigures> out;
-    for (const auto &r :
-         c.Db().Query("SELECT a.artnr, a.grp1, a.grp2, a.grp3, a.grp4," SUMS_OF(
-                              "s.posnr IS NOT NULL") " FROM sales_articles a LEFT JOIN sales s ON "
-                                                     "s.artnr = a.artnr"
-                                                     " AND s.datum >= ?1 AND s.datum < ?2 AND (?3 "
-                                                     "<= 0 OR s.filiale = ?3)"
-                                                     " AND (?4 <= 0 OR s.firma = ?4) GROUP BY "
-                                                     "a.artnr ORDER BY a.artnr",
-                      {end - days, end, filiale, firma}))
+    static const Sql sql = "SELECT a.artnr, a.grp1, a.grp2, a.grp3, a.grp4,"
+                           + SumsOf("s.posnr IS NOT NULL")
+                           + " FROM sales_articles a LEFT JOIN sales s ON s.artnr = a.artnr"
+                             " AND s.datum >= ?1 AND s.datum < ?2 AND (?3 <= 0 OR s.filiale = ?3)"
+                             " AND (?4 <= 0 OR s.firma = ?4) GROUP BY a.artnr ORDER BY a.artnr";
+    for (const auto &r : c.Db().Query(sql.c_str(), {end - days, end, filiale, firma}))
         out.push_back({r[0].toLongLong(),
                        {r[1].toLongLong(), r[2].toLongLong(), r[3].toLongLong(), r[4].toLongLong()},
                        Sums::From(r, 5)});
@@ -1187,17 +1086,15 @@ void Artikelstatistiken(ServerCall &c, bool filtered)
             " CASE WHEN coalesce(stock.bestand, 0) > 0 THEN stock.lbalter ELSE 0 END,"
             " coalesce(stock.bestand, 0)"
             " FROM sales_articles a LEFT JOIN sold ON sold.artnr = a.artnr"
-            " LEFT JOIN stock ON stock.artnr = a.artnr WHERE" GROUP_MATCH(
-                    "?1", "?2") " AND (?6 = 0 OR coalesce(sold.numsatz, 0) > 0)"
-                                " AND (?7 = 0 OR coalesce(stock.bestand, 0) > 0)"
-                                " AND (?8 = 0 OR coalesce(stock.verf, 0) > 0)"
-                                " AND (?9 = 0 OR coalesce(sold.menge, 0) > 0)"
-                                " AND (?10 = 0 OR coalesce(stock.bestand, 0) > 0)"
-                                " ORDER BY CASE ?11 WHEN 0 THEN coalesce(sold.brutto, 0) WHEN 1 "
-                                "THEN coalesce(sold.numsatz, 0)"
-                                " WHEN 2 THEN coalesce(sold.menge, 0) ELSE coalesce(stock.lbalter, "
-                                "0) END DESC, a.artnr"
-                                " LIMIT ?12",
+            " LEFT JOIN stock ON stock.artnr = a.artnr WHERE" GROUP_MATCH
+            " AND (?6 = 0 OR coalesce(sold.numsatz, 0) > 0)"
+            " AND (?7 = 0 OR coalesce(stock.bestand, 0) > 0)"
+            " AND (?8 = 0 OR coalesce(stock.verf, 0) > 0)"
+            " AND (?9 = 0 OR coalesce(sold.menge, 0) > 0)"
+            " AND (?10 = 0 OR coalesce(stock.bestand, 0) > 0)"
+            " ORDER BY CASE ?11 WHEN 0 THEN coalesce(sold.brutto, 0)"
+            " WHEN 1 THEN coalesce(sold.numsatz, 0) WHEN 2 THEN coalesce(sold.menge, 0)"
+            " ELSE coalesce(stock.lbalter, 0) END DESC, a.artnr LIMIT ?12",
             {Level(c), c.Int("id"), c.Int("filiale"), end - RankingDays(c.Int("tage")), end,
              flag("numsatzfilter"), flag("bestandfilter"), flag("verfbestandfilter"),
              flag("mengefilter"), flag("lbalterfilter"), c.Int("orderby"), top > 0 ? top : -1});
@@ -1335,7 +1232,9 @@ void LagerumschlagReichweite(ServerCall &c)
 
 // The makes and article numbers of the article search's filters narrow the articles; the
 // search's other filters concern the catalogue, not the analysed sales articles.
-#define SEARCH_MATCH " AND" IN_LIST("a.fabrikat", "?4") " AND" IN_LIST("a.artnr", "?5")
+#define SEARCH_MATCH                                                                               \
+    " AND (json_array_length(?4) = 0 OR a.fabrikat IN (SELECT value FROM json_each(?4)))"          \
+    " AND (json_array_length(?5) = 0 OR a.artnr IN (SELECT value FROM json_each(?5)))"
 
 // A colour from white to full green by the value's share of the largest value.
 qint64 ShadeOfGreen(double value, double max)
@@ -1359,8 +1258,9 @@ void Preisgruppen2(ServerCall &c)
             " SELECT b.von, b.bis, b.name, round(coalesce(sum(sold.numsatz), 0), 2),"
             " coalesce(sum(sold.menge), 0), coalesce(sum(stock.bestand), 0),"
             " coalesce(sum(stock.bestand > 0), 0)"
-            " FROM sales_price_bands b LEFT JOIN sales_articles a ON a.vk >= b.von AND a.vk < "
-            "b.bis" SEARCH_MATCH " LEFT JOIN sold ON sold.artnr = a.artnr"
+            " FROM sales_price_bands b"
+            " LEFT JOIN sales_articles a ON a.vk >= b.von AND a.vk < b.bis" SEARCH_MATCH
+            " LEFT JOIN sold ON sold.artnr = a.artnr"
             " LEFT JOIN stock ON stock.artnr = a.artnr GROUP BY b.nr ORDER BY b.nr",
             {c.Int("filiale"), end - RankingDays(c.Int("ArtikelrankingTage")), end,
              MemberList(c, "pars", "fabrikate"), MemberList(c, "pars", "artnrs")});
