@@ -124,6 +124,7 @@ struct Sums
                 r[at + 4].toDouble()};
     }
 };
+
 // The five figures of Sums, summed over the positions where cond holds.
 Sql SumsOf(const char *cond)
 {
