@@ -22,6 +22,7 @@ private Q_SLOTS:
     void init();
 
     void declarationsFollowTheVerbRule();
+    void serverAnswersEveryCalledMethodAsDeclared();
     void periodSumsAgreeWithTheirTotalAndTheCardIndex_data();
     void periodSumsAgreeWithTheirTotalAndTheCardIndex();
     void cardIndexPagesUntilNoMoreResults();
@@ -155,6 +156,95 @@ void tst_AuswertungMethodsDMClient::declarationsFollowTheVerbRule()
         posts += m->verb == DSVerb::Post;
     }
     QCOMPARE(posts, 38);
+}
+
+void tst_AuswertungMethodsDMClient::serverAnswersEveryCalledMethodAsDeclared()
+{
+    // Each method the program calls goes out as the client declares it and every output comes
+    // back in the declared form: a server method registered with other parameters or outputs
+    // fails here. Inputs are plain values by type, with the few that must name something real.
+    static const QStringList uncalled{"QVerkaufCalcFields",
+                                      "QPreisGruppenCalcFields",
+                                      "QAlterstrukturCalcFields",
+                                      "QAlterstrukturUntergruppenCalcFields",
+                                      "QUmsatzvergleichCalcFields",
+                                      "VerkaufFilialeMacro",
+                                      "TagesVerlauf",
+                                      "WochenUmsaetze",
+                                      "MonateUmsaetze",
+                                      "ArtikelFilialeRStaerkeUmsatzanteilGesamtanzahl",
+                                      "ArtikelFirmaRStaerkeUmsatzanteilGesamtanzahl",
+                                      "RangList",
+                                      "UmsatzHistorie",
+                                      "AbverkaufsquoteFiliale",
+                                      "AbverkaufsquoteFirma",
+                                      "LagerumschlagReichweiteFiliale",
+                                      "LagerumschlagReichweiteFirma",
+                                      "Preisgruppen",
+                                      "PreisgruppenT",
+                                      "Abverkauf",
+                                      "AlterstrukturGruppeWert",
+                                      "AlterstrukturUnterGruppeWert"};
+    static const std::map<QString, qint64> ints{
+            {"artnr", 9},        {"plan", 1},    {"plannr", 1},  {"page", 1},      {"count", 100},
+            {"pagelength", 100}, {"RWTage", 60}, {"maxrow", 10}, {"maxcount", 50}, {"top", 10},
+            {"firma", 1},        {"year", 2025}, {"month", 3},   {"art", -1}};
+    static const std::map<QString, QString> texts{{"typ", "GAFAB"}, {"ltyp", "1"}, {"lid", "1"}};
+    int called = 0;
+    for (const DSMethod *m : TAuswertungMethodsDMClient::Methods()) {
+        const QString name = QLatin1String(m->name);
+        if (uncalled.contains(name))
+            continue;
+        ++called;
+        TDSRestCommand &command = Api()->Command(*m);
+        TDSCall call(command, QString());
+        for (int i = 0; i < command.ParamCount(); ++i) {
+            if (!command.IsInput(i))
+                continue;
+            const DSParam &p = command.Param(i);
+            const QString pname = QLatin1String(p.name);
+            switch (p.type) {
+            case DBX::Int32:
+                call.PutInt(i, ints.count(pname) ? ints.at(pname) : 0);
+                break;
+            case DBX::DateTime:
+                call.PutDouble(i, pname.startsWith(u"vj")                 ? kJan2024
+                                  : pname == u"bis" || pname == u"toDate" ? kJan2025 + 30
+                                                                          : kJan2025);
+                break;
+            case DBX::Boolean:
+                call.PutBool(i, false);
+                break;
+            case DBX::WideString:
+                call.PutText(i, texts.count(pname) ? texts.at(pname) : QString());
+                break;
+            default:
+                call.PutJson(i, TJsonText());
+            }
+        }
+        try {
+            call.Execute();
+            for (int i = 0; i <= command.ParamCount(); ++i) {
+                const DSParam *p
+                        = i == command.ParamCount() ? command.ReturnParam() : &command.Param(i);
+                if (!p || (i < command.ParamCount() && !command.IsOutput(i)))
+                    continue;
+                if (p->type == DBX::Table)
+                    QVERIFY(call.GetTable(i) != nullptr);
+                else if (p->type == DBX::JSONValue)
+                    call.GetJson(i);
+                else if (p->type == DBX::Double)
+                    call.GetDouble(i);
+                else if (p->type == DBX::Boolean)
+                    call.GetBool(i);
+                else
+                    call.GetText(i);
+            }
+        } catch (const std::exception &e) {
+            QFAIL(qPrintable(name + ": " + QString::fromUtf8(e.what())));
+        }
+    }
+    QCOMPARE(called, 56);
 }
 
 void tst_AuswertungMethodsDMClient::periodSumsAgreeWithTheirTotalAndTheCardIndex_data()
