@@ -790,14 +790,6 @@ void PreisgruppenBestandsabweichung(ServerCall &c)
                              std::move(out)));
 }
 
-// An array of one element (braces around a single array would copy it instead).
-QJsonArray One(const QJsonValue &v)
-{
-    QJsonArray a;
-    a.append(v);
-    return a;
-}
-
 struct AgeClass
 {
     int von, bis;
@@ -814,9 +806,9 @@ std::vector<AgeClass> AgeClasses(Database &db)
     return out;
 }
 
-// The stock in store of the items one level below level/id (groups, the articles of a goods
-// group, or for level 5 the branches of article id), per age class: quantity and purchase
-// value per class. ?3 branches, ?4 makes (JSON lists; empty: all).
+// The stock in store of the group level/id (level 5: the article id) per age class, quantity and
+// purchase value per class, one entry per key: key 0 to 3 the groups of level key + 1, 4 the
+// articles, 5 the branches. ?3 branches, ?4 makes (JSON lists; empty: all).
 struct AgeRow
 {
     qint64 key;
@@ -824,19 +816,21 @@ struct AgeRow
     double umsatzwert = 0; // at the current gross price, for the expected margin
 };
 
-std::vector<AgeRow> AgeStructure(ServerCall &c, int level, qint64 id, const QByteArray &filialen,
-                                 const QByteArray &makes, size_t classes,
+std::vector<AgeRow> AgeStructure(ServerCall &c, int key, int level, qint64 id,
+                                 const QByteArray &filialen,
                                  const std::vector<AgeClass> &ageClasses)
 {
-    static const char *const sql[] = {"SELECT a.grp1,", "SELECT a.grp2,",  "SELECT a.grp3,",
-                                      "SELECT a.grp4,", "SELECT a.artnr,", "SELECT st.filiale,"};
-    const Sql text = Sql(sql[level])
+    static const char *const kKey[] = {"SELECT a.grp1,", "SELECT a.grp2,",  "SELECT a.grp3,",
+                                       "SELECT a.grp4,", "SELECT a.artnr,", "SELECT st.filiale,"};
+    const Sql text = Sql(kKey[key])
                      + " st.lbalter, st.bestand, a.ek, a.vk FROM sales_stock st"
                        " JOIN sales_articles a ON a.artnr = st.artnr WHERE st.bestand > 0"
                        " AND (" GROUP_MATCH " OR (?1 = 5 AND a.artnr = ?2)) AND"
                      + InList("st.filiale", 3) + " AND" + InList("a.fabrikat", 4) + " ORDER BY 1";
+    const size_t classes = ageClasses.size();
     std::vector<AgeRow> out;
-    for (const auto &r : c.Db().Query(text.c_str(), {level, id, filialen, makes})) {
+    for (const auto &r :
+         c.Db().Query(text.c_str(), {level, id, filialen, StrList(c, "fabrikat")})) {
         if (out.empty() || out.back().key != r[0].toLongLong())
             out.push_back({r[0].toLongLong(), std::vector<double>(classes),
                            std::vector<double>(classes)});
@@ -856,8 +850,8 @@ void AlterstrukturGruppeMenge(ServerCall &c)
 {
     const auto classes = AgeClasses(c.Db());
     std::vector<double> menge(classes.size());
-    for (const AgeRow &row : AgeStructure(c, Level(c), c.Int("id"), OneBranch(c.Int("filiale")),
-                                          StrList(c, "fabrikat"), classes.size(), classes))
+    for (const AgeRow &row :
+         AgeStructure(c, Level(c), Level(c), c.Int("id"), OneBranch(c.Int("filiale")), classes))
         for (size_t k = 0; k < classes.size(); ++k)
             menge[k] += row.menge[k];
     double total = 0;
@@ -882,8 +876,8 @@ void AlterstrukturUnterGruppeMenge(ServerCall &c)
     const auto classes = AgeClasses(c.Db());
     const auto names = ChildNames(c.Db(), level + 1);
     std::vector<Database::Row> out;
-    for (const AgeRow &row : AgeStructure(c, level, c.Int("id"), OneBranch(c.Int("filiale")),
-                                          StrList(c, "fabrikat"), classes.size(), classes)) {
+    for (const AgeRow &row :
+         AgeStructure(c, level, level, c.Int("id"), OneBranch(c.Int("filiale")), classes)) {
         double total = 0;
         for (double m : row.menge)
             total += m;
@@ -902,28 +896,31 @@ void AlterstrukturUnterGruppeMenge(ServerCall &c)
                              std::move(out)));
 }
 
-// The age-structure analysis as a result: table 0 names the rows (with the type and key of the
-// level below as properties, so a tap can open it), table 1 holds the quantity per age class,
-// the total and the purchase value (and, with gross-profit figures, the expected margin of the
-// stock at the current price); a pie shows the quantity per age class.
+// An array of one element (braces around a single array would copy it instead).
+QJsonArray One(const QJsonValue &v)
+{
+    QJsonArray a;
+    a.append(v);
+    return a;
+}
+
+// The age-structure analysis as a result. Its first data set lists the items one level below
+// level/id, its second the same stock by branch (not for an article, whose first data set is
+// already by branch). In each data set, table 0 names the rows (in the first, with the type and
+// key of the row as properties, so a tap can open the level below), table 1 holds the quantity
+// per age class, the total and the purchase value (and, with gross-profit figures, the expected
+// margin of the stock at the current price). The first data set has a pie of the quantity per
+// age class.
 void AgeStructureResult(ServerCall &c, int level, qint64 id, bool showRoh)
 {
     const auto classes = AgeClasses(c.Db());
-    const auto rows = AgeStructure(c, level, id, IntList(c, "filialen"), StrList(c, "fabrikat"),
-                                   classes.size(), classes);
-    std::map<qint64, QString> names;
-    if (level == 5)
-        for (const auto &r : c.Db().Query("SELECT filiale, bez FROM filialen"))
-            names[r[0].toLongLong()] = r[1].toString();
-    else
-        names = ChildNames(c.Db(), level + 1);
+    std::map<qint64, QString> branchNames;
+    for (const auto &r : c.Db().Query("SELECT filiale, bez FROM filialen"))
+        branchNames[r[0].toLongLong()] = r[1].toString();
     static const char *const kCaption[]
             = {"Bereich", "Hauptgruppe", "Untergruppe", "Warengruppe", "Artikel", "Filiale"};
     AuswWriter w;
-    const QJsonObject result = w.Obj("AuswertungDSSharedU.TAuswResult", {});
-    const QJsonObject dataSet = w.Obj("AuswertungDSSharedU.TAuswDataSet", {});
-    QJsonObject nameTable = w.Obj("AuswertungDSSharedU.TAuswTable", {});
-    QJsonObject figureTable = w.Obj("AuswertungDSSharedU.TAuswTable", {});
+    QJsonObject result = w.Obj("AuswertungDSSharedU.TAuswResult", {});
     auto row = [&](QJsonArray fields, QJsonArray properties = {}) {
         return w.Obj("AuswertungDSSharedU.TAuswRow",
                      {{"Fields", fields}, {"Properties", properties}});
@@ -931,65 +928,79 @@ void AgeStructureResult(ServerCall &c, int level, qint64 id, bool showRoh)
     auto property = [&](const char *key, const QString &value) {
         return w.Obj("BaseDSSharedU.TKeyValue", {{"Key", QLatin1String(key)}, {"Value", value}});
     };
-    QJsonArray head;
-    for (const AgeClass &k : classes)
-        head.append(AuswWriter::Field(k.caption, true));
-    head.append(AuswWriter::Field(QStringLiteral("Gesamt"), true));
-    head.append(AuswWriter::Field(QStringLiteral("Wert EK"), true));
-    if (showRoh)
-        head.append(AuswWriter::Field(QStringLiteral("DB %"), true, true));
-    QJsonArray nameRows{row(One(AuswWriter::Field(QLatin1String(kCaption[level]), false)))};
-    QJsonArray figureRows{row(head)};
-    std::vector<double> perClass(classes.size());
-    for (const AgeRow &r : rows) {
-        const auto it = names.find(r.key);
-        QJsonArray props;
-        if (level < 5) // an article's branches have nothing below them
-            props = {property("typ", QString::number(level + 1)),
-                     property("id", QString::number(r.key))};
-        nameRows.append(
-                row(One(AuswWriter::Field(it == names.end() ? QString::number(r.key) : it->second,
-                                          false)),
-                    props));
-        QJsonArray fields;
-        double menge = 0, wert = 0;
-        for (size_t k = 0; k < classes.size(); ++k) {
-            fields.append(AuswWriter::Field(QString::number(r.menge[k]), true));
-            menge += r.menge[k];
-            wert += r.wert[k];
-            perClass[k] += r.menge[k];
-        }
-        fields.append(AuswWriter::Field(QString::number(menge), true));
-        fields.append(AuswWriter::Field(QString::number(wert, 'f', 2), true));
+    auto dataSet = [&](const QString &name, int key, const std::map<qint64, QString> &names,
+                       bool drillable, bool withChart) {
+        QJsonObject d = w.Obj("AuswertungDSSharedU.TAuswDataSet", {});
+        QJsonObject nameTable = w.Obj("AuswertungDSSharedU.TAuswTable", {});
+        QJsonObject figureTable = w.Obj("AuswertungDSSharedU.TAuswTable", {});
+        QJsonArray head;
+        for (const AgeClass &k : classes)
+            head.append(AuswWriter::Field(k.caption, true));
+        head.append(AuswWriter::Field(QStringLiteral("Gesamt"), true));
+        head.append(AuswWriter::Field(QStringLiteral("Wert EK"), true));
         if (showRoh)
-            fields.append(AuswWriter::Field(
-                    QString::number(100.0 * Div(r.umsatzwert - wert, r.umsatzwert), 'f', 2), true,
-                    true));
-        figureRows.append(row(fields));
-    }
-    QJsonArray labels, values;
-    for (size_t k = 0; k < classes.size(); ++k) {
-        labels.append(classes[k].caption);
-        values.append(perClass[k]);
-    }
-    const QJsonObject series = w.Obj(
-            "ChartDSSharedU.TSeries",
-            {{"Caption", QStringLiteral("Bestand")}, {"Color", 0x1565C0}, {"Values", values}});
-    const QJsonObject chart
-            = w.Obj("ChartDSSharedU.TChartData", {{"Caption", QStringLiteral("Altersstruktur")},
-                                                  {"Pie", true},
-                                                  {"XLabels", labels},
-                                                  {"SeriesList", QJsonArray{series}},
-                                                  {"Properties", QJsonArray()}});
-    nameTable["fields"] = QJsonObject{{"Rows", nameRows}};
-    figureTable["fields"] = QJsonObject{{"Rows", figureRows}};
-    QJsonObject d = dataSet;
-    d["fields"] = QJsonObject{{"Name", QStringLiteral("Altersstruktur")},
-                              {"Tables", QJsonArray{nameTable, figureTable}},
-                              {"Charts", QJsonArray{chart}}};
-    QJsonObject res = result;
-    res["fields"] = QJsonObject{{"DataSets", QJsonArray{d}}};
-    c.SetJson("", QJsonDocument(res).toJson(QJsonDocument::Compact));
+            head.append(AuswWriter::Field(QStringLiteral("DB %"), true, true));
+        QJsonArray nameRows{row(One(AuswWriter::Field(QLatin1String(kCaption[key]), false)))};
+        QJsonArray figureRows{row(head)};
+        std::vector<double> perClass(classes.size());
+        for (const AgeRow &r : AgeStructure(c, key, level, id, IntList(c, "filialen"), classes)) {
+            const auto it = names.find(r.key);
+            QJsonArray props;
+            if (drillable)
+                props = {property("typ", QString::number(key + 1)),
+                         property("id", QString::number(r.key))};
+            nameRows.append(
+                    row(One(AuswWriter::Field(
+                                it == names.end() ? QString::number(r.key) : it->second, false)),
+                        props));
+            QJsonArray fields;
+            double menge = 0, wert = 0;
+            for (size_t k = 0; k < classes.size(); ++k) {
+                fields.append(AuswWriter::Field(QString::number(r.menge[k]), true));
+                menge += r.menge[k];
+                wert += r.wert[k];
+                perClass[k] += r.menge[k];
+            }
+            fields.append(AuswWriter::Field(QString::number(menge), true));
+            fields.append(AuswWriter::Field(QString::number(wert, 'f', 2), true));
+            if (showRoh)
+                fields.append(AuswWriter::Field(
+                        QString::number(100.0 * Div(r.umsatzwert - wert, r.umsatzwert), 'f', 2),
+                        true, true));
+            figureRows.append(row(fields));
+        }
+        QJsonArray charts;
+        if (withChart) {
+            QJsonArray labels, values;
+            for (size_t k = 0; k < classes.size(); ++k) {
+                labels.append(classes[k].caption);
+                values.append(perClass[k]);
+            }
+            const QJsonObject series
+                    = w.Obj("ChartDSSharedU.TSeries", {{"Caption", QStringLiteral("Bestand")},
+                                                       {"Color", 0x1565C0},
+                                                       {"Values", values}});
+            charts.append(w.Obj("ChartDSSharedU.TChartData",
+                                {{"Caption", QStringLiteral("Altersstruktur")},
+                                 {"Pie", true},
+                                 {"XLabels", labels},
+                                 {"SeriesList", QJsonArray{series}},
+                                 {"Properties", QJsonArray()}}));
+        }
+        nameTable["fields"] = QJsonObject{{"Rows", nameRows}};
+        figureTable["fields"] = QJsonObject{{"Rows", figureRows}};
+        d["fields"] = QJsonObject{
+                {"Name", name}, {"Tables", QJsonArray{nameTable, figureTable}}, {"Charts", charts}};
+        return d;
+    };
+    // An article's branches have nothing below them.
+    QJsonArray dataSets{dataSet(QStringLiteral("Altersstruktur"), level,
+                                level == 5 ? branchNames : ChildNames(c.Db(), level + 1), level < 5,
+                                true)};
+    if (level < 5)
+        dataSets.append(dataSet(QStringLiteral("Filialen"), 5, branchNames, false, false));
+    result["fields"] = QJsonObject{{"DataSets", dataSets}};
+    c.SetJson("", QJsonDocument(result).toJson(QJsonDocument::Compact));
 }
 
 void Gewaehlte(ServerCall &c)

@@ -714,7 +714,7 @@ void tst_AuswertungMethodsDMClient::ageStructureResultHasNameAndFigureTablesThat
     const double allStock = Sum(*Api()->AlterstrukturGruppeMenge(0, -1, 0, TJsonText()), "menge");
 
     auto result = read(Api()->Gewaehlte(0, -1, 1, Ints({}), Ints({}), TJsonText(), true));
-    QCOMPARE(int(result->DataSets.size()), 1);
+    QCOMPARE(int(result->DataSets.size()), 2); // by business area, then by branch
     const TAuswDataSet &ds = *result->DataSets[0];
     QCOMPARE(int(ds.Tables.size()), 2);
     const TAuswTable &names = *ds.Tables[0], &figures = *ds.Tables[1];
@@ -728,6 +728,13 @@ void tst_AuswertungMethodsDMClient::ageStructureResultHasNameAndFigureTablesThat
         chartSum += v;
     QCOMPARE(chartSum, allStock);
     QCOMPARE(total(figures, 1) + total(figures, 2), allStock);
+    const TAuswDataSet &byBranch = *result->DataSets[1];
+    QCOMPARE(int(byBranch.Tables.size()), 2);
+    QVERIFY(byBranch.Charts.empty());
+    const TAuswTable &branchFigures = *byBranch.Tables[1];
+    QCOMPARE(int(branchFigures.Rows.size()), 4); // caption row and three branches
+    QCOMPARE(total(branchFigures, 1) + total(branchFigures, 2) + total(branchFigures, 3), allStock);
+    QVERIFY(byBranch.Tables[0]->Rows[1]->Properties.empty());
 
     // A tapped row's properties open the level below it, whose rows add up to the row; walk
     // down along the first row from the business area to the article's branches.
@@ -750,6 +757,7 @@ void tst_AuswertungMethodsDMClient::ageStructureResultHasNameAndFigureTablesThat
         current = std::move(below);
     }
     // Below an article lie its branches, with nothing further below them.
+    QCOMPARE(int(current->DataSets.size()), 1);
     QVERIFY(current->DataSets[0]->Tables[0]->Rows[1]->Properties.empty());
 
     // The make filter keeps the makes' stock only.
