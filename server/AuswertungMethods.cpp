@@ -21,6 +21,10 @@ namespace {
 
 // ---- analysis results (TAuswResult) ----------------------------------------------------------
 
+// The hour of a position and its weekday (0 Sunday to 6 Saturday).
+#define HOUR "CAST(round((s.datum - CAST(s.datum AS INTEGER)) * 24) AS INTEGER)"
+#define WEEKDAY "CAST(strftime('%w', s.datum + 2415018.5) AS INTEGER)"
+
 // The sums by one dimension, this period against the comparison period, as a result with one
 // table (a caption row, then one row per key) and a bar chart of gross turnover.
 struct Dimension
@@ -29,8 +33,11 @@ struct Dimension
     const char *key; // an SQL expression over s and a, fixed per method
 };
 
+// The sales channels of the call ("vk") narrow the positions; days and hours (JSON lists of
+// weekday and hour numbers as text, empty: all) narrow them further for the frequency analysis.
 void AuswResult(ServerCall &c, const Dimension &dim, double von, double bis, double vjvon,
-                double vjbis, bool showRoh, int top = 0)
+                double vjbis, bool showRoh, int top = 0, const QByteArray &days = "[]",
+                const QByteArray &hours = "[]")
 {
     const int level = Level(c);
     const QByteArray filialen = IntList(c, "filialen");
@@ -48,9 +55,16 @@ void AuswResult(ServerCall &c, const Dimension &dim, double von, double bis, dou
                 " AND (?6 <= 0 OR s.firma = ?6)"
                 " AND (?1 = 0 OR (?1 = 1 AND a.grp1 = ?2) OR (?1 = 2 AND a.grp2 = ?2)"
                 " OR (?1 = 3 AND a.grp3 = ?2) OR (?1 = 4 AND a.grp4 = ?2))"
+                " AND (json_array_length(?10) = 0 OR s.vkanal IN (SELECT value FROM "
+                "json_each(?10)))"
+                " AND (json_array_length(?11) = 0 OR " WEEKDAY
+                " IN (SELECT CAST(value AS INTEGER) FROM json_each(?11)))"
+                " AND (json_array_length(?12) = 0 OR " HOUR
+                " IN (SELECT CAST(value AS INTEGER) FROM json_each(?12)))"
                 " GROUP BY k ORDER BY 2 DESC, k LIMIT ?9";
-    const auto rows = c.Db().Query(sql.c_str(), {level, c.Int("id"), von, bis, filialen,
-                                                 c.Int("firma"), vjvon, vjbis, top > 0 ? top : -1});
+    const auto rows = c.Db().Query(sql.c_str(),
+                                   {level, c.Int("id"), von, bis, filialen, c.Int("firma"), vjvon,
+                                    vjbis, top > 0 ? top : -1, IntList(c, "vk"), days, hours});
     AuswWriter w;
     const QJsonObject result = w.Obj("AuswertungDSSharedU.TAuswResult", {});
     const QJsonObject dataSet = w.Obj("AuswertungDSSharedU.TAuswDataSet", {});
@@ -105,8 +119,8 @@ const Dimension kByBranch{"Filiale", "s.filiale"};
 const Dimension kByPostcode{"PLZ", "k.plz"};
 const Dimension kByArticle{"Artikel", "a.artbez"};
 const Dimension kByGroup{"Warengruppe", "a.grp4"};
-const Dimension kByHour{"Stunde",
-                        "CAST(round((s.datum - CAST(s.datum AS INTEGER)) * 24) AS INTEGER)"};
+const Dimension kByHour{"Stunde", HOUR};
+const Dimension kByWeekday{"Wochentag", WEEKDAY};
 const Dimension kByMonth{"Monat", "CAST(strftime('%m', s.datum + 2415018.5) AS INTEGER)"};
 
 // The period of a month picker and the same month a year earlier (day numbers).
@@ -617,8 +631,10 @@ void RegisterAuswertungMethods(MethodRegistry &r)
     add("Frequenz",
         grp({{"dayhourtyp", In, Int}, von, bis, {"days", In, Json}, {"hours", In, Json}}),
         [](ServerCall &c) {
-            AuswResult(c, kByHour, c.DateTime("von"), c.DateTime("bis"), c.DateTime("von") - 364,
-                       c.DateTime("bis") - 364, false);
+            // dayhourtyp 1: by weekday, otherwise by hour.
+            AuswResult(c, c.Int("dayhourtyp") == 1 ? kByWeekday : kByHour, c.DateTime("von"),
+                       c.DateTime("bis"), c.DateTime("von") - 364, c.DateTime("bis") - 364, false,
+                       0, StrList(c, "days"), StrList(c, "hours"));
         });
     add("Filial", grp({{"typ", In, Int}, {"month", In, Int}, {"year", In, Int}}),
         [](ServerCall &c) { MonthAnalysis(c, kByBranch, c.Int("typ") == 1); });

@@ -69,16 +69,6 @@ double EndOfDay(double day)
     return std::floor(day) + 1;
 }
 
-// The strings of a TStringArray as a JSON array text; null gives "[]".
-QByteArray StrList(const ServerCall &c, const char *name)
-{
-    const QJsonDocument doc = QJsonDocument::fromJson(c.Json(name));
-    QJsonArray out;
-    for (const QJsonValue v : doc.object().value("fields").toObject().value("Values").toArray())
-        out.append(v.toString());
-    return QJsonDocument(out).toJson(QJsonDocument::Compact);
-}
-
 // One list member of an object argument, whether it travels as a plain array or as an array
 // object; the values as a JSON array text.
 QByteArray MemberList(const ServerCall &c, const char *name, const char *member)

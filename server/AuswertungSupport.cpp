@@ -15,15 +15,29 @@ int Level(const ServerCall &c, const char *name)
     return int(level);
 }
 
-// The integers of a TIntegerArray (or the values of a TNullableInteger's array form) as a
-// JSON array text; null gives "[]" (no restriction).
-QByteArray IntList(const ServerCall &c, const char *name)
+namespace {
+
+// The values of an array contract as a JSON array text, each kept as an integer or as text
+// (anything else becomes 0 or ""); null gives "[]" (no restriction).
+QByteArray ArrayValues(const ServerCall &c, const char *name, bool text)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(c.Json(name));
     QJsonArray out;
     for (const QJsonValue v : doc.object().value("fields").toObject().value("Values").toArray())
-        out.append(v.toInt());
+        out.append(text ? QJsonValue(v.toString()) : QJsonValue(v.toInt()));
     return QJsonDocument(out).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+QByteArray IntList(const ServerCall &c, const char *name)
+{
+    return ArrayValues(c, name, false);
+}
+
+QByteArray StrList(const ServerCall &c, const char *name)
+{
+    return ArrayValues(c, name, true);
 }
 
 std::optional<int> NullableInt(const ServerCall &c, const char *name)

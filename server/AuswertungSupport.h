@@ -50,6 +50,8 @@ constexpr double kVjShift = 364;
 int Level(const ServerCall &c, const char *name = "level");
 // The integers of a TIntegerArray as a JSON array text; null gives "[]" (no restriction).
 QByteArray IntList(const ServerCall &c, const char *name);
+// The strings of a TStringArray as a JSON array text; null gives "[]".
+QByteArray StrList(const ServerCall &c, const char *name);
 std::optional<int> NullableInt(const ServerCall &c, const char *name);
 // The document kinds of a card-index filter (empty: all kinds).
 QByteArray FilterTypes(const ServerCall &c, const char *name);

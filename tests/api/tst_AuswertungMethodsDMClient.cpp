@@ -28,6 +28,7 @@ private Q_SLOTS:
     void cardIndexPagesUntilNoMoreResults();
     void salespersonSumsAddUpToTheCardIndexSum();
     void analysisResultAndChartReadAsContracts();
+    void groupAnalysesHonourChannelsDaysAndHours();
     void comboItemsAndPlans();
     void branchOverviewIsAWellFormedDataPacket();
     void badInputIsAGermanServerError_data();
@@ -359,6 +360,51 @@ void tst_AuswertungMethodsDMClient::analysisResultAndChartReadAsContracts()
     QCOMPARE(int(history->SeriesList.size()), 1);
     QCOMPARE(int(history->SeriesList[0]->Values.size()), 12);
     QVERIFY(history->SeriesList[0]->Values.back() > 0);
+}
+
+void tst_AuswertungMethodsDMClient::groupAnalysesHonourChannelsDaysAndHours()
+{
+    // The bars of an analysis's chart by label.
+    auto bars = [](const TJsonText &json) {
+        auto result = ContractJson::Read<TAuswResult>(json.Text());
+        const TChartData &chart = *result->DataSets[0]->Charts[0];
+        std::map<QString, double> out;
+        for (size_t i = 0; i < chart.XLabels.size(); ++i)
+            out[chart.XLabels[i]] = chart.SeriesList[0]->Values[i];
+        return out;
+    };
+    auto total = [](const std::map<QString, double> &m) {
+        double sum = 0;
+        for (const auto &[label, value] : m)
+            sum += value;
+        return sum;
+    };
+    const double von = kJan2025 + 100, bis = kJan2025 + 130;
+
+    // Only the online channel: the card index with the same channel gives the same turnover.
+    TRObjArray<TKarteiTypenFilter> noKinds;
+    const TJsonText online(
+            ContractJson::Write(TKarteiFilterList::CreateFrom(noKinds, {2}, {}, {}).get()));
+    const double onlineBrutto = CardIndexSum("brutto", von, bis, {}, online);
+    QVERIFY(onlineBrutto < CardIndexSum("brutto", von, bis, {}));
+    QCOMPARE(total(bars(Api()->Umsatzuebersicht(0, -1, 1, Ints({}), Ints({}), von, bis))),
+             CardIndexSum("brutto", von, bis, {}));
+    QCOMPARE(total(bars(Api()->Umsatzuebersicht(0, -1, 1, Ints({}), Ints({2}), von, bis))),
+             onlineBrutto);
+
+    // By weekday (switch 1) every day is a bar; ticking Monday and Tuesday keeps those bars.
+    const auto week = bars(
+            Api()->Frequenz(0, -1, 1, Ints({}), Ints({}), 1, von, bis, TJsonText(), TJsonText()));
+    QCOMPARE(int(week.size()), 7);
+    QCOMPARE(total(week), CardIndexSum("brutto", von, bis, {}));
+    const auto monTue = bars(Api()->Frequenz(0, -1, 1, Ints({}), Ints({}), 1, von, bis,
+                                             Strings({"1", "2"}), TJsonText()));
+    QCOMPARE(monTue, (std::map<QString, double>{{"1", week.at("1")}, {"2", week.at("2")}}));
+    // By hour, ticking one hour keeps one bar.
+    const auto nine = bars(Api()->Frequenz(0, -1, 1, Ints({}), Ints({}), 0, von, bis, TJsonText(),
+                                           Strings({"9"})));
+    QCOMPARE(int(nine.size()), 1);
+    QVERIFY(nine.count("9"));
 }
 
 void tst_AuswertungMethodsDMClient::comboItemsAndPlans()
