@@ -33,12 +33,21 @@ struct Dimension
     const char *key; // an SQL expression over s and a, fixed per method
 };
 
-// The sales channels of the call ("vk") narrow the positions; days and hours (JSON lists of
-// weekday and hour numbers as text, empty: all) narrow them further for the frequency analysis.
-void AuswResult(ServerCall &c, const Dimension &dim, double von, double bis, double vjvon,
-                double vjbis, bool showRoh, int top = 0, const QByteArray &days = "[]",
-                const QByteArray &hours = "[]")
+// How the rows of an analysis are chosen and ordered.
+struct AuswOptions
 {
+    int top = 0; // at most this many rows; 0 or less: all
+    enum Order { ByGross, ByQuantity, ByGrossProfit, ByKey } order = ByGross; // largest first
+    // Weekday and hour numbers as text in JSON lists (the frequency analysis); empty: all.
+    QByteArray days = "[]", hours = "[]";
+};
+
+// The sales channels of the call ("vk") narrow the positions.
+void AuswResult(ServerCall &c, const Dimension &dim, double von, double bis, double vjvon,
+                double vjbis, bool showRoh, const AuswOptions &opt = {})
+{
+    static const char *const kOrder[]
+            = {" ORDER BY 2 DESC, k", " ORDER BY 4 DESC, k", " ORDER BY 3 DESC, k", " ORDER BY k"};
     const int level = Level(c);
     const QByteArray filialen = IntList(c, "filialen");
     const std::string sql
@@ -55,16 +64,17 @@ void AuswResult(ServerCall &c, const Dimension &dim, double von, double bis, dou
                 " AND (?6 <= 0 OR s.firma = ?6)"
                 " AND (?1 = 0 OR (?1 = 1 AND a.grp1 = ?2) OR (?1 = 2 AND a.grp2 = ?2)"
                 " OR (?1 = 3 AND a.grp3 = ?2) OR (?1 = 4 AND a.grp4 = ?2))"
-                " AND (json_array_length(?10) = 0 OR s.vkanal IN (SELECT value FROM "
-                "json_each(?10)))"
+                " AND (json_array_length(?10) = 0"
+                " OR s.vkanal IN (SELECT value FROM json_each(?10)))"
                 " AND (json_array_length(?11) = 0 OR " WEEKDAY
                 " IN (SELECT CAST(value AS INTEGER) FROM json_each(?11)))"
                 " AND (json_array_length(?12) = 0 OR " HOUR
                 " IN (SELECT CAST(value AS INTEGER) FROM json_each(?12)))"
-                " GROUP BY k ORDER BY 2 DESC, k LIMIT ?9";
-    const auto rows = c.Db().Query(sql.c_str(),
-                                   {level, c.Int("id"), von, bis, filialen, c.Int("firma"), vjvon,
-                                    vjbis, top > 0 ? top : -1, IntList(c, "vk"), days, hours});
+                " GROUP BY k"
+              + kOrder[opt.order] + " LIMIT ?9";
+    const auto rows = c.Db().Query(
+            sql.c_str(), {level, c.Int("id"), von, bis, filialen, c.Int("firma"), vjvon, vjbis,
+                          opt.top > 0 ? opt.top : -1, IntList(c, "vk"), opt.days, opt.hours});
     AuswWriter w;
     const QJsonObject result = w.Obj("AuswertungDSSharedU.TAuswResult", {});
     const QJsonObject dataSet = w.Obj("AuswertungDSSharedU.TAuswDataSet", {});
@@ -134,10 +144,10 @@ void MonthPeriod(ServerCall &c, double &von, double &bis, double &vjvon, double 
     vjbis = double(base.daysTo(first.addMonths(1).addYears(-1)));
 }
 
-void Periods(ServerCall &c, const Dimension &dim, bool showRoh)
+void Periods(ServerCall &c, const Dimension &dim, bool showRoh, const AuswOptions &opt = {})
 {
     AuswResult(c, dim, c.DateTime("von"), c.DateTime("bis"), c.DateTime("vjvon"),
-               c.DateTime("vjbis"), showRoh);
+               c.DateTime("vjbis"), showRoh, opt);
 }
 
 void MonthAnalysis(ServerCall &c, const Dimension &dim, bool showRoh)
@@ -608,8 +618,14 @@ void RegisterAuswertungMethods(MethodRegistry &r)
     add("ComboItems", {{"typ", In, Text}, {"", Ret, Json}}, ComboItems);
     add("Fabrikat", grp({{"maxrow", In, Int}, {"sort", In, Int}, von, bis, vjvon, vjbis, showRoh}),
         [](ServerCall &c) {
+            // sort: the codes of the make analysis's sort list; none chosen (-1): by turnover.
+            static const AuswOptions::Order order[]
+                    = {AuswOptions::ByGross, AuswOptions::ByQuantity, AuswOptions::ByGrossProfit};
+            const qint64 sort = c.Int("sort");
             AuswResult(c, kByMake, c.DateTime("von"), c.DateTime("bis"), c.DateTime("vjvon"),
-                       c.DateTime("vjbis"), c.Bool("showDBRoh"), int(c.Int("maxrow")));
+                       c.DateTime("vjbis"), c.Bool("showDBRoh"),
+                       {.top = int(c.Int("maxrow")),
+                        .order = sort >= 0 && sort <= 2 ? order[sort] : AuswOptions::ByGross});
         });
     add("Verkaufer",
         grp({{"maxrow", In, Int},
@@ -622,7 +638,7 @@ void RegisterAuswertungMethods(MethodRegistry &r)
              showRoh}),
         [](ServerCall &c) {
             AuswResult(c, kBySalesperson, c.DateTime("von"), c.DateTime("bis"), c.DateTime("vjvon"),
-                       c.DateTime("vjbis"), c.Bool("showDBRoh"), int(c.Int("maxrow")));
+                       c.DateTime("vjbis"), c.Bool("showDBRoh"), {.top = int(c.Int("maxrow"))});
         });
     add("Umsatzuebersicht", grp({von, bis}), [](ServerCall &c) {
         AuswResult(c, kByGroup, c.DateTime("von"), c.DateTime("bis"), c.DateTime("von") - 364,
@@ -634,7 +650,7 @@ void RegisterAuswertungMethods(MethodRegistry &r)
             // dayhourtyp 1: by weekday, otherwise by hour.
             AuswResult(c, c.Int("dayhourtyp") == 1 ? kByWeekday : kByHour, c.DateTime("von"),
                        c.DateTime("bis"), c.DateTime("von") - 364, c.DateTime("bis") - 364, false,
-                       0, StrList(c, "days"), StrList(c, "hours"));
+                       {.days = StrList(c, "days"), .hours = StrList(c, "hours")});
         });
     add("Filial", grp({{"typ", In, Int}, {"month", In, Int}, {"year", In, Int}}),
         [](ServerCall &c) { MonthAnalysis(c, kByBranch, c.Int("typ") == 1); });
@@ -647,15 +663,22 @@ void RegisterAuswertungMethods(MethodRegistry &r)
     add("VerkauferProv",
         grp({{"typ", In, Int}, von, bis, vjvon, vjbis, {"modelle", In, Json}, showRoh}),
         [](ServerCall &c) { Periods(c, kBySalesperson, c.Bool("showDBRoh")); });
-    add("PLZ", grp({{"sort", In, Int}, von, bis, vjvon, vjbis, showRoh}),
-        [](ServerCall &c) { Periods(c, kByPostcode, c.Bool("showDBRoh")); });
+    add("PLZ", grp({{"sort", In, Int}, von, bis, vjvon, vjbis, showRoh}), [](ServerCall &c) {
+        // sort 1: by postcode, otherwise by turnover.
+        Periods(c, kByPostcode, c.Bool("showDBRoh"),
+                {.order = c.Int("sort") == 1 ? AuswOptions::ByKey : AuswOptions::ByGross});
+    });
     add("ArtRanking", grp({{"ranktyp", In, Int}, {"tage", In, Int}, {"top", In, Int}, showRoh}),
         [](ServerCall &c) {
             static const int days[] = {7, 30, 60, 90, 360};
             const double end = LastDay(c.Db());
             const int span = days[std::clamp(int(c.Int("tage")), 0, 4)];
+            // ranktyp 1: by quantity, otherwise by turnover.
             AuswResult(c, kByArticle, end - span, end, end - span - 364, end - 364,
-                       c.Bool("showDBRoh"), int(c.Int("top")));
+                       c.Bool("showDBRoh"),
+                       {.top = int(c.Int("top")),
+                        .order
+                        = c.Int("ranktyp") == 1 ? AuswOptions::ByQuantity : AuswOptions::ByGross});
         });
     add("Filialvergleich", grp({von, bis}), [](ServerCall &c) {
         AuswResult(c, kByBranch, c.DateTime("von"), c.DateTime("bis"), c.DateTime("von") - 364,

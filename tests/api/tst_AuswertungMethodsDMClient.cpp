@@ -28,7 +28,7 @@ private Q_SLOTS:
     void cardIndexPagesUntilNoMoreResults();
     void salespersonSumsAddUpToTheCardIndexSum();
     void analysisResultAndChartReadAsContracts();
-    void groupAnalysesHonourChannelsDaysAndHours();
+    void groupAnalysesHonourChannelsDaysHoursAndSort();
     void comboItemsAndPlans();
     void branchOverviewIsAWellFormedDataPacket();
     void badInputIsAGermanServerError_data();
@@ -362,7 +362,7 @@ void tst_AuswertungMethodsDMClient::analysisResultAndChartReadAsContracts()
     QVERIFY(history->SeriesList[0]->Values.back() > 0);
 }
 
-void tst_AuswertungMethodsDMClient::groupAnalysesHonourChannelsDaysAndHours()
+void tst_AuswertungMethodsDMClient::groupAnalysesHonourChannelsDaysHoursAndSort()
 {
     // The bars of an analysis's chart by label.
     auto bars = [](const TJsonText &json) {
@@ -400,6 +400,23 @@ void tst_AuswertungMethodsDMClient::groupAnalysesHonourChannelsDaysAndHours()
     const auto monTue = bars(Api()->Frequenz(0, -1, 1, Ints({}), Ints({}), 1, von, bis,
                                              Strings({"1", "2"}), TJsonText()));
     QCOMPARE(monTue, (std::map<QString, double>{{"1", week.at("1")}, {"2", week.at("2")}}));
+    // The make analysis keeps the first makes of the chosen sort (0 turnover, 1 quantity), as the
+    // make sums ordered the same way (0 gross, 2 quantity).
+    for (const auto &[sort, orderby] : {std::pair{0, 0}, std::pair{1, 2}}) {
+        std::unique_ptr<MemTable> g;
+        auto sums = Api()->FabrikatZeitraumSummen(0, -1, 1, 0, 2, von, bis, orderby, g);
+        QStringList expected, got;
+        for (sums->First(); !sums->Eof(); sums->Next())
+            expected << sums->FieldByName("fabrikat").AsString();
+        auto result = ContractJson::Read<TAuswResult>(
+                Api()->Fabrikat(0, -1, 1, Ints({}), Ints({}), 2, sort, von, bis, von - kVjShift,
+                                bis - kVjShift, false)
+                        .Text());
+        const auto &rows = result->DataSets[0]->Tables[0]->Rows;
+        for (size_t i = 1; i < rows.size(); ++i)
+            got << rows[i]->Fields[0].Caption;
+        QCOMPARE(got, expected);
+    }
     // By hour, ticking one hour keeps one bar.
     const auto nine = bars(Api()->Frequenz(0, -1, 1, Ints({}), Ints({}), 0, von, bis, TJsonText(),
                                            Strings({"9"})));
