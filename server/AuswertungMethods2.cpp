@@ -1,4 +1,4 @@
-// TAuswertungMethodsDM, second part: turnover comparison, branch-analysis grids, period and plan
+// TAuswertungMethodsDM, continued: turnover comparison, branch-analysis grids, period and plan
 // charts, stock, price-band and age-structure charts, article statistics and the choosers of the
 // article search. Figures come from the sample sales (050_sales.sql) and the stock, price bands,
 // age classes, channels and shelves of 052_analytics_more.sql. Values are bound; where a

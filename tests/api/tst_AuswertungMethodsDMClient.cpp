@@ -74,7 +74,7 @@ double Sum(MemTable &t, const char *column)
     return sum;
 }
 
-// Money sums of rounded parts may differ from the rounded whole by a cent per part.
+// Money sums of rounded rows may differ from the rounded whole by a cent per row.
 bool Near(double a, double b, double tolerance = 0.05)
 {
     return std::abs(a - b) <= tolerance;
