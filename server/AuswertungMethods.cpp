@@ -40,6 +40,7 @@ struct AuswOptions
     enum Order { ByGross, ByQuantity, ByGrossProfit, ByKey } order = ByGross; // largest first
     // Weekday and hour numbers as text in JSON lists (the frequency analysis); empty: all.
     QByteArray days = "[]", hours = "[]";
+    QByteArray makes = "[]"; // make names as a JSON list; empty: all
 };
 
 // The sales channels of the call ("vk") narrow the positions.
@@ -70,11 +71,14 @@ void AuswResult(ServerCall &c, const Dimension &dim, double von, double bis, dou
                 " IN (SELECT CAST(value AS INTEGER) FROM json_each(?11)))"
                 " AND (json_array_length(?12) = 0 OR " HOUR
                 " IN (SELECT CAST(value AS INTEGER) FROM json_each(?12)))"
+                " AND (json_array_length(?13) = 0"
+                " OR a.fabrikat IN (SELECT value FROM json_each(?13)))"
                 " GROUP BY k"
               + kOrder[opt.order] + " LIMIT ?9";
-    const auto rows = c.Db().Query(
-            sql.c_str(), {level, c.Int("id"), von, bis, filialen, c.Int("firma"), vjvon, vjbis,
-                          opt.top > 0 ? opt.top : -1, IntList(c, "vk"), opt.days, opt.hours});
+    const auto rows
+            = c.Db().Query(sql.c_str(), {level, c.Int("id"), von, bis, filialen, c.Int("firma"),
+                                         vjvon, vjbis, opt.top > 0 ? opt.top : -1, IntList(c, "vk"),
+                                         opt.days, opt.hours, opt.makes});
     AuswWriter w;
     const QJsonObject result = w.Obj("AuswertungDSSharedU.TAuswResult", {});
     const QJsonObject dataSet = w.Obj("AuswertungDSSharedU.TAuswDataSet", {});
@@ -159,9 +163,12 @@ void MonthAnalysis(ServerCall &c, const Dimension &dim, bool showRoh)
 
 // ---- option lists and plans --------------------------------------------------------------------
 
-void ComboItems(ServerCall &c)
+using OptionList = std::vector<std::pair<const char *, const char *>>; // caption, code
+
+// The option lists of the analysis panels by name.
+const std::map<QString, OptionList> &OptionLists()
 {
-    static const std::map<QString, std::vector<std::pair<const char *, const char *>>> lists{
+    static const std::map<QString, OptionList> lists{
             {"GAFAB", {{"Umsatz", "0"}, {"Menge", "1"}, {"Rohertrag", "2"}}},
             {"GAVPM",
              {{"Nordform", "1"},
@@ -203,6 +210,28 @@ void ComboItems(ServerCall &c)
               {"Holzwerk", "Holzwerk"},
               {"Lumina", "Lumina"},
               {"Vistar", "Vistar"}}}};
+    return lists;
+}
+
+// The makes of the ticked models ("modelle": codes of the model list) as a JSON list of names;
+// none ticked: "[]" (every make).
+QByteArray ModelMakes(const ServerCall &c)
+{
+    const QByteArray codes = IntList(c, "modelle");
+    QJsonArray makes;
+    for (const QJsonValue code : QJsonDocument::fromJson(codes).array())
+        for (const auto &[caption, value] : OptionLists().at("GAVPM"))
+            if (QByteArray(value).toInt() == code.toInt())
+                makes.append(QString::fromUtf8(caption));
+    // A code that names no model leaves nothing to show rather than everything.
+    if (makes.isEmpty() && codes != "[]")
+        makes.append(QString());
+    return QJsonDocument(makes).toJson(QJsonDocument::Compact);
+}
+
+void ComboItems(ServerCall &c)
+{
+    const auto &lists = OptionLists();
     const auto it = lists.find(c.Text("typ"));
     if (it == lists.end())
         throw ServerError(500,
@@ -638,7 +667,8 @@ void RegisterAuswertungMethods(MethodRegistry &r)
              showRoh}),
         [](ServerCall &c) {
             AuswResult(c, kBySalesperson, c.DateTime("von"), c.DateTime("bis"), c.DateTime("vjvon"),
-                       c.DateTime("vjbis"), c.Bool("showDBRoh"), {.top = int(c.Int("maxrow"))});
+                       c.DateTime("vjbis"), c.Bool("showDBRoh"),
+                       {.top = int(c.Int("maxrow")), .makes = ModelMakes(c)});
         });
     add("Umsatzuebersicht", grp({von, bis}), [](ServerCall &c) {
         AuswResult(c, kByGroup, c.DateTime("von"), c.DateTime("bis"), c.DateTime("von") - 364,
@@ -662,7 +692,12 @@ void RegisterAuswertungMethods(MethodRegistry &r)
         [](ServerCall &c) { MonthAnalysis(c, kByGroup, c.Bool("showDBRoh")); });
     add("VerkauferProv",
         grp({{"typ", In, Int}, von, bis, vjvon, vjbis, {"modelle", In, Json}, showRoh}),
-        [](ServerCall &c) { Periods(c, kBySalesperson, c.Bool("showDBRoh")); });
+        [](ServerCall &c) {
+            // typ 1: by gross profit, otherwise by turnover.
+            Periods(c, kBySalesperson, c.Bool("showDBRoh"),
+                    {.order = c.Int("typ") == 1 ? AuswOptions::ByGrossProfit : AuswOptions::ByGross,
+                     .makes = ModelMakes(c)});
+        });
     add("PLZ", grp({{"sort", In, Int}, von, bis, vjvon, vjbis, showRoh}), [](ServerCall &c) {
         // sort 1: by postcode, otherwise by turnover.
         Periods(c, kByPostcode, c.Bool("showDBRoh"),

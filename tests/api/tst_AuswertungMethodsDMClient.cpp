@@ -28,7 +28,7 @@ private Q_SLOTS:
     void cardIndexPagesUntilNoMoreResults();
     void salespersonSumsAddUpToTheCardIndexSum();
     void analysisResultAndChartReadAsContracts();
-    void groupAnalysesHonourChannelsDaysHoursAndSort();
+    void groupAnalysesHonourTheirFiltersAndSort();
     void comboItemsAndPlans();
     void branchOverviewIsAWellFormedDataPacket();
     void badInputIsAGermanServerError_data();
@@ -362,7 +362,7 @@ void tst_AuswertungMethodsDMClient::analysisResultAndChartReadAsContracts()
     QVERIFY(history->SeriesList[0]->Values.back() > 0);
 }
 
-void tst_AuswertungMethodsDMClient::groupAnalysesHonourChannelsDaysHoursAndSort()
+void tst_AuswertungMethodsDMClient::groupAnalysesHonourTheirFiltersAndSort()
 {
     // The bars of an analysis's chart by label.
     auto bars = [](const TJsonText &json) {
@@ -417,6 +417,20 @@ void tst_AuswertungMethodsDMClient::groupAnalysesHonourChannelsDaysHoursAndSort(
             got << rows[i]->Fields[0].Caption;
         QCOMPARE(got, expected);
     }
+    // The salesperson analysis with the model "Lumina" (code 4 of its model list) ticked covers
+    // that make's turnover only.
+    auto models = ContractJson::Read<TKeyValueList>(Api()->ComboItems("GAVPM").Text());
+    QCOMPARE(models->Values[3]->Key, QStringLiteral("Lumina"));
+    std::unique_ptr<MemTable> g;
+    auto makes = Api()->FabrikatZeitraumSummen(0, -1, 1, 0, 50, von, bis, 3, g);
+    double lumina = -1;
+    for (makes->First(); !makes->Eof(); makes->Next())
+        if (makes->FieldByName("fabrikat").AsString() == u"Lumina")
+            lumina = makes->FieldByName("brutto").AsFloat();
+    QCOMPARE(total(bars(Api()->Verkaufer(0, -1, 1, Ints({}), Ints({}), 0, -1, von, bis,
+                                         von - kVjShift, bis - kVjShift,
+                                         Ints({models->Values[3]->Value.toInt()}), false))),
+             lumina);
     // By hour, ticking one hour keeps one bar.
     const auto nine = bars(Api()->Frequenz(0, -1, 1, Ints({}), Ints({}), 0, von, bis, TJsonText(),
                                            Strings({"9"})));
