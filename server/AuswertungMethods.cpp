@@ -552,11 +552,14 @@ void FilialanalyseFilialuebersicht(ServerCall &c)
             "SELECT f.filiale, f.bez,"
             " round(coalesce(sum(CASE WHEN s.datum >= ?1 THEN s.netto END), 0), 2),"
             " round(coalesce(sum(CASE WHEN s.datum < ?1 THEN s.netto END), 0), 2)"
-            " FROM filialen f LEFT JOIN sales s ON s.filiale = f.filiale"
-            " AND ((s.datum >= ?1 AND s.datum < ?2) OR (s.datum >= ?1 - ?4 AND s.datum < ?2 - ?4))"
+            " FROM filialen f LEFT JOIN (SELECT s.*" SALES_FROM
+            " WHERE ((s.datum >= ?1 AND s.datum < ?2) OR (s.datum >= ?1 - ?4 AND s.datum < ?2 - "
+            "?4))"
+            " AND" AREA_MATCH ") s ON s.filiale = f.filiale"
             " WHERE json_array_length(?3) = 0 OR f.filiale IN (SELECT value FROM json_each(?3))"
             " GROUP BY f.filiale ORDER BY f.filiale",
-            {from, to, IntList(c, "filialen"), kVjShift});
+            {from, to, IntList(c, "filialen"), kVjShift, IntList(c, "gbereiche"),
+             IntList(c, "obergruppen")});
     double total = 0, totalVj = 0;
     for (const auto &r : rows) {
         total += r[2].toDouble();

@@ -353,23 +353,12 @@ void UmsatzNachVertriebsKanal(ServerCall &c)
 
 // ---- branch analysis ------------------------------------------------------------------------
 
-// The comparison lies vergleichstag days back (364 when none is given: the same weekday a year
-// earlier).
-double ComparisonShift(const ServerCall &c)
-{
-    const qint64 days = c.Int("vergleichstag");
-    return days > 0 ? double(days) : kVjShift;
-}
-
-// ?5 product areas, ?6 main groups: an article counts when either list holds its group, or
-// both lists are empty.
-#define AREA_MATCH                                                                                 \
-    " ((json_array_length(?5) = 0 AND json_array_length(?6) = 0)"                                  \
-    " OR a.grp1 IN (SELECT value FROM json_each(?5))"                                              \
-    " OR a.grp2 IN (SELECT value FROM json_each(?6)))"
 // ?1 to ?2 and the same days ?3 days earlier.
 #define PERIOD_AND_COMPARISON                                                                      \
     " ((s.datum >= ?1 AND s.datum < ?2) OR (s.datum >= ?1 - ?3 AND s.datum < ?2 - ?3))"
+
+// The branch analysis compares a period with the same days 52 weeks earlier (its "vj" columns);
+// the number of comparison days it is sent does not change that here.
 
 // Daily turnover of the period against the comparison days: value, comparison value,
 // cumulated values, difference and change, for gross, net and gross profit; the margin; and the
@@ -385,7 +374,7 @@ void FilialanalyseTagesumsatz(ServerCall &c)
               + SALES_FROM " WHERE" PERIOD_AND_COMPARISON " AND" AREA_MATCH + " AND"
               + InList("s.filiale", 4) + " GROUP BY tag";
     const auto rows
-            = c.Db().Query(sql.c_str(), {from, to, ComparisonShift(c), IntList(c, "filialen"),
+            = c.Db().Query(sql.c_str(), {from, to, kVjShift, IntList(c, "filialen"),
                                          IntList(c, "gbereiche"), IntList(c, "obergruppen")});
     std::map<qint64, std::pair<Sums, Sums>> days;
     for (const auto &r : rows)
@@ -445,7 +434,6 @@ void FilialanalyseTagesumsatz(ServerCall &c)
 void FilialanalyseRanking(ServerCall &c)
 {
     const double from = std::floor(c.DateTime("fromDate")), to = EndOfDay(c.DateTime("toDate"));
-    const double shift = ComparisonShift(c);
     static const Sql sql
             = "SELECT f.filiale, f.bez, b.flaeche, b.flaechevj, b.mitarbeiter, b.mitarbeitervj,"
               + SumsOf("s.datum >= ?1") + "," + SumsOf("s.datum < ?1")
@@ -454,7 +442,7 @@ void FilialanalyseRanking(ServerCall &c)
               + ") s ON s.filiale = f.filiale WHERE" + InList("f.filiale", 4)
               + " GROUP BY f.filiale ORDER BY f.filiale";
     const auto rows
-            = c.Db().Query(sql.c_str(), {from, to, shift, IntList(c, "filialen"),
+            = c.Db().Query(sql.c_str(), {from, to, kVjShift, IntList(c, "filialen"),
                                          IntList(c, "gbereiche"), IntList(c, "obergruppen")});
     struct Figure
     {

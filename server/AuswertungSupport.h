@@ -29,6 +29,13 @@
     " round(100.0 * sum(s.netto - s.ek) / nullif(sum(s.netto), 0), 2) AS db,"                      \
     " sum(s.menge) AS menge "
 
+// ?5 product areas, ?6 main groups: an article counts when either list holds its group, or
+// both lists are empty.
+#define AREA_MATCH                                                                                 \
+    " ((json_array_length(?5) = 0 AND json_array_length(?6) = 0)"                                  \
+    " OR a.grp1 IN (SELECT value FROM json_each(?5))"                                              \
+    " OR a.grp2 IN (SELECT value FROM json_each(?6)))"
+
 namespace ausw {
 
 constexpr ParamDir In = ParamDir::In;

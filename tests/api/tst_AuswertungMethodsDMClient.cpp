@@ -479,6 +479,20 @@ void tst_AuswertungMethodsDMClient::branchOverviewIsAWellFormedDataPacket()
     QCOMPARE(rows, 4);
     QCOMPARE(branches, company);
 
+    // Ticking business area 2 in the group tree narrows the overview to that area's turnover.
+    const QString area2 = Api()->FilialanalyseFilialuebersicht(
+            kJan2025, kJan2026 - 1, 0, Ints({2}), Ints({}), Ints({}), 0, 0, 0, gridColor);
+    QXmlStreamReader a(area2);
+    double areaCompany = -1;
+    while (!a.atEnd())
+        if (a.readNext() == QXmlStreamReader::StartElement && a.name() == u"ROW"
+            && a.attributes().value("isfiliale") == u"FALSE")
+            areaCompany = a.attributes().value("netto").toDouble();
+    std::unique_ptr<MemTable> areaSums;
+    Api()->VerkaufZeitraumSummen(1, 2, 1, 0, kJan2025, kJan2026, areaSums);
+    QVERIFY_NEAR(areaCompany, areaSums->FieldByName("netto").AsFloat());
+    QVERIFY(areaCompany < company);
+
     const QString freq = Api()->FilialanalyseKundenfrequenz(
             kJan2025, kJan2025 + 6, Ints({1, 2, 3, 4, 5, 6, 0}), Ints({2}), gridColor);
     QXmlStreamReader f(freq);
