@@ -2,6 +2,7 @@
 // Every figure comes from one query over sales joined with its article; filters are bound
 // values only (lists travel as JSON text into json_each), never pieces of SQL text.
 
+#include "AuswertungSupport.h"
 #include "Database.h"
 #include "RefServer.h"
 #include "ServerCore.h"
@@ -14,126 +15,15 @@
 #include <cmath>
 #include <optional>
 
+using namespace ausw;
+
 namespace {
-
-constexpr ParamDir In = ParamDir::In;
-constexpr ParamDir Out = ParamDir::Out;
-constexpr ParamDir Ret = ParamDir::Return;
-constexpr int Bool = WireType::Boolean;
-constexpr int Int = WireType::Int32;
-constexpr int Float = WireType::Double;
-constexpr int Text = WireType::Text;
-constexpr int DateTime = WireType::DateTime;
-constexpr int Json = WireType::Json;
-constexpr int Table = WireType::Table;
-
-// The filter every sales query shares: ?1 group level, ?2 group id, ?3 from (inclusive),
-// ?4 to (exclusive), ?5 branches as a JSON array (empty: all), ?6 company (0 or less: all).
-#define SALES_FROM " FROM sales s JOIN sales_articles a ON a.artnr = s.artnr "
-#define SALES_WHERE                                                                                \
-    " WHERE s.datum >= ?3 AND s.datum < ?4"                                                        \
-    " AND (json_array_length(?5) = 0 OR s.filiale IN (SELECT value FROM json_each(?5)))"           \
-    " AND (?6 <= 0 OR s.firma = ?6)"                                                               \
-    " AND (?1 = 0 OR (?1 = 1 AND a.grp1 = ?2) OR (?1 = 2 AND a.grp2 = ?2)"                         \
-    " OR (?1 = 3 AND a.grp3 = ?2) OR (?1 = 4 AND a.grp4 = ?2))"
-// The sums of a group of positions: gross, net, gross profit, margin in percent, quantity.
-#define SALES_SUMS                                                                                 \
-    " round(sum(s.brutto), 2) AS brutto, round(sum(s.netto), 2) AS netto,"                         \
-    " round(sum(s.netto - s.ek), 2) AS rohertrag,"                                                 \
-    " round(100.0 * sum(s.netto - s.ek) / nullif(sum(s.netto), 0), 2) AS db,"                      \
-    " sum(s.menge) AS menge "
-
-int Level(const ServerCall &c, const char *name = "level")
-{
-    const qint64 level = c.Int(name);
-    if (level < 0 || level > 4)
-        throw ServerError(500, QStringLiteral("Unbekannte Gruppenebene %1.").arg(level));
-    return int(level);
-}
-
-// The integers of a TIntegerArray (or the values of a TNullableInteger's array form) as a
-// JSON array text; null gives "[]" (no restriction).
-QByteArray IntList(const ServerCall &c, const char *name)
-{
-    const QJsonDocument doc = QJsonDocument::fromJson(c.Json(name));
-    QJsonArray out;
-    for (const QJsonValue v : doc.object().value("fields").toObject().value("Values").toArray())
-        out.append(v.toInt());
-    return QJsonDocument(out).toJson(QJsonDocument::Compact);
-}
-
-std::optional<int> NullableInt(const ServerCall &c, const char *name)
-{
-    const QJsonObject f = QJsonDocument::fromJson(c.Json(name)).object().value("fields").toObject();
-    if (f.isEmpty() || f.value("fisnull").toBool())
-        return std::nullopt;
-    return f.value("fvalue").toInt();
-}
-
-// The document kinds of a card-index filter (empty: all kinds).
-QByteArray FilterTypes(const ServerCall &c, const char *name)
-{
-    const QJsonObject f = QJsonDocument::fromJson(c.Json(name)).object().value("fields").toObject();
-    QJsonArray out;
-    const QJsonValue list = f.value("typenfilterlist");
-    const QJsonArray items
-            = list.isArray() ? list.toArray()
-                             : list.toObject().value("fields").toObject().value("Values").toArray();
-    for (const QJsonValue item : items)
-        out.append(item.toObject().value("fields").toObject().value("typ").toInt());
-    return QJsonDocument(out).toJson(QJsonDocument::Compact);
-}
-
-TableResult MakeTable(std::vector<TableColumn> columns, std::vector<Database::Row> rows)
-{
-    TableResult t;
-    t.columns = std::move(columns);
-    t.rows = std::move(rows);
-    return t;
-}
-
-std::vector<TableColumn> SumColumns()
-{
-    return {{"brutto", Float},
-            {"netto", Float},
-            {"rohertrag", Float},
-            {"db", Float},
-            {"menge", Int}};
-}
-
-std::vector<TableColumn> With(std::vector<TableColumn> head, const std::vector<TableColumn> &tail)
-{
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
-
-double Proz(double now, double before)
-{
-    return before == 0 ? 0.0 : std::round(10000.0 * (now - before) / before) / 100.0;
-}
 
 // ---- analysis results (TAuswResult) ----------------------------------------------------------
 
-// Writes the contract tree by hand, with ids in the order the objects appear.
-class AuswWriter
-{
-public:
-    QJsonObject Obj(const char *type, QJsonObject fields)
-    {
-        return QJsonObject{{"type", QLatin1String(type)}, {"id", ++fid}, {"fields", fields}};
-    }
-    static QJsonArray Field(const QString &caption, bool number, bool percent = false)
-    {
-        return QJsonArray{
-                0,         0,
-                0,         caption,
-                QString(), number,
-                true,      percent ? "ffPercent" : (number ? "ff2Decimal" : "ffWithoutFormat")};
-    }
-
-private:
-    int fid = 0;
-};
+// The hour of a position and its weekday (0 Sunday to 6 Saturday).
+#define HOUR "CAST(round((s.datum - CAST(s.datum AS INTEGER)) * 24) AS INTEGER)"
+#define WEEKDAY "CAST(strftime('%w', s.datum + 2415018.5) AS INTEGER)"
 
 // The sums by one dimension, this period against the comparison period, as a result with one
 // table (a caption row, then one row per key) and a bar chart of gross turnover.
@@ -143,9 +33,22 @@ struct Dimension
     const char *key; // an SQL expression over s and a, fixed per method
 };
 
-void AuswResult(ServerCall &c, const Dimension &dim, double von, double bis, double vjvon,
-                double vjbis, bool showRoh, int top = 0)
+// How the rows of an analysis are chosen and ordered.
+struct AuswOptions
 {
+    int top = 0; // at most this many rows; 0 or less: all
+    enum Order { ByGross, ByQuantity, ByGrossProfit, ByKey } order = ByGross; // largest first
+    // Weekday and hour numbers as text in JSON lists (the frequency analysis); empty: all.
+    QByteArray days = "[]", hours = "[]";
+    QByteArray makes = "[]"; // make names as a JSON list; empty: all
+};
+
+// The sales channels of the call ("vk") narrow the positions.
+void AuswResult(ServerCall &c, const Dimension &dim, double von, double bis, double vjvon,
+                double vjbis, bool showRoh, const AuswOptions &opt = {})
+{
+    static const char *const kOrder[]
+            = {" ORDER BY 2 DESC, k", " ORDER BY 4 DESC, k", " ORDER BY 3 DESC, k", " ORDER BY k"};
     const int level = Level(c);
     const QByteArray filialen = IntList(c, "filialen");
     const std::string sql
@@ -162,9 +65,20 @@ void AuswResult(ServerCall &c, const Dimension &dim, double von, double bis, dou
                 " AND (?6 <= 0 OR s.firma = ?6)"
                 " AND (?1 = 0 OR (?1 = 1 AND a.grp1 = ?2) OR (?1 = 2 AND a.grp2 = ?2)"
                 " OR (?1 = 3 AND a.grp3 = ?2) OR (?1 = 4 AND a.grp4 = ?2))"
-                " GROUP BY k ORDER BY 2 DESC, k LIMIT ?9";
-    const auto rows = c.Db().Query(sql.c_str(), {level, c.Int("id"), von, bis, filialen,
-                                                 c.Int("firma"), vjvon, vjbis, top > 0 ? top : -1});
+                " AND (json_array_length(?10) = 0"
+                " OR s.vkanal IN (SELECT value FROM json_each(?10)))"
+                " AND (json_array_length(?11) = 0 OR " WEEKDAY
+                " IN (SELECT CAST(value AS INTEGER) FROM json_each(?11)))"
+                " AND (json_array_length(?12) = 0 OR " HOUR
+                " IN (SELECT CAST(value AS INTEGER) FROM json_each(?12)))"
+                " AND (json_array_length(?13) = 0"
+                " OR a.fabrikat IN (SELECT value FROM json_each(?13)))"
+                " GROUP BY k"
+              + kOrder[opt.order] + " LIMIT ?9";
+    const auto rows
+            = c.Db().Query(sql.c_str(), {level, c.Int("id"), von, bis, filialen, c.Int("firma"),
+                                         vjvon, vjbis, opt.top > 0 ? opt.top : -1, IntList(c, "vk"),
+                                         opt.days, opt.hours, opt.makes});
     AuswWriter w;
     const QJsonObject result = w.Obj("AuswertungDSSharedU.TAuswResult", {});
     const QJsonObject dataSet = w.Obj("AuswertungDSSharedU.TAuswDataSet", {});
@@ -219,8 +133,8 @@ const Dimension kByBranch{"Filiale", "s.filiale"};
 const Dimension kByPostcode{"PLZ", "k.plz"};
 const Dimension kByArticle{"Artikel", "a.artbez"};
 const Dimension kByGroup{"Warengruppe", "a.grp4"};
-const Dimension kByHour{"Stunde",
-                        "CAST(round((s.datum - CAST(s.datum AS INTEGER)) * 24) AS INTEGER)"};
+const Dimension kByHour{"Stunde", HOUR};
+const Dimension kByWeekday{"Wochentag", WEEKDAY};
 const Dimension kByMonth{"Monat", "CAST(strftime('%m', s.datum + 2415018.5) AS INTEGER)"};
 
 // The period of a month picker and the same month a year earlier (day numbers).
@@ -234,10 +148,10 @@ void MonthPeriod(ServerCall &c, double &von, double &bis, double &vjvon, double 
     vjbis = double(base.daysTo(first.addMonths(1).addYears(-1)));
 }
 
-void Periods(ServerCall &c, const Dimension &dim, bool showRoh)
+void Periods(ServerCall &c, const Dimension &dim, bool showRoh, const AuswOptions &opt = {})
 {
     AuswResult(c, dim, c.DateTime("von"), c.DateTime("bis"), c.DateTime("vjvon"),
-               c.DateTime("vjbis"), showRoh);
+               c.DateTime("vjbis"), showRoh, opt);
 }
 
 void MonthAnalysis(ServerCall &c, const Dimension &dim, bool showRoh)
@@ -247,17 +161,14 @@ void MonthAnalysis(ServerCall &c, const Dimension &dim, bool showRoh)
     AuswResult(c, dim, von, bis, vjvon, vjbis, showRoh);
 }
 
-// The newest sales day of the sample data: "today" for the rolling periods.
-double LastDay(Database &db)
-{
-    return std::floor(db.QueryOne("SELECT max(datum) FROM sales")->at(0).toDouble()) + 1;
-}
-
 // ---- option lists and plans --------------------------------------------------------------------
 
-void ComboItems(ServerCall &c)
+using OptionList = std::vector<std::pair<const char *, const char *>>; // caption, code
+
+// The option lists of the analysis panels by name.
+const std::map<QString, OptionList> &OptionLists()
 {
-    static const std::map<QString, std::vector<std::pair<const char *, const char *>>> lists{
+    static const std::map<QString, OptionList> lists{
             {"GAFAB", {{"Umsatz", "0"}, {"Menge", "1"}, {"Rohertrag", "2"}}},
             {"GAVPM",
              {{"Nordform", "1"},
@@ -299,6 +210,28 @@ void ComboItems(ServerCall &c)
               {"Holzwerk", "Holzwerk"},
               {"Lumina", "Lumina"},
               {"Vistar", "Vistar"}}}};
+    return lists;
+}
+
+// The makes of the ticked models ("modelle": codes of the model list) as a JSON list of names;
+// none ticked: "[]" (every make).
+QByteArray ModelMakes(const ServerCall &c)
+{
+    const QByteArray codes = IntList(c, "modelle");
+    QJsonArray makes;
+    for (const QJsonValue code : QJsonDocument::fromJson(codes).array())
+        for (const auto &[caption, value] : OptionLists().at("GAVPM"))
+            if (QByteArray(value).toInt() == code.toInt())
+                makes.append(QString::fromUtf8(caption));
+    // A code that names no model leaves nothing to show rather than everything.
+    if (makes.isEmpty() && codes != "[]")
+        makes.append(QString());
+    return QJsonDocument(makes).toJson(QJsonDocument::Compact);
+}
+
+void ComboItems(ServerCall &c)
+{
+    const auto &lists = OptionLists();
     const auto it = lists.find(c.Text("typ"));
     if (it == lists.end())
         throw ServerError(500,
@@ -324,11 +257,6 @@ void Plans(ServerCall &c)
 }
 
 // ---- ad-hoc period sums ------------------------------------------------------------------------
-
-QByteArray OneBranch(qint64 filiale)
-{
-    return filiale > 0 ? QByteArray::number(filiale).prepend('[').append(']') : QByteArray("[]");
-}
 
 void SetGesamt(ServerCall &c, double von, double bis, const QByteArray &filialen)
 {
@@ -416,17 +344,6 @@ void VerkaufAdresse(ServerCall &c)
     " AND (?8 = 0 OR s.vnr = ?8) AND (?9 = 0 OR s.kundnr = ?9)"                                    \
     " AND (json_array_length(?10) = 0 OR s.vkanal IN (SELECT value FROM json_each(?10)))"          \
     " AND (json_array_length(?11) = 0 OR s.lieferart IN (SELECT value FROM json_each(?11)))"
-
-QByteArray FilterList(const ServerCall &c, const char *member)
-{
-    const QJsonObject f
-            = QJsonDocument::fromJson(c.Json("filter")).object().value("fields").toObject();
-    QJsonArray out;
-    for (const QJsonValue v :
-         f.value(member).toObject().value("fields").toObject().value("Values").toArray())
-        out.append(v.toInt());
-    return QJsonDocument(out).toJson(QJsonDocument::Compact);
-}
 
 void KarteiPosition(ServerCall &c)
 {
@@ -618,52 +535,6 @@ void UmsatzHistorieChart(ServerCall &c)
 
 // ---- branch analysis -----------------------------------------------------------------------
 
-// A table as a client data-set packet in XML: field definitions, then one ROW per record with
-// the values as attributes.
-QString DataPacket(const std::vector<TableColumn> &columns, const std::vector<Database::Row> &rows)
-{
-    QString xml;
-    QXmlStreamWriter w(&xml);
-    w.writeStartDocument(QStringLiteral("1.0"), true);
-    w.writeStartElement(QStringLiteral("DATAPACKET"));
-    w.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
-    w.writeStartElement(QStringLiteral("METADATA"));
-    w.writeStartElement(QStringLiteral("FIELDS"));
-    for (const TableColumn &col : columns) {
-        w.writeStartElement(QStringLiteral("FIELD"));
-        w.writeAttribute(QStringLiteral("attrname"), col.name);
-        w.writeAttribute(QStringLiteral("fieldtype"), col.type == Text
-                                                              ? QStringLiteral("string.uni")
-                                                      : col.type == Int  ? QStringLiteral("i4")
-                                                      : col.type == Bool ? QStringLiteral("boolean")
-                                                                         : QStringLiteral("r8"));
-        if (col.type == Text)
-            w.writeAttribute(QStringLiteral("WIDTH"), QString::number(col.size * 2));
-        w.writeEndElement();
-    }
-    w.writeEndElement();
-    w.writeEmptyElement(QStringLiteral("PARAMS"));
-    w.writeEndElement();
-    w.writeStartElement(QStringLiteral("ROWDATA"));
-    for (const auto &row : rows) {
-        w.writeStartElement(QStringLiteral("ROW"));
-        for (size_t i = 0; i < columns.size(); ++i)
-            if (!row[i].isNull())
-                w.writeAttribute(columns[i].name, columns[i].type == Bool
-                                                          ? (row[i].toBool() ? "TRUE" : "FALSE")
-                                                          : row[i].toString());
-        w.writeEndElement();
-    }
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndDocument();
-    return xml;
-}
-
-// Where the analyses may come from the previous year: the same days 364 days (52 weeks)
-// earlier, so weekdays line up.
-constexpr double kVjShift = 364;
-
 void FilialanalyseBerechnen(ServerCall &c)
 {
     // The reference server computes every analysis on request; recomputing is only a check
@@ -681,11 +552,14 @@ void FilialanalyseFilialuebersicht(ServerCall &c)
             "SELECT f.filiale, f.bez,"
             " round(coalesce(sum(CASE WHEN s.datum >= ?1 THEN s.netto END), 0), 2),"
             " round(coalesce(sum(CASE WHEN s.datum < ?1 THEN s.netto END), 0), 2)"
-            " FROM filialen f LEFT JOIN sales s ON s.filiale = f.filiale"
-            " AND ((s.datum >= ?1 AND s.datum < ?2) OR (s.datum >= ?1 - ?4 AND s.datum < ?2 - ?4))"
+            " FROM filialen f LEFT JOIN (SELECT s.*" SALES_FROM
+            " WHERE ((s.datum >= ?1 AND s.datum < ?2) OR (s.datum >= ?1 - ?4 AND s.datum < ?2 - "
+            "?4))"
+            " AND" AREA_MATCH ") s ON s.filiale = f.filiale"
             " WHERE json_array_length(?3) = 0 OR f.filiale IN (SELECT value FROM json_each(?3))"
             " GROUP BY f.filiale ORDER BY f.filiale",
-            {from, to, IntList(c, "filialen"), kVjShift});
+            {from, to, IntList(c, "filialen"), kVjShift, IntList(c, "gbereiche"),
+             IntList(c, "obergruppen")});
     double total = 0, totalVj = 0;
     for (const auto &r : rows) {
         total += r[2].toDouble();
@@ -697,7 +571,9 @@ void FilialanalyseFilialuebersicht(ServerCall &c)
                        total == 0 ? 0.0 : std::round(10000.0 * r[2].toDouble() / total) / 100.0});
     out.push_back({1, 0, false, QStringLiteral("Gesamt"), std::round(total * 100) / 100,
                    std::round(totalVj * 100) / 100, Proz(total, totalVj), 100.0});
-    c.SetJson("GridColor", "null");
+    // Only the branch rows are coloured, not the company's total row.
+    c.SetJson("GridColor", GridColors({{"nettoproz", ColumnColor::Change, "isfiliale"},
+                                       {"anteil", ColumnColor::Bar, "isfiliale"}}));
     c.Set("", DataPacket({{"typ", Int},
                           {"filialenr", Int},
                           {"isfiliale", Bool},
@@ -722,7 +598,7 @@ void FilialanalyseKundenfrequenz(ServerCall &c)
             " GROUP BY s.filiale, tag ORDER BY s.filiale, tag",
             {c.DateTime("fromDate"), c.DateTime("toDate") + 1, IntList(c, "filialen"),
              IntList(c, "tage")});
-    c.SetJson("GridColor", "null");
+    c.SetJson("GridColor", GridColors({{"frequenz", ColumnColor::Scale, "isfiliale"}}));
     c.Set("", DataPacket({{"typ", Int},
                           {"filialenr", Int},
                           {"isfiliale", Bool},
@@ -774,8 +650,14 @@ void RegisterAuswertungMethods(MethodRegistry &r)
     add("ComboItems", {{"typ", In, Text}, {"", Ret, Json}}, ComboItems);
     add("Fabrikat", grp({{"maxrow", In, Int}, {"sort", In, Int}, von, bis, vjvon, vjbis, showRoh}),
         [](ServerCall &c) {
+            // sort: the codes of the make analysis's sort list; none chosen (-1): by turnover.
+            static const AuswOptions::Order order[]
+                    = {AuswOptions::ByGross, AuswOptions::ByQuantity, AuswOptions::ByGrossProfit};
+            const qint64 sort = c.Int("sort");
             AuswResult(c, kByMake, c.DateTime("von"), c.DateTime("bis"), c.DateTime("vjvon"),
-                       c.DateTime("vjbis"), c.Bool("showDBRoh"), int(c.Int("maxrow")));
+                       c.DateTime("vjbis"), c.Bool("showDBRoh"),
+                       {.top = int(c.Int("maxrow")),
+                        .order = sort >= 0 && sort <= 2 ? order[sort] : AuswOptions::ByGross});
         });
     add("Verkaufer",
         grp({{"maxrow", In, Int},
@@ -788,7 +670,8 @@ void RegisterAuswertungMethods(MethodRegistry &r)
              showRoh}),
         [](ServerCall &c) {
             AuswResult(c, kBySalesperson, c.DateTime("von"), c.DateTime("bis"), c.DateTime("vjvon"),
-                       c.DateTime("vjbis"), c.Bool("showDBRoh"), int(c.Int("maxrow")));
+                       c.DateTime("vjbis"), c.Bool("showDBRoh"),
+                       {.top = int(c.Int("maxrow")), .makes = ModelMakes(c)});
         });
     add("Umsatzuebersicht", grp({von, bis}), [](ServerCall &c) {
         AuswResult(c, kByGroup, c.DateTime("von"), c.DateTime("bis"), c.DateTime("von") - 364,
@@ -797,8 +680,10 @@ void RegisterAuswertungMethods(MethodRegistry &r)
     add("Frequenz",
         grp({{"dayhourtyp", In, Int}, von, bis, {"days", In, Json}, {"hours", In, Json}}),
         [](ServerCall &c) {
-            AuswResult(c, kByHour, c.DateTime("von"), c.DateTime("bis"), c.DateTime("von") - 364,
-                       c.DateTime("bis") - 364, false);
+            // dayhourtyp 1: by weekday, otherwise by hour.
+            AuswResult(c, c.Int("dayhourtyp") == 1 ? kByWeekday : kByHour, c.DateTime("von"),
+                       c.DateTime("bis"), c.DateTime("von") - 364, c.DateTime("bis") - 364, false,
+                       {.days = StrList(c, "days"), .hours = StrList(c, "hours")});
         });
     add("Filial", grp({{"typ", In, Int}, {"month", In, Int}, {"year", In, Int}}),
         [](ServerCall &c) { MonthAnalysis(c, kByBranch, c.Int("typ") == 1); });
@@ -810,16 +695,28 @@ void RegisterAuswertungMethods(MethodRegistry &r)
         [](ServerCall &c) { MonthAnalysis(c, kByGroup, c.Bool("showDBRoh")); });
     add("VerkauferProv",
         grp({{"typ", In, Int}, von, bis, vjvon, vjbis, {"modelle", In, Json}, showRoh}),
-        [](ServerCall &c) { Periods(c, kBySalesperson, c.Bool("showDBRoh")); });
-    add("PLZ", grp({{"sort", In, Int}, von, bis, vjvon, vjbis, showRoh}),
-        [](ServerCall &c) { Periods(c, kByPostcode, c.Bool("showDBRoh")); });
+        [](ServerCall &c) {
+            // typ 1: by gross profit, otherwise by turnover.
+            Periods(c, kBySalesperson, c.Bool("showDBRoh"),
+                    {.order = c.Int("typ") == 1 ? AuswOptions::ByGrossProfit : AuswOptions::ByGross,
+                     .makes = ModelMakes(c)});
+        });
+    add("PLZ", grp({{"sort", In, Int}, von, bis, vjvon, vjbis, showRoh}), [](ServerCall &c) {
+        // sort 1: by postcode, otherwise by turnover.
+        Periods(c, kByPostcode, c.Bool("showDBRoh"),
+                {.order = c.Int("sort") == 1 ? AuswOptions::ByKey : AuswOptions::ByGross});
+    });
     add("ArtRanking", grp({{"ranktyp", In, Int}, {"tage", In, Int}, {"top", In, Int}, showRoh}),
         [](ServerCall &c) {
             static const int days[] = {7, 30, 60, 90, 360};
             const double end = LastDay(c.Db());
             const int span = days[std::clamp(int(c.Int("tage")), 0, 4)];
+            // ranktyp 1: by quantity, otherwise by turnover.
             AuswResult(c, kByArticle, end - span, end, end - span - 364, end - 364,
-                       c.Bool("showDBRoh"), int(c.Int("top")));
+                       c.Bool("showDBRoh"),
+                       {.top = int(c.Int("top")),
+                        .order
+                        = c.Int("ranktyp") == 1 ? AuswOptions::ByQuantity : AuswOptions::ByGross});
         });
     add("Filialvergleich", grp({von, bis}), [](ServerCall &c) {
         AuswResult(c, kByBranch, c.DateTime("von"), c.DateTime("bis"), c.DateTime("von") - 364,
@@ -908,4 +805,5 @@ void RegisterAuswertungMethods(MethodRegistry &r)
     add("FilialanalyseKundenfrequenz",
         {fromDate, toDate, {"tage", In, Json}, filialen, gridColor, {"", Ret, Text}},
         FilialanalyseKundenfrequenz);
+    RegisterAuswertungMethods2(r);
 }

@@ -4,6 +4,8 @@
 #include "platform/MemTable.h"
 #include "shared/AuswertungDSShared.h"
 #include "shared/BaseDSShared.h"
+#include "shared/CommonDSShared.h"
+#include "shared/SearchArtikelSpecialFields.h"
 #include "support/RefServer.h"
 
 #include <QXmlStreamReader>
@@ -20,15 +22,27 @@ private Q_SLOTS:
     void init();
 
     void declarationsFollowTheVerbRule();
+    void serverAnswersEveryCalledMethodAsDeclared();
     void periodSumsAgreeWithTheirTotalAndTheCardIndex_data();
     void periodSumsAgreeWithTheirTotalAndTheCardIndex();
     void cardIndexPagesUntilNoMoreResults();
     void salespersonSumsAddUpToTheCardIndexSum();
     void analysisResultAndChartReadAsContracts();
+    void groupAnalysesHonourTheirFiltersAndSort();
     void comboItemsAndPlans();
     void branchOverviewIsAWellFormedDataPacket();
     void badInputIsAGermanServerError_data();
     void badInputIsAGermanServerError();
+
+    void turnoverFiguresAddUpToTheCardIndexSums_data();
+    void turnoverFiguresAddUpToTheCardIndexSums();
+    void branchAnalysisGridsAgreeWithTheCardIndex();
+    void planAndPeriodChartsAgreeWithThePeriodSums();
+    void stockChartsAgreeWithTheArticleStatistics();
+    void articleFiguresAgreeWithTheStatistics();
+    void ageStructureResultHasNameAndFigureTablesThatDrillDown();
+    void emptyPeriodGivesZerosNotErrors();
+    void searchChoosersAgreeWithTheStatisticsAndHonourTheMakeFilter();
 
 private:
     TAuswertungMethodsDMClient *Api() { return fmodule->GetAuswertungMethodsDMClient(); }
@@ -37,6 +51,8 @@ private:
         return TJsonText(ContractJson::Write(TIntegerArray::CreateFrom(values).get()));
     }
     double CardIndexBrutto(double von, double bis, const std::vector<qint32> &filialen);
+    double CardIndexSum(const char *column, double von, double bis,
+                        const std::vector<qint32> &filialen, const TJsonText &filter = {});
 
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<TClientModule2> fmodule;
@@ -47,6 +63,55 @@ namespace {
 constexpr double kJan2025 = 45658, kJan2026 = 46023, kJan2024 = 45292;
 // Gross turnover of the sample year per branch, computed from the sample data with sqlite3.
 constexpr double kBrutto2025[] = {2599464.0, 1528483.0, 1529783.0};
+// The analyses compare the same days 52 weeks earlier.
+constexpr double kVjShift = 364;
+
+double Sum(MemTable &t, const char *column)
+{
+    double sum = 0;
+    for (t.First(); !t.Eof(); t.Next())
+        sum += t.FieldByName(column).AsFloat();
+    return sum;
+}
+
+// Money sums of rounded rows may differ from the rounded whole by a cent per row.
+bool Near(double a, double b, double tolerance = 0.05)
+{
+    return std::abs(a - b) <= tolerance;
+}
+#define QVERIFY_NEAR(a, b)                                                                         \
+    QVERIFY2(Near((a), (b)),                                                                       \
+             qPrintable(QStringLiteral("%1 != %2").arg(a, 0, 'f', 4).arg(b, 0, 'f', 4)))
+
+// The grid colours read as their contract and name only columns of the table.
+void CheckGridColours(const TJsonText &json, const MemTable *table, const QStringList &columns = {})
+{
+    auto list = ContractJson::Read<TColumnColorDefList>(json.Text());
+    QVERIFY(list && list->Count() > 0);
+    for (int i = 0; i < list->Count(); ++i) {
+        const TColumnColorDef &def = *list->Item(i);
+        QVERIFY(def.Instance);
+        QVERIFY2(table ? table->FindField(def.FieldName) != nullptr
+                       : columns.contains(def.FieldName),
+                 qPrintable(def.FieldName));
+    }
+}
+
+TJsonText Strings(const std::vector<QString> &values)
+{
+    TStringArray a;
+    a.Values = values;
+    return TJsonText(ContractJson::Write(&a));
+}
+
+// A card-index filter for one document kind and the given sales channels.
+TJsonText KindAndChannels(qint32 kind, const std::vector<qint32> &channels)
+{
+    TRObjArray<TKarteiTypenFilter> typen;
+    typen.Append(TKarteiTypenFilter::CreateFrom(kind, {}));
+    return TJsonText(
+            ContractJson::Write(TKarteiFilterList::CreateFrom(typen, channels, {}, {}).get()));
+}
 } // namespace
 
 void tst_AuswertungMethodsDMClient::initTestCase()
@@ -67,12 +132,19 @@ void tst_AuswertungMethodsDMClient::init()
 double tst_AuswertungMethodsDMClient::CardIndexBrutto(double von, double bis,
                                                       const std::vector<qint32> &filialen)
 {
-    auto sums = Api()->KarteiSummen(0, -1, von, bis, TJsonText(), Ints(filialen), TJsonText(),
-                                    false, 0, true);
+    return CardIndexSum("brutto", von, bis, filialen);
+}
+
+double tst_AuswertungMethodsDMClient::CardIndexSum(const char *column, double von, double bis,
+                                                   const std::vector<qint32> &filialen,
+                                                   const TJsonText &filter)
+{
+    auto sums = Api()->KarteiSummen(0, -1, von, bis, filter, Ints(filialen), TJsonText(), false, 0,
+                                    true);
     [&] {
         QCOMPARE(sums->RecordCount(), 1);
     }();
-    return sums->FieldByName("brutto").AsFloat();
+    return sums->FieldByName(column).AsFloat();
 }
 
 void tst_AuswertungMethodsDMClient::declarationsFollowTheVerbRule()
@@ -85,6 +157,95 @@ void tst_AuswertungMethodsDMClient::declarationsFollowTheVerbRule()
         posts += m->verb == DSVerb::Post;
     }
     QCOMPARE(posts, 38);
+}
+
+void tst_AuswertungMethodsDMClient::serverAnswersEveryCalledMethodAsDeclared()
+{
+    // Each method the program calls goes out as the client declares it and every output comes
+    // back in the declared form: a server method registered with other parameters or outputs
+    // fails here. Inputs are plain values by type, with the few that must name something real.
+    static const QStringList uncalled{"QVerkaufCalcFields",
+                                      "QPreisGruppenCalcFields",
+                                      "QAlterstrukturCalcFields",
+                                      "QAlterstrukturUntergruppenCalcFields",
+                                      "QUmsatzvergleichCalcFields",
+                                      "VerkaufFilialeMacro",
+                                      "TagesVerlauf",
+                                      "WochenUmsaetze",
+                                      "MonateUmsaetze",
+                                      "ArtikelFilialeRStaerkeUmsatzanteilGesamtanzahl",
+                                      "ArtikelFirmaRStaerkeUmsatzanteilGesamtanzahl",
+                                      "RangList",
+                                      "UmsatzHistorie",
+                                      "AbverkaufsquoteFiliale",
+                                      "AbverkaufsquoteFirma",
+                                      "LagerumschlagReichweiteFiliale",
+                                      "LagerumschlagReichweiteFirma",
+                                      "Preisgruppen",
+                                      "PreisgruppenT",
+                                      "Abverkauf",
+                                      "AlterstrukturGruppeWert",
+                                      "AlterstrukturUnterGruppeWert"};
+    static const std::map<QString, qint64> ints{
+            {"artnr", 9},        {"plan", 1},    {"plannr", 1},  {"page", 1},      {"count", 100},
+            {"pagelength", 100}, {"RWTage", 60}, {"maxrow", 10}, {"maxcount", 50}, {"top", 10},
+            {"firma", 1},        {"year", 2025}, {"month", 3},   {"art", -1}};
+    static const std::map<QString, QString> texts{{"typ", "GAFAB"}, {"ltyp", "1"}, {"lid", "1"}};
+    int called = 0;
+    for (const DSMethod *m : TAuswertungMethodsDMClient::Methods()) {
+        const QString name = QLatin1String(m->name);
+        if (uncalled.contains(name))
+            continue;
+        ++called;
+        TDSRestCommand &command = Api()->Command(*m);
+        TDSCall call(command, QString());
+        for (int i = 0; i < command.ParamCount(); ++i) {
+            if (!command.IsInput(i))
+                continue;
+            const DSParam &p = command.Param(i);
+            const QString pname = QLatin1String(p.name);
+            switch (p.type) {
+            case DBX::Int32:
+                call.PutInt(i, ints.count(pname) ? ints.at(pname) : 0);
+                break;
+            case DBX::DateTime:
+                call.PutDouble(i, pname.startsWith(u"vj")                 ? kJan2024
+                                  : pname == u"bis" || pname == u"toDate" ? kJan2025 + 30
+                                                                          : kJan2025);
+                break;
+            case DBX::Boolean:
+                call.PutBool(i, false);
+                break;
+            case DBX::WideString:
+                call.PutText(i, texts.count(pname) ? texts.at(pname) : QString());
+                break;
+            default:
+                call.PutJson(i, TJsonText());
+            }
+        }
+        try {
+            call.Execute();
+            for (int i = 0; i <= command.ParamCount(); ++i) {
+                const DSParam *p
+                        = i == command.ParamCount() ? command.ReturnParam() : &command.Param(i);
+                if (!p || (i < command.ParamCount() && !command.IsOutput(i)))
+                    continue;
+                if (p->type == DBX::Table)
+                    QVERIFY(call.GetTable(i) != nullptr);
+                else if (p->type == DBX::JSONValue)
+                    call.GetJson(i);
+                else if (p->type == DBX::Double)
+                    call.GetDouble(i);
+                else if (p->type == DBX::Boolean)
+                    call.GetBool(i);
+                else
+                    call.GetText(i);
+            }
+        } catch (const std::exception &e) {
+            QFAIL(qPrintable(name + ": " + QString::fromUtf8(e.what())));
+        }
+    }
+    QCOMPARE(called, 56);
 }
 
 void tst_AuswertungMethodsDMClient::periodSumsAgreeWithTheirTotalAndTheCardIndex_data()
@@ -201,6 +362,82 @@ void tst_AuswertungMethodsDMClient::analysisResultAndChartReadAsContracts()
     QVERIFY(history->SeriesList[0]->Values.back() > 0);
 }
 
+void tst_AuswertungMethodsDMClient::groupAnalysesHonourTheirFiltersAndSort()
+{
+    // The bars of an analysis's chart by label.
+    auto bars = [](const TJsonText &json) {
+        auto result = ContractJson::Read<TAuswResult>(json.Text());
+        const TChartData &chart = *result->DataSets[0]->Charts[0];
+        std::map<QString, double> out;
+        for (size_t i = 0; i < chart.XLabels.size(); ++i)
+            out[chart.XLabels[i]] = chart.SeriesList[0]->Values[i];
+        return out;
+    };
+    auto total = [](const std::map<QString, double> &m) {
+        double sum = 0;
+        for (const auto &[label, value] : m)
+            sum += value;
+        return sum;
+    };
+    const double von = kJan2025 + 100, bis = kJan2025 + 130;
+
+    // Only the online channel: the card index with the same channel gives the same turnover.
+    TRObjArray<TKarteiTypenFilter> noKinds;
+    const TJsonText online(
+            ContractJson::Write(TKarteiFilterList::CreateFrom(noKinds, {2}, {}, {}).get()));
+    const double onlineBrutto = CardIndexSum("brutto", von, bis, {}, online);
+    QVERIFY(onlineBrutto < CardIndexSum("brutto", von, bis, {}));
+    QCOMPARE(total(bars(Api()->Umsatzuebersicht(0, -1, 1, Ints({}), Ints({}), von, bis))),
+             CardIndexSum("brutto", von, bis, {}));
+    QCOMPARE(total(bars(Api()->Umsatzuebersicht(0, -1, 1, Ints({}), Ints({2}), von, bis))),
+             onlineBrutto);
+
+    // By weekday (switch 1) every day is a bar; ticking Monday and Tuesday keeps those bars.
+    const auto week = bars(
+            Api()->Frequenz(0, -1, 1, Ints({}), Ints({}), 1, von, bis, TJsonText(), TJsonText()));
+    QCOMPARE(int(week.size()), 7);
+    QCOMPARE(total(week), CardIndexSum("brutto", von, bis, {}));
+    const auto monTue = bars(Api()->Frequenz(0, -1, 1, Ints({}), Ints({}), 1, von, bis,
+                                             Strings({"1", "2"}), TJsonText()));
+    QCOMPARE(monTue, (std::map<QString, double>{{"1", week.at("1")}, {"2", week.at("2")}}));
+    // The make analysis keeps the first makes of the chosen sort (0 turnover, 1 quantity), as the
+    // make sums ordered the same way (0 gross, 2 quantity).
+    for (const auto &[sort, orderby] : {std::pair{0, 0}, std::pair{1, 2}}) {
+        std::unique_ptr<MemTable> g;
+        auto sums = Api()->FabrikatZeitraumSummen(0, -1, 1, 0, 2, von, bis, orderby, g);
+        QStringList expected, got;
+        for (sums->First(); !sums->Eof(); sums->Next())
+            expected << sums->FieldByName("fabrikat").AsString();
+        auto result = ContractJson::Read<TAuswResult>(
+                Api()->Fabrikat(0, -1, 1, Ints({}), Ints({}), 2, sort, von, bis, von - kVjShift,
+                                bis - kVjShift, false)
+                        .Text());
+        const auto &rows = result->DataSets[0]->Tables[0]->Rows;
+        for (size_t i = 1; i < rows.size(); ++i)
+            got << rows[i]->Fields[0].Caption;
+        QCOMPARE(got, expected);
+    }
+    // The salesperson analysis with the model "Lumina" (code 4 of its model list) ticked covers
+    // that make's turnover only.
+    auto models = ContractJson::Read<TKeyValueList>(Api()->ComboItems("GAVPM").Text());
+    QCOMPARE(models->Values[3]->Key, QStringLiteral("Lumina"));
+    std::unique_ptr<MemTable> g;
+    auto makes = Api()->FabrikatZeitraumSummen(0, -1, 1, 0, 50, von, bis, 3, g);
+    double lumina = -1;
+    for (makes->First(); !makes->Eof(); makes->Next())
+        if (makes->FieldByName("fabrikat").AsString() == u"Lumina")
+            lumina = makes->FieldByName("brutto").AsFloat();
+    QCOMPARE(total(bars(Api()->Verkaufer(0, -1, 1, Ints({}), Ints({}), 0, -1, von, bis,
+                                         von - kVjShift, bis - kVjShift,
+                                         Ints({models->Values[3]->Value.toInt()}), false))),
+             lumina);
+    // By hour, ticking one hour keeps one bar.
+    const auto nine = bars(Api()->Frequenz(0, -1, 1, Ints({}), Ints({}), 0, von, bis, TJsonText(),
+                                           Strings({"9"})));
+    QCOMPARE(int(nine.size()), 1);
+    QVERIFY(nine.count("9"));
+}
+
 void tst_AuswertungMethodsDMClient::comboItemsAndPlans()
 {
     auto hours = ContractJson::Read<TKeyValueList>(Api()->ComboItems("GAFIH").Text());
@@ -216,7 +453,7 @@ void tst_AuswertungMethodsDMClient::branchOverviewIsAWellFormedDataPacket()
     TJsonText gridColor(QByteArray("x"));
     const QString xml = Api()->FilialanalyseFilialuebersicht(
             kJan2025, kJan2026 - 1, 0, Ints({}), Ints({}), Ints({}), 7, 0, 0, gridColor);
-    QVERIFY(gridColor.IsNull());
+    QVERIFY(!gridColor.IsNull());
     QXmlStreamReader r(xml);
     QStringList fields;
     int rows = 0;
@@ -234,8 +471,27 @@ void tst_AuswertungMethodsDMClient::branchOverviewIsAWellFormedDataPacket()
     }
     QVERIFY2(!r.hasError(), qPrintable(r.errorString()));
     QVERIFY(fields.contains("isfiliale") && fields.contains("filialenr"));
+    // Only the branch rows are coloured, not the company's total row.
+    CheckGridColours(gridColor, nullptr, fields);
+    auto colours = ContractJson::Read<TColumnColorDefList>(gridColor.Text());
+    for (const auto &def : colours->Values)
+        QCOMPARE(def->MasterField, QStringLiteral("isfiliale"));
     QCOMPARE(rows, 4);
     QCOMPARE(branches, company);
+
+    // Ticking business area 2 in the group tree narrows the overview to that area's turnover.
+    const QString area2 = Api()->FilialanalyseFilialuebersicht(
+            kJan2025, kJan2026 - 1, 0, Ints({2}), Ints({}), Ints({}), 0, 0, 0, gridColor);
+    QXmlStreamReader a(area2);
+    double areaCompany = -1;
+    while (!a.atEnd())
+        if (a.readNext() == QXmlStreamReader::StartElement && a.name() == u"ROW"
+            && a.attributes().value("isfiliale") == u"FALSE")
+            areaCompany = a.attributes().value("netto").toDouble();
+    std::unique_ptr<MemTable> areaSums;
+    Api()->VerkaufZeitraumSummen(1, 2, 1, 0, kJan2025, kJan2026, areaSums);
+    QVERIFY_NEAR(areaCompany, areaSums->FieldByName("netto").AsFloat());
+    QVERIFY(areaCompany < company);
 
     const QString freq = Api()->FilialanalyseKundenfrequenz(
             kJan2025, kJan2025 + 6, Ints({1, 2, 3, 4, 5, 6, 0}), Ints({2}), gridColor);
@@ -255,6 +511,12 @@ void tst_AuswertungMethodsDMClient::badInputIsAGermanServerError_data()
     QTest::newRow("group level") << 0 << "Unbekannte Gruppenebene 7.";
     QTest::newRow("option list") << 1 << "Unbekannte Auswahlliste \"XYZ\".";
     QTest::newRow("card-index page") << 2 << "Ungültige Seite 0 mit 100 Zeilen.";
+    QTest::newRow("unknown plan") << 3 << "Unbekannter Plan 99.";
+    QTest::newRow("tapped row not a number") << 4 << "Unbekannte Zeile \"x\"/\"1\".";
+    QTest::newRow("day range") << 5 << "Unbekannter Zeitraum 9.";
+    QTest::newRow("unknown article") << 6 << "Artikel 4711 nicht gefunden.";
+    QTest::newRow("comparison overlaps")
+            << 7 << "Der Vergleichszeitraum überschneidet den Zeitraum.";
 }
 
 void tst_AuswertungMethodsDMClient::badInputIsAGermanServerError()
@@ -268,6 +530,17 @@ void tst_AuswertungMethodsDMClient::badInputIsAGermanServerError()
             Api()->VerkaufZeitraumSummen(7, 1, 1, 0, kJan2025, kJan2026, g);
         else if (which == 1)
             Api()->ComboItems("XYZ");
+        else if (which == 3)
+            Api()->PlanvergleichChart(0, -1, 99, kJan2025, kJan2026);
+        else if (which == 4)
+            Api()->Untergeordnete(0, -1, 1, Ints({}), Ints({}), 0, 0, "x", "1", TJsonText());
+        else if (which == 5)
+            Api()->Abverkaufsquote(1, 0, 0, 9);
+        else if (which == 6)
+            Api()->RangListen(4711, 0, 3, 3, 1000000, 1);
+        else if (which == 7)
+            Api()->Umsatzvergleich(-1, 0, -1, Ints({}), Ints({}), TJsonText(), kJan2025, kJan2026,
+                                   kJan2025 + 100, kJan2025 + 200);
         else
             Api()->KarteiPosition(0, -1, TJsonText(), 0, 100, kJan2025, kJan2026, TJsonText(),
                                   Ints({}), 0, true, more, TJsonText());
@@ -276,6 +549,374 @@ void tst_AuswertungMethodsDMClient::badInputIsAGermanServerError()
         QCOMPARE(e.Status(), 500);
         QVERIFY2(e.Message().endsWith(text), qPrintable(e.Message()));
     }
+}
+
+void tst_AuswertungMethodsDMClient::turnoverFiguresAddUpToTheCardIndexSums_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<bool>("filtered"); // invoices of the online channel only
+    QTest::newRow("comparison by area") << 0 << false;
+    QTest::newRow("by branch") << 1 << false;
+    QTest::newRow("by delivery kind") << 2 << false;
+    QTest::newRow("by channel") << 3 << false;
+    QTest::newRow("comparison by area, invoices online") << 0 << true;
+    QTest::newRow("by branch, invoices online") << 1 << true;
+    QTest::newRow("by channel, invoices online") << 3 << true;
+}
+
+void tst_AuswertungMethodsDMClient::turnoverFiguresAddUpToTheCardIndexSums()
+{
+    QFETCH(int, which);
+    QFETCH(bool, filtered);
+    const TJsonText filter = filtered ? KindAndChannels(0, {2}) : TJsonText();
+    const int art = filtered ? 0 : -1;
+    const TJsonText vk = filtered ? Ints({2}) : Ints({});
+    const double total = CardIndexSum("brutto", kJan2025, kJan2026, {}, filter);
+    QVERIFY(total > 0);
+    std::unique_ptr<MemTable> t;
+    switch (which) {
+    case 0: {
+        t = Api()->Umsatzvergleich(art, 0, -1, Ints({1}), Ints({}), filter, kJan2025, kJan2026,
+                                   kJan2024, kJan2025);
+        QCOMPARE(t->RecordCount(), 2); // the two business areas
+        QVERIFY_NEAR(Sum(*t, "umsatzjahr"), total);
+        QVERIFY_NEAR(Sum(*t, "umsatzvj"), CardIndexSum("brutto", kJan2024, kJan2025, {}, filter));
+        QVERIFY_NEAR(Sum(*t, "umsatznettojahr"),
+                     CardIndexSum("netto", kJan2025, kJan2026, {}, filter));
+        QVERIFY(!t->FieldByName("name").AsString().isEmpty());
+        break;
+    }
+    case 1:
+        t = Api()->UmsatzNachFiliale(art, 0, -1, Ints({1}), Ints({}), vk, Ints({}), kJan2025,
+                                     kJan2026);
+        QCOMPARE(t->RecordCount(), 3);
+        QVERIFY_NEAR(Sum(*t, "umsatz_fil"), total);
+        for (t->First(); !t->Eof(); t->Next())
+            QVERIFY_NEAR(t->FieldByName("umsatz_fir").AsFloat(), total);
+        break;
+    case 2:
+        t = Api()->UmsatzNachLieferArt(art, 0, -1, Ints({1}), Ints({}), vk, Ints({}), kJan2025,
+                                       kJan2026);
+        QCOMPARE(t->RecordCount(), 3);
+        QVERIFY_NEAR(Sum(*t, "umsatz"), total);
+        break;
+    case 3: {
+        t = Api()->UmsatzNachVertriebsKanal(art, 0, -1, Ints({1}), Ints({}), vk, Ints({}), kJan2025,
+                                            kJan2026);
+        QVERIFY_NEAR(Sum(*t, "umsatz3"), total);
+        // A channel's upper levels hold the sum of every channel below them.
+        std::map<int, double> level1;
+        for (t->First(); !t->Eof(); t->Next())
+            level1[t->FieldByName("kategnr1").AsInteger()] += t->FieldByName("umsatz3").AsFloat();
+        for (t->First(); !t->Eof(); t->Next())
+            QVERIFY_NEAR(t->FieldByName("umsatz1").AsFloat(),
+                         level1[t->FieldByName("kategnr1").AsInteger()]);
+        break;
+    }
+    }
+}
+
+void tst_AuswertungMethodsDMClient::branchAnalysisGridsAgreeWithTheCardIndex()
+{
+    // March 2025 in branches 1 and 2, compared with the same days 52 weeks earlier.
+    const double from = kJan2025 + 59, to = kJan2025 + 89;
+    const double brutto = CardIndexSum("brutto", from, to + 1, {1, 2});
+    const double bruttoVj = CardIndexSum("brutto", from - kVjShift, to + 1 - kVjShift, {1, 2});
+    std::unique_ptr<MemTable> qsum;
+    TJsonText gridColor;
+    auto days = Api()->FilialanalyseTagesumsatz(from, to, Ints({}), Ints({}), Ints({1, 2}), 0, qsum,
+                                                gridColor);
+    // Both out parameters come back, each of its own kind, before the result.
+    QVERIFY(qsum && !gridColor.IsNull());
+    QCOMPARE(days->RecordCount(), 31);
+    QVERIFY_NEAR(Sum(*days, "brutto"), brutto);
+    QVERIFY_NEAR(Sum(*days, "bruttovj"), bruttoVj);
+    QVERIFY_NEAR(qsum->FieldByName("brutto").AsFloat(), brutto);
+    QVERIFY_NEAR(qsum->FieldByName("bruttovj").AsFloat(), bruttoVj);
+    days->Last();
+    QVERIFY_NEAR(days->FieldByName("bruttokum").AsFloat(), brutto);
+    QCOMPARE(days->FieldByName("datum").AsDateTime(), to);
+    CheckGridColours(gridColor, days.get());
+
+    // The ranking holds every branch with the card index's net turnover and ranks 1 to 3.
+    auto ranking
+            = Api()->FilialanalyseRanking(from, to, Ints({}), Ints({}), Ints({}), 0, gridColor);
+    QCOMPARE(ranking->RecordCount(), 3);
+    QVERIFY_NEAR(Sum(*ranking, "netto"), CardIndexSum("netto", from, to + 1, {}));
+    QList<int> ranks;
+    for (ranking->First(); !ranking->Eof(); ranking->Next())
+        ranks << ranking->FieldByName("nettorg").AsInteger();
+    std::sort(ranks.begin(), ranks.end());
+    QCOMPARE(ranks, (QList<int>{1, 2, 3}));
+    CheckGridColours(gridColor, ranking.get());
+
+    // Net per business area of branch 2 adds up to the branch's net; no potential is negative.
+    auto potential = Api()->FilialanalysePotenzialanalyse(from, to, 1, Ints({}), Ints({}), Ints({}),
+                                                          0, 1, 0, 2, gridColor);
+    QCOMPARE(potential->RecordCount(), 2);
+    QVERIFY_NEAR(Sum(*potential, "wert"), CardIndexSum("netto", from, to + 1, {2}));
+    for (potential->First(); !potential->Eof(); potential->Next())
+        QVERIFY(potential->FieldByName("potenzial").AsFloat() >= 0);
+    CheckGridColours(gridColor, potential.get());
+}
+
+void tst_AuswertungMethodsDMClient::planAndPeriodChartsAgreeWithThePeriodSums()
+{
+    // Business area 1 ("Wohnen"): the chart's actual figures are the period sums.
+    const double von = kJan2025 + 100, bis = kJan2025 + 129;
+    auto netto = [&](double a, double b) {
+        std::unique_ptr<MemTable> g;
+        Api()->VerkaufZeitraumSummen(1, 1, 1, 0, a, b, g);
+        return g->FieldByName("netto").AsFloat();
+    };
+    auto chart = Api()->PlanvergleichChart(1, 1, 1, von, bis);
+    QCOMPARE(chart->RecordCount(), 1);
+    QVERIFY_NEAR(chart->FieldByName("istplanumsatz").AsFloat(), netto(von, bis + 1));
+    QVERIFY_NEAR(chart->FieldByName("istvjnumsatz").AsFloat(),
+                 netto(von - kVjShift, bis + 1 - kVjShift));
+
+    // The deviation of the last 60 days is the chart's actual against its plan.
+    auto last60 = Api()->PlanvergleichChart(1, 1, 2, kJan2026 - 60, kJan2026 - 1);
+    const double plan = last60->FieldByName("planum").AsFloat();
+    const double ist = last60->FieldByName("istplanumsatz").AsFloat();
+    QVERIFY(plan > 0);
+    QVERIFY_NEAR(Api()->PlanAbweichung(1, 1, 2, 60), 100.0 * (ist - plan) / plan);
+
+    // Six months from the chosen one; purchase cost and gross profit make up the net turnover.
+    auto months = Api()->PlanvergleichMonate(1, 1, 1, kJan2025 + 31);
+    QCOMPARE(months->RecordCount(), 6);
+    QCOMPARE(months->FieldByName("id").AsInteger(), 0);
+    QVERIFY_NEAR(months->FieldByName("ek").AsFloat() + months->FieldByName("rohertrag").AsFloat(),
+                 netto(kJan2025 + 31, kJan2025 + 59));
+
+    // The two business areas share the year's turnover; quarters and months are listed.
+    double shares = 0;
+    for (int area : {1, 2}) {
+        auto year = Api()->PeriodenUmsatzanteil(0, 0, area, 1, 0);
+        QCOMPARE(year->RecordCount(), 1);
+        shares += year->FieldByName("umsatzanteil").AsFloat();
+    }
+    QVERIFY_NEAR(shares, 100.0);
+    QCOMPARE(Api()->PeriodenUmsatzanteil(1, 3, 1010, 1, 0)->RecordCount(), 4);
+    QCOMPARE(Api()->PeriodenUmsatzanteil(2, 3, 1010, 1, 0)->RecordCount(), 12);
+
+    auto turnover = Api()->Lagerumschlag(0, -1, 1, 0);
+    QCOMPARE(turnover->RecordCount(), 12);
+    QVERIFY(turnover->FieldByName("lujahr").AsFloat() > 0);
+}
+
+void tst_AuswertungMethodsDMClient::stockChartsAgreeWithTheArticleStatistics()
+{
+    // Business area 1 in branch 1 over 90 days: makes, price bands, age classes and the article
+    // list cover the same stock and sales. Price bands count their level from the area on.
+    auto stats = Api()->Artikelstatistiken(1, 1, 2147483647, 1, 3, 0);
+    const double menge = Sum(*stats, "menge"), bestand = Sum(*stats, "bestand");
+    QVERIFY(menge > 0 && bestand > 0);
+    auto makes = Api()->FabrikatVMengeBestand(1, 1, 1, 3);
+    auto bands = Api()->PreisgruppenVMengeBestand(0, 1, 1, 3);
+    auto makesVonBis = Api()->FabrikatVMengeBestandVonBis(1, 1, 1, kJan2026 - 90, kJan2026 - 1);
+    auto bandsVonBis = Api()->PreisgruppenVMengeBestandVonBis(0, 1, 1, kJan2026 - 90, kJan2026 - 1);
+    for (MemTable *t : {makes.get(), bands.get(), makesVonBis.get(), bandsVonBis.get()}) {
+        QCOMPARE(Sum(*t, "menge"), menge);
+        QCOMPARE(Sum(*t, "bestand"), bestand);
+        QCOMPARE(Sum(*t, "gesamt"), menge + bestand);
+    }
+    QCOMPARE(Sum(*Api()->PreisgruppenBestandsabweichung(0, 1, 1, 3, 60), "gesamt"), bestand);
+
+    auto ages = Api()->AlterstrukturGruppeMenge(1, 1, 1, TJsonText());
+    QCOMPARE(ages->RecordCount(), 4);
+    QCOMPARE(Sum(*ages, "menge"), bestand);
+    QVERIFY_NEAR(Sum(*ages, "proz"), 100.0);
+    ages->First();
+    QVERIFY(!ages->FieldByName("caption").AsString().isEmpty());
+    QCOMPARE(Sum(*Api()->AlterstrukturUnterGruppeMenge(1, 1, 1, TJsonText()), "menge"), bestand);
+
+    // The filtered statistics keep only the articles with the ticked figures: in branch 3 some
+    // articles have no stock available.
+    auto available = Api()->ArtikelstatistikenFilter(0, -1, 2147483647, 3, 3, 0, false, false, true,
+                                                     true, false);
+    auto all = Api()->Artikelstatistiken(0, -1, 2147483647, 3, 3, 0);
+    QVERIFY(available->RecordCount() > 0 && available->RecordCount() < all->RecordCount());
+    for (available->First(); !available->Eof(); available->Next())
+        QVERIFY(available->FieldByName("verfbestand").AsInteger() > 0
+                && available->FieldByName("menge").AsInteger() > 0);
+    auto top2 = Api()->Artikelstatistiken(0, -1, 2, 0, 4, 2);
+    QCOMPARE(top2->RecordCount(), 2);
+    QVERIFY(top2->FieldByName("menge").AsInteger() >= Sum(*all, "menge") / all->RecordCount());
+}
+
+void tst_AuswertungMethodsDMClient::articleFiguresAgreeWithTheStatistics()
+{
+    // Article 9 (a goods-group-2000 article) over 90 days in every branch.
+    auto group = Api()->Artikelstatistiken(4, 2000, 2147483647, 0, 3, 0);
+    double groupBrutto = 0, menge = 0, bestand = 0, brutto = 0;
+    for (group->First(); !group->Eof(); group->Next()) {
+        groupBrutto += group->FieldByName("brutto").AsFloat();
+        if (group->FieldByName("artnr").AsInteger() == 9) {
+            menge = group->FieldByName("menge").AsFloat();
+            bestand = group->FieldByName("bestand").AsFloat();
+            brutto = group->FieldByName("brutto").AsFloat();
+        }
+    }
+    QVERIFY(menge > 0 && bestand > 0);
+    QVERIFY_NEAR(Api()->Abverkaufsquote(9, 0, 0, 3), menge / (menge + bestand));
+
+    // Outputs in order: the turnover (a number), then the range (a nullable contract).
+    double umschlag = -1;
+    TJsonText reichweite;
+    Api()->LagerumschlagReichweite(9, 0, 0, 3, umschlag, reichweite);
+    QVERIFY_NEAR(umschlag, menge * 365 / 90 / bestand);
+    auto range = ContractJson::Read<TNullableDouble>(reichweite.Text());
+    QVERIFY(range && !range->fisnull);
+    QVERIFY_NEAR(range->fvalue, bestand / (menge / 90 * 30));
+
+    // Strength in the goods group (statistics group 3) against the group's articles.
+    auto strength = Api()->ArtikelRStaerkeUmsatzanteilGesamtanzahl(9, 0, 0, 3, 3);
+    QCOMPARE(strength->FieldByName("gesamtanzahl").AsInteger(), group->RecordCount());
+    QVERIFY_NEAR(strength->FieldByName("umsatzanteil").AsFloat(), 100 * brutto / groupBrutto);
+    QVERIFY_NEAR(strength->FieldByName("relative_staerke").AsFloat(),
+                 brutto / (groupBrutto / group->RecordCount()));
+
+    // The rank lists go from the goods group up to all articles; the first agrees with the
+    // strength, the last counts every article.
+    auto ranks = Api()->RangListen(9, 0, 3, 3, 1000000, 1);
+    QCOMPARE(ranks->RecordCount(), 5);
+    QCOMPARE(ranks->FieldByName("rang_u").AsInteger(), strength->FieldByName("rang").AsInteger());
+    QCOMPARE(ranks->FieldByName("qrang_u").AsInteger(), group->RecordCount());
+    ranks->Last();
+    QCOMPARE(ranks->FieldByName("qrang_m").AsInteger(),
+             Api()->Artikelstatistiken(0, -1, 2147483647, 0, 3, 0)->RecordCount());
+    auto page2 = Api()->RangListen(9, 0, 3, 3, 2, 2);
+    QCOMPARE(page2->RecordCount(), 2);
+    ranks->SetRecNo(3);
+    QCOMPARE(page2->FieldByName("ebene").AsString(), ranks->FieldByName("ebene").AsString());
+}
+
+void tst_AuswertungMethodsDMClient::ageStructureResultHasNameAndFigureTablesThatDrillDown()
+{
+    auto read = [](const TJsonText &json) {
+        return ContractJson::Read<TAuswResult>(json.Text());
+    };
+    // The total stock of a result: the "Gesamt" cells of the figure table (after the classes).
+    auto total = [](const TAuswTable &figures, int row) {
+        const auto &fields = figures.Rows[size_t(row)]->Fields;
+        return fields[4].Caption.toDouble();
+    };
+    const double allStock = Sum(*Api()->AlterstrukturGruppeMenge(0, -1, 0, TJsonText()), "menge");
+
+    auto result = read(Api()->Gewaehlte(0, -1, 1, Ints({}), Ints({}), TJsonText(), true));
+    QCOMPARE(int(result->DataSets.size()), 2); // by business area, then by branch
+    const TAuswDataSet &ds = *result->DataSets[0];
+    QCOMPARE(int(ds.Tables.size()), 2);
+    const TAuswTable &names = *ds.Tables[0], &figures = *ds.Tables[1];
+    QCOMPARE(names.Rows.size(), figures.Rows.size());
+    QCOMPARE(int(names.Rows.size()), 3);              // caption row and the two business areas
+    QCOMPARE(int(figures.Rows[0]->Fields.size()), 7); // four classes, total, value, margin
+    QCOMPARE(int(ds.Charts.size()), 1);
+    QVERIFY(ds.Charts[0]->Pie);
+    double chartSum = 0;
+    for (double v : ds.Charts[0]->SeriesList[0]->Values)
+        chartSum += v;
+    QCOMPARE(chartSum, allStock);
+    QCOMPARE(total(figures, 1) + total(figures, 2), allStock);
+    const TAuswDataSet &byBranch = *result->DataSets[1];
+    QCOMPARE(int(byBranch.Tables.size()), 2);
+    QVERIFY(byBranch.Charts.empty());
+    const TAuswTable &branchFigures = *byBranch.Tables[1];
+    QCOMPARE(int(branchFigures.Rows.size()), 4); // caption row and three branches
+    QCOMPARE(total(branchFigures, 1) + total(branchFigures, 2) + total(branchFigures, 3), allStock);
+    QVERIFY(byBranch.Tables[0]->Rows[1]->Properties.empty());
+
+    // A tapped row's properties open the level below it, whose rows add up to the row; walk
+    // down along the first row from the business area to the article's branches.
+    std::unique_ptr<TAuswResult> current = std::move(result);
+    for (int level = 1; level <= 5; ++level) {
+        const TAuswDataSet &d = *current->DataSets[0];
+        const TAuswRow &row = *d.Tables[0]->Rows[1];
+        QCOMPARE(int(row.Properties.size()), 2);
+        QCOMPARE(row.Properties[0]->Value, QString::number(level));
+        const double rowTotal = total(*d.Tables[1], 1);
+        auto below = read(Api()->Untergeordnete(0, -1, 1, Ints({}), Ints({}), 0, 0,
+                                                row.Properties[0]->Value, row.Properties[1]->Value,
+                                                TJsonText()));
+        const TAuswTable &figs = *below->DataSets[0]->Tables[1];
+        QVERIFY(figs.Rows.size() > 1);
+        double sum = 0;
+        for (size_t i = 1; i < figs.Rows.size(); ++i)
+            sum += total(figs, int(i));
+        QCOMPARE(sum, rowTotal);
+        current = std::move(below);
+    }
+    // Below an article lie its branches, with nothing further below them.
+    QCOMPARE(int(current->DataSets.size()), 1);
+    QVERIFY(current->DataSets[0]->Tables[0]->Rows[1]->Properties.empty());
+
+    // The make filter keeps the makes' stock only.
+    auto makes = Api()->FabrikatVMengeBestand(0, -1, 0, 3);
+    double lumina = 0;
+    for (makes->First(); !makes->Eof(); makes->Next())
+        if (makes->FieldByName("name").AsString() == u"Lumina")
+            lumina = makes->FieldByName("bestand").AsFloat();
+    auto filtered
+            = read(Api()->Gewaehlte(0, -1, 1, Ints({}), Ints({}), Strings({"Lumina"}), false));
+    const TAuswTable &onlyLumina = *filtered->DataSets[0]->Tables[1];
+    QCOMPARE(int(onlyLumina.Rows.size()), 2); // caption row and "Elektro"
+    QCOMPARE(total(onlyLumina, 1), lumina);
+}
+
+void tst_AuswertungMethodsDMClient::emptyPeriodGivesZerosNotErrors()
+{
+    const double from = kJan2026 + 1000, to = from + 30;
+    QCOMPARE(Api()->Umsatzvergleich(-1, 0, -1, Ints({}), Ints({}), TJsonText(), from, to,
+                                    from - kVjShift * 10, to - kVjShift * 10)
+                     ->RecordCount(),
+             0);
+    auto branches
+            = Api()->UmsatzNachFiliale(-1, 0, -1, Ints({}), Ints({}), Ints({}), Ints({}), from, to);
+    QCOMPARE(branches->RecordCount(), 3);
+    QCOMPARE(Sum(*branches, "umsatz_fil"), 0.0);
+    std::unique_ptr<MemTable> qsum;
+    TJsonText gridColor;
+    auto days = Api()->FilialanalyseTagesumsatz(from, to - 1, Ints({}), Ints({}), Ints({}), 0, qsum,
+                                                gridColor);
+    QCOMPARE(days->RecordCount(), 30);
+    QCOMPARE(Sum(*days, "brutto"), 0.0);
+    QCOMPARE(qsum->FieldByName("bruttoproz").AsFloat(), 0.0);
+    auto plan = Api()->PlanvergleichChart(0, -1, 1, from, to);
+    QCOMPARE(plan->FieldByName("planum").AsFloat(), 0.0);
+    auto stock = Api()->FabrikatVMengeBestandVonBis(0, -1, 0, from, to);
+    QCOMPARE(Sum(*stock, "menge"), 0.0);
+    QVERIFY(Sum(*stock, "bestand") > 0); // the stock is there all the same
+}
+
+void tst_AuswertungMethodsDMClient::searchChoosersAgreeWithTheStatisticsAndHonourTheMakeFilter()
+{
+    // Branch 2, 60 days: price bands and shelves split the same net turnover.
+    const double numsatz = Sum(*Api()->Artikelstatistiken(0, -1, 2147483647, 2, 2, 1), "numsatz");
+    QVERIFY(numsatz > 0);
+    auto bands = Api()->Preisgruppen2(2, 2, TJsonText());
+    QCOMPARE(bands->RecordCount(), 4);
+    QVERIFY_NEAR(Sum(*bands, "numsatz"), numsatz);
+    bands->First();
+    QVERIFY(bands->FieldByName("bis").AsFloat() > bands->FieldByName("von").AsFloat());
+    auto shelves = Api()->Regalauswertung(2, 2, 0, TJsonText());
+    QCOMPARE(shelves->RecordCount(), 3);
+    QVERIFY_NEAR(Sum(*shelves, "numsatz"), numsatz);
+    // Ordered by net turnover, largest first.
+    shelves->First();
+    QVERIFY(shelves->FieldByName("numsatz").AsFloat() * shelves->RecordCount() >= numsatz);
+
+    TSearchArtikelSpecialFields pars;
+    pars.AddFabrikat("Vistar");
+    const TJsonText vistar(ContractJson::Write(&pars));
+    double vistarMenge = 0;
+    auto makes = Api()->FabrikatVMengeBestand(0, -1, 2, 2);
+    for (makes->First(); !makes->Eof(); makes->Next())
+        if (makes->FieldByName("name").AsString() == u"Vistar")
+            vistarMenge = makes->FieldByName("menge").AsFloat();
+    QVERIFY(vistarMenge > 0);
+    QCOMPARE(Sum(*Api()->Preisgruppen2(2, 2, vistar), "menge"), vistarMenge);
+    QCOMPARE(Sum(*Api()->Regalauswertung(2, 2, 1, vistar), "menge"), vistarMenge);
 }
 
 QTEST_GUILESS_MAIN(tst_AuswertungMethodsDMClient)

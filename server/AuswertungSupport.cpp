@@ -1,0 +1,200 @@
+#include "AuswertungSupport.h"
+
+#include <QJsonDocument>
+#include <QXmlStreamWriter>
+
+#include <cmath>
+
+namespace ausw {
+
+int Level(const ServerCall &c, const char *name)
+{
+    const qint64 level = c.Int(name);
+    if (level < 0 || level > 4)
+        throw ServerError(500, QStringLiteral("Unbekannte Gruppenebene %1.").arg(level));
+    return int(level);
+}
+
+namespace {
+
+// The values of an array contract as a JSON array text, each kept as an integer or as text
+// (anything else becomes 0 or ""); null gives "[]" (no restriction).
+QByteArray ArrayValues(const ServerCall &c, const char *name, bool text)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(c.Json(name));
+    QJsonArray out;
+    for (const QJsonValue v : doc.object().value("fields").toObject().value("Values").toArray())
+        out.append(text ? QJsonValue(v.toString()) : QJsonValue(v.toInt()));
+    return QJsonDocument(out).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+QByteArray IntList(const ServerCall &c, const char *name)
+{
+    return ArrayValues(c, name, false);
+}
+
+QByteArray StrList(const ServerCall &c, const char *name)
+{
+    return ArrayValues(c, name, true);
+}
+
+std::optional<int> NullableInt(const ServerCall &c, const char *name)
+{
+    const QJsonObject f = QJsonDocument::fromJson(c.Json(name)).object().value("fields").toObject();
+    if (f.isEmpty() || f.value("fisnull").toBool())
+        return std::nullopt;
+    return f.value("fvalue").toInt();
+}
+
+// The document kinds of a card-index filter (empty: all kinds).
+QByteArray FilterTypes(const ServerCall &c, const char *name)
+{
+    const QJsonObject f = QJsonDocument::fromJson(c.Json(name)).object().value("fields").toObject();
+    QJsonArray out;
+    const QJsonValue list = f.value("typenfilterlist");
+    const QJsonArray items
+            = list.isArray() ? list.toArray()
+                             : list.toObject().value("fields").toObject().value("Values").toArray();
+    for (const QJsonValue item : items)
+        out.append(item.toObject().value("fields").toObject().value("typ").toInt());
+    return QJsonDocument(out).toJson(QJsonDocument::Compact);
+}
+
+TableResult MakeTable(std::vector<TableColumn> columns, std::vector<Database::Row> rows)
+{
+    TableResult t;
+    t.columns = std::move(columns);
+    t.rows = std::move(rows);
+    return t;
+}
+
+std::vector<TableColumn> SumColumns()
+{
+    return {{"brutto", Float},
+            {"netto", Float},
+            {"rohertrag", Float},
+            {"db", Float},
+            {"menge", Int}};
+}
+
+std::vector<TableColumn> With(std::vector<TableColumn> head, const std::vector<TableColumn> &tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+double Proz(double now, double before)
+{
+    return before == 0 ? 0.0 : std::round(10000.0 * (now - before) / before) / 100.0;
+}
+
+// The newest sales day of the sample data: "today" for the rolling periods.
+double LastDay(Database &db)
+{
+    return std::floor(db.QueryOne("SELECT max(datum) FROM sales")->at(0).toDouble()) + 1;
+}
+
+QByteArray OneBranch(qint64 filiale)
+{
+    return filiale > 0 ? QByteArray::number(filiale).prepend('[').append(']') : QByteArray("[]");
+}
+
+QByteArray FilterList(const ServerCall &c, const char *member)
+{
+    const QJsonObject f
+            = QJsonDocument::fromJson(c.Json("filter")).object().value("fields").toObject();
+    QJsonArray out;
+    for (const QJsonValue v :
+         f.value(member).toObject().value("fields").toObject().value("Values").toArray())
+        out.append(v.toInt());
+    return QJsonDocument(out).toJson(QJsonDocument::Compact);
+}
+
+// A table as a client data-set packet in XML: field definitions, then one ROW per record with
+// the values as attributes.
+QString DataPacket(const std::vector<TableColumn> &columns, const std::vector<Database::Row> &rows)
+{
+    QString xml;
+    QXmlStreamWriter w(&xml);
+    w.writeStartDocument(QStringLiteral("1.0"), true);
+    w.writeStartElement(QStringLiteral("DATAPACKET"));
+    w.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
+    w.writeStartElement(QStringLiteral("METADATA"));
+    w.writeStartElement(QStringLiteral("FIELDS"));
+    for (const TableColumn &col : columns) {
+        w.writeStartElement(QStringLiteral("FIELD"));
+        w.writeAttribute(QStringLiteral("attrname"), col.name);
+        w.writeAttribute(QStringLiteral("fieldtype"), col.type == Text
+                                                              ? QStringLiteral("string.uni")
+                                                      : col.type == Int  ? QStringLiteral("i4")
+                                                      : col.type == Bool ? QStringLiteral("boolean")
+                                                                         : QStringLiteral("r8"));
+        if (col.type == Text)
+            w.writeAttribute(QStringLiteral("WIDTH"), QString::number(col.size * 2));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEmptyElement(QStringLiteral("PARAMS"));
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("ROWDATA"));
+    for (const auto &row : rows) {
+        w.writeStartElement(QStringLiteral("ROW"));
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (!row[i].isNull())
+                w.writeAttribute(columns[i].name, columns[i].type == Bool
+                                                          ? (row[i].toBool() ? "TRUE" : "FALSE")
+                                                          : row[i].toString());
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    return xml;
+}
+
+QByteArray GridColors(const std::vector<ColumnColor> &columns)
+{
+    constexpr qint64 kRed = 0xFFF8696B, kWhite = 0xFFFFFFFF, kGreen = 0xFF63BE7B, kBar = 0xFF638EC6;
+    int id = 1;
+    auto obj = [&](const char *type, QJsonObject fields) {
+        return QJsonObject{{"type", QLatin1String(type)}, {"id", ++id}, {"fields", fields}};
+    };
+    auto point = [&](const char *typ, qint64 color, double wert) {
+        return obj("CommonDSSharedU.TFarbScala",
+                   {{"Typ", QLatin1String(typ)}, {"Color", color}, {"Wert", wert}});
+    };
+    QJsonArray defs;
+    for (const ColumnColor &col : columns) {
+        QJsonObject def{{"type", "CommonDSSharedU.TColumnColorDef"}, {"id", ++id}};
+        QJsonObject instance;
+        if (col.kind == ColumnColor::Bar) {
+            instance = obj("CommonDSSharedU.TColumnColorType_Datenstrich", {});
+            const QJsonObject lo
+                    = obj("CommonDSSharedU.TDatenstrich", {{"Typ", "dsMinimum"}, {"Wert", 0}});
+            const QJsonObject hi
+                    = obj("CommonDSSharedU.TDatenstrich", {{"Typ", "dsMaximum"}, {"Wert", 0}});
+            instance["fields"] = QJsonObject{{"Minimum", lo}, {"Maximum", hi}, {"Farbe", kBar}};
+        } else {
+            instance = obj("CommonDSSharedU.TColumnColorType_FarbScala", {});
+            const bool change = col.kind == ColumnColor::Change;
+            const QJsonObject lo = point("Minimum", change ? kRed : kWhite, 0);
+            const QJsonObject mid = change ? point("Wert", kWhite, 0) : point("Ohne", kWhite, 0);
+            const QJsonObject hi = point("Maximum", kGreen, 0);
+            instance["fields"] = QJsonObject{
+                    {"Minimum", lo}, {"Mitte", mid}, {"Maximum", hi}, {"HideText", false}};
+        }
+        def["fields"] = QJsonObject{{"FieldName", QLatin1String(col.field)},
+                                    {"MasterField", QLatin1String(col.master)},
+                                    {"Instance", instance},
+                                    {"Painter", QJsonValue()}};
+        defs.append(def);
+    }
+    const QJsonObject list{{"type", "CommonDSSharedU.TColumnColorDefList"},
+                           {"id", 1},
+                           {"fields", QJsonObject{{"Values", defs}}}};
+    return QJsonDocument(list).toJson(QJsonDocument::Compact);
+}
+
+} // namespace ausw

@@ -1,0 +1,118 @@
+#pragma once
+
+// Helpers the analytics handlers share (AuswertungMethods.cpp and AuswertungMethods2.cpp): the
+// sales filter, reading list arguments, table and packet building, and the analysis-result
+// writer.
+
+#include "Database.h"
+#include "ServerCore.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <optional>
+#include <vector>
+
+// The filter every sales query shares: ?1 group level, ?2 group id, ?3 from (inclusive),
+// ?4 to (exclusive), ?5 branches as a JSON array (empty: all), ?6 company (0 or less: all).
+#define SALES_FROM " FROM sales s JOIN sales_articles a ON a.artnr = s.artnr "
+#define SALES_WHERE                                                                                \
+    " WHERE s.datum >= ?3 AND s.datum < ?4"                                                        \
+    " AND (json_array_length(?5) = 0 OR s.filiale IN (SELECT value FROM json_each(?5)))"           \
+    " AND (?6 <= 0 OR s.firma = ?6)"                                                               \
+    " AND (?1 = 0 OR (?1 = 1 AND a.grp1 = ?2) OR (?1 = 2 AND a.grp2 = ?2)"                         \
+    " OR (?1 = 3 AND a.grp3 = ?2) OR (?1 = 4 AND a.grp4 = ?2))"
+// The sums of a group of positions: gross, net, gross profit, margin in percent, quantity.
+#define SALES_SUMS                                                                                 \
+    " round(sum(s.brutto), 2) AS brutto, round(sum(s.netto), 2) AS netto,"                         \
+    " round(sum(s.netto - s.ek), 2) AS rohertrag,"                                                 \
+    " round(100.0 * sum(s.netto - s.ek) / nullif(sum(s.netto), 0), 2) AS db,"                      \
+    " sum(s.menge) AS menge "
+
+// ?5 product areas, ?6 main groups: an article counts when either list holds its group, or
+// both lists are empty.
+#define AREA_MATCH                                                                                 \
+    " ((json_array_length(?5) = 0 AND json_array_length(?6) = 0)"                                  \
+    " OR a.grp1 IN (SELECT value FROM json_each(?5))"                                              \
+    " OR a.grp2 IN (SELECT value FROM json_each(?6)))"
+
+namespace ausw {
+
+constexpr ParamDir In = ParamDir::In;
+constexpr ParamDir Out = ParamDir::Out;
+constexpr ParamDir Ret = ParamDir::Return;
+constexpr int Bool = WireType::Boolean;
+constexpr int Int = WireType::Int32;
+constexpr int Float = WireType::Double;
+constexpr int Text = WireType::Text;
+constexpr int DateTime = WireType::DateTime;
+constexpr int Json = WireType::Json;
+constexpr int Table = WireType::Table;
+
+// Where the analyses may come from the previous year: the same days 364 days (52 weeks)
+// earlier, so weekdays line up.
+constexpr double kVjShift = 364;
+
+// The group level of a call (0 all groups to 4 goods group); anything else is an error.
+int Level(const ServerCall &c, const char *name = "level");
+// The integers of a TIntegerArray as a JSON array text; null gives "[]" (no restriction).
+QByteArray IntList(const ServerCall &c, const char *name);
+// The strings of a TStringArray as a JSON array text; null gives "[]".
+QByteArray StrList(const ServerCall &c, const char *name);
+std::optional<int> NullableInt(const ServerCall &c, const char *name);
+// The document kinds of a card-index filter (empty: all kinds).
+QByteArray FilterTypes(const ServerCall &c, const char *name);
+// One integer list of the card-index filter "filter" ("verkaufkanal", "lieferart").
+QByteArray FilterList(const ServerCall &c, const char *member);
+TableResult MakeTable(std::vector<TableColumn> columns, std::vector<Database::Row> rows);
+std::vector<TableColumn> SumColumns();
+std::vector<TableColumn> With(std::vector<TableColumn> head, const std::vector<TableColumn> &tail);
+// The change from before to now in percent, two decimals; 0 without a base.
+double Proz(double now, double before);
+// The newest sales day of the sample data plus one: "today" for the rolling periods.
+double LastDay(Database &db);
+// One branch as a JSON list; 0 or less: all branches.
+QByteArray OneBranch(qint64 filiale);
+// A table as a client data-set packet in XML: field definitions, then one ROW per record with
+// the values as attributes.
+QString DataPacket(const std::vector<TableColumn> &columns, const std::vector<Database::Row> &rows);
+
+// Writes the contract tree by hand, with ids in the order the objects appear.
+class AuswWriter
+{
+public:
+    QJsonObject Obj(const char *type, QJsonObject fields)
+    {
+        return QJsonObject{{"type", QLatin1String(type)}, {"id", ++fid}, {"fields", fields}};
+    }
+    static QJsonArray Field(const QString &caption, bool number, bool percent = false)
+    {
+        return QJsonArray{
+                0,         0,
+                0,         caption,
+                QString(), number,
+                true,      percent ? "ffPercent" : (number ? "ff2Decimal" : "ffWithoutFormat")};
+    }
+
+private:
+    int fid = 0;
+};
+
+// How one grid column is coloured: a change in percent runs from red through white at 0 to
+// green, a plain figure from white to green, a bar grows with the value.
+struct ColumnColor
+{
+    enum Kind { Change, Scale, Bar };
+    const char *field;
+    Kind kind;
+    const char *master = ""; // a Boolean column: only rows where it is true are coloured
+};
+
+// The grid colouring of the branch-analysis grids as a TColumnColorDefList.
+QByteArray GridColors(const std::vector<ColumnColor> &columns);
+
+} // namespace ausw
+
+// The analyses of stock, price bands, age structure, plans, article statistics, turnover
+// comparison and the branch analysis's grids; RegisterAuswertungMethods adds them.
+void RegisterAuswertungMethods2(MethodRegistry &registry);
