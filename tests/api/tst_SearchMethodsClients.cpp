@@ -27,6 +27,8 @@ private Q_SLOTS:
     void articleFilterSortAndColumnArriveAsSent();
     void customerSortArrivesAsSent();
     void criteriaEanTransformAndHints();
+    void textSearchFindsWhatLikeFinds_data();
+    void textSearchFindsWhatLikeFinds();
     void featureSearchAndPriceRange();
     void productGroupTree();
     void refusedRequests_data();
@@ -218,6 +220,49 @@ void tst_SearchMethodsClients::criteriaEanTransformAndHints()
     QCOMPARE(pred, QStringLiteral("Sound"));
     QCOMPARE(hint, QStringLiteral("bar Belkin BE-030"));
     QCOMPARE(succ, QStringLiteral("|bar"));
+}
+
+void tst_SearchMethodsClients::textSearchFindsWhatLikeFinds_data()
+{
+    // The counts are those of a plain LIKE over the sample catalogue: the text index only makes
+    // the search quicker and must neither add nor lose an article.
+    QTest::addColumn<QString>("kriterium");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::newRow("word, other case") << ""
+                                      << "kabel" << 38;
+    QTest::newRow("umlaut, other case") << ""
+                                        << "KOPFHÖRER" << 0;
+    QTest::newRow("umlaut") << ""
+                            << "Kopfhörer" << 38;
+    QTest::newRow("two letters") << ""
+                                 << "TV" << 38;
+    QTest::newRow("make and name") << ""
+                                   << "son" << 50;
+    QTest::newRow("article number") << ""
+                                    << "100002" << 1;
+    QTest::newRow("number with zero") << ""
+                                      << "0100002" << 0;
+    QTest::newRow("quote") << ""
+                           << "\"Kabel" << 0;
+    QTest::newRow("wildcard taken literally") << ""
+                                              << "%-0" << 0;
+    QTest::newRow("description criterion") << "artbez"
+                                           << "usb" << 57;
+    QTest::newRow("description criterion, make") << "artbez"
+                                                 << "Sony" << 50;
+}
+
+void tst_SearchMethodsClients::textSearchFindsWhatLikeFinds()
+{
+    QFETCH(QString, kriterium);
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    bool more = true;
+    auto t = fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel(kriterium, text, {}, {}, {},
+                                                                       500, 1, more);
+    QCOMPARE(t->RecordCount(), count);
+    QVERIFY(!more);
 }
 
 void tst_SearchMethodsClients::featureSearchAndPriceRange()
