@@ -7,6 +7,8 @@
 #include "shared/VerkaufKarteiBaumTypen.h"
 #include "support/RefServer.h"
 
+#include "datasnap/DSRestCommand.h"
+
 #include <QtTest>
 
 // The stock-taking and sales card-index proxies against the reference server: a scan list's
@@ -27,6 +29,8 @@ private Q_SLOTS:
     void cardIndexPagesAndRange();
     void cardIndexTreeAndTotals();
     void declarations();
+    void methodTables_data();
+    void methodTables();
 
 private:
     void LogOn();
@@ -34,6 +38,52 @@ private:
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<TClientModule2> fmodule;
 };
+
+namespace {
+
+// A method's declaration as one line: verb, then each parameter as name:type with "out " before
+// an output and "ret" as the name of the return value; contracts by their class name.
+QString Signature(const DSMethod &m)
+{
+    QStringList parts{m.verb == DSVerb::Post ? QStringLiteral("POST") : QStringLiteral("GET")};
+    for (const DSParam &p : m.params) {
+        QString type;
+        switch (p.type) {
+        case DBX::Boolean:
+            type = QStringLiteral("bool");
+            break;
+        case DBX::Int32:
+            type = QStringLiteral("int");
+            break;
+        case DBX::Double:
+            type = QStringLiteral("float");
+            break;
+        case DBX::DateTime:
+            type = QStringLiteral("datetime");
+            break;
+        case DBX::Table:
+            type = QStringLiteral("table");
+            break;
+        case DBX::WideString:
+            type = QStringLiteral("text");
+            break;
+        case DBX::JSONValue:
+            type = p.typeName ? QLatin1String(p.typeName) : QStringLiteral("json");
+            break;
+        default:
+            type = QString::number(p.type);
+        }
+        const QString name = p.dir == DSDir::Return ? QStringLiteral("ret") : QLatin1String(p.name);
+        parts << (p.dir == DSDir::Out ? QStringLiteral("out ") : QString()) + name + ':' + type;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+const std::pair<const char *, const std::vector<const DSMethod *> *> kProxies[]
+        = {{"TInventurMethodsDM", &TInventurMethodsDMClient::Methods()},
+           {"TVerkaufKarteiMethodsDM", &TVerkaufKarteiMethodsDMClient::Methods()}};
+
+} // namespace
 
 void tst_InventurMethodsClient::initTestCase()
 {
@@ -268,6 +318,109 @@ void tst_InventurMethodsClient::declarations()
              QStringList({"createscanliste", "closescanliste", "deletescanlistedetail",
                           "Addscanlistedetail", "ChangeScanListeDetailMenge",
                           "insertscanlistedetail", "deletefromscanlistedetail", "Berechnen"}));
+}
+
+void tst_InventurMethodsClient::methodTables_data()
+{
+    // Every method of the proxies, as the method tables give them.
+    QTest::addColumn<QString>("serverClass");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("signature");
+    QTest::newRow("TInventurMethodsDM.GetScanlisten") << "TInventurMethodsDM"
+                                                      << "GetScanlisten"
+                                                      << "GET ret:table";
+    QTest::newRow("TInventurMethodsDM.createscanliste") << "TInventurMethodsDM"
+                                                        << "createscanliste"
+                                                        << "GET name:text ret:int";
+    QTest::newRow("TInventurMethodsDM.closescanliste") << "TInventurMethodsDM"
+                                                       << "closescanliste"
+                                                       << "GET scanlistenr:int";
+    QTest::newRow("TInventurMethodsDM.GetScanliste") << "TInventurMethodsDM"
+                                                     << "GetScanliste"
+                                                     << "GET scanlistenr:int ret:table";
+    QTest::newRow("TInventurMethodsDM.deletescanlistedetail") << "TInventurMethodsDM"
+                                                              << "deletescanlistedetail"
+                                                              << "GET scanlistenr:int nr:int";
+    QTest::newRow("TInventurMethodsDM.Addscanlistedetail")
+            << "TInventurMethodsDM"
+            << "Addscanlistedetail"
+            << "GET scanlistenr:int artnr:int ean:text sernr:text ret:int";
+    QTest::newRow("TInventurMethodsDM.ChangeScanListeDetailMenge")
+            << "TInventurMethodsDM"
+            << "ChangeScanListeDetailMenge"
+            << "GET scanlistenr:int nr:int menge:float";
+    QTest::newRow("TInventurMethodsDM.SearchEAN")
+            << "TInventurMethodsDM"
+            << "SearchEAN"
+            << "GET ean:text out artnr:int out sernrrequired:bool out ean_found:text ret:bool";
+    QTest::newRow("TInventurMethodsDM.ScanlisteBy") << "TInventurMethodsDM"
+                                                    << "ScanlisteBy"
+                                                    << "GET scangroupnr:int regalnr:int ret:table";
+    QTest::newRow("TInventurMethodsDM.insertscanlistedetail") << "TInventurMethodsDM"
+                                                              << "insertscanlistedetail"
+                                                              << "POST q:table";
+    QTest::newRow("TInventurMethodsDM.deletefromscanlistedetail") << "TInventurMethodsDM"
+                                                                  << "deletefromscanlistedetail"
+                                                                  << "POST q:table";
+    QTest::newRow("TInventurMethodsDM.ArtStamm") << "TInventurMethodsDM"
+                                                 << "ArtStamm"
+                                                 << "GET ret:table";
+    QTest::newRow("TInventurMethodsDM.RegalVerwaltung") << "TInventurMethodsDM"
+                                                        << "RegalVerwaltung"
+                                                        << "GET ret:table";
+    QTest::newRow("TInventurMethodsDM.EANNummern") << "TInventurMethodsDM"
+                                                   << "EANNummern"
+                                                   << "GET ret:table";
+    QTest::newRow("TInventurMethodsDM.Farben") << "TInventurMethodsDM"
+                                               << "Farben"
+                                               << "GET ret:table";
+    QTest::newRow("TInventurMethodsDM.Getscanlistegruppen") << "TInventurMethodsDM"
+                                                            << "Getscanlistegruppen"
+                                                            << "GET ret:table";
+    QTest::newRow("TInventurMethodsDM.Getscanlistekopf") << "TInventurMethodsDM"
+                                                         << "Getscanlistekopf"
+                                                         << "GET ret:table";
+    QTest::newRow("TInventurMethodsDM.Getscanlistezuordnung") << "TInventurMethodsDM"
+                                                              << "Getscanlistezuordnung"
+                                                              << "GET ret:table";
+    QTest::newRow("TInventurMethodsDM.GetCountFromScanlisteNr") << "TInventurMethodsDM"
+                                                                << "GetCountFromScanlisteNr"
+                                                                << "GET scanlistenr:int ret:int";
+    QTest::newRow("TVerkaufKarteiMethodsDM.Berechnen") << "TVerkaufKarteiMethodsDM"
+                                                       << "Berechnen"
+                                                       << "GET von:datetime bis:datetime ret:text";
+    QTest::newRow("TVerkaufKarteiMethodsDM.Tabelle")
+            << "TVerkaufKarteiMethodsDM"
+            << "Tabelle"
+            << "GET settings:text level:int parentkey:int pagelength:int page:int out "
+               "moreresults:bool ret:table";
+    QTest::newRow("TVerkaufKarteiMethodsDM.Baum")
+            << "TVerkaufKarteiMethodsDM"
+            << "Baum"
+            << "GET settings:text level:int parentkey:int ret:TVerkaufKarteiBaumEbene";
+    QTest::newRow("TVerkaufKarteiMethodsDM.Summen")
+            << "TVerkaufKarteiMethodsDM"
+            << "Summen"
+            << "GET settings:text level:int parentkey:int ret:TVerkaufKarteiSummenData";
+}
+
+void tst_InventurMethodsClient::methodTables()
+{
+    QFETCH(QString, serverClass);
+    QFETCH(QString, name);
+    QFETCH(QString, signature);
+    const DSMethod *method = nullptr;
+    for (const auto &proxy : kProxies)
+        for (const DSMethod *m : *proxy.second)
+            if (QLatin1String(m->serverClass) == serverClass && QLatin1String(m->name) == name)
+                method = m;
+    QVERIFY(method);
+    QCOMPARE(Signature(*method), signature);
+    QCOMPARE(method->verb, DSVerbRule(*method));
+    // A POST names its method in double quotes: unquoted, the server would look for update<Name>.
+    const TDSRestCommand command(&fmodule->DSRestConnection1(), *method);
+    const QString shown = method->verb == DSVerb::Post ? '"' + name + '"' : name;
+    QCOMPARE(command.Text(), serverClass + '.' + shown);
 }
 
 QTEST_GUILESS_MAIN(tst_InventurMethodsClient)

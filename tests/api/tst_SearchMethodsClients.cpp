@@ -7,6 +7,8 @@
 #include "shared/SearchKundeSpecialFields.h"
 #include "support/RefServer.h"
 
+#include "datasnap/DSRestCommand.h"
+
 #include <QtTest>
 
 #include <functional>
@@ -34,6 +36,8 @@ private Q_SLOTS:
     void refusedRequests_data();
     void refusedRequests();
     void declarations();
+    void methodTables_data();
+    void methodTables();
 
 private:
     std::unique_ptr<TRefServer> fserver;
@@ -57,6 +61,53 @@ QJsonArray InputsOf(const TRefServer &server, const char *method)
             .toObject()[QStringLiteral("params")]
             .toArray();
 }
+
+} // namespace
+
+namespace {
+
+// A method's declaration as one line: verb, then each parameter as name:type with "out " before
+// an output and "ret" as the name of the return value; contracts by their class name.
+QString Signature(const DSMethod &m)
+{
+    QStringList parts{m.verb == DSVerb::Post ? QStringLiteral("POST") : QStringLiteral("GET")};
+    for (const DSParam &p : m.params) {
+        QString type;
+        switch (p.type) {
+        case DBX::Boolean:
+            type = QStringLiteral("bool");
+            break;
+        case DBX::Int32:
+            type = QStringLiteral("int");
+            break;
+        case DBX::Double:
+            type = QStringLiteral("float");
+            break;
+        case DBX::DateTime:
+            type = QStringLiteral("datetime");
+            break;
+        case DBX::Table:
+            type = QStringLiteral("table");
+            break;
+        case DBX::WideString:
+            type = QStringLiteral("text");
+            break;
+        case DBX::JSONValue:
+            type = p.typeName ? QLatin1String(p.typeName) : QStringLiteral("json");
+            break;
+        default:
+            type = QString::number(p.type);
+        }
+        const QString name = p.dir == DSDir::Return ? QStringLiteral("ret") : QLatin1String(p.name);
+        parts << (p.dir == DSDir::Out ? QStringLiteral("out ") : QString()) + name + ':' + type;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+const std::pair<const char *, const std::vector<const DSMethod *> *> kProxies[]
+        = {{"TSearchArtikelMethodsDM", &TSearchArtikelMethodsDMClient::Methods()},
+           {"TSearchKundeMethodsDM", &TSearchKundeMethodsDMClient::Methods()},
+           {"TGBereichMethodsDM", &TGBereichMethodsDMClient::Methods()}};
 
 } // namespace
 
@@ -371,6 +422,89 @@ void tst_SearchMethodsClients::declarations()
             QCOMPARE(m->effect, DSEffect::ReadsOnly);
         }
     }
+}
+
+void tst_SearchMethodsClients::methodTables_data()
+{
+    // Every method of the proxies, as the method tables give them.
+    QTest::addColumn<QString>("serverClass");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("signature");
+    QTest::newRow("TSearchArtikelMethodsDM.SearchArtikel")
+            << "TSearchArtikelMethodsDM"
+            << "SearchArtikel"
+            << "POST kriteriumid:text searchtext:text pars:TSearchArtikelSpecialFields "
+               "addfields:TArtikelAdditFields orderby:TArtikelOrderBy pagelength:int page:int out "
+               "moreresults:bool ret:table";
+    QTest::newRow("TSearchArtikelMethodsDM.SearchArtikelWithEANTransform")
+            << "TSearchArtikelMethodsDM"
+            << "SearchArtikelWithEANTransform"
+            << "POST kriteriumid:text searchtext:text pars:TSearchArtikelSpecialFields "
+               "addfields:TArtikelAdditFields orderby:TArtikelOrderBy pagelength:int page:int out "
+               "moreresults:bool ret:table";
+    QTest::newRow("TSearchArtikelMethodsDM.SearchArtikel2")
+            << "TSearchArtikelMethodsDM"
+            << "SearchArtikel2"
+            << "POST pars:TSearchArtikelSpecialFields addfields:TArtikelAdditFields "
+               "orderby:TArtikelOrderBy pagelength:int page:int out moreresults:bool ret:table";
+    QTest::newRow("TSearchArtikelMethodsDM.MinMaxPrize")
+            << "TSearchArtikelMethodsDM"
+            << "MinMaxPrize"
+            << "POST pars:TSearchArtikelSpecialFields out min:float out max:float";
+    QTest::newRow("TSearchArtikelMethodsDM.FeatureSearch")
+            << "TSearchArtikelMethodsDM"
+            << "FeatureSearch"
+            << "POST commandWrapper:TFeatureSearchCommandWrapper level:int id:int "
+               "hiernr:TNullableInteger pars:TSearchArtikelSpecialFields "
+               "addfields:TArtikelAdditFields orderby:TArtikelOrderBy pagelength:int page:int out "
+               "moreresults:bool out features:TFeatureSearchResult ret:table";
+    QTest::newRow("TSearchArtikelMethodsDM.GetKriteriumList") << "TSearchArtikelMethodsDM"
+                                                              << "GetKriteriumList"
+                                                              << "GET ret:TKriteriumList";
+    QTest::newRow("TSearchArtikelMethodsDM.GetHints")
+            << "TSearchArtikelMethodsDM"
+            << "GetHints"
+            << "GET kriteriumid:text searchtext:text cursorpos:int out hintpred:text out hint:text "
+               "out hintsucc:text";
+    QTest::newRow("TSearchKundeMethodsDM.SearchKunde")
+            << "TSearchKundeMethodsDM"
+            << "SearchKunde"
+            << "POST kriteriumid:text searchtext:text orderby:TKundeOrderBy pagelength:int "
+               "page:int out moreresults:bool ret:table";
+    QTest::newRow("TSearchKundeMethodsDM.GetKriteriumList") << "TSearchKundeMethodsDM"
+                                                            << "GetKriteriumList"
+                                                            << "GET ret:TKriteriumList";
+    QTest::newRow("TSearchKundeMethodsDM.GetHints")
+            << "TSearchKundeMethodsDM"
+            << "GetHints"
+            << "GET kriteriumid:text searchtext:text cursorpos:int out hintpred:text out hint:text "
+               "out hintsucc:text";
+    QTest::newRow("TGBereichMethodsDM.GetGruppenStamm") << "TGBereichMethodsDM"
+                                                        << "GetGruppenStamm"
+                                                        << "GET level:int id:int ret:table";
+    QTest::newRow("TGBereichMethodsDM.GetGruppenStammKommissionierung")
+            << "TGBereichMethodsDM"
+            << "GetGruppenStammKommissionierung"
+            << "GET level:int id:int umlagerungtyp:int ret:table";
+}
+
+void tst_SearchMethodsClients::methodTables()
+{
+    QFETCH(QString, serverClass);
+    QFETCH(QString, name);
+    QFETCH(QString, signature);
+    const DSMethod *method = nullptr;
+    for (const auto &proxy : kProxies)
+        for (const DSMethod *m : *proxy.second)
+            if (QLatin1String(m->serverClass) == serverClass && QLatin1String(m->name) == name)
+                method = m;
+    QVERIFY(method);
+    QCOMPARE(Signature(*method), signature);
+    QCOMPARE(method->verb, DSVerbRule(*method));
+    // A POST names its method in double quotes: unquoted, the server would look for update<Name>.
+    const TDSRestCommand command(&fmodule->DSRestConnection1(), *method);
+    const QString shown = method->verb == DSVerb::Post ? '"' + name + '"' : name;
+    QCOMPARE(command.Text(), serverClass + '.' + shown);
 }
 
 QTEST_GUILESS_MAIN(tst_SearchMethodsClients)
