@@ -1,3 +1,4 @@
+#include "MethodTable.h"
 #include "api/ClientModule2.h"
 #include "datasnap/ContractJson.h"
 #include "datasnap/RestErrors.h"
@@ -6,8 +7,6 @@
 #include "shared/SearchArtikelSpecialFields.h"
 #include "shared/SearchKundeSpecialFields.h"
 #include "support/RefServer.h"
-
-#include "datasnap/DSRestCommand.h"
 
 #include <QtTest>
 
@@ -61,53 +60,6 @@ QJsonArray InputsOf(const TRefServer &server, const char *method)
             .toObject()[QStringLiteral("params")]
             .toArray();
 }
-
-} // namespace
-
-namespace {
-
-// A method's declaration as one line: verb, then each parameter as name:type with "out " before
-// an output and "ret" as the name of the return value; contracts by their class name.
-QString Signature(const DSMethod &m)
-{
-    QStringList parts{m.verb == DSVerb::Post ? QStringLiteral("POST") : QStringLiteral("GET")};
-    for (const DSParam &p : m.params) {
-        QString type;
-        switch (p.type) {
-        case DBX::Boolean:
-            type = QStringLiteral("bool");
-            break;
-        case DBX::Int32:
-            type = QStringLiteral("int");
-            break;
-        case DBX::Double:
-            type = QStringLiteral("float");
-            break;
-        case DBX::DateTime:
-            type = QStringLiteral("datetime");
-            break;
-        case DBX::Table:
-            type = QStringLiteral("table");
-            break;
-        case DBX::WideString:
-            type = QStringLiteral("text");
-            break;
-        case DBX::JSONValue:
-            type = p.typeName ? QLatin1String(p.typeName) : QStringLiteral("json");
-            break;
-        default:
-            type = QString::number(p.type);
-        }
-        const QString name = p.dir == DSDir::Return ? QStringLiteral("ret") : QLatin1String(p.name);
-        parts << (p.dir == DSDir::Out ? QStringLiteral("out ") : QString()) + name + ':' + type;
-    }
-    return parts.join(QLatin1Char(' '));
-}
-
-const std::pair<const char *, const std::vector<const DSMethod *> *> kProxies[]
-        = {{"TSearchArtikelMethodsDM", &TSearchArtikelMethodsDMClient::Methods()},
-           {"TSearchKundeMethodsDM", &TSearchKundeMethodsDMClient::Methods()},
-           {"TGBereichMethodsDM", &TGBereichMethodsDMClient::Methods()}};
 
 } // namespace
 
@@ -427,9 +379,7 @@ void tst_SearchMethodsClients::declarations()
 void tst_SearchMethodsClients::methodTables_data()
 {
     // Every method of the proxies, as the method tables give them.
-    QTest::addColumn<QString>("serverClass");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("signature");
+    MethodTable::AddColumns();
     QTest::newRow("TSearchArtikelMethodsDM.SearchArtikel")
             << "TSearchArtikelMethodsDM"
             << "SearchArtikel"
@@ -490,21 +440,10 @@ void tst_SearchMethodsClients::methodTables_data()
 
 void tst_SearchMethodsClients::methodTables()
 {
-    QFETCH(QString, serverClass);
-    QFETCH(QString, name);
-    QFETCH(QString, signature);
-    const DSMethod *method = nullptr;
-    for (const auto &proxy : kProxies)
-        for (const DSMethod *m : *proxy.second)
-            if (QLatin1String(m->serverClass) == serverClass && QLatin1String(m->name) == name)
-                method = m;
-    QVERIFY(method);
-    QCOMPARE(Signature(*method), signature);
-    QCOMPARE(method->verb, DSVerbRule(*method));
-    // A POST names its method in double quotes: unquoted, the server would look for update<Name>.
-    const TDSRestCommand command(&fmodule->DSRestConnection1(), *method);
-    const QString shown = method->verb == DSVerb::Post ? '"' + name + '"' : name;
-    QCOMPARE(command.Text(), serverClass + '.' + shown);
+    MethodTable::VerifyMethodTable({&TSearchArtikelMethodsDMClient::Methods(),
+                                    &TSearchKundeMethodsDMClient::Methods(),
+                                    &TGBereichMethodsDMClient::Methods()},
+                                   fmodule->DSRestConnection1());
 }
 
 QTEST_GUILESS_MAIN(tst_SearchMethodsClients)
