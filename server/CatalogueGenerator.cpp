@@ -83,6 +83,20 @@ struct Group
     double basePrice;
 };
 
+// What an article of the sample's groups typically costs; other groups get a level of their own.
+double BasePrice(qint64 gruppe)
+{
+    static const std::pair<qint64, double> kPrices[]
+            = {{1111, 1299}, {1112, 499}, {1121, 899}, {1122, 249}, {1211, 79},  {1212, 299},
+               {1221, 59},   {1222, 149}, {2111, 12},  {2112, 14},  {2121, 49},  {2122, 29},
+               {2211, 12},   {2212, 19},  {2221, 99},  {2222, 79},  {3111, 599}, {3112, 49},
+               {3121, 39},   {3122, 35},  {3211, 6},   {3212, 5},   {3221, 45},  {3222, 89}};
+    for (const auto &[id, price] : kPrices)
+        if (id == gruppe)
+            return price;
+    return 10.0 + double((gruppe * 7919) % 60) * 10.0;
+}
+
 std::vector<Group> Groups(Connection &db)
 {
     Statement s{db.Prepare("SELECT w.id, u.id, o.id, o.parent, w.name FROM gruppenstamm w "
@@ -97,8 +111,7 @@ std::vector<Group> Groups(Connection &db)
                 sqlite3_column_int64(s.st, 3),
                 QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s.st, 4))),
                 0};
-        // Each group has its own price level: cables cost less than televisions.
-        g.basePrice = 5.0 + double((g.gruppe * 7919) % 60) * 12.5;
+        g.basePrice = BasePrice(g.gruppe);
         groups.push_back(std::move(g));
     }
     if (groups.empty())
