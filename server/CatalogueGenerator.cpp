@@ -119,7 +119,7 @@ std::vector<Group> Groups(Connection &db)
     return groups;
 }
 
-// Makes per area (1 entertainment, 2 computers, 3 household); others use the last list.
+// Makes per area (1 entertainment, 2 computers, 3 household); a further area uses the last list.
 const std::array<std::array<const char *, 8>, 3> kMakes{{
         {"Sony", "Samsung", "LG", "Philips", "Panasonic", "JBL", "Bose", "Sennheiser"},
         {"Logitech", "Hama", "Belkin", "SanDisk", "Samsung", "Cherry", "Anker", "Intenso"},
@@ -138,10 +138,6 @@ QByteArray Ean(const char *prefix, qint64 serial)
             = QLatin1String(prefix) + QStringLiteral("%1").arg(body, 10, 10, QLatin1Char('0'));
     return (twelve + QString::number(CatalogueGenerator::EanCheckDigit(twelve))).toLatin1();
 }
-
-} // namespace
-
-namespace {
 
 void Fill(const QString &path, qint64 count)
 {
