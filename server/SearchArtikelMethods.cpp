@@ -23,12 +23,16 @@ constexpr int Json = WireType::Json;
 constexpr int Table = WireType::Table;
 
 // The criteria in the order the choosers list them; the condition takes the search text once.
+// A criterion with an indexed condition uses it for texts of three characters or more: the
+// text index narrows the articles down first (its three-letter pieces ignore case at least as
+// widely as LIKE does), and the condition's own test then decides as before.
 struct Kriterium
 {
     const char *id;
     const char *name;
     const char *condition;
     QString (*pattern)(const QString &);
+    const char *indexedCondition = nullptr; // the text index's phrase first, then the pattern
 };
 
 QString Exact(const QString &v)
@@ -37,15 +41,58 @@ QString Exact(const QString &v)
 }
 
 const Kriterium kKriterien[] = {
-        {"artbez", "Bezeichnung", "artbez LIKE ? ESCAPE '\\'", Contains},
+        {"artbez", "Bezeichnung", "artbez LIKE ? ESCAPE '\\'", Contains,
+         "{artnr} IN (SELECT rowid FROM suchartikel_text WHERE artbez MATCH ?) "
+         "AND artbez LIKE ? ESCAPE '\\'"},
         {"artnr", "Artikelnummer", "CAST(artnr AS TEXT) = ?", Exact},
         {"ean", "EAN", "artnr IN (SELECT artnr FROM suchartikel_ean WHERE ean = ?)", Exact},
         {"fabrikat", "Fabrikat", "fabrikat LIKE ? ESCAPE '\\'", StartsWith},
 };
 
-// Without a criterion the text is looked for in description and make, or as article number.
+// Without a criterion the text is looked for in description and make, or as article number
+// (?2: the number when the text is one, else null).
 constexpr const char *kDefaultCondition = "(artbez LIKE ?1 ESCAPE '\\' OR fabrikat LIKE ?1 ESCAPE "
-                                          "'\\' OR CAST(artnr AS TEXT) = ?2)";
+                                          "'\\' OR artnr = ?2)";
+constexpr const char *kDefaultIndexedCondition
+        = "(({artnr} IN (SELECT rowid FROM suchartikel_text WHERE suchartikel_text MATCH ?3) "
+          "AND (artbez LIKE ?1 ESCAPE '\\' OR fabrikat LIKE ?1 ESCAPE '\\')) OR artnr = ?2)";
+
+// The text index finds pieces of three characters or more.
+bool Indexable(const QString &text)
+{
+    return text.size() >= 3;
+}
+
+// The text as one phrase of the text index's query language, taken literally.
+QString Phrase(QString text)
+{
+    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// How an indexed condition ({artnr} marks where) uses the text index. A rare text drives the
+// search from its few matches. A frequent one only filters while the articles are read in the
+// order asked for (the sort columns have indexes), so the first page ends early instead of
+// sorting tens of thousands of matches; "+artnr" keeps the planner from driving by the matches.
+QByteArray WithTextIndex(Database &db, const char *condition, const QString &phrase)
+{
+    constexpr qint64 kFrequent = 5000;
+    const bool frequent = db.QueryOne("SELECT count(*) FROM (SELECT 1 FROM suchartikel_text "
+                                      "WHERE suchartikel_text MATCH ? LIMIT ?)",
+                                      {phrase, kFrequent})
+                                  ->at(0)
+                                  .toLongLong()
+                          >= kFrequent;
+    return QByteArray(condition).replace("{artnr}", frequent ? "+artnr" : "artnr");
+}
+
+// The article number the text spells exactly as the number is written, else null.
+QVariant ArtnrOf(const QString &text)
+{
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    return ok && QString::number(n) == text ? QVariant(n) : QVariant();
+}
 
 // Filter and sort columns by the ordinals the client sends; anything else is refused.
 const char *FloatColumn(int field)
@@ -160,8 +207,14 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
     std::vector<QVariant> binds;
     if (!searchtext.isEmpty()) {
         if (kriteriumid.isEmpty()) {
-            where += QByteArray(" AND ") + kDefaultCondition;
-            binds = {Contains(searchtext), searchtext};
+            binds = {Contains(searchtext), ArtnrOf(searchtext)};
+            if (Indexable(searchtext)) {
+                binds.emplace_back(Phrase(searchtext));
+                where += " AND "
+                         + WithTextIndex(c.Db(), kDefaultIndexedCondition, Phrase(searchtext));
+            } else {
+                where += QByteArray(" AND ") + kDefaultCondition;
+            }
         } else {
             const Kriterium *k = nullptr;
             for (const Kriterium &candidate : kKriterien)
@@ -170,8 +223,13 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
             if (!k)
                 throw ServerError(
                         500, QStringLiteral("Unbekanntes Suchkriterium \"%1\"").arg(kriteriumid));
-            where += QByteArray(" AND ") + k->condition;
-            binds = {k->pattern(searchtext)};
+            if (k->indexedCondition && Indexable(searchtext)) {
+                where += " AND " + WithTextIndex(c.Db(), k->indexedCondition, Phrase(searchtext));
+                binds = {Phrase(searchtext), k->pattern(searchtext)};
+            } else {
+                where += QByteArray(" AND ") + k->condition;
+                binds = {k->pattern(searchtext)};
+            }
         }
     }
     AddFilter(pars, where, binds);

@@ -1,5 +1,6 @@
 // velkora-refserver: the reference application server. See docs/ARCHITECTURE.md.
 
+#include "CatalogueGenerator.h"
 #include "PasswordHash.h"
 #include "RefServer.h"
 
@@ -39,12 +40,32 @@ int main(int argc, char *argv[])
     const QCommandLineOption hash({QStringLiteral("hash-password")},
                                   QStringLiteral("Liest ein Kennwort von stdin und gibt den "
                                                  "gespeicherten Hash aus"));
-    parser.addOptions({host, port, db, cert, key, life, control, hash});
+    const QCommandLineOption catalogue(
+            {QStringLiteral("generate-catalogue")},
+            QStringLiteral("Legt mit --db eine neue Datenbank mit so vielen erfundenen Artikeln an "
+                           "(z. B. 500; 1000000 für Messungen) und endet"),
+            QStringLiteral("anzahl"));
+    parser.addOptions({host, port, db, cert, key, life, control, hash, catalogue});
     parser.process(app);
 
     if (parser.isSet(hash)) {
         QTextStream in(stdin);
         std::printf("%s\n", qPrintable(PasswordHash::Make(in.readLine())));
+        return 0;
+    }
+
+    if (parser.isSet(catalogue)) {
+        bool ok = false;
+        const qint64 count = parser.value(catalogue).toLongLong(&ok);
+        try {
+            if (!ok)
+                throw ServerError(500, QStringLiteral("Die Artikelzahl ist keine Zahl"));
+            CatalogueGenerator::Generate(parser.value(db), count);
+        } catch (const ServerError &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+            return 1;
+        }
+        std::printf("%lld Artikel in %s\n", count, qPrintable(parser.value(db)));
         return 0;
     }
 

@@ -1,3 +1,4 @@
+#include "MethodTable.h"
 #include "api/ClientModule2.h"
 #include "datasnap/ContractJson.h"
 #include "datasnap/RestErrors.h"
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void cardIndexPagesAndRange();
     void cardIndexTreeAndTotals();
     void declarations();
+    void methodTables_data();
+    void methodTables();
 
 private:
     void LogOn();
@@ -268,6 +271,95 @@ void tst_InventurMethodsClient::declarations()
              QStringList({"createscanliste", "closescanliste", "deletescanlistedetail",
                           "Addscanlistedetail", "ChangeScanListeDetailMenge",
                           "insertscanlistedetail", "deletefromscanlistedetail", "Berechnen"}));
+}
+
+void tst_InventurMethodsClient::methodTables_data()
+{
+    // Every method of the proxies, as the method tables give them.
+    MethodTable::AddColumns();
+    QTest::newRow("TInventurMethodsDM.GetScanlisten") << "TInventurMethodsDM"
+                                                      << "GetScanlisten"
+                                                      << "GET ret:table";
+    QTest::newRow("TInventurMethodsDM.createscanliste") << "TInventurMethodsDM"
+                                                        << "createscanliste"
+                                                        << "GET name:text ret:int";
+    QTest::newRow("TInventurMethodsDM.closescanliste") << "TInventurMethodsDM"
+                                                       << "closescanliste"
+                                                       << "GET scanlistenr:int";
+    QTest::newRow("TInventurMethodsDM.GetScanliste") << "TInventurMethodsDM"
+                                                     << "GetScanliste"
+                                                     << "GET scanlistenr:int ret:table";
+    QTest::newRow("TInventurMethodsDM.deletescanlistedetail") << "TInventurMethodsDM"
+                                                              << "deletescanlistedetail"
+                                                              << "GET scanlistenr:int nr:int";
+    QTest::newRow("TInventurMethodsDM.Addscanlistedetail")
+            << "TInventurMethodsDM"
+            << "Addscanlistedetail"
+            << "GET scanlistenr:int artnr:int ean:text sernr:text ret:int";
+    QTest::newRow("TInventurMethodsDM.ChangeScanListeDetailMenge")
+            << "TInventurMethodsDM"
+            << "ChangeScanListeDetailMenge"
+            << "GET scanlistenr:int nr:int menge:float";
+    QTest::newRow("TInventurMethodsDM.SearchEAN")
+            << "TInventurMethodsDM"
+            << "SearchEAN"
+            << "GET ean:text out artnr:int out sernrrequired:bool out ean_found:text ret:bool";
+    QTest::newRow("TInventurMethodsDM.ScanlisteBy") << "TInventurMethodsDM"
+                                                    << "ScanlisteBy"
+                                                    << "GET scangroupnr:int regalnr:int ret:table";
+    QTest::newRow("TInventurMethodsDM.insertscanlistedetail") << "TInventurMethodsDM"
+                                                              << "insertscanlistedetail"
+                                                              << "POST q:table";
+    QTest::newRow("TInventurMethodsDM.deletefromscanlistedetail") << "TInventurMethodsDM"
+                                                                  << "deletefromscanlistedetail"
+                                                                  << "POST q:table";
+    QTest::newRow("TInventurMethodsDM.ArtStamm") << "TInventurMethodsDM"
+                                                 << "ArtStamm"
+                                                 << "GET ret:table";
+    QTest::newRow("TInventurMethodsDM.RegalVerwaltung") << "TInventurMethodsDM"
+                                                        << "RegalVerwaltung"
+                                                        << "GET ret:table";
+    QTest::newRow("TInventurMethodsDM.EANNummern") << "TInventurMethodsDM"
+                                                   << "EANNummern"
+                                                   << "GET ret:table";
+    QTest::newRow("TInventurMethodsDM.Farben") << "TInventurMethodsDM"
+                                               << "Farben"
+                                               << "GET ret:table";
+    QTest::newRow("TInventurMethodsDM.Getscanlistegruppen") << "TInventurMethodsDM"
+                                                            << "Getscanlistegruppen"
+                                                            << "GET ret:table";
+    QTest::newRow("TInventurMethodsDM.Getscanlistekopf") << "TInventurMethodsDM"
+                                                         << "Getscanlistekopf"
+                                                         << "GET ret:table";
+    QTest::newRow("TInventurMethodsDM.Getscanlistezuordnung") << "TInventurMethodsDM"
+                                                              << "Getscanlistezuordnung"
+                                                              << "GET ret:table";
+    QTest::newRow("TInventurMethodsDM.GetCountFromScanlisteNr") << "TInventurMethodsDM"
+                                                                << "GetCountFromScanlisteNr"
+                                                                << "GET scanlistenr:int ret:int";
+    QTest::newRow("TVerkaufKarteiMethodsDM.Berechnen") << "TVerkaufKarteiMethodsDM"
+                                                       << "Berechnen"
+                                                       << "GET von:datetime bis:datetime ret:text";
+    QTest::newRow("TVerkaufKarteiMethodsDM.Tabelle")
+            << "TVerkaufKarteiMethodsDM"
+            << "Tabelle"
+            << "GET settings:text level:int parentkey:int pagelength:int page:int out "
+               "moreresults:bool ret:table";
+    QTest::newRow("TVerkaufKarteiMethodsDM.Baum")
+            << "TVerkaufKarteiMethodsDM"
+            << "Baum"
+            << "GET settings:text level:int parentkey:int ret:TVerkaufKarteiBaumEbene";
+    QTest::newRow("TVerkaufKarteiMethodsDM.Summen")
+            << "TVerkaufKarteiMethodsDM"
+            << "Summen"
+            << "GET settings:text level:int parentkey:int ret:TVerkaufKarteiSummenData";
+}
+
+void tst_InventurMethodsClient::methodTables()
+{
+    MethodTable::VerifyMethodTable(
+            {&TInventurMethodsDMClient::Methods(), &TVerkaufKarteiMethodsDMClient::Methods()},
+            fmodule->DSRestConnection1());
 }
 
 QTEST_GUILESS_MAIN(tst_InventurMethodsClient)

@@ -1,3 +1,4 @@
+#include "MethodTable.h"
 #include "api/ClientModule2.h"
 #include "datasnap/ContractJson.h"
 #include "datasnap/RestErrors.h"
@@ -27,11 +28,15 @@ private Q_SLOTS:
     void articleFilterSortAndColumnArriveAsSent();
     void customerSortArrivesAsSent();
     void criteriaEanTransformAndHints();
+    void textSearchFindsWhatLikeFinds_data();
+    void textSearchFindsWhatLikeFinds();
     void featureSearchAndPriceRange();
     void productGroupTree();
     void refusedRequests_data();
     void refusedRequests();
     void declarations();
+    void methodTables_data();
+    void methodTables();
 
 private:
     std::unique_ptr<TRefServer> fserver;
@@ -220,6 +225,49 @@ void tst_SearchMethodsClients::criteriaEanTransformAndHints()
     QCOMPARE(succ, QStringLiteral("|bar"));
 }
 
+void tst_SearchMethodsClients::textSearchFindsWhatLikeFinds_data()
+{
+    // The counts are those of a plain LIKE over the sample catalogue: the text index only makes
+    // the search quicker and must neither add nor lose an article.
+    QTest::addColumn<QString>("kriterium");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::newRow("word, other case") << ""
+                                      << "kabel" << 38;
+    QTest::newRow("umlaut, other case") << ""
+                                        << "KOPFHÖRER" << 0;
+    QTest::newRow("umlaut") << ""
+                            << "Kopfhörer" << 38;
+    QTest::newRow("two letters") << ""
+                                 << "TV" << 38;
+    QTest::newRow("make and name") << ""
+                                   << "son" << 50;
+    QTest::newRow("article number") << ""
+                                    << "100002" << 1;
+    QTest::newRow("number with zero") << ""
+                                      << "0100002" << 0;
+    QTest::newRow("quote") << ""
+                           << "\"Kabel" << 0;
+    QTest::newRow("wildcard taken literally") << ""
+                                              << "%-0" << 0;
+    QTest::newRow("description criterion") << "artbez"
+                                           << "usb" << 57;
+    QTest::newRow("description criterion, make") << "artbez"
+                                                 << "Sony" << 50;
+}
+
+void tst_SearchMethodsClients::textSearchFindsWhatLikeFinds()
+{
+    QFETCH(QString, kriterium);
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    bool more = true;
+    auto t = fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel(kriterium, text, {}, {}, {},
+                                                                       500, 1, more);
+    QCOMPARE(t->RecordCount(), count);
+    QVERIFY(!more);
+}
+
 void tst_SearchMethodsClients::featureSearchAndPriceRange()
 {
     TSearchArtikelMethodsDMClient *art = fmodule->GetSearchArtikelMethodsDMClient();
@@ -326,6 +374,76 @@ void tst_SearchMethodsClients::declarations()
             QCOMPARE(m->effect, DSEffect::ReadsOnly);
         }
     }
+}
+
+void tst_SearchMethodsClients::methodTables_data()
+{
+    // Every method of the proxies, as the method tables give them.
+    MethodTable::AddColumns();
+    QTest::newRow("TSearchArtikelMethodsDM.SearchArtikel")
+            << "TSearchArtikelMethodsDM"
+            << "SearchArtikel"
+            << "POST kriteriumid:text searchtext:text pars:TSearchArtikelSpecialFields "
+               "addfields:TArtikelAdditFields orderby:TArtikelOrderBy pagelength:int page:int out "
+               "moreresults:bool ret:table";
+    QTest::newRow("TSearchArtikelMethodsDM.SearchArtikelWithEANTransform")
+            << "TSearchArtikelMethodsDM"
+            << "SearchArtikelWithEANTransform"
+            << "POST kriteriumid:text searchtext:text pars:TSearchArtikelSpecialFields "
+               "addfields:TArtikelAdditFields orderby:TArtikelOrderBy pagelength:int page:int out "
+               "moreresults:bool ret:table";
+    QTest::newRow("TSearchArtikelMethodsDM.SearchArtikel2")
+            << "TSearchArtikelMethodsDM"
+            << "SearchArtikel2"
+            << "POST pars:TSearchArtikelSpecialFields addfields:TArtikelAdditFields "
+               "orderby:TArtikelOrderBy pagelength:int page:int out moreresults:bool ret:table";
+    QTest::newRow("TSearchArtikelMethodsDM.MinMaxPrize")
+            << "TSearchArtikelMethodsDM"
+            << "MinMaxPrize"
+            << "POST pars:TSearchArtikelSpecialFields out min:float out max:float";
+    QTest::newRow("TSearchArtikelMethodsDM.FeatureSearch")
+            << "TSearchArtikelMethodsDM"
+            << "FeatureSearch"
+            << "POST commandWrapper:TFeatureSearchCommandWrapper level:int id:int "
+               "hiernr:TNullableInteger pars:TSearchArtikelSpecialFields "
+               "addfields:TArtikelAdditFields orderby:TArtikelOrderBy pagelength:int page:int out "
+               "moreresults:bool out features:TFeatureSearchResult ret:table";
+    QTest::newRow("TSearchArtikelMethodsDM.GetKriteriumList") << "TSearchArtikelMethodsDM"
+                                                              << "GetKriteriumList"
+                                                              << "GET ret:TKriteriumList";
+    QTest::newRow("TSearchArtikelMethodsDM.GetHints")
+            << "TSearchArtikelMethodsDM"
+            << "GetHints"
+            << "GET kriteriumid:text searchtext:text cursorpos:int out hintpred:text out hint:text "
+               "out hintsucc:text";
+    QTest::newRow("TSearchKundeMethodsDM.SearchKunde")
+            << "TSearchKundeMethodsDM"
+            << "SearchKunde"
+            << "POST kriteriumid:text searchtext:text orderby:TKundeOrderBy pagelength:int "
+               "page:int out moreresults:bool ret:table";
+    QTest::newRow("TSearchKundeMethodsDM.GetKriteriumList") << "TSearchKundeMethodsDM"
+                                                            << "GetKriteriumList"
+                                                            << "GET ret:TKriteriumList";
+    QTest::newRow("TSearchKundeMethodsDM.GetHints")
+            << "TSearchKundeMethodsDM"
+            << "GetHints"
+            << "GET kriteriumid:text searchtext:text cursorpos:int out hintpred:text out hint:text "
+               "out hintsucc:text";
+    QTest::newRow("TGBereichMethodsDM.GetGruppenStamm") << "TGBereichMethodsDM"
+                                                        << "GetGruppenStamm"
+                                                        << "GET level:int id:int ret:table";
+    QTest::newRow("TGBereichMethodsDM.GetGruppenStammKommissionierung")
+            << "TGBereichMethodsDM"
+            << "GetGruppenStammKommissionierung"
+            << "GET level:int id:int umlagerungtyp:int ret:table";
+}
+
+void tst_SearchMethodsClients::methodTables()
+{
+    MethodTable::VerifyMethodTable({&TSearchArtikelMethodsDMClient::Methods(),
+                                    &TSearchKundeMethodsDMClient::Methods(),
+                                    &TGBereichMethodsDMClient::Methods()},
+                                   fmodule->DSRestConnection1());
 }
 
 QTEST_GUILESS_MAIN(tst_SearchMethodsClients)

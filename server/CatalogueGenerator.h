@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Builds a new database file from the sample data whose search catalogue holds `count` made-up
+// articles instead of the sample's: names from their product group, make and model, valid
+// EAN-13 codes (some articles with a second one), prices, stock, ranks and serial numbers, and
+// the sales card index computed from them. The same count always gives the same articles.
+// Refuses a file that already exists. Throws ServerError on failure.
+namespace CatalogueGenerator {
+
+void Generate(const QString &path, qint64 count);
+
+// The EAN-13 check digit of twelve digits.
+int EanCheckDigit(const QString &twelveDigits);
+
+} // namespace CatalogueGenerator
