@@ -160,9 +160,11 @@ private Q_SLOTS:
         QCOMPARE(viewer->Document()->status(), QPdfDocument::Status::Ready);
         QCOMPARE(viewer->Document()->pageCount(), 2);
         QVERIFY(viewer->HintText().isEmpty());
-        w.form->resize(480, 800);
-        QCoreApplication::processEvents();
-        GrabIfAsked(w.form, QStringLiteral("pdfviewer"));
+        if (!qEnvironmentVariableIsEmpty("VELKORA_GRAB_DIR")) {
+            w.form->resize(480, 800);
+            QTest::qWait(1000); // pages are rendered in the background
+            GrabIfAsked(w.form, QStringLiteral("pdfviewer"));
+        }
         w.form->BBackClick();
         w.Release();
     }
