@@ -207,6 +207,9 @@ Q_SIGNALS:
     void LocationMessage(double latitude, double longitude);
 
 protected:
+    // After the form's own handling the current screen hears of the keyboard too.
+    void DoVKOnScreen(QObject *Sender, bool KeyboardVisible, const QRect &Bounds) override;
+    void DoVKOffScreen(QObject *Sender, bool KeyboardVisible, const QRect &Bounds) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 

@@ -463,6 +463,22 @@ void TNewLoginF::LocationChanged(double latitude, double longitude)
     }
 }
 
+// Keyboard ---------------------------------------------------------------------------------
+
+void TNewLoginF::DoVKOnScreen(QObject *Sender, bool KeyboardVisible, const QRect &Bounds)
+{
+    TScrollableF::DoVKOnScreen(Sender, KeyboardVisible, Bounds);
+    if (TServicesFr *screen = ScreenOf(Page(ActivePage())))
+        screen->OnVKOn(Sender, KeyboardVisible, Bounds);
+}
+
+void TNewLoginF::DoVKOffScreen(QObject *Sender, bool KeyboardVisible, const QRect &Bounds)
+{
+    TScrollableF::DoVKOffScreen(Sender, KeyboardVisible, Bounds);
+    if (TServicesFr *screen = ScreenOf(Page(ActivePage())))
+        screen->OnVKOff(Sender, KeyboardVisible, Bounds);
+}
+
 // Logout -----------------------------------------------------------------------------------
 
 void TNewLoginF::DoLogout()

@@ -3,6 +3,7 @@
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ShellScreens.h"
 #include "gui/framework/VelkoraInterfaces.h"
+#include "gui/framework/VirtualKeyboard.h"
 #include "platform/MemTable.h"
 
 #include <QDir>
@@ -40,6 +41,17 @@ class TPlainFr : public TServicesFr
     Q_OBJECT
 public:
     using TServicesFr::TServicesFr;
+};
+
+// Records the keyboard reports it receives.
+class TEingabeFr : public TServicesFr
+{
+    Q_OBJECT
+public:
+    using TServicesFr::TServicesFr;
+    void OnVKOn(QObject *, bool, const QRect &bounds) override { log.append(bounds.height()); }
+    void OnVKOff(QObject *, bool, const QRect &) override { log.append(0); }
+    QList<int> log;
 };
 
 class TMenuFr : public TServicesFr, public IPersistentMenu
@@ -85,6 +97,7 @@ private Q_SLOTS:
         registry.Register<TKundeFr>();
         registry.Register<TPlainFr>();
         registry.Register<TMenuFr>();
+        registry.Register<TEingabeFr>();
         registry.Register(QString::fromLatin1(kNotificationsScreen),
                           [](QWidget *owner) { return new TFakeNotificationsFr(owner); });
     }
@@ -246,6 +259,18 @@ private Q_SLOTS:
         auto *list = qobject_cast<TFakeNotificationsFr *>(w.form->CurrentFrame());
         QVERIFY(list);
         QCOMPARE(list->rows, 1);
+        w.Release();
+    }
+
+    // The keyboard's reports reach the screen on the current page.
+    void theCurrentScreenHearsOfTheKeyboard()
+    {
+        ShellWorld w;
+        w.OpenMainFrame();
+        auto *screen = static_cast<TEingabeFr *>(w.form->OpenFrame(QStringLiteral("TEingabeFr")));
+        TVirtualKeyboard::Instance()->ReportShown(QRect(0, 500, 1024, 268));
+        TVirtualKeyboard::Instance()->ReportHidden(QRect(0, 500, 1024, 268));
+        QCOMPARE(screen->log, QList<int>({268, 0}));
         w.Release();
     }
 
