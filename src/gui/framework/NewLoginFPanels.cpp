@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -76,6 +77,17 @@ public:
     QWidget *Content() const { return fcontent; }
     // Width within a form of formWidth; 0 means as wide as the form.
     int fwidth = 0;
+
+protected:
+    // A line on the edge that faces the screen keeps the panel apart from the veil.
+    void paintEvent(QPaintEvent *event) override
+    {
+        QWidget::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(QPen(Style::Palette().listSeparator, Style::Metrics().separator));
+        const int x = fside == Left ? width() - 1 : 0;
+        painter.drawLine(x, 0, x, height());
+    }
 
 private:
     Side fside;
@@ -180,6 +192,15 @@ void TNewLoginF::CreatePanels()
     RNotification->setObjectName(QStringLiteral("RNotification"));
     RNotification->setFocusPolicy(Qt::NoFocus);
     RNotification->setMinimumHeight(Style::Metrics().touchTarget);
+    // Set apart from the header above it: the screen's colours with the accent as text.
+    RNotification->setStyleSheet(
+            QStringLiteral("QPushButton#RNotification { background: %1; color: %2; border: none; "
+                           "border-bottom: %3px solid %4; font-size: %5px; font-weight: bold; }")
+                    .arg(Style::Palette().content.name(QColor::HexArgb),
+                         Style::Palette().primary.name(QColor::HexArgb))
+                    .arg(Style::Metrics().separator)
+                    .arg(Style::Palette().listSeparator.name(QColor::HexArgb))
+                    .arg(Style::Metrics().textPixelSize));
     RNotification->hide();
     connect(RNotification, &QPushButton::clicked, this, [this] { NotificationClicked(); });
 

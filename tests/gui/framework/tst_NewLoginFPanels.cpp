@@ -254,6 +254,7 @@ private Q_SLOTS:
         w.form->PushMessages().AppendRecord({QStringLiteral("k"), QStringLiteral("{}"), {}});
         w.form->ShowNotificationBar(QStringLiteral("1 neue Nachricht"));
         QVERIFY(w.form->NotificationBarVisible());
+        GrabIfAsked(w.form, QStringLiteral("notification-bar"));
         w.form->NotificationClicked();
         QVERIFY(!w.form->NotificationBarVisible());
         auto *list = qobject_cast<TFakeNotificationsFr *>(w.form->CurrentFrame());
