@@ -1,4 +1,5 @@
 #include "app/StartUp.h"
+#include "app/frames/FramesRegistration.h"
 #include "app/options/OptionsRegistration.h"
 #include "app/shell/ShellScreens.h"
 #include "app/tools/ToolsRegistration.h"
@@ -33,6 +34,7 @@ public:
 // Each feature area registers its screens with the screen registry: one line per area.
 void RegisterScreens()
 {
+    RegisterFramesScreens();
     RegisterOptionsScreens();
     RegisterShellScreens();
     RegisterToolsScreens();
@@ -42,6 +44,9 @@ void RegisterScreens()
 
 int main(int argc, char *argv[])
 {
+    // The web page screen's engine shares its GL contexts with the widgets; it must be told
+    // before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TVelkoraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VelkoraMobile"));
     QApplication::setDesktopFileName(QStringLiteral("velkoramobile"));

@@ -27,6 +27,9 @@ public:
     virtual void ClearComponent() = 0;
     // The control itself, so the loader can check which screen owns it.
     virtual QWidget *LoadableWidget() = 0;
+    // After a failed page: the next drawing of the last row raises the callback again, so that
+    // scrolling to the end retries. Controls that raise it on every drawing need nothing.
+    virtual void RearmLastRow() {}
 };
 
 // The paging fields every grid carries, with the last-row trigger they share.
@@ -83,6 +86,7 @@ public:
     {
         fpaging.fOnLastRawDraw = std::move(value);
     }
+    void RearmLastRow() override { fpaging.FLastRowIndex = -1; }
     // The row for which the last-row callback was last raised, -1 for none.
     int LastRowIndex() const { return fpaging.FLastRowIndex; }
 

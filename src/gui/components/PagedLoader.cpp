@@ -2,6 +2,10 @@
 
 #include "framework/Exception.h"
 
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QScrollBar>
+
 namespace {
 
 struct TLoadRun
@@ -14,6 +18,49 @@ struct TLoadRun
     TPageFinished finished;
     // -1 once a newer load of the same control started: its pages are dropped.
     int generation = 0;
+    // Set after a failed page until the user scrolls or touches the control again. Showing the
+    // failure repaints the control; without this, that repaint would ask again at once and a
+    // server that keeps failing would be asked in a loop.
+    bool waitForUser = false;
+};
+
+// Ends the wait of a run after a failed page at the user's next scroll or press on the control.
+class TUserActionWatch : public QObject
+{
+public:
+    TUserActionWatch(QWidget *control, std::function<void()> action)
+        : QObject(control)
+        , faction(std::move(action))
+    {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(control)) {
+            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Fire(); });
+            area->viewport()->installEventFilter(this);
+        } else {
+            control->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin
+            || event->type() == QEvent::Wheel)
+            Fire();
+        return false;
+    }
+
+private:
+    void Fire()
+    {
+        if (!faction)
+            return;
+        const std::function<void()> action = std::move(faction);
+        faction = nullptr;
+        deleteLater();
+        action();
+    }
+
+    std::function<void()> faction;
 };
 
 void LoadPage(const std::shared_ptr<TLoadRun> &run)
@@ -45,6 +92,15 @@ void LoadPage(const std::shared_ptr<TLoadRun> &run)
                 if (!run->widget || generation != run->generation)
                     return;
                 run->loadable->SetIsWorking(false);
+                // The page stays as it was; once the user scrolls again, the next drawing of
+                // the last row asks for it again.
+                run->waitForUser = true;
+                new TUserActionWatch(run->widget, [run, generation] {
+                    if (generation != run->generation)
+                        return;
+                    run->waitForUser = false;
+                    run->loadable->RearmLastRow();
+                });
                 if (run->frame)
                     run->frame->ExceptionHandling(e);
             },
@@ -89,7 +145,7 @@ void LoadComponent(TServicesFr *frame, ILoadable *ALoadable, TPageDemand workDem
     LoadPage(run);
     // The control holds its run through this closure; the run does not hold the control.
     ALoadable->SetOnLastRawDraw([run] {
-        if (!run->frame || !run->widget || run->generation < 0)
+        if (!run->frame || !run->widget || run->generation < 0 || run->waitForUser)
             return;
         VASSERT(!run->loadable->GetAllLoaded());
         if (!run->loadable->GetIsWorking())

@@ -7,11 +7,17 @@
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/NewLoginF.h"
+#include "gui/framework/ShellScreens.h"
 
+#include "gui/components/ListView.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethod>
 #include <QLocale>
+#include <QScrollArea>
 #include <QStandardPaths>
 
 namespace {
@@ -22,6 +28,12 @@ QString &DocumentsFolderOverride()
 {
     static QString folder;
     return folder;
+}
+
+TVelkoraFr::TVKShowMode &ShowMode()
+{
+    static TVelkoraFr::TVKShowMode mode = TVelkoraFr::TVKShowMode::SystemDefault;
+    return mode;
 }
 
 } // namespace
@@ -117,12 +129,89 @@ void TVelkoraFr::OpenLocalFile(const QString &path)
 {
     auto *form = dynamic_cast<TNewLoginF *>(NewLoginF);
     VASSERT(form != nullptr);
-    form->OpenFrame(QStringLiteral("TPDFViewerFr"),
-                    [path](TServicesFr *viewer) { viewer->setProperty("fileName", path); });
+    form->OpenFrame(QString::fromLatin1(kPDFViewerScreen), [path](TServicesFr *viewer) {
+        if (auto *screen = dynamic_cast<IAddressScreen *>(viewer))
+            screen->Init(path);
+    });
 }
 
 void TVelkoraFr::ShowError(const QString &message)
 {
     VASSERT(NewLoginF != nullptr);
+    if (auto *form = dynamic_cast<TNewLoginF *>(NewLoginF))
+        form->PlayError();
     NewLoginF->GetDialog()->ShowMessage(message, QString());
+}
+
+// Keyboard ----------------------------------------------------------------------------------
+
+void TVelkoraFr::OnVKOn(QObject *Sender, bool KeyboardVisible, const QRect &Bounds)
+{
+    TServicesFr::OnVKOn(Sender, KeyboardVisible, Bounds);
+    QWidget *form = NewLoginF ? NewLoginF->Form() : nullptr;
+    QWidget *focused = form ? form->focusWidget() : nullptr;
+    if (!focused || !form->isAncestorOf(focused))
+        return;
+    const QRect keyboard(form->mapFromGlobal(Bounds.topLeft()), Bounds.size());
+    const QRect control(focused->mapTo(form, QPoint(0, 0)), focused->size());
+    if (!control.intersects(keyboard) || keyboard.top() >= control.bottom())
+        return;
+    QScrollArea *box = nullptr;
+    for (QWidget *w = focused->parentWidget(); w && !box; w = w->parentWidget())
+        box = qobject_cast<QScrollArea *>(w);
+    if (!box || !box->widget())
+        return;
+    if (FCustomScrollBox != box) {
+        if (FCustomScrollBox && FCustomScrollBox->widget()) {
+            QMargins old = FCustomScrollBox->widget()->contentsMargins();
+            old.setBottom(fScrollBoxOldBottom);
+            FCustomScrollBox->widget()->setContentsMargins(old);
+        }
+        fScrollBoxOldBottom = box->widget()->contentsMargins().bottom();
+    }
+    QMargins margins = box->widget()->contentsMargins();
+    margins.setBottom(Bounds.height());
+    box->widget()->setContentsMargins(margins);
+    FCustomScrollBox = box;
+    box->widget()->adjustSize();
+    box->ensureWidgetVisible(focused);
+}
+
+void TVelkoraFr::OnVKOff(QObject *Sender, bool KeyboardVisible, const QRect &Bounds)
+{
+    TServicesFr::OnVKOff(Sender, KeyboardVisible, Bounds);
+    if (FCustomScrollBox && FCustomScrollBox->widget()) {
+        QMargins margins = FCustomScrollBox->widget()->contentsMargins();
+        margins.setBottom(fScrollBoxOldBottom);
+        FCustomScrollBox->widget()->setContentsMargins(margins);
+    }
+    FCustomScrollBox = nullptr;
+}
+
+void TVelkoraFr::SetVKShowMode(TVKShowMode mode)
+{
+    ShowMode() = mode;
+    if (mode == TVKShowMode::Never)
+        QGuiApplication::inputMethod()->hide();
+}
+
+TVelkoraFr::TVKShowMode TVelkoraFr::VKShowMode()
+{
+    return ShowMode();
+}
+
+void TVelkoraFr::DirectKeyboardToggleHandler(QWidget *edit)
+{
+    if (!edit)
+        return;
+    edit->setFocus(Qt::OtherFocusReason);
+    if (ShowMode() != TVKShowMode::Never)
+        QGuiApplication::inputMethod()->show();
+}
+
+void TVelkoraFr::CleanReferences()
+{
+    TServicesFr::CleanReferences();
+    for (TMListView *list : findChildren<TMListView *>())
+        list->SetOnLastRawDraw(nullptr);
 }

@@ -2,10 +2,73 @@
 
 #include "gui/components/PagedLoader.h"
 #include "gui/framework/ServicesFr.h"
+#include "platform/MemTable.h"
+
+#include <QColor>
+#include <QPointer>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
+class QPainter;
+class QScrollArea;
 enum class TDialogResult;
+
+// Result holders: several results of one background call carried to the GUI thread. Each owns
+// what it holds and frees it with itself.
+struct TMoreDataObj
+{
+    std::unique_ptr<MemTable> DataObj;
+    bool MoreResults = false;
+};
+
+struct TMultiDSObj
+{
+    std::unique_ptr<MemTable> DS1;
+    std::unique_ptr<MemTable> DS2;
+    std::unique_ptr<MemTable> DS3;
+    QString dataset_str;
+};
+
+struct TCustomDSObj
+{
+    std::unique_ptr<MemTable> Res;
+    std::unique_ptr<QObject> Obj1;
+    std::unique_ptr<QObject> Obj2;
+    std::unique_ptr<QObject> Obj3;
+    bool valBool = false;
+    qint32 valInt = 0;
+    double valFloat = 0.0;
+    qint32 valInt2 = 0;
+    qint32 valInt3 = 0;
+    QString valStr;
+};
+
+struct TVarObj
+{
+    bool valBool = false;
+    qint32 valInt = 0;
+    double valFloat = 0.0;
+    qint32 valInt2 = 0;
+    qint32 valInt3 = 0;
+    double dt1 = 0.0; // day numbers
+    double dt2 = 0.0;
+    double dt3 = 0.0;
+};
+
+// One segment of an age-structure bar: the share (percent) of stock of one age class in a
+// product group.
+struct TAlterstrItem
+{
+    QString Text;
+    double Value = 0.0; // percent
+    qint32 Color = 0;   // ARGB
+    qint32 ID = 0;      // the group
+    QString GroupName;
+    QString MonthCount;
+};
+using TAlterstrItems = std::vector<TAlterstrItem>;
 
 // The base of nearly every screen: page-wise loading of lists and grids, the shared folder for
 // files from the server, money and percent formats and the close-confirmation hook.
@@ -16,6 +79,11 @@ class TVelkoraFr : public TServicesFr
 
 public:
     using TNotifyEvent = std::function<void(QObject *Sender)>;
+    using TCallback = std::function<void()>;
+    // How the virtual keyboard appears for an edit: as the system decides, never, or always.
+    enum class TVKShowMode { SystemDefault, Never, Always };
+    // The margin left of an age-structure bar that holds the group names.
+    static constexpr int kAgeBarNameMargin = 150;
 
     explicit TVelkoraFr(QWidget *owner = nullptr);
     ~TVelkoraFr() override;
@@ -51,9 +119,39 @@ public:
     // Opens the PDF viewer screen for a local file.
     void OpenLocalFile(const QString &path);
     void OpenURLFile(const QString &path, bool /*isPdf*/) { OpenLocalFile(path); }
-    // Shows a message in the program's dialog.
+    // Plays the error sound and shows a message in the program's dialog.
     void ShowError(const QString &message);
+
+    // The keyboard lift: when the virtual keyboard covers the focused control, the nearest
+    // scroll area around it gets a bottom margin as high as the keyboard and shows the control;
+    // when the keyboard goes, the margin goes too. Bounds are in screen coordinates.
+    void OnVKOn(QObject *Sender, bool KeyboardVisible, const QRect &Bounds) override;
+    void OnVKOff(QObject *Sender, bool KeyboardVisible, const QRect &Bounds) override;
+    // The process-wide show mode; "never" also hides a keyboard that is up.
+    static void SetVKShowMode(TVKShowMode mode);
+    static TVKShowMode VKShowMode();
+    // Focuses the edit and asks for the virtual keyboard (where the platform has one).
+    static void DirectKeyboardToggleHandler(QWidget *edit);
+
+    // Drops the last-row callbacks of the frame's list views, so that none keeps it alive.
+    void CleanReferences() override;
+
+    // Loads the age structure of one product group (level, id) for the session's branch into
+    // items (owned by the caller, which keeps it until callback) and calls callback.
+    void Fill(int groupid, int grouplevel, TAlterstrItems *items, TCallback callback);
+    // Draws the bar of the items of one group into rect: segments side by side in list order,
+    // each as wide as its percentage of the width; with showNames the group name stands in a
+    // margin of kAgeBarNameMargin pixels at the left; with showTexts each segment shows its text;
+    // white guide lines mark 20, 40, 60 and 80 percent.
+    static void AlterstrukturGruppeBar(QPainter *canvas, int groupid, const TAlterstrItems &items,
+                                       const QRectF &rect, bool showNames, bool showTexts,
+                                       const QColor &textColor);
+    // Appends one item per row of an age-structure answer ("wert", "proz", "color", "gruppe",
+    // "name"); a row without "color" keeps the colour of the row before.
+    static void AppendAgeItems(MemTable &data, TAlterstrItems &items);
 
 private:
     TNotifyEvent FCloseFrame;
+    QPointer<QScrollArea> FCustomScrollBox;
+    int fScrollBoxOldBottom = 0;
 };

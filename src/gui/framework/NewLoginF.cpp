@@ -12,6 +12,7 @@
 #include "gui/framework/Style.h"
 #include "gui/framework/StyleBookDM.h"
 #include "gui/framework/ZOQPopupF.h"
+#include "platform/MemTable.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -147,6 +148,7 @@ TNewLoginF::TNewLoginF(QWidget *parent)
                 page);
         page->layout()->addWidget(login);
     }
+    CreatePanels();
     AniIndicator1->hide();
     BBack->hide();
     BAdd->hide();
@@ -292,6 +294,8 @@ void TNewLoginF::PageChanged()
         }
         screen->OnShownFrame();
     }
+    // The menu button opens the side menu as a drawer above the login pages.
+    fMenuIsDrawer = index >= kMainFramePage;
     CapabilityRules::ApplyHeader(screen, index,
                                  CapabilityRules::THeader{.plus = BAdd,
                                                           .edit = BEdit,
@@ -358,6 +362,7 @@ void TNewLoginF::SetRightFrameFor(TServicesFr *screen)
         VASSERT(frame->parent() != nullptr);
         screen->SetRightFrame(frame);
     }
+    RightFrameToPanel(frame ? screen : nullptr);
 }
 
 void TNewLoginF::ShowNewFrame(TServicesFr *frm, bool checkaccessright)
@@ -380,6 +385,8 @@ void TNewLoginF::ShowNewFrame(TServicesFr *frm, bool checkaccessright)
     }
     frm->StartBegin = DayNumber::Now();
     TBusyEntry busy(this, QStringLiteral("loading"));
+    if (!CapabilityRules::KeepsSideMenu(frm))
+        HideMenu();
     const int active = ActivePage();
     QWidget *page = nullptr;
     if (active == kNewConnectionPage || active == PageCount() - 1) {
@@ -417,8 +424,7 @@ void TNewLoginF::ChangeToPrevTab()
     QWidget *leftPage = Page(left);
     SetActivePage(left - 1);
     DestroyPage(leftPage);
-    if (TServicesFr *screen = ScreenOf(Page(ActivePage())))
-        screen->RightFrame(); // the right-hand panel comes with the side panels
+    RightFrameToPanel(ScreenOf(Page(ActivePage())));
 }
 
 void TNewLoginF::CloseFree()
@@ -434,6 +440,7 @@ void TNewLoginF::CloseFree()
 void TNewLoginF::BBackClick()
 {
     VASSERT(ActivePage() >= kMainFramePage);
+    HideMenu();
     const CapabilityRules::TBackAnswer answer
             = CapabilityRules::AskBackHandlers(Page(ActivePage()));
     switch (CapabilityRules::DecideBackStep(answer)) {
@@ -445,6 +452,7 @@ void TNewLoginF::BBackClick()
     case CapabilityRules::TBackStep::OwnBackStep:
         break;
     }
+    DetachRightFrames();
     TServicesFr *screen = ScreenOf(Page(ActivePage()));
     if (!screen)
         throw Exception(QStringLiteral("Critical error! Cannot find any sfr!"));
@@ -556,6 +564,9 @@ void TNewLoginF::UpdateBusy()
     AniIndicator1->setEnabled(busy);
     AniIndicator1->setVisible(busy);
     SetCover(fCoverEnabled && busy);
+    if (works.isEmpty() && fServiceFrLoaded)
+        if (TServicesFr *screen = ScreenOf(Page(ActivePage())))
+            fServiceFrLoaded(screen);
 }
 
 void TNewLoginF::SetCover(bool visible)
@@ -634,4 +645,6 @@ void TNewLoginF::resizeEvent(QResizeEvent *event)
 {
     TScrollableF::resizeEvent(event);
     PanelCover->setGeometry(rect());
+    HideMenu();
+    LayoutPanels();
 }

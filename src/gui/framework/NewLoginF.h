@@ -6,15 +6,22 @@
 #include "gui/framework/ScrollableF.h"
 #include "gui/framework/ServicesFr.h"
 
+#include <QMap>
+#include <QPointF>
 #include <QPointer>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class MemTable;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class TAccessRights;
+class TDrawerPanel;
+class TEdgeGrip;
+class TMainOptionsFr;
 
 // Stands on the two login pages until the connection and login screens arrive. It is a screen
 // like them (never closed) and hides the menu and back buttons as they will.
@@ -119,7 +126,103 @@ public:
     QVariant GetPersOpt(TPersOptions option) const { return fPersOptions.Get(option); }
     void SetPersOpt(TPersOptions option, const QVariant &value) { fPersOptions.Set(option, value); }
 
+    // --- Side panels, notification bar, application events, logout (NewLoginFPanels.cpp) ----
+
+    // The side menu (MultiView1) slides in from the left. As a drawer the menu button opens it;
+    // as a popover (login pages) only the code does. The main frame puts the main menu into
+    // SideMenuContent(). A phone's menu is as wide as the form.
+    void MenuEnable();
+    void MenuDisable();
+    bool MenuIsDrawer() const { return fMenuIsDrawer; }
+    // Whether a swipe from the left edge may open the side menu.
+    void EnableMenuDrawer();
+    void DisableMenuDrawer();
+    bool MenuDrawerEnabled() const;
+    void ShowMenu();
+    void HideMenu();
+    bool MenuShown() const;
+    QWidget *SideMenuContent() const;
+
+    // The side options panel (mvOptions) on the right with the options frame made with the form.
+    void ShowMainOptions();
+    void HideMainOptions();
+    bool MainOptionsShown() const;
+    TMainOptionsFr *GetMainOptions();
+
+    // The right-hand drawer (mvRight): it holds the right-hand frame of the current screen and
+    // opens with a swipe from the right edge while the screen has one.
+    void ShowMVRight();
+    void HideMVRight();
+    bool MVRightShown() const;
+    bool RightDrawerEnabled() const;
+    QWidget *RightPanelContent() const;
+
+    // The notification bar over the pages; hidden after creation. A tap hides it and opens the
+    // notifications screen filled from PushMessages().
+    void ShowNotificationBar(const QString &text);
+    bool NotificationBarVisible() const;
+    void NotificationClicked();
+    // Received push messages, one row each: "datakey", "json", "dataobject" (texts).
+    MemTable &PushMessages();
+    // Always empty: this program receives no push messages.
+    QString GetDevicePushToken() const { return QString(); }
+
+    // Application events. Every event goes first to the handler the main frame sets; only low
+    // memory has behaviour of its own. The answer is always "handled".
+    enum class TApplicationEvent {
+        FinishedLaunching,
+        BecameActive,
+        WillBecomeInactive,
+        EnteredBackground,
+        WillBecomeForeground,
+        WillTerminate,
+        LowMemory,
+        TimeChange,
+        OpenURL
+    };
+    using TAppEventHandler = std::function<void(TApplicationEvent event, QObject *context)>;
+    void SetOnHandleAppEventNeeded(TAppEventHandler handler)
+    {
+        FOnHandleAppEventNeeded = std::move(handler);
+    }
+    bool HandleAppEvent(TApplicationEvent event, QObject *context = nullptr);
+    // Named events that modules register for their return from another app; the form itself
+    // never calls them.
+    QMap<QString, std::function<void()>> &ReturnFromAppEvents() { return fReturnFromAppEvents; }
+    // Where error reports go (text, caption); the error report module sets it. Without one a
+    // report is written to the debug log.
+    using TErrorReportSender = std::function<void(const QString &text, const QString &caption)>;
+    void SetErrorReportSender(TErrorReportSender sender) { fErrorReport = std::move(sender); }
+    // The session identity text that heads an error report.
+    QString FullID;
+
+    // A new position from the location sensor: remembered, and published to the subscribers
+    // (LocationMessage) at most once an hour.
+    void LocationChanged(double latitude, double longitude);
+    QPointF LastLocation() const { return FLastLocation; }
+
+    // Called with the current screen when the busy list becomes empty (developer test manager).
+    void SetServiceFrLoaded(std::function<void(TServicesFr *)> handler)
+    {
+        fServiceFrLoaded = std::move(handler);
+    }
+
+    // Logs out: the session ends, every screen closes, and the login page stays disabled with
+    // "Es wird abgemeldet..." until the releaser has freed every closed screen.
+    void DoLogout();
+    bool LoggingOutShown() const;
+    // The error sound "error.mp3" of the program's folder. This build has no media player: a
+    // missing file and a present one both stay silent.
+    void PlayError();
+
+Q_SIGNALS:
+    // A new position, published at most once an hour (the main menu subscribes).
+    void LocationMessage(double latitude, double longitude);
+
 protected:
+    // After the form's own handling the current screen hears of the keyboard too.
+    void DoVKOnScreen(QObject *Sender, bool KeyboardVisible, const QRect &Bounds) override;
+    void DoVKOffScreen(QObject *Sender, bool KeyboardVisible, const QRect &Bounds) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
@@ -134,6 +237,14 @@ private:
     void SetRightFrameFor(TServicesFr *screen);
     void StyleHeader();
     void LoadPersonalOptionsAndStyle();
+
+    // The side panels' part of construction, resizing and page changes.
+    void CreatePanels();
+    void LayoutPanels();
+    void SlideIn(TDrawerPanel *panel);
+    void RightFrameToPanel(TServicesFr *screen);
+    void DetachRightFrames();
+    void LogoutCompleted();
 
     QWidget *RTop;
     QPushButton *BBack;
@@ -156,4 +267,24 @@ private:
     // Global properties and personal options.
     TGlobalProperties fGlobVariables;
     TPersonalOptions fPersOptions;
+
+    // Side panels and what goes with them (NewLoginFPanels.cpp).
+    TDrawerPanel *MultiView1 = nullptr;
+    TDrawerPanel *mvRight = nullptr;
+    TDrawerPanel *mvOptions = nullptr;
+    QWidget *fDrawerVeil = nullptr;
+    TEdgeGrip *fLeftGrip = nullptr;
+    TEdgeGrip *fRightGrip = nullptr;
+    TMainOptionsFr *FMainOptions = nullptr;
+    QPushButton *RNotification = nullptr;
+    QLabel *Label3 = nullptr;
+    bool fMenuIsDrawer = false;
+    std::unique_ptr<MemTable> fPushMessages;
+    TAppEventHandler FOnHandleAppEventNeeded;
+    QMap<QString, std::function<void()>> fReturnFromAppEvents;
+    TErrorReportSender fErrorReport;
+    bool FLowMemDialogOn = false;
+    QPointF FLastLocation;
+    double LastLocNotification = 0.0;
+    std::function<void(TServicesFr *)> fServiceFrLoaded;
 };

@@ -5,6 +5,7 @@
 #include "gui/components/PagedLoader.h"
 #include "gui/components/RichListView.h"
 
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -107,8 +108,11 @@ class tst_Paging : public QObject
 private Q_SLOTS:
     void pagesLoadAsTheViewScrolls_data();
     void pagesLoadAsTheViewScrolls();
+    void aListWithoutFurtherRowsNeverAsksForPage2_data();
+    void aListWithoutFurtherRowsNeverAsksForPage2();
     void aPageOfAnOlderSearchIsDropped();
-    void aFailedPageIsShownAndTheControlIsFreeAgain();
+    void aFailedPageIsShownAndRetriedOnTheNextDraw_data();
+    void aFailedPageIsShownAndRetriedOnTheNextDraw();
     void theControlMustBelongToTheScreen();
 
 private:
@@ -165,6 +169,33 @@ void tst_Paging::pagesLoadAsTheViewScrolls()
     delete screen;
 }
 
+void tst_Paging::aListWithoutFurtherRowsNeverAsksForPage2_data()
+{
+    pagesLoadAsTheViewScrolls_data();
+}
+
+// The server answers the first page with "no more rows": scrolling to its end asks nothing.
+void tst_Paging::aListWithoutFurtherRowsNeverAsksForPage2()
+{
+    QFETCH(int, kind);
+    ScreenWorld world;
+    const std::unique_ptr<MemTable> few = ArticleTable(150);
+    auto *screen = new TPagingScreen(TPagingScreen::Kind(kind), few.get());
+    screen->setParent(&world.mainForm);
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    screen->Search();
+    QTRY_VERIFY_WITH_TIMEOUT(screen->Idle(), 10000);
+    QVERIFY(screen->fcontrol->GetAllLoaded());
+    screen->ShowEnd();
+    screen->ShowEnd();
+    QCoreApplication::processEvents();
+    QVERIFY(world.CallsEnded());
+    QCOMPARE(screen->demands.load(), 1);
+    QCOMPARE(screen->Rows(), 150);
+    delete screen;
+}
+
 void tst_Paging::aPageOfAnOlderSearchIsDropped()
 {
     ScreenWorld world;
@@ -187,15 +218,25 @@ void tst_Paging::aPageOfAnOlderSearchIsDropped()
     delete screen;
 }
 
-void tst_Paging::aFailedPageIsShownAndTheControlIsFreeAgain()
+void tst_Paging::aFailedPageIsShownAndRetriedOnTheNextDraw_data()
 {
+    pagesLoadAsTheViewScrolls_data();
+}
+
+void tst_Paging::aFailedPageIsShownAndRetriedOnTheNextDraw()
+{
+    QFETCH(int, kind);
     ScreenWorld world;
-    auto *screen = new TPagingScreen(TPagingScreen::Grid, fsource.get());
+    auto *screen = new TPagingScreen(TPagingScreen::Kind(kind), fsource.get());
     screen->setParent(&world.mainForm);
     screen->show();
     QVERIFY(QTest::qWaitForWindowExposed(screen));
-    screen->beforeDemand = [](int page) {
+    std::atomic_bool failPage2{true};
+    std::atomic_int page2Demands{0};
+    screen->beforeDemand = [&](int page) {
         if (page == 2)
+            ++page2Demands;
+        if (page == 2 && failPage2)
             throw Exception(QStringLiteral("Server nicht erreichbar"));
     };
     screen->Search();
@@ -206,6 +247,18 @@ void tst_Paging::aFailedPageIsShownAndTheControlIsFreeAgain()
     QVERIFY(!screen->fcontrol->GetIsWorking());
     QCOMPARE(screen->fcontrol->GetCurrentPage(), 1);
     QCOMPARE(screen->Rows(), 200);
+    world.Dialog()->HideDialog();
+
+    // Showing the failure repainted the list, which asked nothing.
+    QCOMPARE(page2Demands.load(), 1);
+    // The user swipes up a little and back to the end: the same page is asked for once more.
+    failPage2 = false;
+    screen->fview->verticalScrollBar()->setValue(screen->fview->verticalScrollBar()->value() - 40);
+    screen->ShowEnd();
+    QTRY_VERIFY_WITH_TIMEOUT(screen->fcontrol->GetCurrentPage() >= 2 && screen->Idle(), 10000);
+    QVERIFY(world.CallsEnded());
+    QVERIFY(screen->Rows() >= 400);
+    QCOMPARE(page2Demands.load(), 2);
     delete screen;
 }
 

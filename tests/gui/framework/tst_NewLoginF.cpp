@@ -1,4 +1,4 @@
-#include "ScreenWorld.h"
+#include "ShellWorld.h"
 #include "gui/framework/AccessRights.h"
 #include "gui/framework/NewLoginF.h"
 #include "gui/framework/ScreenRegistry.h"
@@ -42,52 +42,6 @@ class TInventurFr : public TServicesFr
     Q_OBJECT
 public:
     using TServicesFr::TServicesFr;
-};
-
-// The main form with the two GUI modules driven by hand.
-struct ShellWorld
-{
-    ShellWorld()
-        : threadDM(TThreadDM::Options{.manualTicks = true})
-        , releaser(TFrReleaserDM::Options{.manualTicks = true})
-        , caller(2)
-    {
-        ThreadDM = &threadDM;
-        FrReleaserDM = &releaser;
-        TServicesFr::initservices(&caller);
-        form = new TNewLoginF;
-        form->SetAccessRights(&rights);
-        form->show();
-    }
-    ~ShellWorld()
-    {
-        delete form;
-        TServicesFr::initservices(nullptr);
-        FrReleaserDM = nullptr;
-        ThreadDM = nullptr;
-    }
-    // Frees what the releaser holds.
-    void Release()
-    {
-        for (int i = 0; i < 5; ++i) {
-            threadDM.timerXCallTimer();
-            releaser.Timer1Timer();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    TServicesFr *OpenMainFrame()
-    {
-        form->SetActivePage(TNewLoginF::kLoginPage);
-        return form->OpenFrame(QStringLiteral("TMainFrameFr"));
-    }
-
-    TThreadDM threadDM;
-    TFrReleaserDM releaser;
-    WorldCaller caller;
-    TAccessRights rights{[] {
-        return false;
-    }};
-    TNewLoginF *form = nullptr;
 };
 
 } // namespace

@@ -6,8 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <zlib.h>
 
@@ -100,6 +106,107 @@ private Q_SLOTS:
         QVERIFY(!got);
         frame.CloseFrameConfirmed(TDialogResult::dOK);
         QCOMPARE(got, &frame);
+    }
+
+    // Segments of 50 and 30 percent fill 80 percent of the width after the name margin; items
+    // of other groups are not drawn.
+    void anAgeBarFillsItsShareOfTheWidth_data()
+    {
+        QTest::addColumn<bool>("showNames");
+        QTest::newRow("without names") << false;
+        QTest::newRow("with names") << true;
+    }
+    void anAgeBarFillsItsShareOfTheWidth()
+    {
+        QFETCH(bool, showNames);
+        const QColor red(200, 0, 0), blue(0, 0, 200), background(Qt::black);
+        const TAlterstrItems items{
+                {.Text = "0-3", .Value = 50, .Color = qint32(red.rgba()), .ID = 7},
+                {.Text = "x", .Value = 40, .Color = qint32(0xFF00FF00), .ID = 8},
+                {.Text = "4-6", .Value = 30, .Color = qint32(blue.rgba()), .ID = 7}};
+        QImage image(650, 40, QImage::Format_ARGB32);
+        image.fill(background);
+        QPainter painter(&image);
+        TVelkoraFr::AlterstrukturGruppeBar(&painter, 7, items, QRectF(0, 0, 650, 40), showNames,
+                                           false, Qt::white);
+        painter.end();
+        const int left = showNames ? TVelkoraFr::kAgeBarNameMargin : 0;
+        const int w = 650 - left;
+        const int y = 2; // above the guide lines
+        QCOMPARE(image.pixelColor(left + 1, y), red);
+        QCOMPARE(image.pixelColor(left + w / 2 - 2, y), red);
+        QCOMPARE(image.pixelColor(left + w / 2 + 2, y), blue);
+        QCOMPARE(image.pixelColor(left + w * 8 / 10 - 2, y), blue);
+        QCOMPARE(image.pixelColor(left + w * 8 / 10 + 2, y), background);
+        if (showNames)
+            QCOMPARE(image.pixelColor(left - 2, y), background);
+        QCOMPARE(image.pixelColor(left + w / 5, 20), QColor(Qt::white)); // guide at 20 %
+    }
+
+    // A row without a colour keeps the colour of the row before.
+    void ageItemsCarryTheColourOver()
+    {
+        MemTable data;
+        data.AddField("wert", FieldType::String, 10);
+        data.AddField("proz", FieldType::Float);
+        data.AddField("gruppe", FieldType::Integer);
+        data.AddField("name", FieldType::String, 20);
+        data.Open();
+        data.AppendRecord({"0-3 M", 60.0, 3, "Werkzeug"});
+        TAlterstrItems items{{.Color = 5}};
+        TVelkoraFr::AppendAgeItems(data, items);
+        QCOMPARE(items.size(), size_t(2));
+        QCOMPARE(items[1].Text, QStringLiteral("0-3 M"));
+        QCOMPARE(items[1].Value, 60.0);
+        QCOMPARE(items[1].ID, 3);
+        QCOMPARE(items[1].GroupName, QStringLiteral("Werkzeug"));
+        QCOMPARE(items[1].Color, 0); // no colour column: nothing to carry yet
+        MemTable colored;
+        colored.AddField("wert", FieldType::String, 10);
+        colored.AddField("proz", FieldType::Float);
+        colored.AddField("color", FieldType::Integer);
+        colored.AddField("gruppe", FieldType::Integer);
+        colored.AddField("name", FieldType::String, 20);
+        colored.Open();
+        colored.AppendRecord({"a", 1.0, 42, 1, "n"});
+        colored.AppendRecord({"b", 2.0, QVariant(), 1, "n"});
+        TAlterstrItems more;
+        TVelkoraFr::AppendAgeItems(colored, more);
+        QCOMPARE(more[0].Color, 42);
+        QCOMPARE(more[1].Color, 0); // a null colour reads as 0
+    }
+
+    // The keyboard lifts the scroll area around the focused edit by its height, and only
+    // while it is up.
+    void theKeyboardLiftsTheScrollAreaOfTheFocusedEdit()
+    {
+        ScreenWorld world;
+        world.mainForm.resize(400, 600);
+        auto *frame = new TVelkoraFr(&world.mainForm);
+        frame->setGeometry(0, 50, 400, 550);
+        auto *area = new QScrollArea(frame);
+        area->setGeometry(frame->rect());
+        area->setWidgetResizable(true);
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        layout->addSpacing(450);
+        auto *edit = new QLineEdit(content);
+        layout->addWidget(edit);
+        area->setWidget(content);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&world.mainForm));
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        const QRect keyboard(world.mainForm.mapToGlobal(QPoint(0, 350)), QSize(400, 250));
+        frame->OnVKOn(nullptr, true, keyboard);
+        QCOMPARE(content->contentsMargins().bottom(), 250);
+        frame->OnVKOff(nullptr, false, keyboard);
+        QCOMPARE(content->contentsMargins().bottom(), 0);
+        // A keyboard below the edit leaves everything as it is.
+        const QRect low(world.mainForm.mapToGlobal(QPoint(0, 590)), QSize(400, 10));
+        area->verticalScrollBar()->setValue(0);
+        frame->OnVKOn(nullptr, true, low);
+        QCOMPARE(content->contentsMargins().bottom(), 0);
     }
 };
 

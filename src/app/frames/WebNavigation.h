@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QUrl>
+
+// Where a navigation inside the web page screen may go. The screen shows pages the program was
+// asked to show and HTML from the server; neither runs scripts, and nothing in them may move
+// the screen on its own (a meta refresh, a frame pointing at a local file, a custom scheme).
+// A link goes to the system browser, and only when the user clicked it.
+namespace WebNavigation {
+
+enum class TKind {
+    ProgramLoad, // the screen's own Init/InitHTML
+    LinkClicked, // the user tapped a link
+    Redirect,    // the server redirected a load
+    FormSubmitted,
+    BackForward,
+    Reload,
+    Other // meta refresh, anything the page starts by itself
+};
+
+enum class TDecision {
+    Allow,       // load it in the screen
+    OpenOutside, // hand it to the system browser (or mail program) instead
+    Refuse
+};
+
+// What the screen shows: HTML text from the server, or a page the program was given the address
+// of. Server HTML has no business moving the screen at all (a refresh is reported as a
+// redirect); a web page may follow its own redirects.
+enum class TContent { ServerHtml, WebPage };
+
+// isMainFrame: the navigation replaces the page, not a frame inside it.
+TDecision Decide(const QUrl &url, TKind kind, bool isMainFrame, TContent content);
+
+// Whether the screen may show the address at all: http and https (and the program's own HTML).
+bool IsWebAddress(const QUrl &url);
+
+} // namespace WebNavigation

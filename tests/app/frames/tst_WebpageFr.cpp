@@ -1,0 +1,121 @@
+#include "app/frames/WebNavigation.h"
+#include "app/frames/WebpageFr.h"
+#include "gui/framework/DeviceLinks.h"
+#include "gui/framework/ScreenWorld.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+using WebNavigation::TDecision;
+using WebNavigation::TKind;
+
+Q_DECLARE_METATYPE(TKind)
+Q_DECLARE_METATYPE(TDecision)
+
+class tst_WebpageFr : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { DeviceLinks::SetUrlOpener(nullptr); }
+
+    // Only the screen's own loads stay in it; a tapped link goes outside; nothing else moves it.
+    void navigationRules_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<TKind>("kind");
+        QTest::addColumn<bool>("mainFrame");
+        QTest::addColumn<bool>("serverHtml");
+        QTest::addColumn<TDecision>("decision");
+        QTest::newRow("own html") << "data:text/html;charset=UTF-8,x" << TKind::ProgramLoad << true
+                                  << true << TDecision::Allow;
+        QTest::newRow("own address") << "https://preise.example.de/a" << TKind::ProgramLoad << true
+                                     << false << TDecision::Allow;
+        QTest::newRow("own file address")
+                << "file:///etc/passwd" << TKind::ProgramLoad << true << false << TDecision::Refuse;
+        QTest::newRow("tapped link") << "https://example.de/info" << TKind::LinkClicked << true
+                                     << false << TDecision::OpenOutside;
+        QTest::newRow("tapped mail link")
+                << "mailto:a@b.de" << TKind::LinkClicked << true << false << TDecision::OpenOutside;
+        QTest::newRow("tapped file link")
+                << "file:///etc/passwd" << TKind::LinkClicked << true << false << TDecision::Refuse;
+        QTest::newRow("tapped custom scheme")
+                << "zoqapp://kasse" << TKind::LinkClicked << true << false << TDecision::Refuse;
+        QTest::newRow("redirect") << "https://example.de/b" << TKind::Redirect << true << false
+                                  << TDecision::Allow;
+        QTest::newRow("redirect to file")
+                << "file:///tmp/x" << TKind::Redirect << true << false << TDecision::Refuse;
+        QTest::newRow("meta refresh")
+                << "https://evil.example/" << TKind::Other << true << false << TDecision::Refuse;
+        QTest::newRow("frame in the page")
+                << "https://example.de/chart" << TKind::Other << false << false << TDecision::Allow;
+        QTest::newRow("local frame")
+                << "file:///etc/passwd" << TKind::Other << false << false << TDecision::Refuse;
+    }
+    void navigationRules()
+    {
+        QFETCH(QString, url);
+        QFETCH(TKind, kind);
+        QFETCH(bool, mainFrame);
+        QFETCH(bool, serverHtml);
+        QFETCH(TDecision, decision);
+        const auto content = serverHtml ? WebNavigation::TContent::ServerHtml
+                                        : WebNavigation::TContent::WebPage;
+        QCOMPARE(WebNavigation::Decide(QUrl(url), kind, mainFrame, content), decision);
+    }
+
+    // Server HTML is shown without running its scripts, and a link leaves only when tapped.
+    void serverHtmlRunsNoScriptAndLinksWaitForATap()
+    {
+        ScreenWorld world;
+        QList<QUrl> opened;
+        DeviceLinks::SetUrlOpener([&](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        TWebpageFr frame;
+        frame.resize(480, 400);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QSignalSpy loaded(frame.Browser(), &QWebEngineView::loadFinished);
+        frame.InitHTML(QStringLiteral(
+                "<html><head><title>Artikel</title>"
+                "<meta http-equiv=\"refresh\" content=\"0; url=https://example.org/weg\"></head>"
+                "<body style=\"margin:0;font-family:sans-serif\">"
+                "<a id=\"l\" href=\"https://example.org/datenblatt\" style=\"display:block;"
+                "height:200px;background:#dde\">Datenblatt</a>"
+                "<p>Akkuschrauber 18 V</p>"
+                "<script>document.title = 'Skript lief'; "
+                "location.href = 'https://example.org/skript';</script></body></html>"));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.size() >= 1, 30000);
+        QTest::qWait(300); // a refresh or a script would navigate now
+        QCOMPARE(frame.Browser()->title(), QStringLiteral("Artikel"));
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(frame.Browser()->url().scheme(), QStringLiteral("data"));
+        const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+        if (!dir.isEmpty())
+            frame.grab().save(QDir(dir).filePath(QStringLiteral("webpage.png")));
+
+        QWidget *input = frame.Browser()->focusProxy();
+        QVERIFY(input);
+        QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(40, 40));
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 10000);
+        QCOMPARE(opened.first(), QUrl(QStringLiteral("https://example.org/datenblatt")));
+        QCOMPARE(frame.Browser()->url().scheme(), QStringLiteral("data"));
+    }
+
+    void anAddressOtherThanWebIsRefused()
+    {
+        ScreenWorld world;
+        TWebpageFr frame;
+        frame.Init(QStringLiteral("file:///etc/passwd"));
+        QVERIFY(world.Dialog()->isVisible());
+        QVERIFY(frame.Browser()->url().isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_WebpageFr)
+#include "tst_WebpageFr.moc"
