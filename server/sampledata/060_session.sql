@@ -70,8 +70,12 @@ CREATE TABLE discovery_webservices (
 );
 
 INSERT INTO discovery_kunden (kundenick, pwhash) VALUES
-    ('velkora-demo', 'pbkdf2-sha256$100000$51cf8a4438695bc72e110a4e35812b73$bdd9a802b41ca268a223dbba938e39a1c8fac5dfdc18c30eca1dc7ffe183eede');
+    ('velkora-demo', 'pbkdf2-sha256$100000$6ed913000b920ef9b853a5a5a7a41df0$8a36442d4a59ece0ab6769865711cfda676c4d61a6599cb7dff73d95aef1b60f');
 
 INSERT INTO discovery_webservices (kundenick, position, datenbank, wsuser, wspass) VALUES
     ('velkora-demo', 1, 'Velkora Demo', 'webuser', 'secret'),
     ('velkora-demo', 2, 'Velkora Schulung', 'webuser', 'secret');
+
+-- A customer whose installation has no server yet.
+INSERT INTO discovery_kunden (kundenick, pwhash) VALUES
+    ('ohne-server', 'pbkdf2-sha256$100000$6ed913000b920ef9b853a5a5a7a41df0$8a36442d4a59ece0ab6769865711cfda676c4d61a6599cb7dff73d95aef1b60f');
