@@ -271,6 +271,7 @@ void TConnectionsListFr::ShowItemButtons()
         auto *remove = new QPushButton(QStringLiteral("Löschen"), row);
         remove->setObjectName(QStringLiteral("BDelete"));
         remove->setStyleSheet(Style::ButtonStyleSheet());
+        remove->setFont(Style::ButtonFont());
         remove->setMinimumHeight(Style::Metrics().touchTarget - 8);
         rowLayout->addWidget(remove);
         connect(remove, &QPushButton::clicked, this,

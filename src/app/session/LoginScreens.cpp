@@ -172,6 +172,7 @@ TFilialeLagerFr::TFilialeLagerFr(QWidget *owner)
     lbiSelected->setProperty(kNrProperty, 0);
     lbiSelected->setMinimumHeight(Style::Metrics().touchTarget);
     lbiSelected->setStyleSheet(Style::ButtonStyleSheet());
+    lbiSelected->setFont(Style::TextFont());
     layout->addWidget(lbiSelected);
     EArbPlatzBez
             = AddField(static_cast<QBoxLayout *>(layout), this,
@@ -382,6 +383,7 @@ TUserLoginWithSelectFr::TUserLoginWithSelectFr(QWidget *owner)
     ListBoxItem1->setObjectName(QStringLiteral("ListBoxItem1"));
     ListBoxItem1->setMinimumHeight(Style::Metrics().touchTarget);
     ListBoxItem1->setStyleSheet(Style::ButtonStyleSheet());
+    ListBoxItem1->setFont(Style::TextFont());
     layout->addWidget(ListBoxItem1);
     layout->addSpacing(Style::Metrics().spacing);
     UserLoginFr1 = new TUserLoginFr(this);

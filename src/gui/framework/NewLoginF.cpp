@@ -91,6 +91,8 @@ TNewLoginF::TNewLoginF(QWidget *parent)
     RTop->setAutoFillBackground(true);
     auto *header = new QHBoxLayout(RTop);
     header->setContentsMargins(4, 4, 4, 4);
+    // The same height whether or not the header's buttons show (the login pages hide them).
+    RTop->setMinimumHeight(Style::Metrics().touchTarget + 8);
     header->setSpacing(Style::Metrics().spacing / 2);
     BBack = HeaderButton(QStringLiteral("<"), RTop);
     BBack->setObjectName(QStringLiteral("BBack"));

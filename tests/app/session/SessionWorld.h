@@ -74,6 +74,13 @@ public:
         for (int i = 0; i < 20 && releaser.WaitingCount() > 0; ++i)
             releaser.Timer1Timer();
     }
+    // Saves a picture of the main form when VELKORA_GRAB_DIR names a folder.
+    void Grab(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+        if (!dir.isEmpty())
+            form->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
     TDialogF *Dialog() { return form->GetDialog(); }
     // Closes a message with its OK button.
     void Answer()

@@ -262,6 +262,7 @@ void tst_LoginScreens::newWorkplaceIsRegisteredAtTheChosenStore()
     QCOMPARE(choice->EArbPlatzBez->placeholderText(), QStringLiteral("NEU-07"));
 
     // Nothing chosen: nothing happens.
+    fworld->Grab(QStringLiteral("login-new-workplace"));
     QTest::mouseClick(choice->BAuswaehlen, Qt::LeftButton);
     QVERIFY(fserver->LogOf(QStringLiteral("CreateArbplatz")).isEmpty());
 
@@ -422,6 +423,7 @@ void tst_LoginScreens::fromAnEmptyHomeFolderToALoggedInMainForm()
     QVERIFY(customer);
     QTest::keyClicks(customer->EUser, QStringLiteral("velkora-demo"));
     QTest::keyClicks(customer->EPassword, QStringLiteral("demo123"));
+    fworld->Grab(QStringLiteral("connection-new"));
     QTest::mouseClick(customer->BConnect, Qt::LeftButton);
     QCOMPARE(fworld->Message(), QString());
 
@@ -432,6 +434,7 @@ void tst_LoginScreens::fromAnEmptyHomeFolderToALoggedInMainForm()
     select->EVerbindungName->setText(QStringLiteral("Demo/Laden"));
     QTest::keyClicks(select->ERenUser, QStringLiteral("anna"));
     QTest::keyClicks(select->ERenPasswd, QStringLiteral("anna123"));
+    fworld->Grab(QStringLiteral("connection-select"));
     QTest::mouseClick(select->Button1, Qt::LeftButton);
     fworld->Release();
 
@@ -446,6 +449,7 @@ void tst_LoginScreens::fromAnEmptyHomeFolderToALoggedInMainForm()
     QFile connections(fworld->folder.File("Connections.ini"));
     QVERIFY(connections.open(QIODevice::ReadOnly));
     QVERIFY(!connections.readAll().contains("anna123"));
+    fworld->Grab(QStringLiteral("login"));
 
     QTest::mouseClick(login->UserLoginFr1->BLogin, Qt::LeftButton);
     fworld->Tick();
