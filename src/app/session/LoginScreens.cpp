@@ -286,7 +286,7 @@ TLoginResult TUserLoginFr::FirstLogin()
     TLoginResult res
             = Session().FirstLogin(fwebservice, fwebserviceuser, fwebservicepass, EUser->text(),
                                    EPassword->text(), MainForm()->GetDevicePushToken(), usernr);
-    setProperty("usernr", usernr);
+    fusernr = usernr;
     return res;
 }
 
@@ -299,8 +299,8 @@ void TUserLoginFr::DoLogin()
             DoVersionComparison(res);
             break;
         case TLoginResultType::lrArbplatzNotFound:
-            FilialeLagerFr1->Refill(Session().GetFilialenUndLaeger(
-                    fwebservice, fwebserviceuser, fwebservicepass, property("usernr").toInt()));
+            FilialeLagerFr1->Refill(Session().GetFilialenUndLaeger(fwebservice, fwebserviceuser,
+                                                                   fwebservicepass, fusernr));
             FilialeLagerFr1->show();
             break;
         case TLoginResultType::lrVersionNotEqual:

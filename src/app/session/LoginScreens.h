@@ -116,6 +116,7 @@ private:
     QString fwebserviceuser;
     QString fwebservicepass;
     QString fvelkorapass;
+    int fusernr = 0; // of the last login attempt, for the branch list of a new workplace
     TOnLoggedIn fonloggedin;
     bool fIsLoggingIn = false;
 };
