@@ -28,6 +28,7 @@ private Q_SLOTS:
     void profileListChoosesAddsRenamesAndDeletes();
     void renameRules_data();
     void renameRules();
+    void withoutCredentialStoreTheUserIsToldOnce();
 
 private:
     // The main form on its login page with the profiles "Laden" (last used) and "Filiale/Nord".
@@ -248,6 +249,31 @@ void tst_ConnectionScreens::renameRules()
     std::sort(names.begin(), names.end());
     std::sort(profiles.begin(), profiles.end());
     QCOMPARE(names, profiles);
+}
+
+void tst_ConnectionScreens::withoutCredentialStoreTheUserIsToldOnce()
+{
+    fworld->keys->available = false;
+    TNewLoginF &form = fworld->Open();
+    auto *select = new TConnNewDBSelectFr;
+    select->fSelectedDB = [&form](const TConnectArgs &conn) {
+        form.OnConnect(conn);
+    };
+    form.ShowFrame(select);
+    select->Init(QStringLiteral("velkora-demo"),
+                 {TWebSvcInfo{"Velkora Demo", "webuser", "secret", fserver->Address()}});
+    select->ERenPasswd->setText(QStringLiteral("anna123"));
+    QTest::mouseClick(select->Button1, Qt::LeftButton);
+    QVERIFY2(fworld->Message().contains(QStringLiteral("nur bis zum Programmende")),
+             qPrintable(fworld->Message()));
+    fworld->Answer();
+    fworld->Release();
+    // The password stays for this run and is on the login page; no second notice.
+    auto *login = fworld->Current<TUserLoginWithSelectFr>();
+    QVERIFY(login);
+    QCOMPARE(login->UserLoginFr1->EPassword->text(), QStringLiteral("anna123"));
+    login->SetConnectionByName(QStringLiteral("Velkora Demo"));
+    QCOMPARE(fworld->Message(), QString());
 }
 
 QTEST_MAIN(tst_ConnectionScreens)
