@@ -60,6 +60,9 @@ namespace SessionControls {
 
 void ShowSecretNotices()
 {
+    // Without a main form the notices stay for a later call.
+    if (!NewLoginF)
+        return;
     const QStringList notices = TConnectionManager::TakeSecretNotices();
     if (!notices.isEmpty())
         ShowInfo(notices.join(QStringLiteral("\n\n")));

@@ -151,6 +151,10 @@ TNewLoginF::TNewLoginF(QWidget *parent)
     connect(Label2, &QPushButton::clicked, this,
             [this] { Label2->setText(Label2->text() == fFilLagBez ? fArbPlzBez : fFilLagBez); });
 
+    // Set before the login pages are made: they may have something to tell the user at once
+    // (a stored password that can no longer be read).
+    NewLoginF = this;
+
     // The login pages come from the session area when it is registered; the placeholders stand
     // in for them otherwise.
     const char *const loginClasses[] = {"TConnectionNewFr", "TUserLoginWithSelectFr"};
@@ -177,7 +181,6 @@ TNewLoginF::TNewLoginF(QWidget *parent)
     BEdit->hide();
     BMenu->hide();
     BSpecial1->hide();
-    NewLoginF = this;
     WireSession();
     // Without a stored profile the first page asks for a new connection.
     SetActivePage(loginScreens && TConnectionManager::IsEmpty() ? kNewConnectionPage : kLoginPage);
@@ -222,6 +225,10 @@ void TNewLoginF::OnAnmelden(const TConnectArgs &conn)
     if (!mainFrame)
         mainFrame = new TServicesFr(this);
     ShowNewFrame(mainFrame, true);
+    if (mainFrame->parent() == this) {
+        delete mainFrame; // refused by the access check, never placed
+        return;
+    }
     if (DAAL && DAAL->IsFilialAuswahlAfterLogin()) {
         TServicesFr *list = TScreenRegistry::Instance().Create(
                 QStringLiteral("TFilialeLagerListFr"), nullptr);

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void renameRules_data();
     void renameRules();
     void withoutCredentialStoreTheUserIsToldOnce();
+    void passwordOfALostKeyIsReportedAtStart();
 
 private:
     // The main form on its login page with the profiles "Laden" (last used) and "Filiale/Nord".
@@ -274,6 +275,21 @@ void tst_ConnectionScreens::withoutCredentialStoreTheUserIsToldOnce()
     QCOMPARE(login->UserLoginFr1->EPassword->text(), QStringLiteral("anna123"));
     login->SetConnectionByName(QStringLiteral("Velkora Demo"));
     QCOMPARE(fworld->Message(), QString());
+}
+
+void tst_ConnectionScreens::passwordOfALostKeyIsReportedAtStart()
+{
+    TConnectionManager::SetConnection(QStringLiteral("Laden"),
+                                      SessionWorld::Profile(*fserver, "anna", "anna123"));
+    TConnectionManager::SetLastConnection(QStringLiteral("Laden"));
+    // The credential store lost its key (a new device profile, a reset keyring).
+    TConnectionManager::SetKeyStore(std::make_shared<MemoryKeyStore>());
+    fworld->Open();
+    QVERIFY2(fworld->Message().contains(QStringLiteral("\"Laden\"")),
+             qPrintable(fworld->Message()));
+    auto *login = fworld->Current<TUserLoginWithSelectFr>();
+    QCOMPARE(login->UserLoginFr1->EPassword->text(), QString());
+    QCOMPARE(login->UserLoginFr1->EUser->text(), QStringLiteral("anna"));
 }
 
 QTEST_MAIN(tst_ConnectionScreens)
