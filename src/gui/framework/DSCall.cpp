@@ -12,7 +12,6 @@
 #include <QDateTime>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QSysInfo>
 
 namespace {
 
