@@ -6,6 +6,10 @@
 #include "WireFormat.h"
 
 #include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
 
 namespace {
 
@@ -207,6 +211,43 @@ void LoginByToken(ServerCall &c)
 void NoLogin(ServerCall &) {}
 
 } // namespace
+
+QByteArray WebServiceInfoAnswer(ServerState &state, const QByteArray &body,
+                                const QString &serviceUrl, int &status)
+{
+    // The body is "USER=<encoded>\r\nPASSWORD=<encoded>"; each value is percent-encoded, so
+    // neither line can carry a line break or an "=" of its own.
+    QString user, password;
+    for (const QByteArray &line : body.split('\n')) {
+        const QByteArray trimmed = line.endsWith('\r') ? line.chopped(1) : line;
+        const int eq = trimmed.indexOf('=');
+        if (eq < 0)
+            continue;
+        const QString value = QUrl::fromPercentEncoding(trimmed.mid(eq + 1));
+        if (trimmed.left(eq) == "USER")
+            user = value;
+        else if (trimmed.left(eq) == "PASSWORD")
+            password = value;
+    }
+    const auto customer
+            = state.db.QueryOne("SELECT pwhash FROM discovery_kunden WHERE kundenick = ?", {user});
+    if (user.isEmpty() || !customer || !state.CheckPassword(customer->at(0).toString(), password)) {
+        status = 401;
+        return WireFormat::ErrorBody(QStringLiteral("Kundenanmeldung fehlgeschlagen"));
+    }
+    QJsonArray list;
+    for (const auto &row : state.db.Query("SELECT datenbank, wsuser, wspass FROM "
+                                          "discovery_webservices WHERE kundenick = ? "
+                                          "ORDER BY position",
+                                          {user}))
+        list.append(QJsonObject{{QStringLiteral("database"), row[0].toString()},
+                                {QStringLiteral("webserviceuser"), row[1].toString()},
+                                {QStringLiteral("webservicepassword"), row[2].toString()},
+                                {QStringLiteral("url"), serviceUrl}});
+    status = 200;
+    return QJsonDocument(QJsonObject{{QStringLiteral("webservices"), list}})
+            .toJson(QJsonDocument::Compact);
+}
 
 void RegisterLogonMethods(MethodRegistry &r)
 {

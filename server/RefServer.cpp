@@ -648,7 +648,16 @@ void Handle(ServerState &state, const httplib::Request &req, httplib::Response &
             headers[QLatin1String(h)] = Header(req, h);
     x.log[QStringLiteral("headers")] = headers;
     const auto rest = ParsePath(target);
-    if (!rest)
+    if (path == "/webserviceinfo" && req.method == "POST") {
+        // The discovered service is this server, under the address the client used.
+        const QString url = QStringLiteral("%1://%2/rrest/velkoradss.dll")
+                                    .arg(state.options.tlsCert.isEmpty() ? "http" : "https",
+                                         Header(req, "Host"));
+        int status = 200;
+        const QByteArray answer
+                = WebServiceInfoAnswer(state, QByteArray::fromStdString(req.body), url, status);
+        Answer(x, status, answer);
+    } else if (!rest)
         AnswerError(x, 404, QStringLiteral("Unbekannter Pfad"));
     else
         HandleRest(state, x, *rest);

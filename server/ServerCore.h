@@ -155,6 +155,11 @@ private:
 };
 
 void RegisterLogonMethods(MethodRegistry &registry);
+// The supplier's discovery service ("/webserviceinfo"), which this server plays for its own
+// sample customers: checks the customer login of the POST body and lists the customer's web
+// services, each reachable at serviceUrl. Sets status (200, or 401 for a refused login).
+QByteArray WebServiceInfoAnswer(ServerState &state, const QByteArray &body,
+                                const QString &serviceUrl, int &status);
 void RegisterTestMethods(MethodRegistry &registry);
 void RegisterAdminMethods(MethodRegistry &registry);
 void RegisterAuswertungMethods(MethodRegistry &registry);

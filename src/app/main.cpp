@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 #include "app/frames/FramesRegistration.h"
 #include "app/options/OptionsRegistration.h"
+#include "app/session/SessionScreens.h"
 #include "app/shell/ShellScreens.h"
 #include "app/tools/ToolsRegistration.h"
 #include "gui/framework/AccessRights.h"
@@ -36,6 +37,7 @@ void RegisterScreens()
 {
     RegisterFramesScreens();
     RegisterOptionsScreens();
+    RegisterSessionScreens();
     RegisterShellScreens();
     RegisterToolsScreens();
 }

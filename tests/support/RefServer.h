@@ -10,8 +10,9 @@
 
 // Starts the reference server (velkora-refserver) on a free loopback port with a fresh
 // temporary database made from the sample data (server/sampledata/README.md: the small store,
-// web-service user "webuser"/"secret", staff such as "anna"/"anna123", device "KASSE-01"), with
-// the test control switched on; stops it when it goes out of scope.
+// web-service user "webuser"/"secret", staff such as "anna"/"anna123", device "KASSE-01", the
+// discovery customer "velkora-demo"/"demo123"), with the test control switched on; stops it when
+// it goes out of scope.
 class TRefServer
 {
 public:

@@ -4,6 +4,7 @@
 #include "framework/HelperDebug.h"
 #include "framework/HelperStrings.h"
 #include "gui/framework/AppFolder.h"
+#include "gui/framework/DataSnapAccessDM.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/NewLoginF.h"
@@ -61,7 +62,8 @@ void TVelkoraFr::CloseFrameConfirmed(TDialogResult res)
 
 QString TVelkoraFr::MoneyFormat()
 {
-    return QStringLiteral("0.00 ") + QLocale().currencySymbol();
+    // The session's currency (common information of the login), not the system locale's.
+    return QStringLiteral("0.00 ") + TDataSnapAccessDM::CurrencySymbol();
 }
 
 QString TVelkoraFr::PercFormat()
@@ -71,7 +73,7 @@ QString TVelkoraFr::PercFormat()
 
 QString TVelkoraFr::MoneyStr(double amount)
 {
-    return THelperStrings::CurrencyStr(amount, QLocale().currencySymbol());
+    return THelperStrings::CurrencyStr(amount, TDataSnapAccessDM::CurrencySymbol());
 }
 
 void TVelkoraFr::SetDocumentsFolderForTesting(const QString &folder)

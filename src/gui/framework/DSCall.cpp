@@ -1,5 +1,7 @@
 #include "gui/framework/DSCall.h"
 
+#include "gui/framework/DeviceIdentity.h"
+
 #include "api/ClientModule2.h"
 #include "datasnap/RestErrors.h"
 #include "framework/DayNumber.h"
@@ -10,7 +12,6 @@
 #include <QDateTime>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QSysInfo>
 
 namespace {
 
@@ -48,7 +49,9 @@ QDateTime ApiStamp(const QString &text)
 QString DeviceName()
 {
     QMutexLocker lock(&gDeviceNameLock);
-    return gDeviceName.isEmpty() ? QSysInfo::machineHostName() : gDeviceName;
+    // Without a name of its own the device is known by the start-up's device name, which
+    // honours the "-compname" switch, as in the discovery request.
+    return gDeviceName.isEmpty() ? GetDeviceName() : gDeviceName;
 }
 
 void SetDeviceName(const QString &name)

@@ -4,6 +4,7 @@
 #include "framework/Exception.h"
 #include "gui/framework/AccessRights.h"
 #include "gui/framework/CapabilityRules.h"
+#include "gui/framework/ConnectionManager.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/DocumentsFolder.h"
 #include "gui/framework/FrReleaserDM.h"
@@ -94,6 +95,8 @@ TNewLoginF::TNewLoginF(QWidget *parent)
     RTop->setAutoFillBackground(true);
     auto *header = new QHBoxLayout(RTop);
     header->setContentsMargins(4, 4, 4, 4);
+    // The same height whether or not the header's buttons show (the login pages hide them).
+    RTop->setMinimumHeight(Style::Metrics().touchTarget + 8);
     header->setSpacing(Style::Metrics().spacing / 2);
     BBack = HeaderButton(QStringLiteral("<"), RTop);
     BBack->setObjectName(QStringLiteral("BBack"));
@@ -113,6 +116,10 @@ TNewLoginF::TNewLoginF(QWidget *parent)
     header->addWidget(BBack);
     header->addWidget(BMenu);
     header->addWidget(Label1, 1);
+    Label2 = HeaderButton(QString(), RTop);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->hide();
+    header->addWidget(Label2);
     header->addWidget(AniIndicator1);
     header->addWidget(BSpecial1);
     header->addWidget(BEdit);
@@ -138,8 +145,25 @@ TNewLoginF::TNewLoginF(QWidget *parent)
     connect(BSpecial1, &QPushButton::clicked, this,
             [this] { CapabilityRules::PressSpecial(ScreenOf(Page(ActivePage())), BSpecial1); });
 
+    connect(Label2, &QPushButton::clicked, this,
+            [this] { Label2->setText(Label2->text() == fFilLagBez ? fArbPlzBez : fFilLagBez); });
+
+    // Set before the login pages are made: they may have something to tell the user at once
+    // (a stored password that can no longer be read).
+    NewLoginF = this;
+
+    // The login pages come from the session area when it is registered; the placeholders stand
+    // in for them otherwise.
+    const char *const loginClasses[] = {"TConnectionNewFr", "TUserLoginWithSelectFr"};
+    bool loginScreens = true;
     for (int i = 0; i < 2; ++i) {
         QWidget *page = NewPage();
+        if (TServicesFr *screen
+            = TScreenRegistry::Instance().Create(QLatin1String(loginClasses[i]), page)) {
+            page->layout()->addWidget(screen);
+            continue;
+        }
+        loginScreens = false;
         auto *login = new TLoginPlaceholderFr(
                 i == kNewConnectionPage
                         ? QStringLiteral("Neue Verbindung")
@@ -155,15 +179,102 @@ TNewLoginF::TNewLoginF(QWidget *parent)
     BEdit->hide();
     BMenu->hide();
     BSpecial1->hide();
-    NewLoginF = this;
-    SetActivePage(kLoginPage);
+    WireSession();
+    // Without a stored profile the first page asks for a new connection.
+    SetActivePage(loginScreens && TConnectionManager::IsEmpty() ? kNewConnectionPage : kLoginPage);
     resize(1024, 768);
     LoadPersonalOptionsAndStyle();
+}
+
+// Session ---------------------------------------------------------------------------------
+
+void TNewLoginF::WireSession()
+{
+    if (auto *connection = dynamic_cast<INewConnectionPage *>(ScreenOf(Page(kNewConnectionPage))))
+        connection->SetOnConnect([this](const TConnectArgs &conn) { OnConnect(conn); });
+    if (auto *login = dynamic_cast<ILoginPage *>(ScreenOf(Page(kLoginPage))))
+        login->SetOnAnmelden([this](const TConnectArgs &conn) { OnAnmelden(conn); });
+    // The session's works drive the busy indicator; its notifications arrive on this thread.
+    if (auto *session = dynamic_cast<TDataSnapAccessDM *>(DAAL)) {
+        session->OnAddWork = [this](const QStringList &names) {
+            for (const QString &name : names)
+                AddWork(name);
+        };
+        session->OnRemoveWork = [this](const QStringList &names) {
+            for (const QString &name : names)
+                RemoveWork(name);
+        };
+    }
+}
+
+void TNewLoginF::OnConnect(const TConnectArgs &conn)
+{
+    CloseAll();
+    if (auto *login = dynamic_cast<ILoginPage *>(ScreenOf(Page(kLoginPage))))
+        login->SetConnection(conn);
+    SetActivePage(kLoginPage);
+}
+
+void TNewLoginF::OnAnmelden(const TConnectArgs &conn)
+{
+    TConnectionManager::SetLastConnection(conn.connname);
+    // The main frame when its area is there; an empty root page otherwise, so that the
+    // session still has its page and its header.
+    TServicesFr *mainFrame = TScreenRegistry::Instance().Create(MainFrameClass(), this);
+    if (!mainFrame)
+        mainFrame = new TServicesFr(this);
+    ShowNewFrame(mainFrame, true);
+    if (mainFrame->parent() == this) {
+        delete mainFrame; // refused by the access check, never placed
+        return;
+    }
+    if (DAAL && DAAL->IsFilialAuswahlAfterLogin()) {
+        TServicesFr *list = TScreenRegistry::Instance().Create(
+                QStringLiteral("TFilialeLagerListFr"), nullptr);
+        auto *choice = dynamic_cast<IFilialeLagerList *>(list);
+        VASSERT(choice != nullptr);
+        choice->Init(DAAL->GetFilialenUndLaegerAfterLogin());
+        choice->SetOnFilLagerSelected([this](QObject *Sender, const QString &ABez, qint32 ANR) {
+            OnFilialeSelected(Sender, ABez, ANR);
+        });
+        TZOQPopupF *popup = TZOQPopupF::ShowPopup(
+                list, TShowPopupArgs{.size = TZOQPopupSize::Small, .deferShow = true});
+        popup->NoDefaultControl();
+        popup->show();
+        popup->raise();
+    } else if (DAAL) {
+        SetBranchCaption(DAAL->GetFirmaLagerBez());
+    }
+}
+
+void TNewLoginF::OnFilialeSelected(QObject *Sender, const QString &ABez, qint32 ANR)
+{
+    TZOQPopupF *popup = nullptr;
+    if (!TZOQPopupF::TryGetClosest(Sender, popup))
+        throw Exception(QStringLiteral("Critical error. FilPopup not found!"));
+    VASSERT(DAAL != nullptr);
+    DAAL->SetFiliale(TFilialeUndLagerRec{ANR});
+    SetBranchCaption(ABez);
+    popup->Close();
+}
+
+void TNewLoginF::SetBranchCaption(const QString &text)
+{
+    fFilLagBez = text;
+    fArbPlzBez = DAAL ? DAAL->GetCurrentArbplzBez() + QStringLiteral(" (")
+                                 + QString::number(DAAL->GetCurrentArbplz()) + QLatin1Char(')')
+                      : QString();
+    Label2->setText(fFilLagBez);
+    Label2->setVisible(!text.isEmpty());
 }
 
 TNewLoginF::~TNewLoginF()
 {
     FLoggingOut = true;
+    if (auto *session = dynamic_cast<TDataSnapAccessDM *>(DAAL)) {
+        session->OnAddWork = nullptr;
+        session->OnRemoveWork = nullptr;
+    }
     WorkList().clear();
 }
 
@@ -312,7 +423,10 @@ bool TNewLoginF::Granted(const QString &className) const
     if (!secured)
         return true;
     // Without a session nothing secured opens.
-    return fRights && fRights->HasAccess(TScreenClass{className, secured});
+    const TScreenClass screen{className, secured};
+    if (fRights)
+        return fRights->HasAccess(screen);
+    return DAAL && DAAL->HasAccess(screen);
 }
 
 void TNewLoginF::NoAccessAction(const QString &className)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/framework/DataSnapAccessDM.h"
 #include "gui/framework/GlobalProperties.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/PersonalOptions.h"
@@ -31,6 +32,50 @@ class TLoginPlaceholderFr : public TServicesFr, public IHideMainMenuButton
 
 public:
     TLoginPlaceholderFr(const QString &text, QWidget *owner = nullptr);
+};
+
+// A connection profile as the login pages hand it to the main form: after a new connection was
+// stored, and after a successful login (then user and password are the ones logged in with).
+struct TConnectArgs
+{
+    QString webservice;
+    QString webserviceuser;
+    QString webservicepass;
+    QString user;
+    QString password;
+    QString kundenick;
+    QString connname;
+};
+using TOnConnect = std::function<void(const TConnectArgs &)>;
+using TFilLagerSelectEvent = std::function<void(QObject *Sender, const QString &ABez, qint32 ANR)>;
+
+// The main form knows its login pages and the branch list only through these interfaces: the
+// screens themselves live in the session area and are created through the screen registry
+// ("TConnectionNewFr", "TUserLoginWithSelectFr", "TFilialeLagerListFr").
+class INewConnectionPage
+{
+public:
+    virtual ~INewConnectionPage() = default;
+    // Called once a new profile has been stored.
+    virtual void SetOnConnect(TOnConnect handler) = 0;
+};
+
+class ILoginPage
+{
+public:
+    virtual ~ILoginPage() = default;
+    // Shows the profile and puts its user and password into the login fields.
+    virtual void SetConnection(const TConnectArgs &conn) = 0;
+    // Called after a successful login.
+    virtual void SetOnAnmelden(TOnConnect handler) = 0;
+};
+
+class IFilialeLagerList
+{
+public:
+    virtual ~IFilialeLagerList() = default;
+    virtual void Init(const std::vector<TFilialeUndLager> &AFilLager) = 0;
+    virtual void SetOnFilLagerSelected(TFilLagerSelectEvent handler) = 0;
 };
 
 // The program's one window: a header (back, menu, caption, busy indicator, special, edit and
@@ -97,6 +142,13 @@ public:
     bool CoverVisible() const;
     // The indicator's click: the names of the running works in the dialog.
     void ShowWorkNames();
+
+    // The session (login pages, main frame after login, branch caption, logout).
+    void OnConnect(const TConnectArgs &conn);
+    void OnAnmelden(const TConnectArgs &conn);
+    void OnFilialeSelected(QObject *Sender, const QString &ABez, qint32 ANR);
+    void SetBranchCaption(const QString &text);
+    QPushButton *BranchCaption() const { return Label2; }
 
     // IMainFormServices
     TDialogF *GetDialog() override;
@@ -246,7 +298,12 @@ private:
     void DetachRightFrames();
     void LogoutCompleted();
 
+    void WireSession();
+
     QWidget *RTop;
+    QPushButton *Label2; // the branch caption; a tap shows the workplace instead
+    QString fFilLagBez;
+    QString fArbPlzBez;
     QPushButton *BBack;
     QPushButton *BMenu;
     QLabel *Label1;

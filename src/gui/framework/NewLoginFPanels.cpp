@@ -529,6 +529,7 @@ void TNewLoginF::DoLogout()
     BEdit->hide();
     BMenu->hide();
     BSpecial1->hide();
+    Label2->hide();
     FLoggingOut = false;
     SetActivePage(kLoginPage);
     // Nothing was waiting to be freed: the releaser has no idle moment to report.
@@ -543,6 +544,7 @@ void TNewLoginF::LogoutCompleted()
     Label3->hide();
     if (FrReleaserDM)
         FrReleaserDM->SetOnIdle(nullptr);
+    PageChanged();
 }
 
 bool TNewLoginF::LoggingOutShown() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/VelkoraTypen.h"
+
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QString>
@@ -8,9 +10,8 @@
 #include <array>
 #include <vector>
 
-// The software supplier of a web service. This is the shared contracts' enumeration; when the
-// contract unit lands, this declaration gives way to it.
-enum class TSoftwareLieferantTyp { sltZOQ, sltMirt, sltQx };
+// The software supplier of a web service (TSoftwareLieferantTyp) is the shared contracts'
+// enumeration.
 
 // One application server (web service) of a customer, as the discovery service lists it.
 struct TWebSvcInfo
