@@ -1,0 +1,346 @@
+#include "AreaScreens.h"
+#include "TempAppFolder.h"
+#include "app/shell/ShellStyle.h"
+#include "gui/framework/ConnectionManager.h"
+#include "gui/framework/DialogF.h"
+#include "gui/framework/MainOptionsFr.h"
+#include "gui/framework/VelkoraInterfaces.h"
+#include "shared/CommonDSShared.h"
+
+#include <QJsonObject>
+#include <QTimer>
+#include <QtTest>
+
+// A screen that shows margins, and one nested in another screen.
+class TSecretsFr : public TAreaFr, public ISecrets
+{
+    Q_OBJECT
+
+public:
+    using TAreaFr::TAreaFr;
+    void ToggleSecrets(bool Value) override { shown.append(Value); }
+    QList<bool> shown;
+};
+
+// The main frame of a logged-in user against the reference server: its side options, the
+// global properties, the margin switch, the pick-up poll, the QR code and shelf options and the
+// class-level entries that open a root screen.
+class tst_MainFrameFr : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void sideOptionsInOrder_data();
+    void sideOptionsInOrder();
+    void globalPropertiesAtCreation_data();
+    void globalPropertiesAtCreation();
+    void marginOptionNeedsThePurchasePriceWish();
+    void marginOptionReachesEverySecretsScreen();
+    void pickupPollPaintsTheTopBarAndStopsWhenTold();
+    void keyedOptionsOnceAfterANewLogin();
+    void qrCodeShowsTheServersPicture();
+    void shelfArticleOpensTheArticleCard();
+    void classEntriesOpenTheirRoot_data();
+    void classEntriesOpenTheirRoot();
+    void versionTextNamesTheAppVersionTwice();
+
+private:
+    QStringList Options() { return Texts(fworld->shell->MainOptions()->LBMainOptions); }
+    QListWidgetItem *Option(const QString &text);
+
+    std::unique_ptr<TRefServer> fserver;
+    std::unique_ptr<TempAppFolder> fhome;
+    std::unique_ptr<ShellWorld> fworld;
+};
+
+void tst_MainFrameFr::initTestCase()
+{
+    fserver = std::make_unique<TRefServer>();
+    RegisterShellScreens();
+    RegisterAreaScreens();
+    TScreenRegistry::Instance().Register<TSecretsFr>();
+}
+
+void tst_MainFrameFr::init()
+{
+    fhome = std::make_unique<TempAppFolder>();
+    fworld = std::make_unique<ShellWorld>(*fserver);
+}
+
+void tst_MainFrameFr::cleanup()
+{
+    fworld.reset();
+    fhome.reset();
+    fserver->ClearFaults();
+}
+
+QListWidgetItem *tst_MainFrameFr::Option(const QString &text)
+{
+    const auto found
+            = fworld->shell->MainOptions()->LBMainOptions->findItems(text, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void tst_MainFrameFr::sideOptionsInOrder_data()
+{
+    QTest::addColumn<bool>("debug");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("normal") << false
+                            << QStringList{"Version",
+                                           "Theme",
+                                           "Roh.,DB anzeigen ",
+                                           "Tethering",
+                                           "- Synchronisieren mit Tethering",
+                                           "- Artikel speichern",
+                                           "Tastatur anzeigen ",
+                                           "QR-Code Login",
+                                           "VShelf Artikel anzeigen"};
+    QTest::newRow("debug") << true
+                           << QStringList{"Version",
+                                          "Theme",
+                                          "Debug",
+                                          "Roh.,DB anzeigen ",
+                                          "Tethering",
+                                          "- Synchronisieren mit Tethering",
+                                          "- Artikel speichern",
+                                          "Tastatur anzeigen ",
+                                          "QR-Code Login",
+                                          "VShelf Artikel anzeigen"};
+}
+
+void tst_MainFrameFr::sideOptionsInOrder()
+{
+    QFETCH(bool, debug);
+    QFETCH(QStringList, options);
+    fworld->debug = debug;
+    QVERIFY(fworld->OpenMainFrame());
+    QCOMPARE(Options(), options);
+    // The menu lies in the open drawer beside the main frame.
+    QVERIFY(fworld->shell->SideMenuOpen());
+    QVERIFY(fworld->shell->SideMenuContent()->findChild<TMainMenuFr *>());
+}
+
+void tst_MainFrameFr::globalPropertiesAtCreation_data()
+{
+    QTest::addColumn<QString>("webshop"); // "-" : the profile has no such key
+    QTest::addColumn<int>("expected");
+    QTest::newRow("number") << "12" << 12;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("no number") << "abc" << 0;
+    QTest::newRow("missing") << "-" << 0;
+}
+
+void tst_MainFrameFr::globalPropertiesAtCreation()
+{
+    QFETCH(QString, webshop);
+    QFETCH(int, expected);
+    TConnectionManager::SetConnection(QStringLiteral("Laden"),
+                                      TConnectionData{.webservice = fserver->Address()});
+    TConnectionManager::SetLastConnection(QStringLiteral("Laden"));
+    if (webshop != QLatin1String("-"))
+        TConnectionManager::SetConnectionSetting(QStringLiteral("Laden"), QStringLiteral("webshop"),
+                                                 webshop);
+    fworld->shell->SetShowKeyboard(true);
+    QVERIFY(fworld->OpenMainFrame());
+
+    TMainFormShell *shell = fworld->shell;
+    QCOMPARE(shell->GetGlobalProperty("webshop"), QVariant(expected));
+    QCOMPARE(shell->GetGlobalProperty("gridstandardview"), QVariant(true));
+    QCOMPARE(shell->GetGlobalProperty("chartsvisibility"), QVariant(false));
+    QCOMPARE(shell->GetGlobalProperty("chartsorderbybrutto"), QVariant(false));
+    QCOMPARE(shell->GetGlobalProperty("showauslist"), QVariant(false));
+    QCOMPARE(shell->GetGlobalProperty("showauslauf"), QVariant(false));
+    QCOMPARE(shell->GetGlobalProperty("tetheringsynchron"), QVariant(false));
+    QCOMPARE(shell->GetGlobalProperty("tetheringsaveartikel"), QVariant(false));
+    QCOMPARE(shell->GetGlobalProperty("showkeyboard"), QVariant(true));
+    QCOMPARE(Option("Tastatur anzeigen ")->data(TMainOptionsFr::kItemAccessoryRole).toInt(),
+             int(TListBoxItemAccessory::Checkmark));
+}
+
+// anna's common information does not wish purchase prices to be seen.
+void tst_MainFrameFr::marginOptionNeedsThePurchasePriceWish()
+{
+    fworld->shell->SetRohDBVisible(true);
+    QVERIFY(fworld->OpenMainFrame());
+    QListWidgetItem *secrets = Option("Roh.,DB anzeigen ");
+    QVERIFY(!(secrets->flags() & Qt::ItemIsEnabled));
+    QCOMPARE(fworld->shell->GetGlobalProperty("rohdbvisibility"), QVariant(false));
+    QCOMPARE(secrets->data(TMainOptionsFr::kItemAccessoryRole).toInt(),
+             int(TListBoxItemAccessory::None));
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(secrets);
+    QCOMPARE(fworld->shell->GetGlobalProperty("rohdbvisibility"), QVariant(false));
+}
+
+void tst_MainFrameFr::marginOptionReachesEverySecretsScreen()
+{
+    fworld->dm.GetCommonInfo()->EKSehenWunsch = TEKSehenWunsch::ekswSehen;
+    fworld->Grant(AllMenuRights());
+    QVERIFY(fworld->OpenMainFrame());
+    auto *first = qobject_cast<TSecretsFr *>(fworld->form->OpenFrame("TSecretsFr"));
+    auto *host = fworld->form->OpenFrame("TKundenSucheFr");
+    QVERIFY(first && host);
+    auto *nested = new TSecretsFr(host);
+    QListWidgetItem *secrets = Option("Roh.,DB anzeigen ");
+    QVERIFY(secrets->flags() & Qt::ItemIsEnabled);
+
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(secrets);
+    QVERIFY(first->shown.isEmpty()); // not before the click has returned
+    fworld->Release();
+    fworld->Release();
+    QCOMPARE(first->shown, QList<bool>{true});
+    QCOMPARE(nested->shown, QList<bool>{true});
+    QVERIFY(fworld->shell->RohDBVisible());
+
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(secrets);
+    fworld->Release();
+    fworld->Release();
+    QCOMPARE(first->shown, (QList<bool>{true, false}));
+    QCOMPARE(nested->shown, (QList<bool>{true, false}));
+    QVERIFY(!fworld->shell->RohDBVisible());
+    QCOMPARE(secrets->data(TMainOptionsFr::kItemAccessoryRole).toInt(),
+             int(TListBoxItemAccessory::None));
+}
+
+void tst_MainFrameFr::pickupPollPaintsTheTopBarAndStopsWhenTold()
+{
+    fserver->ClearLog();
+    TMainFrameFr *frame = fworld->OpenMainFrame();
+    QCOMPARE(frame->timerCheckabholungen->interval(), 10000);
+    QVERIFY(frame->timerCheckabholungen->isActive());
+    // Showing the frame checks once: a pick-up waits in anna's store 1/1.
+    QVERIFY(QTest::qWaitFor(
+            [&] { return fworld->shell->TopBarFill() == ShellStyle::PickupsReady(); }, 10000));
+    QCOMPARE(fserver->LogOf("IsAbholungReady").size(), 1);
+
+    // The timer drives the same check; a short interval stands in for the ten seconds.
+    frame->timerCheckabholungen->setInterval(20);
+    QVERIFY(QTest::qWaitFor([&] { return fserver->LogOf("IsAbholungReady").size() >= 3; }, 10000));
+
+    // The server answers: nothing ready, stop asking.
+    frame->timerCheckabholungen->setInterval(10000);
+    fserver->AddFault(QJsonObject{{"class", "TLogistikMethodsDM"},
+                                  {"method", "IsAbholungReady"},
+                                  {"status", 200},
+                                  {"body", "{\"result\":[false,false]}"},
+                                  {"times", 1}});
+    frame->timerCheckabholungenTimer();
+    QVERIFY(QTest::qWaitFor([&] { return !frame->timerCheckabholungen->isActive(); }, 10000));
+    QCOMPARE(fworld->shell->TopBarFill(), ShellStyle::NoPickups());
+
+    // Coming back to the main frame still checks once; the timer stays off.
+    const int before = fserver->LogOf("IsAbholungReady").size();
+    frame->OnShownFrame();
+    QVERIFY(QTest::qWaitFor([&] { return fserver->LogOf("IsAbholungReady").size() > before; },
+                            10000));
+    QVERIFY(!frame->timerCheckabholungen->isActive());
+}
+
+void tst_MainFrameFr::keyedOptionsOnceAfterANewLogin()
+{
+    QVERIFY(fworld->OpenMainFrame());
+    fworld->form->CloseAll();
+    fworld->Release();
+    QVERIFY(Options().isEmpty());
+    QVERIFY(fworld->OpenMainFrame());
+    QCOMPARE(Options().count("Roh.,DB anzeigen "), 1);
+    QCOMPARE(Options().count("- Artikel speichern"), 1);
+    QCOMPARE(Options().count("Version"), 1);
+}
+
+void tst_MainFrameFr::qrCodeShowsTheServersPicture()
+{
+    fserver->ClearLog();
+    QVERIFY(fworld->OpenMainFrame());
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(Option("QR-Code Login"));
+    QVERIFY(QTest::qWaitFor([] { return !AreaLog().isEmpty(); }, 10000));
+    QCOMPARE(AreaLog(), QStringList{"TImagePreviewFr.InitImage(200)"});
+    auto *preview = qobject_cast<TAreaFr *>(fworld->form->CurrentFrame());
+    QVERIFY(preview->image.startsWith("\x89PNG"));
+    QImage image;
+    QVERIFY(image.loadFromData(preview->image, "PNG"));
+    QCOMPARE(image.size(), QSize(200, 200));
+    // The password never shows in the server's log.
+    const QString logged = QString::fromUtf8(
+            QJsonDocument(fserver->LogOf("LoginQRCodePNG")).toJson(QJsonDocument::Compact));
+    QVERIFY(!logged.contains("anna123"));
+}
+
+void tst_MainFrameFr::shelfArticleOpensTheArticleCard()
+{
+    fserver->ClearLog();
+    QVERIFY(fworld->OpenMainFrame());
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(Option("VShelf Artikel anzeigen"));
+    fworld->threadDM.timerXCallTimer();
+    QCOMPARE(fworld->form->GetDialog()->Text(), QStringLiteral("Keinen letztes VirtualShelf."));
+    QVERIFY(fserver->LogOf("TryGetLastVirtualShelfProduct").isEmpty());
+
+    fworld->shell->SetLastVirtualShelfNr(1);
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(Option("VShelf Artikel anzeigen"));
+    QVERIFY(QTest::qWaitFor([] { return !AreaLog().isEmpty(); }, 10000));
+    QVERIFY(AreaLog().first().startsWith("TArtikelDetailNewFr.LoadArtikel("));
+    QVERIFY(!AreaLog().first().contains("LoadArtikel(0)"));
+}
+
+void tst_MainFrameFr::classEntriesOpenTheirRoot_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<bool>("detail");
+    QTest::newRow("article") << 0 << QStringList{"TArtikelSucheFr.Init(\"4711\")"} << true;
+    QTest::newRow("customer") << 1 << QStringList{"TKundenSucheFr.Init(\"42\")"} << true;
+    QTest::newRow("workshop") << 2 << QStringList{"TWerkstattSucheFr.Init(\"7\")"} << true;
+    QTest::newRow("document") << 3 << QStringList{"TInvoiceFr.InitFrom(900)"} << false;
+    QTest::newRow("order with article")
+            << 4 << QStringList{"TInvoiceFr.InitFrom(4711,Auftrag)"} << false;
+}
+
+void tst_MainFrameFr::classEntriesOpenTheirRoot()
+{
+    QFETCH(int, entry);
+    QFETCH(QStringList, log);
+    QFETCH(bool, detail);
+    fworld->Grant(AllMenuRights());
+    QVERIFY(fworld->OpenMainFrame());
+    fworld->form->OpenFrame("TPreisCheckFr");
+    fworld->form->OpenFrame("TInventurFr");
+    AreaLog().clear();
+    switch (entry) {
+    case 0:
+        TMainFrameFr::OpenArtikelStamm("4711");
+        break;
+    case 1:
+        TMainFrameFr::OpenKundenStamm(42);
+        break;
+    case 2:
+        TMainFrameFr::OpenServiceAuftrag(7);
+        break;
+    case 3:
+        TMainFrameFr::OpenBeleg(900);
+        break;
+    case 4:
+        TMainFrameFr::CreateInvoiceWithArtikel(4711);
+        break;
+    }
+    fworld->Release();
+    QCOMPARE(AreaLog(), log);
+    QCOMPARE(fworld->form->PageCount(), TNewLoginF::kMainFramePage + 2);
+    auto *screen = qobject_cast<TAreaFr *>(fworld->form->CurrentFrame());
+    QCOMPARE(screen->FShouldOpenDetailAfterSearch, detail);
+    QVERIFY(!fworld->shell->SideMenuOpen());
+}
+
+void tst_MainFrameFr::versionTextNamesTheAppVersionTwice()
+{
+    const QString app = QString::number(fworld->dm.GetCurrentVersion());
+    const QString text = TMainFrameFr::VersionText();
+    QVERIFY2(text.startsWith("Sie arbeiten gerade mit Datenbank v679, App v" + app + " (" + app
+                             + ") und Webservice v"),
+             qPrintable(text));
+    QVERIFY(text.contains(" (kompiliert am "));
+}
+
+QTEST_MAIN(tst_MainFrameFr)
+#include "tst_MainFrameFr.moc"
