@@ -39,6 +39,12 @@ TMainFormShell::TMainFormShell(TNewLoginF *form)
     QPalette pal = fdrawer->palette();
     pal.setColor(QPalette::Window, p.list);
     fdrawer->setPalette(pal);
+    fdrawer->setAttribute(Qt::WA_StyledBackground);
+    fdrawer->setStyleSheet(
+            QStringLiteral("#MultiViewMenu { background: %1; border-right: %2px solid %3; }")
+                    .arg(p.list.name())
+                    .arg(Style::Metrics().separator)
+                    .arg(p.listSeparator.name()));
     auto *box = new QVBoxLayout(fdrawer);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);

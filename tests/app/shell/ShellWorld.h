@@ -139,6 +139,14 @@ public:
         return QTest::qWaitFor([] { return TNewLoginF::WorkNames().isEmpty(); }, 10000);
     }
 
+    // Saves a picture of the main form when VELKORA_GRAB_DIR names a folder.
+    void Grab(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+        if (!dir.isEmpty())
+            form->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
     TThreadDM threadDM;
     TFrReleaserDM releaser;
     TClientModule2Scope gui;

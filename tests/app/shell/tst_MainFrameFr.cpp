@@ -121,6 +121,8 @@ void tst_MainFrameFr::sideOptionsInOrder()
     // The menu lies in the open drawer beside the main frame.
     QVERIFY(fworld->shell->SideMenuOpen());
     QVERIFY(fworld->shell->SideMenuContent()->findChild<TMainMenuFr *>());
+    fworld->shell->OpenMainOptions();
+    fworld->Grab(QStringLiteral("mainframe-options-") + QTest::currentDataTag());
 }
 
 void tst_MainFrameFr::globalPropertiesAtCreation_data()

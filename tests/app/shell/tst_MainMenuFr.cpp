@@ -128,6 +128,7 @@ void tst_MainMenuFr::entriesFollowRights()
     QCOMPARE(int(Menu()->Entries().size()), entries.size());
     for (const TMenu &entry : Menu()->Entries())
         QVERIFY(!entry.Image.isNull());
+    fworld->Grab(QStringLiteral("mainmenu-") + QString::number(entries.size()));
 }
 
 void tst_MainMenuFr::entryOpensItsAreaAsRoot_data()
