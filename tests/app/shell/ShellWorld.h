@@ -77,18 +77,14 @@ class ShellWorld
 {
 public:
     explicit ShellWorld(TRefServer &server)
-        : threadDM(TThreadDM::Options{.manualTicks = true})
+        : fserver(server)
+        , threadDM(TThreadDM::Options{.manualTicks = true})
         , releaser(TFrReleaserDM::Options{.manualTicks = true})
     {
         ThreadDM = &threadDM;
         FrReleaserDM = &releaser;
         SetDeviceName(QStringLiteral("KASSE-01"));
-        int usernr = 0;
-        const TLoginResult login
-                = dm.FirstLogin(server.Address(), TRefServer::kWebUser, TRefServer::kWebPassword,
-                                QStringLiteral("anna"), QStringLiteral("anna123"),
-                                QStringLiteral("push-1"), usernr);
-        QVERIFY(login.ResultType == TLoginResultType::lrOK);
+        LogIn();
         form = new TNewLoginF;
         form->SetAccessRights(&rights);
         form->resize(800, 600);
@@ -108,6 +104,16 @@ public:
         Release();
         FrReleaserDM = nullptr;
         ThreadDM = nullptr;
+    }
+
+    void LogIn()
+    {
+        int usernr = 0;
+        const TLoginResult login
+                = dm.FirstLogin(fserver.Address(), TRefServer::kWebUser, TRefServer::kWebPassword,
+                                QStringLiteral("anna"), QStringLiteral("anna123"),
+                                QStringLiteral("push-1"), usernr);
+        QVERIFY(login.ResultType == TLoginResultType::lrOK);
     }
 
     // The same rights for the session (the menu asks it) and the main form (it checks again).
@@ -147,6 +153,7 @@ public:
             form->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
+    TRefServer &fserver;
     TThreadDM threadDM;
     TFrReleaserDM releaser;
     TClientModule2Scope gui;

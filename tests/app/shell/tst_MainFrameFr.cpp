@@ -243,9 +243,14 @@ void tst_MainFrameFr::pickupPollPaintsTheTopBarAndStopsWhenTold()
 void tst_MainFrameFr::keyedOptionsOnceAfterANewLogin()
 {
     QVERIFY(fworld->OpenMainFrame());
-    fworld->form->CloseAll();
+    fworld->shell->OnLogout = nullptr; // the real log-out
+    fworld->shell->DoLogout();
     fworld->Release();
     QVERIFY(Options().isEmpty());
+    QCOMPARE(fworld->form->ActivePage(), int(TNewLoginF::kLoginPage));
+    QVERIFY(!fworld->shell->MenuEnabled());
+
+    fworld->LogIn();
     QVERIFY(fworld->OpenMainFrame());
     QCOMPARE(Options().count("Roh.,DB anzeigen "), 1);
     QCOMPARE(Options().count("- Artikel speichern"), 1);
