@@ -88,27 +88,20 @@ void tst_MainFrameFr::sideOptionsInOrder_data()
 {
     QTest::addColumn<bool>("debug");
     QTest::addColumn<QStringList>("options");
-    QTest::newRow("normal") << false
-                            << QStringList{"Version",
-                                           "Theme",
-                                           "Roh.,DB anzeigen ",
-                                           "Tethering",
-                                           "- Synchronisieren mit Tethering",
-                                           "- Artikel speichern",
-                                           "Tastatur anzeigen ",
-                                           "QR-Code Login",
-                                           "VShelf Artikel anzeigen"};
-    QTest::newRow("debug") << true
-                           << QStringList{"Version",
-                                          "Theme",
-                                          "Debug",
-                                          "Roh.,DB anzeigen ",
-                                          "Tethering",
-                                          "- Synchronisieren mit Tethering",
-                                          "- Artikel speichern",
-                                          "Tastatur anzeigen ",
-                                          "QR-Code Login",
-                                          "VShelf Artikel anzeigen"};
+    const QStringList debug{"Version",
+                            "Theme",
+                            "Debug",
+                            "Roh.,DB anzeigen ",
+                            "Tethering",
+                            "- Synchronisieren mit Tethering",
+                            "- Artikel speichern",
+                            "Tastatur anzeigen ",
+                            "QR-Code Login",
+                            "VShelf Artikel anzeigen"};
+    QStringList normal = debug;
+    normal.removeOne("Debug");
+    QTest::newRow("normal") << false << normal;
+    QTest::newRow("debug") << true << debug;
 }
 
 void tst_MainFrameFr::sideOptionsInOrder()
@@ -273,6 +266,23 @@ void tst_MainFrameFr::qrCodeShowsTheServersPicture()
     const QString logged = QString::fromUtf8(
             QJsonDocument(fserver->LogOf("LoginQRCodePNG")).toJson(QJsonDocument::Compact));
     QVERIFY(!logged.contains("anna123"));
+
+    // No picture: the server's explanation is shown instead.
+    fserver->AddFault(QJsonObject{{"class", "TCommonMethodsDM"},
+                                  {"method", "LoginQRCodePNG"},
+                                  {"status", 200},
+                                  {"body", "{\"result\":[\"QR-Login ist abgeschaltet\",\"\"]}"},
+                                  {"times", 1}});
+    AreaLog().clear();
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(Option("QR-Code Login"));
+    QVERIFY(QTest::qWaitFor(
+            [&] {
+                fworld->threadDM.timerXCallTimer();
+                return fworld->form->GetDialog()->Text() == "QR-Login ist abgeschaltet";
+            },
+            10000));
+    QCOMPARE(fworld->form->GetDialog()->Caption(), QStringLiteral("Info"));
+    QVERIFY(AreaLog().isEmpty());
 }
 
 void tst_MainFrameFr::shelfArticleOpensTheArticleCard()

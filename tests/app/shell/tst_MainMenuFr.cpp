@@ -73,43 +73,30 @@ void tst_MainMenuFr::entriesFollowRights_data()
             << QStringList{"TInventurFr", "TPersonalDetailFr", "Kaufberater", "TPersonalSucheFr"}
             << false << false << QStringList{"Kaufberater", "Personal", "Inventur", logout};
     // "ESL" is granted but its screen is not in this program, so it is not offered.
-    QTest::newRow("everything, shelf and debug") << AllMenuRights() << true << true
-                                                 << QStringList{"Artikel",
-                                                                "Kaufberater",
-                                                                "Artikelcheck",
-                                                                "Kunden",
-                                                                "Personal",
-                                                                "Vertrieb",
-                                                                "Beschaffung",
-                                                                "Superkasse",
-                                                                "Auswertung",
-                                                                "Inventur",
-                                                                "Kommunikationszentrum",
-                                                                "Logistik",
-                                                                "Wareneingang",
-                                                                "Warenausgabe",
-                                                                "Service",
-                                                                "VirtualShelf",
-                                                                "Test",
-                                                                "TestThreads",
-                                                                logout};
-    QTest::newRow("everything, no shelf, no debug") << AllMenuRights() << false << false
-                                                    << QStringList{"Artikel",
-                                                                   "Kaufberater",
-                                                                   "Artikelcheck",
-                                                                   "Kunden",
-                                                                   "Personal",
-                                                                   "Vertrieb",
-                                                                   "Beschaffung",
-                                                                   "Superkasse",
-                                                                   "Auswertung",
-                                                                   "Inventur",
-                                                                   "Kommunikationszentrum",
-                                                                   "Logistik",
-                                                                   "Wareneingang",
-                                                                   "Warenausgabe",
-                                                                   "Service",
-                                                                   logout};
+    const QStringList all{"Artikel",
+                          "Kaufberater",
+                          "Artikelcheck",
+                          "Kunden",
+                          "Personal",
+                          "Vertrieb",
+                          "Beschaffung",
+                          "Superkasse",
+                          "Auswertung",
+                          "Inventur",
+                          "Kommunikationszentrum",
+                          "Logistik",
+                          "Wareneingang",
+                          "Warenausgabe",
+                          "Service",
+                          "VirtualShelf",
+                          "Test",
+                          "TestThreads",
+                          logout};
+    QTest::newRow("everything, shelf and debug") << AllMenuRights() << true << true << all;
+    QStringList plain = all;
+    for (const char *entry : {"VirtualShelf", "Test", "TestThreads"})
+        plain.removeOne(QLatin1String(entry));
+    QTest::newRow("everything, no shelf, no debug") << AllMenuRights() << false << false << plain;
 }
 
 void tst_MainMenuFr::entriesFollowRights()
