@@ -1,6 +1,7 @@
 #include "AreaScreens.h"
 #include "TempAppFolder.h"
 #include "app/shell/ShellStyle.h"
+#include "app/shell/TetheringModule.h"
 #include "gui/framework/ConnectionManager.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainOptionsFr.h"
@@ -20,6 +21,41 @@ public:
     using TAreaFr::TAreaFr;
     void ToggleSecrets(bool Value) override { shown.append(Value); }
     QList<bool> shown;
+};
+
+// The call-duration log, told which calls it shows.
+class TRestLogFr : public TAreaFr, public ICallLogScreen
+{
+    Q_OBJECT
+
+public:
+    using TAreaFr::TAreaFr;
+    void Init(double, double, const std::vector<TCallDuration> &dur) override
+    {
+        calls = int(dur.size());
+    }
+    int calls = -1;
+};
+
+// Tethering with two other devices found.
+class TTwoPeers : public ITetheringModule
+{
+public:
+    bool Enabled() const override { return enabled; }
+    void Enable() override { enabled = true; }
+    void AutoConnect() override { ++searches; }
+    void EndAutoConnect() override {}
+    QList<TProfile> RemoteProfiles() const override
+    {
+        return {{"Kasse 2", "Verkauf"}, {"Lager-Tablet", "Lager"}};
+    }
+    bool TetheringRequired() const override { return !selected.isEmpty(); }
+    QList<int> SelectedProfiles() const override { return selected; }
+    void SetSelectedProfiles(const QList<int> &indexes) override { selected = indexes; }
+
+    bool enabled = false;
+    int searches = 0;
+    QList<int> selected;
 };
 
 // The main frame of a logged-in user against the reference server: its side options, the
@@ -46,6 +82,8 @@ private Q_SLOTS:
     void classEntriesOpenTheirRoot_data();
     void classEntriesOpenTheirRoot();
     void versionTextNamesTheAppVersionTwice();
+    void debugOpensTheCallLogOnce();
+    void tetheringSearchesThenOffersTheDevicesFound();
 
 private:
     QStringList Options() { return Texts(fworld->shell->MainOptions()->LBMainOptions); }
@@ -62,6 +100,7 @@ void tst_MainFrameFr::initTestCase()
     RegisterShellScreens();
     RegisterAreaScreens();
     TScreenRegistry::Instance().Register<TSecretsFr>();
+    TScreenRegistry::Instance().Register<TRestLogFr>();
 }
 
 void tst_MainFrameFr::init()
@@ -216,6 +255,9 @@ void tst_MainFrameFr::pickupPollPaintsTheTopBarAndStopsWhenTold()
 
     // The server answers: nothing ready, stop asking.
     frame->timerCheckabholungen->setInterval(10000);
+    // Let the quick checks still on their way arrive first.
+    QVERIFY(QTest::qWaitFor([&] { return !frame->ActionsRunning(); }, 10000));
+    QCoreApplication::processEvents();
     fserver->AddFault(QJsonObject{{"class", "TLogistikMethodsDM"},
                                   {"method", "IsAbholungReady"},
                                   {"status", 200},
@@ -357,6 +399,55 @@ void tst_MainFrameFr::versionTextNamesTheAppVersionTwice()
                              + ") und Webservice v"),
              qPrintable(text));
     QVERIFY(text.contains(" (kompiliert am "));
+}
+
+void tst_MainFrameFr::debugOpensTheCallLogOnce()
+{
+    fworld->debug = true;
+    TMainFrameFr *frame = fworld->OpenMainFrame();
+    QVERIFY(QTest::qWaitFor([&] { return !frame->CallDurations().empty(); }, 10000));
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(Option("Debug"));
+    auto *log = qobject_cast<TRestLogFr *>(fworld->form->CurrentFrame());
+    QVERIFY(log);
+    QCOMPARE(log->calls, int(frame->CallDurations().size()));
+
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(Option("Debug"));
+    fworld->threadDM.timerXCallTimer();
+    QCOMPARE(fworld->form->CurrentFrame(), log);
+    QCOMPARE(fworld->form->GetDialog()->Text(), QStringLiteral("Already here"));
+}
+
+void tst_MainFrameFr::tetheringSearchesThenOffersTheDevicesFound()
+{
+    TTwoPeers peers;
+    SetTetheringModule(&peers);
+    TMainFrameFr *frame = fworld->OpenMainFrame();
+    QCOMPARE(frame->FlbiTethering->text(), QStringLiteral("Tethering"));
+
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(frame->FlbiTethering);
+    QVERIFY(peers.enabled);
+    QCOMPARE(peers.searches, 1);
+    QCOMPARE(frame->FlbiTethering->text(),
+             QStringLiteral("Tethering: Suche nach Tethering Apps..."));
+
+    peers.OnAppConnected();
+    QCOMPARE(frame->FlbiTethering->text(), QStringLiteral("Tethering"));
+    QVERIFY(frame->TetheringPopover()->isVisible());
+    QCOMPARE(Texts(frame->TetheringPicker()), (QStringList{"Kasse 2", "Lager-Tablet"}));
+
+    // The choice counts once confirmed.
+    frame->TetheringPicker()->item(1)->setSelected(true);
+    QVERIFY(peers.selected.isEmpty());
+    frame->TetheringProfilesSelected();
+    QCOMPARE(peers.selected, QList<int>{1});
+    QCOMPARE(frame->FlbiTethering->text(), QStringLiteral("Tethering Lager-Tablet"));
+    QVERIFY(!frame->TetheringPopover()->isVisible());
+
+    // Enabled already: the option shows the picker with the choice marked.
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(frame->FlbiTethering);
+    QCOMPARE(peers.searches, 1);
+    QVERIFY(frame->TetheringPopover()->isVisible());
+    SetTetheringModule(nullptr);
 }
 
 QTEST_MAIN(tst_MainFrameFr)
