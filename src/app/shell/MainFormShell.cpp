@@ -6,6 +6,7 @@
 #include "gui/framework/DataSnapAccessDM.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/NewLoginF.h"
+#include "gui/framework/ServicesFr.h"
 #include "gui/framework/Style.h"
 
 #include <QEvent>
@@ -90,9 +91,18 @@ TMainFormShell::~TMainFormShell()
 
 void TMainFormShell::ClearSideMenu()
 {
+    // A screen in the drawer (the menu) may have works under way: they are dropped, and the
+    // screen goes once the event loop is back, not inside the call that replaces it.
     const auto children = fcontent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    for (QWidget *child : children)
-        delete child;
+    for (QWidget *child : children) {
+        if (auto *screen = qobject_cast<TServicesFr *>(child)) {
+            screen->StopExecution();
+            screen->CancelCalls();
+        }
+        child->hide();
+        fcontent->layout()->removeWidget(child);
+        child->deleteLater();
+    }
 }
 
 void TMainFormShell::MenuEnable()

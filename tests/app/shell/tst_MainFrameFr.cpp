@@ -287,6 +287,11 @@ void tst_MainFrameFr::keyedOptionsOnceAfterANewLogin()
 
     fworld->LogIn();
     QVERIFY(fworld->OpenMainFrame());
+    fworld->Release();
+    QCOMPARE(fworld->shell->SideMenuContent()
+                     ->findChildren<TMainMenuFr *>(Qt::FindDirectChildrenOnly)
+                     .size(),
+             1);
     QCOMPARE(Options().count("Roh.,DB anzeigen "), 1);
     QCOMPARE(Options().count("- Artikel speichern"), 1);
     QCOMPARE(Options().count("Version"), 1);
