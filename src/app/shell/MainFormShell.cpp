@@ -154,8 +154,13 @@ bool TMainFormShell::MainOptionsOpen() const
 void TMainFormShell::SetTopBarFill(const QColor &color)
 {
     if (auto *top = fform->findChild<QWidget *>(QStringLiteral("RTop"))) {
+        // The caption and the buttons stay readable on a light fill (the grey of "no pick-ups").
+        const Style::TPalette &p = Style::Palette();
+        const QColor text = color.lightnessF() > 0.6 ? p.text : p.topBarText;
         QPalette pal = top->palette();
         pal.setColor(QPalette::Window, color);
+        pal.setColor(QPalette::WindowText, text);
+        pal.setColor(QPalette::ButtonText, text);
         top->setPalette(pal);
     }
 }

@@ -248,6 +248,7 @@ void tst_MainFrameFr::pickupPollPaintsTheTopBarAndStopsWhenTold()
     QVERIFY(QTest::qWaitFor(
             [&] { return fworld->shell->TopBarFill() == ShellStyle::PickupsReady(); }, 10000));
     QCOMPARE(fserver->LogOf("IsAbholungReady").size(), 1);
+    fworld->Grab(QStringLiteral("mainframe-pickups"));
 
     // The timer drives the same check; a short interval stands in for the ten seconds.
     frame->timerCheckabholungen->setInterval(20);
@@ -266,6 +267,7 @@ void tst_MainFrameFr::pickupPollPaintsTheTopBarAndStopsWhenTold()
     frame->timerCheckabholungenTimer();
     QVERIFY(QTest::qWaitFor([&] { return !frame->timerCheckabholungen->isActive(); }, 10000));
     QCOMPARE(fworld->shell->TopBarFill(), ShellStyle::NoPickups());
+    fworld->Grab(QStringLiteral("mainframe-nopickups"));
 
     // Coming back to the main frame still checks once; the timer stays off.
     const int before = fserver->LogOf("IsAbholungReady").size();
