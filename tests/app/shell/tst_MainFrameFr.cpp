@@ -76,6 +76,8 @@ private Q_SLOTS:
     void marginOptionNeedsThePurchasePriceWish();
     void marginOptionReachesEverySecretsScreen();
     void pickupPollPaintsTheTopBarAndStopsWhenTold();
+    void pickupAnswerFollowsTheBranch_data();
+    void pickupAnswerFollowsTheBranch();
     void keyedOptionsOnceAfterANewLogin();
     void qrCodeShowsTheServersPicture();
     void shelfArticleOpensTheArticleCard();
@@ -275,6 +277,30 @@ void tst_MainFrameFr::pickupPollPaintsTheTopBarAndStopsWhenTold()
     QVERIFY(QTest::qWaitFor([&] { return fserver->LogOf("IsAbholungReady").size() > before; },
                             10000));
     QVERIFY(!frame->timerCheckabholungen->isActive());
+}
+
+// Pick-ups wait in 1/1 only; branch 2 hands out none, so its devices may stop asking.
+void tst_MainFrameFr::pickupAnswerFollowsTheBranch_data()
+{
+    QTest::addColumn<int>("filiale");
+    QTest::addColumn<int>("lager");
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<bool>("keepchecking");
+    QTest::newRow("1/1 ready") << 1 << 1 << true << true;
+    QTest::newRow("1/2 none ready") << 1 << 2 << false << true;
+    QTest::newRow("2/1 no pick-ups") << 2 << 1 << false << false;
+}
+
+void tst_MainFrameFr::pickupAnswerFollowsTheBranch()
+{
+    QFETCH(int, filiale);
+    QFETCH(int, lager);
+    QFETCH(bool, ready);
+    QFETCH(bool, keepchecking);
+    fworld->dm.SetFiliale(TFilialeUndLagerRec::Of(filiale, lager));
+    bool keep = !keepchecking;
+    QCOMPARE(ClientModule2->GetLogistikMethodsDMClient()->IsAbholungReady(keep), ready);
+    QCOMPARE(keep, keepchecking);
 }
 
 void tst_MainFrameFr::keyedOptionsOnceAfterANewLogin()
