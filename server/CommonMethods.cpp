@@ -92,7 +92,7 @@ QByteArray QrCodePng(const QByteArray &text, int size)
     return png;
 }
 
-// The QR code carries a one-time log-on token, never the password: the password only proves
+// The QR code carries a short-lived log-on token, never the password: the password only proves
 // that the user at the device is the session's user.
 void LoginQRCodePNG(ServerCall &c)
 {

@@ -529,6 +529,18 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
         finish(404);
         return;
     }
+    // A secret may travel in the URL (GET methods); the log keeps the target only up to the
+    // method then.
+    for (const ServerParam &p : method->params)
+        if (p.secret) {
+            const QString target = x.log.value(QStringLiteral("target")).toString();
+            const QString tail = QLatin1Char('/') + path.method;
+            const qsizetype at = target.indexOf(tail);
+            if (at >= 0)
+                x.log[QStringLiteral("target")]
+                        = QString(target.left(at + tail.size()) + QStringLiteral("/***"));
+            break;
+        }
 
     if (auto fault = state.TakeFault(path.serverClass, QLatin1String(method->name))) {
         x.log[QStringLiteral("fault")] = true;

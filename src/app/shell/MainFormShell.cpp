@@ -6,6 +6,7 @@
 #include "gui/framework/DataSnapAccessDM.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/NewLoginF.h"
+#include "gui/framework/ServicesFr.h"
 #include "gui/framework/Style.h"
 
 #include <QEvent>
@@ -39,6 +40,12 @@ TMainFormShell::TMainFormShell(TNewLoginF *form)
     QPalette pal = fdrawer->palette();
     pal.setColor(QPalette::Window, p.list);
     fdrawer->setPalette(pal);
+    fdrawer->setAttribute(Qt::WA_StyledBackground);
+    fdrawer->setStyleSheet(
+            QStringLiteral("#MultiViewMenu { background: %1; border-right: %2px solid %3; }")
+                    .arg(p.list.name())
+                    .arg(Style::Metrics().separator)
+                    .arg(p.listSeparator.name()));
     auto *box = new QVBoxLayout(fdrawer);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
@@ -84,9 +91,18 @@ TMainFormShell::~TMainFormShell()
 
 void TMainFormShell::ClearSideMenu()
 {
+    // A screen in the drawer (the menu) may have works under way: they are dropped, and the
+    // screen goes once the event loop is back, not inside the call that replaces it.
     const auto children = fcontent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    for (QWidget *child : children)
-        delete child;
+    for (QWidget *child : children) {
+        if (auto *screen = qobject_cast<TServicesFr *>(child)) {
+            screen->StopExecution();
+            screen->CancelCalls();
+        }
+        child->hide();
+        fcontent->layout()->removeWidget(child);
+        child->deleteLater();
+    }
 }
 
 void TMainFormShell::MenuEnable()
@@ -138,8 +154,13 @@ bool TMainFormShell::MainOptionsOpen() const
 void TMainFormShell::SetTopBarFill(const QColor &color)
 {
     if (auto *top = fform->findChild<QWidget *>(QStringLiteral("RTop"))) {
+        // The caption and the buttons stay readable on a light fill (the grey of "no pick-ups").
+        const Style::TPalette &p = Style::Palette();
+        const QColor text = color.lightnessF() > 0.6 ? p.text : p.topBarText;
         QPalette pal = top->palette();
         pal.setColor(QPalette::Window, color);
+        pal.setColor(QPalette::WindowText, text);
+        pal.setColor(QPalette::ButtonText, text);
         top->setPalette(pal);
     }
 }

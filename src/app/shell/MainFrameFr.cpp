@@ -243,13 +243,9 @@ TMainFrameFr::TMainFrameFr(QWidget *owner)
     timerCheckabholungen->start();
 }
 
-TMainFrameFr::~TMainFrameFr()
-{
-    if (TetheringModule()) {
-        TetheringModule()->OnAppConnected = nullptr;
-        TetheringModule()->OnRemoteManagerShutdown = nullptr;
-    }
-}
+// The tethering callbacks hold the frame weakly, so a later main frame's take their place and
+// this one's need no removal.
+TMainFrameFr::~TMainFrameFr() = default;
 
 QListWidgetItem *TMainFrameFr::NewOption(const QString &text)
 {

@@ -146,6 +146,9 @@ TMainMenuFr::TMainMenuFr(QWidget *owner)
                          Style::Palette().listSeparator.name())
                     .arg(Style::Metrics().padding)
                     .arg(Style::Palette().buttonPressed.name()));
+    // Dragged with the finger; a scroll bar would only take width from the captions.
+    ListMainMenu->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListMainMenu->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     QScroller::grabGesture(ListMainMenu->viewport(), QScroller::LeftMouseButtonGesture);
     box->addWidget(ListMainMenu);
     connect(ListMainMenu, &QListWidget::itemClicked, this,

@@ -38,7 +38,11 @@ public:
 
         QRect textRect = option.rect.adjusted(m.padding, 0, -m.accessoryWidth, 0);
         painter->setFont(Style::TextFont());
-        painter->setPen(p.text);
+        // An option that cannot be used now is shown greyed out.
+        QColor textColor = p.text;
+        if (!(index.flags() & Qt::ItemIsEnabled))
+            textColor.setAlphaF(0.4f);
+        painter->setPen(textColor);
         painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                           option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight,
                                                         textRect.width()));

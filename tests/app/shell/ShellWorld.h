@@ -1,0 +1,177 @@
+#pragma once
+
+// The shell after a real login: the reference server, the session logged in as anna on device
+// KASSE-01 with DSCall as the screens' caller, the main form with hand-driven ticks, and a
+// stand-in screen for every area the menu and the main frame open, recording how it was
+// initialised.
+
+#include "api/ClientModule2.h"
+#include "app/shell/MainFormShell.h"
+#include "app/shell/MainFrameFr.h"
+#include "app/shell/MainMenuFr.h"
+#include "app/shell/ShellScreens.h"
+#include "gui/components/VelkoraFr.h"
+#include "gui/framework/AccessRights.h"
+#include "gui/framework/DataSnapAccessDM.h"
+#include "gui/framework/DeviceIdentity.h"
+#include "gui/framework/FrReleaserDM.h"
+#include "gui/framework/NewLoginF.h"
+#include "gui/framework/ScreenRegistry.h"
+#include "gui/framework/ThreadDM.h"
+#include "support/RefServer.h"
+
+#include <QListWidget>
+#include <QTest>
+
+// What the area stand-ins were told, in order: "TKundenSucheFr.Init(42)".
+inline QStringList &AreaLog()
+{
+    static QStringList log;
+    return log;
+}
+
+class TAreaFr : public TVelkoraFr
+{
+    Q_OBJECT
+    Q_PROPERTY(bool ShouldOpenDetailAfterSearch MEMBER FShouldOpenDetailAfterSearch)
+
+public:
+    using TVelkoraFr::TVelkoraFr;
+    Q_INVOKABLE void Init() { Log(QStringLiteral("Init()")); }
+    Q_INVOKABLE void Init(const QString &text) { Log(QStringLiteral("Init(\"%1\")").arg(text)); }
+    Q_INVOKABLE void Init(const QList<int> &artnrs)
+    {
+        Log(QStringLiteral("Init([%1 Artikel])").arg(artnrs.size()));
+    }
+    Q_INVOKABLE void InitFrom(int nr) { Log(QStringLiteral("InitFrom(%1)").arg(nr)); }
+    Q_INVOKABLE void InitFrom(int nr, const QString &kind)
+    {
+        Log(QStringLiteral("InitFrom(%1,%2)").arg(nr).arg(kind));
+    }
+    Q_INVOKABLE void LoadArtikel(int artnr) { Log(QStringLiteral("LoadArtikel(%1)").arg(artnr)); }
+    Q_INVOKABLE void InitImage(const QByteArray &png, int size)
+    {
+        image = png;
+        Log(QStringLiteral("InitImage(%1)").arg(size));
+    }
+    bool CloseNeedConfirmation() override
+    {
+        ++confirmationAsked;
+        return needConfirmation;
+    }
+
+    bool FShouldOpenDetailAfterSearch = false;
+    bool needConfirmation = false;
+    int confirmationAsked = 0;
+    QByteArray image;
+
+private:
+    void Log(const QString &text)
+    {
+        AreaLog().append(QLatin1String(metaObject()->className()) + QLatin1Char('.') + text);
+    }
+};
+
+// The logged-in shell. Screens register before it is made; the test class names the areas.
+class ShellWorld
+{
+public:
+    explicit ShellWorld(TRefServer &server)
+        : fserver(server)
+        , threadDM(TThreadDM::Options{.manualTicks = true})
+        , releaser(TFrReleaserDM::Options{.manualTicks = true})
+    {
+        ThreadDM = &threadDM;
+        FrReleaserDM = &releaser;
+        SetDeviceName(QStringLiteral("KASSE-01"));
+        LogIn();
+        form = new TNewLoginF;
+        form->SetAccessRights(&rights);
+        form->resize(800, 600);
+        shell = new TMainFormShell(form);
+        shell->IsDebugHook = [this] {
+            return debug;
+        };
+        shell->OnLogout = [this] {
+            ++logouts;
+        };
+        form->show();
+        AreaLog().clear();
+    }
+    ~ShellWorld()
+    {
+        delete form;
+        Release();
+        FrReleaserDM = nullptr;
+        ThreadDM = nullptr;
+    }
+
+    void LogIn()
+    {
+        int usernr = 0;
+        const TLoginResult login
+                = dm.FirstLogin(fserver.Address(), TRefServer::kWebUser, TRefServer::kWebPassword,
+                                QStringLiteral("anna"), QStringLiteral("anna123"),
+                                QStringLiteral("push-1"), usernr);
+        QVERIFY(login.ResultType == TLoginResultType::lrOK);
+    }
+
+    // The same rights for the session (the menu asks it) and the main form (it checks again).
+    void Grant(const QStringList &names)
+    {
+        dm.LoadAccessRights(names);
+        rights.LoadAccessRights(names);
+    }
+
+    TMainFrameFr *OpenMainFrame()
+    {
+        form->SetActivePage(TNewLoginF::kLoginPage);
+        return qobject_cast<TMainFrameFr *>(form->OpenFrame(QStringLiteral("TMainFrameFr")));
+    }
+
+    // Runs the deferred queue and the releaser until both are idle.
+    void Release()
+    {
+        for (int i = 0; i < 5; ++i) {
+            threadDM.timerXCallTimer();
+            releaser.Timer1Timer();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Waits until no work of the screens runs any more.
+    bool Idle()
+    {
+        return QTest::qWaitFor([] { return TNewLoginF::WorkNames().isEmpty(); }, 10000);
+    }
+
+    // Saves a picture of the main form when VELKORA_GRAB_DIR names a folder.
+    void Grab(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+        if (!dir.isEmpty())
+            form->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    TRefServer &fserver;
+    TThreadDM threadDM;
+    TFrReleaserDM releaser;
+    TClientModule2Scope gui;
+    TDataSnapAccessDM dm;
+    TAccessRights rights{[] {
+        return false;
+    }};
+    TNewLoginF *form = nullptr;
+    TMainFormShell *shell = nullptr; // owned by the form
+    bool debug = false;
+    int logouts = 0;
+};
+
+// The texts of a list widget's rows.
+inline QStringList Texts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->item(i)->text());
+    return texts;
+}

@@ -1,0 +1,487 @@
+#include "AreaScreens.h"
+#include "TempAppFolder.h"
+#include "app/shell/ShellStyle.h"
+#include "app/shell/TetheringModule.h"
+#include "gui/framework/ConnectionManager.h"
+#include "gui/framework/DialogF.h"
+#include "gui/framework/MainOptionsFr.h"
+#include "gui/framework/VelkoraInterfaces.h"
+#include "shared/CommonDSShared.h"
+
+#include <QJsonObject>
+#include <QTimer>
+#include <QtTest>
+
+// A screen that shows margins, and one nested in another screen.
+class TSecretsFr : public TAreaFr, public ISecrets
+{
+    Q_OBJECT
+
+public:
+    using TAreaFr::TAreaFr;
+    void ToggleSecrets(bool Value) override { shown.append(Value); }
+    QList<bool> shown;
+};
+
+// The call-duration log, told which calls it shows.
+class TRestLogFr : public TAreaFr, public ICallLogScreen
+{
+    Q_OBJECT
+
+public:
+    using TAreaFr::TAreaFr;
+    void Init(double, double, const std::vector<TCallDuration> &dur) override
+    {
+        calls = int(dur.size());
+    }
+    int calls = -1;
+};
+
+// Tethering with two other devices found.
+class TTwoPeers : public ITetheringModule
+{
+public:
+    bool Enabled() const override { return enabled; }
+    void Enable() override { enabled = true; }
+    void AutoConnect() override { ++searches; }
+    void EndAutoConnect() override {}
+    QList<TProfile> RemoteProfiles() const override
+    {
+        return {{"Kasse 2", "Verkauf"}, {"Lager-Tablet", "Lager"}};
+    }
+    bool TetheringRequired() const override { return !selected.isEmpty(); }
+    QList<int> SelectedProfiles() const override { return selected; }
+    void SetSelectedProfiles(const QList<int> &indexes) override { selected = indexes; }
+
+    bool enabled = false;
+    int searches = 0;
+    QList<int> selected;
+};
+
+// The main frame of a logged-in user against the reference server: its side options, the
+// global properties, the margin switch, the pick-up poll, the QR code and shelf options and the
+// class-level entries that open a root screen.
+class tst_MainFrameFr : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void sideOptionsInOrder_data();
+    void sideOptionsInOrder();
+    void globalPropertiesAtCreation_data();
+    void globalPropertiesAtCreation();
+    void marginOptionNeedsThePurchasePriceWish();
+    void marginOptionReachesEverySecretsScreen();
+    void pickupPollPaintsTheTopBarAndStopsWhenTold();
+    void pickupAnswerFollowsTheBranch_data();
+    void pickupAnswerFollowsTheBranch();
+    void keyedOptionsOnceAfterANewLogin();
+    void qrCodeShowsTheServersPicture();
+    void shelfArticleOpensTheArticleCard();
+    void classEntriesOpenTheirRoot_data();
+    void classEntriesOpenTheirRoot();
+    void versionTextNamesTheAppVersionTwice();
+    void debugOpensTheCallLogOnce();
+    void tetheringSearchesThenOffersTheDevicesFound();
+
+private:
+    QStringList Options() { return Texts(fworld->shell->MainOptions()->LBMainOptions); }
+    QListWidgetItem *Option(const QString &text);
+
+    std::unique_ptr<TRefServer> fserver;
+    std::unique_ptr<TempAppFolder> fhome;
+    std::unique_ptr<ShellWorld> fworld;
+};
+
+void tst_MainFrameFr::initTestCase()
+{
+    fserver = std::make_unique<TRefServer>();
+    RegisterShellScreens();
+    RegisterAreaScreens();
+    TScreenRegistry::Instance().Register<TSecretsFr>();
+    TScreenRegistry::Instance().Register<TRestLogFr>();
+}
+
+void tst_MainFrameFr::init()
+{
+    fhome = std::make_unique<TempAppFolder>();
+    fworld = std::make_unique<ShellWorld>(*fserver);
+}
+
+void tst_MainFrameFr::cleanup()
+{
+    fworld.reset();
+    fhome.reset();
+    fserver->ClearFaults();
+}
+
+QListWidgetItem *tst_MainFrameFr::Option(const QString &text)
+{
+    const auto found
+            = fworld->shell->MainOptions()->LBMainOptions->findItems(text, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void tst_MainFrameFr::sideOptionsInOrder_data()
+{
+    QTest::addColumn<bool>("debug");
+    QTest::addColumn<QStringList>("options");
+    const QStringList debug{"Version",
+                            "Theme",
+                            "Debug",
+                            "Roh.,DB anzeigen ",
+                            "Tethering",
+                            "- Synchronisieren mit Tethering",
+                            "- Artikel speichern",
+                            "Tastatur anzeigen ",
+                            "QR-Code Login",
+                            "VShelf Artikel anzeigen"};
+    QStringList normal = debug;
+    normal.removeOne("Debug");
+    QTest::newRow("normal") << false << normal;
+    QTest::newRow("debug") << true << debug;
+}
+
+void tst_MainFrameFr::sideOptionsInOrder()
+{
+    QFETCH(bool, debug);
+    QFETCH(QStringList, options);
+    fworld->debug = debug;
+    QVERIFY(fworld->OpenMainFrame());
+    QCOMPARE(Options(), options);
+    // The menu lies in the open drawer beside the main frame.
+    QVERIFY(fworld->shell->SideMenuOpen());
+    QVERIFY(fworld->shell->SideMenuContent()->findChild<TMainMenuFr *>());
+    fworld->shell->OpenMainOptions();
+    fworld->Grab(QStringLiteral("mainframe-options-") + QTest::currentDataTag());
+}
+
+void tst_MainFrameFr::globalPropertiesAtCreation_data()
+{
+    QTest::addColumn<QString>("webshop"); // "-" : the profile has no such key
+    QTest::addColumn<int>("expected");
+    QTest::newRow("number") << "12" << 12;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("no number") << "abc" << 0;
+    QTest::newRow("missing") << "-" << 0;
+}
+
+void tst_MainFrameFr::globalPropertiesAtCreation()
+{
+    QFETCH(QString, webshop);
+    QFETCH(int, expected);
+    TConnectionManager::SetConnection(QStringLiteral("Laden"),
+                                      TConnectionData{.webservice = fserver->Address()});
+    TConnectionManager::SetLastConnection(QStringLiteral("Laden"));
+    if (webshop != QLatin1String("-"))
+        TConnectionManager::SetConnectionSetting(QStringLiteral("Laden"), QStringLiteral("webshop"),
+                                                 webshop);
+    fworld->shell->SetShowKeyboard(true);
+    QVERIFY(fworld->OpenMainFrame());
+
+    TMainFormShell *shell = fworld->shell;
+    QCOMPARE(shell->GetGlobalProperty("webshop"), QVariant(expected));
+    QCOMPARE(shell->GetGlobalProperty("gridstandardview"), QVariant(true));
+    QCOMPARE(shell->GetGlobalProperty("chartsvisibility"), QVariant(false));
+    QCOMPARE(shell->GetGlobalProperty("chartsorderbybrutto"), QVariant(false));
+    QCOMPARE(shell->GetGlobalProperty("showauslist"), QVariant(false));
+    QCOMPARE(shell->GetGlobalProperty("showauslauf"), QVariant(false));
+    QCOMPARE(shell->GetGlobalProperty("tetheringsynchron"), QVariant(false));
+    QCOMPARE(shell->GetGlobalProperty("tetheringsaveartikel"), QVariant(false));
+    QCOMPARE(shell->GetGlobalProperty("showkeyboard"), QVariant(true));
+    QCOMPARE(Option("Tastatur anzeigen ")->data(TMainOptionsFr::kItemAccessoryRole).toInt(),
+             int(TListBoxItemAccessory::Checkmark));
+}
+
+// anna's common information does not wish purchase prices to be seen.
+void tst_MainFrameFr::marginOptionNeedsThePurchasePriceWish()
+{
+    fworld->shell->SetRohDBVisible(true);
+    QVERIFY(fworld->OpenMainFrame());
+    QListWidgetItem *secrets = Option("Roh.,DB anzeigen ");
+    QVERIFY(!(secrets->flags() & Qt::ItemIsEnabled));
+    QCOMPARE(fworld->shell->GetGlobalProperty("rohdbvisibility"), QVariant(false));
+    QCOMPARE(secrets->data(TMainOptionsFr::kItemAccessoryRole).toInt(),
+             int(TListBoxItemAccessory::None));
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(secrets);
+    QCOMPARE(fworld->shell->GetGlobalProperty("rohdbvisibility"), QVariant(false));
+}
+
+void tst_MainFrameFr::marginOptionReachesEverySecretsScreen()
+{
+    fworld->dm.GetCommonInfo()->EKSehenWunsch = TEKSehenWunsch::ekswSehen;
+    fworld->Grant(AllMenuRights());
+    QVERIFY(fworld->OpenMainFrame());
+    auto *first = qobject_cast<TSecretsFr *>(fworld->form->OpenFrame("TSecretsFr"));
+    auto *host = fworld->form->OpenFrame("TKundenSucheFr");
+    QVERIFY(first && host);
+    auto *nested = new TSecretsFr(host);
+    QListWidgetItem *secrets = Option("Roh.,DB anzeigen ");
+    QVERIFY(secrets->flags() & Qt::ItemIsEnabled);
+
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(secrets);
+    QVERIFY(first->shown.isEmpty()); // not before the click has returned
+    fworld->Release();
+    fworld->Release();
+    QCOMPARE(first->shown, QList<bool>{true});
+    QCOMPARE(nested->shown, QList<bool>{true});
+    QVERIFY(fworld->shell->RohDBVisible());
+
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(secrets);
+    fworld->Release();
+    fworld->Release();
+    QCOMPARE(first->shown, (QList<bool>{true, false}));
+    QCOMPARE(nested->shown, (QList<bool>{true, false}));
+    QVERIFY(!fworld->shell->RohDBVisible());
+    QCOMPARE(secrets->data(TMainOptionsFr::kItemAccessoryRole).toInt(),
+             int(TListBoxItemAccessory::None));
+}
+
+void tst_MainFrameFr::pickupPollPaintsTheTopBarAndStopsWhenTold()
+{
+    fserver->ClearLog();
+    TMainFrameFr *frame = fworld->OpenMainFrame();
+    QCOMPARE(frame->timerCheckabholungen->interval(), 10000);
+    QVERIFY(frame->timerCheckabholungen->isActive());
+    // Showing the frame checks once: a pick-up waits in anna's store 1/1.
+    QVERIFY(QTest::qWaitFor(
+            [&] { return fworld->shell->TopBarFill() == ShellStyle::PickupsReady(); }, 10000));
+    QCOMPARE(fserver->LogOf("IsAbholungReady").size(), 1);
+    fworld->Grab(QStringLiteral("mainframe-pickups"));
+
+    // The timer drives the same check; a short interval stands in for the ten seconds.
+    frame->timerCheckabholungen->setInterval(20);
+    QVERIFY(QTest::qWaitFor([&] { return fserver->LogOf("IsAbholungReady").size() >= 3; }, 10000));
+
+    // The server answers: nothing ready, stop asking.
+    frame->timerCheckabholungen->setInterval(10000);
+    // Let the quick checks still on their way arrive first.
+    QVERIFY(QTest::qWaitFor([&] { return !frame->ActionsRunning(); }, 10000));
+    QCoreApplication::processEvents();
+    fserver->AddFault(QJsonObject{{"class", "TLogistikMethodsDM"},
+                                  {"method", "IsAbholungReady"},
+                                  {"status", 200},
+                                  {"body", "{\"result\":[false,false]}"},
+                                  {"times", 1}});
+    frame->timerCheckabholungenTimer();
+    QVERIFY(QTest::qWaitFor([&] { return !frame->timerCheckabholungen->isActive(); }, 10000));
+    QCOMPARE(fworld->shell->TopBarFill(), ShellStyle::NoPickups());
+    fworld->Grab(QStringLiteral("mainframe-nopickups"));
+
+    // Coming back to the main frame still checks once; the timer stays off.
+    const int before = fserver->LogOf("IsAbholungReady").size();
+    frame->OnShownFrame();
+    QVERIFY(QTest::qWaitFor([&] { return fserver->LogOf("IsAbholungReady").size() > before; },
+                            10000));
+    QVERIFY(!frame->timerCheckabholungen->isActive());
+}
+
+// Pick-ups wait in 1/1 only; branch 2 hands out none, so its devices may stop asking.
+void tst_MainFrameFr::pickupAnswerFollowsTheBranch_data()
+{
+    QTest::addColumn<int>("filiale");
+    QTest::addColumn<int>("lager");
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<bool>("keepchecking");
+    QTest::newRow("1/1 ready") << 1 << 1 << true << true;
+    QTest::newRow("1/2 none ready") << 1 << 2 << false << true;
+    QTest::newRow("2/1 no pick-ups") << 2 << 1 << false << false;
+}
+
+void tst_MainFrameFr::pickupAnswerFollowsTheBranch()
+{
+    QFETCH(int, filiale);
+    QFETCH(int, lager);
+    QFETCH(bool, ready);
+    QFETCH(bool, keepchecking);
+    fworld->dm.SetFiliale(TFilialeUndLagerRec::Of(filiale, lager));
+    bool keep = !keepchecking;
+    QCOMPARE(ClientModule2->GetLogistikMethodsDMClient()->IsAbholungReady(keep), ready);
+    QCOMPARE(keep, keepchecking);
+}
+
+void tst_MainFrameFr::keyedOptionsOnceAfterANewLogin()
+{
+    QVERIFY(fworld->OpenMainFrame());
+    fworld->shell->OnLogout = nullptr; // the real log-out
+    fworld->shell->DoLogout();
+    fworld->Release();
+    QVERIFY(Options().isEmpty());
+    QCOMPARE(fworld->form->ActivePage(), int(TNewLoginF::kLoginPage));
+    QVERIFY(!fworld->shell->MenuEnabled());
+
+    fworld->LogIn();
+    QVERIFY(fworld->OpenMainFrame());
+    fworld->Release();
+    QCOMPARE(fworld->shell->SideMenuContent()
+                     ->findChildren<TMainMenuFr *>(Qt::FindDirectChildrenOnly)
+                     .size(),
+             1);
+    QCOMPARE(Options().count("Roh.,DB anzeigen "), 1);
+    QCOMPARE(Options().count("- Artikel speichern"), 1);
+    QCOMPARE(Options().count("Version"), 1);
+}
+
+void tst_MainFrameFr::qrCodeShowsTheServersPicture()
+{
+    fserver->ClearLog();
+    QVERIFY(fworld->OpenMainFrame());
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(Option("QR-Code Login"));
+    QVERIFY(QTest::qWaitFor([] { return !AreaLog().isEmpty(); }, 10000));
+    QCOMPARE(AreaLog(), QStringList{"TImagePreviewFr.InitImage(200)"});
+    auto *preview = qobject_cast<TAreaFr *>(fworld->form->CurrentFrame());
+    QVERIFY(preview->image.startsWith("\x89PNG"));
+    QImage image;
+    QVERIFY(image.loadFromData(preview->image, "PNG"));
+    QCOMPARE(image.size(), QSize(200, 200));
+    // The password never shows in the server's log.
+    const QString logged = QString::fromUtf8(
+            QJsonDocument(fserver->LogOf("LoginQRCodePNG")).toJson(QJsonDocument::Compact));
+    QVERIFY(!logged.contains("anna123"));
+
+    // No picture: the server's explanation is shown instead.
+    fserver->AddFault(QJsonObject{{"class", "TCommonMethodsDM"},
+                                  {"method", "LoginQRCodePNG"},
+                                  {"status", 200},
+                                  {"body", "{\"result\":[\"QR-Login ist abgeschaltet\",\"\"]}"},
+                                  {"times", 1}});
+    AreaLog().clear();
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(Option("QR-Code Login"));
+    QVERIFY(QTest::qWaitFor(
+            [&] {
+                fworld->threadDM.timerXCallTimer();
+                return fworld->form->GetDialog()->Text() == "QR-Login ist abgeschaltet";
+            },
+            10000));
+    QCOMPARE(fworld->form->GetDialog()->Caption(), QStringLiteral("Info"));
+    QVERIFY(AreaLog().isEmpty());
+}
+
+void tst_MainFrameFr::shelfArticleOpensTheArticleCard()
+{
+    fserver->ClearLog();
+    QVERIFY(fworld->OpenMainFrame());
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(Option("VShelf Artikel anzeigen"));
+    fworld->threadDM.timerXCallTimer();
+    QCOMPARE(fworld->form->GetDialog()->Text(), QStringLiteral("Keinen letztes VirtualShelf."));
+    QVERIFY(fserver->LogOf("TryGetLastVirtualShelfProduct").isEmpty());
+
+    fworld->shell->SetLastVirtualShelfNr(1);
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(Option("VShelf Artikel anzeigen"));
+    QVERIFY(QTest::qWaitFor([] { return !AreaLog().isEmpty(); }, 10000));
+    QVERIFY(AreaLog().first().startsWith("TArtikelDetailNewFr.LoadArtikel("));
+    QVERIFY(!AreaLog().first().contains("LoadArtikel(0)"));
+}
+
+void tst_MainFrameFr::classEntriesOpenTheirRoot_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<bool>("detail");
+    QTest::newRow("article") << 0 << QStringList{"TArtikelSucheFr.Init(\"4711\")"} << true;
+    QTest::newRow("customer") << 1 << QStringList{"TKundenSucheFr.Init(\"42\")"} << true;
+    QTest::newRow("workshop") << 2 << QStringList{"TWerkstattSucheFr.Init(\"7\")"} << true;
+    QTest::newRow("document") << 3 << QStringList{"TInvoiceFr.InitFrom(900)"} << false;
+    QTest::newRow("order with article")
+            << 4 << QStringList{"TInvoiceFr.InitFrom(4711,Auftrag)"} << false;
+}
+
+void tst_MainFrameFr::classEntriesOpenTheirRoot()
+{
+    QFETCH(int, entry);
+    QFETCH(QStringList, log);
+    QFETCH(bool, detail);
+    fworld->Grant(AllMenuRights());
+    QVERIFY(fworld->OpenMainFrame());
+    fworld->form->OpenFrame("TPreisCheckFr");
+    fworld->form->OpenFrame("TInventurFr");
+    AreaLog().clear();
+    switch (entry) {
+    case 0:
+        TMainFrameFr::OpenArtikelStamm("4711");
+        break;
+    case 1:
+        TMainFrameFr::OpenKundenStamm(42);
+        break;
+    case 2:
+        TMainFrameFr::OpenServiceAuftrag(7);
+        break;
+    case 3:
+        TMainFrameFr::OpenBeleg(900);
+        break;
+    case 4:
+        TMainFrameFr::CreateInvoiceWithArtikel(4711);
+        break;
+    }
+    fworld->Release();
+    QCOMPARE(AreaLog(), log);
+    QCOMPARE(fworld->form->PageCount(), TNewLoginF::kMainFramePage + 2);
+    auto *screen = qobject_cast<TAreaFr *>(fworld->form->CurrentFrame());
+    QCOMPARE(screen->FShouldOpenDetailAfterSearch, detail);
+    QVERIFY(!fworld->shell->SideMenuOpen());
+}
+
+void tst_MainFrameFr::versionTextNamesTheAppVersionTwice()
+{
+    const QString app = QString::number(fworld->dm.GetCurrentVersion());
+    const QString text = TMainFrameFr::VersionText();
+    QVERIFY2(text.startsWith("Sie arbeiten gerade mit Datenbank v679, App v" + app + " (" + app
+                             + ") und Webservice v"),
+             qPrintable(text));
+    QVERIFY(text.contains(" (kompiliert am "));
+}
+
+void tst_MainFrameFr::debugOpensTheCallLogOnce()
+{
+    fworld->debug = true;
+    TMainFrameFr *frame = fworld->OpenMainFrame();
+    QVERIFY(QTest::qWaitFor([&] { return !frame->CallDurations().empty(); }, 10000));
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(Option("Debug"));
+    auto *log = qobject_cast<TRestLogFr *>(fworld->form->CurrentFrame());
+    QVERIFY(log);
+    QCOMPARE(log->calls, int(frame->CallDurations().size()));
+
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(Option("Debug"));
+    fworld->threadDM.timerXCallTimer();
+    QCOMPARE(fworld->form->CurrentFrame(), log);
+    QCOMPARE(fworld->form->GetDialog()->Text(), QStringLiteral("Already here"));
+}
+
+void tst_MainFrameFr::tetheringSearchesThenOffersTheDevicesFound()
+{
+    TTwoPeers peers;
+    SetTetheringModule(&peers);
+    TMainFrameFr *frame = fworld->OpenMainFrame();
+    QCOMPARE(frame->FlbiTethering->text(), QStringLiteral("Tethering"));
+
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(frame->FlbiTethering);
+    QVERIFY(peers.enabled);
+    QCOMPARE(peers.searches, 1);
+    QCOMPARE(frame->FlbiTethering->text(),
+             QStringLiteral("Tethering: Suche nach Tethering Apps..."));
+
+    peers.OnAppConnected();
+    QCOMPARE(frame->FlbiTethering->text(), QStringLiteral("Tethering"));
+    QVERIFY(frame->TetheringPopover()->isVisible());
+    QCOMPARE(Texts(frame->TetheringPicker()), (QStringList{"Kasse 2", "Lager-Tablet"}));
+
+    // The choice counts once confirmed.
+    frame->TetheringPicker()->item(1)->setSelected(true);
+    QVERIFY(peers.selected.isEmpty());
+    frame->TetheringProfilesSelected();
+    QCOMPARE(peers.selected, QList<int>{1});
+    QCOMPARE(frame->FlbiTethering->text(), QStringLiteral("Tethering Lager-Tablet"));
+    QVERIFY(!frame->TetheringPopover()->isVisible());
+
+    // Enabled already: the option shows the picker with the choice marked.
+    Q_EMIT fworld->shell->MainOptions()->ItemClicked(frame->FlbiTethering);
+    QCOMPARE(peers.searches, 1);
+    QVERIFY(frame->TetheringPopover()->isVisible());
+    SetTetheringModule(nullptr);
+}
+
+QTEST_MAIN(tst_MainFrameFr)
+#include "tst_MainFrameFr.moc"
