@@ -5,12 +5,11 @@
 #include "framework/DayNumber.h"
 #include "framework/HelperDebug.h"
 #include "framework/HelperJson.h"
+#include "gui/framework/DeviceIdentity.h"
 #include "shared/CommonDSShared.h"
 
 #include <QDateTime>
-#include <QMutex>
 #include <QRegularExpression>
-#include <QSysInfo>
 
 namespace {
 
@@ -21,9 +20,6 @@ const QString kOutcomeUnknown = QStringLiteral(
         "Die Verbindung zum Server ist abgebrochen, nachdem die Anfrage gesendet wurde. Ob der "
         "Server die Änderung ausgeführt hat, ist unbekannt.\r\nBitte prüfen Sie, ob der Vorgang "
         "gespeichert wurde, bevor Sie ihn wiederholen.");
-
-QMutex gDeviceNameLock;
-QString gDeviceName;
 
 // The worker's own module and whether it has logged in; both live and die with the thread.
 thread_local std::unique_ptr<TClientModule2Scope> tModuleScope;
@@ -45,16 +41,15 @@ QDateTime ApiStamp(const QString &text)
 
 } // namespace
 
+// The one device identity: "-compname" and the tests set it there.
 QString DeviceName()
 {
-    QMutexLocker lock(&gDeviceNameLock);
-    return gDeviceName.isEmpty() ? QSysInfo::machineHostName() : gDeviceName;
+    return GetDeviceName();
 }
 
 void SetDeviceName(const QString &name)
 {
-    QMutexLocker lock(&gDeviceNameLock);
-    gDeviceName = name;
+    SetDebugComputerName(name);
 }
 
 // ---------------------------------------------------------------------------------------------

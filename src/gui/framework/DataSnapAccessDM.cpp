@@ -3,6 +3,7 @@
 #include "api/ClientModule2.h"
 #include "framework/Exception.h"
 #include "framework/GuiThread.h"
+#include "gui/framework/DeviceIdentity.h"
 #include "gui/framework/ServicesFr.h"
 #include "platform/MemTable.h"
 #include "shared/CommonDSShared.h"
@@ -11,7 +12,6 @@
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSysInfo>
 
 IDAAL *DAAL = nullptr;
 
@@ -140,9 +140,10 @@ void TDataSnapAccessDM::CreateArbplatz(const QString &, const QString &, const Q
                                        const QString &arbplatzbez)
 {
     const TFilialeUndLagerRec rec{nr};
+    const TDeviceInfo device = GetDeviceInfo();
     CurrentClientModule2().GetLogonMethodsClient()->CreateArbplatz(
-            arbplatzbez, DeviceName(), rec.filiale(), rec.lager(), QSysInfo::productType(),
-            QSysInfo::prettyProductName(), QSysInfo::productVersion());
+            arbplatzbez, GetDeviceName(), rec.filiale(), rec.lager(), device.Model, device.OSName,
+            device.OSVersion);
 }
 
 std::unique_ptr<MemTable>
