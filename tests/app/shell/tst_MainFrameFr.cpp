@@ -9,6 +9,7 @@
 #include "shared/CommonDSShared.h"
 
 #include <QJsonObject>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -155,7 +156,11 @@ void tst_MainFrameFr::sideOptionsInOrder()
     // The menu lies in the open drawer beside the main frame.
     QVERIFY(fworld->form->MenuShown());
     QVERIFY(fworld->form->SideMenuContent()->findChild<TMainMenuFr *>());
-    fworld->form->ShowMainOptions();
+    // The drawer's button is the way to the options panel.
+    auto *optionsButton = fworld->form->SideMenuContent()->findChild<QPushButton *>("BOptions");
+    QVERIFY(optionsButton);
+    optionsButton->click();
+    QVERIFY(fworld->form->MainOptionsShown());
     fworld->Grab(QStringLiteral("mainframe-options-") + QTest::currentDataTag());
 }
 
