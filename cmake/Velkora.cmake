@@ -34,8 +34,29 @@ function(velkora_add_library name)
     endif()
 endfunction()
 
+# velkora_test_home(<test>)
+# Runs a test in a home folder of its own under the build tree (build/test-home/<test>), so it
+# never reads or writes the user's real documents, settings or keyrings. HOME and the XDG base
+# folders point there; the runtime folder gets the owner-only rights the desktop requires. The
+# variables go through ENVIRONMENT_MODIFICATION, so a test's own ENVIRONMENT list set later
+# (set_tests_properties) keeps them.
+function(velkora_test_home test)
+    set(home ${CMAKE_BINARY_DIR}/test-home/${test})
+    file(MAKE_DIRECTORY ${home}/.config ${home}/.local/share ${home}/.local/state ${home}/.cache
+        ${home}/Documents ${home}/.runtime)
+    file(CHMOD ${home}/.runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+        "HOME=set:${home}"
+        "XDG_CONFIG_HOME=set:${home}/.config"
+        "XDG_DATA_HOME=set:${home}/.local/share"
+        "XDG_STATE_HOME=set:${home}/.local/state"
+        "XDG_CACHE_HOME=set:${home}/.cache"
+        "XDG_RUNTIME_DIR=set:${home}/.runtime")
+endfunction()
+
 # velkora_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
-# One Qt Test executable per unit, registered with CTest and run offscreen.
+# One Qt Test executable per unit, registered with CTest and run offscreen in its own home
+# folder (velkora_test_home).
 function(velkora_add_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -57,4 +78,5 @@ function(velkora_add_test name)
         TIMEOUT ${ARG_TIMEOUT}
         LABELS "${ARG_LABELS}"
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
+    velkora_test_home(${name})
 endfunction()

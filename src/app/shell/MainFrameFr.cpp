@@ -1,9 +1,9 @@
 #include "app/shell/MainFrameFr.h"
 
 #include "api/ClientModule2.h"
-#include "app/shell/MainFormShell.h"
 #include "app/shell/MainMenuFr.h"
 #include "app/shell/ScreenInit.h"
+#include "app/shell/ShellSettings.h"
 #include "app/shell/ShellStyle.h"
 #include "app/shell/TetheringModule.h"
 #include "framework/DayNumber.h"
@@ -42,9 +42,42 @@ TNewLoginF *MainForm()
     return dynamic_cast<TNewLoginF *>(NewLoginF);
 }
 
-TMainFormShell *Shell()
+// The main form, which the main frame never lives without.
+TNewLoginF &Form()
 {
-    return MainFormShell();
+    TNewLoginF *form = MainForm();
+    VASSERT(form != nullptr);
+    return *form;
+}
+
+TShellSettings &Settings()
+{
+    if (!ShellSettings())
+        new TShellSettings(&Form()); // owned by the main form
+    return *ShellSettings();
+}
+
+TMainOptionsFr *Options()
+{
+    return Form().GetMainOptions();
+}
+
+// Frees what the side menu holds. A screen there (the menu of a former login) may have works
+// under way: they are dropped, and the screen goes once the event loop is back, not inside the
+// call that replaces it.
+void ClearSideMenu()
+{
+    QWidget *content = Form().SideMenuContent();
+    const auto children = content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children) {
+        if (auto *screen = qobject_cast<TServicesFr *>(child)) {
+            screen->StopExecution();
+            screen->CancelCalls();
+        }
+        child->hide();
+        content->layout()->removeWidget(child);
+        child->deleteLater();
+    }
 }
 
 TDialogF *Dialog()
@@ -78,8 +111,8 @@ int WebshopOfLastConnection()
 // Paints the top bar by whether pick-ups wait at the counter.
 void DoWithAbholungenStatus(bool isready)
 {
-    if (Shell())
-        Shell()->SetTopBarFill(isready ? ShellStyle::PickupsReady() : ShellStyle::NoPickups());
+    if (TNewLoginF *form = MainForm())
+        form->SetHeaderFill(isready ? ShellStyle::PickupsReady() : ShellStyle::NoPickups());
 }
 
 // Opens a root screen; the initialisation first closes the side menu drawer.
@@ -88,8 +121,8 @@ void OpenRoot(const QString &className, std::function<void(TServicesFr *)> init)
     TNewLoginF *form = MainForm();
     VASSERT(form != nullptr);
     form->OpenRootFrame(className, [init = std::move(init)](TServicesFr *screen) {
-        if (Shell())
-            Shell()->CloseSideMenu();
+        if (TNewLoginF *form = MainForm())
+            form->HideMenu();
         init(screen);
     });
 }
@@ -164,11 +197,8 @@ void SetTetheringModule(ITetheringModule *module)
 TMainFrameFr::TMainFrameFr(QWidget *owner)
     : TVelkoraFr(owner)
 {
-    TNewLoginF *form = MainForm();
-    VASSERT(form != nullptr);
-    if (!Shell())
-        new TMainFormShell(form); // owned by the main form
-    TMainOptionsFr *options = Shell()->MainOptions();
+    TNewLoginF &form = Form();
+    TMainOptionsFr *options = form.GetMainOptions();
     connect(options, &TMainOptionsFr::ItemClicked, this, &TMainFrameFr::OptionClicked);
 
     timerCheckabholungen = new QTimer(this);
@@ -181,11 +211,24 @@ TMainFrameFr::TMainFrameFr(QWidget *owner)
     if (Registered(kThemeScreen))
         options->AddItemExplicitely(FThemeLB);
 
-    Shell()->ClearSideMenu();
-    Shell()->MenuEnable();
-    fMainMenu = new TMainMenuFr(Shell()->SideMenuContent());
-    Shell()->SideMenuContent()->layout()->addWidget(fMainMenu);
+    // The frame takes the application events; it has nothing to do with them.
+    form.SetOnHandleAppEventNeeded([](TNewLoginF::TApplicationEvent, QObject *) {});
+    ClearSideMenu();
+    form.MenuEnable();
+    QWidget *side = form.SideMenuContent();
+    fMainMenu = new TMainMenuFr(side);
+    side->layout()->addWidget(fMainMenu);
     fMainMenu->SetOnMenuItemClicked([this] { return MenuItemClicked(); });
+    // The way to the options panel, below the menu.
+    auto *optionsButton = new QPushButton(QStringLiteral("Einstellungen"), side);
+    optionsButton->setObjectName(QStringLiteral("BOptions"));
+    optionsButton->setMinimumHeight(Style::Metrics().touchTarget);
+    optionsButton->setStyleSheet(Style::ButtonStyleSheet());
+    side->layout()->addWidget(optionsButton);
+    connect(optionsButton, &QPushButton::clicked, this, [] {
+        TNewLoginF &f = Form();
+        f.MainOptionsShown() ? f.HideMainOptions() : f.ShowMainOptions();
+    });
 
     SetupGlobalOptions();
 
@@ -204,8 +247,8 @@ TMainFrameFr::TMainFrameFr(QWidget *owner)
     };
     SetupTetheringOptions();
 
-    const bool showKeyboard = Shell()->ShowKeyboard();
-    Shell()->SetGlobalProperty(QStringLiteral("showkeyboard"), showKeyboard);
+    const bool showKeyboard = Settings().ShowKeyboard();
+    form.SetGlobalProperty(QStringLiteral("showkeyboard"), showKeyboard);
     flbiKeyboardRequired = NewOption(QStringLiteral("Tastatur anzeigen "));
     options->AddItemExplicitely(flbiKeyboardRequired);
     TMainOptionsFr::SetAccessory(flbiKeyboardRequired, showKeyboard
@@ -255,42 +298,42 @@ QListWidgetItem *TMainFrameFr::NewOption(const QString &text)
 
 void TMainFrameFr::SetupGlobalOptions()
 {
-    TMainFormShell *shell = Shell();
+    TNewLoginF &form = Form();
+    const TShellSettings &settings = Settings();
     const TCommonInfo *info = CommonInfo();
-    shell->SetGlobalProperty(QStringLiteral("gridstandardview"), true);
-    shell->SetGlobalProperty(QStringLiteral("chartsvisibility"), false);
-    shell->SetGlobalProperty(QStringLiteral("chartsorderbybrutto"), false);
-    shell->SetGlobalProperty(QStringLiteral("showauslist"), info && info->show_auslist);
-    shell->SetGlobalProperty(QStringLiteral("showauslauf"), info && info->show_auslauf);
-    shell->SetGlobalProperty(QStringLiteral("webshop"), WebshopOfLastConnection());
+    form.SetGlobalProperty(QStringLiteral("gridstandardview"), true);
+    form.SetGlobalProperty(QStringLiteral("chartsvisibility"), false);
+    form.SetGlobalProperty(QStringLiteral("chartsorderbybrutto"), false);
+    form.SetGlobalProperty(QStringLiteral("showauslist"), info && info->show_auslist);
+    form.SetGlobalProperty(QStringLiteral("showauslauf"), info && info->show_auslauf);
+    form.SetGlobalProperty(QStringLiteral("webshop"), WebshopOfLastConnection());
 
-    TMainOptionsFr *options = shell->MainOptions();
-    if (shell->IsDebug())
+    TMainOptionsFr *options = form.GetMainOptions();
+    if (settings.IsDebug())
         options->AddItem(kKeyDiag, QStringLiteral("Debug"));
 
     const bool mayseeEK = info && info->EKSehenWunsch == TEKSehenWunsch::ekswSehen;
-    shell->SetGlobalProperty(QStringLiteral("rohdbvisibility"), mayseeEK && shell->RohDBVisible());
+    form.SetGlobalProperty(QStringLiteral("rohdbvisibility"), mayseeEK && settings.RohDBVisible());
     fSecretsEnabled = mayseeEK;
-    QListWidgetItem *secrets
-            = options->AddItem(kKeySecrets, QStringLiteral("Roh.,DB anzeigen "),
-                               mayseeEK && shell->RohDBVisible() ? TListBoxItemAccessory::Checkmark
-                                                                 : TListBoxItemAccessory::None);
+    QListWidgetItem *secrets = options->AddItem(kKeySecrets, QStringLiteral("Roh.,DB anzeigen "),
+                                                mayseeEK && settings.RohDBVisible()
+                                                        ? TListBoxItemAccessory::Checkmark
+                                                        : TListBoxItemAccessory::None);
     if (secrets && !mayseeEK)
         secrets->setFlags(secrets->flags() & ~Qt::ItemIsEnabled);
 }
 
 void TMainFrameFr::SetupTetheringOptions()
 {
-    Shell()->SetGlobalProperty(QStringLiteral("tetheringsynchron"), false);
-    Shell()->MainOptions()->AddItem(kKeySynchron,
-                                    QStringLiteral("- Synchronisieren mit Tethering"));
-    Shell()->SetGlobalProperty(QStringLiteral("tetheringsaveartikel"), false);
-    Shell()->MainOptions()->AddItem(kKeySaveArtikel, QStringLiteral("- Artikel speichern"));
+    Form().SetGlobalProperty(QStringLiteral("tetheringsynchron"), false);
+    Options()->AddItem(kKeySynchron, QStringLiteral("- Synchronisieren mit Tethering"));
+    Form().SetGlobalProperty(QStringLiteral("tetheringsaveartikel"), false);
+    Options()->AddItem(kKeySaveArtikel, QStringLiteral("- Artikel speichern"));
 }
 
 void TMainFrameFr::OptionClicked(QListWidgetItem *item)
 {
-    TMainOptionsFr *options = Shell()->MainOptions();
+    TMainOptionsFr *options = Options();
     QListWidgetItem *keyed = nullptr;
     if (item == FlbiVersionInfo)
         ShowVersionInfo();
@@ -317,9 +360,10 @@ void TMainFrameFr::OptionClicked(QListWidgetItem *item)
 
 bool TMainFrameFr::ToggleOption(const QString &property, QListWidgetItem *item)
 {
-    Shell()->CloseMainOptions();
-    const bool value = !Shell()->GetGlobalProperty(property).toBool();
-    Shell()->SetGlobalProperty(property, value);
+    TNewLoginF &form = Form();
+    form.HideMainOptions();
+    const bool value = !form.GetGlobalProperty(property).toBool();
+    form.SetGlobalProperty(property, value);
     TMainOptionsFr::SetAccessory(item, value ? TListBoxItemAccessory::Checkmark
                                              : TListBoxItemAccessory::None);
     return value;
@@ -328,29 +372,29 @@ bool TMainFrameFr::ToggleOption(const QString &property, QListWidgetItem *item)
 void TMainFrameFr::SaveArtikelClick()
 {
     QListWidgetItem *item = nullptr;
-    if (Shell()->MainOptions()->TryGetItem(kKeySaveArtikel, item))
+    if (Options()->TryGetItem(kKeySaveArtikel, item))
         ToggleOption(QStringLiteral("tetheringsaveartikel"), item);
 }
 
 void TMainFrameFr::SynchronClick()
 {
     QListWidgetItem *item = nullptr;
-    if (Shell()->MainOptions()->TryGetItem(kKeySynchron, item))
+    if (Options()->TryGetItem(kKeySynchron, item))
         ToggleOption(QStringLiteral("tetheringsynchron"), item);
 }
 
 void TMainFrameFr::ChangeKeyboardShown()
 {
-    Shell()->SetShowKeyboard(ToggleOption(QStringLiteral("showkeyboard"), flbiKeyboardRequired));
+    Settings().SetShowKeyboard(ToggleOption(QStringLiteral("showkeyboard"), flbiKeyboardRequired));
 }
 
 void TMainFrameFr::SecretsClick()
 {
     QListWidgetItem *item = nullptr;
-    if (!Shell()->MainOptions()->TryGetItem(kKeySecrets, item))
+    if (!Options()->TryGetItem(kKeySecrets, item))
         return;
     const bool value = ToggleOption(QStringLiteral("rohdbvisibility"), item);
-    Shell()->SetRohDBVisible(value);
+    Settings().SetRohDBVisible(value);
     // After this click has returned: every open screen and frame that shows margins.
     ThreadDM->XCall(this, [value] {
         if (TNewLoginF *form = MainForm())
@@ -360,7 +404,7 @@ void TMainFrameFr::SecretsClick()
 
 void TMainFrameFr::DiagClick()
 {
-    Shell()->CloseMainOptions();
+    Form().HideMainOptions();
     TNewLoginF *form = MainForm();
     TServicesFr *current = form ? form->CurrentFrame() : nullptr;
     CapabilityRules::DiagnosticsClicked(current);
@@ -380,14 +424,14 @@ QString TMainFrameFr::VersionText()
 
 void TMainFrameFr::ShowVersionInfo()
 {
-    Shell()->CloseMainOptions();
+    Form().HideMainOptions();
     Dialog()->ShowMessage(VersionText(), QStringLiteral("Info"));
 }
 
 void TMainFrameFr::ChangeTheme()
 {
-    Shell()->CloseMainOptions();
-    Shell()->CloseSideMenu();
+    Form().HideMainOptions();
+    Form().HideMenu();
     if (TNewLoginF *form = MainForm())
         form->OpenFrame(kThemeScreen,
                         [](TServicesFr *screen) { ScreenInit::Invoke(screen, "Init"); });
@@ -396,7 +440,7 @@ void TMainFrameFr::ChangeTheme()
 // The password proves to the server that the person at this device is the session's user.
 void TMainFrameFr::ShowLoginQRCode()
 {
-    Shell()->CloseMainOptions();
+    Form().HideMainOptions();
     const QString password = DAAL ? DAAL->GetCurrentPass() : QString();
     Call<TQRCode>(
             [password](int) {
@@ -429,7 +473,7 @@ void TMainFrameFr::ShowLoginQRCode()
 
 void TMainFrameFr::ShowShelfArtikel()
 {
-    const std::optional<int> shelf = Shell()->LastVirtualShelfNr();
+    const std::optional<int> shelf = Settings().LastVirtualShelfNr();
     if (!shelf) {
         Dialog()->ShowMessage(QStringLiteral("Keinen letztes VirtualShelf."), QString());
         return;
@@ -481,27 +525,28 @@ void TMainFrameFr::OnShownFrame()
     TVelkoraFr::OnShownFrame();
     TNewLoginF *form = MainForm();
     if (form && !form->OpenRootInProgress())
-        Shell()->OpenSideMenu();
+        form->ShowMenu();
     CheckAbholungen();
 }
 
 void TMainFrameFr::OnBeforeCloseFrame()
 {
     TVelkoraFr::OnBeforeCloseFrame();
-    TMainOptionsFr *options = Shell()->MainOptions();
+    TMainOptionsFr *options = Options();
     for (const QString &key : {kKeySaveArtikel, kKeySynchron, kKeyDiag, kKeySecrets})
         options->DeleteItem(key);
     // The explicit options leave the panel now, not only when the frame is freed later, so a
     // new login never finds them twice.
     for (const auto &item : fOwnedItems)
         options->RemoveItemExplicitely(item.get());
-    Shell()->MenuDisable();
+    Form().MenuDisable();
 }
 
 bool TMainFrameFr::MenuItemClicked()
 {
-    Shell()->CloseSideMenu();
     TNewLoginF *form = MainForm();
+    if (form)
+        form->HideMenu();
     auto *current = form ? dynamic_cast<TVelkoraFr *>(form->CurrentFrame()) : nullptr;
     return current && current->CloseNeedConfirmation();
 }
@@ -520,7 +565,7 @@ void TMainFrameFr::ConnectTethering()
 
 void TMainFrameFr::ShowMVTethering()
 {
-    Shell()->CloseMainOptions();
+    Form().HideMainOptions();
     const int margin = Style::Metrics().popupLargeInset;
     FMVTethering->setGeometry(rect().adjusted(margin, margin, -margin, -margin));
     FMVTethering->show();

@@ -1,8 +1,8 @@
 #include "app/shell/MainMenuFr.h"
 
 #include "api/ClientModule2.h"
-#include "app/shell/MainFormShell.h"
 #include "app/shell/ScreenInit.h"
+#include "app/shell/ShellSettings.h"
 #include "app/shell/ShellStyle.h"
 #include "gui/framework/DataSnapAccessDM.h"
 #include "gui/framework/NewLoginF.h"
@@ -90,7 +90,7 @@ bool Shown(const TMenuRow &row)
     case TShown::VirtualShelf:
         return DAAL && DAAL->GetCommonInfo() && DAAL->GetCommonInfo()->isvirtualshelf;
     case TShown::Debug:
-        return MainFormShell() && MainFormShell()->IsDebug();
+        return ShellSettings() && ShellSettings()->IsDebug();
     }
     return false;
 }
@@ -156,8 +156,8 @@ TMainMenuFr::TMainMenuFr(QWidget *owner)
 
     BuildEntries();
     LayoutBySize();
-    connect(&TLocationMessages::Instance(), &TLocationMessages::LocationChanged, this,
-            &TMainMenuFr::LocationChanged);
+    if (TNewLoginF *form = MainForm())
+        connect(form, &TNewLoginF::LocationMessage, this, &TMainMenuFr::LocationChanged);
 }
 
 TMainMenuFr::~TMainMenuFr() = default;
@@ -250,8 +250,8 @@ void TMainMenuFr::CloseFrameConfirmed(QObject *)
 void TMainMenuFr::DoLogout()
 {
     ThreadDM->XCall(this, [] {
-        if (MainFormShell())
-            MainFormShell()->DoLogout();
+        if (TNewLoginF *form = MainForm())
+            form->DoLogout();
     });
 }
 
@@ -264,8 +264,8 @@ void TMainMenuFr::ShowBeaconPanel()
 void TMainMenuFr::OnBeforeCloseFrame()
 {
     TVelkoraFr::OnBeforeCloseFrame();
-    if (MainFormShell())
-        MainFormShell()->SetLocationSensorActive(false);
+    if (TNewLoginF *form = MainForm())
+        form->SetLocationSensorActive(false);
 }
 
 // The position goes to the server quietly: no busy indicator, no message on failure.

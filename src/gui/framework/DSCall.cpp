@@ -10,7 +10,6 @@
 #include "shared/CommonDSShared.h"
 
 #include <QDateTime>
-#include <QMutex>
 #include <QRegularExpression>
 
 namespace {
@@ -22,9 +21,6 @@ const QString kOutcomeUnknown = QStringLiteral(
         "Die Verbindung zum Server ist abgebrochen, nachdem die Anfrage gesendet wurde. Ob der "
         "Server die Änderung ausgeführt hat, ist unbekannt.\r\nBitte prüfen Sie, ob der Vorgang "
         "gespeichert wurde, bevor Sie ihn wiederholen.");
-
-QMutex gDeviceNameLock;
-QString gDeviceName;
 
 // The worker's own module and whether it has logged in; both live and die with the thread.
 thread_local std::unique_ptr<TClientModule2Scope> tModuleScope;
@@ -46,18 +42,15 @@ QDateTime ApiStamp(const QString &text)
 
 } // namespace
 
+// The one device identity: "-compname" and the tests set it there.
 QString DeviceName()
 {
-    QMutexLocker lock(&gDeviceNameLock);
-    // Without a name of its own the device is known by the start-up's device name, which
-    // honours the "-compname" switch, as in the discovery request.
-    return gDeviceName.isEmpty() ? GetDeviceName() : gDeviceName;
+    return GetDeviceName();
 }
 
 void SetDeviceName(const QString &name)
 {
-    QMutexLocker lock(&gDeviceNameLock);
-    gDeviceName = name;
+    SetDebugComputerName(name);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,8 +14,8 @@ class TCommonInfo;
 constexpr int kClientVersion = 679;
 inline const QString kClientAPIVer = QStringLiteral("17.10.202515:52:08,56");
 
-// The name this device is registered under as a workplace: the host name unless set (a test
-// or a device whose host name is not the registered one).
+// The name this device is registered under as a workplace: GetDeviceName() of
+// gui/framework/DeviceIdentity.h, which "-compname" overrides; SetDeviceName sets that override.
 QString DeviceName();
 void SetDeviceName(const QString &name);
 

@@ -142,7 +142,7 @@ void TDataSnapAccessDM::CreateArbplatz(const QString &, const QString &, const Q
     const TFilialeUndLagerRec rec{nr};
     const TDeviceInfo device = GetDeviceInfo();
     CurrentClientModule2().GetLogonMethodsClient()->CreateArbplatz(
-            arbplatzbez, DeviceName(), rec.filiale(), rec.lager(), device.Model, device.OSName,
+            arbplatzbez, GetDeviceName(), rec.filiale(), rec.lager(), device.Model, device.OSName,
             device.OSVersion);
 }
 

@@ -1,31 +1,34 @@
 #include "gui/framework/DeviceIdentity.h"
 
+#include <QMutex>
 #include <QSysInfo>
 
 namespace {
 
-QString &DebugName()
-{
-    static QString name;
-    return name;
-}
+// Set once at start-up in the program; tests set it between logins while worker threads of an
+// earlier session may still read it, hence the lock.
+QMutex gDebugNameLock;
+QString gDebugName;
 
 } // namespace
 
 void SetDebugComputerName(const QString &name)
 {
-    DebugName() = name;
+    QMutexLocker lock(&gDebugNameLock);
+    gDebugName = name;
 }
 
 QString DebugComputerName()
 {
-    return DebugName();
+    QMutexLocker lock(&gDebugNameLock);
+    return gDebugName;
 }
 
 QString GetDeviceName()
 {
-    if (!DebugName().isEmpty())
-        return DebugName();
+    const QString debugName = DebugComputerName();
+    if (!debugName.isEmpty())
+        return debugName;
     QString host = QSysInfo::machineHostName();
     // The short name only: the part before the domain.
     host = host.section(QLatin1Char('.'), 0, 0);

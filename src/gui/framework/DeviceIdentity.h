@@ -12,7 +12,8 @@ struct TDeviceInfo
 };
 
 // Replaces the computer name as the device name when not empty ("-compname"). Written once at
-// start-up before any worker thread exists; read from every thread afterwards.
+// start-up before any worker thread exists; read from every thread afterwards. Every request
+// that names the device (login, workplace registration, discovery) takes GetDeviceName().
 void SetDebugComputerName(const QString &name);
 QString DebugComputerName();
 

@@ -267,6 +267,17 @@ public:
     // missing file and a present one both stay silent.
     void PlayError();
 
+    // --- Header status colour and location sensor (main frame and main menu) ----------------
+
+    // Paints the header (RTop) in a status colour, e.g. whether pick-ups wait. On a light fill
+    // the caption and the buttons turn to the dark text colour so they stay readable.
+    void SetHeaderFill(const QColor &color);
+    QColor HeaderFill() const;
+    // The device's location sensor: off at start. No sensor is wired in on the desktop, so the
+    // state is only kept; positions still arrive through LocationChanged.
+    void SetLocationSensorActive(bool value) { fLocationSensorActive = value; }
+    bool LocationSensorActive() const { return fLocationSensorActive; }
+
 Q_SIGNALS:
     // A new position, published at most once an hour (the main menu subscribes).
     void LocationMessage(double latitude, double longitude);
@@ -344,4 +355,7 @@ private:
     QPointF FLastLocation;
     double LastLocNotification = 0.0;
     std::function<void(TServicesFr *)> fServiceFrLoaded;
+
+    // Location sensor state (see SetLocationSensorActive).
+    bool fLocationSensorActive = false;
 };

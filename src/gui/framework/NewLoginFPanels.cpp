@@ -484,6 +484,24 @@ void TNewLoginF::LocationChanged(double latitude, double longitude)
     }
 }
 
+// Header status colour ---------------------------------------------------------------------
+
+void TNewLoginF::SetHeaderFill(const QColor &color)
+{
+    const Style::TPalette &p = Style::Palette();
+    const QColor text = color.lightnessF() > 0.6 ? p.text : p.topBarText;
+    QPalette pal = RTop->palette();
+    pal.setColor(QPalette::Window, color);
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::ButtonText, text);
+    RTop->setPalette(pal);
+}
+
+QColor TNewLoginF::HeaderFill() const
+{
+    return RTop->palette().color(QPalette::Window);
+}
+
 // Keyboard ---------------------------------------------------------------------------------
 
 void TNewLoginF::DoVKOnScreen(QObject *Sender, bool KeyboardVisible, const QRect &Bounds)
@@ -514,7 +532,12 @@ void TNewLoginF::DoLogout()
     Label3->show();
     Label3->raise();
     VASSERT(FrReleaserDM != nullptr);
-    FrReleaserDM->SetOnIdle([this](QObject *) { LogoutCompleted(); });
+    // The form may be freed before the releaser is idle (program end, a test's teardown): the
+    // callback must not reach a freed form then.
+    FrReleaserDM->SetOnIdle([form = QPointer<TNewLoginF>(this)](QObject *) {
+        if (form)
+            form->LogoutCompleted();
+    });
     HideMenu();
     HideMainOptions();
     DetachRightFrames();

@@ -6,10 +6,10 @@
 // initialised.
 
 #include "api/ClientModule2.h"
-#include "app/shell/MainFormShell.h"
 #include "app/shell/MainFrameFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "app/shell/ShellScreens.h"
+#include "app/shell/ShellSettings.h"
 #include "gui/components/VelkoraFr.h"
 #include "gui/framework/AccessRights.h"
 #include "gui/framework/DataSnapAccessDM.h"
@@ -88,12 +88,9 @@ public:
         form = new TNewLoginF;
         form->SetAccessRights(&rights);
         form->resize(800, 600);
-        shell = new TMainFormShell(form);
-        shell->IsDebugHook = [this] {
+        settings = new TShellSettings(form);
+        settings->IsDebugHook = [this] {
             return debug;
-        };
-        shell->OnLogout = [this] {
-            ++logouts;
         };
         form->show();
         AreaLog().clear();
@@ -162,9 +159,8 @@ public:
         return false;
     }};
     TNewLoginF *form = nullptr;
-    TMainFormShell *shell = nullptr; // owned by the form
+    TShellSettings *settings = nullptr; // owned by the form
     bool debug = false;
-    int logouts = 0;
 };
 
 // The texts of a list widget's rows.

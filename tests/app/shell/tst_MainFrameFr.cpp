@@ -9,6 +9,7 @@
 #include "shared/CommonDSShared.h"
 
 #include <QJsonObject>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -88,7 +89,7 @@ private Q_SLOTS:
     void tetheringSearchesThenOffersTheDevicesFound();
 
 private:
-    QStringList Options() { return Texts(fworld->shell->MainOptions()->LBMainOptions); }
+    QStringList Options() { return Texts(fworld->form->GetMainOptions()->LBMainOptions); }
     QListWidgetItem *Option(const QString &text);
 
     std::unique_ptr<TRefServer> fserver;
@@ -121,7 +122,7 @@ void tst_MainFrameFr::cleanup()
 QListWidgetItem *tst_MainFrameFr::Option(const QString &text)
 {
     const auto found
-            = fworld->shell->MainOptions()->LBMainOptions->findItems(text, Qt::MatchExactly);
+            = fworld->form->GetMainOptions()->LBMainOptions->findItems(text, Qt::MatchExactly);
     return found.isEmpty() ? nullptr : found.first();
 }
 
@@ -153,9 +154,13 @@ void tst_MainFrameFr::sideOptionsInOrder()
     QVERIFY(fworld->OpenMainFrame());
     QCOMPARE(Options(), options);
     // The menu lies in the open drawer beside the main frame.
-    QVERIFY(fworld->shell->SideMenuOpen());
-    QVERIFY(fworld->shell->SideMenuContent()->findChild<TMainMenuFr *>());
-    fworld->shell->OpenMainOptions();
+    QVERIFY(fworld->form->MenuShown());
+    QVERIFY(fworld->form->SideMenuContent()->findChild<TMainMenuFr *>());
+    // The drawer's button is the way to the options panel.
+    auto *optionsButton = fworld->form->SideMenuContent()->findChild<QPushButton *>("BOptions");
+    QVERIFY(optionsButton);
+    optionsButton->click();
+    QVERIFY(fworld->form->MainOptionsShown());
     fworld->Grab(QStringLiteral("mainframe-options-") + QTest::currentDataTag());
 }
 
@@ -179,19 +184,19 @@ void tst_MainFrameFr::globalPropertiesAtCreation()
     if (webshop != QLatin1String("-"))
         TConnectionManager::SetConnectionSetting(QStringLiteral("Laden"), QStringLiteral("webshop"),
                                                  webshop);
-    fworld->shell->SetShowKeyboard(true);
+    fworld->settings->SetShowKeyboard(true);
     QVERIFY(fworld->OpenMainFrame());
 
-    TMainFormShell *shell = fworld->shell;
-    QCOMPARE(shell->GetGlobalProperty("webshop"), QVariant(expected));
-    QCOMPARE(shell->GetGlobalProperty("gridstandardview"), QVariant(true));
-    QCOMPARE(shell->GetGlobalProperty("chartsvisibility"), QVariant(false));
-    QCOMPARE(shell->GetGlobalProperty("chartsorderbybrutto"), QVariant(false));
-    QCOMPARE(shell->GetGlobalProperty("showauslist"), QVariant(false));
-    QCOMPARE(shell->GetGlobalProperty("showauslauf"), QVariant(false));
-    QCOMPARE(shell->GetGlobalProperty("tetheringsynchron"), QVariant(false));
-    QCOMPARE(shell->GetGlobalProperty("tetheringsaveartikel"), QVariant(false));
-    QCOMPARE(shell->GetGlobalProperty("showkeyboard"), QVariant(true));
+    TNewLoginF *form = fworld->form;
+    QCOMPARE(form->GetGlobalProperty("webshop"), QVariant(expected));
+    QCOMPARE(form->GetGlobalProperty("gridstandardview"), QVariant(true));
+    QCOMPARE(form->GetGlobalProperty("chartsvisibility"), QVariant(false));
+    QCOMPARE(form->GetGlobalProperty("chartsorderbybrutto"), QVariant(false));
+    QCOMPARE(form->GetGlobalProperty("showauslist"), QVariant(false));
+    QCOMPARE(form->GetGlobalProperty("showauslauf"), QVariant(false));
+    QCOMPARE(form->GetGlobalProperty("tetheringsynchron"), QVariant(false));
+    QCOMPARE(form->GetGlobalProperty("tetheringsaveartikel"), QVariant(false));
+    QCOMPARE(form->GetGlobalProperty("showkeyboard"), QVariant(true));
     QCOMPARE(Option("Tastatur anzeigen ")->data(TMainOptionsFr::kItemAccessoryRole).toInt(),
              int(TListBoxItemAccessory::Checkmark));
 }
@@ -199,15 +204,15 @@ void tst_MainFrameFr::globalPropertiesAtCreation()
 // anna's common information does not wish purchase prices to be seen.
 void tst_MainFrameFr::marginOptionNeedsThePurchasePriceWish()
 {
-    fworld->shell->SetRohDBVisible(true);
+    fworld->settings->SetRohDBVisible(true);
     QVERIFY(fworld->OpenMainFrame());
     QListWidgetItem *secrets = Option("Roh.,DB anzeigen ");
     QVERIFY(!(secrets->flags() & Qt::ItemIsEnabled));
-    QCOMPARE(fworld->shell->GetGlobalProperty("rohdbvisibility"), QVariant(false));
+    QCOMPARE(fworld->form->GetGlobalProperty("rohdbvisibility"), QVariant(false));
     QCOMPARE(secrets->data(TMainOptionsFr::kItemAccessoryRole).toInt(),
              int(TListBoxItemAccessory::None));
-    Q_EMIT fworld->shell->MainOptions()->ItemClicked(secrets);
-    QCOMPARE(fworld->shell->GetGlobalProperty("rohdbvisibility"), QVariant(false));
+    Q_EMIT fworld->form->GetMainOptions()->ItemClicked(secrets);
+    QCOMPARE(fworld->form->GetGlobalProperty("rohdbvisibility"), QVariant(false));
 }
 
 void tst_MainFrameFr::marginOptionReachesEverySecretsScreen()
@@ -222,20 +227,20 @@ void tst_MainFrameFr::marginOptionReachesEverySecretsScreen()
     QListWidgetItem *secrets = Option("Roh.,DB anzeigen ");
     QVERIFY(secrets->flags() & Qt::ItemIsEnabled);
 
-    Q_EMIT fworld->shell->MainOptions()->ItemClicked(secrets);
+    Q_EMIT fworld->form->GetMainOptions()->ItemClicked(secrets);
     QVERIFY(first->shown.isEmpty()); // not before the click has returned
     fworld->Release();
     fworld->Release();
     QCOMPARE(first->shown, QList<bool>{true});
     QCOMPARE(nested->shown, QList<bool>{true});
-    QVERIFY(fworld->shell->RohDBVisible());
+    QVERIFY(fworld->settings->RohDBVisible());
 
-    Q_EMIT fworld->shell->MainOptions()->ItemClicked(secrets);
+    Q_EMIT fworld->form->GetMainOptions()->ItemClicked(secrets);
     fworld->Release();
     fworld->Release();
     QCOMPARE(first->shown, (QList<bool>{true, false}));
     QCOMPARE(nested->shown, (QList<bool>{true, false}));
-    QVERIFY(!fworld->shell->RohDBVisible());
+    QVERIFY(!fworld->settings->RohDBVisible());
     QCOMPARE(secrets->data(TMainOptionsFr::kItemAccessoryRole).toInt(),
              int(TListBoxItemAccessory::None));
 }
@@ -248,7 +253,7 @@ void tst_MainFrameFr::pickupPollPaintsTheTopBarAndStopsWhenTold()
     QVERIFY(frame->timerCheckabholungen->isActive());
     // Showing the frame checks once: a pick-up waits in anna's store 1/1.
     QVERIFY(QTest::qWaitFor(
-            [&] { return fworld->shell->TopBarFill() == ShellStyle::PickupsReady(); }, 10000));
+            [&] { return fworld->form->HeaderFill() == ShellStyle::PickupsReady(); }, 10000));
     QCOMPARE(fserver->LogOf("IsAbholungReady").size(), 1);
     fworld->Grab(QStringLiteral("mainframe-pickups"));
 
@@ -268,7 +273,7 @@ void tst_MainFrameFr::pickupPollPaintsTheTopBarAndStopsWhenTold()
                                   {"times", 1}});
     frame->timerCheckabholungenTimer();
     QVERIFY(QTest::qWaitFor([&] { return !frame->timerCheckabholungen->isActive(); }, 10000));
-    QCOMPARE(fworld->shell->TopBarFill(), ShellStyle::NoPickups());
+    QCOMPARE(fworld->form->HeaderFill(), ShellStyle::NoPickups());
     fworld->Grab(QStringLiteral("mainframe-nopickups"));
 
     // Coming back to the main frame still checks once; the timer stays off.
@@ -306,17 +311,16 @@ void tst_MainFrameFr::pickupAnswerFollowsTheBranch()
 void tst_MainFrameFr::keyedOptionsOnceAfterANewLogin()
 {
     QVERIFY(fworld->OpenMainFrame());
-    fworld->shell->OnLogout = nullptr; // the real log-out
-    fworld->shell->DoLogout();
+    fworld->form->DoLogout();
     fworld->Release();
     QVERIFY(Options().isEmpty());
     QCOMPARE(fworld->form->ActivePage(), int(TNewLoginF::kLoginPage));
-    QVERIFY(!fworld->shell->MenuEnabled());
+    QVERIFY(!fworld->form->MenuIsDrawer());
 
     fworld->LogIn();
     QVERIFY(fworld->OpenMainFrame());
     fworld->Release();
-    QCOMPARE(fworld->shell->SideMenuContent()
+    QCOMPARE(fworld->form->SideMenuContent()
                      ->findChildren<TMainMenuFr *>(Qt::FindDirectChildrenOnly)
                      .size(),
              1);
@@ -329,7 +333,7 @@ void tst_MainFrameFr::qrCodeShowsTheServersPicture()
 {
     fserver->ClearLog();
     QVERIFY(fworld->OpenMainFrame());
-    Q_EMIT fworld->shell->MainOptions()->ItemClicked(Option("QR-Code Login"));
+    Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("QR-Code Login"));
     QVERIFY(QTest::qWaitFor([] { return !AreaLog().isEmpty(); }, 10000));
     QCOMPARE(AreaLog(), QStringList{"TImagePreviewFr.InitImage(200)"});
     auto *preview = qobject_cast<TAreaFr *>(fworld->form->CurrentFrame());
@@ -349,7 +353,7 @@ void tst_MainFrameFr::qrCodeShowsTheServersPicture()
                                   {"body", "{\"result\":[\"QR-Login ist abgeschaltet\",\"\"]}"},
                                   {"times", 1}});
     AreaLog().clear();
-    Q_EMIT fworld->shell->MainOptions()->ItemClicked(Option("QR-Code Login"));
+    Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("QR-Code Login"));
     QVERIFY(QTest::qWaitFor(
             [&] {
                 fworld->threadDM.timerXCallTimer();
@@ -364,13 +368,13 @@ void tst_MainFrameFr::shelfArticleOpensTheArticleCard()
 {
     fserver->ClearLog();
     QVERIFY(fworld->OpenMainFrame());
-    Q_EMIT fworld->shell->MainOptions()->ItemClicked(Option("VShelf Artikel anzeigen"));
+    Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("VShelf Artikel anzeigen"));
     fworld->threadDM.timerXCallTimer();
     QCOMPARE(fworld->form->GetDialog()->Text(), QStringLiteral("Keinen letztes VirtualShelf."));
     QVERIFY(fserver->LogOf("TryGetLastVirtualShelfProduct").isEmpty());
 
-    fworld->shell->SetLastVirtualShelfNr(1);
-    Q_EMIT fworld->shell->MainOptions()->ItemClicked(Option("VShelf Artikel anzeigen"));
+    fworld->settings->SetLastVirtualShelfNr(1);
+    Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("VShelf Artikel anzeigen"));
     QVERIFY(QTest::qWaitFor([] { return !AreaLog().isEmpty(); }, 10000));
     QVERIFY(AreaLog().first().startsWith("TArtikelDetailNewFr.LoadArtikel("));
     QVERIFY(!AreaLog().first().contains("LoadArtikel(0)"));
@@ -421,7 +425,7 @@ void tst_MainFrameFr::classEntriesOpenTheirRoot()
     QCOMPARE(fworld->form->PageCount(), TNewLoginF::kMainFramePage + 2);
     auto *screen = qobject_cast<TAreaFr *>(fworld->form->CurrentFrame());
     QCOMPARE(screen->FShouldOpenDetailAfterSearch, detail);
-    QVERIFY(!fworld->shell->SideMenuOpen());
+    QVERIFY(!fworld->form->MenuShown());
 }
 
 void tst_MainFrameFr::versionTextNamesTheAppVersionTwice()
@@ -439,12 +443,12 @@ void tst_MainFrameFr::debugOpensTheCallLogOnce()
     fworld->debug = true;
     TMainFrameFr *frame = fworld->OpenMainFrame();
     QVERIFY(QTest::qWaitFor([&] { return !frame->CallDurations().empty(); }, 10000));
-    Q_EMIT fworld->shell->MainOptions()->ItemClicked(Option("Debug"));
+    Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("Debug"));
     auto *log = qobject_cast<TRestLogFr *>(fworld->form->CurrentFrame());
     QVERIFY(log);
     QCOMPARE(log->calls, int(frame->CallDurations().size()));
 
-    Q_EMIT fworld->shell->MainOptions()->ItemClicked(Option("Debug"));
+    Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("Debug"));
     fworld->threadDM.timerXCallTimer();
     QCOMPARE(fworld->form->CurrentFrame(), log);
     QCOMPARE(fworld->form->GetDialog()->Text(), QStringLiteral("Already here"));
@@ -457,7 +461,7 @@ void tst_MainFrameFr::tetheringSearchesThenOffersTheDevicesFound()
     TMainFrameFr *frame = fworld->OpenMainFrame();
     QCOMPARE(frame->FlbiTethering->text(), QStringLiteral("Tethering"));
 
-    Q_EMIT fworld->shell->MainOptions()->ItemClicked(frame->FlbiTethering);
+    Q_EMIT fworld->form->GetMainOptions()->ItemClicked(frame->FlbiTethering);
     QVERIFY(peers.enabled);
     QCOMPARE(peers.searches, 1);
     QCOMPARE(frame->FlbiTethering->text(),
@@ -477,7 +481,7 @@ void tst_MainFrameFr::tetheringSearchesThenOffersTheDevicesFound()
     QVERIFY(!frame->TetheringPopover()->isVisible());
 
     // Enabled already: the option shows the picker with the choice marked.
-    Q_EMIT fworld->shell->MainOptions()->ItemClicked(frame->FlbiTethering);
+    Q_EMIT fworld->form->GetMainOptions()->ItemClicked(frame->FlbiTethering);
     QCOMPARE(peers.searches, 1);
     QVERIFY(frame->TetheringPopover()->isVisible());
     SetTetheringModule(nullptr);

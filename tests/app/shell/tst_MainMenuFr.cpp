@@ -153,7 +153,7 @@ void tst_MainMenuFr::entryOpensItsAreaAsRoot()
     TServicesFr *current = fworld->form->CurrentFrame();
     QVERIFY(current);
     QCOMPARE(AreaLog(), init.isEmpty() ? QStringList() : QStringList{init});
-    QVERIFY(!fworld->shell->SideMenuOpen());
+    QVERIFY(!fworld->form->MenuShown());
 }
 
 void tst_MainMenuFr::confirmationIsAskedOnceThenTheClickIsReplayed()
@@ -209,16 +209,21 @@ void tst_MainMenuFr::logoutRunsAfterTheClick()
 {
     fframe = fworld->OpenMainFrame();
     Menu()->ListMainMenuItemClick(Entry(QStringLiteral("\"anna\" abmelden")));
-    QCOMPARE(fworld->logouts, 0);
+    // The click returns with the session and the main frame untouched.
+    QCOMPARE(fworld->form->CurrentFrame(), fframe);
+    QVERIFY(fworld->dm.LoggedUser() != -1);
     fworld->threadDM.timerXCallTimer();
-    QCOMPARE(fworld->logouts, 1);
+    QCOMPARE(fworld->form->ActivePage(), int(TNewLoginF::kLoginPage));
+    QCOMPARE(fworld->dm.LoggedUser(), -1);
+    QVERIFY(!fworld->form->MenuIsDrawer());
+    QVERIFY(!fworld->form->MenuShown());
 }
 
 void tst_MainMenuFr::positionReportsAreQuiet()
 {
     fframe = fworld->OpenMainFrame();
     fserver->ClearLog();
-    Q_EMIT TLocationMessages::Instance().LocationChanged(53.5511, 9.9937);
+    Q_EMIT fworld->form->LocationMessage(53.5511, 9.9937);
     QVERIFY(QTest::qWaitFor([&] { return fserver->LogOf("SaveGeolocation").size() == 1; }, 10000));
     const QJsonObject entry = fserver->LogOf("SaveGeolocation").at(0).toObject();
     QCOMPARE(entry.value("status").toInt(), 200);
@@ -228,7 +233,7 @@ void tst_MainMenuFr::positionReportsAreQuiet()
                                   {"method", "SaveGeolocation"},
                                   {"status", 500},
                                   {"times", 20}});
-    Q_EMIT TLocationMessages::Instance().LocationChanged(53.5511, 9.9937);
+    Q_EMIT fworld->form->LocationMessage(53.5511, 9.9937);
     QVERIFY(QTest::qWaitFor([&] { return fserver->LogOf("SaveGeolocation").size() >= 2; }, 10000));
     QVERIFY(QTest::qWaitFor([&] { return !Menu()->ActionsRunning(); }, 10000));
     fworld->threadDM.timerXCallTimer();

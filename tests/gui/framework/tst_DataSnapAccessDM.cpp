@@ -1,5 +1,6 @@
 #include "api/ClientModule2.h"
 #include "gui/framework/DataSnapAccessDM.h"
+#include "gui/framework/DeviceIdentity.h"
 #include "gui/framework/ServicesFr.h"
 #include "shared/CommonDSShared.h"
 #include "support/RefServer.h"
@@ -18,6 +19,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void firstLoginLoadsTheSession();
+    void loginCarriesTheCompname_data();
+    void loginCarriesTheCompname();
     void rightsFollowTheUser_data();
     void rightsFollowTheUser();
     void connectionTestFailures();
@@ -104,6 +107,28 @@ void tst_DataSnapAccessDM::firstLoginLoadsTheSession()
     QTRY_VERIFY_WITH_TIMEOUT(done && !removed.isEmpty(), 20000);
     QCOMPARE(added, QStringList{QStringLiteral("Echo")});
     QCOMPARE(removed, QStringList{QStringLiteral("Echo")});
+}
+
+// "-compname" sets the one device name; the workplace selection at login sends it, so a name the
+// server does not know finds no workplace even on a machine that has one.
+void tst_DataSnapAccessDM::loginCarriesTheCompname_data()
+{
+    QTest::addColumn<QString>("compname");
+    QTest::addColumn<int>("result");
+    QTest::newRow("registered") << "KASSE-01" << int(TLoginResultType::lrOK);
+    QTest::newRow("unknown") << "LAGER-99" << int(TLoginResultType::lrArbplatzNotFound);
+}
+
+void tst_DataSnapAccessDM::loginCarriesTheCompname()
+{
+    QFETCH(QString, compname);
+    SetDebugComputerName(compname);
+    const int result = int(LogIn().ResultType);
+    SetDebugComputerName(QStringLiteral("KASSE-01"));
+    QTEST(result, "result");
+    const QJsonArray select = fserver->LogOf(QStringLiteral("SelectArbplatz"));
+    QCOMPARE(select.size(), 1);
+    QCOMPARE(select[0].toObject()[QStringLiteral("params")].toArray()[0].toString(), compname);
 }
 
 void tst_DataSnapAccessDM::rightsFollowTheUser_data()

@@ -246,6 +246,21 @@ private Q_SLOTS:
         QVERIFY(login->isEnabled());
     }
 
+    // A form freed while its logout still waits for the releaser: the releaser's later idle
+    // moment must not reach the freed form.
+    void aFormFreedDuringLogoutIsNotCalledBack()
+    {
+        ShellWorld w;
+        w.OpenMainFrame();
+        w.form->OpenFrame(QStringLiteral("TPlainFr"));
+        w.form->DoLogout();
+        QVERIFY(w.form->LoggingOutShown());
+        delete w.form;
+        w.form = nullptr;
+        w.Release(); // reached the freed form before
+        QVERIFY(!w.form);
+    }
+
     void theNotificationBarOpensTheNotifications()
     {
         ShellWorld w;

@@ -1,0 +1,36 @@
+#include "app/shell/ShellSettings.h"
+
+#include "framework/Exception.h"
+#include "framework/HelperDebug.h"
+#include "gui/framework/NewLoginF.h"
+
+namespace {
+
+TShellSettings *gSettings = nullptr;
+
+} // namespace
+
+TShellSettings *ShellSettings()
+{
+    return gSettings;
+}
+
+TShellSettings::TShellSettings(TNewLoginF *form)
+    : QObject(form)
+{
+    VASSERT(form != nullptr);
+    VASSERT_MSG(gSettings == nullptr,
+                QStringLiteral("Die Hauptform hat schon ihre Shell-Einstellungen"));
+    gSettings = this;
+}
+
+TShellSettings::~TShellSettings()
+{
+    if (gSettings == this)
+        gSettings = nullptr;
+}
+
+bool TShellSettings::IsDebug() const
+{
+    return IsDebugHook ? IsDebugHook() : THelperDebug::IsDebug();
+}
