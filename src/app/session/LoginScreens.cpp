@@ -270,6 +270,7 @@ void TUserLoginFr::BLoginClick()
 {
     EUser->clearFocus();
     EPassword->clearFocus();
+    MainForm()->HideVersionError();
     if (fIsLoggingIn)
         return;
     fIsLoggingIn = true;

@@ -16,6 +16,7 @@
 #include "platform/MemTable.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -125,6 +126,17 @@ TNewLoginF::TNewLoginF(QWidget *parent)
     header->addWidget(BEdit);
     header->addWidget(BAdd);
     outer->addWidget(RTop);
+
+    // The error strip under the header; the login page hides it whenever a login starts.
+    RErrorMessage = new QFrame(this);
+    RErrorMessage->setObjectName(QStringLiteral("RErrorMessage"));
+    auto *strip = new QHBoxLayout(RErrorMessage);
+    txtErrorMessage = new QLabel(RErrorMessage);
+    txtErrorMessage->setObjectName(QStringLiteral("txtErrorMessage"));
+    txtErrorMessage->setWordWrap(true);
+    strip->addWidget(txtErrorMessage);
+    RErrorMessage->hide();
+    outer->addWidget(RErrorMessage);
 
     TabControl1 = new QStackedWidget(this);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
@@ -256,6 +268,11 @@ void TNewLoginF::OnFilialeSelected(QObject *Sender, const QString &ABez, qint32 
     DAAL->SetFiliale(TFilialeUndLagerRec{ANR});
     SetBranchCaption(ABez);
     popup->Close();
+}
+
+void TNewLoginF::HideVersionError()
+{
+    RErrorMessage->hide();
 }
 
 void TNewLoginF::SetBranchCaption(const QString &text)

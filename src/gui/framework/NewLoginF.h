@@ -16,6 +16,7 @@
 #include <memory>
 
 class MemTable;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -149,6 +150,8 @@ public:
     void OnFilialeSelected(QObject *Sender, const QString &ABez, qint32 ANR);
     void SetBranchCaption(const QString &text);
     QPushButton *BranchCaption() const { return Label2; }
+    // Hides the error strip under the header (the login page does so when a login starts).
+    void HideVersionError();
 
     // IMainFormServices
     TDialogF *GetDialog() override;
@@ -313,6 +316,8 @@ private:
 
     QWidget *RTop;
     QPushButton *Label2; // the branch caption; a tap shows the workplace instead
+    QFrame *RErrorMessage;
+    QLabel *txtErrorMessage;
     QString fFilLagBez;
     QString fArbPlzBez;
     QPushButton *BBack;
