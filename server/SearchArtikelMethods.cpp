@@ -71,20 +71,28 @@ QString Phrase(QString text)
 }
 
 // How an indexed condition ({artnr} marks where) uses the text index. A rare text drives the
-// search from its few matches. A frequent one only filters while the articles are read in the
-// order asked for (the sort columns have indexes), so the first page ends early instead of
-// sorting tens of thousands of matches; "+artnr" keeps the planner from driving by the matches.
-QByteArray WithTextIndex(Database &db, const char *condition, const QString &phrase)
+// search from its few matches. For a frequent one, reading the articles in the order asked for
+// (the sort columns have indexes) and filtering them usually fills the first page after a few
+// thousand articles instead of sorting tens of thousands of matches; "+artnr" keeps the planner
+// from driving by the matches. But when the matches gather at the far end of that order (the
+// cheapest group sorted by price, highest first) the walk reads nearly the whole catalogue, so it
+// gets a fixed amount of work, and the search starts over from the matches once that is spent.
+// Both ways give the same rows in the same order.
+bool Frequent(Database &db, const QString &phrase)
 {
     constexpr qint64 kFrequent = 5000;
-    const bool frequent = db.QueryOne("SELECT count(*) FROM (SELECT 1 FROM suchartikel_text "
-                                      "WHERE suchartikel_text MATCH ? LIMIT ?)",
-                                      {phrase, kFrequent})
-                                  ->at(0)
-                                  .toLongLong()
-                          >= kFrequent;
-    return QByteArray(condition).replace("{artnr}", frequent ? "+artnr" : "artnr");
+    return db.QueryOne("SELECT count(*) FROM (SELECT 1 FROM suchartikel_text "
+                       "WHERE suchartikel_text MATCH ? LIMIT ?)",
+                       {phrase, kFrequent})
+                   ->at(0)
+                   .toLongLong()
+           >= kFrequent;
 }
+
+// The work the walk in sort order may take, in steps of the database engine: a little more than
+// twice what a frequent word spread over the catalogue needs for its first page, about a tenth
+// of a walk through the whole catalogue.
+constexpr qint64 kWalkSteps = 1'200'000;
 
 // The article number the text spells exactly as the number is written, else null.
 QVariant ArtnrOf(const QString &text)
@@ -205,13 +213,14 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
 {
     QByteArray where = "1 = 1";
     std::vector<QVariant> binds;
+    bool frequent = false;
     if (!searchtext.isEmpty()) {
         if (kriteriumid.isEmpty()) {
             binds = {Contains(searchtext), ArtnrOf(searchtext)};
             if (Indexable(searchtext)) {
                 binds.emplace_back(Phrase(searchtext));
-                where += " AND "
-                         + WithTextIndex(c.Db(), kDefaultIndexedCondition, Phrase(searchtext));
+                where += QByteArray(" AND ") + kDefaultIndexedCondition;
+                frequent = Frequent(c.Db(), Phrase(searchtext));
             } else {
                 where += QByteArray(" AND ") + kDefaultCondition;
             }
@@ -224,7 +233,8 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
                 throw ServerError(
                         500, QStringLiteral("Unbekanntes Suchkriterium \"%1\"").arg(kriteriumid));
             if (k->indexedCondition && Indexable(searchtext)) {
-                where += " AND " + WithTextIndex(c.Db(), k->indexedCondition, Phrase(searchtext));
+                where += QByteArray(" AND ") + k->indexedCondition;
+                frequent = Frequent(c.Db(), Phrase(searchtext));
                 binds = {Phrase(searchtext), k->pattern(searchtext)};
             } else {
                 where += QByteArray(" AND ") + k->condition;
@@ -259,9 +269,15 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
     }
     select += ", round(brutto / 1.19 - epreis, 2) AS rohertrag, rang FROM suchartikel WHERE "
               + where + OrderBy(Fields(c.Json("orderby"), "orderby"));
+    const QByteArray sql = "SELECT * FROM (" + select + ")";
     bool more = false;
-    TableResult page = Page(c.Db(), "SELECT * FROM (" + select + ")", binds, columns,
-                            c.Int("pagelength"), c.Int("page"), more);
+    std::optional<TableResult> walked;
+    if (frequent)
+        walked = PageWithin(c.Db(), QByteArray(sql).replace("{artnr}", "+artnr"), binds, columns,
+                            c.Int("pagelength"), c.Int("page"), more, kWalkSteps);
+    TableResult page = walked ? std::move(*walked)
+                              : Page(c.Db(), QByteArray(sql).replace("{artnr}", "artnr"), binds,
+                                     columns, c.Int("pagelength"), c.Int("page"), more);
     // The two helper columns used for sorting are not part of the answer.
     for (auto &row : page.rows)
         row.resize(columns.size());
