@@ -90,8 +90,8 @@ bool Frequent(Database &db, const QString &phrase)
 }
 
 // The work the walk in sort order may take, in steps of the database engine: about one and a
-// half times what a frequent make sorted by name needs, which clusters in a few name ranges; a
-// few percent of a walk through the whole catalogue.
+// half times what a frequent make sorted by name needs, which clusters in a few name ranges; some
+// five percent of a walk through the whole catalogue.
 constexpr qint64 kWalkSteps = 400'000;
 
 struct Condition
