@@ -81,6 +81,12 @@ void Database::Open(const QString &path)
         Fail(fdb, "open");
     sqlite3_busy_timeout(fdb, 5000);
     Exec("PRAGMA foreign_keys = ON");
+    // The search reads tens of thousands of scattered articles per request in the worst case:
+    // mapping the file saves copying every page, a larger cache keeps the text index and the
+    // sort indexes at hand, and sorting stays in memory.
+    Exec("PRAGMA mmap_size = 1073741824");
+    Exec("PRAGMA cache_size = -65536");
+    Exec("PRAGMA temp_store = MEMORY");
     const auto tables = Query("SELECT count(*) FROM sqlite_master WHERE type = 'table'");
     if (tables.front().front().toLongLong() > 0)
         return;
@@ -107,6 +113,41 @@ std::vector<Database::Row> Database::Query(const char *sql, std::initializer_lis
 std::vector<Database::Row>
 Database::Query(const QByteArray &sql, const std::vector<QVariant> &binds, QStringList *columnNames)
 {
+    return *Run(sql, binds, columnNames, 0);
+}
+
+std::optional<std::vector<Database::Row>>
+Database::QueryWithin(const QByteArray &sql, const std::vector<QVariant> &binds, qint64 steps)
+{
+    return Run(sql, binds, nullptr, steps);
+}
+
+namespace {
+
+// SQLite calls the handler every kStepsPerCall steps; a non-zero answer stops the statement.
+constexpr int kStepsPerCall = 1000;
+
+int CountDown(void *left)
+{
+    return --*static_cast<qint64 *>(left) < 0 ? 1 : 0;
+}
+
+struct ProgressGuard
+{
+    sqlite3 *db;
+    ~ProgressGuard()
+    {
+        if (db)
+            sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    }
+};
+
+} // namespace
+
+std::optional<std::vector<Database::Row>> Database::Run(const QByteArray &sql,
+                                                        const std::vector<QVariant> &binds,
+                                                        QStringList *columnNames, qint64 steps)
+{
     std::lock_guard lock(fmutex);
     Statement s;
     if (sqlite3_prepare_v2(fdb, sql.constData(), -1, &s.st, nullptr) != SQLITE_OK)
@@ -120,11 +161,17 @@ Database::Query(const QByteArray &sql, const std::vector<QVariant> &binds, QStri
         for (int c = 0; c < columns; ++c)
             columnNames->append(QString::fromUtf8(sqlite3_column_name(s.st, c)));
     }
+    qint64 callsLeft = (steps + kStepsPerCall - 1) / kStepsPerCall;
+    if (steps > 0)
+        sqlite3_progress_handler(fdb, kStepsPerCall, CountDown, &callsLeft);
+    const ProgressGuard guard{steps > 0 ? fdb : nullptr};
     std::vector<Row> rows;
     for (;;) {
         const int rc = sqlite3_step(s.st);
         if (rc == SQLITE_DONE)
             break;
+        if (rc == SQLITE_INTERRUPT && steps > 0 && callsLeft < 0)
+            return std::nullopt;
         if (rc != SQLITE_ROW)
             Fail(fdb, "step");
         Row row;

@@ -33,6 +33,12 @@ public:
     // (search filters); the values are bound all the same.
     std::vector<Row> Query(const QByteArray &sql, const std::vector<QVariant> &binds,
                            QStringList *columnNames = nullptr);
+    // The same with a bound on the work: gives up and returns nothing once the statement has
+    // run about `steps` steps of SQLite's engine. For trying a plan that is quick in most cases
+    // and slow in a few before the one that is never slow; the count, unlike a clock, gives the
+    // same answer on a busy machine.
+    std::optional<std::vector<Row>> QueryWithin(const QByteArray &sql,
+                                                const std::vector<QVariant> &binds, qint64 steps);
     // One row or none.
     std::optional<Row> QueryOne(const char *sql, std::initializer_list<QVariant> binds = {});
     // Runs a changing statement; returns the last inserted row id.
@@ -42,6 +48,9 @@ public:
     std::recursive_mutex &Lock() { return fmutex; }
 
 private:
+    std::optional<std::vector<Row>> Run(const QByteArray &sql, const std::vector<QVariant> &binds,
+                                        QStringList *columnNames, qint64 steps);
+
     sqlite3 *fdb = nullptr;
     std::recursive_mutex fmutex;
 };

@@ -23,16 +23,17 @@ constexpr int Json = WireType::Json;
 constexpr int Table = WireType::Table;
 
 // The criteria in the order the choosers list them; the condition takes the search text once.
-// A criterion with an indexed condition uses it for texts of three characters or more: the
+// A criterion with an indexed source can use it for texts of three characters or more: the
 // text index narrows the articles down first (its three-letter pieces ignore case at least as
-// widely as LIKE does), and the condition's own test then decides as before.
+// widely as LIKE does, so it finds every article the condition finds), and the condition then
+// decides as before. Either way the same articles are selected.
 struct Kriterium
 {
     const char *id;
     const char *name;
     const char *condition;
     QString (*pattern)(const QString &);
-    const char *indexedCondition = nullptr; // the text index's phrase first, then the pattern
+    const char *indexedSource = nullptr; // takes the text index's phrase
 };
 
 QString Exact(const QString &v)
@@ -42,19 +43,24 @@ QString Exact(const QString &v)
 
 const Kriterium kKriterien[] = {
         {"artbez", "Bezeichnung", "artbez LIKE ? ESCAPE '\\'", Contains,
-         "{artnr} IN (SELECT rowid FROM suchartikel_text WHERE artbez MATCH ?) "
-         "AND artbez LIKE ? ESCAPE '\\'"},
+         "(SELECT rowid AS treffer FROM suchartikel_text WHERE artbez MATCH ?) "
+         "JOIN suchartikel ON artnr = treffer"},
         {"artnr", "Artikelnummer", "CAST(artnr AS TEXT) = ?", Exact},
         {"ean", "EAN", "artnr IN (SELECT artnr FROM suchartikel_ean WHERE ean = ?)", Exact},
         {"fabrikat", "Fabrikat", "fabrikat LIKE ? ESCAPE '\\'", StartsWith},
 };
 
 // Without a criterion the text is looked for in description and make, or as article number
-// (?2: the number when the text is one, else null).
+// (?2: the number when the text is one, else null). Through the text index (?3: the phrase) the
+// matches are joined to the articles; a number may name an article the index does not find, so
+// then the matches only filter.
 constexpr const char *kDefaultCondition = "(artbez LIKE ?1 ESCAPE '\\' OR fabrikat LIKE ?1 ESCAPE "
                                           "'\\' OR artnr = ?2)";
-constexpr const char *kDefaultIndexedCondition
-        = "(({artnr} IN (SELECT rowid FROM suchartikel_text WHERE suchartikel_text MATCH ?3) "
+constexpr const char *kDefaultIndexedSource
+        = "(SELECT rowid AS treffer FROM suchartikel_text WHERE suchartikel_text MATCH ?3) "
+          "JOIN suchartikel ON artnr = treffer";
+constexpr const char *kDefaultIndexedNumberCondition
+        = "((artnr IN (SELECT rowid FROM suchartikel_text WHERE suchartikel_text MATCH ?3) "
           "AND (artbez LIKE ?1 ESCAPE '\\' OR fabrikat LIKE ?1 ESCAPE '\\')) OR artnr = ?2)";
 
 // The text index finds pieces of three characters or more.
@@ -70,21 +76,30 @@ QString Phrase(QString text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// How an indexed condition ({artnr} marks where) uses the text index. A rare text drives the
-// search from its few matches. A frequent one only filters while the articles are read in the
-// order asked for (the sort columns have indexes), so the first page ends early instead of
-// sorting tens of thousands of matches; "+artnr" keeps the planner from driving by the matches.
-QByteArray WithTextIndex(Database &db, const char *condition, const QString &phrase)
+// Whether a text has so many matches that reading the articles in the order asked for is
+// likely the quicker way to the first page (see Search).
+bool Frequent(Database &db, const QString &phrase)
 {
     constexpr qint64 kFrequent = 5000;
-    const bool frequent = db.QueryOne("SELECT count(*) FROM (SELECT 1 FROM suchartikel_text "
-                                      "WHERE suchartikel_text MATCH ? LIMIT ?)",
-                                      {phrase, kFrequent})
-                                  ->at(0)
-                                  .toLongLong()
-                          >= kFrequent;
-    return QByteArray(condition).replace("{artnr}", frequent ? "+artnr" : "artnr");
+    return db.QueryOne("SELECT count(*) FROM (SELECT 1 FROM suchartikel_text "
+                       "WHERE suchartikel_text MATCH ? LIMIT ?)",
+                       {phrase, kFrequent})
+                   ->at(0)
+                   .toLongLong()
+           >= kFrequent;
 }
+
+// The work the walk in sort order may take, in steps of the database engine: about one and a
+// half times what a frequent make sorted by name needs, which clusters in a few name ranges; some
+// five percent of a walk through the whole catalogue.
+constexpr qint64 kWalkSteps = 400'000;
+
+struct Condition
+{
+    QByteArray from = "suchartikel";
+    QByteArray where = "1 = 1";
+    std::vector<QVariant> binds;
+};
 
 // The article number the text spells exactly as the number is written, else null.
 QVariant ArtnrOf(const QString &text)
@@ -200,20 +215,32 @@ QByteArray OrderBy(const QJsonObject &o)
 
 // One page of articles: the search text under its criterion, the filter, the extra columns and
 // the sort order as sent.
+//
+// A text the text index can take is searched one of two ways with the same rows in the same
+// order. A rare text drives the search from its few matches in the index. For a frequent one,
+// reading the articles in the order asked for (the sort columns have indexes) with the plain
+// condition usually fills the first page after a few thousand articles instead of reading and
+// sorting tens of thousands of matches. But when the matches gather at the far end of that order
+// (the cheapest group sorted by price, highest first) the walk would read nearly the whole
+// catalogue, so it gets a fixed amount of work, and the search starts over from the matches once
+// that is spent.
 void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext,
             const QJsonObject &pars)
 {
-    QByteArray where = "1 = 1";
-    std::vector<QVariant> binds;
+    Condition plain;
+    std::optional<Condition> indexed;
+    const QString phrase = Phrase(searchtext);
     if (!searchtext.isEmpty()) {
         if (kriteriumid.isEmpty()) {
-            binds = {Contains(searchtext), ArtnrOf(searchtext)};
+            plain.binds = {Contains(searchtext), ArtnrOf(searchtext)};
+            plain.where += QByteArray(" AND ") + kDefaultCondition;
             if (Indexable(searchtext)) {
-                binds.emplace_back(Phrase(searchtext));
-                where += " AND "
-                         + WithTextIndex(c.Db(), kDefaultIndexedCondition, Phrase(searchtext));
-            } else {
-                where += QByteArray(" AND ") + kDefaultCondition;
+                indexed = plain;
+                indexed->binds.emplace_back(phrase);
+                if (plain.binds[1].isNull())
+                    indexed->from = kDefaultIndexedSource;
+                else
+                    indexed->where = "1 = 1 AND " + QByteArray(kDefaultIndexedNumberCondition);
             }
         } else {
             const Kriterium *k = nullptr;
@@ -223,16 +250,16 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
             if (!k)
                 throw ServerError(
                         500, QStringLiteral("Unbekanntes Suchkriterium \"%1\"").arg(kriteriumid));
-            if (k->indexedCondition && Indexable(searchtext)) {
-                where += " AND " + WithTextIndex(c.Db(), k->indexedCondition, Phrase(searchtext));
-                binds = {Phrase(searchtext), k->pattern(searchtext)};
-            } else {
-                where += QByteArray(" AND ") + k->condition;
-                binds = {k->pattern(searchtext)};
-            }
+            plain.where += QByteArray(" AND ") + k->condition;
+            plain.binds = {k->pattern(searchtext)};
+            if (k->indexedSource && Indexable(searchtext))
+                indexed = Condition{
+                        k->indexedSource, plain.where, {phrase, k->pattern(searchtext)}};
         }
     }
-    AddFilter(pars, where, binds);
+    AddFilter(pars, plain.where, plain.binds);
+    if (indexed)
+        AddFilter(pars, indexed->where, indexed->binds);
 
     std::vector<TableColumn> columns{
             {QStringLiteral("artnr"), Int, 0, false}, {QStringLiteral("artbez"), Text, 80},
@@ -257,16 +284,28 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
         columns.push_back({name, Int});
         select += ", rang";
     }
-    select += ", round(brutto / 1.19 - epreis, 2) AS rohertrag, rang FROM suchartikel WHERE "
-              + where + OrderBy(Fields(c.Json("orderby"), "orderby"));
+    select += ", round(brutto / 1.19 - epreis, 2) AS rohertrag, rang FROM ";
+    const QByteArray order = OrderBy(Fields(c.Json("orderby"), "orderby"));
+    const auto statement = [&](const Condition &condition) -> QByteArray {
+        return "SELECT * FROM (" + select + condition.from + " WHERE " + condition.where + order
+               + ")";
+    };
     bool more = false;
-    TableResult page = Page(c.Db(), "SELECT * FROM (" + select + ")", binds, columns,
-                            c.Int("pagelength"), c.Int("page"), more);
+    std::optional<TableResult> page;
+    if (!indexed)
+        page = Page(c.Db(), statement(plain), plain.binds, columns, c.Int("pagelength"),
+                    c.Int("page"), more);
+    else if (Frequent(c.Db(), phrase))
+        page = PageWithin(c.Db(), statement(plain), plain.binds, columns, c.Int("pagelength"),
+                          c.Int("page"), more, kWalkSteps);
+    if (!page)
+        page = Page(c.Db(), statement(*indexed), indexed->binds, columns, c.Int("pagelength"),
+                    c.Int("page"), more);
     // The two helper columns used for sorting are not part of the answer.
-    for (auto &row : page.rows)
+    for (auto &row : page->rows)
         row.resize(columns.size());
     c.Set("moreresults", more);
-    c.SetTable("", std::move(page));
+    c.SetTable("", std::move(*page));
 }
 
 void SearchArtikel(ServerCall &c)

@@ -6,8 +6,11 @@
 
 namespace SearchSupport {
 
-TableResult Page(Database &db, QByteArray sql, std::vector<QVariant> binds,
-                 std::vector<TableColumn> columns, qint64 pagelength, qint64 page, bool &more)
+namespace {
+
+std::optional<TableResult> PageOf(Database &db, QByteArray sql, std::vector<QVariant> binds,
+                                  std::vector<TableColumn> columns, qint64 pagelength, qint64 page,
+                                  bool &more, qint64 steps)
 {
     if (pagelength < 1 || page < 1)
         throw ServerError(
@@ -17,13 +20,33 @@ TableResult Page(Database &db, QByteArray sql, std::vector<QVariant> binds,
     sql += " LIMIT ? OFFSET ?";
     binds.emplace_back(pagelength + 1);
     binds.emplace_back((page - 1) * pagelength);
+    auto rows = steps > 0 ? db.QueryWithin(sql, binds, steps) : db.Query(sql, binds);
+    if (!rows)
+        return std::nullopt;
     TableResult t;
     t.columns = std::move(columns);
-    t.rows = db.Query(sql, binds);
+    t.rows = std::move(*rows);
     more = qint64(t.rows.size()) > pagelength;
     if (more)
         t.rows.pop_back();
     return t;
+}
+
+} // namespace
+
+TableResult Page(Database &db, QByteArray sql, std::vector<QVariant> binds,
+                 std::vector<TableColumn> columns, qint64 pagelength, qint64 page, bool &more)
+{
+    return *PageOf(db, std::move(sql), std::move(binds), std::move(columns), pagelength, page, more,
+                   0);
+}
+
+std::optional<TableResult> PageWithin(Database &db, QByteArray sql, std::vector<QVariant> binds,
+                                      std::vector<TableColumn> columns, qint64 pagelength,
+                                      qint64 page, bool &more, qint64 steps)
+{
+    return PageOf(db, std::move(sql), std::move(binds), std::move(columns), pagelength, page, more,
+                  steps);
 }
 
 TableResult All(Database &db, const char *sql, std::initializer_list<QVariant> binds,

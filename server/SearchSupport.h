@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 class Database;
@@ -23,6 +24,12 @@ namespace SearchSupport {
 // A page length or page below 1 is refused with 500.
 TableResult Page(Database &db, QByteArray sql, std::vector<QVariant> binds,
                  std::vector<TableColumn> columns, qint64 pagelength, qint64 page, bool &more);
+
+// The same, but gives up and returns nothing once the statement has run about `steps` steps of
+// the database engine (see Database::QueryWithin).
+std::optional<TableResult> PageWithin(Database &db, QByteArray sql, std::vector<QVariant> binds,
+                                      std::vector<TableColumn> columns, qint64 pagelength,
+                                      qint64 page, bool &more, qint64 steps);
 
 // All rows of a statement as a table with the given columns.
 TableResult All(Database &db, const char *sql, std::initializer_list<QVariant> binds,

@@ -21,10 +21,12 @@ END;
 INSERT INTO suchartikel_text (suchartikel_text) VALUES ('rebuild');
 
 -- The columns the search screen sorts by: the first page of a frequent word is then read in
--- the order asked for and stops after one page, instead of sorting every match.
-CREATE INDEX suchartikel_artbez ON suchartikel (artbez);
-CREATE INDEX suchartikel_brutto ON suchartikel (brutto);
-CREATE INDEX suchartikel_fabrikat ON suchartikel (fabrikat);
+-- the order asked for and stops after one page, instead of sorting every match. Name, price and
+-- make, the usual orders, also carry the two searched texts, so that this walk tests each
+-- article in the index alone and reads the article itself only when it matches.
+CREATE INDEX suchartikel_artbez ON suchartikel (artbez, artnr, fabrikat);
+CREATE INDEX suchartikel_brutto ON suchartikel (brutto, artnr, artbez, fabrikat);
+CREATE INDEX suchartikel_fabrikat ON suchartikel (fabrikat, artnr, artbez);
 CREATE INDEX suchartikel_bestand ON suchartikel (bestand);
 CREATE INDEX suchartikel_verfbestand ON suchartikel (verfbestand);
 CREATE INDEX suchartikel_rang ON suchartikel (rang);
