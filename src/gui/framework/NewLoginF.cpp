@@ -7,6 +7,7 @@
 #include "gui/framework/ConnectionManager.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/DocumentsFolder.h"
+#include "gui/framework/ErrorReport.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/PopupFr.h"
 #include "gui/framework/ScreenRegistry.h"
@@ -230,6 +231,7 @@ void TNewLoginF::OnConnect(const TConnectArgs &conn)
 void TNewLoginF::OnAnmelden(const TConnectArgs &conn)
 {
     TConnectionManager::SetLastConnection(conn.connname);
+    ErrorReport::CreateCustomerReportID(conn.user);
     // The main frame when its area is there; an empty root page otherwise, so that the
     // session still has its page and its header.
     TServicesFr *mainFrame = TScreenRegistry::Instance().Create(MainFrameClass(), this);

@@ -244,12 +244,9 @@ public:
     // Named events that modules register for their return from another app; the form itself
     // never calls them.
     QMap<QString, std::function<void()>> &ReturnFromAppEvents() { return fReturnFromAppEvents; }
-    // Where error reports go (text, caption); the error report module sets it. Without one a
-    // report is written to the debug log.
+    // Where error reports go (text, caption): the issue tracker unless a test replaces it.
     using TErrorReportSender = std::function<void(const QString &text, const QString &caption)>;
     void SetErrorReportSender(TErrorReportSender sender) { fErrorReport = std::move(sender); }
-    // The session identity text that heads an error report.
-    QString FullID;
 
     // A new position from the location sensor: remembered, and published to the subscribers
     // (LocationMessage) at most once an hour.

@@ -10,6 +10,7 @@
 #include "gui/framework/CapabilityRules.h"
 #include "gui/framework/DataSnapAccessDM.h"
 #include "gui/framework/DialogF.h"
+#include "gui/framework/ErrorReport.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/ShellScreens.h"
@@ -462,12 +463,12 @@ bool TNewLoginF::HandleAppEvent(TApplicationEvent event, QObject *context)
                             CloseAllButMainFrame();
                     });
         }
-        const QString report = FullID + QLatin1Char('\n') + QStringLiteral("low mem(") + className
+        const QString report = ErrorReport::FullID() + QStringLiteral("\r\nlow mem(") + className
                                + QLatin1Char(')');
         if (fErrorReport)
             fErrorReport(report, QStringLiteral("Low Memory"));
         else
-            ConsoleLog(QStringLiteral("Low Memory: ") + report);
+            ReportBug(report, QStringLiteral("Low Memory"));
     } catch (const std::exception &) {
     }
     ConsoleLog(QStringLiteral("Low Memory!!!!!!!!!!!!!!!!!"));

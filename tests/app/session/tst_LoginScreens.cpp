@@ -3,6 +3,7 @@
 #include "app/session/SessionWorld.h"
 #include "framework/Caller.h"
 #include "gui/framework/AppFolder.h"
+#include "gui/framework/ErrorReport.h"
 #include "gui/framework/IniFile.h"
 #include "gui/framework/ZOQPopupF.h"
 
@@ -457,6 +458,9 @@ void tst_LoginScreens::fromAnEmptyHomeFolderToALoggedInMainForm()
     QCOMPARE(form.ActivePage(), int(TNewLoginF::kMainFramePage));
     QCOMPARE(TConnectionManager::GetLastConnection(), QStringLiteral("Demo/Laden"));
     QCOMPARE(server.LogOf(QStringLiteral("SelectArbplatz")).size(), 1);
+    // The identity an error report carries names the user who just logged in, never a password.
+    QVERIFY(ErrorReport::FullID().contains(QStringLiteral("anna")));
+    QVERIFY(!ErrorReport::FullID().contains(QStringLiteral("anna123")));
 }
 
 QTEST_MAIN(tst_LoginScreens)

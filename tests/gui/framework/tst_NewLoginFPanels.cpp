@@ -1,5 +1,6 @@
 #include "ShellWorld.h"
 #include "gui/framework/DialogF.h"
+#include "gui/framework/ErrorReport.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ShellScreens.h"
 #include "gui/framework/VelkoraInterfaces.h"
@@ -168,7 +169,7 @@ private Q_SLOTS:
         ShellWorld w;
         TServicesFr *main = w.OpenMainFrame();
         w.form->OpenFrame(QStringLiteral("TPlainFr"));
-        w.form->FullID = QStringLiteral("user@store");
+        ErrorReport::SetFullID(QStringLiteral("user@store"));
         QStringList reports;
         w.form->SetErrorReportSender([&](const QString &text, const QString &caption) {
             reports.append(caption + QLatin1Char('|') + text);
@@ -184,7 +185,7 @@ private Q_SLOTS:
                  QStringLiteral("Warnung: Niedriger Speicher. Bitte die App neustarten."));
         QVERIFY(w.form->HandleAppEvent(TNewLoginF::TApplicationEvent::LowMemory));
         QCOMPARE(reports.size(), 2);
-        QCOMPARE(reports.first(), QStringLiteral("Low Memory|user@store\nlow mem(TPlainFr)"));
+        QCOMPARE(reports.first(), QStringLiteral("Low Memory|user@store\r\nlow mem(TPlainFr)"));
         QCOMPARE(forwarded.size(), 2);
         QVERIFY(w.form->HandleAppEvent(TNewLoginF::TApplicationEvent::BecameActive));
         QCOMPARE(forwarded.size(), 3);
