@@ -18,16 +18,7 @@
 
 namespace ArtikelSupport {
 
-constexpr ParamDir In = ParamDir::In;
-constexpr ParamDir Out = ParamDir::Out;
-constexpr ParamDir Ret = ParamDir::Return;
-constexpr int Bool = WireType::Boolean;
-constexpr int Int = WireType::Int32;
-constexpr int Float = WireType::Double;
-constexpr int Text = WireType::Text;
-constexpr int DateTime = WireType::DateTime;
-constexpr int Json = WireType::Json;
-constexpr int Table = WireType::Table;
+using namespace Decl;
 
 struct Col
 {

@@ -38,16 +38,7 @@
 
 namespace ausw {
 
-constexpr ParamDir In = ParamDir::In;
-constexpr ParamDir Out = ParamDir::Out;
-constexpr ParamDir Ret = ParamDir::Return;
-constexpr int Bool = WireType::Boolean;
-constexpr int Int = WireType::Int32;
-constexpr int Float = WireType::Double;
-constexpr int Text = WireType::Text;
-constexpr int DateTime = WireType::DateTime;
-constexpr int Json = WireType::Json;
-constexpr int Table = WireType::Table;
+using namespace Decl;
 
 // Where the analyses may come from the previous year: the same days 364 days (52 weeks)
 // earlier, so weekdays line up.

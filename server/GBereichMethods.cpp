@@ -6,11 +6,7 @@
 
 namespace {
 
-constexpr ParamDir In = ParamDir::In;
-constexpr ParamDir Ret = ParamDir::Return;
-constexpr int Int = WireType::Int32;
-constexpr int Text = WireType::Text;
-constexpr int Table = WireType::Table;
+using namespace Decl;
 
 int Level(ServerCall &c)
 {

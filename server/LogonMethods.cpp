@@ -13,15 +13,7 @@
 
 namespace {
 
-constexpr ParamDir In = ParamDir::In;
-constexpr ParamDir Out = ParamDir::Out;
-constexpr ParamDir Ret = ParamDir::Return;
-constexpr int Bool = WireType::Boolean;
-constexpr int Int = WireType::Int32;
-constexpr int Text = WireType::Text;
-constexpr int DateTime = WireType::DateTime;
-constexpr int Json = WireType::Json;
-constexpr int Table = WireType::Table;
+using namespace Decl;
 
 double DayNumberOf(const QVariant &stored)
 {

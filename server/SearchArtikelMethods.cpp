@@ -12,15 +12,7 @@ using namespace SearchSupport;
 
 namespace {
 
-constexpr ParamDir In = ParamDir::In;
-constexpr ParamDir Out = ParamDir::Out;
-constexpr ParamDir Ret = ParamDir::Return;
-constexpr int Bool = WireType::Boolean;
-constexpr int Int = WireType::Int32;
-constexpr int Float = WireType::Double;
-constexpr int Text = WireType::Text;
-constexpr int Json = WireType::Json;
-constexpr int Table = WireType::Table;
+using namespace Decl;
 
 // The criteria in the order the choosers list them; the condition takes the search text once.
 // A criterion with an indexed source can use it for texts of three characters or more: the

@@ -10,14 +10,7 @@ using namespace SearchSupport;
 
 namespace {
 
-constexpr ParamDir In = ParamDir::In;
-constexpr ParamDir Out = ParamDir::Out;
-constexpr ParamDir Ret = ParamDir::Return;
-constexpr int Bool = WireType::Boolean;
-constexpr int Int = WireType::Int32;
-constexpr int Text = WireType::Text;
-constexpr int Json = WireType::Json;
-constexpr int Table = WireType::Table;
+using namespace Decl;
 
 struct Kriterium
 {

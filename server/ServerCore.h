@@ -33,6 +33,20 @@ enum : int {
 
 enum class ParamDir { In = 1, Out = 2, InOut = 3, Return = 4 };
 
+// The short names the server classes' method tables are written with (`using namespace Decl;`).
+namespace Decl {
+constexpr ParamDir In = ParamDir::In;
+constexpr ParamDir Out = ParamDir::Out;
+constexpr ParamDir Ret = ParamDir::Return;
+constexpr int Bool = WireType::Boolean;
+constexpr int Int = WireType::Int32;
+constexpr int Float = WireType::Double;
+constexpr int Text = WireType::Text;
+constexpr int DateTime = WireType::DateTime;
+constexpr int Json = WireType::Json;
+constexpr int Table = WireType::Table;
+} // namespace Decl
+
 struct ServerParam
 {
     const char *name;

@@ -12,16 +12,7 @@
 
 namespace {
 
-constexpr ParamDir In = ParamDir::In;
-constexpr ParamDir Out = ParamDir::Out;
-constexpr ParamDir Ret = ParamDir::Return;
-constexpr int Bool = WireType::Boolean;
-constexpr int Int = WireType::Int32;
-constexpr int Float = WireType::Double;
-constexpr int Text = WireType::Text;
-constexpr int DateTime = WireType::DateTime;
-constexpr int Table = WireType::Table;
-constexpr int Json = WireType::Json;
+using namespace Decl;
 
 QString Month(double day)
 {
