@@ -1,5 +1,7 @@
 #include "support/RefServer.h"
 
+#include "support/TestCertificate.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -28,18 +30,7 @@ TRefServer::TRefServer(Options options)
         args << QStringLiteral("--session-life-ms") << QString::number(options.sessionLifeMs);
     if (options.tls) {
         // A self-signed certificate for 127.0.0.1, made fresh for this server.
-        QProcess openssl;
-        openssl.setProcessChannelMode(QProcess::MergedChannels);
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                       QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
-                       QStringLiteral("-keyout"), fdir.filePath(QStringLiteral("key.pem")),
-                       QStringLiteral("-out"), CertificateFile()});
-        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
-            throw std::runtime_error("openssl failed: " + openssl.readAll().toStdString());
+        MakeTestCertificate(CertificateFile(), fdir.filePath(QStringLiteral("key.pem")));
         args << QStringLiteral("--tls-cert") << CertificateFile() << QStringLiteral("--tls-key")
              << fdir.filePath(QStringLiteral("key.pem"));
     }

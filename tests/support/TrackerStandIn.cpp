@@ -1,6 +1,6 @@
 #include "support/TrackerStandIn.h"
 
-#include <QProcess>
+#include "support/TestCertificate.h"
 
 #include <httplib.h>
 
@@ -12,17 +12,7 @@ TTrackerStandIn::TTrackerStandIn()
     if (!fdir.isValid())
         throw std::runtime_error("no temporary folder");
     const QString key = fdir.filePath(QStringLiteral("key.pem"));
-    QProcess openssl;
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                   QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"),
-                   QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
-                   QStringLiteral("-keyout"), key, QStringLiteral("-out"), CertificateFile()});
-    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
-        throw std::runtime_error("openssl failed: " + openssl.readAll().toStdString());
+    MakeTestCertificate(CertificateFile(), key);
 
     fserver = std::make_unique<httplib::SSLServer>(CertificateFile().toLocal8Bit().constData(),
                                                    key.toLocal8Bit().constData());
