@@ -91,7 +91,7 @@ void TConnectionNewFr::BConnectClick()
                                 .user = EUser->text(),
                                 .password = EPassword->text(),
                                 .appid = AppIDParam(),
-                                .deviceName = DeviceName(),
+                                .deviceName = GetDeviceName(),
                                 .deviceModel = device.Model,
                                 .osName = device.OSName,
                                 .osVersion = device.OSVersion});

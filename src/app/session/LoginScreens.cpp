@@ -186,7 +186,7 @@ TFilialeLagerFr::TFilialeLagerFr(QWidget *owner)
 void TFilialeLagerFr::Refill(const std::vector<TFilialeUndLager> &fuls)
 {
     FFilLager = fuls;
-    EArbPlatzBez->setPlaceholderText(DeviceName());
+    EArbPlatzBez->setPlaceholderText(GetDeviceName());
 }
 
 QString TFilialeLagerFr::GetArbPlatzBez() const

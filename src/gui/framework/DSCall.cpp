@@ -42,17 +42,6 @@ QDateTime ApiStamp(const QString &text)
 
 } // namespace
 
-// The one device identity: "-compname" and the tests set it there.
-QString DeviceName()
-{
-    return GetDeviceName();
-}
-
-void SetDeviceName(const QString &name)
-{
-    SetDebugComputerName(name);
-}
-
 // ---------------------------------------------------------------------------------------------
 // TLoginResult
 
@@ -190,8 +179,8 @@ TLoginResult DSCall::Login(const QString &id, int &usernr, int &filiale, int &fi
     }
 
     double arbAusl = 0;
-    const bool selected = logon->SelectArbplatz(DeviceName(), filiale, firma, lager, arbplz, filbez,
-                                                firbez, arbplzbez, filauswahl,
+    const bool selected = logon->SelectArbplatz(GetDeviceName(), filiale, firma, lager, arbplz,
+                                                filbez, firbez, arbplzbez, filauswahl,
                                                 id == QLatin1String("first"), arbAusl, pushtoken);
     if (selected) {
         module.SetArbPlatzNr(arbplz);

@@ -14,11 +14,6 @@ class TCommonInfo;
 constexpr int kClientVersion = 679;
 inline const QString kClientAPIVer = QStringLiteral("17.10.202515:52:08,56");
 
-// The name this device is registered under as a workplace: GetDeviceName() of
-// gui/framework/DeviceIdentity.h, which "-compname" overrides; SetDeviceName sets that override.
-QString DeviceName();
-void SetDeviceName(const QString &name);
-
 enum class TLoginResultType {
     lrOK,
     lrUserOrPasswordInvalid,

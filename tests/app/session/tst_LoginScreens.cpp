@@ -3,6 +3,7 @@
 #include "app/session/SessionWorld.h"
 #include "framework/Caller.h"
 #include "gui/framework/AppFolder.h"
+#include "gui/framework/DeviceIdentity.h"
 #include "gui/framework/ErrorReport.h"
 #include "gui/framework/IniFile.h"
 #include "gui/framework/ZOQPopupF.h"
@@ -75,7 +76,7 @@ void tst_LoginScreens::init()
 {
     fserver->ClearLog();
     fserver->ClearFaults();
-    SetDeviceName(QStringLiteral("KASSE-01"));
+    SetDebugComputerName(QStringLiteral("KASSE-01"));
     fworld = std::make_unique<SessionWorld>();
 }
 
@@ -161,7 +162,7 @@ void tst_LoginScreens::loginResults()
     QFETCH(QString, address);
     QFETCH(QJsonObject, fault);
     QFETCH(QString, message);
-    SetDeviceName(device);
+    SetDebugComputerName(device);
     if (!fault.isEmpty())
         fserver->AddFault(fault);
     TConnectionData profile = SessionWorld::Profile(*fserver, user, pass);
@@ -256,7 +257,7 @@ void tst_LoginScreens::pressingTwiceRunsOneLogin()
 
 void tst_LoginScreens::newWorkplaceIsRegisteredAtTheChosenStore()
 {
-    SetDeviceName(QStringLiteral("NEU-07"));
+    SetDebugComputerName(QStringLiteral("NEU-07"));
     TUserLoginWithSelectFr *page = LogIn(SessionWorld::Profile(*fserver, "anna", "anna123"));
     TFilialeLagerFr *choice = page->UserLoginFr1->FilialeLagerFr1;
     QVERIFY(choice->isVisible());
@@ -292,7 +293,7 @@ void tst_LoginScreens::newWorkplaceIsRegisteredAtTheChosenStore()
 
 void tst_LoginScreens::branchChoiceAfterLoginSwitchesBranchAndStore()
 {
-    SetDeviceName(QStringLiteral("TABLET-07"));
+    SetDebugComputerName(QStringLiteral("TABLET-07"));
     LogIn(SessionWorld::Profile(*fserver, "anna", "anna123"));
     TNewLoginF &form = *fworld->form;
     QCOMPARE(form.ActivePage(), int(TNewLoginF::kMainFramePage));

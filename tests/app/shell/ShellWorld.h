@@ -83,7 +83,7 @@ public:
     {
         ThreadDM = &threadDM;
         FrReleaserDM = &releaser;
-        SetDeviceName(QStringLiteral("KASSE-01"));
+        SetDebugComputerName(QStringLiteral("KASSE-01"));
         LogIn();
         form = new TNewLoginF;
         form->SetAccessRights(&rights);

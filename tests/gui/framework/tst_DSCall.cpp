@@ -1,5 +1,6 @@
 #include "api/ClientModule2.h"
 #include "gui/framework/DSCall.h"
+#include "gui/framework/DeviceIdentity.h"
 #include "support/RefServer.h"
 
 #include <QtTest>
@@ -51,7 +52,7 @@ void tst_DSCall::init()
 {
     fserver->ClearFaults();
     fserver->ClearLog();
-    SetDeviceName(QStringLiteral("KASSE-01"));
+    SetDebugComputerName(QStringLiteral("KASSE-01"));
     fgui->Module().InitConnection(fserver->Address(), TRefServer::kWebUser,
                                   TRefServer::kWebPassword);
 }
@@ -134,7 +135,7 @@ void tst_DSCall::loginResults()
     QFETCH(QJsonObject, fault);
     QFETCH(int, expected);
     QFETCH(int, arbplz);
-    SetDeviceName(device);
+    SetDebugComputerName(device);
     if (!fault.isEmpty())
         fserver->AddFault(fault);
     auto caller = NewCaller(user, pass);

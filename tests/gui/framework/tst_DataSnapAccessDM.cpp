@@ -41,7 +41,7 @@ void tst_DataSnapAccessDM::initTestCase()
 {
     fserver = std::make_unique<TRefServer>();
     fgui = std::make_unique<TClientModule2Scope>();
-    SetDeviceName(QStringLiteral("KASSE-01"));
+    SetDebugComputerName(QStringLiteral("KASSE-01"));
 }
 
 void tst_DataSnapAccessDM::init()
@@ -217,7 +217,7 @@ void tst_DataSnapAccessDM::branchesAndSwitch()
 void tst_DataSnapAccessDM::createArbplatzAndLogout()
 {
     QCOMPARE(LogIn().ResultType, TLoginResultType::lrOK);
-    SetDeviceName(QStringLiteral("NEU-01"));
+    SetDebugComputerName(QStringLiteral("NEU-01"));
     fdm->CreateArbplatz(QString(), QString(), QString(),
                         TFilialeUndLagerRec::Of(2, 1).filialeundlager,
                         QStringLiteral("Tablet Kasse"));
@@ -228,7 +228,7 @@ void tst_DataSnapAccessDM::createArbplatzAndLogout()
     QCOMPARE(params[1].toString(), QStringLiteral("NEU-01"));
     QCOMPARE(params[2].toInt(), 2);
     QCOMPARE(params[3].toInt(), 1);
-    SetDeviceName(QStringLiteral("KASSE-01"));
+    SetDebugComputerName(QStringLiteral("KASSE-01"));
 
     fdm->Logout();
     QCOMPARE(fdm->LoggedUser(), -1);

@@ -74,7 +74,7 @@ private Q_SLOTS:
         TConnectionManager::SetKeyStore(std::make_shared<MemoryKeyStore>());
         TRefServer server;
         TClientModule2Scope gui;
-        SetDeviceName(QStringLiteral("KASSE-01"));
+        SetDebugComputerName(QStringLiteral("KASSE-01"));
         TDataSnapAccessDM dm;
         // The profile's address carries a user and password of its own: they stay out too.
         TConnectionManager::SetConnection(
