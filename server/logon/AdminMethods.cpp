@@ -1,7 +1,7 @@
 // TAdminMethods: sessions and health, for administrators.
 
-#include "RefServer.h"
-#include "ServerCore.h"
+#include "core/RefServer.h"
+#include "core/ServerCore.h"
 
 void RegisterAdminMethods(MethodRegistry &r)
 {

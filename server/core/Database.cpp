@@ -1,6 +1,6 @@
-#include "Database.h"
+#include "core/Database.h"
 
-#include "ServerCore.h"
+#include "core/ServerCore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // TLogistikMethodsDM: the logistics services. So far only the question the main frame polls:
 // whether customer pick-ups wait at the counter of the session's branch and store.
 
-#include "Database.h"
-#include "ServerCore.h"
+#include "core/Database.h"
+#include "core/ServerCore.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Database.h"
-#include "ServerCore.h"
+#include "core/Database.h"
+#include "core/ServerCore.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -4,7 +4,7 @@
 // encoder and reader on purpose: tests that pass through both sides then check two
 // implementations against each other, not one against itself.
 
-#include "ServerCore.h"
+#include "core/ServerCore.h"
 
 #include <QByteArray>
 #include <QString>

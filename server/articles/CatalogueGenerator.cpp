@@ -1,7 +1,7 @@
-#include "CatalogueGenerator.h"
+#include "articles/CatalogueGenerator.h"
 
-#include "Database.h"
-#include "ServerCore.h"
+#include "core/Database.h"
+#include "core/ServerCore.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // TGBereichMethodsDM: the product-group tree (0 areas, 1 upper groups, 2 sub-groups, 3 groups).
 
-#include "Database.h"
-#include "SearchSupport.h"
-#include "ServerCore.h"
+#include "core/Database.h"
+#include "search/SearchSupport.h"
+#include "core/ServerCore.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // market prices, supplier conditions, purchasing and sales histories, serial numbers, texts,
 // thumbnails, web shops, documents, properties and the purchase advisor.
 
-#include "ArtikelSupport.h"
-#include "Database.h"
-#include "SearchSupport.h"
-#include "ServerCore.h"
+#include "articles/ArtikelSupport.h"
+#include "core/Database.h"
+#include "search/SearchSupport.h"
+#include "core/ServerCore.h"
 
 #include <QBuffer>
 #include <QDate>

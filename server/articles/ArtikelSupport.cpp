@@ -1,6 +1,6 @@
-#include "ArtikelSupport.h"
+#include "articles/ArtikelSupport.h"
 
-#include "WireFormat.h"
+#include "core/WireFormat.h"
 
 #include <QJsonDocument>
 

@@ -1,8 +1,8 @@
 // TSearchArtikelMethodsDM: the paged article search, its criteria and hints.
 
-#include "Database.h"
-#include "SearchSupport.h"
-#include "ServerCore.h"
+#include "core/Database.h"
+#include "search/SearchSupport.h"
+#include "core/ServerCore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,9 +2,9 @@
 // services of the main frame and the main menu (log-on QR code, last virtual-shelf article,
 // device position).
 
-#include "Database.h"
-#include "PasswordHash.h"
-#include "ServerCore.h"
+#include "core/Database.h"
+#include "core/PasswordHash.h"
+#include "core/ServerCore.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

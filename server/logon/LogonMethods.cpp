@@ -1,9 +1,9 @@
 // TLogonMethods: version check, user log-on, workplace selection, branches and stores.
 
-#include "Database.h"
-#include "RefServer.h"
-#include "ServerCore.h"
-#include "WireFormat.h"
+#include "core/Database.h"
+#include "core/RefServer.h"
+#include "core/ServerCore.h"
+#include "core/WireFormat.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>

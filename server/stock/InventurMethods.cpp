@@ -1,9 +1,9 @@
 // TInventurMethodsDM: stock-taking scan lists and the look-up of scanned codes.
 
-#include "Database.h"
-#include "SearchSupport.h"
-#include "ServerCore.h"
-#include "WireFormat.h"
+#include "core/Database.h"
+#include "search/SearchSupport.h"
+#include "core/ServerCore.h"
+#include "core/WireFormat.h"
 
 #include <QDateTime>
 #include <QJsonArray>

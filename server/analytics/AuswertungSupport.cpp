@@ -1,4 +1,4 @@
-#include "AuswertungSupport.h"
+#include "analytics/AuswertungSupport.h"
 
 #include <QJsonDocument>
 #include <QXmlStreamWriter>

@@ -1,7 +1,7 @@
-#include "RefServer.h"
+#include "core/RefServer.h"
 
-#include "PasswordHash.h"
-#include "WireFormat.h"
+#include "core/PasswordHash.h"
+#include "core/WireFormat.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "WireFormat.h"
+#include "core/WireFormat.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -4,8 +4,8 @@
 // sales filter, reading list arguments, table and packet building, and the analysis-result
 // writer.
 
-#include "Database.h"
-#include "ServerCore.h"
+#include "core/Database.h"
+#include "core/ServerCore.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

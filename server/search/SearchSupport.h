@@ -4,7 +4,7 @@
 // client sends, and safe pieces of SQL. Identifiers in SQL only ever come from the server's own
 // lists; every value the client sends is bound.
 
-#include "ServerCore.h"
+#include "core/ServerCore.h"
 
 #include <QByteArray>
 #include <QJsonArray>

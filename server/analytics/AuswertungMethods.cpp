@@ -2,10 +2,10 @@
 // Every figure comes from one query over sales joined with its article; filters are bound
 // values only (lists travel as JSON text into json_each), never pieces of SQL text.
 
-#include "AuswertungSupport.h"
-#include "Database.h"
-#include "RefServer.h"
-#include "ServerCore.h"
+#include "analytics/AuswertungSupport.h"
+#include "core/Database.h"
+#include "core/RefServer.h"
+#include "core/ServerCore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 // velkora-refserver: the reference application server. See docs/ARCHITECTURE.md.
 
-#include "CatalogueGenerator.h"
-#include "PasswordHash.h"
-#include "RefServer.h"
+#include "articles/CatalogueGenerator.h"
+#include "core/PasswordHash.h"
+#include "core/RefServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // TTestMethods: the connection test of the client's developers.
 
-#include "ServerCore.h"
+#include "core/ServerCore.h"
 
 void RegisterTestMethods(MethodRegistry &r)
 {

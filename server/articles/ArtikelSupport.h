@@ -4,8 +4,8 @@
 // built from query rows, reading the contract objects the client sends, and writing the
 // contract objects the server answers with.
 
-#include "Database.h"
-#include "ServerCore.h"
+#include "core/Database.h"
+#include "core/ServerCore.h"
 
 #include <QByteArray>
 #include <QJsonArray>

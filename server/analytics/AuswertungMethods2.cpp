@@ -4,9 +4,9 @@
 // age classes, channels and shelves of 052_analytics_more.sql. Values are bound; where a
 // statement varies, it is picked from the code's own list of texts.
 
-#include "AuswertungSupport.h"
-#include "Database.h"
-#include "ServerCore.h"
+#include "analytics/AuswertungSupport.h"
+#include "core/Database.h"
+#include "core/ServerCore.h"
 
 #include <QDate>
 #include <QJsonDocument>

@@ -2,11 +2,11 @@
 // The relations, histories, documents, properties and the purchase advisor are in
 // ArtikelMethods2.cpp.
 
-#include "ArtikelSupport.h"
-#include "Database.h"
-#include "RefServer.h"
-#include "SearchSupport.h"
-#include "ServerCore.h"
+#include "articles/ArtikelSupport.h"
+#include "core/Database.h"
+#include "core/RefServer.h"
+#include "search/SearchSupport.h"
+#include "core/ServerCore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

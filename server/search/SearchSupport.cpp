@@ -1,6 +1,6 @@
-#include "SearchSupport.h"
+#include "search/SearchSupport.h"
 
-#include "Database.h"
+#include "core/Database.h"
 
 #include <QJsonDocument>
 
