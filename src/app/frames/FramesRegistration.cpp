@@ -4,11 +4,12 @@
 #include "app/frames/PDFViewerFr.h"
 #include "app/frames/WebpageFr.h"
 #include "gui/framework/ScreenRegistry.h"
+#include "gui/framework/ShellScreens.h"
 
 void RegisterFramesScreens()
 {
     TScreenRegistry &registry = TScreenRegistry::Instance();
-    registry.Register<TPDFViewerFr>();
-    registry.Register<TWebpageFr>();
-    registry.Register<TNotificationsFr>();
+    registry.Register<TPDFViewerFr>(kPDFViewerScreen);
+    registry.Register<TWebpageFr>(kWebpageScreen);
+    registry.Register<TNotificationsFr>(kNotificationsScreen);
 }

@@ -4,8 +4,9 @@
 #include "gui/components/ComponentsStyle.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainFormServices.h"
-#include "gui/framework/NewLoginF.h"
+#include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
+#include "gui/framework/UserQuestions.h"
 #include "platform/MemTable.h"
 
 #include <QJsonDocument>
@@ -97,9 +98,7 @@ TNotificationsFr::TNotificationsFr(QWidget *owner)
 
 void TNotificationsFr::Init()
 {
-    auto *form = dynamic_cast<TNewLoginF *>(NewLoginF);
-    VASSERT(form != nullptr);
-    Fill(form->PushMessages());
+    Fill(Host().PushMessages());
 }
 
 void TNotificationsFr::Fill(MemTable &pushMessages)
@@ -119,7 +118,7 @@ void TNotificationsFr::Fill(MemTable &pushMessages)
             item->setData(kText2Role, message.value(kBodyMember).toString());
         } catch (const std::exception &e) {
             // One unreadable message must not hide the others.
-            NewLoginF->GetDialog()->ShowMessage(
+            Questions().ShowMessage(
                     QStringLiteral(" \\n push message format error \\n") + MessageOf(e), QString());
         }
     }

@@ -10,7 +10,7 @@ class TWebPolicyPage;
 // Shows a web page (Init) or HTML text from the server (InitHTML) filling the screen. Scripts
 // are switched off for both, nothing is cached, and a link leaves for the system browser only
 // when the user taps it (WebNavigation). GUI thread only.
-class TWebpageFr : public TVelkoraFr, public IAddressScreen, public IHtmlScreen
+class TWebpageFr : public TVelkoraFr, public IWebpageScreen
 {
     Q_OBJECT
 

@@ -2,7 +2,9 @@
 
 #include "framework/Exception.h"
 #include "gui/components/Grids.h"
-#include "gui/framework/NewLoginF.h"
+#include "gui/framework/MainFormServices.h"
+#include "gui/framework/ScreenHost.h"
+#include "gui/framework/ScrollableF.h"
 #include "gui/framework/Style.h"
 
 #include <QLabel>
@@ -90,16 +92,16 @@ void TThemeFr::ApplyLook()
 
 void TThemeFr::ChooseStyle(TStyleType style)
 {
-    auto *form = dynamic_cast<TNewLoginF *>(NewLoginF);
-    VASSERT(form != nullptr && StyleBookDM != nullptr);
+    VASSERT(NewLoginF != nullptr && StyleBookDM != nullptr);
+    IScreenHost &host = Host();
     StyleBookDM->SetFormStyleBook(nullptr);
     // A missing style file leaves the look as it is; the choice is stored all the same, so the
     // next start tries the file again.
-    StyleBookDM->TryChangeStyle(form, style);
-    form->SetPersOpt(TPersOptions::style, OptionOf(style));
+    StyleBookDM->TryChangeStyle(NewLoginF->Form(), style);
+    host.SetPersOpt(TPersOptions::style, OptionOf(style));
     if (CurrentStyle() != TStyleType::transparent)
         StyleBookDM->SetFormStyleBook(&StyleBookDM->CustomStyleBook());
     else
-        StyleBookDM->SetFormStyleBook(form->IsTablet() ? &StyleBookDM->StyleBook
-                                                       : &StyleBookDM->StyleBookSmall);
+        StyleBookDM->SetFormStyleBook(NewLoginF->IsTablet() ? &StyleBookDM->StyleBook
+                                                            : &StyleBookDM->StyleBookSmall);
 }

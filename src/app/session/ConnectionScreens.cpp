@@ -3,6 +3,8 @@
 #include "app/session/SessionControls.h"
 #include "framework/Exception.h"
 #include "gui/components/Grids.h"
+#include "gui/framework/MainFormServices.h"
+#include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
 #include "services/ConnectionManager.h"
 #include "services/DeviceIdentity.h"
@@ -20,11 +22,10 @@ using namespace SessionControls;
 
 namespace {
 
-TNewLoginF *MainForm()
+// The shell that shows the session's screens.
+IScreenHost &Shell()
 {
-    auto *form = dynamic_cast<TNewLoginF *>(NewLoginF);
-    VASSERT(form != nullptr);
-    return form;
+    return TServicesFr::Host();
 }
 
 QVBoxLayout *FormLayout(QWidget *screen)
@@ -43,13 +44,13 @@ public:
     explicit TBusyWork(QString name)
         : fname(std::move(name))
     {
-        if (auto *form = dynamic_cast<TNewLoginF *>(NewLoginF))
-            form->AddWork(fname);
+        if (NewLoginF && NewLoginF->Host())
+            NewLoginF->Host()->AddWork(fname);
     }
     ~TBusyWork()
     {
-        if (auto *form = dynamic_cast<TNewLoginF *>(NewLoginF))
-            form->RemoveWork(fname);
+        if (NewLoginF && NewLoginF->Host())
+            NewLoginF->Host()->RemoveWork(fname);
     }
 
 private:
@@ -110,7 +111,7 @@ void TConnectionNewFr::BConnectClick()
         if (self && self->FOnConnect)
             self->FOnConnect(conn);
     };
-    MainForm()->ShowFrame(select);
+    Shell().ShowFrame(select);
     select->Init(EUser->text(), infos);
 }
 
@@ -295,7 +296,7 @@ void TConnectionsListFr::ItemClicked(QListWidgetItem *item)
         if (self)
             self->Fill(name);
     });
-    MainForm()->ShowFrame(edit);
+    Shell().ShowFrame(edit);
     edit->Init(item->data(Qt::UserRole).toString());
 }
 
@@ -313,11 +314,11 @@ void TConnectionsListFr::AddClicked()
             return;
         self->Fill(conn.connname);
         // Server choice and new connection lie above the list; both go.
-        TNewLoginF *form = MainForm();
-        form->CloseFree();
-        form->CloseFree();
+        IScreenHost &form = Shell();
+        form.CloseFree();
+        form.CloseFree();
     });
-    MainForm()->ShowFrame(create);
+    Shell().ShowFrame(create);
 }
 
 void TConnectionsListFr::BackButtonClicked(bool &handled, bool &closeMe)
@@ -378,5 +379,5 @@ void TConnectionEditFr::EditButtonClicked()
     fconnname = newname;
     if (fOnConnChanged)
         fOnConnChanged(newname);
-    MainForm()->CloseFree();
+    Shell().CloseFree();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/framework/NewLoginF.h"
+#include "gui/framework/LoginPages.h"
 #include "gui/framework/ServicesFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "services/WebServiceDM.h"

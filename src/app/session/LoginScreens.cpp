@@ -5,6 +5,8 @@
 #include "framework/Exception.h"
 #include "framework/HelperDebug.h"
 #include "gui/components/Grids.h"
+#include "gui/framework/MainFormServices.h"
+#include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
 #include "platform/MemTable.h"
 #include "services/ConnectionManager.h"
@@ -24,11 +26,10 @@ namespace {
 
 const char *const kNrProperty = "nr";
 
-TNewLoginF *MainForm()
+// The shell that shows the session's screens.
+IScreenHost &Shell()
 {
-    auto *form = dynamic_cast<TNewLoginF *>(NewLoginF);
-    VASSERT(form != nullptr);
-    return form;
+    return TServicesFr::Host();
 }
 
 IDAAL &Session()
@@ -207,9 +208,9 @@ void TFilialeLagerFr::lbFilLagerClick()
                 if (!self)
                     return;
                 self->Choose(bez, nr);
-                MainForm()->CloseFree();
+                Shell().CloseFree();
             });
-    MainForm()->ShowFrame(list);
+    Shell().ShowFrame(list);
     list->Init(FFilLager);
 }
 
@@ -270,7 +271,7 @@ void TUserLoginFr::BLoginClick()
 {
     EUser->clearFocus();
     EPassword->clearFocus();
-    MainForm()->HideVersionError();
+    Shell().HideVersionError();
     if (fIsLoggingIn)
         return;
     fIsLoggingIn = true;
@@ -286,7 +287,7 @@ TLoginResult TUserLoginFr::FirstLogin()
     int usernr = 0;
     TLoginResult res
             = Session().FirstLogin(fwebservice, fwebserviceuser, fwebservicepass, EUser->text(),
-                                   EPassword->text(), MainForm()->GetDevicePushToken(), usernr);
+                                   EPassword->text(), Shell().GetDevicePushToken(), usernr);
     fusernr = usernr;
     return res;
 }
@@ -436,6 +437,6 @@ void TUserLoginWithSelectFr::OpenConnectionList()
         if (self)
             self->SetConnectionByName(name);
     });
-    MainForm()->ShowFrame(list);
+    Shell().ShowFrame(list);
     list->Fill(fconn);
 }

@@ -2,16 +2,18 @@
 
 #include "api/ClientModule2.h"
 #include "app/shell/MainMenuFr.h"
-#include "app/shell/ScreenInit.h"
 #include "app/shell/ShellSettings.h"
 #include "app/shell/ShellStyle.h"
 #include "app/shell/TetheringModule.h"
 #include "framework/DayNumber.h"
 #include "gui/framework/CapabilityRules.h"
 #include "gui/framework/DialogF.h"
+#include "gui/framework/MainFormServices.h"
 #include "gui/framework/MainOptionsFr.h"
-#include "gui/framework/NewLoginF.h"
+#include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScreenRegistry.h"
+#include "gui/framework/ScrollableF.h"
+#include "gui/framework/ShellScreens.h"
 #include "gui/framework/Style.h"
 #include "services/ConnectionManager.h"
 #include "services/DataSnapAccessDM.h"
@@ -33,27 +35,19 @@ const QString kKeySaveArtikel = QStringLiteral("MainFrame_SaveArtikel");
 
 // Screens of other areas that the options open; an option whose screen this program does not
 // have is not offered, like a menu entry.
+// The theme screen needs nothing from its opener.
 const QString kThemeScreen = QStringLiteral("TThemeFr");
-const QString kImagePreviewScreen = QStringLiteral("TImagePreviewFr");
-const QString kArtikelDetailScreen = QStringLiteral("TArtikelDetailNewFr");
 
-TNewLoginF *MainForm()
+// The shell, which the main frame never lives without.
+IScreenHost &Form()
 {
-    return dynamic_cast<TNewLoginF *>(NewLoginF);
-}
-
-// The main form, which the main frame never lives without.
-TNewLoginF &Form()
-{
-    TNewLoginF *form = MainForm();
-    VASSERT(form != nullptr);
-    return *form;
+    return TServicesFr::Host();
 }
 
 TShellSettings &Settings()
 {
     if (!ShellSettings())
-        new TShellSettings(&Form()); // owned by the main form
+        new TShellSettings(NewLoginF->Form()); // owned by the main form
     return *ShellSettings();
 }
 
@@ -80,9 +74,9 @@ void ClearSideMenu()
     }
 }
 
-TDialogF *Dialog()
+IUserQuestions &Dialog()
 {
-    return NewLoginF->GetDialog();
+    return TServicesFr::Questions();
 }
 
 bool Registered(const QString &className)
@@ -111,29 +105,24 @@ int WebshopOfLastConnection()
 // Paints the top bar by whether pick-ups wait at the counter.
 void DoWithAbholungenStatus(bool isready)
 {
-    if (TNewLoginF *form = MainForm())
-        form->SetHeaderFill(isready ? ShellStyle::PickupsReady() : ShellStyle::NoPickups());
+    if (NewLoginF && NewLoginF->Host())
+        Form().SetHeaderFill(isready ? ShellStyle::PickupsReady() : ShellStyle::NoPickups());
 }
 
 // Opens a root screen; the initialisation first closes the side menu drawer.
-void OpenRoot(const QString &className, std::function<void(TServicesFr *)> init)
+template<class I>
+void OpenRoot(const TScreenName<I> &name, std::function<void(I &)> init)
 {
-    TNewLoginF *form = MainForm();
-    VASSERT(form != nullptr);
-    form->OpenRootFrame(className, [init = std::move(init)](TServicesFr *screen) {
-        if (TNewLoginF *form = MainForm())
-            form->HideMenu();
+    Form().OpenRoot<I>(name, [init = std::move(init)](I &screen) {
+        Form().HideMenu();
         init(screen);
     });
 }
 
 // A search screen that opens the detail of the row it finds.
-void OpenSearchWithDetail(const QString &className, const QString &text)
+void OpenSearchWithDetail(const TScreenName<ISearchScreen> &name, const QString &text)
 {
-    OpenRoot(className, [text](TServicesFr *screen) {
-        ScreenInit::Invoke(screen, "Init", text);
-        ScreenInit::SetProperty(screen, "ShouldOpenDetailAfterSearch", true);
-    });
+    OpenRoot<ISearchScreen>(name, [text](ISearchScreen &screen) { screen.InitSearch(text, true); });
 }
 
 // Tethering as long as the program has no module: enabling works, the search ends at once and
@@ -197,7 +186,7 @@ void SetTetheringModule(ITetheringModule *module)
 TMainFrameFr::TMainFrameFr(QWidget *owner)
     : TVelkoraFr(owner)
 {
-    TNewLoginF &form = Form();
+    IScreenHost &form = Form();
     TMainOptionsFr *options = form.GetMainOptions();
     connect(options, &TMainOptionsFr::ItemClicked, this, &TMainFrameFr::OptionClicked);
 
@@ -212,7 +201,7 @@ TMainFrameFr::TMainFrameFr(QWidget *owner)
         options->AddItemExplicitely(FThemeLB);
 
     // The frame takes the application events; it has nothing to do with them.
-    form.SetOnHandleAppEventNeeded([](TNewLoginF::TApplicationEvent, QObject *) {});
+    form.SetOnHandleAppEventNeeded([](IScreenHost::TApplicationEvent, QObject *) {});
     ClearSideMenu();
     form.MenuEnable();
     QWidget *side = form.SideMenuContent();
@@ -226,7 +215,7 @@ TMainFrameFr::TMainFrameFr(QWidget *owner)
     optionsButton->setStyleSheet(Style::ButtonStyleSheet());
     side->layout()->addWidget(optionsButton);
     connect(optionsButton, &QPushButton::clicked, this, [] {
-        TNewLoginF &f = Form();
+        IScreenHost &f = Form();
         f.MainOptionsShown() ? f.HideMainOptions() : f.ShowMainOptions();
     });
 
@@ -256,7 +245,7 @@ TMainFrameFr::TMainFrameFr(QWidget *owner)
                                                                : TListBoxItemAccessory::None);
 
     FlbiLoginQRCode = NewOption(QStringLiteral("QR-Code Login"));
-    if (Registered(kImagePreviewScreen))
+    if (Registered(kImagePreviewScreen.ClassName()))
         options->AddItemExplicitely(FlbiLoginQRCode);
 
     // The tethering popover with its profile picker: several profiles may be chosen, and the
@@ -279,7 +268,7 @@ TMainFrameFr::TMainFrameFr(QWidget *owner)
     FMVTethering->hide();
 
     FShowShelf = NewOption(QStringLiteral("VShelf Artikel anzeigen"));
-    if (Registered(kArtikelDetailScreen))
+    if (Registered(kArtikelDetailScreen.ClassName()))
         options->AddItemExplicitely(FShowShelf);
 
     LoadTetheringProfiles();
@@ -298,7 +287,7 @@ QListWidgetItem *TMainFrameFr::NewOption(const QString &text)
 
 void TMainFrameFr::SetupGlobalOptions()
 {
-    TNewLoginF &form = Form();
+    IScreenHost &form = Form();
     const TShellSettings &settings = Settings();
     const TCommonInfo *info = CommonInfo();
     form.SetGlobalProperty(QStringLiteral("gridstandardview"), true);
@@ -360,7 +349,7 @@ void TMainFrameFr::OptionClicked(QListWidgetItem *item)
 
 bool TMainFrameFr::ToggleOption(const QString &property, QListWidgetItem *item)
 {
-    TNewLoginF &form = Form();
+    IScreenHost &form = Form();
     form.HideMainOptions();
     const bool value = !form.GetGlobalProperty(property).toBool();
     form.SetGlobalProperty(property, value);
@@ -397,17 +386,15 @@ void TMainFrameFr::SecretsClick()
     Settings().SetRohDBVisible(value);
     // After this click has returned: every open screen and frame that shows margins.
     ThreadDM->XCall(this, [value] {
-        if (TNewLoginF *form = MainForm())
-            CapabilityRules::ToggleSecrets(form, value);
+        if (NewLoginF)
+            CapabilityRules::ToggleSecrets(NewLoginF->Form(), value);
     });
 }
 
 void TMainFrameFr::DiagClick()
 {
     Form().HideMainOptions();
-    TNewLoginF *form = MainForm();
-    TServicesFr *current = form ? form->CurrentFrame() : nullptr;
-    CapabilityRules::DiagnosticsClicked(current);
+    CapabilityRules::DiagnosticsClicked(Form().CurrentFrame());
 }
 
 QString TMainFrameFr::VersionText()
@@ -425,16 +412,15 @@ QString TMainFrameFr::VersionText()
 void TMainFrameFr::ShowVersionInfo()
 {
     Form().HideMainOptions();
-    Dialog()->ShowMessage(VersionText(), QStringLiteral("Info"));
+    Dialog().ShowMessage(VersionText(), QStringLiteral("Info"));
 }
 
 void TMainFrameFr::ChangeTheme()
 {
     Form().HideMainOptions();
     Form().HideMenu();
-    if (TNewLoginF *form = MainForm())
-        form->OpenFrame(kThemeScreen,
-                        [](TServicesFr *screen) { ScreenInit::Invoke(screen, "Init"); });
+    // The theme screen sets itself up when it is made; it is told nothing.
+    Form().OpenFrame(kThemeScreen);
 }
 
 // The password proves to the server that the person at this device is the session's user.
@@ -451,7 +437,7 @@ void TMainFrameFr::ShowLoginQRCode()
             },
             [](TQRCode *result) {
                 if (result->png.isEmpty()) {
-                    Dialog()->ShowMessage(result->infomsg, QStringLiteral("Info"));
+                    Dialog().ShowMessage(result->infomsg, QStringLiteral("Info"));
                     return;
                 }
                 // Line breaks and blanks inside the Base64 text do not count; anything else
@@ -463,10 +449,9 @@ void TMainFrameFr::ShowLoginQRCode()
                 if (!decoded)
                     throw Exception(QStringLiteral("Der QR-Code des Servers ist beschädigt."));
                 const QByteArray png = *decoded;
-                if (TNewLoginF *form = MainForm())
-                    form->OpenFrame(kImagePreviewScreen, [png](TServicesFr *screen) {
-                        ScreenInit::Invoke(screen, "InitImage", png, 200);
-                    });
+                Form().Open<IImageScreen>(kImagePreviewScreen, [png](IImageScreen &screen) {
+                    screen.InitImage(png, 200);
+                });
             },
             QStringLiteral("QR-Code"));
 }
@@ -475,7 +460,7 @@ void TMainFrameFr::ShowShelfArtikel()
 {
     const std::optional<int> shelf = Settings().LastVirtualShelfNr();
     if (!shelf) {
-        Dialog()->ShowMessage(QStringLiteral("Keinen letztes VirtualShelf."), QString());
+        Dialog().ShowMessage(QStringLiteral("Keinen letztes VirtualShelf."), QString());
         return;
     }
     const int shelfnr = *shelf;
@@ -491,10 +476,9 @@ void TMainFrameFr::ShowShelfArtikel()
                 if (!result->found)
                     return;
                 const int artnr = result->artnr;
-                if (TNewLoginF *form = MainForm())
-                    form->OpenFrame(kArtikelDetailScreen, [artnr](TServicesFr *screen) {
-                        ScreenInit::Invoke(screen, "LoadArtikel", artnr);
-                    });
+                Form().Open<IArtikelDetailScreen>(
+                        kArtikelDetailScreen,
+                        [artnr](IArtikelDetailScreen &screen) { screen.LoadArtikel(artnr); });
             },
             QStringLiteral("VirtualShelf"));
 }
@@ -523,9 +507,8 @@ void TMainFrameFr::CheckAbholungen()
 void TMainFrameFr::OnShownFrame()
 {
     TVelkoraFr::OnShownFrame();
-    TNewLoginF *form = MainForm();
-    if (form && !form->OpenRootInProgress())
-        form->ShowMenu();
+    if (!Form().OpenRootInProgress())
+        Form().ShowMenu();
     CheckAbholungen();
 }
 
@@ -544,10 +527,8 @@ void TMainFrameFr::OnBeforeCloseFrame()
 
 bool TMainFrameFr::MenuItemClicked()
 {
-    TNewLoginF *form = MainForm();
-    if (form)
-        form->HideMenu();
-    auto *current = form ? dynamic_cast<TVelkoraFr *>(form->CurrentFrame()) : nullptr;
+    Form().HideMenu();
+    auto *current = qobject_cast<TVelkoraFr *>(Form().CurrentFrame());
     return current && current->CloseNeedConfirmation();
 }
 
@@ -615,28 +596,27 @@ void TMainFrameFr::RefreshTetheringTitle()
 
 void TMainFrameFr::OpenArtikelStamm(const QString &AArtNr)
 {
-    OpenSearchWithDetail(QStringLiteral("TArtikelSucheFr"), AArtNr);
+    OpenSearchWithDetail(kArtikelSucheScreen, AArtNr);
 }
 
 void TMainFrameFr::OpenKundenStamm(int ANr)
 {
-    OpenSearchWithDetail(QStringLiteral("TKundenSucheFr"), QString::number(ANr));
+    OpenSearchWithDetail(kKundenSucheScreen, QString::number(ANr));
 }
 
 void TMainFrameFr::OpenServiceAuftrag(int ANr)
 {
-    OpenSearchWithDetail(QStringLiteral("TWerkstattSucheFr"), QString::number(ANr));
+    OpenSearchWithDetail(kWerkstattSucheScreen, QString::number(ANr));
 }
 
 void TMainFrameFr::OpenBeleg(int ANr)
 {
-    OpenRoot(QStringLiteral("TInvoiceFr"),
-             [ANr](TServicesFr *screen) { ScreenInit::Invoke(screen, "InitFrom", ANr); });
+    OpenRoot<IBelegScreen>(kInvoiceScreen, [ANr](IBelegScreen &screen) { screen.InitFrom(ANr); });
 }
 
 void TMainFrameFr::CreateInvoiceWithArtikel(int AArtNr)
 {
-    OpenRoot(QStringLiteral("TInvoiceFr"), [AArtNr](TServicesFr *screen) {
-        ScreenInit::Invoke(screen, "InitFrom", AArtNr, QStringLiteral("Auftrag"));
+    OpenRoot<IBelegScreen>(kInvoiceScreen, [AArtNr](IBelegScreen &screen) {
+        screen.InitFrom(AArtNr, QStringLiteral("Auftrag"));
     });
 }

@@ -1,11 +1,12 @@
 #include "app/shell/MainMenuFr.h"
 
 #include "api/ClientModule2.h"
-#include "app/shell/ScreenInit.h"
 #include "app/shell/ShellSettings.h"
 #include "app/shell/ShellStyle.h"
-#include "gui/framework/NewLoginF.h"
+#include "gui/framework/MainFormServices.h"
+#include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScreenRegistry.h"
+#include "gui/framework/ShellScreens.h"
 #include "gui/framework/Style.h"
 #include "services/DataSnapAccessDM.h"
 #include "services/ThreadDM.h"
@@ -19,102 +20,119 @@ namespace {
 
 // When an entry is offered.
 enum class TShown { ScreenRight, NamedRight, VirtualShelf, Debug };
-// What the new screen is told.
-enum class TInit { None, Init, InitEmptyText, InitEmptyArtikelList };
+
+// The screen an entry opens as the new root screen, and what that screen is told. An entry
+// whose screen is initialised names it by its typed name, so the initialisation is checked
+// when this file is compiled.
+struct TTarget
+{
+    QString className;
+    std::function<void(IScreenHost &host)> open;
+};
+
+template<class I>
+TTarget Target(const TScreenName<I> &name, std::function<void(I &)> init)
+{
+    return {name.ClassName(), [&name, init](IScreenHost &host) {
+                host.OpenRoot<I>(name, init);
+            }};
+}
+
+TTarget Target(const QString &className)
+{
+    return {className, [className](IScreenHost &host) {
+                host.OpenRootFrame(className);
+            }};
+}
+
+TTarget Started(const TScreenName<IInitScreen> &name)
+{
+    return Target<IInitScreen>(name, [](IInitScreen &screen) { screen.Init(); });
+}
+
+TTarget EmptySearch(const TScreenName<ISearchScreen> &name)
+{
+    return Target<ISearchScreen>(
+            name, [](ISearchScreen &screen) { screen.InitSearch(QString(), false); });
+}
 
 struct TMenuRow
 {
-    const char *caption;
-    const char *image;
+    QString caption;
+    QString image;
     TShown shown;
-    const char *right; // screen class or named right; unused for the other conditions
-    const char *target;
-    TInit init;
+    QString right; // screen class or named right; unused for the other conditions
+    TTarget target;
 };
 
 // The menu in display order; the log-out entry follows.
-constexpr TMenuRow kMenu[] = {
-        {"Artikel", "shopping_basket_full 64x64", TShown::ScreenRight, "TArtikelSucheFr",
-         "TArtikelSucheFr", TInit::InitEmptyText},
-        {"Kaufberater", "Shopping_cart2_information 64x64", TShown::NamedRight, "Kaufberater",
-         "TKaufberaterFr", TInit::Init},
-        {"Artikelcheck", "portable_barcode_scanner 64x64", TShown::ScreenRight, "TPreisCheckFr",
-         "TPreisCheckFr", TInit::Init},
-        {"Kunden", "businesswomen_withbusinesswoman 64x64", TShown::ScreenRight, "TKundenSucheFr",
-         "TKundenSucheFr", TInit::InitEmptyText},
-        // The staff search is offered with the right for the staff detail screen.
-        {"Personal", "businesspeople2 64x64", TShown::ScreenRight, "TPersonalDetailFr",
-         "TPersonalSucheFr", TInit::InitEmptyText},
-        {"Vertrieb", "shopping_cart_out 64x64", TShown::ScreenRight, "TInvoiceFr", "TInvoiceFr",
-         TInit::None},
-        {"Beschaffung", "shopping_cart_into 64x64", TShown::ScreenRight, "TBestellungFr",
-         "TBestellungFr", TInit::InitEmptyArtikelList},
-        {"Superkasse", "cash_register 64x64", TShown::ScreenRight, "TSuperkasseFr", "TSuperkasseFr",
-         TInit::Init},
-        {"ESL", "score_board 64x64", TShown::ScreenRight, "TEPOPArtikelMappingFr",
-         "TEPOPArtikelMappingFr", TInit::None},
-        {"Auswertung", "chart_pie 64x64", TShown::ScreenRight, "TAuswertungMainMenuFr",
-         "TAuswertungMainMenuFr", TInit::Init},
-        {"Inventur", "barcode_scanner", TShown::ScreenRight, "TInventurFr", "TInventurFr",
-         TInit::None},
-        {"Kommunikationszentrum", "user_message 64x64", TShown::ScreenRight,
-         "TKommunikationsZentrumMenuFr", "TKommunikationsZentrumMenuFr", TInit::Init},
-        {"Logistik", "forklift", TShown::ScreenRight, "TLogistikMenuFr", "TLogistikMenuFr",
-         TInit::Init},
-        {"Wareneingang", "Wareneingang 64x64", TShown::ScreenRight, "TWarenEingangFr",
-         "TWarenEingangFr", TInit::Init},
-        {"Warenausgabe", "hand_truck_box", TShown::ScreenRight, "TWarenAusgabeFr",
-         "TWarenAusgabeFr", TInit::Init},
-        {"Service", "tools 64x64", TShown::ScreenRight, "TWerkstattSucheFr", "TWerkstattSucheFr",
-         TInit::InitEmptyText},
-        {"VirtualShelf", "elements3 64x64", TShown::VirtualShelf, "", "TVirtualShelfFr",
-         TInit::Init},
-        {"Test", "chart_pie 64x64", TShown::Debug, "", "TTestFr", TInit::None},
-        {"TestThreads", "chart_pie 64x64", TShown::Debug, "", "TTestThreadsFr", TInit::None},
-};
+const std::vector<TMenuRow> &Menu()
+{
+    static const std::vector<TMenuRow> menu = {
+            {"Artikel", "shopping_basket_full 64x64", TShown::ScreenRight, "TArtikelSucheFr",
+             EmptySearch(kArtikelSucheScreen)},
+            {"Kaufberater", "Shopping_cart2_information 64x64", TShown::NamedRight, "Kaufberater",
+             Started(kKaufberaterScreen)},
+            {"Artikelcheck", "portable_barcode_scanner 64x64", TShown::ScreenRight, "TPreisCheckFr",
+             Started(kPreisCheckScreen)},
+            {"Kunden", "businesswomen_withbusinesswoman 64x64", TShown::ScreenRight,
+             "TKundenSucheFr", EmptySearch(kKundenSucheScreen)},
+            // The staff search is offered with the right for the staff detail screen.
+            {"Personal", "businesspeople2 64x64", TShown::ScreenRight, "TPersonalDetailFr",
+             EmptySearch(kPersonalSucheScreen)},
+            {"Vertrieb", "shopping_cart_out 64x64", TShown::ScreenRight, "TInvoiceFr",
+             Target(kInvoiceScreen.ClassName())},
+            {"Beschaffung", "shopping_cart_into 64x64", TShown::ScreenRight, "TBestellungFr",
+             Target<IArtikelListScreen>(
+                     kBestellungScreen,
+                     [](IArtikelListScreen &screen) { screen.InitArtikel(QList<int>()); })},
+            {"Superkasse", "cash_register 64x64", TShown::ScreenRight, "TSuperkasseFr",
+             Started(kSuperkasseScreen)},
+            {"ESL", "score_board 64x64", TShown::ScreenRight, "TEPOPArtikelMappingFr",
+             Target(QStringLiteral("TEPOPArtikelMappingFr"))},
+            {"Auswertung", "chart_pie 64x64", TShown::ScreenRight, "TAuswertungMainMenuFr",
+             Started(kAuswertungScreen)},
+            {"Inventur", "barcode_scanner", TShown::ScreenRight, "TInventurFr",
+             Target(QStringLiteral("TInventurFr"))},
+            {"Kommunikationszentrum", "user_message 64x64", TShown::ScreenRight,
+             "TKommunikationsZentrumMenuFr", Started(kKommunikationScreen)},
+            {"Logistik", "forklift", TShown::ScreenRight, "TLogistikMenuFr",
+             Started(kLogistikScreen)},
+            {"Wareneingang", "Wareneingang 64x64", TShown::ScreenRight, "TWarenEingangFr",
+             Started(kWarenEingangScreen)},
+            {"Warenausgabe", "hand_truck_box", TShown::ScreenRight, "TWarenAusgabeFr",
+             Started(kWarenAusgabeScreen)},
+            {"Service", "tools 64x64", TShown::ScreenRight, "TWerkstattSucheFr",
+             EmptySearch(kWerkstattSucheScreen)},
+            {"VirtualShelf", "elements3 64x64", TShown::VirtualShelf, "",
+             Started(kVirtualShelfScreen)},
+            {"Test", "chart_pie 64x64", TShown::Debug, "", Target(QStringLiteral("TTestFr"))},
+            {"TestThreads", "chart_pie 64x64", TShown::Debug, "",
+             Target(QStringLiteral("TTestThreadsFr"))},
+    };
+    return menu;
+}
 
 const char *const kLogoutImage = "log_out 64x64";
 
 bool Shown(const TMenuRow &row)
 {
     // An area whose screen this program does not have yet is not offered.
-    if (!TScreenRegistry::Instance().IsRegistered(QLatin1String(row.target)))
+    if (!TScreenRegistry::Instance().IsRegistered(row.target.className))
         return false;
     switch (row.shown) {
     case TShown::ScreenRight: {
-        const QString cls = QLatin1String(row.right);
+        const QString &cls = row.right;
         return DAAL && DAAL->HasAccess(TScreenClass{cls, SecureFrmAttributeOf(cls).has_value()});
     }
     case TShown::NamedRight:
-        return DAAL && DAAL->HasAccess(QLatin1String(row.right));
+        return DAAL && DAAL->HasAccess(row.right);
     case TShown::VirtualShelf:
         return DAAL && DAAL->GetCommonInfo() && DAAL->GetCommonInfo()->isvirtualshelf;
     case TShown::Debug:
         return ShellSettings() && ShellSettings()->IsDebug();
     }
     return false;
-}
-
-void RunInit(TServicesFr *screen, TInit init)
-{
-    switch (init) {
-    case TInit::None:
-        break;
-    case TInit::Init:
-        ScreenInit::Invoke(screen, "Init");
-        break;
-    case TInit::InitEmptyText:
-        ScreenInit::Invoke(screen, "Init", QString());
-        break;
-    case TInit::InitEmptyArtikelList:
-        ScreenInit::Invoke(screen, "Init", QList<int>());
-        break;
-    }
-}
-
-TNewLoginF *MainForm()
-{
-    return dynamic_cast<TNewLoginF *>(NewLoginF);
 }
 
 } // namespace
@@ -156,8 +174,10 @@ TMainMenuFr::TMainMenuFr(QWidget *owner)
 
     BuildEntries();
     LayoutBySize();
-    if (TNewLoginF *form = MainForm())
-        connect(form, &TNewLoginF::LocationMessage, this, &TMainMenuFr::LocationChanged);
+    if (NewLoginF && NewLoginF->Host())
+        Host().SubscribeLocation(this, [this](double latitude, double longitude) {
+            LocationChanged(latitude, longitude);
+        });
 }
 
 TMainMenuFr::~TMainMenuFr() = default;
@@ -173,12 +193,10 @@ void TMainMenuFr::BuildEntries()
 {
     const int size = ShellStyle::TabletMenu().imageSize;
     fentries.clear();
-    for (const TMenuRow &row : kMenu)
-        if (Shown(row)) {
-            const QString caption = QString::fromUtf8(row.caption);
+    for (const TMenuRow &row : Menu())
+        if (Shown(row))
             fentries.push_back(
-                    TMenu{caption, ShellStyle::MenuIcon(QLatin1String(row.image), caption, size)});
-        }
+                    TMenu{row.caption, ShellStyle::MenuIcon(row.image, row.caption, size)});
     const QString logout = AbmeldenStr();
     fentries.push_back(TMenu{logout, ShellStyle::MenuIcon(QLatin1String(kLogoutImage),
                                                           QStringLiteral("\u2192"), size)});
@@ -206,8 +224,7 @@ void TMainMenuFr::ListMainMenuItemClick(QListWidgetItem *AItem)
         return;
     if (fOnMenuItemClicked && !FCloseFrameConfirmed && fOnMenuItemClicked()) {
         // The current screen asks its user first and calls us back once they agree.
-        TNewLoginF *form = MainForm();
-        if (auto *screen = form ? dynamic_cast<TVelkoraFr *>(form->CurrentFrame()) : nullptr)
+        if (auto *screen = qobject_cast<TVelkoraFr *>(Host().CurrentFrame()))
             screen->SetCloseFrame([menu = QPointer<TMainMenuFr>(this)](QObject *Sender) {
                 if (menu)
                     menu->CloseFrameConfirmed(Sender);
@@ -223,14 +240,9 @@ void TMainMenuFr::OpenEntry(const QString &caption)
         DoLogout();
         return;
     }
-    TNewLoginF *form = MainForm();
-    if (!form)
-        return;
-    for (const TMenuRow &row : kMenu)
-        if (caption == QString::fromUtf8(row.caption)) {
-            const TInit init = row.init;
-            form->OpenRootFrame(QLatin1String(row.target),
-                                [init](TServicesFr *screen) { RunInit(screen, init); });
+    for (const TMenuRow &row : Menu())
+        if (caption == row.caption) {
+            row.target.open(Host());
             return;
         }
 }
@@ -250,22 +262,21 @@ void TMainMenuFr::CloseFrameConfirmed(QObject *)
 void TMainMenuFr::DoLogout()
 {
     ThreadDM->XCall(this, [] {
-        if (TNewLoginF *form = MainForm())
-            form->DoLogout();
+        if (NewLoginF && NewLoginF->Host())
+            Host().DoLogout();
     });
 }
 
 void TMainMenuFr::ShowBeaconPanel()
 {
-    if (TNewLoginF *form = MainForm())
-        form->OpenRootFrame(QStringLiteral("TBeaconViewerFr"));
+    Host().OpenRootFrame(QStringLiteral("TBeaconViewerFr"));
 }
 
 void TMainMenuFr::OnBeforeCloseFrame()
 {
     TVelkoraFr::OnBeforeCloseFrame();
-    if (TNewLoginF *form = MainForm())
-        form->SetLocationSensorActive(false);
+    if (NewLoginF && NewLoginF->Host())
+        Host().SetLocationSensorActive(false);
 }
 
 // The position goes to the server quietly: no busy indicator, no message on failure.

@@ -2,7 +2,6 @@
 
 #include "framework/Exception.h"
 #include "framework/HelperDebug.h"
-#include "gui/framework/NewLoginF.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ TShellSettings *ShellSettings()
     return gSettings;
 }
 
-TShellSettings::TShellSettings(TNewLoginF *form)
+TShellSettings::TShellSettings(QObject *form)
     : QObject(form)
 {
     VASSERT(form != nullptr);

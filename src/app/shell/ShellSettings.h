@@ -5,8 +5,6 @@
 #include <functional>
 #include <optional>
 
-class TNewLoginF;
-
 // The few local settings the main frame switches that have no store of their own in this
 // program yet (the sales documents' margin display, the price check's on-screen keyboard, the
 // last virtual shelf), kept for the run, and the debug switch of the developer functions.
@@ -20,7 +18,7 @@ class TShellSettings : public QObject
     Q_OBJECT
 
 public:
-    explicit TShellSettings(TNewLoginF *form);
+    explicit TShellSettings(QObject *form);
     ~TShellSettings() override;
 
     bool RohDBVisible() const { return frohDBVisible; }

@@ -5,5 +5,5 @@
 
 void RegisterToolsScreens()
 {
-    TScreenRegistry::Instance().Register<TRestLogFr>();
+    TScreenRegistry::Instance().Register<TRestLogFr>(kCallLogScreen);
 }

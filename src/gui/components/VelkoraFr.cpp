@@ -5,8 +5,10 @@
 #include "framework/HelperStrings.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainFormServices.h"
-#include "gui/framework/NewLoginF.h"
+#include "gui/framework/ScreenHost.h"
+#include "gui/framework/ScrollableF.h"
 #include "gui/framework/ShellScreens.h"
+#include "gui/framework/UserQuestions.h"
 #include "services/AppFolder.h"
 #include "services/DataSnapAccessDM.h"
 
@@ -129,20 +131,17 @@ void TVelkoraFr::OpenZippedPDF(const QString &zippedPdf, const QString &fileName
 
 void TVelkoraFr::OpenLocalFile(const QString &path)
 {
-    auto *form = dynamic_cast<TNewLoginF *>(NewLoginF);
-    VASSERT(form != nullptr);
-    form->OpenFrame(QString::fromLatin1(kPDFViewerScreen), [path](TServicesFr *viewer) {
-        if (auto *screen = dynamic_cast<IAddressScreen *>(viewer))
-            screen->Init(path);
-    });
+    Host().Open<IAddressScreen>(kPDFViewerScreen,
+                                [path](IAddressScreen &viewer) { viewer.Init(path); });
 }
 
 void TVelkoraFr::ShowError(const QString &message)
 {
     VASSERT(NewLoginF != nullptr);
-    if (auto *form = dynamic_cast<TNewLoginF *>(NewLoginF))
-        form->PlayError();
-    NewLoginF->GetDialog()->ShowMessage(message, QString());
+    // The sound belongs to the shell; a screen shown without one still says what went wrong.
+    if (NewLoginF->Host())
+        NewLoginF->Host()->PlayError();
+    Questions().ShowMessage(message, QString());
 }
 
 // Keyboard ----------------------------------------------------------------------------------

@@ -151,7 +151,7 @@ void DiagnosticsClicked(QWidget *screen)
 {
     if (!screen)
         return;
-    if (qstrcmp(screen->metaObject()->className(), kCallLogScreenClass) == 0) {
+    if (QLatin1String(screen->metaObject()->className()) == kCallLogScreen.ClassName()) {
         VASSERT(NewLoginF != nullptr);
         NewLoginF->GetDialog()->ShowMessage(QStringLiteral("Already here"), QStringLiteral("Info"));
         return;

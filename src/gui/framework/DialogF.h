@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/framework/UserQuestions.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -10,14 +12,6 @@ class QScrollArea;
 class QStackedWidget;
 class TMRoundRect;
 
-enum class TDialogResult { dOK, dCancel };
-
-// Answer of a confirmation as a result value.
-using TOnActionCallback = std::function<void(TDialogResult res)>;
-using TActionCallback = std::function<void()>;
-// Answer of a confirmation: true for "Ja", false for "Nein".
-using TOnActionCallbackRef = std::function<void(bool)>;
-
 // The program's one dialog for messages, yes/no confirmations and three-way choices. It is not
 // modal: a show returns at once and the answer comes later through the callbacks, which run on
 // the GUI thread through the deferred callback queue after the dialog has hidden itself, never
@@ -26,24 +20,26 @@ using TOnActionCallbackRef = std::function<void(bool)>;
 //
 // The main form creates it once, as a child that covers the whole form; the veil keeps taps
 // away from the screens below while a question is open. GUI thread only.
-class TDialogF : public QWidget
+class TDialogF : public QWidget, public IUserQuestions
 {
     Q_OBJECT
 
 public:
     explicit TDialogF(QWidget *mainform);
 
-    void ShowMessage(const QString &text, const QString &buttontext, const QString &caption);
-    void ShowMessage(const QString &text, const QString &caption);
-    void ShowMessage(const QString &text, TActionCallback callback);
-    void ShowErrorMessage(const QString &text);
-    void ShowConfirmation(const QString &text, TOnActionCallback callback);
+    // IUserQuestions
+    void ShowMessage(const QString &text, const QString &buttontext,
+                     const QString &caption) override;
+    void ShowMessage(const QString &text, const QString &caption) override;
+    void ShowMessage(const QString &text, TActionCallback callback) override;
+    void ShowErrorMessage(const QString &text) override;
+    void ShowConfirmation(const QString &text, TOnActionCallback callback) override;
     void ShowConfirmation(const QString &text, TActionCallback successcallback,
-                          TActionCallback cancelcallback);
-    void ShowConfirmation(const QString &text, TActionCallback successcallback);
-    void ShowConfirmation(const QString &text, TOnActionCallbackRef callback);
+                          TActionCallback cancelcallback) override;
+    void ShowConfirmation(const QString &text, TActionCallback successcallback) override;
+    void ShowConfirmation(const QString &text, TOnActionCallbackRef callback) override;
     void ShowChoice(const QString &text, TActionCallback jacallback, TActionCallback neincallback,
-                    TActionCallback abbrechencallback);
+                    TActionCallback abbrechencallback) override;
 
     void SetCaption(const QString &text);
     void SetText(const QString &text);

@@ -1,5 +1,6 @@
 #pragma once
 
+class IScreenHost;
 class TDialogF;
 class TPopupFr;
 class TScrollableF;
@@ -23,6 +24,8 @@ public:
 
     // The program's single dialog, created on the first call with the main form as parent.
     virtual TDialogF *GetDialog() = 0;
+    // What screens may ask of the shell (TServicesFr::Host); null where no shell hosts them.
+    virtual IScreenHost *Host() { return nullptr; }
     // Places a created screen on the page after the current one; with checkaccessright a screen
     // the session does not grant is not shown (the main form tells the user why).
     virtual void ShowNewFrame(TServicesFr *frm, bool checkaccessright) = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "gui/framework/LoginPages.h"
 #include "gui/framework/MainFormServices.h"
+#include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScrollableF.h"
 #include "gui/framework/ServicesFr.h"
 #include "services/DataSnapAccessDM.h"
@@ -35,61 +37,16 @@ public:
     TLoginPlaceholderFr(const QString &text, QWidget *owner = nullptr);
 };
 
-// A connection profile as the login pages hand it to the main form: after a new connection was
-// stored, and after a successful login (then user and password are the ones logged in with).
-struct TConnectArgs
-{
-    QString webservice;
-    QString webserviceuser;
-    QString webservicepass;
-    QString user;
-    QString password;
-    QString kundenick;
-    QString connname;
-};
-using TOnConnect = std::function<void(const TConnectArgs &)>;
-using TFilLagerSelectEvent = std::function<void(QObject *Sender, const QString &ABez, qint32 ANR)>;
-
-// The main form knows its login pages and the branch list only through these interfaces: the
-// screens themselves live in the session area and are created through the screen registry
-// ("TConnectionNewFr", "TUserLoginWithSelectFr", "TFilialeLagerListFr").
-class INewConnectionPage
-{
-public:
-    virtual ~INewConnectionPage() = default;
-    // Called once a new profile has been stored.
-    virtual void SetOnConnect(TOnConnect handler) = 0;
-};
-
-class ILoginPage
-{
-public:
-    virtual ~ILoginPage() = default;
-    // Shows the profile and puts its user and password into the login fields.
-    virtual void SetConnection(const TConnectArgs &conn) = 0;
-    // Called after a successful login.
-    virtual void SetOnAnmelden(TOnConnect handler) = 0;
-};
-
-class IFilialeLagerList
-{
-public:
-    virtual ~IFilialeLagerList() = default;
-    virtual void Init(const std::vector<TFilialeUndLager> &AFilLager) = 0;
-    virtual void SetOnFilLagerSelected(TFilLagerSelectEvent handler) = 0;
-};
-
 // The program's one window: a header (back, menu, caption, busy indicator, special, edit and
 // add buttons) over a stack of pages, one screen a page. Pages 0 and 1 are the login pages;
 // page 2 holds the main frame after login; every further screen gets the page after the current
 // one. Screens are created through the screen registry and closed through the frame releaser,
 // which calls ChangeToPrevTab. GUI thread only.
-class TNewLoginF : public TScrollableF, public IMainFormServices
+class TNewLoginF : public TScrollableF, public IMainFormServices, public IScreenHost
 {
     Q_OBJECT
 
 public:
-    using TInitAction = std::function<void(TServicesFr *)>;
     using TDoWithAllCallback = std::function<void(TServicesFr *)>;
 
     // The login pages.
@@ -110,22 +67,22 @@ public:
 
     // The screen stack.
     TServicesFr *OpenFrame(const QString &className, TInitAction initAction = {},
-                           bool checkAccessRight = true);
-    TServicesFr *OpenRootFrame(const QString &className, TInitAction initAction = {});
-    void ShowFrame(TServicesFr *frm) { ShowNewFrame(frm, true); }
+                           bool checkAccessRight = true) override;
+    TServicesFr *OpenRootFrame(const QString &className, TInitAction initAction = {}) override;
+    void ShowFrame(TServicesFr *frm) override { ShowNewFrame(frm, true); }
     void ShowNewFrame(TServicesFr *frm, bool checkaccessright) override;
-    TServicesFr *CurrentFrame();
+    TServicesFr *CurrentFrame() override;
     bool TryGetServiceFrame(TServicesFr *&frm, int index);
-    TServicesFr *RootFrame();
+    TServicesFr *RootFrame() override;
     void DoWithAllServicesFr(const TDoWithAllCallback &callback);
-    void CloseFree();
+    void CloseFree() override;
     void CloseAll();
     void CloseAllButMainFrame();
     void NoAccessAction(const QString &className);
     void ChangeToPrevTab() override;
     // The header's back button.
     void BBackClick();
-    bool OpenRootInProgress() const { return fOpenRootInProgress; }
+    bool OpenRootInProgress() const override { return fOpenRootInProgress; }
 
     // Shows a page directly (login flow and tests).
     void SetActivePage(int index);
@@ -134,8 +91,8 @@ public:
 
     // The busy list: names of the works now running. Names beginning with "__" are hidden works,
     // which show neither the indicator nor the cover.
-    void AddWork(const QString &name);
-    void RemoveWork(const QString &name);
+    void AddWork(const QString &name) override;
+    void RemoveWork(const QString &name) override;
     static QStringList WorkNames();
     void SetCover(bool visible);
     void SetCoverEnabled(bool value);
@@ -151,10 +108,11 @@ public:
     void SetBranchCaption(const QString &text);
     QPushButton *BranchCaption() const { return Label2; }
     // Hides the error strip under the header (the login page does so when a login starts).
-    void HideVersionError();
+    void HideVersionError() override;
 
     // IMainFormServices
     TDialogF *GetDialog() override;
+    IScreenHost *Host() override { return this; }
     void TerminateApplication() override;
     TScrollableF *Form() override { return this; }
     int TopBarHeight() override;
@@ -173,36 +131,42 @@ public:
     // Global properties (in memory, set again after each start) and the personal options
     // (mirrored in "persopt.fds" in the documents folder). Reading an unset global property
     // raises EGlobalPropertyNotFound.
-    void SetGlobalProperty(const QString &key, const QVariant &value)
+    void SetGlobalProperty(const QString &key, const QVariant &value) override
     {
         fGlobVariables.Set(key, value);
     }
-    QVariant GetGlobalProperty(const QString &key) const { return fGlobVariables.Get(key); }
-    QVariant GetPersOpt(TPersOptions option) const { return fPersOptions.Get(option); }
-    void SetPersOpt(TPersOptions option, const QVariant &value) { fPersOptions.Set(option, value); }
+    QVariant GetGlobalProperty(const QString &key) const override
+    {
+        return fGlobVariables.Get(key);
+    }
+    QVariant GetPersOpt(TPersOptions option) const override { return fPersOptions.Get(option); }
+    void SetPersOpt(TPersOptions option, const QVariant &value) override
+    {
+        fPersOptions.Set(option, value);
+    }
 
     // --- Side panels, notification bar, application events, logout (NewLoginFPanels.cpp) ----
 
     // The side menu (MultiView1) slides in from the left. As a drawer the menu button opens it;
     // as a popover (login pages) only the code does. The main frame puts the main menu into
     // SideMenuContent(). A phone's menu is as wide as the form.
-    void MenuEnable();
-    void MenuDisable();
+    void MenuEnable() override;
+    void MenuDisable() override;
     bool MenuIsDrawer() const { return fMenuIsDrawer; }
     // Whether a swipe from the left edge may open the side menu.
     void EnableMenuDrawer();
     void DisableMenuDrawer();
     bool MenuDrawerEnabled() const;
-    void ShowMenu();
-    void HideMenu();
+    void ShowMenu() override;
+    void HideMenu() override;
     bool MenuShown() const;
-    QWidget *SideMenuContent() const;
+    QWidget *SideMenuContent() const override;
 
     // The side options panel (mvOptions) on the right with the options frame made with the form.
-    void ShowMainOptions();
-    void HideMainOptions();
-    bool MainOptionsShown() const;
-    TMainOptionsFr *GetMainOptions();
+    void ShowMainOptions() override;
+    void HideMainOptions() override;
+    bool MainOptionsShown() const override;
+    TMainOptionsFr *GetMainOptions() override;
 
     // The right-hand drawer (mvRight): it holds the right-hand frame of the current screen and
     // opens with a swipe from the right edge while the screen has one.
@@ -218,25 +182,12 @@ public:
     bool NotificationBarVisible() const;
     void NotificationClicked();
     // Received push messages, one row each: "datakey", "json", "dataobject" (texts).
-    MemTable &PushMessages();
+    MemTable &PushMessages() override;
     // Always empty: this program receives no push messages.
-    QString GetDevicePushToken() const { return QString(); }
+    QString GetDevicePushToken() const override { return QString(); }
 
-    // Application events. Every event goes first to the handler the main frame sets; only low
-    // memory has behaviour of its own. The answer is always "handled".
-    enum class TApplicationEvent {
-        FinishedLaunching,
-        BecameActive,
-        WillBecomeInactive,
-        EnteredBackground,
-        WillBecomeForeground,
-        WillTerminate,
-        LowMemory,
-        TimeChange,
-        OpenURL
-    };
-    using TAppEventHandler = std::function<void(TApplicationEvent event, QObject *context)>;
-    void SetOnHandleAppEventNeeded(TAppEventHandler handler)
+    // Application events (IScreenHost::TApplicationEvent). The answer is always "handled".
+    void SetOnHandleAppEventNeeded(TAppEventHandler handler) override
     {
         FOnHandleAppEventNeeded = std::move(handler);
     }
@@ -261,21 +212,25 @@ public:
 
     // Logs out: the session ends, every screen closes, and the login page stays disabled with
     // "Es wird abgemeldet..." until the releaser has freed every closed screen.
-    void DoLogout();
+    void DoLogout() override;
     bool LoggingOutShown() const;
     // The error sound "error.mp3" of the program's folder. This build has no media player: a
     // missing file and a present one both stay silent.
-    void PlayError();
+    void PlayError() override;
 
     // --- Header status colour and location sensor (main frame and main menu) ----------------
 
     // Paints the header (RTop) in a status colour, e.g. whether pick-ups wait. On a light fill
     // the caption and the buttons turn to the dark text colour so they stay readable.
-    void SetHeaderFill(const QColor &color);
-    QColor HeaderFill() const;
+    void SetHeaderFill(const QColor &color) override;
+    QColor HeaderFill() const override;
     // The device's location sensor: off at start. No sensor is wired in on the desktop, so the
     // state is only kept; positions still arrive through LocationChanged.
-    void SetLocationSensorActive(bool value) { fLocationSensorActive = value; }
+    void SetLocationSensorActive(bool value) override { fLocationSensorActive = value; }
+    void SubscribeLocation(QObject *context, TLocationHandler handler) override
+    {
+        connect(this, &TNewLoginF::LocationMessage, context, std::move(handler));
+    }
     bool LocationSensorActive() const { return fLocationSensorActive; }
 
 Q_SIGNALS:

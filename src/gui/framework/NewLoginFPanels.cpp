@@ -426,10 +426,8 @@ bool TNewLoginF::NotificationBarVisible() const
 void TNewLoginF::NotificationClicked()
 {
     RNotification->hide();
-    OpenFrame(QString::fromLatin1(kNotificationsScreen), [](TServicesFr *screen) {
-        if (auto *notifications = dynamic_cast<INotificationsScreen *>(screen))
-            notifications->Init();
-    });
+    Open<INotificationsScreen>(kNotificationsScreen,
+                               [](INotificationsScreen &screen) { screen.Init(); });
 }
 
 MemTable &TNewLoginF::PushMessages()

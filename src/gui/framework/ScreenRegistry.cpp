@@ -1,6 +1,7 @@
 #include "gui/framework/ScreenRegistry.h"
 
 #include "framework/Exception.h"
+#include "gui/framework/ServicesFr.h"
 
 namespace {
 
@@ -30,7 +31,38 @@ constexpr SecuredScreen kSecuredScreens[] = {
         {"TKommunikationsZentrumMenuFr", "Kommunikationszentrum"},
 };
 
+// The typed screen names, filled during static initialisation (TScreenName's constructor).
+std::map<QString, const std::type_info *> &DeclaredInits()
+{
+    static std::map<QString, const std::type_info *> declared;
+    return declared;
+}
+
 } // namespace
+
+void ScreenNameDetail::Declare(const char *className, const std::type_info &type)
+{
+    DeclaredInits()[QString::fromLatin1(className)] = &type;
+}
+
+const std::type_info *ScreenNameDetail::Declared(const QString &className)
+{
+    const auto it = DeclaredInits().find(className);
+    return it == DeclaredInits().end() ? nullptr : it->second;
+}
+
+void *ScreenNameDetail::InitInterface(TServicesFr *screen, const QString &className,
+                                      const std::type_info &type)
+{
+    VASSERT(screen != nullptr);
+    const TScreenRegistry::Entry *entry = TScreenRegistry::Instance().Find(className);
+    // Registration refuses a typed class without its interface, so this holds for every screen
+    // the registry made under that name.
+    VASSERT_MSG(entry && entry->initType && *entry->initType == type && entry->initCast,
+                QStringLiteral("%1 ist nicht mit seiner Init-Schnittstelle registriert")
+                        .arg(className));
+    return entry->initCast(screen);
+}
 
 std::optional<TSecureFrmAttribute> SecureFrmAttributeOf(const QString &className)
 {
@@ -55,13 +87,26 @@ TScreenRegistry &TScreenRegistry::Instance()
     return registry;
 }
 
-void TScreenRegistry::Register(const QString &className, TFactory factory)
+void TScreenRegistry::Register(const QString &className, TFactory factory,
+                               const std::type_info *initType, TInitCast initCast)
 {
     VASSERT(!className.isEmpty() && factory);
     VASSERT_MSG(fentries.find(className) == fentries.end(),
                 QStringLiteral("Bildschirmklasse %1 ist schon registriert").arg(className));
-    fentries.emplace(className,
-                     Entry{className, std::move(factory), SecureFrmAttributeOf(className)});
+    const std::type_info *declared = ScreenNameDetail::Declared(className);
+    VASSERT_MSG(!declared || (initType && *initType == *declared && initCast),
+                QStringLiteral("Bildschirmklasse %1 wird über eine Schnittstelle initialisiert "
+                               "und muss mit ihr registriert werden")
+                        .arg(className));
+    fentries.emplace(className, Entry{className, std::move(factory),
+                                      SecureFrmAttributeOf(className), initType, initCast});
+}
+
+void TScreenRegistry::RequireClassName(const QString &name, const char *className)
+{
+    VASSERT_MSG(name == QLatin1String(className),
+                QStringLiteral("Der Name %1 gehört nicht zur Klasse %2")
+                        .arg(name, QLatin1String(className)));
 }
 
 void TScreenRegistry::Unregister(const QString &className)

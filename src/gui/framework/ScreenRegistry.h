@@ -1,11 +1,15 @@
 #pragma once
 
+#include "gui/framework/ScreenName.h"
+
 #include <QList>
 #include <QString>
 
 #include <functional>
 #include <map>
 #include <optional>
+#include <type_traits>
+#include <typeinfo>
 
 class QWidget;
 class TServicesFr;
@@ -39,24 +43,46 @@ class TScreenRegistry
 public:
     // Creates a screen with owner as its parent; the owner frees it.
     using TFactory = std::function<TServicesFr *(QWidget *owner)>;
+    // The screen as its initialisation interface (a void * of that interface's type).
+    using TInitCast = void *(*)(TServicesFr *screen);
 
     struct Entry
     {
         QString className;
         TFactory factory;
         std::optional<TSecureFrmAttribute> secure;
+        // The interface an opener initialises the screen through; null for none.
+        const std::type_info *initType = nullptr;
+        TInitCast initCast = nullptr;
     };
 
     static TScreenRegistry &Instance();
 
-    // Registers a class once; a second registration of the same name is a programming error.
-    void Register(const QString &className, TFactory factory);
+    // Registers a class once; a second registration of the same name is a programming error,
+    // and so is a class whose name (TScreenName) says it is initialised through an interface
+    // that initType does not name.
+    void Register(const QString &className, TFactory factory,
+                  const std::type_info *initType = nullptr, TInitCast initCast = nullptr);
     // The usual form: the class name comes from the class itself, so it cannot drift.
     template<class TScreen>
     void Register()
     {
         Register(QString::fromLatin1(TScreen::staticMetaObject.className()),
                  [](QWidget *owner) -> TServicesFr * { return new TScreen(owner); });
+    }
+    // A screen that others open under a typed name and initialise through its interface.
+    template<class TScreen, class I>
+    void Register(const TScreenName<I> &name)
+    {
+        static_assert(std::is_base_of_v<I, TScreen>,
+                      "a screen registered under a typed name implements that name's interface");
+        RequireClassName(name.ClassName(), TScreen::staticMetaObject.className());
+        Register(
+                name.ClassName(),
+                [](QWidget *owner) -> TServicesFr * { return new TScreen(owner); }, &typeid(I),
+                [](TServicesFr *screen) -> void * {
+                    return static_cast<I *>(static_cast<TScreen *>(screen));
+                });
     }
     void Unregister(const QString &className);
 
@@ -67,5 +93,7 @@ public:
     TServicesFr *Create(const QString &className, QWidget *owner) const;
 
 private:
+    static void RequireClassName(const QString &name, const char *className);
+
     std::map<QString, Entry> fentries;
 };

@@ -3,6 +3,7 @@
 #include "framework/HelperDebug.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainFormServices.h"
+#include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "services/ThreadDM.h"
 
@@ -40,6 +41,18 @@ TFailed TServicesFr::DefaultFailureEntry()
     return Guarded([](TServicesFr *self, const Exception &e) { self->ExceptionHandling(e); });
 }
 
+IScreenHost &TServicesFr::Host()
+{
+    VASSERT(NewLoginF != nullptr && NewLoginF->Host() != nullptr);
+    return *NewLoginF->Host();
+}
+
+IUserQuestions &TServicesFr::Questions()
+{
+    VASSERT(NewLoginF != nullptr);
+    return *NewLoginF->GetDialog();
+}
+
 QString TServicesFr::InnerExceptionText(const std::exception &e) const
 {
     return Caller() ? Caller()->GetExceptionText(e) : QString::fromUtf8(e.what());
@@ -54,18 +67,17 @@ void TServicesFr::ExceptionHandling(const std::exception &e)
     else if (err.contains(QLatin1String("kein Druckschema"), Qt::CaseSensitive))
         err = QStringLiteral("Kein Druckschema vorhanden. Bitte zuerst einrichten.");
 
-    VASSERT(NewLoginF != nullptr);
-    TDialogF *dialog = NewLoginF->GetDialog();
+    IUserQuestions &dialog = Questions();
     if (err.contains(kWorkplaceMismatch)) {
         // The answer may come after this screen is gone; the program must end all the same.
-        dialog->ShowConfirmation(err, [self = QPointer<TServicesFr>(this)](TDialogResult res) {
+        dialog.ShowConfirmation(err, [self = QPointer<TServicesFr>(this)](TDialogResult res) {
             if (self)
                 self->Confirm(res);
             else if (NewLoginF)
                 NewLoginF->TerminateApplication();
         });
     } else {
-        dialog->ShowMessage(err, QStringLiteral("Info"));
+        dialog.ShowMessage(err, QStringLiteral("Info"));
     }
 }
 
@@ -152,13 +164,9 @@ std::vector<TCallDuration> TServicesFr::CallDurations() const
 
 void TServicesFr::InfoClicked()
 {
-    TServicesFr *log
-            = TScreenRegistry::Instance().Create(QString::fromLatin1(kCallLogScreenClass), this);
-    auto *logScreen = dynamic_cast<ICallLogScreen *>(log);
-    if (!logScreen) {
-        delete log;
+    TServicesFr *log = TScreenRegistry::Instance().Create(kCallLogScreen.ClassName(), this);
+    if (!log)
         return;
-    }
     // Until the main form places it, the log screen is an invisible child of this screen.
     log->hide();
     VASSERT(NewLoginF != nullptr);
@@ -170,7 +178,8 @@ void TServicesFr::InfoClicked()
         std::vector<TCallDuration> more = frame->CallDurations();
         durations.insert(durations.end(), more.begin(), more.end());
     }
-    logScreen->Init(StartBegin, StartEnd, durations);
+    kCallLogScreen.InitAction(
+            [&](ICallLogScreen &screen) { screen.Init(StartBegin, StartEnd, durations); })(log);
 }
 
 void TServicesFr::FreeOnARC_Obsolete(TServicesFr *&aobj)

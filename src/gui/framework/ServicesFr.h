@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Caller.h"
+#include "gui/framework/ScreenName.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "services/SessionCaller.h"
 
@@ -13,15 +14,14 @@
 #include <vector>
 
 enum class TDialogResult;
+class IScreenHost;
+class IUserQuestions;
 
 // A work of a screen: runs on a pooled worker thread and returns the result object; retry is 0
 // on the first attempt and counts the attempts after a failure.
 template<class T>
 using TSimpleCode = std::function<std::unique_ptr<T>(int retry)>;
 using TOnDestroyingEvent = std::function<void()>;
-
-// The call-log screen registers under this class name; InfoClicked opens it when it is there.
-inline constexpr const char *kCallLogScreenClass = "TRestLogFr";
 
 // What InfoClicked hands to the call-log screen: when the examined screen was placed, and the
 // timings of its calls and of the calls of the screens nested in it.
@@ -33,6 +33,9 @@ public:
                       const std::vector<TCallDuration> &dur)
             = 0;
 };
+
+// The call-log screen; InfoClicked opens it when it is registered.
+inline const TScreenName<ICallLogScreen> kCallLogScreen("TRestLogFr");
 
 // The base of every screen: background calls through the global caller with their results on
 // the GUI thread, their cancellation when the screen closes, the default display of a failure,
@@ -53,6 +56,11 @@ public:
     // Sets the global caller through which every screen's works run; once per login. Not owned.
     static void initservices(TCaller *ACaller) { SetSessionCaller(ACaller); }
     static TCaller *Caller() { return SessionCaller(); }
+
+    // The shell that hosts the screens: the one door from a screen to the main form.
+    static IScreenHost &Host();
+    // Questions to the user (the program's dialog).
+    static IUserQuestions &Questions();
 
     // One work; a failure is shown by ExceptionHandling.
     template<class T>

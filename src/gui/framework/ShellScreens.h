@@ -1,13 +1,24 @@
 #pragma once
 
+#include "gui/framework/ScreenName.h"
+
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
-// The small shell screens that other screens open by class name through the screen registry,
-// and what an opener may tell them. They live in the program's frames area; screens below it
-// reach them only through these names and interfaces.
-inline constexpr const char *kPDFViewerScreen = "TPDFViewerFr";
-inline constexpr const char *kWebpageScreen = "TWebpageFr";
-inline constexpr const char *kNotificationsScreen = "TNotificationsFr";
+// The screens that other areas open by class name through the screen registry, each with the
+// interface through which an opener initialises it (TScreenName). The screens live in their
+// own areas; everything else reaches them only through these names and interfaces.
+
+// --- Interfaces --------------------------------------------------------------------------------
+
+// A screen that sets itself up without anything from its opener.
+class IInitScreen
+{
+public:
+    virtual ~IInitScreen() = default;
+    virtual void Init() = 0;
+};
 
 // A screen that shows one document or page given by a local path or a web address.
 class IAddressScreen
@@ -25,10 +36,85 @@ public:
     virtual void InitHTML(const QString &html) = 0;
 };
 
+// The web page screen: an address or an HTML text.
+class IWebpageScreen : public IAddressScreen, public IHtmlScreen
+{
+};
+
 // The list of received push messages, filled from the main form's table.
-class INotificationsScreen
+class INotificationsScreen : public IInitScreen
+{
+};
+
+// A search screen started with a search text ("" for an empty search); with
+// openDetailAfterSearch a search that finds one row opens its detail at once.
+class ISearchScreen
 {
 public:
-    virtual ~INotificationsScreen() = default;
-    virtual void Init() = 0;
+    virtual ~ISearchScreen() = default;
+    virtual void InitSearch(const QString &text, bool openDetailAfterSearch) = 0;
 };
+
+// A screen started with a list of article numbers (empty for none).
+class IArtikelListScreen
+{
+public:
+    virtual ~IArtikelListScreen() = default;
+    virtual void InitArtikel(const QList<int> &artnrs) = 0;
+};
+
+// The sales document screen: an existing document, or a new document of a kind with an
+// article in it.
+class IBelegScreen
+{
+public:
+    virtual ~IBelegScreen() = default;
+    virtual void InitFrom(int belegnr) = 0;
+    virtual void InitFrom(int artnr, const QString &kind) = 0;
+};
+
+// The article detail, loaded for one article number.
+class IArtikelDetailScreen
+{
+public:
+    virtual ~IArtikelDetailScreen() = default;
+    virtual void LoadArtikel(int artnr) = 0;
+};
+
+// A picture (PNG) shown at a size in pixels.
+class IImageScreen
+{
+public:
+    virtual ~IImageScreen() = default;
+    virtual void InitImage(const QByteArray &png, int size) = 0;
+};
+
+// --- Names -------------------------------------------------------------------------------------
+
+// Frames area.
+inline const TScreenName<IAddressScreen> kPDFViewerScreen("TPDFViewerFr");
+inline const TScreenName<IWebpageScreen> kWebpageScreen("TWebpageFr");
+inline const TScreenName<INotificationsScreen> kNotificationsScreen("TNotificationsFr");
+inline const TScreenName<IImageScreen> kImagePreviewScreen("TImagePreviewFr");
+
+// Search screens of the articles, customers, staff and workshop areas.
+inline const TScreenName<ISearchScreen> kArtikelSucheScreen("TArtikelSucheFr");
+inline const TScreenName<ISearchScreen> kKundenSucheScreen("TKundenSucheFr");
+inline const TScreenName<ISearchScreen> kPersonalSucheScreen("TPersonalSucheFr");
+inline const TScreenName<ISearchScreen> kWerkstattSucheScreen("TWerkstattSucheFr");
+
+// Screens started by the main menu without anything from the opener.
+inline const TScreenName<IInitScreen> kKaufberaterScreen("TKaufberaterFr");
+inline const TScreenName<IInitScreen> kPreisCheckScreen("TPreisCheckFr");
+inline const TScreenName<IInitScreen> kSuperkasseScreen("TSuperkasseFr");
+inline const TScreenName<IInitScreen> kAuswertungScreen("TAuswertungMainMenuFr");
+inline const TScreenName<IInitScreen> kKommunikationScreen("TKommunikationsZentrumMenuFr");
+inline const TScreenName<IInitScreen> kLogistikScreen("TLogistikMenuFr");
+inline const TScreenName<IInitScreen> kWarenEingangScreen("TWarenEingangFr");
+inline const TScreenName<IInitScreen> kWarenAusgabeScreen("TWarenAusgabeFr");
+inline const TScreenName<IInitScreen> kVirtualShelfScreen("TVirtualShelfFr");
+
+// Sales documents, purchasing and the article detail.
+inline const TScreenName<IBelegScreen> kInvoiceScreen("TInvoiceFr");
+inline const TScreenName<IArtikelListScreen> kBestellungScreen("TBestellungFr");
+inline const TScreenName<IArtikelDetailScreen> kArtikelDetailScreen("TArtikelDetailNewFr");

@@ -6,7 +6,7 @@
 // server.
 
 #include "api/ClientModule2.h"
-#include "app/session/SessionScreens.h"
+#include "app/session/SessionRegistration.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/NewLoginF.h"

@@ -2,6 +2,7 @@
 #include "app/session/LoginScreens.h"
 #include "app/session/SessionWorld.h"
 #include "framework/Caller.h"
+#include "gui/framework/ShellScreens.h"
 #include "gui/framework/ZOQPopupF.h"
 #include "services/AppFolder.h"
 #include "services/DeviceIdentity.h"
@@ -19,11 +20,12 @@
 #include <atomic>
 
 // Two secured screens, standing in for their areas.
-class TKundenSucheFr : public TServicesFr
+class TKundenSucheFr : public TServicesFr, public ISearchScreen
 {
     Q_OBJECT
 public:
     using TServicesFr::TServicesFr;
+    void InitSearch(const QString &, bool) override {}
 };
 class TInventurFr : public TServicesFr
 {
@@ -68,7 +70,7 @@ void tst_LoginScreens::initTestCase()
 {
     fserver = std::make_unique<TRefServer>();
     RegisterSessionScreensOnce();
-    TScreenRegistry::Instance().Register<TKundenSucheFr>();
+    TScreenRegistry::Instance().Register<TKundenSucheFr>(kKundenSucheScreen);
     TScreenRegistry::Instance().Register<TInventurFr>();
 }
 

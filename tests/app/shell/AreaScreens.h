@@ -1,9 +1,11 @@
 #pragma once
 
-// A stand-in for every screen the main menu and the main frame open, under the class names
-// the registry and the access rights know.
+// A stand-in for every screen of the areas this program does not have yet that the main menu
+// and the main frame open, under the class names the registry and the access rights know. The
+// theme screen is the options area's real one.
 
 #include "ShellWorld.h"
+#include "app/options/OptionsRegistration.h"
 
 class TArtikelSucheFr : public TAreaFr
 {
@@ -131,13 +133,6 @@ class TTestThreadsFr : public TAreaFr
 public:
     using TAreaFr::TAreaFr;
 };
-class TThemeFr : public TAreaFr
-{
-    Q_OBJECT
-
-public:
-    using TAreaFr::TAreaFr;
-};
 class TImagePreviewFr : public TAreaFr
 {
     Q_OBJECT
@@ -154,31 +149,31 @@ public:
 };
 
 // Every stand-in but the electronic shelf labels' screen, which plays an area this program
-// does not have.
+// does not have, and the real options area.
 inline void RegisterAreaScreens()
 {
     auto &r = TScreenRegistry::Instance();
-    r.Register<TArtikelSucheFr>();
-    r.Register<TKaufberaterFr>();
-    r.Register<TPreisCheckFr>();
-    r.Register<TKundenSucheFr>();
-    r.Register<TPersonalSucheFr>();
-    r.Register<TInvoiceFr>();
-    r.Register<TBestellungFr>();
-    r.Register<TSuperkasseFr>();
-    r.Register<TAuswertungMainMenuFr>();
+    r.Register<TArtikelSucheFr>(kArtikelSucheScreen);
+    r.Register<TKaufberaterFr>(kKaufberaterScreen);
+    r.Register<TPreisCheckFr>(kPreisCheckScreen);
+    r.Register<TKundenSucheFr>(kKundenSucheScreen);
+    r.Register<TPersonalSucheFr>(kPersonalSucheScreen);
+    r.Register<TInvoiceFr>(kInvoiceScreen);
+    r.Register<TBestellungFr>(kBestellungScreen);
+    r.Register<TSuperkasseFr>(kSuperkasseScreen);
+    r.Register<TAuswertungMainMenuFr>(kAuswertungScreen);
     r.Register<TInventurFr>();
-    r.Register<TKommunikationsZentrumMenuFr>();
-    r.Register<TLogistikMenuFr>();
-    r.Register<TWarenEingangFr>();
-    r.Register<TWarenAusgabeFr>();
-    r.Register<TWerkstattSucheFr>();
-    r.Register<TVirtualShelfFr>();
+    r.Register<TKommunikationsZentrumMenuFr>(kKommunikationScreen);
+    r.Register<TLogistikMenuFr>(kLogistikScreen);
+    r.Register<TWarenEingangFr>(kWarenEingangScreen);
+    r.Register<TWarenAusgabeFr>(kWarenAusgabeScreen);
+    r.Register<TWerkstattSucheFr>(kWerkstattSucheScreen);
+    r.Register<TVirtualShelfFr>(kVirtualShelfScreen);
     r.Register<TTestFr>();
     r.Register<TTestThreadsFr>();
-    r.Register<TThemeFr>();
-    r.Register<TImagePreviewFr>();
-    r.Register<TArtikelDetailNewFr>();
+    RegisterOptionsScreens();
+    r.Register<TImagePreviewFr>(kImagePreviewScreen);
+    r.Register<TArtikelDetailNewFr>(kArtikelDetailScreen);
 }
 
 // The screen rights of every menu row (the staff row needs the staff detail screen's) and the

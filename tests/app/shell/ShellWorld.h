@@ -8,12 +8,13 @@
 #include "api/ClientModule2.h"
 #include "app/shell/MainFrameFr.h"
 #include "app/shell/MainMenuFr.h"
-#include "app/shell/ShellScreens.h"
+#include "app/shell/ShellRegistration.h"
 #include "app/shell/ShellSettings.h"
 #include "gui/components/VelkoraFr.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/NewLoginF.h"
 #include "gui/framework/ScreenRegistry.h"
+#include "gui/framework/ShellScreens.h"
 #include "services/AccessRights.h"
 #include "services/DataSnapAccessDM.h"
 #include "services/DeviceIdentity.h"
@@ -30,26 +31,35 @@ inline QStringList &AreaLog()
     return log;
 }
 
-class TAreaFr : public TVelkoraFr
+class TAreaFr : public TVelkoraFr,
+                public IInitScreen,
+                public ISearchScreen,
+                public IArtikelListScreen,
+                public IBelegScreen,
+                public IArtikelDetailScreen,
+                public IImageScreen
 {
     Q_OBJECT
-    Q_PROPERTY(bool ShouldOpenDetailAfterSearch MEMBER FShouldOpenDetailAfterSearch)
 
 public:
     using TVelkoraFr::TVelkoraFr;
-    Q_INVOKABLE void Init() { Log(QStringLiteral("Init()")); }
-    Q_INVOKABLE void Init(const QString &text) { Log(QStringLiteral("Init(\"%1\")").arg(text)); }
-    Q_INVOKABLE void Init(const QList<int> &artnrs)
+    void Init() override { Log(QStringLiteral("Init()")); }
+    void InitSearch(const QString &text, bool openDetailAfterSearch) override
+    {
+        FShouldOpenDetailAfterSearch = openDetailAfterSearch;
+        Log(QStringLiteral("Init(\"%1\")").arg(text));
+    }
+    void InitArtikel(const QList<int> &artnrs) override
     {
         Log(QStringLiteral("Init([%1 Artikel])").arg(artnrs.size()));
     }
-    Q_INVOKABLE void InitFrom(int nr) { Log(QStringLiteral("InitFrom(%1)").arg(nr)); }
-    Q_INVOKABLE void InitFrom(int nr, const QString &kind)
+    void InitFrom(int nr) override { Log(QStringLiteral("InitFrom(%1)").arg(nr)); }
+    void InitFrom(int nr, const QString &kind) override
     {
         Log(QStringLiteral("InitFrom(%1,%2)").arg(nr).arg(kind));
     }
-    Q_INVOKABLE void LoadArtikel(int artnr) { Log(QStringLiteral("LoadArtikel(%1)").arg(artnr)); }
-    Q_INVOKABLE void InitImage(const QByteArray &png, int size)
+    void LoadArtikel(int artnr) override { Log(QStringLiteral("LoadArtikel(%1)").arg(artnr)); }
+    void InitImage(const QByteArray &png, int size) override
     {
         image = png;
         Log(QStringLiteral("InitImage(%1)").arg(size));

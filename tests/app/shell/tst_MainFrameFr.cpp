@@ -82,6 +82,7 @@ private Q_SLOTS:
     void keyedOptionsOnceAfterANewLogin();
     void qrCodeShowsTheServersPicture();
     void shelfArticleOpensTheArticleCard();
+    void themeOptionOpensTheRealThemeScreen();
     void classEntriesOpenTheirRoot_data();
     void classEntriesOpenTheirRoot();
     void versionTextNamesTheAppVersionTwice();
@@ -103,7 +104,7 @@ void tst_MainFrameFr::initTestCase()
     RegisterShellScreens();
     RegisterAreaScreens();
     TScreenRegistry::Instance().Register<TSecretsFr>();
-    TScreenRegistry::Instance().Register<TRestLogFr>();
+    TScreenRegistry::Instance().Register<TRestLogFr>(kCallLogScreen);
 }
 
 void tst_MainFrameFr::init()
@@ -378,6 +379,21 @@ void tst_MainFrameFr::shelfArticleOpensTheArticleCard()
     QVERIFY(QTest::qWaitFor([] { return !AreaLog().isEmpty(); }, 10000));
     QVERIFY(AreaLog().first().startsWith("TArtikelDetailNewFr.LoadArtikel("));
     QVERIFY(!AreaLog().first().contains("LoadArtikel(0)"));
+}
+
+// The theme screen is the options area's own, which takes nothing from its opener: opening it
+// must neither fail nor leave it half placed.
+void tst_MainFrameFr::themeOptionOpensTheRealThemeScreen()
+{
+    QVERIFY(fworld->OpenMainFrame());
+    Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("Theme"));
+    fworld->threadDM.timerXCallTimer();
+    TServicesFr *current = fworld->form->CurrentFrame();
+    QVERIFY(current);
+    QCOMPARE(current->metaObject()->className(), "TThemeFr");
+    QVERIFY(current->isVisible());
+    QVERIFY(!fworld->form->MainOptionsShown());
+    QVERIFY(fworld->form->GetDialog()->isHidden());
 }
 
 void tst_MainFrameFr::classEntriesOpenTheirRoot_data()

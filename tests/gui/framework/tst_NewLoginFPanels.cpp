@@ -62,17 +62,14 @@ public:
     using TServicesFr::TServicesFr;
 };
 
-// Stands in for the notifications screen: records what it was filled with.
-class TFakeNotificationsFr : public TServicesFr, public INotificationsScreen
+// Stands in for the notifications screen (under its class name): records what it was filled
+// with.
+class TNotificationsFr : public TServicesFr, public INotificationsScreen
 {
     Q_OBJECT
 public:
     using TServicesFr::TServicesFr;
-    void Init() override
-    {
-        auto *form = dynamic_cast<TNewLoginF *>(NewLoginF);
-        rows = form->PushMessages().RecordCount();
-    }
+    void Init() override { rows = Host().PushMessages().RecordCount(); }
     int rows = -1;
 };
 
@@ -99,8 +96,7 @@ private Q_SLOTS:
         registry.Register<TPlainFr>();
         registry.Register<TMenuFr>();
         registry.Register<TEingabeFr>();
-        registry.Register(QString::fromLatin1(kNotificationsScreen),
-                          [](QWidget *owner) { return new TFakeNotificationsFr(owner); });
+        registry.Register<TNotificationsFr>(kNotificationsScreen);
     }
 
     // The screen's right-hand frame shows in the drawer while the screen is current; going back
@@ -273,7 +269,7 @@ private Q_SLOTS:
         GrabIfAsked(w.form, QStringLiteral("notification-bar"));
         w.form->NotificationClicked();
         QVERIFY(!w.form->NotificationBarVisible());
-        auto *list = qobject_cast<TFakeNotificationsFr *>(w.form->CurrentFrame());
+        auto *list = qobject_cast<TNotificationsFr *>(w.form->CurrentFrame());
         QVERIFY(list);
         QCOMPARE(list->rows, 1);
         w.Release();

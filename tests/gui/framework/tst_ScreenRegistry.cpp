@@ -19,6 +19,24 @@ public:
     using TServicesFr::TServicesFr;
 };
 
+// A screen others open under a typed name and tell an article number.
+class IArtikelNrScreen
+{
+public:
+    virtual ~IArtikelNrScreen() = default;
+    virtual void ShowArtikel(int artnr) = 0;
+};
+const TScreenName<IArtikelNrScreen> kArtikelKarteFr("TArtikelKarteFr");
+
+class TArtikelKarteFr : public TServicesFr, public IArtikelNrScreen
+{
+    Q_OBJECT
+public:
+    using TServicesFr::TServicesFr;
+    void ShowArtikel(int artnr) override { shown = artnr; }
+    int shown = 0;
+};
+
 } // namespace
 
 class tst_ScreenRegistry : public QObject
@@ -30,6 +48,7 @@ private Q_SLOTS:
     {
         TScreenRegistry::Instance().Unregister("TInventurFr");
         TScreenRegistry::Instance().Unregister("TArtikelInfoFr");
+        TScreenRegistry::Instance().Unregister("TArtikelKarteFr");
     }
 
     // A secured class gets its access attribute whoever registers it; others get none.
@@ -59,6 +78,26 @@ private Q_SLOTS:
         QVERIFY(!registry.Create("TPreisCheckFr", &owner));
         QVERIFY(!registry.IsRegistered("TPreisCheckFr"));
         QVERIFY_THROWS_EXCEPTION(EAssertionFailed, registry.Register<TInventurFr>());
+    }
+
+    // A class whose name is typed registers only with its interface, so a missing
+    // initialisation shows at start-up; registered so, the opener's init reaches the screen.
+    void aTypedNameIsRegisteredWithItsInterfaceOnly()
+    {
+        TScreenRegistry &registry = TScreenRegistry::Instance();
+        QVERIFY_THROWS_EXCEPTION(EAssertionFailed, registry.Register<TArtikelKarteFr>());
+        QVERIFY_THROWS_EXCEPTION(EAssertionFailed,
+                                 registry.Register("TArtikelKarteFr", [](QWidget *owner) {
+                                     return new TArtikelKarteFr(owner);
+                                 }));
+        QVERIFY(!registry.IsRegistered("TArtikelKarteFr"));
+
+        registry.Register<TArtikelKarteFr>(kArtikelKarteFr);
+        QWidget owner;
+        TServicesFr *screen = registry.Create(kArtikelKarteFr.ClassName(), &owner);
+        kArtikelKarteFr.InitAction([](IArtikelNrScreen &karte) { karte.ShowArtikel(4711); })(
+                screen);
+        QCOMPARE(qobject_cast<TArtikelKarteFr *>(screen)->shown, 4711);
     }
 };
 

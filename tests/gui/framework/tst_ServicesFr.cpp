@@ -276,7 +276,7 @@ private Q_SLOTS:
     void infoClickedOpensTheCallLogWithTheTimingsOfNestedScreens()
     {
         ScreenWorld world;
-        TScreenRegistry::Instance().Register<TRestLogFr>();
+        TScreenRegistry::Instance().Register<TRestLogFr>(kCallLogScreen);
         TServicesFr screen(&world.mainForm);
         auto *nested = new TServicesFr(new QWidget(&screen));
         screen.StartBegin = 46000.25;

@@ -1,4 +1,4 @@
-#include "app/shell/ShellScreens.h"
+#include "app/shell/ShellRegistration.h"
 
 #include "app/shell/MainFrameFr.h"
 #include "app/shell/MainMenuFr.h"

@@ -1,4 +1,4 @@
-#include "app/session/SessionScreens.h"
+#include "app/session/SessionRegistration.h"
 
 #include "app/session/ConnectionScreens.h"
 #include "app/session/LoginScreens.h"

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "gui/framework/ScreenName.h"
+#include "services/PersonalOptions.h"
+
+#include <QColor>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class MemTable;
+class QObject;
+class QWidget;
+class TMainOptionsFr;
+class TServicesFr;
+
+// What a screen may ask of the shell that hosts it: the screen stack, the side menu, the
+// options panel, the header colour, the global properties and personal options, the busy
+// list and the session's end. Screens reach it through TServicesFr::Host(), never by naming
+// the main form; the main form implements it. GUI thread only.
+class IScreenHost
+{
+public:
+    using TInitAction = std::function<void(TServicesFr *)>;
+
+    // Application events. Every event goes first to the handler the main frame sets; only low
+    // memory has behaviour of its own.
+    enum class TApplicationEvent {
+        FinishedLaunching,
+        BecameActive,
+        WillBecomeInactive,
+        EnteredBackground,
+        WillBecomeForeground,
+        WillTerminate,
+        LowMemory,
+        TimeChange,
+        OpenURL
+    };
+    using TAppEventHandler = std::function<void(TApplicationEvent event, QObject *context)>;
+    using TLocationHandler = std::function<void(double latitude, double longitude)>;
+
+    virtual ~IScreenHost() = default;
+
+    // --- The screen stack --------------------------------------------------------------------
+
+    // Creates the registered screen on the page after the current one and shows it; null when
+    // the class is not registered or (with checkAccessRight) the session does not grant it.
+    virtual TServicesFr *OpenFrame(const QString &className, TInitAction initAction = {},
+                                   bool checkAccessRight = true)
+            = 0;
+    // Closes every screen above the main frame, then opens the screen above it.
+    virtual TServicesFr *OpenRootFrame(const QString &className, TInitAction initAction = {}) = 0;
+    // The typed forms: the name carries the interface through which init talks to the screen,
+    // and the registry has made sure at registration that the screen implements it.
+    template<class I>
+    TServicesFr *Open(const TScreenName<I> &name, std::function<void(I &)> init = {});
+    template<class I>
+    TServicesFr *OpenRoot(const TScreenName<I> &name, std::function<void(I &)> init = {});
+    // Places a screen made by its opener (with its access check).
+    virtual void ShowFrame(TServicesFr *frm) = 0;
+    // Closes the current screen through the frame releaser.
+    virtual void CloseFree() = 0;
+    virtual TServicesFr *CurrentFrame() = 0;
+    virtual TServicesFr *RootFrame() = 0;
+    virtual bool OpenRootInProgress() const = 0;
+
+    // --- Side menu (left drawer) and options panel (right) -----------------------------------
+
+    virtual void MenuEnable() = 0;
+    virtual void MenuDisable() = 0;
+    virtual void ShowMenu() = 0;
+    virtual void HideMenu() = 0;
+    // The widget whose layout holds what the main frame puts into the side menu.
+    virtual QWidget *SideMenuContent() const = 0;
+    virtual void ShowMainOptions() = 0;
+    virtual void HideMainOptions() = 0;
+    virtual bool MainOptionsShown() const = 0;
+    virtual TMainOptionsFr *GetMainOptions() = 0;
+
+    // --- Header --------------------------------------------------------------------------------
+
+    // Paints the header in a status colour (pick-ups waiting, say).
+    virtual void SetHeaderFill(const QColor &color) = 0;
+    virtual QColor HeaderFill() const = 0;
+    // Hides the error strip under the header.
+    virtual void HideVersionError() = 0;
+
+    // --- Global properties and personal options ------------------------------------------------
+
+    // Reading an unset global property raises EGlobalPropertyNotFound.
+    virtual void SetGlobalProperty(const QString &key, const QVariant &value) = 0;
+    virtual QVariant GetGlobalProperty(const QString &key) const = 0;
+    virtual QVariant GetPersOpt(TPersOptions option) const = 0;
+    virtual void SetPersOpt(TPersOptions option, const QVariant &value) = 0;
+
+    // --- Busy works ----------------------------------------------------------------------------
+
+    // Names beginning with "__" show neither the indicator nor the cover.
+    virtual void AddWork(const QString &name) = 0;
+    virtual void RemoveWork(const QString &name) = 0;
+
+    // --- Session and device --------------------------------------------------------------------
+
+    virtual void DoLogout() = 0;
+    virtual void PlayError() = 0;
+    // Received push messages, one row each: "datakey", "json", "dataobject".
+    virtual MemTable &PushMessages() = 0;
+    virtual QString GetDevicePushToken() const = 0;
+    virtual void SetOnHandleAppEventNeeded(TAppEventHandler handler) = 0;
+    virtual void SetLocationSensorActive(bool value) = 0;
+    // Calls handler with each published position while context lives.
+    virtual void SubscribeLocation(QObject *context, TLocationHandler handler) = 0;
+};
+
+template<class I>
+TServicesFr *IScreenHost::Open(const TScreenName<I> &name, std::function<void(I &)> init)
+{
+    return OpenFrame(name.ClassName(), name.InitAction(std::move(init)));
+}
+
+template<class I>
+TServicesFr *IScreenHost::OpenRoot(const TScreenName<I> &name, std::function<void(I &)> init)
+{
+    return OpenRootFrame(name.ClassName(), name.InitAction(std::move(init)));
+}
