@@ -8,11 +8,15 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // Clients go away mid-answer, and the fault injection cuts connections on purpose: a write
+    // to a closed socket must fail, not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication::setApplicationName(QStringLiteral("velkora-refserver"));
     QCommandLineParser parser;
     parser.setApplicationDescription(
