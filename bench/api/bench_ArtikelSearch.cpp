@@ -58,15 +58,14 @@ void BM_SearchFirstPage(benchmark::State &state)
     }
     TArtikelOrderBy orderby;
     orderby.Add(c.sort, c.desc);
-    const TJsonText sort(ContractJson::Write(&orderby));
     TSearchArtikelMethodsDMClient *search = module.GetSearchArtikelMethodsDMClient();
 
     std::vector<double> ms;
     for (auto _ : state) {
         bool more = false;
         const auto t0 = std::chrono::steady_clock::now();
-        std::unique_ptr<MemTable> page = search->SearchArtikel(QString(), QLatin1String(c.text), {},
-                                                               {}, sort, 200, 1, more);
+        std::unique_ptr<MemTable> page = search->SearchArtikel(
+                QString(), QLatin1String(c.text), nullptr, nullptr, &orderby, 200, 1, more);
         ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                         .count());
