@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <deque>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,7 +29,13 @@ struct ServerOptions
     QString tlsCert;
     QString tlsKey;
     int sessionLifeMs = 20 * 60 * 1000;
-    bool control = false; // the test control endpoints under /_control/
+    bool control = false;                     // the test control endpoints under /_control/
+    int readers = Database::DefaultReaders(); // reading database connections; 0: the writer's
+    // The session table holds at most this many; a new one beyond it ends the longest unused.
+    int maxSessions = 10000;
+    // The request log keeps the newest entries only; longer texts in them are cut.
+    int logEntries = 2000;
+    int logTextChars = 1000;
 };
 
 // A fault that tests switch on for a method ("*" matches any class or method).
@@ -78,13 +86,17 @@ public:
     bool CheckPassword(const QString &stored, const QString &password);
 
 private:
+    using SessionList = std::list<std::shared_ptr<Session>>;
+    void SweepSessions(std::chrono::steady_clock::time_point now); // under fsessionmutex
+
     std::mutex fsessionmutex;
-    std::map<QString, std::shared_ptr<Session>> fsessions;
+    SessionList fsessionorder; // least recently used first, so the expired ones lead
+    std::map<QString, SessionList::iterator> fsessions;
     int fsessionlife;
     std::mutex ffaultmutex;
     std::vector<Fault> ffaults;
     std::mutex flogmutex;
-    QJsonArray flog;
+    std::deque<QJsonObject> flog;
     int flogseq = 0;
     std::mutex fcredmutex;
     std::set<QByteArray> fverified; // sha-256 of stored hash and password

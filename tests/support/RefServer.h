@@ -27,6 +27,8 @@ public:
     ~TRefServer();
 
     int Port() const { return fport; }
+    // The server process, for a test that watches its memory.
+    qint64 ProcessId() const { return fprocess->processId(); }
     // "http://127.0.0.1:<port>/<path>" (https with tls).
     QString Address(const QString &path = QStringLiteral("/rrest/velkoradss.dll")) const;
     // The certificate of a TLS server (PEM), for a test that trusts it.
