@@ -3,9 +3,11 @@
 #include "api/ClientModule2.h"
 #include "datasnap/RestErrors.h"
 #include "framework/GuiThread.h"
+#include "gui/framework/AppFolder.h"
 #include "gui/framework/DataSnapAccessDM.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
+#include "gui/framework/IniFile.h"
 #include "gui/framework/NewLoginF.h"
 #include "gui/framework/SettingsDM.h"
 #include "gui/framework/SourcesDM.h"
@@ -13,7 +15,10 @@
 #include "gui/framework/ThreadDM.h"
 #include "gui/framework/WebServiceDM.h"
 
+#include <QDir>
 #include <QMessageBox>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 
 TStartArgs ParseStartArgs(const QStringList &args)
 {
@@ -38,6 +43,27 @@ QString ApplicationErrorText(const std::exception &e)
     if (const auto *own = dynamic_cast<const Exception *>(&e))
         return own->Message();
     return QString::fromUtf8(e.what());
+}
+
+void TrustConfiguredCertificates()
+{
+    const IniFile ini = IniFile::Load(AppFolder::FilePath(QStringLiteral("Settings.ini")));
+    const QString named
+            = ini.ReadString(QStringLiteral("Security"), QStringLiteral("TrustedCertificates"))
+                      .trimmed();
+    if (named.isEmpty())
+        return;
+    const QString path = QDir(AppFolder::Ensure()).absoluteFilePath(named);
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(
+            path, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+    if (certificates.isEmpty())
+        throw Exception(
+                QStringLiteral("Die vertrauenswürdigen Zertifikate in \"%1\" (Settings.ini, "
+                               "[Security] TrustedCertificates) sind nicht lesbar.")
+                        .arg(path));
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.addCaCertificates(certificates);
+    QSslConfiguration::setDefaultConfiguration(config);
 }
 
 void InitOnException()
