@@ -3,17 +3,17 @@
 #include "api/ClientModule2.h"
 #include "datasnap/RestErrors.h"
 #include "framework/GuiThread.h"
-#include "gui/framework/AppFolder.h"
-#include "gui/framework/DataSnapAccessDM.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
-#include "gui/framework/IniFile.h"
 #include "gui/framework/NewLoginF.h"
-#include "gui/framework/SettingsDM.h"
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/StyleBookDM.h"
-#include "gui/framework/ThreadDM.h"
-#include "gui/framework/WebServiceDM.h"
+#include "services/AppFolder.h"
+#include "services/DataSnapAccessDM.h"
+#include "services/IniFile.h"
+#include "services/SettingsDM.h"
+#include "services/ThreadDM.h"
+#include "services/WebServiceDM.h"
 
 #include <QDir>
 #include <QMessageBox>

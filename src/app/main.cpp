@@ -5,11 +5,11 @@
 #include "app/session/SessionScreens.h"
 #include "app/shell/ShellScreens.h"
 #include "app/tools/ToolsRegistration.h"
-#include "gui/framework/AccessRights.h"
 #include "gui/framework/DefaultFont.h"
-#include "gui/framework/DeviceIdentity.h"
 #include "gui/framework/NewLoginF.h"
 #include "gui/framework/ScreenRegistry.h"
+#include "services/AccessRights.h"
+#include "services/DeviceIdentity.h"
 
 #include <QLibraryInfo>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
-#include "TempAppFolder.h"
 #include "app/StartUp.h"
 #include "datasnap/RestErrors.h"
-#include "gui/framework/DeviceIdentity.h"
-#include "gui/framework/IniFile.h"
+#include "services/DeviceIdentity.h"
+#include "services/IniFile.h"
+#include "services/TempAppFolder.h"
 #include "support/TestCertificate.h"
 
 #include <QSslCertificate>
