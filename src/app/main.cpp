@@ -64,6 +64,13 @@ int main(int argc, char *argv[])
         return 0;
     }
     InitOnException();
+    // Without the certificates only the connections that need them fail, each with its TLS
+    // error; the program itself still starts.
+    try {
+        TrustConfiguredCertificates();
+    } catch (const Exception &e) {
+        QMessageBox::warning(nullptr, QApplication::applicationName(), e.Message());
+    }
     if (!args.compName.isEmpty())
         SetDebugComputerName(args.compName);
     // A desktop window has no screen orientation to allow; it follows the window's size.
