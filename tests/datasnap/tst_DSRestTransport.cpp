@@ -17,6 +17,7 @@ const DSMethod kEcho{"TTestMethods", "Echo", GET, ReadsOnly, {{"Value", In, Text
 const DSMethod kProbe{"TProbe", "Probe", POST, Changes, {{"a", In, Text}, {"b", In, Text}, {"c", In, Json, "TKeyValue"}, {"d", In, Int}, {"e", Out, DateTime}, {"", Ret, Text}}};
 const DSMethod kCount{"TProbe", "Count", POST, Changes, {{"t", In, Table}, {"", Ret, Int}}};
 const DSMethod kBook{"TProbe", "Book", GET, Changes, {{"v", In, Text}, {"", Ret, Text}}};
+const DSMethod kNoLogin{"TLogonMethods", "NoLogin", GET, Changes, {}};
 // clang-format on
 
 // The smallest proxy: one declared method through the one invoker.
@@ -32,6 +33,7 @@ public:
     // A data set goes in as a pointer the caller keeps.
     int Count(const MemTable *t) { return Invoke<int>(kCount, QString(), t); }
     QString Book(const QString &v) { return Invoke<QString>(kBook, QString(), v); }
+    void NoLogin() { Invoke<void>(kNoLogin, QString()); }
 };
 
 void Configure(TDSRestConnection &c, const QString &protocol, int port)
@@ -147,8 +149,12 @@ void tst_DSRestTransport::trustedCertificateIsAccepted()
     Configure(connection, QStringLiteral("https"), server.Port());
     TEchoClient client(&connection, false);
     const QString echoed = client.Echo(QStringLiteral("sicher"));
+    // A change goes out on a new connection of its own, verified the same way.
+    client.NoLogin();
+    client.NoLogin();
     QSslConfiguration::setDefaultConfiguration(saved);
     QCOMPARE(echoed, QStringLiteral("sicher"));
+    QCOMPARE(server.LogOf(QStringLiteral("NoLogin")).size(), 2);
 }
 
 void tst_DSRestTransport::refusedConnectionWasNotSent()

@@ -8,6 +8,21 @@
 #include <atomic>
 #include <set>
 
+namespace {
+
+// The works of the failure tests: Echo reads only, ChangeFilialeLager changes data.
+void CallTestMethod(const QString &method)
+{
+    if (method == QLatin1String("Echo")) {
+        ClientModule2->GetTestMethodsClient()->Echo(QStringLiteral("y"));
+    } else {
+        int preisliste = 0, firma = 0;
+        ClientModule2->GetLogonMethodsClient()->ChangeFilialeLager(1, 2, preisliste, firma);
+    }
+}
+
+} // namespace
+
 // The server caller against the reference server: the log-on protocol's outcomes and the retry
 // rules of background works, seen in the server's request log.
 class tst_DSCall : public QObject
@@ -273,12 +288,7 @@ void tst_DSCall::failedWorks()
     fserver->AddFault(fault);
     const Outcome out = Run(*caller, [method] {
         ClientModule2->DSRestConnection1().SetReadTimeout(500);
-        if (method == QLatin1String("Echo")) {
-            ClientModule2->GetTestMethodsClient()->Echo(QStringLiteral("y"));
-        } else {
-            int preisliste = 0, firma = 0;
-            ClientModule2->GetLogonMethodsClient()->ChangeFilialeLager(1, 2, preisliste, firma);
-        }
+        CallTestMethod(method);
     });
     QCOMPARE(out.ok, ok);
     if (!message.isEmpty())
@@ -323,14 +333,7 @@ void tst_DSCall::failedFirstLogin()
     QFETCH(QString, message);
     fserver->AddFault(fault);
     auto caller = NewCaller(QStringLiteral("anna"), QStringLiteral("anna123"), true);
-    const Outcome out = Run(*caller, [method] {
-        if (method == QLatin1String("Echo")) {
-            ClientModule2->GetTestMethodsClient()->Echo(QStringLiteral("y"));
-        } else {
-            int preisliste = 0, firma = 0;
-            ClientModule2->GetLogonMethodsClient()->ChangeFilialeLager(1, 2, preisliste, firma);
-        }
-    });
+    const Outcome out = Run(*caller, [method] { CallTestMethod(method); });
     QCOMPARE(out.ok, ok);
     if (!message.isEmpty())
         QVERIFY2(out.message.contains(message), qPrintable(out.message));
