@@ -274,6 +274,7 @@ void TDSCall::Execute()
 {
     TDSRestRequest request;
     request.verb = fcommand.RequestType();
+    request.effect = fcommand.Method().effect;
     request.path = fcommand.PathPrefix();
     QByteArray body;
     for (int i = 0; i < fcommand.ParamCount(); ++i) {

@@ -5,7 +5,7 @@
 #include "api/ClientModule2.h"
 #include "framework/Exception.h"
 #include "gui/components/VelkoraFr.h"
-#include "gui/framework/DataSnapAccessDM.h"
+#include "services/DataSnapAccessDM.h"
 
 #include <QPainter>
 
