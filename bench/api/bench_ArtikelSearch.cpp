@@ -61,9 +61,7 @@ public:
         double auslist = 0;
         fready = fmodule.GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123",
                                                         usernr, auslist);
-        TArtikelOrderBy orderby;
-        orderby.Add(c.sort, c.desc);
-        fsort = ContractJson::Write(&orderby);
+        forderby.Add(c.sort, c.desc);
         ftext = QLatin1String(c.text);
     }
     bool Ready() const { return fready; }
@@ -74,7 +72,7 @@ public:
         bool more = false;
         const auto t0 = std::chrono::steady_clock::now();
         std::unique_ptr<MemTable> page = fmodule.GetSearchArtikelMethodsDMClient()->SearchArtikel(
-                QString(), ftext, {}, {}, TJsonText(fsort), 200, 1, more);
+                QString(), ftext, nullptr, nullptr, &forderby, 200, 1, more);
         const double ms
                 = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                           .count();
@@ -84,7 +82,7 @@ public:
 private:
     TClientModule2 fmodule;
     bool fready = false;
-    QByteArray fsort;
+    TArtikelOrderBy forderby;
     QString ftext;
 };
 

@@ -219,13 +219,12 @@ void ServerState::ClearFaults()
     ffaults.clear();
 }
 
-std::optional<Fault> ServerState::TakeFault(const QString &serverClass, const QString &method)
+std::optional<Fault> ServerState::TakeFault(const QString &serverClass, const QString &method,
+                                            const QByteArray &requestText, bool afterMethod)
 {
     std::lock_guard lock(ffaultmutex);
     for (auto it = ffaults.begin(); it != ffaults.end(); ++it) {
-        const bool match = (it->serverClass == QLatin1String("*") || it->serverClass == serverClass)
-                           && (it->method == QLatin1String("*") || it->method == method);
-        if (!match)
+        if (it->AfterMethod() != afterMethod || !it->Matches(serverClass, method, requestText))
             continue;
         Fault f = *it;
         if (it->times > 0 && --it->times == 0)
@@ -620,8 +619,15 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
             break;
         }
 
-    if (auto fault = state.TakeFault(path.serverClass, QLatin1String(method->name))) {
+    const QByteArray requestText = QByteArray::fromStdString(req.target + '\n' + x.body);
+    if (const std::optional<Fault> fault
+        = state.TakeFault(path.serverClass, QLatin1String(method->name), requestText, false)) {
         x.log[QStringLiteral("fault")] = true;
+        if (fault->closeBefore) {
+            CloseWithoutAnswer(req);
+            x.log[QStringLiteral("status")] = 0;
+            return;
+        }
         if (fault->delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
         if (fault->expireSession) {
@@ -670,8 +676,19 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
         if (!arbplz.isEmpty() && session->arbplz != 0 && arbplz.toInt() != session->arbplz)
             throw ServerError(500, QStringLiteral("Client Arbplatz <> Server Arbplatz!"));
         method->handler(call);
+        x.log[QStringLiteral("ran")] = true;
         Answer(x, 200, ResultBody(*method, call));
         finish(200);
+        if (const std::optional<Fault> fault
+            = state.TakeFault(path.serverClass, QLatin1String(method->name), requestText, true)) {
+            x.log[QStringLiteral("fault")] = true;
+            if (fault->closeAfter) {
+                CloseWithoutAnswer(req);
+                x.log[QStringLiteral("status")] = 0;
+            } else {
+                SendHalfBody(x.res, QByteArray::fromStdString(x.res.body));
+            }
+        }
     } catch (const ServerError &e) {
         AnswerError(x, e.Status(), e.Message());
         finish(e.Status());
@@ -695,17 +712,7 @@ void HandleControl(ServerState &state, Exchange &x, const QByteArray &path)
         state.ClearLog();
         Answer(x, 200, "{}");
     } else if (path == "/_control/fault") {
-        Fault f;
-        f.serverClass = body.value(QStringLiteral("class")).toString(QStringLiteral("*"));
-        f.method = body.value(QStringLiteral("method")).toString(QStringLiteral("*"));
-        f.status = body.value(QStringLiteral("status")).toInt();
-        f.body = body.value(QStringLiteral("body")).toString().toUtf8();
-        f.delayMs = body.value(QStringLiteral("delayMs")).toInt();
-        f.drop = body.value(QStringLiteral("drop")).toBool();
-        f.malformed = body.value(QStringLiteral("malformed")).toBool();
-        f.expireSession = body.value(QStringLiteral("expireSession")).toBool();
-        f.times = body.value(QStringLiteral("times")).toInt(1);
-        state.AddFault(f);
+        state.AddFault(Fault::FromJson(body));
         Answer(x, 200, "{}");
     } else if (path == "/_control/faults/clear") {
         state.ClearFaults();

@@ -5,7 +5,7 @@
 #include "framework/HelperDebug.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ServicesFr.h"
-#include "gui/framework/ThreadDM.h"
+#include "services/ThreadDM.h"
 
 #include <QTimer>
 
