@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <list>
@@ -453,6 +454,9 @@ std::unique_ptr<httplib::Server> MakeHttpFront(const HttpLimits &limits, const Q
     if (!server->is_valid())
         return nullptr;
     RaiseDescriptorLimit();
+    // OpenSSL writes to the socket itself: a client gone mid-answer must end that connection,
+    // not the server.
+    std::signal(SIGPIPE, SIG_IGN);
     // Headers and body go out in separate writes; without this each answer waits for an ACK.
     server->set_tcp_nodelay(true);
     server->set_keep_alive_max_count(10000);
