@@ -1,9 +1,9 @@
 // TVerkaufKarteiMethodsDM: the sales card index, figures per product group and month.
 
 #include "core/Database.h"
-#include "search/SearchSupport.h"
 #include "core/ServerCore.h"
 #include "core/WireFormat.h"
+#include "search/SearchSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

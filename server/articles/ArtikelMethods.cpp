@@ -5,8 +5,8 @@
 #include "articles/ArtikelSupport.h"
 #include "core/Database.h"
 #include "core/RefServer.h"
-#include "search/SearchSupport.h"
 #include "core/ServerCore.h"
+#include "search/SearchSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 // TGBereichMethodsDM: the product-group tree (0 areas, 1 upper groups, 2 sub-groups, 3 groups).
 
 #include "core/Database.h"
-#include "search/SearchSupport.h"
 #include "core/ServerCore.h"
+#include "search/SearchSupport.h"
 
 namespace {
 

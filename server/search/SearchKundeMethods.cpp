@@ -1,8 +1,8 @@
 // TSearchKundeMethodsDM: the paged customer search, its criteria and hints.
 
 #include "core/Database.h"
-#include "search/SearchSupport.h"
 #include "core/ServerCore.h"
+#include "search/SearchSupport.h"
 
 #include <QJsonArray>
 

@@ -1,9 +1,9 @@
 // TInventurMethodsDM: stock-taking scan lists and the look-up of scanned codes.
 
 #include "core/Database.h"
-#include "search/SearchSupport.h"
 #include "core/ServerCore.h"
 #include "core/WireFormat.h"
+#include "search/SearchSupport.h"
 
 #include <QDateTime>
 #include <QJsonArray>
