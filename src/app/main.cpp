@@ -1,14 +1,15 @@
+#include "app/FirstWindowProbe.h"
 #include "app/StartUp.h"
 #include "app/frames/FramesRegistration.h"
 #include "app/options/OptionsRegistration.h"
 #include "app/session/SessionScreens.h"
 #include "app/shell/ShellScreens.h"
 #include "app/tools/ToolsRegistration.h"
-#include "gui/framework/AccessRights.h"
 #include "gui/framework/DefaultFont.h"
-#include "gui/framework/DeviceIdentity.h"
 #include "gui/framework/NewLoginF.h"
 #include "gui/framework/ScreenRegistry.h"
+#include "services/AccessRights.h"
+#include "services/DeviceIdentity.h"
 
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -46,9 +47,8 @@ void RegisterScreens()
 
 int main(int argc, char *argv[])
 {
-    // The web page screen's engine shares its GL contexts with the widgets; it must be told
-    // before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts here: it would load the OpenGL stack at every start. The
+    // web page screen prepares the shared context when it first opens (app/frames/WebView.cpp).
     TVelkoraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VelkoraMobile"));
     QApplication::setDesktopFileName(QStringLiteral("velkoramobile"));
@@ -90,6 +90,7 @@ int main(int argc, char *argv[])
         QMessageBox::critical(nullptr, QApplication::applicationName(), ApplicationErrorText(e));
         return 1;
     }
+    FirstWindowProbe::Arm(&modules->MainForm());
     modules->MainForm().show();
     return QApplication::exec();
 }

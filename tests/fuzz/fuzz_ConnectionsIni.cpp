@@ -4,9 +4,9 @@
 
 #include "FuzzSupport.h"
 
-#include "gui/framework/AppFolder.h"
-#include "gui/framework/ConnectionManager.h"
-#include "gui/framework/TempAppFolder.h"
+#include "services/AppFolder.h"
+#include "services/ConnectionManager.h"
+#include "services/TempAppFolder.h"
 
 #include <QDir>
 #include <QLoggingCategory>

@@ -5,9 +5,9 @@
 
 #include "FuzzSupport.h"
 
-#include "gui/framework/ConnectionManager.h"
-#include "gui/framework/TempAppFolder.h"
-#include "gui/framework/WebServiceDM.h"
+#include "services/ConnectionManager.h"
+#include "services/TempAppFolder.h"
+#include "services/WebServiceDM.h"
 
 #include "framework/Exception.h"
 

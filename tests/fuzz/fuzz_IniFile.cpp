@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "framework/Exception.h"
-#include "gui/framework/IniFile.h"
+#include "services/IniFile.h"
 
 #include <QList>
 #include <QPair>

@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 
-#include "gui/framework/PersonalOptions.h"
+#include "services/PersonalOptions.h"
 
 #include <QFile>
 #include <QLoggingCategory>

@@ -3,9 +3,9 @@
 #include "app/session/SessionControls.h"
 #include "framework/Exception.h"
 #include "gui/components/Grids.h"
-#include "gui/framework/ConnectionManager.h"
-#include "gui/framework/DeviceIdentity.h"
 #include "gui/framework/Style.h"
+#include "services/ConnectionManager.h"
+#include "services/DeviceIdentity.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "app/session/ConnectionScreens.h"
 #include "app/session/LoginScreens.h"
 #include "app/session/SessionWorld.h"
-#include "gui/framework/AppFolder.h"
-#include "gui/framework/IniFile.h"
+#include "services/AppFolder.h"
+#include "services/IniFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

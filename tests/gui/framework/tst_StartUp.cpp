@@ -1,6 +1,6 @@
 #include "app/StartUp.h"
 #include "datasnap/RestErrors.h"
-#include "gui/framework/DeviceIdentity.h"
+#include "services/DeviceIdentity.h"
 
 #include <QTest>
 
