@@ -206,27 +206,26 @@ void IniFile::AppendLine(QByteArray raw)
 
 void IniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
-    RefuseLineBreak(value, QStringLiteral("Der Wert von \"%1\"").arg(key));
-    // A key that is there gets its new value behind its own name, whatever the file's names
-    // look like: a section written by hand or by an older program may have blanks around its
-    // name or a lone CR in it, and its values must still be replaceable.
-    if (const int i = FindKey(section, key); i >= 0) {
-        const QByteArray &raw = flines[i].raw;
-        flines[i] = ParseLine(raw.left(raw.indexOf('=') + 1) + value.toUtf8(), flines[i].end);
-        return;
-    }
-    RefuseLineBreak(section, QStringLiteral("Der Abschnittsname"));
     RefuseLineBreak(key, QStringLiteral("Der Schlüssel"));
-    if (section.trimmed().isEmpty() || section.trimmed() != section)
-        throw Exception(QStringLiteral("Ungültiger Abschnittsname \"%1\".").arg(section));
+    RefuseLineBreak(value, QStringLiteral("Der Wert von \"%1\"").arg(key));
     if (key.trimmed().isEmpty() || key.trimmed() != key || key.contains(QLatin1Char('='))
         || key.startsWith(QLatin1Char(';')) || key.startsWith(QLatin1Char('#'))
         || key.startsWith(QLatin1Char('[')))
         throw Exception(QStringLiteral("Ungültiger Schlüssel \"%1\".").arg(key));
 
     const QByteArray raw = key.toUtf8() + '=' + value.toUtf8();
+    if (const int i = FindKey(section, key); i >= 0) {
+        flines[i] = ParseLine(raw, flines[i].end);
+        return;
+    }
     const int header = FindSection(section);
     if (header < 0) {
+        // Only a new header writes the section name. A section that is there keeps its name as
+        // it stands: one written by hand or by an older program may have blanks around its
+        // name or a lone CR in it, and its values must still be replaceable.
+        RefuseLineBreak(section, QStringLiteral("Der Abschnittsname"));
+        if (section.trimmed().isEmpty() || section.trimmed() != section)
+            throw Exception(QStringLiteral("Ungültiger Abschnittsname \"%1\".").arg(section));
         // Sections are set apart by an empty line, as the platform's ini writer does.
         if (!flines.empty() && !flines.back().raw.trimmed().isEmpty())
             AppendLine({});

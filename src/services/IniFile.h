@@ -15,7 +15,7 @@
 // Values are read exactly as they stand after the first "=" (only the line end is removed) and
 // written as "key=value" without blanks. A value, key or section name with a line break is
 // refused: written as it is, it would add lines of its own and could plant keys or sections. A
-// key that is already there keeps its line and its names as they stand; only its value changes.
+// section that is already there is written to whatever its name looks like.
 class IniFile
 {
 public:

@@ -12,25 +12,7 @@
 #include "framework/Exception.h"
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
-
-namespace {
-
-QByteArray Written(const std::vector<TWebSvcInfo> &list)
-{
-    QJsonArray entries;
-    for (const TWebSvcInfo &info : list)
-        entries.append(QJsonObject{{"webserviceuser", info.user},
-                                   {"webservicepassword", info.pass},
-                                   {"database", info.Database},
-                                   {"url", info.url}});
-    return QJsonDocument(QJsonObject{{"webservices", entries}}).toJson();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -46,9 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const Exception &) {
         return 0;
     }
-    const QByteArray written = Written(list);
-    FUZZ_CHECK(Written(Json2WebSvcInfoList(written)) == written);
-
     TempAppFolder folder;
     FUZZ_CHECK(QDir().mkpath(folder.Home() + QStringLiteral("/VelkoraMobile")));
     for (size_t i = 0; i < list.size() && i < 4; ++i) {

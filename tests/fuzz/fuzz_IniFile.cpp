@@ -31,11 +31,12 @@ Values FirstValues(const IniFile &ini)
 void WriteAndReread(IniFile ini, const Values &before, const QString &section, const QString &key)
 {
     const QString value = QStringLiteral("neu=[x];#");
+    const QByteArray unchanged = ini.ToBytes();
     try {
         ini.WriteString(section, key, value);
     } catch (const Exception &) {
-        // Refused names (line breaks, blanks at their ends) only for a key not yet there.
-        FUZZ_CHECK(!ini.ValueExists(section, key));
+        // A name that could plant lines of its own is refused, and nothing is written.
+        FUZZ_CHECK(ini.ToBytes() == unchanged);
         return;
     }
     const IniFile again = IniFile::FromBytes(ini.ToBytes());

@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "datasnap/TableForm.h"
+#include "platform/DayParts.h"
 
 #include <string_view>
 
@@ -19,7 +20,16 @@ void CheckSame(const MemTable &a, const MemTable &b)
         FUZZ_CHECK(fa.DataType() == fb.DataType());
         for (int r = 0; r < a.RecordCount(); ++r) {
             const QVariant va = fa.VariantAt(a.RowAt(r)), vb = fb.VariantAt(b.RowAt(r));
-            // NaN is the one value that differs from itself; the writer makes it null anyway.
+            if (fa.DataType() == FieldType::DateTime && !va.isNull()) {
+                // The wire carries milliseconds: a day number between two of them comes back
+                // as the nearest one.
+                QDate da, db;
+                int ma = 0, mb = 0;
+                DayParts::Split(va.toDouble(), da, ma);
+                DayParts::Split(vb.toDouble(), db, mb);
+                FUZZ_CHECK(da.isValid() && da == db && ma == mb);
+                continue;
+            }
             FUZZ_CHECK(va == vb || (va.isNull() && vb.isNull()));
         }
     }

@@ -196,8 +196,9 @@ private Q_SLOTS:
 
         const QByteArray now = FileBytes(ConnectionsIni());
         QVERIFY(!now.contains("klartext"));
-        QVERIFY(now.startsWith("; von Hand\r\n[" + section
-                               + "]\r\nwebservice=https://s\r\npassword={vkenc1}"));
+        const QByteArray head
+                = "; von Hand\r\n[" + section + "]\r\nwebservice=https://s\r\npassword={vkenc1}";
+        QVERIFY(now.startsWith(head));
         QVERIFY(now.endsWith("\r\nvelkorapass=\r\nwebshop=7\r\n"));
         QCOMPARE(TConnectionManager::GetConnectionData(names.first()).password, password);
     }

@@ -85,11 +85,16 @@ private Q_SLOTS:
                 << " alt "
                 << "password"
                 << "y" << QByteArray("[ alt ]\npassword=y\n");
-        QTest::newRow("replace in a section with a CR in its name, key spelt as it stands")
-                << QByteArray("[a\rb]\r\n Key =x\r\n") << "write"
+        QTest::newRow("replace in a section with a CR in its name")
+                << QByteArray("[a\rb]\r\nKey=x\r\n") << "write"
                 << "a\rb"
                 << "key"
-                << "y" << QByteArray("[a\rb]\r\n Key =y\r\n");
+                << "y" << QByteArray("[a\rb]\r\nkey=y\r\n");
+        QTest::newRow("new key in a section with blanks around its name")
+                << QByteArray("[ alt ]\npassword=x\n") << "write"
+                << " alt "
+                << "user"
+                << "u" << QByteArray("[ alt ]\npassword=x\nuser=u\n");
         QTest::newRow("value with ini syntax stays one value")
                 << QByteArray() << "write"
                 << "s"
