@@ -6,6 +6,7 @@
 #include "core/Database.h"
 #include "core/RefServer.h"
 #include "core/ServerCore.h"
+#include "search/SearchSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

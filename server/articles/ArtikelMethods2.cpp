@@ -5,6 +5,7 @@
 #include "articles/ArtikelSupport.h"
 #include "core/Database.h"
 #include "core/ServerCore.h"
+#include "search/SearchSupport.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -819,7 +820,7 @@ void Kaufberater(ServerCall &c)
             int fits = 0;
             for (const auto &[schritt, ids] : steps)
                 fits += std::any_of(ids.begin(), ids.end(),
-                                    [&](int id) { return answers.count(id) > 0; });
+                                    [&answers = answers](int id) { return answers.count(id) > 0; });
             const int total = int(steps.size());
             if (total == 0 || (percent ? fits > 0 : fits == total))
                 out.emplace_back(artnr, total == 0 ? 100.0 : std::round(100.0 * fits / total));

@@ -4,6 +4,7 @@
 #include "core/ServerCore.h"
 #include "core/Tables.h"
 #include "core/WireFormat.h"
+#include "search/SearchSupport.h"
 
 #include <QDateTime>
 #include <QJsonArray>
