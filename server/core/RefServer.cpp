@@ -219,13 +219,12 @@ void ServerState::ClearFaults()
     ffaults.clear();
 }
 
-std::optional<Fault> ServerState::TakeFault(const QString &serverClass, const QString &method)
+std::optional<Fault> ServerState::TakeFault(const QString &serverClass, const QString &method,
+                                            const QByteArray &requestText, bool afterMethod)
 {
     std::lock_guard lock(ffaultmutex);
     for (auto it = ffaults.begin(); it != ffaults.end(); ++it) {
-        const bool match = (it->serverClass == QLatin1String("*") || it->serverClass == serverClass)
-                           && (it->method == QLatin1String("*") || it->method == method);
-        if (!match)
+        if (it->AfterMethod() != afterMethod || !it->Matches(serverClass, method, requestText))
             continue;
         Fault f = *it;
         if (it->times > 0 && --it->times == 0)
@@ -237,15 +236,26 @@ std::optional<Fault> ServerState::TakeFault(const QString &serverClass, const QS
 
 namespace {
 
+// Room for the note that says a text was cut, so that a cut text is not cut again.
+constexpr int kCutNote = 32;
+
+// A text of the request log, cut to `max` characters.
+QString Cut(QString text, int max)
+{
+    if (text.size() <= max + kCutNote)
+        return text;
+    const qsizetype size = text.size();
+    text.truncate(max);
+    return text + QStringLiteral("... (%1 Zeichen)").arg(size);
+}
+
 // A value of the request log with every text longer than `max` characters cut, so that one
 // large parameter costs the log no more than a short one.
 QJsonValue CutLongTexts(const QJsonValue &v, int max)
 {
     if (v.isString()) {
         const QString text = v.toString();
-        if (text.size() <= max)
-            return v;
-        return QString(text.left(max) + QStringLiteral("... (%1 Zeichen)").arg(text.size()));
+        return text.size() <= max + kCutNote ? v : QJsonValue(Cut(text, max));
     }
     if (v.isArray()) {
         QJsonArray out;
@@ -408,7 +418,9 @@ bool IsLoopback(const std::string &addr)
     return addr == "127.0.0.1" || addr == "::1" || addr == "::ffff:127.0.0.1";
 }
 
-QJsonArray MaskedInputs(const ServerMethod &m, const ServerCall &call)
+// The inputs as the request log keeps them: secrets masked, long texts cut here already, so
+// that a large parameter is never copied whole into the log's JSON.
+QJsonArray MaskedInputs(const ServerMethod &m, const ServerCall &call, int maxChars)
 {
     QJsonArray out;
     for (size_t i = 0; i < m.params.size(); ++i) {
@@ -416,12 +428,22 @@ QJsonArray MaskedInputs(const ServerMethod &m, const ServerCall &call)
         if (p.dir != ParamDir::In && p.dir != ParamDir::InOut)
             continue;
         const QVariant &v = call.inputs[i];
-        if (p.secret)
+        if (p.secret) {
             out.append(QStringLiteral("***"));
-        else if (p.type == WireType::Json || p.type == WireType::Table)
-            out.append(QString::fromUtf8(v.toByteArray()));
-        else
+        } else if (p.type == WireType::Json || p.type == WireType::Table) {
+            // A character takes at most four bytes: the cut needs no more of the text than that.
+            const QByteArray raw = v.toByteArray();
+            const qsizetype enough = qsizetype(maxChars) * 4;
+            if (raw.size() <= enough + kCutNote)
+                out.append(Cut(QString::fromUtf8(raw), maxChars));
+            else
+                out.append(QString(QString::fromUtf8(raw.left(enough)).left(maxChars)
+                                   + QStringLiteral("... (%1 Bytes)").arg(raw.size())));
+        } else if (v.typeId() == QMetaType::QString) {
+            out.append(Cut(v.toString(), maxChars));
+        } else {
             out.append(QJsonValue::fromVariant(v));
+        }
     }
     return out;
 }
@@ -597,8 +619,15 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
             break;
         }
 
-    if (auto fault = state.TakeFault(path.serverClass, QLatin1String(method->name))) {
+    const QByteArray requestText = QByteArray::fromStdString(req.target + '\n' + x.body);
+    if (const std::optional<Fault> fault
+        = state.TakeFault(path.serverClass, QLatin1String(method->name), requestText, false)) {
         x.log[QStringLiteral("fault")] = true;
+        if (fault->closeBefore) {
+            CloseWithoutAnswer(req);
+            x.log[QStringLiteral("status")] = 0;
+            return;
+        }
         if (fault->delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
         if (fault->expireSession) {
@@ -637,7 +666,7 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
     ServerCall call(*method, *session, state);
     try {
         ParseInputs(*method, path, req, x.body, call);
-        x.log[QStringLiteral("params")] = MaskedInputs(*method, call);
+        x.log[QStringLiteral("params")] = MaskedInputs(*method, call, state.options.logTextChars);
         if (method->access != Access::Anyone)
             RequireUser(call);
         if (method->access == Access::Admin && !session->admin)
@@ -647,8 +676,19 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
         if (!arbplz.isEmpty() && session->arbplz != 0 && arbplz.toInt() != session->arbplz)
             throw ServerError(500, QStringLiteral("Client Arbplatz <> Server Arbplatz!"));
         method->handler(call);
+        x.log[QStringLiteral("ran")] = true;
         Answer(x, 200, ResultBody(*method, call));
         finish(200);
+        if (const std::optional<Fault> fault
+            = state.TakeFault(path.serverClass, QLatin1String(method->name), requestText, true)) {
+            x.log[QStringLiteral("fault")] = true;
+            if (fault->closeAfter) {
+                CloseWithoutAnswer(req);
+                x.log[QStringLiteral("status")] = 0;
+            } else {
+                SendHalfBody(x.res, QByteArray::fromStdString(x.res.body));
+            }
+        }
     } catch (const ServerError &e) {
         AnswerError(x, e.Status(), e.Message());
         finish(e.Status());
@@ -672,17 +712,7 @@ void HandleControl(ServerState &state, Exchange &x, const QByteArray &path)
         state.ClearLog();
         Answer(x, 200, "{}");
     } else if (path == "/_control/fault") {
-        Fault f;
-        f.serverClass = body.value(QStringLiteral("class")).toString(QStringLiteral("*"));
-        f.method = body.value(QStringLiteral("method")).toString(QStringLiteral("*"));
-        f.status = body.value(QStringLiteral("status")).toInt();
-        f.body = body.value(QStringLiteral("body")).toString().toUtf8();
-        f.delayMs = body.value(QStringLiteral("delayMs")).toInt();
-        f.drop = body.value(QStringLiteral("drop")).toBool();
-        f.malformed = body.value(QStringLiteral("malformed")).toBool();
-        f.expireSession = body.value(QStringLiteral("expireSession")).toBool();
-        f.times = body.value(QStringLiteral("times")).toInt(1);
-        state.AddFault(f);
+        state.AddFault(Fault::FromJson(body));
         Answer(x, 200, "{}");
     } else if (path == "/_control/faults/clear") {
         state.ClearFaults();

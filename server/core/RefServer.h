@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
+#include "core/Faults.h"
 #include "core/ServerCore.h"
 
 #include <QJsonArray>
@@ -38,20 +39,6 @@ struct ServerOptions
     int logTextChars = 1000;
 };
 
-// A fault that tests switch on for a method ("*" matches any class or method).
-struct Fault
-{
-    QString serverClass;
-    QString method;
-    int status = 0;             // answer with this status instead of running the method
-    QByteArray body;            // its body; {"error":"..."} when empty
-    int delayMs = 0;            // wait before answering
-    bool drop = false;          // send the headers, then close the connection
-    bool malformed = false;     // answer 200 with a body that is no JSON
-    bool expireSession = false; // end the session and answer as for an expired one
-    int times = 1;              // how many calls it hits; -1: until cleared
-};
-
 // Everything the request handlers share; each part has its own lock.
 class ServerState
 {
@@ -73,7 +60,11 @@ public:
     // Faults.
     void AddFault(Fault f);
     void ClearFaults();
-    std::optional<Fault> TakeFault(const QString &serverClass, const QString &method);
+    // The first fault for this request (requestText: target and body) that strikes before the
+    // method runs, or after it ran (afterMethod), used up by one hit. A fault of the second kind
+    // is taken only once the method has run, so a request refused before cannot use it up.
+    std::optional<Fault> TakeFault(const QString &serverClass, const QString &method,
+                                   const QByteArray &requestText, bool afterMethod);
 
     // The request log.
     void Log(QJsonObject entry);

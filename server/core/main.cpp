@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 
 #include <malloc.h>
@@ -19,6 +20,9 @@ int main(int argc, char *argv[])
     // freed, which would keep the next ones in the heaps of the connection threads for good.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     QCoreApplication app(argc, argv);
+    // Clients go away mid-answer, and the fault injection cuts connections on purpose: a write
+    // to a closed socket must fail, not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication::setApplicationName(QStringLiteral("velkora-refserver"));
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -30,6 +30,14 @@ TStartArgs ParseStartArgs(const QStringList &args);
 // top: for a server answer with status 500 the server's own error text.
 QString ApplicationErrorText(const std::exception &e);
 
+// Trusts, for every TLS connection of the program and besides the system's certificate
+// authorities, the certificates in the PEM file that "Settings.ini" [Security]
+// "TrustedCertificates" names (a path relative to the program's folder, or absolute): a
+// store's own authority or the demo's certificate, without touching the system's store.
+// Verification stays on. Nothing happens without the key; a file that holds no certificate
+// raises Exception.
+void TrustConfiguredCertificates();
+
 // Errors that reach the top of the GUI thread (an event handler, a deferred callback) are shown
 // in a plain modal message box; the program goes on with the next event.
 void InitOnException();

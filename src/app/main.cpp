@@ -1,3 +1,4 @@
+#include "app/FirstWindowProbe.h"
 #include "app/StartUp.h"
 #include "app/frames/FramesRegistration.h"
 #include "app/options/OptionsRegistration.h"
@@ -46,9 +47,8 @@ void RegisterScreens()
 
 int main(int argc, char *argv[])
 {
-    // The web page screen's engine shares its GL contexts with the widgets; it must be told
-    // before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts here: it would load the OpenGL stack at every start. The
+    // web page screen prepares the shared context when it first opens (app/frames/WebView.cpp).
     TVelkoraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VelkoraMobile"));
     QApplication::setDesktopFileName(QStringLiteral("velkoramobile"));
@@ -64,6 +64,13 @@ int main(int argc, char *argv[])
         return 0;
     }
     InitOnException();
+    // Without the certificates only the connections that need them fail, each with its TLS
+    // error; the program itself still starts.
+    try {
+        TrustConfiguredCertificates();
+    } catch (const Exception &e) {
+        QMessageBox::warning(nullptr, QApplication::applicationName(), e.Message());
+    }
     if (!args.compName.isEmpty())
         SetDebugComputerName(args.compName);
     // A desktop window has no screen orientation to allow; it follows the window's size.
@@ -90,6 +97,7 @@ int main(int argc, char *argv[])
         QMessageBox::critical(nullptr, QApplication::applicationName(), ApplicationErrorText(e));
         return 1;
     }
+    FirstWindowProbe::Arm(&modules->MainForm());
     modules->MainForm().show();
     return QApplication::exec();
 }

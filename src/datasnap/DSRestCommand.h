@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datasnap/DSMethod.h"
+#include "datasnap/DSRestConnection.h"
 #include "datasnap/JsonText.h"
 
 #include <QByteArray>
@@ -9,8 +10,9 @@
 #include <memory>
 #include <vector>
 
-class TDSRestConnection;
 class MemTable;
+class ClassInfo;
+class TContractObject;
 
 // A remote method prepared for calls on one connection: its request type, command text, and
 // where each parameter travels (URL segment, body, result position). Prepared once per proxy
@@ -75,12 +77,18 @@ public:
 
     // Sends the request and checks the form of the answer.
     void Execute();
+    // Takes a 2xx answer as Execute does after its request: the outputs are read from it. The
+    // answer may be anything a server or a proxy in the path sends.
+    void ReadAnswer(TDSRestResponse response);
 
     QString GetText(int ordinal) const;
     qint64 GetInt(int ordinal) const;
     double GetDouble(int ordinal) const;
     bool GetBool(int ordinal) const;
     TJsonText GetJson(int ordinal) const;
+    // A contract of class expected (or a registered descendant) read straight from the answer;
+    // null where the server sent null.
+    std::unique_ptr<TContractObject> GetContract(int ordinal, const ClassInfo &expected) const;
     // A new read-only table, open and on its first row (also when it has no rows).
     std::unique_ptr<MemTable> GetTable(int ordinal) const;
     QByteArray GetStream(int ordinal) const;

@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 const QString kServerMessageMarker = QStringLiteral("09661D7E-1D1A-48D7-BF94-4125881D2647");
@@ -25,6 +27,18 @@ const QString kOutcomeUnknown = QStringLiteral(
 // The worker's own module and whether it has logged in; both live and die with the thread.
 thread_local std::unique_ptr<TClientModule2Scope> tModuleScope;
 thread_local bool tLoggedIn = false;
+// Set when the failure being handled came from the log-on before the work: the work's own
+// request has then not gone out, so the failure says nothing about the work's outcome.
+thread_local bool tFailedBeforeWork = false;
+
+// A worker's log-on, before its first work and after a failure: only the session matters.
+void LogOnWorker(DSCall &caller, const QString &workname)
+{
+    int usernr = 0, filiale = 0, firma = 0, lager = 0, filauswahl = 0, arbplz = 0;
+    QString filbez, firbez, arbplzbez;
+    caller.Login(workname, usernr, filiale, firma, lager, filauswahl, arbplz, filbez, firbez,
+                 arbplzbez);
+}
 
 // "dd.MM.yyyyhh:mm:ss,cc" as the server and client write their API stamps.
 QDateTime ApiStamp(const QString &text)
@@ -134,10 +148,12 @@ void DSCall::DoBeforeExecution(const QString &workname)
     CurrentClientModule2();
     if (!tLoggedIn) {
         tLoggedIn = true;
-        int usernr = 0, filiale = 0, firma = 0, lager = 0, filauswahl = 0, arbplz = 0;
-        QString filbez, firbez, arbplzbez;
-        Login(workname, usernr, filiale, firma, lager, filauswahl, arbplz, filbez, firbez,
-              arbplzbez);
+        try {
+            LogOnWorker(*this, workname);
+        } catch (...) {
+            tFailedBeforeWork = true;
+            throw;
+        }
     }
 }
 
@@ -168,10 +184,12 @@ TLoginResult DSCall::Login(const QString &id, int &usernr, int &filiale, int &fi
             result.ResultType = TLoginResultType::lrUserOrPasswordInvalid;
             return result;
         }
-    } catch (const EDSRestProtocolError &e) {
-        throw Exception(
-                QStringLiteral("Server nicht erreichbar. (HTTP Fehler %1)\r\n").arg(e.Status())
-                + QStringLiteral("Ist AllowDoubleEscaping in IIS aktiviert?"));
+    } catch (EDSRestProtocolError &e) {
+        // Only the text changes: the status still decides whether the caller logs in again
+        // (401, 403) or what it shows (an HTML page, a server message).
+        e.SetMessage(QStringLiteral("Server nicht erreichbar. (HTTP Fehler %1)\r\n").arg(e.Status())
+                     + QStringLiteral("Ist AllowDoubleEscaping in IIS aktiviert?"));
+        throw;
     }
     if (auslist > 0 && auslist < DayNumber::Now()) {
         result.ResultType = TLoginResultType::lrUserInvalid;
@@ -278,9 +296,11 @@ bool DSCall::ProcessException(Exception &e, const QString &workname)
         }
     }
     // A changing method whose request reached the server may have run there: repeating it could
-    // book twice, so the user has to look first.
+    // book twice, so the user has to look first. A failed log-on before the work is no such
+    // case: the work has not been sent, and a log-on may always be repeated.
+    const bool beforeWork = std::exchange(tFailedBeforeWork, false);
     if (const auto *ne = dynamic_cast<const EDSRestNetworkError *>(&e);
-        ne && ne->RequestSent() && !ne->MethodReadsOnly()) {
+        ne && ne->RequestSent() && !ne->MethodReadsOnly() && !beforeWork) {
         e.SetMessage(kOutcomeUnknown);
         return true;
     }
@@ -298,8 +318,12 @@ bool DSCall::ProcessException(Exception &e, const QString &workname)
         break;
     }
     tLoggedIn = true;
-    int usernr = 0, filiale = 0, firma = 0, lager = 0, filauswahl = 0, arbplz = 0;
-    QString filbez, firbez, arbplzbez;
-    Login(workname, usernr, filiale, firma, lager, filauswahl, arbplz, filbez, firbez, arbplzbez);
+    try {
+        LogOnWorker(*this, workname);
+    } catch (const std::exception &) {
+        // The work must not go out on a module without a session: the next attempt logs in
+        // first, and its failure is judged there.
+        tLoggedIn = false;
+    }
     return false;
 }

@@ -3,6 +3,7 @@
 #include "datasnap/ContractJson.h"
 #include "datasnap/RestErrors.h"
 #include "platform/MemTable.h"
+#include "shared/FeatureSearchShared.h"
 #include "shared/KriteriumAndSort.h"
 #include "shared/SearchArtikelSpecialFields.h"
 #include "shared/SearchKundeSpecialFields.h"
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <numeric>
 #include <set>
 
 // The article search, customer search and product-group proxies against the reference server:
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void refusedRequests_data();
     void refusedRequests();
     void declarations();
+    void failedCallLeavesNoEarlierOutputs();
     void methodTables_data();
     void methodTables();
 
@@ -83,18 +86,21 @@ void tst_SearchMethodsClients::pagingReadsEveryRowOnce_data()
 {
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("key");
+    QTest::addColumn<QList<int>>("sizes");
+    // The catalogue's 770 articles and the 450 customers.
     for (const char *m : {"SearchArtikel", "SearchArtikelWithEANTransform", "SearchArtikel2"})
-        QTest::newRow(m) << m << "artnr";
+        QTest::newRow(m) << m << "artnr" << QList<int>({200, 200, 200, 170});
     QTest::newRow("SearchKunde") << "SearchKunde"
-                                 << "kundnr";
+                                 << "kundnr" << QList<int>({200, 200, 50});
 }
 
-// 450 rows in pages of 200: pages 1 to 3, the last one short and the only one without more
-// rows; no row twice. Without filter or sort objects they travel as JSON null.
+// Every row in pages of 200, the last one short and the only one without more rows; no row
+// twice. Without filter or sort objects they travel as JSON null.
 void tst_SearchMethodsClients::pagingReadsEveryRowOnce()
 {
     QFETCH(QString, method);
     QFETCH(QString, key);
+    QFETCH(QList<int>, sizes);
     TSearchArtikelMethodsDMClient *art = fmodule->GetSearchArtikelMethodsDMClient();
     TSearchKundeMethodsDMClient *kunde = fmodule->GetSearchKundeMethodsDMClient();
     const std::map<QString, std::function<std::unique_ptr<MemTable>(int, bool &)>> calls{
@@ -114,22 +120,22 @@ void tst_SearchMethodsClients::pagingReadsEveryRowOnce()
                  return kunde->SearchKunde("", "", {}, 200, page, more);
              }}};
     std::set<int> keys;
-    QList<int> sizes;
+    QList<int> got;
     bool more = true;
     for (int page = 1; more; ++page) {
-        QVERIFY(page <= 3);
+        QVERIFY(page <= sizes.size());
         std::unique_ptr<MemTable> t = calls.at(method)(page, more);
-        sizes << t->RecordCount();
+        got << t->RecordCount();
         for (int k : Column(*t, key.toLatin1().constData()))
             QVERIFY(keys.insert(k).second);
     }
-    QCOMPARE(sizes, QList<int>({200, 200, 50}));
-    QCOMPARE(keys.size(), size_t(450));
+    QCOMPARE(got, sizes);
+    QCOMPARE(keys.size(), size_t(std::accumulate(sizes.begin(), sizes.end(), 0)));
     const QJsonArray log = fserver->LogOf(method);
-    QCOMPARE(log.size(), 3);
+    QCOMPARE(log.size(), sizes.size());
     const QJsonArray inputs = log.last().toObject()[QStringLiteral("params")].toArray();
-    QCOMPARE(inputs.at(inputs.size() - 1).toInt(), 3);   // page
-    QCOMPARE(inputs.at(inputs.size() - 2).toInt(), 200); // pagelength
+    QCOMPARE(inputs.at(inputs.size() - 1).toInt(), sizes.size()); // page
+    QCOMPARE(inputs.at(inputs.size() - 2).toInt(), 200);          // pagelength
     QVERIFY(inputs.contains(QJsonValue(QStringLiteral("null"))));
 }
 
@@ -145,13 +151,14 @@ void tst_SearchMethodsClients::articleFilterSortAndColumnArriveAsSent()
                   QStringLiteral("rang"));
     TArtikelOrderBy orderby;
     orderby.Add(TArtikelOrderByField::aobbrutto, true);
-    const TJsonText parsJson(ContractJson::Write(&pars));
-    const TJsonText addJson(ContractJson::Write(&addfields));
-    const TJsonText orderJson(ContractJson::Write(&orderby));
+    // What the server must receive: each object in its contract JSON form.
+    const QByteArray parsJson = ContractJson::Write(&pars);
+    const QByteArray addJson = ContractJson::Write(&addfields);
+    const QByteArray orderJson = ContractJson::Write(&orderby);
 
     bool more = true;
     std::unique_ptr<MemTable> t = fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel(
-            "artbez", "kabel", parsJson, addJson, orderJson, 200, 1, more);
+            "artbez", "kabel", &pars, &addfields, &orderby, 200, 1, more);
     QVERIFY(!more);
     QVERIFY(t->RecordCount() > 3);
     double previous = 1e9;
@@ -167,19 +174,18 @@ void tst_SearchMethodsClients::articleFilterSortAndColumnArriveAsSent()
     const QJsonArray inputs = InputsOf(*fserver, "SearchArtikel");
     QCOMPARE(inputs.at(0).toString(), QStringLiteral("artbez"));
     QCOMPARE(inputs.at(1).toString(), QStringLiteral("kabel"));
-    QCOMPARE(inputs.at(2).toString().toUtf8(), parsJson.Text());
-    QCOMPARE(inputs.at(3).toString().toUtf8(), addJson.Text());
-    QCOMPARE(inputs.at(4).toString().toUtf8(), orderJson.Text());
+    QCOMPARE(inputs.at(2).toString().toUtf8(), parsJson);
+    QCOMPARE(inputs.at(3).toString().toUtf8(), addJson);
+    QCOMPARE(inputs.at(4).toString().toUtf8(), orderJson);
 }
 
 void tst_SearchMethodsClients::customerSortArrivesAsSent()
 {
     TKundeOrderBy orderby;
     orderby.orderbyitems.emplace_back(TKundeOrderByField::kobname, true);
-    const TJsonText orderJson(ContractJson::Write(&orderby));
     bool more = false;
     std::unique_ptr<MemTable> t = fmodule->GetSearchKundeMethodsDMClient()->SearchKunde(
-            "ort", "Lüb", orderJson, 20, 1, more);
+            "ort", "Lüb", &orderby, 20, 1, more);
     QVERIFY(more);
     QCOMPARE(t->RecordCount(), 20);
     QString previous = QStringLiteral("\uffff");
@@ -191,30 +197,30 @@ void tst_SearchMethodsClients::customerSortArrivesAsSent()
                                    "telefon1", "liefersperre2", "email", "firma", "mobiltel"})
             QVERIFY2(t->FindField(QLatin1String(column)), column);
     }
-    QCOMPARE(InputsOf(*fserver, "SearchKunde").at(2).toString().toUtf8(), orderJson.Text());
+    QCOMPARE(InputsOf(*fserver, "SearchKunde").at(2).toString().toUtf8(),
+             ContractJson::Write(&orderby));
 }
 
 void tst_SearchMethodsClients::criteriaEanTransformAndHints()
 {
     TSearchArtikelMethodsDMClient *art = fmodule->GetSearchArtikelMethodsDMClient();
-    std::unique_ptr<TKriteriumList> list
-            = ContractJson::Read<TKriteriumList>(art->GetKriteriumList().Text());
+    std::unique_ptr<TKriteriumList> list = art->GetKriteriumList();
     QVERIFY(list);
     QCOMPARE(list->items.size(), size_t(4));
     QCOMPARE(list->items[2].id, QStringLiteral("ean"));
     QCOMPARE(list->items[2].name, QStringLiteral("EAN"));
-    std::unique_ptr<TKriteriumList> kunden = ContractJson::Read<TKriteriumList>(
-            fmodule->GetSearchKundeMethodsDMClient()->GetKriteriumList().Text());
+    std::unique_ptr<TKriteriumList> kunden
+            = fmodule->GetSearchKundeMethodsDMClient()->GetKriteriumList();
     QCOMPARE(kunden->items.front().id, QStringLiteral("name"));
 
     // The criterion id found in the list selects the search; the EAN transformation takes the
     // code as a scanner sends it.
     bool more = true;
     auto t = art->SearchArtikel(list->items[2].id, "4000000115838", {}, {}, {}, 10, 1, more);
-    QCOMPARE(Column(*t, "artnr"), QList<int>({100002}));
+    QCOMPARE(Column(*t, "artnr"), QList<int>({200002}));
     QVERIFY(!more);
     t = art->SearchArtikelWithEANTransform("ean", "4000000-115838 ", {}, {}, {}, 10, 1, more);
-    QCOMPARE(Column(*t, "artnr"), QList<int>({100002}));
+    QCOMPARE(Column(*t, "artnr"), QList<int>({200002}));
     t = art->SearchArtikel("ean", "4000000-115838 ", {}, {}, {}, 10, 1, more);
     QCOMPARE(t->RecordCount(), 0);
 
@@ -237,11 +243,11 @@ void tst_SearchMethodsClients::textSearchFindsWhatLikeFinds_data()
     QTest::newRow("umlaut, other case") << ""
                                         << "KOPFHÖRER" << 0;
     QTest::newRow("umlaut") << ""
-                            << "Kopfhörer" << 38;
+                            << "Kopfhörer" << 68;
     QTest::newRow("two letters") << ""
-                                 << "TV" << 38;
+                                 << "TV" << 39;
     QTest::newRow("make and name") << ""
-                                   << "son" << 50;
+                                   << "son" << 100;
     QTest::newRow("article number") << ""
                                     << "100002" << 1;
     QTest::newRow("number with zero") << ""
@@ -272,18 +278,18 @@ void tst_SearchMethodsClients::featureSearchAndPriceRange()
 {
     TSearchArtikelMethodsDMClient *art = fmodule->GetSearchArtikelMethodsDMClient();
     bool more = true;
-    TJsonText features(QByteArrayLiteral("{}"));
+    auto features = std::make_unique<TFeatureSearchResult>();
     auto t = art->FeatureSearch({}, 3, 2111, {}, {}, {}, {}, 100, 1, more, features);
     QVERIFY(t->RecordCount() > 0);
     QVERIFY(!more);
     for (t->First(); !t->Eof(); t->Next())
         QCOMPARE(t->FieldByName("gruppe").AsInteger(), 2111);
-    QVERIFY(features.IsNull());
+    QVERIFY(!features);
 
     TSearchArtikelSpecialFields pars;
     pars.Add(TSearchArtikelFloatField::saifGruppe, TCompareType::ctEqual, 2111);
     double min = 0, max = 0;
-    art->MinMaxPrize(TJsonText(ContractJson::Write(&pars)), min, max);
+    art->MinMaxPrize(&pars, min, max);
     double lo = 1e9, hi = 0;
     for (t->First(); !t->Eof(); t->Next()) {
         lo = qMin(lo, t->FieldByName("brutto").AsFloat());
@@ -303,7 +309,8 @@ void tst_SearchMethodsClients::productGroupTree()
         return out;
     };
     QCOMPARE(names(*g->GetGruppenStamm(0, 0)),
-             QStringList({"Computer & Zubehör", "Haushalt", "Unterhaltungselektronik"}));
+             QStringList({"Computer & Zubehör", "Elektro", "Hausgeräte", "Haushalt", "Service",
+                          "Unterhaltungselektronik", "Wohnen"}));
     auto og = g->GetGruppenStamm(1, 2);
     QCOMPARE(names(*og), QStringList({"Speicher", "Zubehör"}));
     QCOMPARE(Column(*og, "id"), QList<int>({22, 21}));
@@ -329,7 +336,6 @@ void tst_SearchMethodsClients::refusedRequests()
     QFETCH(QString, error);
     TArtikelOrderBy orderby;
     orderby.Add(TArtikelOrderByField::aobaltersklasse, false);
-    const TJsonText sort(ContractJson::Write(&orderby));
     bool more = false;
     try {
         switch (call) {
@@ -341,7 +347,8 @@ void tst_SearchMethodsClients::refusedRequests()
             fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel2({}, {}, {}, 200, 0, more);
             break;
         case 2:
-            fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel2({}, {}, sort, 200, 1, more);
+            fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel2({}, {}, &orderby, 200, 1,
+                                                                       more);
             break;
         case 3:
             fmodule->GetGBereichMethodsDMClient()->GetGruppenStamm(4, 0);
@@ -373,6 +380,28 @@ void tst_SearchMethodsClients::declarations()
             QCOMPARE(m->verb, DSVerbRule(*m));
             QCOMPARE(m->effect, DSEffect::ReadsOnly);
         }
+    }
+}
+
+void tst_SearchMethodsClients::failedCallLeavesNoEarlierOutputs()
+{
+    // A caller that reads the hints after a failed call must not see those of an earlier one.
+    for (const char *serverClass : {"TSearchArtikelMethodsDM", "TSearchKundeMethodsDM"}) {
+        fserver->AddFault({{"class", serverClass}, {"method", "GetHints"}, {"status", 500}});
+        QString pred = "alt", hint = "alt", succ = "alt";
+        try {
+            if (qstrcmp(serverClass, "TSearchKundeMethodsDM") == 0)
+                fmodule->GetSearchKundeMethodsDMClient()->GetHints("name", "Mü", 2, pred, hint,
+                                                                   succ);
+            else
+                fmodule->GetSearchArtikelMethodsDMClient()->GetHints("artbez", "Ka", 2, pred, hint,
+                                                                     succ);
+            QFAIL("no error");
+        } catch (const EDSRestProtocolError &e) {
+            QCOMPARE(e.Status(), 500);
+        }
+        QCOMPARE(QStringList({pred, hint, succ}), QStringList({"", "", ""}));
+        init();
     }
 }
 

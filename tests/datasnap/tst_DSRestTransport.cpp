@@ -16,6 +16,8 @@ using namespace DSDecl;
 const DSMethod kEcho{"TTestMethods", "Echo", GET, ReadsOnly, {{"Value", In, Text}, {"", Ret, Text}}};
 const DSMethod kProbe{"TProbe", "Probe", POST, Changes, {{"a", In, Text}, {"b", In, Text}, {"c", In, Json, "TKeyValue"}, {"d", In, Int}, {"e", Out, DateTime}, {"", Ret, Text}}};
 const DSMethod kCount{"TProbe", "Count", POST, Changes, {{"t", In, Table}, {"", Ret, Int}}};
+const DSMethod kBook{"TProbe", "Book", GET, Changes, {{"v", In, Text}, {"", Ret, Text}}};
+const DSMethod kNoLogin{"TLogonMethods", "NoLogin", GET, Changes, {}};
 // clang-format on
 
 // The smallest proxy: one declared method through the one invoker.
@@ -30,6 +32,8 @@ public:
     }
     // A data set goes in as a pointer the caller keeps.
     int Count(const MemTable *t) { return Invoke<int>(kCount, QString(), t); }
+    QString Book(const QString &v) { return Invoke<QString>(kBook, QString(), v); }
+    void NoLogin() { Invoke<void>(kNoLogin, QString()); }
 };
 
 void Configure(TDSRestConnection &c, const QString &protocol, int port)
@@ -60,6 +64,10 @@ private Q_SLOTS:
     void refusedConnectionWasNotSent();
     void postSplitsUrlAndBodyAtTheFirstJsonInput();
     void dataSetInputTravelsInTheTableForm();
+    void answersThatDoNotFitAreConversionErrors_data();
+    void answersThatDoNotFitAreConversionErrors();
+    void changeClosedUnansweredArrivesOnce_data();
+    void changeClosedUnansweredArrivesOnce();
 };
 
 void tst_DSRestTransport::doublesUseTheShortestExactForm_data()
@@ -143,8 +151,12 @@ void tst_DSRestTransport::trustedCertificateIsAccepted()
     Configure(connection, QStringLiteral("https"), server.Port());
     TEchoClient client(&connection, false);
     const QString echoed = client.Echo(QStringLiteral("sicher"));
+    // A change goes out on a new connection of its own, verified the same way.
+    client.NoLogin();
+    client.NoLogin();
     QSslConfiguration::setDefaultConfiguration(saved);
     QCOMPARE(echoed, QStringLiteral("sicher"));
+    QCOMPARE(server.LogOf(QStringLiteral("NoLogin")).size(), 2);
 }
 
 void tst_DSRestTransport::refusedConnectionWasNotSent()
@@ -174,8 +186,11 @@ void tst_DSRestTransport::refusedConnectionWasNotSent()
 class TRawServer : public QObject
 {
 public:
-    explicit TRawServer(QByteArray answerBody)
+    // A real server was seen labelling JSON as HTML; the client must not care.
+    explicit TRawServer(QByteArray answerBody,
+                        QByteArray contentType = "text/html; charset=ISO-8859-1")
         : fanswer(std::move(answerBody))
+        , fcontentType(std::move(contentType))
     {
         fserver.listen(QHostAddress::LocalHost);
         connect(&fserver, &QTcpServer::newConnection, this, [this] {
@@ -183,18 +198,19 @@ public:
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                 request += socket->readAll();
                 const qsizetype headerEnd = request.indexOf("\r\n\r\n");
-                const qsizetype at = request.toLower().indexOf("content-length:");
-                if (headerEnd < 0 || at < 0)
+                if (headerEnd < 0)
                     return;
-                const int length = request.mid(at + 15, request.indexOf('\r', at) - at - 15)
+                const qsizetype at = request.toLower().indexOf("content-length:");
+                const int length
+                        = at < 0 ? 0
+                                 : request.mid(at + 15, request.indexOf('\r', at) - at - 15)
                                            .trimmed()
                                            .toInt();
                 if (request.size() < headerEnd + 4 + length)
                     return;
-                // A real server was seen labelling JSON like this; the client must not care.
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=ISO-8859-1\r\n"
-                              "Content-Length: "
-                              + QByteArray::number(fanswer.size()) + "\r\n\r\n" + fanswer);
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + fcontentType
+                              + "\r\nContent-Length: " + QByteArray::number(fanswer.size())
+                              + "\r\n\r\n" + fanswer);
             });
         });
     }
@@ -206,6 +222,7 @@ public:
 private:
     QTcpServer fserver;
     QByteArray fanswer;
+    QByteArray fcontentType;
 };
 
 void tst_DSRestTransport::postSplitsUrlAndBodyAtTheFirstJsonInput()
@@ -248,6 +265,134 @@ void tst_DSRestTransport::dataSetInputTravelsInTheTableForm()
              raw.Body().constData());
     QVERIFY(raw.Body().endsWith(R"("filiale":[1,2]}]})"));
     QCOMPARE(table.RecordCount(), 2); // the caller's table is untouched
+}
+
+void tst_DSRestTransport::answersThatDoNotFitAreConversionErrors_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("probe"); // Probe (a date-time and a text out) or Echo (a text out)
+    // Any server or proxy in the path can send these; none may crash the program.
+    QTest::newRow("raw bytes for a method whose one output is text")
+            << QByteArray("application/octet-stream") << QByteArray("ok") << false;
+    QTest::newRow("raw bytes for a method with two outputs")
+            << QByteArray("application/octet-stream") << QByteArray("ok") << true;
+    QTest::newRow("day number past the year 9999")
+            << QByteArray("application/json") << QByteArray(R"({"result":[2958466,"ok"]})") << true;
+    QTest::newRow("day number far out")
+            << QByteArray("application/json") << QByteArray(R"({"result":[1e300,"ok"]})") << true;
+    QTest::newRow("day number before the year 1")
+            << QByteArray("application/json") << QByteArray(R"({"result":[-693594,"ok"]})") << true;
+}
+
+void tst_DSRestTransport::answersThatDoNotFitAreConversionErrors()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, probe);
+    TRawServer raw(body, contentType);
+    TDSRestConnection connection;
+    Configure(connection, QStringLiteral("http"), raw.Port());
+    TEchoClient client(&connection, false);
+    double e = 0;
+    if (probe)
+        QVERIFY_THROWS_EXCEPTION(
+                EDSConversionError,
+                client.Probe(QStringLiteral("x"), QStringLiteral("y"), TJsonText("null"), 1, e));
+    else
+        QVERIFY_THROWS_EXCEPTION(EDSConversionError, client.Echo(QStringLiteral("x")));
+}
+
+// A bare server that counts the requests arriving and answers only the first few; every later
+// request is read completely and then its connection closed without a byte of an answer (the
+// server ran it and went away). Answered connections stay open for the next request.
+class TClosingServer : public QObject
+{
+public:
+    explicit TClosingServer(int answered)
+        : fanswered(answered)
+    {
+        fserver.listen(QHostAddress::LocalHost);
+        connect(&fserver, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *socket = fserver.nextPendingConnection();
+            auto buffer = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+                *buffer += socket->readAll();
+                for (;;) {
+                    const qsizetype headerEnd = buffer->indexOf("\r\n\r\n");
+                    if (headerEnd < 0)
+                        return;
+                    const QByteArray head = buffer->left(headerEnd).toLower();
+                    const qsizetype at = head.indexOf("content-length:");
+                    const int length = at < 0 ? 0
+                                              : head.mid(at + 15, head.indexOf('\r', at) - at - 15)
+                                                        .trimmed()
+                                                        .toInt();
+                    if (buffer->size() < headerEnd + 4 + length)
+                        return;
+                    targets.append(buffer->left(buffer->indexOf("\r\n")));
+                    buffer->remove(0, headerEnd + 4 + length);
+                    if (targets.size() > fanswered) {
+                        socket->disconnectFromHost();
+                        return;
+                    }
+                    const QByteArray body = R"({"result":["ok"]})";
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                  "Content-Length: "
+                                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                }
+            });
+        });
+    }
+    int Port() const { return fserver.serverPort(); }
+    int Arrivals(const QByteArray &method) const
+    {
+        return int(std::count_if(targets.begin(), targets.end(),
+                                 [&](const QByteArray &t) { return t.contains(method); }));
+    }
+
+    QList<QByteArray> targets; // request lines, in arrival order
+
+private:
+    QTcpServer fserver;
+    int fanswered;
+};
+
+void tst_DSRestTransport::changeClosedUnansweredArrivesOnce_data()
+{
+    QTest::addColumn<bool>("warmUp"); // a read first leaves a kept-alive connection behind
+    QTest::addColumn<bool>("post");
+    QTest::newRow("GET on a new connection") << false << false;
+    QTest::newRow("GET after a kept-alive read") << true << false;
+    QTest::newRow("POST on a new connection") << false << true;
+    QTest::newRow("POST after a kept-alive read") << true << true;
+}
+
+// An HTTP client may resend a request whose connection closed before any answer byte. For a
+// changing method that would run it twice: it must arrive once and fail as sent.
+void tst_DSRestTransport::changeClosedUnansweredArrivesOnce()
+{
+    QFETCH(bool, warmUp);
+    QFETCH(bool, post);
+    TClosingServer server(warmUp ? 1 : 0);
+    TDSRestConnection connection;
+    Configure(connection, QStringLiteral("http"), server.Port());
+    TEchoClient client(&connection, false);
+    if (warmUp)
+        QCOMPARE(client.Echo(QStringLiteral("x")), QStringLiteral("ok"));
+    try {
+        double e = 0;
+        if (post)
+            client.Probe(QStringLiteral("a"), QStringLiteral("b"), TJsonText::EmptyObject(), 1, e);
+        else
+            client.Book(QStringLiteral("a"));
+        QFAIL("no error");
+    } catch (const EDSRestNetworkError &e) {
+        QVERIFY(e.RequestSent());
+        QVERIFY(!e.MethodReadsOnly());
+        QCOMPARE(e.Kind(), THttpFailure::Closed);
+    }
+    QCOMPARE(server.Arrivals(post ? "Probe" : "Book"), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_DSRestTransport)

@@ -8,6 +8,21 @@
 #include <atomic>
 #include <set>
 
+namespace {
+
+// The works of the failure tests: Echo reads only, ChangeFilialeLager changes data.
+void CallTestMethod(const QString &method)
+{
+    if (method == QLatin1String("Echo")) {
+        ClientModule2->GetTestMethodsClient()->Echo(QStringLiteral("y"));
+    } else {
+        int preisliste = 0, firma = 0;
+        ClientModule2->GetLogonMethodsClient()->ChangeFilialeLager(1, 2, preisliste, firma);
+    }
+}
+
+} // namespace
+
 // The server caller against the reference server: the log-on protocol's outcomes and the retry
 // rules of background works, seen in the server's request log.
 class tst_DSCall : public QObject
@@ -24,6 +39,8 @@ private Q_SLOTS:
     void apiStamps();
     void failedWorks_data();
     void failedWorks();
+    void failedFirstLogin_data();
+    void failedFirstLogin();
     void fourWorkersFourSessionsEachWithWorkplaceHeader();
 
 private:
@@ -236,6 +253,21 @@ void tst_DSCall::failedWorks_data()
             << "ChangeFilialeLager" << QJsonObject{{"delayMs", 1500}} << false << 1 << 1 << unknown;
     QTest::newRow("reading method timed out: repeated")
             << "Echo" << QJsonObject{{"delayMs", 1500}} << true << 2 << 2 << QString();
+    // The server ran the change (or not) and went away without an answer: sent once, never
+    // reported as done.
+    QTest::newRow("changing method closed after it ran: not repeated")
+            << "ChangeFilialeLager" << QJsonObject{{"close", "after"}} << false << 1 << 1
+            << unknown;
+    QTest::newRow("changing method closed before it ran: not repeated")
+            << "ChangeFilialeLager" << QJsonObject{{"close", "before"}} << false << 1 << 1
+            << unknown;
+    QTest::newRow("changing method's answer cut short: not repeated")
+            << "ChangeFilialeLager" << QJsonObject{{"halfBody", true}} << false << 1 << 1
+            << unknown;
+    // A read may be repeated by the transport on a new connection or by the caller after a
+    // fresh log-on; either way it ends well.
+    QTest::newRow("reading method closed after it ran: repeated")
+            << "Echo" << QJsonObject{{"close", "after"}} << true << 2 << -1 << QString();
 }
 
 void tst_DSCall::failedWorks()
@@ -256,12 +288,7 @@ void tst_DSCall::failedWorks()
     fserver->AddFault(fault);
     const Outcome out = Run(*caller, [method] {
         ClientModule2->DSRestConnection1().SetReadTimeout(500);
-        if (method == QLatin1String("Echo")) {
-            ClientModule2->GetTestMethodsClient()->Echo(QStringLiteral("y"));
-        } else {
-            int preisliste = 0, firma = 0;
-            ClientModule2->GetLogonMethodsClient()->ChangeFilialeLager(1, 2, preisliste, firma);
-        }
+        CallTestMethod(method);
     });
     QCOMPARE(out.ok, ok);
     if (!message.isEmpty())
@@ -269,7 +296,49 @@ void tst_DSCall::failedWorks()
     // A timed-out request shows in the log only once the server has finished it.
     QTRY_COMPARE_WITH_TIMEOUT(fserver->LogOf(method).size(), attempts, 10000);
     // The first log-on of the worker happened before the cleared log.
-    QCOMPARE(fserver->LogOf(QStringLiteral("Login")).size(), logins - 1);
+    if (logins >= 0)
+        QCOMPARE(fserver->LogOf(QStringLiteral("Login")).size(), logins - 1);
+}
+
+void tst_DSCall::failedFirstLogin_data()
+{
+    QTest::addColumn<QString>("method"); // of the work: Echo reads only, ChangeFilialeLager not
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("logins");
+    QTest::addColumn<QString>("message");
+
+    const QJsonObject cutSelect{{"method", "SelectArbplatz"}, {"close", "after"}};
+    QTest::newRow("connection lost in the log-on, reading work: retried")
+            << "Echo" << cutSelect << true << 2 << QString();
+    QTest::newRow("connection lost in the log-on, changing work: retried")
+            << "ChangeFilialeLager" << cutSelect << true << 2 << QString();
+    QTest::newRow("403 to the log-on: logs in again")
+            << "Echo" << QJsonObject{{"method", "Login"}, {"status", 403}} << true << 2
+            << QString();
+    QTest::newRow("HTML page to the log-on: web server configuration")
+            << "Echo"
+            << QJsonObject{{"method", "Login"}, {"status", 500}, {"body", "<html>IIS</html>"}}
+            << false << 1 << "Contact support. IIS configuration required. (ErrPages)";
+}
+
+// The worker's first log-on runs before its first work. Its failure says nothing about the
+// work, which has not been sent: the work is judged by itself, and the answer's status counts.
+void tst_DSCall::failedFirstLogin()
+{
+    QFETCH(QString, method);
+    QFETCH(QJsonObject, fault);
+    QFETCH(bool, ok);
+    QFETCH(int, logins);
+    QFETCH(QString, message);
+    fserver->AddFault(fault);
+    auto caller = NewCaller(QStringLiteral("anna"), QStringLiteral("anna123"), true);
+    const Outcome out = Run(*caller, [method] { CallTestMethod(method); });
+    QCOMPARE(out.ok, ok);
+    if (!message.isEmpty())
+        QVERIFY2(out.message.contains(message), qPrintable(out.message));
+    QCOMPARE(fserver->LogOf(QStringLiteral("Login")).size(), logins);
+    QCOMPARE(fserver->LogOf(method).size(), ok ? 1 : 0);
 }
 
 void tst_DSCall::fourWorkersFourSessionsEachWithWorkplaceHeader()

@@ -39,8 +39,9 @@ public:
     // Log entries of one method, oldest first.
     QJsonArray LogOf(const QString &method) const;
     void ClearLog() const;
-    // A fault for the next call(s) of a method: {"class","method","status","body","delayMs",
-    // "drop","malformed","expireSession","times"}.
+    // A fault for the next call(s) of a method: {"class","method","match","status","body",
+    // "delayMs","drop","malformed","expireSession","close":"before"|"after","halfBody","times"}
+    // (docs/ARCHITECTURE.md, the reference server).
     void AddFault(const QJsonObject &fault) const;
     void ClearFaults() const;
     void SetSessionLife(int ms) const;
