@@ -1,11 +1,11 @@
 #include "app/StartUp.h"
 
 #include "api/ClientModule2.h"
+#include "app/shell/NewLoginF.h"
 #include "datasnap/RestErrors.h"
 #include "framework/GuiThread.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
-#include "gui/framework/NewLoginF.h"
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/StyleBookDM.h"
 #include "services/AppFolder.h"

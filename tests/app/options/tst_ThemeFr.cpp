@@ -1,6 +1,6 @@
 #include "app/options/OptionsRegistration.h"
 #include "app/options/ThemeFr.h"
-#include "gui/framework/NewLoginF.h"
+#include "app/shell/NewLoginF.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "services/DocumentsFolder.h"
 

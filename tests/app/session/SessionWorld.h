@@ -7,9 +7,9 @@
 
 #include "api/ClientModule2.h"
 #include "app/session/SessionRegistration.h"
+#include "app/shell/NewLoginF.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
-#include "gui/framework/NewLoginF.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "services/ConnectionManager.h"
 #include "services/DataSnapAccessDM.h"

@@ -2,7 +2,7 @@
 // bar, application events, location messages and the logout. The screen stack is in
 // NewLoginF.cpp.
 
-#include "gui/framework/NewLoginF.h"
+#include "app/shell/NewLoginF.h"
 
 #include "framework/DayNumber.h"
 #include "framework/Exception.h"

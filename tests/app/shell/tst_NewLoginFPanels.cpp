@@ -1,4 +1,4 @@
-#include "ShellWorld.h"
+#include "MainFormWorld.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ShellScreens.h"

@@ -1,4 +1,4 @@
-#include "gui/framework/NewLoginF.h"
+#include "app/shell/NewLoginF.h"
 
 #include "framework/DayNumber.h"
 #include "framework/Exception.h"

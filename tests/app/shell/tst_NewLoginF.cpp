@@ -1,5 +1,5 @@
-#include "ShellWorld.h"
-#include "gui/framework/NewLoginF.h"
+#include "MainFormWorld.h"
+#include "app/shell/NewLoginF.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "services/AccessRights.h"

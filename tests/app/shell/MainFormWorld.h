@@ -3,8 +3,8 @@
 // The program's real main form over the two GUI modules with hand-driven ticks and a caller on
 // the real thread farm; the session grants nothing until a test loads rights.
 
-#include "ScreenWorld.h"
-#include "gui/framework/NewLoginF.h"
+#include "app/shell/NewLoginF.h"
+#include "gui/framework/ScreenWorld.h"
 #include "services/AccessRights.h"
 
 // The main form with the two GUI modules driven by hand.
