@@ -1,19 +1,8 @@
 #include "app/StartUp.h"
-#include "app/frames/FramesRegistration.h"
-#include "app/options/OptionsRegistration.h"
-#include "app/session/SessionScreens.h"
-#include "app/shell/ShellScreens.h"
-#include "app/tools/ToolsRegistration.h"
 #include "gui/framework/AccessRights.h"
-#include "gui/framework/DefaultFont.h"
 #include "gui/framework/DeviceIdentity.h"
 #include "gui/framework/NewLoginF.h"
 #include "gui/framework/ScreenRegistry.h"
-
-#include <QLibraryInfo>
-#include <QMessageBox>
-#include <QStyleFactory>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -32,16 +21,6 @@ public:
     }
 };
 
-// Each feature area registers its screens with the screen registry: one line per area.
-void RegisterScreens()
-{
-    RegisterFramesScreens();
-    RegisterOptionsScreens();
-    RegisterSessionScreens();
-    RegisterShellScreens();
-    RegisterToolsScreens();
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -50,8 +29,6 @@ int main(int argc, char *argv[])
     // before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TVelkoraApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VelkoraMobile"));
-    QApplication::setDesktopFileName(QStringLiteral("velkoramobile"));
 
     const TStartArgs args = ParseStartArgs(QApplication::arguments().mid(1));
     if (!args.rootPath.isEmpty()) {
@@ -68,17 +45,7 @@ int main(int argc, char *argv[])
         SetDebugComputerName(args.compName);
     // A desktop window has no screen orientation to allow; it follows the window's size.
 
-    TNewLoginF::Init(QStringLiteral("TMainFrameFr"));
-
-    // One widget style on every desktop, so the style table's colours look the same everywhere.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    DefaultFont::Install();
-    // Qt's own buttons and menus speak German too.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
-
+    PrepareApplication();
     RegisterScreens();
 
     // A module that cannot be created (its folder not writable, say) ends the start with its
@@ -87,7 +54,7 @@ int main(int argc, char *argv[])
     try {
         modules = std::make_unique<TAppModules>();
     } catch (const std::exception &e) {
-        QMessageBox::critical(nullptr, QApplication::applicationName(), ApplicationErrorText(e));
+        ShowErrorBox(nullptr, ApplicationErrorText(e));
         return 1;
     }
     modules->MainForm().show();

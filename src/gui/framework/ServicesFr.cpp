@@ -61,6 +61,9 @@ void TServicesFr::ExceptionHandling(const std::exception &e)
     else if (err.contains(QLatin1String("kein Druckschema"), Qt::CaseSensitive))
         err = QStringLiteral("Kein Druckschema vorhanden. Bitte zuerst einrichten.");
 
+    // What the user is told of a failure also goes to the debug log, so support and the tour of
+    // the program see it. The text is the one shown, which never holds a secret.
+    ConsoleLog(QStringLiteral("Fehleranzeige: ") + err);
     VASSERT(NewLoginF != nullptr);
     TDialogF *dialog = NewLoginF->GetDialog();
     if (err.contains(kWorkplaceMismatch)) {
