@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 [[noreturn]] void Fail(sqlite3 *db, const char *what)
@@ -67,41 +69,133 @@ struct Statement
 
 } // namespace
 
+void WriterLock::lock()
+{
+    fmutex.lock();
+    if (fdepth++ == 0)
+        fowner = std::this_thread::get_id();
+}
+
+void WriterLock::unlock()
+{
+    if (--fdepth == 0)
+        fowner = std::thread::id();
+    fmutex.unlock();
+}
+
+// Lends one reading connection for one statement; waits while all are lent.
+class Database::ReaderLease
+{
+public:
+    explicit ReaderLease(Database &db)
+        : fdatabase(db)
+    {
+        std::unique_lock lock(db.freadermutex);
+        for (;;) {
+            for (Reader &r : db.freaders)
+                if (!r.busy) {
+                    r.busy = true;
+                    freader = &r;
+                    return;
+                }
+            db.freaderfree.wait(lock);
+        }
+    }
+    ~ReaderLease()
+    {
+        {
+            std::lock_guard lock(fdatabase.freadermutex);
+            freader->busy = false;
+        }
+        fdatabase.freaderfree.notify_one();
+    }
+    ReaderLease(const ReaderLease &) = delete;
+    ReaderLease &operator=(const ReaderLease &) = delete;
+
+    sqlite3 *Db() const { return freader->db; }
+
+private:
+    Database &fdatabase;
+    Reader *freader = nullptr;
+};
+
 Database::~Database()
 {
+    for (Reader &r : freaders)
+        sqlite3_close(r.db);
     if (fdb)
         sqlite3_close(fdb);
 }
 
-void Database::Open(const QString &path)
+int Database::DefaultReaders()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 2u, 16u));
+}
+
+namespace {
+
+// The search reads tens of thousands of scattered articles per request in the worst case:
+// mapping the file saves copying every page, a page cache keeps the text index and the sort
+// indexes at hand, and sorting stays in memory.
+void Tune(sqlite3 *db, int cacheKiB)
+{
+    sqlite3_busy_timeout(db, 5000);
+    const QByteArray pragmas = "PRAGMA foreign_keys = ON; PRAGMA mmap_size = 1073741824; "
+                               "PRAGMA temp_store = MEMORY; PRAGMA cache_size = -"
+                               + QByteArray::number(cacheKiB);
+    if (sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail(db, "open");
+}
+
+} // namespace
+
+void Database::Open(const QString &path, int readers)
 {
     if (sqlite3_open_v2(path.toUtf8().constData(), &fdb,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
         != SQLITE_OK)
         Fail(fdb, "open");
-    sqlite3_busy_timeout(fdb, 5000);
-    Exec("PRAGMA foreign_keys = ON");
-    // The search reads tens of thousands of scattered articles per request in the worst case:
-    // mapping the file saves copying every page, a larger cache keeps the text index and the
-    // sort indexes at hand, and sorting stays in memory.
-    Exec("PRAGMA mmap_size = 1073741824");
-    Exec("PRAGMA cache_size = -65536");
-    Exec("PRAGMA temp_store = MEMORY");
+    Tune(fdb, 65536);
     const auto tables = Query("SELECT count(*) FROM sqlite_master WHERE type = 'table'");
-    if (tables.front().front().toLongLong() > 0)
-        return;
-    // The sample data: SQL files run in the order of their names. Without a sync per statement
-    // the load takes a fraction of the time; a crash during it only leaves a file to delete.
-    Exec("PRAGMA synchronous = OFF");
-    QDir dir(QStringLiteral(":/sampledata"));
-    const QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    for (const QString &name : files) {
-        QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
-            throw ServerError(500, QStringLiteral("Beispieldaten %1 nicht lesbar").arg(name));
-        ExecScript(f.readAll());
+    if (tables.front().front().toLongLong() == 0) {
+        // The sample data: SQL files run in the order of their names. Without a sync per
+        // statement the load takes a fraction of the time; a crash during it only leaves a file
+        // to delete.
+        Exec("PRAGMA synchronous = OFF");
+        QDir dir(QStringLiteral(":/sampledata"));
+        const QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+        for (const QString &name : files) {
+            QFile f(dir.filePath(name));
+            if (!f.open(QIODevice::ReadOnly))
+                throw ServerError(500, QStringLiteral("Beispieldaten %1 nicht lesbar").arg(name));
+            ExecScript(f.readAll());
+        }
+        Exec("PRAGMA synchronous = FULL");
     }
-    Exec("PRAGMA synchronous = FULL");
+    if (readers <= 0)
+        return;
+    // WAL lets the readers read the last committed state while the writer writes. An in-memory
+    // database stays in its own journal mode and has no second connection to share it with.
+    const auto mode = Query("PRAGMA journal_mode = WAL");
+    if (mode.empty() || mode.front().front().toString() != QLatin1String("wal"))
+        return;
+    OpenReaders(path, readers);
+}
+
+void Database::OpenReaders(const QString &path, int count)
+{
+    freaders.resize(size_t(count));
+    for (Reader &r : freaders) {
+        // Each connection is used by one thread at a time (the lease), so it needs no lock of
+        // its own; query_only keeps a mistaken write off the readers.
+        if (sqlite3_open_v2(path.toUtf8().constData(), &r.db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+            != SQLITE_OK)
+            Fail(r.db, "open");
+        Tune(r.db, 32768);
+        if (sqlite3_exec(r.db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr) != SQLITE_OK)
+            Fail(r.db, "open");
+    }
 }
 
 std::vector<Database::Row> Database::Query(const char *sql, std::initializer_list<QVariant> binds,
@@ -144,43 +238,64 @@ struct ProgressGuard
 
 } // namespace
 
-std::optional<std::vector<Database::Row>> Database::Run(const QByteArray &sql,
-                                                        const std::vector<QVariant> &binds,
-                                                        QStringList *columnNames, qint64 steps)
+namespace {
+
+std::optional<std::vector<Database::Row>> Step(sqlite3 *db, sqlite3_stmt *st,
+                                               const std::vector<QVariant> &binds,
+                                               QStringList *columnNames, qint64 steps)
 {
-    std::lock_guard lock(fmutex);
-    Statement s;
-    if (sqlite3_prepare_v2(fdb, sql.constData(), -1, &s.st, nullptr) != SQLITE_OK)
-        Fail(fdb, "prepare");
     int i = 1;
     for (const QVariant &v : binds)
-        Bind(fdb, s.st, i++, v);
-    const int columns = sqlite3_column_count(s.st);
+        Bind(db, st, i++, v);
+    const int columns = sqlite3_column_count(st);
     if (columnNames) {
         columnNames->clear();
         for (int c = 0; c < columns; ++c)
-            columnNames->append(QString::fromUtf8(sqlite3_column_name(s.st, c)));
+            columnNames->append(QString::fromUtf8(sqlite3_column_name(st, c)));
     }
     qint64 callsLeft = (steps + kStepsPerCall - 1) / kStepsPerCall;
     if (steps > 0)
-        sqlite3_progress_handler(fdb, kStepsPerCall, CountDown, &callsLeft);
-    const ProgressGuard guard{steps > 0 ? fdb : nullptr};
-    std::vector<Row> rows;
+        sqlite3_progress_handler(db, kStepsPerCall, CountDown, &callsLeft);
+    const ProgressGuard guard{steps > 0 ? db : nullptr};
+    std::vector<Database::Row> rows;
     for (;;) {
-        const int rc = sqlite3_step(s.st);
+        const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE)
             break;
         if (rc == SQLITE_INTERRUPT && steps > 0 && callsLeft < 0)
             return std::nullopt;
         if (rc != SQLITE_ROW)
-            Fail(fdb, "step");
-        Row row;
+            Fail(db, "step");
+        Database::Row row;
         row.reserve(size_t(columns));
         for (int c = 0; c < columns; ++c)
-            row.push_back(Column(s.st, c));
+            row.push_back(Column(st, c));
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+} // namespace
+
+std::optional<std::vector<Database::Row>> Database::Run(const QByteArray &sql,
+                                                        const std::vector<QVariant> &binds,
+                                                        QStringList *columnNames, qint64 steps)
+{
+    // A statement that only reads goes to a reader, unless this thread is inside a transaction
+    // of the writer, whose changes only the writer sees.
+    if (!freaders.empty() && !fwriterlock.HeldByThisThread()) {
+        ReaderLease lease(*this);
+        Statement s;
+        if (sqlite3_prepare_v2(lease.Db(), sql.constData(), -1, &s.st, nullptr) != SQLITE_OK)
+            Fail(lease.Db(), "prepare");
+        if (sqlite3_stmt_readonly(s.st))
+            return Step(lease.Db(), s.st, binds, columnNames, steps);
+    }
+    std::lock_guard lock(fwriterlock);
+    Statement s;
+    if (sqlite3_prepare_v2(fdb, sql.constData(), -1, &s.st, nullptr) != SQLITE_OK)
+        Fail(fdb, "prepare");
+    return Step(fdb, s.st, binds, columnNames, steps);
 }
 
 std::optional<Database::Row> Database::QueryOne(const char *sql,
@@ -194,14 +309,14 @@ std::optional<Database::Row> Database::QueryOne(const char *sql,
 
 qint64 Database::Exec(const char *sql, std::initializer_list<QVariant> binds)
 {
-    std::lock_guard lock(fmutex);
+    std::lock_guard lock(fwriterlock);
     Query(sql, binds);
     return sqlite3_last_insert_rowid(fdb);
 }
 
 void Database::ExecScript(const QByteArray &sql)
 {
-    std::lock_guard lock(fmutex);
+    std::lock_guard lock(fwriterlock);
     char *error = nullptr;
     if (sqlite3_exec(fdb, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error);

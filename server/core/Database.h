@@ -4,16 +4,41 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
+#include <condition_variable>
 #include <initializer_list>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 struct sqlite3;
 
+// The lock of the writing connection: recursive, so that a transaction (taken with
+// `std::lock_guard lock(db.Lock())`) can run single statements inside, and it knows its owner,
+// so that every statement of the owning thread, reads too, runs on the writing connection and
+// sees the transaction's own changes.
+class WriterLock
+{
+public:
+    void lock();
+    void unlock();
+    bool HeldByThisThread() const { return fowner.load() == std::this_thread::get_id(); }
+
+private:
+    std::recursive_mutex fmutex;
+    std::atomic<std::thread::id> fowner;
+    int fdepth = 0; // guarded by fmutex
+};
+
 // The server's SQLite database. Every value is bound as a parameter; statements are the code's
-// own texts. One connection, used by one request at a time (the lock is taken per statement,
-// or for a whole transaction with Transaction()).
+// own texts.
+//
+// A file database runs in WAL mode with one writing connection and a pool of reading ones:
+// statements that only read run on a reading connection of their own, so searches of several
+// clients run at once and never wait for a write; changing statements and transactions are
+// serialised on the writing connection. An in-memory database (":memory:") has the writing
+// connection only.
 class Database
 {
 public:
@@ -24,8 +49,14 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens (creating) the file; an empty database is filled from the sample data.
-    void Open(const QString &path);
+    // Reading connections of a file database when Open is not told: one per core, as a read
+    // keeps one core busy.
+    static int DefaultReaders();
+
+    // Opens (creating) the file; an empty database is filled from the sample data. `readers`
+    // reading connections are opened beside the writing one (0: every statement on the writer).
+    void Open(const QString &path, int readers = DefaultReaders());
+    int Readers() const { return int(freaders.size()); }
 
     std::vector<Row> Query(const char *sql, std::initializer_list<QVariant> binds = {},
                            QStringList *columnNames = nullptr);
@@ -45,12 +76,24 @@ public:
     qint64 Exec(const char *sql, std::initializer_list<QVariant> binds = {});
     void ExecScript(const QByteArray &sql);
 
-    std::recursive_mutex &Lock() { return fmutex; }
+    // Held for a whole transaction: `std::lock_guard lock(db.Lock()); ExecScript("BEGIN"); ...`.
+    WriterLock &Lock() { return fwriterlock; }
 
 private:
+    struct Reader
+    {
+        sqlite3 *db = nullptr;
+        bool busy = false;
+    };
+    class ReaderLease;
+
     std::optional<std::vector<Row>> Run(const QByteArray &sql, const std::vector<QVariant> &binds,
                                         QStringList *columnNames, qint64 steps);
+    void OpenReaders(const QString &path, int count);
 
-    sqlite3 *fdb = nullptr;
-    std::recursive_mutex fmutex;
+    sqlite3 *fdb = nullptr; // the writing connection
+    WriterLock fwriterlock;
+    std::vector<Reader> freaders; // fixed after Open
+    std::mutex freadermutex;
+    std::condition_variable freaderfree;
 };

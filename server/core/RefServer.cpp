@@ -1,5 +1,6 @@
 #include "core/RefServer.h"
 
+#include "core/HttpFront.h"
 #include "core/PasswordHash.h"
 #include "core/WireFormat.h"
 
@@ -126,22 +127,30 @@ ServerState::ServerState(ServerOptions opts)
     RegisterLogistikMethods(registry);
 }
 
+void ServerState::SweepSessions(std::chrono::steady_clock::time_point now)
+{
+    const auto life = std::chrono::milliseconds(fsessionlife);
+    while (!fsessionorder.empty() && now - fsessionorder.front()->lastUse > life) {
+        fsessions.erase(fsessionorder.front()->id);
+        fsessionorder.pop_front();
+    }
+}
+
 std::shared_ptr<Session> ServerState::FindSession(const QString &id, const QString &webUser)
 {
     std::lock_guard lock(fsessionmutex);
+    const auto now = std::chrono::steady_clock::now();
+    SweepSessions(now);
     const auto it = fsessions.find(id);
     if (it == fsessions.end())
         return nullptr;
     // Another web-service account cannot use (or end) a session it does not own.
-    if (it->second->webUser != webUser)
+    const std::shared_ptr<Session> session = *it->second;
+    if (session->webUser != webUser)
         return nullptr;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - it->second->lastUse > std::chrono::milliseconds(fsessionlife)) {
-        fsessions.erase(it);
-        return nullptr;
-    }
-    it->second->lastUse = now;
-    return it->second;
+    session->lastUse = now;
+    fsessionorder.splice(fsessionorder.end(), fsessionorder, it->second);
+    return session;
 }
 
 std::shared_ptr<Session> ServerState::CreateSession(const QString &webUser)
@@ -157,23 +166,32 @@ std::shared_ptr<Session> ServerState::CreateSession(const QString &webUser)
     } while (fsessions.count(s->id));
     s->webUser = webUser;
     s->lastUse = std::chrono::steady_clock::now();
-    fsessions[s->id] = s;
+    // Every call without a session id opens one, so a busy or careless client would fill the
+    // table within one session life; beyond the bound the longest unused session ends (its
+    // client gets the expiry answer and logs on again).
+    SweepSessions(s->lastUse);
+    while (!fsessionorder.empty() && int(fsessions.size()) >= qMax(1, options.maxSessions)) {
+        fsessions.erase(fsessionorder.front()->id);
+        fsessionorder.pop_front();
+    }
+    fsessions[s->id] = fsessionorder.insert(fsessionorder.end(), s);
     return s;
 }
 
 void ServerState::RemoveSession(const QString &id)
 {
     std::lock_guard lock(fsessionmutex);
-    fsessions.erase(id);
+    const auto it = fsessions.find(id);
+    if (it == fsessions.end())
+        return;
+    fsessionorder.erase(it->second);
+    fsessions.erase(it);
 }
 
 int ServerState::SessionCount()
 {
     std::lock_guard lock(fsessionmutex);
-    const auto now = std::chrono::steady_clock::now();
-    std::erase_if(fsessions, [&](const auto &s) {
-        return now - s.second->lastUse > std::chrono::milliseconds(fsessionlife);
-    });
+    SweepSessions(std::chrono::steady_clock::now());
     return int(fsessions.size());
 }
 
@@ -201,13 +219,12 @@ void ServerState::ClearFaults()
     ffaults.clear();
 }
 
-std::optional<Fault> ServerState::TakeFault(const QString &serverClass, const QString &method)
+std::optional<Fault> ServerState::TakeFault(const QString &serverClass, const QString &method,
+                                            const QByteArray &requestText, bool afterMethod)
 {
     std::lock_guard lock(ffaultmutex);
     for (auto it = ffaults.begin(); it != ffaults.end(); ++it) {
-        const bool match = (it->serverClass == QLatin1String("*") || it->serverClass == serverClass)
-                           && (it->method == QLatin1String("*") || it->method == method);
-        if (!match)
+        if (it->AfterMethod() != afterMethod || !it->Matches(serverClass, method, requestText))
             continue;
         Fault f = *it;
         if (it->times > 0 && --it->times == 0)
@@ -217,23 +234,59 @@ std::optional<Fault> ServerState::TakeFault(const QString &serverClass, const QS
     return std::nullopt;
 }
 
+namespace {
+
+// A value of the request log with every text longer than `max` characters cut, so that one
+// large parameter costs the log no more than a short one.
+QJsonValue CutLongTexts(const QJsonValue &v, int max)
+{
+    if (v.isString()) {
+        const QString text = v.toString();
+        if (text.size() <= max)
+            return v;
+        return QString(text.left(max) + QStringLiteral("... (%1 Zeichen)").arg(text.size()));
+    }
+    if (v.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &item : v.toArray())
+            out.append(CutLongTexts(item, max));
+        return out;
+    }
+    if (v.isObject()) {
+        QJsonObject out = v.toObject();
+        for (auto it = out.begin(); it != out.end(); ++it)
+            it.value() = CutLongTexts(it.value(), max);
+        return out;
+    }
+    return v;
+}
+
+} // namespace
+
 void ServerState::Log(QJsonObject entry)
 {
+    entry = CutLongTexts(entry, options.logTextChars).toObject();
     std::lock_guard lock(flogmutex);
     entry[QStringLiteral("seq")] = ++flogseq;
-    flog.append(entry);
+    flog.push_back(std::move(entry));
+    // A ring of the newest entries: "seq" tells a reader where entries were dropped.
+    while (int(flog.size()) > qMax(1, options.logEntries))
+        flog.pop_front();
 }
 
 QJsonArray ServerState::LogEntries()
 {
     std::lock_guard lock(flogmutex);
-    return flog;
+    QJsonArray out;
+    for (const QJsonObject &entry : flog)
+        out.append(entry);
+    return out;
 }
 
 void ServerState::ClearLog()
 {
     std::lock_guard lock(flogmutex);
-    flog = QJsonArray();
+    flog.clear();
 }
 
 bool ServerState::CheckPassword(const QString &stored, const QString &password)
@@ -266,6 +319,7 @@ namespace {
 struct Exchange
 {
     const httplib::Request &req;
+    const std::string &body; // read by the HTTP front within its bound
     httplib::Response &res;
     QJsonObject log;
 };
@@ -372,7 +426,7 @@ QJsonArray MaskedInputs(const ServerMethod &m, const ServerCall &call)
 }
 
 void ParseInputs(const ServerMethod &m, const RestPath &path, const httplib::Request &req,
-                 ServerCall &call)
+                 const std::string &body, ServerCall &call)
 {
     // Inputs before the first JSON, table or stream input come from the URL; that one and all
     // later ones from the body.
@@ -403,7 +457,7 @@ void ParseInputs(const ServerMethod &m, const RestPath &path, const httplib::Req
         throw ServerError(400, QStringLiteral("Methode %1 erwartet POST").arg(path.method));
     dom::parser parser;
     dom::element root;
-    if (parser.parse(req.body).get(root) != simdjson::SUCCESS)
+    if (parser.parse(body).get(root) != simdjson::SUCCESS)
         throw ServerError(400, QStringLiteral("Der Inhalt der Anfrage ist kein gültiges JSON"));
     std::vector<dom::element> values;
     dom::array params;
@@ -542,8 +596,15 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
             break;
         }
 
-    if (auto fault = state.TakeFault(path.serverClass, QLatin1String(method->name))) {
+    const QByteArray requestText = QByteArray::fromStdString(req.target + '\n' + x.body);
+    if (const std::optional<Fault> fault
+        = state.TakeFault(path.serverClass, QLatin1String(method->name), requestText, false)) {
         x.log[QStringLiteral("fault")] = true;
+        if (fault->closeBefore) {
+            CloseWithoutAnswer(req);
+            x.log[QStringLiteral("status")] = 0;
+            return;
+        }
         if (fault->delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
         if (fault->expireSession) {
@@ -581,7 +642,7 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
 
     ServerCall call(*method, *session, state);
     try {
-        ParseInputs(*method, path, req, call);
+        ParseInputs(*method, path, req, x.body, call);
         x.log[QStringLiteral("params")] = MaskedInputs(*method, call);
         if (method->access != Access::Anyone)
             RequireUser(call);
@@ -592,8 +653,19 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
         if (!arbplz.isEmpty() && session->arbplz != 0 && arbplz.toInt() != session->arbplz)
             throw ServerError(500, QStringLiteral("Client Arbplatz <> Server Arbplatz!"));
         method->handler(call);
+        x.log[QStringLiteral("ran")] = true;
         Answer(x, 200, ResultBody(*method, call));
         finish(200);
+        if (const std::optional<Fault> fault
+            = state.TakeFault(path.serverClass, QLatin1String(method->name), requestText, true)) {
+            x.log[QStringLiteral("fault")] = true;
+            if (fault->closeAfter) {
+                CloseWithoutAnswer(req);
+                x.log[QStringLiteral("status")] = 0;
+            } else {
+                SendHalfBody(x.res, QByteArray::fromStdString(x.res.body));
+            }
+        }
     } catch (const ServerError &e) {
         AnswerError(x, e.Status(), e.Message());
         finish(e.Status());
@@ -610,24 +682,14 @@ void HandleControl(ServerState &state, Exchange &x, const QByteArray &path)
         AnswerError(x, 404, QStringLiteral("Unbekannter Pfad"));
         return;
     }
-    const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
+    const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(x.body)).object();
     if (path == "/_control/log" && req.method == "GET") {
         Answer(x, 200, QJsonDocument(state.LogEntries()).toJson(QJsonDocument::Compact));
     } else if (path == "/_control/log/clear") {
         state.ClearLog();
         Answer(x, 200, "{}");
     } else if (path == "/_control/fault") {
-        Fault f;
-        f.serverClass = body.value(QStringLiteral("class")).toString(QStringLiteral("*"));
-        f.method = body.value(QStringLiteral("method")).toString(QStringLiteral("*"));
-        f.status = body.value(QStringLiteral("status")).toInt();
-        f.body = body.value(QStringLiteral("body")).toString().toUtf8();
-        f.delayMs = body.value(QStringLiteral("delayMs")).toInt();
-        f.drop = body.value(QStringLiteral("drop")).toBool();
-        f.malformed = body.value(QStringLiteral("malformed")).toBool();
-        f.expireSession = body.value(QStringLiteral("expireSession")).toBool();
-        f.times = body.value(QStringLiteral("times")).toInt(1);
-        state.AddFault(f);
+        state.AddFault(Fault::FromJson(body));
         Answer(x, 200, "{}");
     } else if (path == "/_control/faults/clear") {
         state.ClearFaults();
@@ -642,9 +704,10 @@ void HandleControl(ServerState &state, Exchange &x, const QByteArray &path)
     }
 }
 
-void Handle(ServerState &state, const httplib::Request &req, httplib::Response &res)
+void Handle(ServerState &state, const httplib::Request &req, httplib::Response &res,
+            const std::string &body)
 {
-    Exchange x{req, res, {}};
+    Exchange x{req, body, res, {}};
     const QByteArray target = QByteArray::fromStdString(req.target);
     const QByteArray path
             = target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
@@ -667,7 +730,7 @@ void Handle(ServerState &state, const httplib::Request &req, httplib::Response &
                                          Header(req, "Host"));
         int status = 200;
         const QByteArray answer
-                = WebServiceInfoAnswer(state, QByteArray::fromStdString(req.body), url, status);
+                = WebServiceInfoAnswer(state, QByteArray::fromStdString(body), url, status);
         Answer(x, status, answer);
     } else if (!rest)
         AnswerError(x, 404, QStringLiteral("Unbekannter Pfad"));
@@ -680,36 +743,16 @@ void Handle(ServerState &state, const httplib::Request &req, httplib::Response &
 
 int RunServer(ServerState &state)
 {
-    std::unique_ptr<httplib::Server> server;
-    if (!state.options.tlsCert.isEmpty())
-        server = std::make_unique<httplib::SSLServer>(state.options.tlsCert.toUtf8().constData(),
-                                                      state.options.tlsKey.toUtf8().constData());
-    else
-        server = std::make_unique<httplib::Server>();
-    if (!server->is_valid()) {
+    const std::unique_ptr<httplib::Server> server
+            = MakeHttpFront(HttpLimits{}, state.options.tlsCert, state.options.tlsKey,
+                            [&state](const httplib::Request &req, httplib::Response &res,
+                                     const std::string &body) { Handle(state, req, res, body); });
+    if (!server) {
         std::fprintf(stderr, "Zertifikat oder Schlüssel nicht lesbar\n");
         return 1;
     }
-    // Headers and body go out in separate writes; without this each answer waits for an ACK.
-    server->set_tcp_nodelay(true);
-    server->set_keep_alive_max_count(10000);
-    server->set_keep_alive_timeout(60);
-    const auto handler = [&state](const httplib::Request &req, httplib::Response &res) {
-        Handle(state, req, res);
-    };
-    const std::string pattern = R"(/[\s\S]*)";
-    server->Get(pattern, handler);
-    server->Post(pattern, handler);
-    server->Put(pattern, handler);
-    server->Delete(pattern, handler);
-
-    int port = state.options.port;
     const std::string host = state.options.host.toStdString();
-    if (port == 0) {
-        port = server->bind_to_any_port(host);
-    } else if (!server->bind_to_port(host, port)) {
-        port = -1;
-    }
+    const int port = BindHttpFront(*server, host, state.options.port);
     if (port < 0) {
         std::fprintf(stderr, "Adresse %s nicht verfügbar\n", host.c_str());
         return 1;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/Database.h"
+#include "core/Faults.h"
 #include "core/ServerCore.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
+#include <deque>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,21 +30,13 @@ struct ServerOptions
     QString tlsCert;
     QString tlsKey;
     int sessionLifeMs = 20 * 60 * 1000;
-    bool control = false; // the test control endpoints under /_control/
-};
-
-// A fault that tests switch on for a method ("*" matches any class or method).
-struct Fault
-{
-    QString serverClass;
-    QString method;
-    int status = 0;             // answer with this status instead of running the method
-    QByteArray body;            // its body; {"error":"..."} when empty
-    int delayMs = 0;            // wait before answering
-    bool drop = false;          // send the headers, then close the connection
-    bool malformed = false;     // answer 200 with a body that is no JSON
-    bool expireSession = false; // end the session and answer as for an expired one
-    int times = 1;              // how many calls it hits; -1: until cleared
+    bool control = false;                     // the test control endpoints under /_control/
+    int readers = Database::DefaultReaders(); // reading database connections; 0: the writer's
+    // The session table holds at most this many; a new one beyond it ends the longest unused.
+    int maxSessions = 10000;
+    // The request log keeps the newest entries only; longer texts in them are cut.
+    int logEntries = 2000;
+    int logTextChars = 1000;
 };
 
 // Everything the request handlers share; each part has its own lock.
@@ -65,7 +60,11 @@ public:
     // Faults.
     void AddFault(Fault f);
     void ClearFaults();
-    std::optional<Fault> TakeFault(const QString &serverClass, const QString &method);
+    // The first fault for this request (requestText: target and body) that strikes before the
+    // method runs, or after it ran (afterMethod), used up by one hit. A fault of the second kind
+    // is taken only once the method has run, so a request refused before cannot use it up.
+    std::optional<Fault> TakeFault(const QString &serverClass, const QString &method,
+                                   const QByteArray &requestText, bool afterMethod);
 
     // The request log.
     void Log(QJsonObject entry);
@@ -78,13 +77,17 @@ public:
     bool CheckPassword(const QString &stored, const QString &password);
 
 private:
+    using SessionList = std::list<std::shared_ptr<Session>>;
+    void SweepSessions(std::chrono::steady_clock::time_point now); // under fsessionmutex
+
     std::mutex fsessionmutex;
-    std::map<QString, std::shared_ptr<Session>> fsessions;
+    SessionList fsessionorder; // least recently used first, so the expired ones lead
+    std::map<QString, SessionList::iterator> fsessions;
     int fsessionlife;
     std::mutex ffaultmutex;
     std::vector<Fault> ffaults;
     std::mutex flogmutex;
-    QJsonArray flog;
+    std::deque<QJsonObject> flog;
     int flogseq = 0;
     std::mutex fcredmutex;
     std::set<QByteArray> fverified; // sha-256 of stored hash and password

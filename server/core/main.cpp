@@ -8,11 +8,21 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
+
+#include <malloc.h>
 
 int main(int argc, char *argv[])
 {
+    // Large blocks (a request body, its parsed parameters, a long answer) are mapped on their
+    // own and go back to the system when freed. glibc raises this bound after such a block is
+    // freed, which would keep the next ones in the heaps of the connection threads for good.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     QCoreApplication app(argc, argv);
+    // Clients go away mid-answer, and the fault injection cuts connections on purpose: a write
+    // to a closed socket must fail, not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication::setApplicationName(QStringLiteral("velkora-refserver"));
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -37,6 +47,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption control(
             {QStringLiteral("control")},
             QStringLiteral("Test-Steuerung unter /_control/ (nur Loopback)"));
+    const QCommandLineOption readers(
+            {QStringLiteral("readers")},
+            QStringLiteral("Lesende Datenbankverbindungen (Vorgabe: eine je Kern; 0: alles über "
+                           "die schreibende)"),
+            QStringLiteral("anzahl"), QString::number(Database::DefaultReaders()));
     const QCommandLineOption hash({QStringLiteral("hash-password")},
                                   QStringLiteral("Liest ein Kennwort von stdin und gibt den "
                                                  "gespeicherten Hash aus"));
@@ -45,7 +60,7 @@ int main(int argc, char *argv[])
             QStringLiteral("Legt mit --db eine neue Datenbank mit so vielen erfundenen Artikeln an "
                            "(z. B. 500; 1000000 für Messungen) und endet"),
             QStringLiteral("anzahl"));
-    parser.addOptions({host, port, db, cert, key, life, control, hash, catalogue});
+    parser.addOptions({host, port, db, cert, key, life, control, readers, hash, catalogue});
     parser.process(app);
 
     if (parser.isSet(hash)) {
@@ -77,13 +92,14 @@ int main(int argc, char *argv[])
     options.tlsKey = parser.value(key);
     options.sessionLifeMs = parser.value(life).toInt();
     options.control = parser.isSet(control);
+    options.readers = parser.value(readers).toInt();
     if (options.tlsCert.isEmpty() != options.tlsKey.isEmpty()) {
         std::fprintf(stderr, "--tls-cert und --tls-key gehören zusammen\n");
         return 2;
     }
     try {
         ServerState state(options);
-        state.db.Open(options.database);
+        state.db.Open(options.database, options.readers);
         return RunServer(state);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -1,17 +1,6 @@
 #pragma once
 
-#include "api/AdminMethodsClient.h"
-#include "api/ArtikelMethodsDMClient.h"
-#include "api/AuswertungMethodsDMClient.h"
-#include "api/CommonMethodsDMClient.h"
-#include "api/GBereichMethodsDMClient.h"
-#include "api/InventurMethodsDMClient.h"
-#include "api/LogistikMethodsDMClient.h"
-#include "api/LogonMethodsClient.h"
-#include "api/SearchArtikelMethodsDMClient.h"
-#include "api/SearchKundeMethodsDMClient.h"
-#include "api/TestMethodsClient.h"
-#include "api/VerkaufKarteiMethodsDMClient.h"
+#include "api/ClientModule2Getters.h"
 #include "datasnap/DSRestConnection.h"
 
 #include <QVariant>
@@ -22,8 +11,11 @@
 // A thread's access point to the application server: one REST connection (one HTTP client, one
 // set of credentials, one server session) and one proxy per server class, made on first use.
 // Every thread that talks to the server has its own module (ClientModule2); modules never share
-// proxies, commands or connections across threads, so nothing here is locked.
-class TClientModule2
+// proxies, commands or connections across threads, so nothing here is locked. The getters, one
+// per server class (GetLogonMethodsClient, ...), are generated from the proxy schemas of
+// src/api into TClientModule2Getters; a new proxy is a schema file and its line in
+// src/api/CMakeLists.txt.
+class TClientModule2 : public TClientModule2Getters<TClientModule2>
 {
 public:
     TClientModule2();
@@ -46,46 +38,9 @@ public:
 
     bool InstanceOwner() const { return FInstanceOwner; }
 
-    // One getter per server class; adding a proxy is its include above and one line here.
-    TLogonMethodsClient *GetLogonMethodsClient() { return Proxy<TLogonMethodsClient>(); }
-    TTestMethodsClient *GetTestMethodsClient() { return Proxy<TTestMethodsClient>(); }
-    TAdminMethodsClient *GetAdminMethodsClient() { return Proxy<TAdminMethodsClient>(); }
-    TAuswertungMethodsDMClient *GetAuswertungMethodsDMClient()
-    {
-        return Proxy<TAuswertungMethodsDMClient>();
-    }
-    TCommonMethodsDMClient *GetCommonMethodsDMClient() { return Proxy<TCommonMethodsDMClient>(); }
-    TLogistikMethodsDMClient *GetLogistikMethodsDMClient()
-    {
-        return Proxy<TLogistikMethodsDMClient>();
-    }
-    TArtikelMethodsDMClient *GetArtikelMethodsDMClient()
-    {
-        return Proxy<TArtikelMethodsDMClient>();
-    }
-    // Search, product groups, stock-taking, sales card index.
-    TSearchArtikelMethodsDMClient *GetSearchArtikelMethodsDMClient()
-    {
-        return Proxy<TSearchArtikelMethodsDMClient>();
-    }
-    TSearchKundeMethodsDMClient *GetSearchKundeMethodsDMClient()
-    {
-        return Proxy<TSearchKundeMethodsDMClient>();
-    }
-    TGBereichMethodsDMClient *GetGBereichMethodsDMClient()
-    {
-        return Proxy<TGBereichMethodsDMClient>();
-    }
-    TInventurMethodsDMClient *GetInventurMethodsDMClient()
-    {
-        return Proxy<TInventurMethodsDMClient>();
-    }
-    TVerkaufKarteiMethodsDMClient *GetVerkaufKarteiMethodsDMClient()
-    {
-        return Proxy<TVerkaufKarteiMethodsDMClient>();
-    }
-
 private:
+    friend class TClientModule2Getters<TClientModule2>;
+
     // The proxy of class P, created on the first request and kept until the module is freed.
     template<typename P>
     P *Proxy()

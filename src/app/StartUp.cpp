@@ -9,17 +9,17 @@
 #include "datasnap/RestErrors.h"
 #include "framework/GuiThread.h"
 #include "framework/HelperDebug.h"
-#include "gui/framework/DataSnapAccessDM.h"
 #include "gui/framework/DefaultFont.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/NewLoginF.h"
-#include "gui/framework/SettingsDM.h"
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/StyleBookDM.h"
-#include "gui/framework/ThreadDM.h"
-#include "gui/framework/WebServiceDM.h"
+#include "services/DataSnapAccessDM.h"
+#include "services/SettingsDM.h"
+#include "services/ThreadDM.h"
+#include "services/WebServiceDM.h"
 
 #include <QLibraryInfo>
 #include <QMessageBox>

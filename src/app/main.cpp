@@ -1,8 +1,9 @@
+#include "app/FirstWindowProbe.h"
 #include "app/StartUp.h"
-#include "gui/framework/AccessRights.h"
-#include "gui/framework/DeviceIdentity.h"
 #include "gui/framework/NewLoginF.h"
 #include "gui/framework/ScreenRegistry.h"
+#include "services/AccessRights.h"
+#include "services/DeviceIdentity.h"
 
 #include <cstdio>
 
@@ -25,9 +26,8 @@ public:
 
 int main(int argc, char *argv[])
 {
-    // The web page screen's engine shares its GL contexts with the widgets; it must be told
-    // before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts here: it would load the OpenGL stack at every start. The
+    // web page screen prepares the shared context when it first opens (app/frames/WebView.cpp).
     TVelkoraApplication app(argc, argv);
 
     const TStartArgs args = ParseStartArgs(QApplication::arguments().mid(1));
@@ -57,6 +57,7 @@ int main(int argc, char *argv[])
         ShowErrorBox(nullptr, ApplicationErrorText(e));
         return 1;
     }
+    FirstWindowProbe::Arm(&modules->MainForm());
     modules->MainForm().show();
     return QApplication::exec();
 }

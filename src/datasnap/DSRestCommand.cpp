@@ -1,5 +1,6 @@
 #include "datasnap/DSRestCommand.h"
 
+#include "datasnap/ContractJsonSimd.h"
 #include "datasnap/DSRestConnection.h"
 #include "datasnap/RestEncoding.h"
 #include "datasnap/RestErrors.h"
@@ -273,6 +274,7 @@ void TDSCall::Execute()
 {
     TDSRestRequest request;
     request.verb = fcommand.RequestType();
+    request.effect = fcommand.Method().effect;
     request.path = fcommand.PathPrefix();
     QByteArray body;
     for (int i = 0; i < fcommand.ParamCount(); ++i) {
@@ -489,6 +491,14 @@ TJsonText TDSCall::GetJson(int ordinal) const
     if (e.is_null())
         return TJsonText();
     return TJsonText(QByteArray::fromStdString(simdjson::minify(e)));
+}
+
+std::unique_ptr<TContractObject> TDSCall::GetContract(int ordinal, const ClassInfo &expected) const
+{
+    VELKORA_OUTPUT(ordinal, {Kind::Json})
+    if (e.is_null())
+        return nullptr;
+    return ContractJson::ReadElement(e, expected);
 }
 
 std::unique_ptr<MemTable> TDSCall::GetTable(int ordinal) const

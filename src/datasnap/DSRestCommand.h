@@ -11,6 +11,8 @@
 
 class TDSRestConnection;
 class MemTable;
+class ClassInfo;
+class TContractObject;
 
 // A remote method prepared for calls on one connection: its request type, command text, and
 // where each parameter travels (URL segment, body, result position). Prepared once per proxy
@@ -81,6 +83,9 @@ public:
     double GetDouble(int ordinal) const;
     bool GetBool(int ordinal) const;
     TJsonText GetJson(int ordinal) const;
+    // A contract of class expected (or a registered descendant) read straight from the answer;
+    // null where the server sent null.
+    std::unique_ptr<TContractObject> GetContract(int ordinal, const ClassInfo &expected) const;
     // A new read-only table, open and on its first row (also when it has no rows).
     std::unique_ptr<MemTable> GetTable(int ordinal) const;
     QByteArray GetStream(int ordinal) const;

@@ -3,12 +3,6 @@
 #include "datasnap/RestErrors.h"
 #include "framework/Exception.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslError>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -25,43 +19,36 @@ QString SessionFromPragma(const QByteArray &pragma)
     return {};
 }
 
-bool IsHttpStatusError(QNetworkReply::NetworkError e)
+QString NetworkMessage(const THttpResult &r, const QString &server, int timeoutMs)
 {
-    // Qt reports an HTTP error status as a content (2xx codes) or server (4xx codes) error, and
-    // a 400 as an invalid protocol operation; the status itself then decides. Everything else
-    // never got a complete answer.
-    return e == QNetworkReply::NoError || (e >= 201 && e <= 299) || (e >= 401 && e <= 499)
-           || e == QNetworkReply::ProtocolInvalidOperationError;
-}
-
-QString NetworkMessage(QNetworkReply::NetworkError e, const QString &server, const QString &detail,
-                       const QStringList &sslErrors, bool timedOut, bool sent, int timeoutMs)
-{
-    if (timedOut)
-        return sent ? QStringLiteral("Zeitüberschreitung: Der Server %1 hat nicht innerhalb von "
-                                     "%2 s geantwortet.")
-                               .arg(server)
-                               .arg(timeoutMs / 1000.0)
-                    : QStringLiteral("Zeitüberschreitung beim Verbindungsaufbau zum Server %1.")
-                               .arg(server);
-    if (!sslErrors.isEmpty())
+    switch (r.failure) {
+    case THttpFailure::TimedOut:
+        return r.sent ? QStringLiteral("Zeitüberschreitung: Der Server %1 hat nicht innerhalb von "
+                                       "%2 s geantwortet.")
+                                .arg(server)
+                                .arg(timeoutMs / 1000.0)
+                      : QStringLiteral("Zeitüberschreitung beim Verbindungsaufbau zum Server %1.")
+                                .arg(server);
+    case THttpFailure::Certificate:
         return QStringLiteral("Das Zertifikat des Servers %1 ist nicht vertrauenswürdig; die "
                               "Verbindung wurde abgelehnt (%2).")
-                .arg(server, sslErrors.join(QLatin1String("; ")));
-    switch (e) {
-    case QNetworkReply::ConnectionRefusedError:
+                .arg(server, r.detail);
+    case THttpFailure::Refused:
         return QStringLiteral("Der Server %1 hat die Verbindung abgelehnt.").arg(server);
-    case QNetworkReply::HostNotFoundError:
+    case THttpFailure::HostNotFound:
         return QStringLiteral("Der Server %1 wurde nicht gefunden.").arg(server);
-    case QNetworkReply::RemoteHostClosedError:
+    case THttpFailure::Closed:
         return QStringLiteral("Der Server %1 hat die Verbindung unerwartet geschlossen.")
                 .arg(server);
-    case QNetworkReply::SslHandshakeFailedError:
+    case THttpFailure::Incomplete:
+        return QStringLiteral("Die Antwort des Servers %1 ist unvollständig angekommen.")
+                .arg(server);
+    case THttpFailure::Tls:
         return QStringLiteral("Die TLS-Verbindung zum Server %1 ist fehlgeschlagen: %2")
-                .arg(server, detail);
+                .arg(server, r.detail);
     default:
         return QStringLiteral("Netzwerkfehler bei der Verbindung zum Server %1: %2")
-                .arg(server, detail);
+                .arg(server, r.detail);
     }
 }
 
@@ -73,8 +60,8 @@ TDSRestConnection::~TDSRestConnection() = default;
 void TDSRestConnection::Reset()
 {
     fsessionid.clear();
-    if (fmanager)
-        fmanager->clearConnectionCache();
+    if (fclient)
+        fclient->CloseConnections();
 }
 
 void TDSRestConnection::SetHeader(const QByteArray &name, const QByteArray &value)
@@ -119,8 +106,8 @@ QByteArray TDSRestConnection::AuthorizationHeader() const
 
 TDSRestResponse TDSRestConnection::Execute(const TDSRestRequest &request)
 {
-    if (!fmanager) {
-        fmanager = std::make_unique<QNetworkAccessManager>();
+    if (!fclient) {
+        fclient = std::make_unique<THttpClient>();
         fthread = std::this_thread::get_id();
     }
     VASSERT_MSG(fthread == std::this_thread::get_id(),
@@ -128,78 +115,39 @@ TDSRestResponse TDSRestConnection::Execute(const TDSRestRequest &request)
     if (OnBeforeExecute)
         OnBeforeExecute(*this);
 
-    const QUrl url = QUrl::fromEncoded(BaseUrl() + request.path, QUrl::StrictMode);
-    VASSERT_MSG(url.isValid(), QStringLiteral("Ungültige Server-Adresse: ") + url.errorString());
-    QNetworkRequest req(url);
-    // A redirect would carry the credentials and the body elsewhere: it is an error status.
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                     QNetworkRequest::ManualRedirectPolicy);
-    req.setRawHeader("Authorization", AuthorizationHeader());
-    req.setRawHeader("Accept", request.accept);
+    THttpRequest http;
+    http.url = BaseUrl() + request.path;
+    VASSERT_MSG(QUrl::fromEncoded(http.url, QUrl::StrictMode).isValid(),
+                QStringLiteral("Ungültige Server-Adresse: ") + QString::fromUtf8(http.url));
+    http.ownConnection = request.effect != DSEffect::ReadsOnly;
+    http.connectTimeoutMs = fconnecttimeout;
+    http.readTimeoutMs = freadtimeout;
+    http.headers.append({"Authorization", AuthorizationHeader()});
+    http.headers.append({"Accept", request.accept});
     if (!fsessionid.isEmpty())
-        req.setRawHeader("Pragma", "dssession=" + fsessionid.toLatin1());
+        http.headers.append({"Pragma", "dssession=" + fsessionid.toLatin1()});
     for (const auto &h : std::as_const(fheaders))
-        req.setRawHeader(h.first, h.second);
-
-    QNetworkReply *reply;
+        http.headers.append(h);
     if (request.verb == DSVerb::Post) {
-        req.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("text/plain;charset=UTF-8"));
-        reply = fmanager->post(req, request.body);
-    } else {
-        reply = fmanager->get(req);
+        http.verb = "POST";
+        http.headers.append(
+                {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("text/plain;charset=UTF-8")});
+        http.body = request.body;
     }
-    std::unique_ptr<QNetworkReply> owner(reply);
 
-    // Until the request is sent the connect time-out runs; after that the read time-out, renewed
-    // whenever the answer makes progress.
-    bool sent = false;
-    bool timedOut = false;
-    QStringList sslErrors;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, reply, [&] {
-        timedOut = true;
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::requestSent, &timer, [&] {
-        sent = true;
-        timer.start(freadtimeout);
-    });
-    auto progress = [&] {
-        if (sent)
-            timer.start(freadtimeout);
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &timer, progress);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &timer, progress);
-    QObject::connect(reply, &QNetworkReply::sslErrors, &timer, [&](const QList<QSslError> &errors) {
-        for (const QSslError &e : errors)
-            sslErrors.append(e.errorString());
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(fconnecttimeout);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    timer.stop();
-
-    const QNetworkReply::NetworkError error = reply->error();
-    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (timedOut || !statusAttr.isValid() || !IsHttpStatusError(error)) {
+    THttpResult result = fclient->Perform(http);
+    if (result.failure != THttpFailure::None) {
         const QString server = fhost + QLatin1Char(':') + QString::number(fport);
-        // A reply that got (part of) an answer was certainly sent.
-        sent = sent || statusAttr.isValid();
         throw EDSRestNetworkError(
-                NetworkMessage(error, server, reply->errorString(), sslErrors, timedOut, sent,
-                               sent ? freadtimeout : fconnecttimeout),
-                timedOut ? int(QNetworkReply::TimeoutError) : int(error), sent, timedOut);
+                NetworkMessage(result, server, result.sent ? freadtimeout : fconnecttimeout),
+                result.failure, result.sent);
     }
 
     TDSRestResponse response;
-    response.status = statusAttr.toInt();
-    response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    response.body = reply->readAll();
-    const QByteArray pragma = reply->rawHeader("Pragma");
+    response.status = result.response.status;
+    response.contentType = result.response.Header("Content-Type");
+    response.body = std::move(result.response.body);
+    const QByteArray pragma = result.response.Header("Pragma");
     if (!pragma.isEmpty()) {
         const QString id = SessionFromPragma(pragma);
         if (!id.isEmpty())
@@ -207,10 +155,8 @@ TDSRestResponse TDSRestConnection::Execute(const TDSRestRequest &request)
     }
     if (response.status != 200 && response.status != 201 && response.status != 202) {
         fsessionid.clear();
-        throw EDSRestProtocolError(
-                response.status,
-                reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
-                response.body);
+        throw EDSRestProtocolError(response.status, QString::fromLatin1(result.response.reason),
+                                   response.body);
     }
     return response;
 }

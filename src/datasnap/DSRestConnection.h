@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datasnap/DSMethod.h"
+#include "datasnap/HttpClient.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,8 +12,6 @@
 #include <memory>
 #include <thread>
 
-class QNetworkAccessManager;
-
 // One request below the REST context: the part after ".../datasnap/rest/".
 struct TDSRestRequest
 {
@@ -20,6 +19,9 @@ struct TDSRestRequest
     QByteArray path; // already percent-encoded, e.g. "TLogonMethods/IsVersionEqual/679/"
     QByteArray body; // POST only
     QByteArray accept = QByteArrayLiteral("application/json");
+    // A changing method's request goes out on a connection of its own and is never sent twice;
+    // a read shares the kept-alive connection.
+    DSEffect effect = DSEffect::Changes;
 };
 
 struct TDSRestResponse
@@ -30,8 +32,8 @@ struct TDSRestResponse
 };
 
 // The REST connection of one client module: address, credentials, time-outs, the server session
-// id, and the one HTTP client of its thread. Requests run synchronously on the calling thread,
-// which must be the thread that made the first request (the HTTP client lives there).
+// id, and the one HTTP client of its thread (HttpClient.h). Requests run synchronously on the
+// calling thread, which must be the thread that made the first request (the client lives there).
 //
 // Credentials are sent with every request before any challenge (HTTP Basic); there is never a
 // prompt. TLS is always verified: a server whose certificate is not trusted is refused.
@@ -87,8 +89,8 @@ public:
     QByteArray BaseUrl() const;
 
     // Sends one request and waits for its answer. A status other than 200, 201 or 202 raises
-    // EDSRestProtocolError and forgets the session id; a failure without an HTTP answer raises
-    // EDSRestNetworkError.
+    // EDSRestProtocolError and forgets the session id; a failure without a complete HTTP answer
+    // raises EDSRestNetworkError. A changing request reaches the server at most once.
     TDSRestResponse Execute(const TDSRestRequest &request);
 
 private:
@@ -107,6 +109,6 @@ private:
     int freadtimeout = 60000;
     QString fsessionid;
     QList<QPair<QByteArray, QByteArray>> fheaders;
-    std::unique_ptr<QNetworkAccessManager> fmanager; // made on first request, on its thread
+    std::unique_ptr<THttpClient> fclient; // made on first request, on its thread
     std::thread::id fthread;
 };

@@ -56,11 +56,10 @@ QString EDSRestProtocolError::ResponseText() const
     return DSDecodeBody(fbody);
 }
 
-EDSRestNetworkError::EDSRestNetworkError(QString message, int kind, bool requestSent, bool timedOut)
+EDSRestNetworkError::EDSRestNetworkError(QString message, THttpFailure kind, bool requestSent)
     : Exception(std::move(message))
     , fkind(kind)
     , frequestsent(requestSent)
-    , ftimedout(timedOut)
 {}
 
 EDSConversionError::EDSConversionError(QString message)

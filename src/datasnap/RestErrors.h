@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datasnap/HttpClient.h"
 #include "framework/Exception.h"
 
 #include <QByteArray>
@@ -27,27 +28,25 @@ private:
     QString ferrortext;
 };
 
-// The request did not get an HTTP answer: no connection, name lookup, TLS, time-out, or the
-// connection was lost. Kind is Qt's error code (QNetworkReply::NetworkError); TimedOut is set
-// when one of the connection's own time-outs ended the request.
+// The request did not get a complete HTTP answer: no connection, name lookup, TLS, time-out,
+// or the connection was lost or the answer cut short.
 class EDSRestNetworkError : public Exception
 {
 public:
-    EDSRestNetworkError(QString message, int kind, bool requestSent, bool timedOut);
+    EDSRestNetworkError(QString message, THttpFailure kind, bool requestSent);
 
-    int Kind() const { return fkind; }
+    THttpFailure Kind() const { return fkind; }
     // Whether the request had left the client: a changing method may then have run on the
     // server, so only a method that merely reads may be retried blindly.
     bool RequestSent() const { return frequestsent; }
-    bool TimedOut() const { return ftimedout; }
+    bool TimedOut() const { return fkind == THttpFailure::TimedOut; }
     // Whether the method that failed only reads (see DSEffect); set by the invoker.
     bool MethodReadsOnly() const { return freadsonly; }
     void SetMethodReadsOnly(bool readsOnly) { freadsonly = readsOnly; }
 
 private:
-    int fkind;
+    THttpFailure fkind;
     bool frequestsent;
-    bool ftimedout;
     bool freadsonly = false;
 };
 

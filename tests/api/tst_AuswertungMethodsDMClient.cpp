@@ -11,6 +11,14 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+// A contract argument made for one call; it passes as the borrowed pointer the proxy takes.
+template<class T>
+struct Arg
+{
+    std::shared_ptr<T> object;
+    operator const T *() const { return object.get(); }
+};
+
 // The analytics proxy against the reference server's sample year of sales: figures that two
 // methods compute independently must agree, contracts and the XML packet must read back.
 class tst_AuswertungMethodsDMClient : public QObject
@@ -46,13 +54,14 @@ private Q_SLOTS:
 
 private:
     TAuswertungMethodsDMClient *Api() { return fmodule->GetAuswertungMethodsDMClient(); }
-    static TJsonText Ints(const std::vector<qint32> &values)
+    static Arg<TIntegerArray> Ints(const std::vector<qint32> &values)
     {
-        return TJsonText(ContractJson::Write(TIntegerArray::CreateFrom(values).get()));
+        return {TIntegerArray::CreateFrom(values)};
     }
     double CardIndexBrutto(double von, double bis, const std::vector<qint32> &filialen);
     double CardIndexSum(const char *column, double von, double bis,
-                        const std::vector<qint32> &filialen, const TJsonText &filter = {});
+                        const std::vector<qint32> &filialen,
+                        const TKarteiFilterList *filter = nullptr);
 
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<TClientModule2> fmodule;
@@ -84,9 +93,9 @@ bool Near(double a, double b, double tolerance = 0.05)
              qPrintable(QStringLiteral("%1 != %2").arg(a, 0, 'f', 4).arg(b, 0, 'f', 4)))
 
 // The grid colours read as their contract and name only columns of the table.
-void CheckGridColours(const TJsonText &json, const MemTable *table, const QStringList &columns = {})
+void CheckGridColours(const TColumnColorDefList *list, const MemTable *table,
+                      const QStringList &columns = {})
 {
-    auto list = ContractJson::Read<TColumnColorDefList>(json.Text());
     QVERIFY(list && list->Count() > 0);
     for (int i = 0; i < list->Count(); ++i) {
         const TColumnColorDef &def = *list->Item(i);
@@ -97,20 +106,19 @@ void CheckGridColours(const TJsonText &json, const MemTable *table, const QStrin
     }
 }
 
-TJsonText Strings(const std::vector<QString> &values)
+Arg<TStringArray> Strings(const std::vector<QString> &values)
 {
-    TStringArray a;
-    a.Values = values;
-    return TJsonText(ContractJson::Write(&a));
+    auto a = std::make_shared<TStringArray>();
+    a->Values = values;
+    return {a};
 }
 
 // A card-index filter for one document kind and the given sales channels.
-TJsonText KindAndChannels(qint32 kind, const std::vector<qint32> &channels)
+Arg<TKarteiFilterList> KindAndChannels(qint32 kind, const std::vector<qint32> &channels)
 {
     TRObjArray<TKarteiTypenFilter> typen;
     typen.Append(TKarteiTypenFilter::CreateFrom(kind, {}));
-    return TJsonText(
-            ContractJson::Write(TKarteiFilterList::CreateFrom(typen, channels, {}, {}).get()));
+    return {TKarteiFilterList::CreateFrom(typen, channels, {}, {})};
 }
 } // namespace
 
@@ -137,10 +145,10 @@ double tst_AuswertungMethodsDMClient::CardIndexBrutto(double von, double bis,
 
 double tst_AuswertungMethodsDMClient::CardIndexSum(const char *column, double von, double bis,
                                                    const std::vector<qint32> &filialen,
-                                                   const TJsonText &filter)
+                                                   const TKarteiFilterList *filter)
 {
-    auto sums = Api()->KarteiSummen(0, -1, von, bis, filter, Ints(filialen), TJsonText(), false, 0,
-                                    true);
+    auto sums
+            = Api()->KarteiSummen(0, -1, von, bis, filter, Ints(filialen), nullptr, false, 0, true);
     [&] {
         QCOMPARE(sums->RecordCount(), 1);
     }();
@@ -306,8 +314,8 @@ void tst_AuswertungMethodsDMClient::cardIndexPagesUntilNoMoreResults()
     bool more = true;
     for (int page = 1; more; ++page) {
         QVERIFY(page < 10);
-        auto t = Api()->KarteiPosition(0, -1, TJsonText(), page, 5, day, day + 1, TJsonText(),
-                                       Ints({}), 0, true, more, TJsonText());
+        auto t = Api()->KarteiPosition(0, -1, nullptr, page, 5, day, day + 1, nullptr, Ints({}), 0,
+                                       true, more, nullptr);
         sizes << t->RecordCount();
         for (t->First(); !t->Eof(); t->Next()) {
             QVERIFY(t->FieldByName("redatzeit").AsDateTime() >= day);
@@ -330,8 +338,7 @@ void tst_AuswertungMethodsDMClient::salespersonSumsAddUpToTheCardIndexSum()
     QCOMPARE(sum, kBrutto2025[0] + kBrutto2025[2]);
     QCOMPARE(CardIndexBrutto(kJan2025, kJan2026, {1, 3}), sum);
 
-    auto geo = Api()->KundenGeoPosition(0, -1, kJan2025, kJan2026, TJsonText(), Ints({}),
-                                        TJsonText());
+    auto geo = Api()->KundenGeoPosition(0, -1, kJan2025, kJan2026, nullptr, Ints({}), nullptr);
     QCOMPARE(geo->RecordCount(), 8);
     QVERIFY(geo->FieldByName("latitude").AsFloat() > 53);
 }
@@ -339,9 +346,8 @@ void tst_AuswertungMethodsDMClient::salespersonSumsAddUpToTheCardIndexSum()
 void tst_AuswertungMethodsDMClient::analysisResultAndChartReadAsContracts()
 {
     // All makes of all branches in 2025: the chart's bars add up to the year's turnover.
-    const TJsonText json = Api()->Fabrikat(0, -1, 1, Ints({}), Ints({}), 0, -1, kJan2025, kJan2026,
-                                           kJan2024, kJan2025, true);
-    auto result = ContractJson::Read<TAuswResult>(json.Text());
+    auto result = Api()->Fabrikat(0, -1, 1, Ints({}), Ints({}), 0, -1, kJan2025, kJan2026, kJan2024,
+                                  kJan2025, true);
     QCOMPARE(int(result->DataSets.size()), 1);
     const TAuswDataSet &ds = *result->DataSets[0];
     QCOMPARE(int(ds.Charts.size()), 1);
@@ -354,8 +360,7 @@ void tst_AuswertungMethodsDMClient::analysisResultAndChartReadAsContracts()
     QCOMPARE(int(ds.Tables[0]->Rows.size()), 6);            // caption row and five makes
     QCOMPARE(int(ds.Tables[0]->Rows[0]->Fields.size()), 6); // with gross profit
 
-    auto history = ContractJson::Read<TChartData>(
-            Api()->UmsatzHistorieChart(9, 1, 0, 0, kJan2026 - 1).Text());
+    auto history = Api()->UmsatzHistorieChart(9, 1, 0, 0, kJan2026 - 1);
     QCOMPARE(int(history->XLabels.size()), 12);
     QCOMPARE(int(history->SeriesList.size()), 1);
     QCOMPARE(int(history->SeriesList[0]->Values.size()), 12);
@@ -365,8 +370,7 @@ void tst_AuswertungMethodsDMClient::analysisResultAndChartReadAsContracts()
 void tst_AuswertungMethodsDMClient::groupAnalysesHonourTheirFiltersAndSort()
 {
     // The bars of an analysis's chart by label.
-    auto bars = [](const TJsonText &json) {
-        auto result = ContractJson::Read<TAuswResult>(json.Text());
+    auto bars = [](std::unique_ptr<TAuswResult> result) {
         const TChartData &chart = *result->DataSets[0]->Charts[0];
         std::map<QString, double> out;
         for (size_t i = 0; i < chart.XLabels.size(); ++i)
@@ -383,8 +387,7 @@ void tst_AuswertungMethodsDMClient::groupAnalysesHonourTheirFiltersAndSort()
 
     // Only the online channel: the card index with the same channel gives the same turnover.
     TRObjArray<TKarteiTypenFilter> noKinds;
-    const TJsonText online(
-            ContractJson::Write(TKarteiFilterList::CreateFrom(noKinds, {2}, {}, {}).get()));
+    const Arg<TKarteiFilterList> online{TKarteiFilterList::CreateFrom(noKinds, {2}, {}, {})};
     const double onlineBrutto = CardIndexSum("brutto", von, bis, {}, online);
     QVERIFY(onlineBrutto < CardIndexSum("brutto", von, bis, {}));
     QCOMPARE(total(bars(Api()->Umsatzuebersicht(0, -1, 1, Ints({}), Ints({}), von, bis))),
@@ -393,12 +396,12 @@ void tst_AuswertungMethodsDMClient::groupAnalysesHonourTheirFiltersAndSort()
              onlineBrutto);
 
     // By weekday (switch 1) every day is a bar; ticking Monday and Tuesday keeps those bars.
-    const auto week = bars(
-            Api()->Frequenz(0, -1, 1, Ints({}), Ints({}), 1, von, bis, TJsonText(), TJsonText()));
+    const auto week
+            = bars(Api()->Frequenz(0, -1, 1, Ints({}), Ints({}), 1, von, bis, nullptr, nullptr));
     QCOMPARE(int(week.size()), 7);
     QCOMPARE(total(week), CardIndexSum("brutto", von, bis, {}));
     const auto monTue = bars(Api()->Frequenz(0, -1, 1, Ints({}), Ints({}), 1, von, bis,
-                                             Strings({"1", "2"}), TJsonText()));
+                                             Strings({"1", "2"}), nullptr));
     QCOMPARE(monTue, (std::map<QString, double>{{"1", week.at("1")}, {"2", week.at("2")}}));
     // The make analysis keeps the first makes of the chosen sort (0 turnover, 1 quantity), as the
     // make sums ordered the same way (0 gross, 2 quantity).
@@ -408,10 +411,8 @@ void tst_AuswertungMethodsDMClient::groupAnalysesHonourTheirFiltersAndSort()
         QStringList expected, got;
         for (sums->First(); !sums->Eof(); sums->Next())
             expected << sums->FieldByName("fabrikat").AsString();
-        auto result = ContractJson::Read<TAuswResult>(
-                Api()->Fabrikat(0, -1, 1, Ints({}), Ints({}), 2, sort, von, bis, von - kVjShift,
-                                bis - kVjShift, false)
-                        .Text());
+        auto result = Api()->Fabrikat(0, -1, 1, Ints({}), Ints({}), 2, sort, von, bis,
+                                      von - kVjShift, bis - kVjShift, false);
         const auto &rows = result->DataSets[0]->Tables[0]->Rows;
         for (size_t i = 1; i < rows.size(); ++i)
             got << rows[i]->Fields[0].Caption;
@@ -419,7 +420,7 @@ void tst_AuswertungMethodsDMClient::groupAnalysesHonourTheirFiltersAndSort()
     }
     // The salesperson analysis with the model "Lumina" (code 4 of its model list) ticked covers
     // that make's turnover only.
-    auto models = ContractJson::Read<TKeyValueList>(Api()->ComboItems("GAVPM").Text());
+    auto models = Api()->ComboItems("GAVPM");
     QCOMPARE(models->Values[3]->Key, QStringLiteral("Lumina"));
     std::unique_ptr<MemTable> g;
     auto makes = Api()->FabrikatZeitraumSummen(0, -1, 1, 0, 50, von, bis, 3, g);
@@ -432,15 +433,15 @@ void tst_AuswertungMethodsDMClient::groupAnalysesHonourTheirFiltersAndSort()
                                          Ints({models->Values[3]->Value.toInt()}), false))),
              lumina);
     // By hour, ticking one hour keeps one bar.
-    const auto nine = bars(Api()->Frequenz(0, -1, 1, Ints({}), Ints({}), 0, von, bis, TJsonText(),
-                                           Strings({"9"})));
+    const auto nine = bars(
+            Api()->Frequenz(0, -1, 1, Ints({}), Ints({}), 0, von, bis, nullptr, Strings({"9"})));
     QCOMPARE(int(nine.size()), 1);
     QVERIFY(nine.count("9"));
 }
 
 void tst_AuswertungMethodsDMClient::comboItemsAndPlans()
 {
-    auto hours = ContractJson::Read<TKeyValueList>(Api()->ComboItems("GAFIH").Text());
+    auto hours = Api()->ComboItems("GAFIH");
     QCOMPARE(int(hours->Values.size()), 10);
     QCOMPARE(hours->Values.front()->Value, QStringLiteral("9"));
     auto plans = Api()->Plans();
@@ -450,10 +451,10 @@ void tst_AuswertungMethodsDMClient::comboItemsAndPlans()
 
 void tst_AuswertungMethodsDMClient::branchOverviewIsAWellFormedDataPacket()
 {
-    TJsonText gridColor(QByteArray("x"));
+    auto gridColor = std::make_unique<TColumnColorDefList>();
     const QString xml = Api()->FilialanalyseFilialuebersicht(
             kJan2025, kJan2026 - 1, 0, Ints({}), Ints({}), Ints({}), 7, 0, 0, gridColor);
-    QVERIFY(!gridColor.IsNull());
+    QVERIFY(gridColor);
     QXmlStreamReader r(xml);
     QStringList fields;
     int rows = 0;
@@ -472,9 +473,8 @@ void tst_AuswertungMethodsDMClient::branchOverviewIsAWellFormedDataPacket()
     QVERIFY2(!r.hasError(), qPrintable(r.errorString()));
     QVERIFY(fields.contains("isfiliale") && fields.contains("filialenr"));
     // Only the branch rows are coloured, not the company's total row.
-    CheckGridColours(gridColor, nullptr, fields);
-    auto colours = ContractJson::Read<TColumnColorDefList>(gridColor.Text());
-    for (const auto &def : colours->Values)
+    CheckGridColours(gridColor.get(), nullptr, fields);
+    for (const auto &def : gridColor->Values)
         QCOMPARE(def->MasterField, QStringLiteral("isfiliale"));
     QCOMPARE(rows, 4);
     QCOMPARE(branches, company);
@@ -533,17 +533,17 @@ void tst_AuswertungMethodsDMClient::badInputIsAGermanServerError()
         else if (which == 3)
             Api()->PlanvergleichChart(0, -1, 99, kJan2025, kJan2026);
         else if (which == 4)
-            Api()->Untergeordnete(0, -1, 1, Ints({}), Ints({}), 0, 0, "x", "1", TJsonText());
+            Api()->Untergeordnete(0, -1, 1, Ints({}), Ints({}), 0, 0, "x", "1", nullptr);
         else if (which == 5)
             Api()->Abverkaufsquote(1, 0, 0, 9);
         else if (which == 6)
             Api()->RangListen(4711, 0, 3, 3, 1000000, 1);
         else if (which == 7)
-            Api()->Umsatzvergleich(-1, 0, -1, Ints({}), Ints({}), TJsonText(), kJan2025, kJan2026,
+            Api()->Umsatzvergleich(-1, 0, -1, Ints({}), Ints({}), nullptr, kJan2025, kJan2026,
                                    kJan2025 + 100, kJan2025 + 200);
         else
-            Api()->KarteiPosition(0, -1, TJsonText(), 0, 100, kJan2025, kJan2026, TJsonText(),
-                                  Ints({}), 0, true, more, TJsonText());
+            Api()->KarteiPosition(0, -1, nullptr, 0, 100, kJan2025, kJan2026, nullptr, Ints({}), 0,
+                                  true, more, nullptr);
         QFAIL("no error");
     } catch (const EDSRestProtocolError &e) {
         QCOMPARE(e.Status(), 500);
@@ -568,9 +568,10 @@ void tst_AuswertungMethodsDMClient::turnoverFiguresAddUpToTheCardIndexSums()
 {
     QFETCH(int, which);
     QFETCH(bool, filtered);
-    const TJsonText filter = filtered ? KindAndChannels(0, {2}) : TJsonText();
+    const Arg<TKarteiFilterList> filter
+            = filtered ? KindAndChannels(0, {2}) : Arg<TKarteiFilterList>{};
     const int art = filtered ? 0 : -1;
-    const TJsonText vk = filtered ? Ints({2}) : Ints({});
+    const Arg<TIntegerArray> vk = filtered ? Ints({2}) : Ints({});
     const double total = CardIndexSum("brutto", kJan2025, kJan2026, {}, filter);
     QVERIFY(total > 0);
     std::unique_ptr<MemTable> t;
@@ -623,11 +624,11 @@ void tst_AuswertungMethodsDMClient::branchAnalysisGridsAgreeWithTheCardIndex()
     const double brutto = CardIndexSum("brutto", from, to + 1, {1, 2});
     const double bruttoVj = CardIndexSum("brutto", from - kVjShift, to + 1 - kVjShift, {1, 2});
     std::unique_ptr<MemTable> qsum;
-    TJsonText gridColor;
+    std::unique_ptr<TColumnColorDefList> gridColor;
     auto days = Api()->FilialanalyseTagesumsatz(from, to, Ints({}), Ints({}), Ints({1, 2}), 0, qsum,
                                                 gridColor);
     // Both out parameters come back, each of its own kind, before the result.
-    QVERIFY(qsum && !gridColor.IsNull());
+    QVERIFY(qsum && gridColor);
     QCOMPARE(days->RecordCount(), 31);
     QVERIFY_NEAR(Sum(*days, "brutto"), brutto);
     QVERIFY_NEAR(Sum(*days, "bruttovj"), bruttoVj);
@@ -636,7 +637,7 @@ void tst_AuswertungMethodsDMClient::branchAnalysisGridsAgreeWithTheCardIndex()
     days->Last();
     QVERIFY_NEAR(days->FieldByName("bruttokum").AsFloat(), brutto);
     QCOMPARE(days->FieldByName("datum").AsDateTime(), to);
-    CheckGridColours(gridColor, days.get());
+    CheckGridColours(gridColor.get(), days.get());
 
     // The ranking holds every branch with the card index's net turnover and ranks 1 to 3.
     auto ranking
@@ -648,7 +649,7 @@ void tst_AuswertungMethodsDMClient::branchAnalysisGridsAgreeWithTheCardIndex()
         ranks << ranking->FieldByName("nettorg").AsInteger();
     std::sort(ranks.begin(), ranks.end());
     QCOMPARE(ranks, (QList<int>{1, 2, 3}));
-    CheckGridColours(gridColor, ranking.get());
+    CheckGridColours(gridColor.get(), ranking.get());
 
     // Net per business area of branch 2 adds up to the branch's net; no potential is negative.
     auto potential = Api()->FilialanalysePotenzialanalyse(from, to, 1, Ints({}), Ints({}), Ints({}),
@@ -657,7 +658,7 @@ void tst_AuswertungMethodsDMClient::branchAnalysisGridsAgreeWithTheCardIndex()
     QVERIFY_NEAR(Sum(*potential, "wert"), CardIndexSum("netto", from, to + 1, {2}));
     for (potential->First(); !potential->Eof(); potential->Next())
         QVERIFY(potential->FieldByName("potenzial").AsFloat() >= 0);
-    CheckGridColours(gridColor, potential.get());
+    CheckGridColours(gridColor.get(), potential.get());
 }
 
 void tst_AuswertungMethodsDMClient::planAndPeriodChartsAgreeWithThePeriodSums()
@@ -723,13 +724,13 @@ void tst_AuswertungMethodsDMClient::stockChartsAgreeWithTheArticleStatistics()
     }
     QCOMPARE(Sum(*Api()->PreisgruppenBestandsabweichung(0, 1, 1, 3, 60), "gesamt"), bestand);
 
-    auto ages = Api()->AlterstrukturGruppeMenge(1, 1, 1, TJsonText());
+    auto ages = Api()->AlterstrukturGruppeMenge(1, 1, 1, nullptr);
     QCOMPARE(ages->RecordCount(), 4);
     QCOMPARE(Sum(*ages, "menge"), bestand);
     QVERIFY_NEAR(Sum(*ages, "proz"), 100.0);
     ages->First();
     QVERIFY(!ages->FieldByName("caption").AsString().isEmpty());
-    QCOMPARE(Sum(*Api()->AlterstrukturUnterGruppeMenge(1, 1, 1, TJsonText()), "menge"), bestand);
+    QCOMPARE(Sum(*Api()->AlterstrukturUnterGruppeMenge(1, 1, 1, nullptr), "menge"), bestand);
 
     // The filtered statistics keep only the articles with the ticked figures: in branch 3 some
     // articles have no stock available.
@@ -763,12 +764,11 @@ void tst_AuswertungMethodsDMClient::articleFiguresAgreeWithTheStatistics()
 
     // Outputs in order: the turnover (a number), then the range (a nullable contract).
     double umschlag = -1;
-    TJsonText reichweite;
+    std::unique_ptr<TNullableDouble> reichweite;
     Api()->LagerumschlagReichweite(9, 0, 0, 3, umschlag, reichweite);
     QVERIFY_NEAR(umschlag, menge * 365 / 90 / bestand);
-    auto range = ContractJson::Read<TNullableDouble>(reichweite.Text());
-    QVERIFY(range && !range->fisnull);
-    QVERIFY_NEAR(range->fvalue, bestand / (menge / 90 * 30));
+    QVERIFY(reichweite && !reichweite->fisnull);
+    QVERIFY_NEAR(reichweite->fvalue, bestand / (menge / 90 * 30));
 
     // Strength in the goods group (statistics group 3) against the group's articles.
     auto strength = Api()->ArtikelRStaerkeUmsatzanteilGesamtanzahl(9, 0, 0, 3, 3);
@@ -794,17 +794,14 @@ void tst_AuswertungMethodsDMClient::articleFiguresAgreeWithTheStatistics()
 
 void tst_AuswertungMethodsDMClient::ageStructureResultHasNameAndFigureTablesThatDrillDown()
 {
-    auto read = [](const TJsonText &json) {
-        return ContractJson::Read<TAuswResult>(json.Text());
-    };
     // The total stock of a result: the "Gesamt" cells of the figure table (after the classes).
     auto total = [](const TAuswTable &figures, int row) {
         const auto &fields = figures.Rows[size_t(row)]->Fields;
         return fields[4].Caption.toDouble();
     };
-    const double allStock = Sum(*Api()->AlterstrukturGruppeMenge(0, -1, 0, TJsonText()), "menge");
+    const double allStock = Sum(*Api()->AlterstrukturGruppeMenge(0, -1, 0, nullptr), "menge");
 
-    auto result = read(Api()->Gewaehlte(0, -1, 1, Ints({}), Ints({}), TJsonText(), true));
+    auto result = Api()->Gewaehlte(0, -1, 1, Ints({}), Ints({}), nullptr, true);
     QCOMPARE(int(result->DataSets.size()), 2); // by business area, then by branch
     const TAuswDataSet &ds = *result->DataSets[0];
     QCOMPARE(int(ds.Tables.size()), 2);
@@ -836,9 +833,9 @@ void tst_AuswertungMethodsDMClient::ageStructureResultHasNameAndFigureTablesThat
         QCOMPARE(int(row.Properties.size()), 2);
         QCOMPARE(row.Properties[0]->Value, QString::number(level));
         const double rowTotal = total(*d.Tables[1], 1);
-        auto below = read(Api()->Untergeordnete(0, -1, 1, Ints({}), Ints({}), 0, 0,
-                                                row.Properties[0]->Value, row.Properties[1]->Value,
-                                                TJsonText()));
+        auto below = Api()->Untergeordnete(0, -1, 1, Ints({}), Ints({}), 0, 0,
+                                           row.Properties[0]->Value, row.Properties[1]->Value,
+                                           nullptr);
         const TAuswTable &figs = *below->DataSets[0]->Tables[1];
         QVERIFY(figs.Rows.size() > 1);
         double sum = 0;
@@ -857,8 +854,7 @@ void tst_AuswertungMethodsDMClient::ageStructureResultHasNameAndFigureTablesThat
     for (makes->First(); !makes->Eof(); makes->Next())
         if (makes->FieldByName("name").AsString() == u"Lumina")
             lumina = makes->FieldByName("bestand").AsFloat();
-    auto filtered
-            = read(Api()->Gewaehlte(0, -1, 1, Ints({}), Ints({}), Strings({"Lumina"}), false));
+    auto filtered = Api()->Gewaehlte(0, -1, 1, Ints({}), Ints({}), Strings({"Lumina"}), false);
     const TAuswTable &onlyLumina = *filtered->DataSets[0]->Tables[1];
     QCOMPARE(int(onlyLumina.Rows.size()), 2); // caption row and "Elektro"
     QCOMPARE(total(onlyLumina, 1), lumina);
@@ -867,7 +863,7 @@ void tst_AuswertungMethodsDMClient::ageStructureResultHasNameAndFigureTablesThat
 void tst_AuswertungMethodsDMClient::emptyPeriodGivesZerosNotErrors()
 {
     const double from = kJan2026 + 1000, to = from + 30;
-    QCOMPARE(Api()->Umsatzvergleich(-1, 0, -1, Ints({}), Ints({}), TJsonText(), from, to,
+    QCOMPARE(Api()->Umsatzvergleich(-1, 0, -1, Ints({}), Ints({}), nullptr, from, to,
                                     from - kVjShift * 10, to - kVjShift * 10)
                      ->RecordCount(),
              0);
@@ -876,7 +872,7 @@ void tst_AuswertungMethodsDMClient::emptyPeriodGivesZerosNotErrors()
     QCOMPARE(branches->RecordCount(), 3);
     QCOMPARE(Sum(*branches, "umsatz_fil"), 0.0);
     std::unique_ptr<MemTable> qsum;
-    TJsonText gridColor;
+    std::unique_ptr<TColumnColorDefList> gridColor;
     auto days = Api()->FilialanalyseTagesumsatz(from, to - 1, Ints({}), Ints({}), Ints({}), 0, qsum,
                                                 gridColor);
     QCOMPARE(days->RecordCount(), 30);
@@ -894,12 +890,12 @@ void tst_AuswertungMethodsDMClient::searchChoosersAgreeWithTheStatisticsAndHonou
     // Branch 2, 60 days: price bands and shelves split the same net turnover.
     const double numsatz = Sum(*Api()->Artikelstatistiken(0, -1, 2147483647, 2, 2, 1), "numsatz");
     QVERIFY(numsatz > 0);
-    auto bands = Api()->Preisgruppen2(2, 2, TJsonText());
+    auto bands = Api()->Preisgruppen2(2, 2, nullptr);
     QCOMPARE(bands->RecordCount(), 4);
     QVERIFY_NEAR(Sum(*bands, "numsatz"), numsatz);
     bands->First();
     QVERIFY(bands->FieldByName("bis").AsFloat() > bands->FieldByName("von").AsFloat());
-    auto shelves = Api()->Regalauswertung(2, 2, 0, TJsonText());
+    auto shelves = Api()->Regalauswertung(2, 2, 0, nullptr);
     QCOMPARE(shelves->RecordCount(), 3);
     QVERIFY_NEAR(Sum(*shelves, "numsatz"), numsatz);
     // Ordered by net turnover, largest first.
@@ -908,7 +904,7 @@ void tst_AuswertungMethodsDMClient::searchChoosersAgreeWithTheStatisticsAndHonou
 
     TSearchArtikelSpecialFields pars;
     pars.AddFabrikat("Vistar");
-    const TJsonText vistar(ContractJson::Write(&pars));
+    const TSearchArtikelSpecialFields *vistar = &pars;
     double vistarMenge = 0;
     auto makes = Api()->FabrikatVMengeBestand(0, -1, 2, 2);
     for (makes->First(); !makes->Eof(); makes->Next())

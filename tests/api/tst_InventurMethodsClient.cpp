@@ -23,6 +23,7 @@ private Q_SLOTS:
     void scanListChangesShowInLaterReads();
     void searchEan_data();
     void searchEan();
+    void searchEanThatFailsLeavesNoEarlierFind();
     void scanListByShelf();
     void linesInBulkGoInAndOutWhole();
     void cardIndexPagesAndRange();
@@ -127,6 +128,22 @@ void tst_InventurMethodsClient::searchEan()
     QCOMPARE(e, eanFound);
 }
 
+void tst_InventurMethodsClient::searchEanThatFailsLeavesNoEarlierFind()
+{
+    // The goods-issue check reads the outputs after a failed look-up too; an earlier find must
+    // not show through as the answer for the new code.
+    int artnr = 100050;
+    bool sernrrequired = true;
+    QString eanFound = QStringLiteral("4000000495950");
+    fserver->AddFault({{"method", "SearchEAN"}, {"status", 500}});
+    QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError,
+                             fmodule->GetInventurMethodsDMClient()->SearchEAN(
+                                     "4000000115838", artnr, sernrrequired, eanFound));
+    QCOMPARE(artnr, 0);
+    QCOMPARE(sernrrequired, false);
+    QCOMPARE(eanFound, QString());
+}
+
 void tst_InventurMethodsClient::scanListByShelf()
 {
     TInventurMethodsDMClient *inv = fmodule->GetInventurMethodsDMClient();
@@ -226,13 +243,12 @@ void tst_InventurMethodsClient::cardIndexTreeAndTotals()
             out << QStringLiteral("%1 %2").arg(n.nr).arg(n.text);
         return out;
     };
-    auto areas = ContractJson::Read<TVerkaufKarteiBaumEbene>(k->Baum(QString(), 0, 0).Text());
+    auto areas = k->Baum(QString(), 0, 0);
     QCOMPARE(texts(*areas),
              QStringList({"1 Unterhaltungselektronik", "2 Computer & Zubehör", "3 Haushalt"}));
-    auto below = ContractJson::Read<TVerkaufKarteiBaumEbene>(k->Baum(QString(), 2, 21).Text());
+    auto below = k->Baum(QString(), 2, 21);
     QCOMPARE(texts(*below), QStringList({"211 Kabel", "212 Eingabegeräte"}));
-    QVERIFY(ContractJson::Read<TVerkaufKarteiBaumEbene>(k->Baum(QString(), 3, 999).Text())
-                    ->items.empty());
+    QVERIFY(k->Baum(QString(), 3, 999)->items.empty());
 
     // The totals of a level agree with the rows that Tabelle lists for it.
     bool more = false;
@@ -243,13 +259,13 @@ void tst_InventurMethodsClient::cardIndexTreeAndTotals()
         umsatz += rows->FieldByName("umsatz").AsFloat();
     }
     const QLocale german(QLocale::German, QLocale::Germany);
-    auto sums = ContractJson::Read<TVerkaufKarteiSummenData>(k->Summen(QString(), 2, 21).Text());
+    auto sums = k->Summen(QString(), 2, 21);
     QCOMPARE(sums->Kategorie, std::vector<QString>({"Menge", "Umsatz"}));
     QCOMPARE(sums->Werte, std::vector<QString>({german.toString(menge, 'f', 0),
                                                 german.toString(umsatz, 'f', 2)}));
     QCOMPARE(sums->items.size(), size_t(3)); // one row per month
     QCOMPARE(sums->items.front().front(), QStringLiteral("2025-10"));
-    auto all = ContractJson::Read<TVerkaufKarteiSummenData>(k->Summen(QString(), 0, 0).Text());
+    auto all = k->Summen(QString(), 0, 0);
     QCOMPARE(all->Werte.front(), QStringLiteral("2.700"));
 
     QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError, k->Baum(QString(), 4, 0));

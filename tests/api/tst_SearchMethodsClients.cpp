@@ -3,6 +3,7 @@
 #include "datasnap/ContractJson.h"
 #include "datasnap/RestErrors.h"
 #include "platform/MemTable.h"
+#include "shared/FeatureSearchShared.h"
 #include "shared/KriteriumAndSort.h"
 #include "shared/SearchArtikelSpecialFields.h"
 #include "shared/SearchKundeSpecialFields.h"
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void refusedRequests_data();
     void refusedRequests();
     void declarations();
+    void failedCallLeavesNoEarlierOutputs();
     void methodTables_data();
     void methodTables();
 
@@ -145,13 +147,14 @@ void tst_SearchMethodsClients::articleFilterSortAndColumnArriveAsSent()
                   QStringLiteral("rang"));
     TArtikelOrderBy orderby;
     orderby.Add(TArtikelOrderByField::aobbrutto, true);
-    const TJsonText parsJson(ContractJson::Write(&pars));
-    const TJsonText addJson(ContractJson::Write(&addfields));
-    const TJsonText orderJson(ContractJson::Write(&orderby));
+    // What the server must receive: each object in its contract JSON form.
+    const QByteArray parsJson = ContractJson::Write(&pars);
+    const QByteArray addJson = ContractJson::Write(&addfields);
+    const QByteArray orderJson = ContractJson::Write(&orderby);
 
     bool more = true;
     std::unique_ptr<MemTable> t = fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel(
-            "artbez", "kabel", parsJson, addJson, orderJson, 200, 1, more);
+            "artbez", "kabel", &pars, &addfields, &orderby, 200, 1, more);
     QVERIFY(!more);
     QVERIFY(t->RecordCount() > 3);
     double previous = 1e9;
@@ -167,19 +170,18 @@ void tst_SearchMethodsClients::articleFilterSortAndColumnArriveAsSent()
     const QJsonArray inputs = InputsOf(*fserver, "SearchArtikel");
     QCOMPARE(inputs.at(0).toString(), QStringLiteral("artbez"));
     QCOMPARE(inputs.at(1).toString(), QStringLiteral("kabel"));
-    QCOMPARE(inputs.at(2).toString().toUtf8(), parsJson.Text());
-    QCOMPARE(inputs.at(3).toString().toUtf8(), addJson.Text());
-    QCOMPARE(inputs.at(4).toString().toUtf8(), orderJson.Text());
+    QCOMPARE(inputs.at(2).toString().toUtf8(), parsJson);
+    QCOMPARE(inputs.at(3).toString().toUtf8(), addJson);
+    QCOMPARE(inputs.at(4).toString().toUtf8(), orderJson);
 }
 
 void tst_SearchMethodsClients::customerSortArrivesAsSent()
 {
     TKundeOrderBy orderby;
     orderby.orderbyitems.emplace_back(TKundeOrderByField::kobname, true);
-    const TJsonText orderJson(ContractJson::Write(&orderby));
     bool more = false;
     std::unique_ptr<MemTable> t = fmodule->GetSearchKundeMethodsDMClient()->SearchKunde(
-            "ort", "Lüb", orderJson, 20, 1, more);
+            "ort", "Lüb", &orderby, 20, 1, more);
     QVERIFY(more);
     QCOMPARE(t->RecordCount(), 20);
     QString previous = QStringLiteral("\uffff");
@@ -191,20 +193,20 @@ void tst_SearchMethodsClients::customerSortArrivesAsSent()
                                    "telefon1", "liefersperre2", "email", "firma", "mobiltel"})
             QVERIFY2(t->FindField(QLatin1String(column)), column);
     }
-    QCOMPARE(InputsOf(*fserver, "SearchKunde").at(2).toString().toUtf8(), orderJson.Text());
+    QCOMPARE(InputsOf(*fserver, "SearchKunde").at(2).toString().toUtf8(),
+             ContractJson::Write(&orderby));
 }
 
 void tst_SearchMethodsClients::criteriaEanTransformAndHints()
 {
     TSearchArtikelMethodsDMClient *art = fmodule->GetSearchArtikelMethodsDMClient();
-    std::unique_ptr<TKriteriumList> list
-            = ContractJson::Read<TKriteriumList>(art->GetKriteriumList().Text());
+    std::unique_ptr<TKriteriumList> list = art->GetKriteriumList();
     QVERIFY(list);
     QCOMPARE(list->items.size(), size_t(4));
     QCOMPARE(list->items[2].id, QStringLiteral("ean"));
     QCOMPARE(list->items[2].name, QStringLiteral("EAN"));
-    std::unique_ptr<TKriteriumList> kunden = ContractJson::Read<TKriteriumList>(
-            fmodule->GetSearchKundeMethodsDMClient()->GetKriteriumList().Text());
+    std::unique_ptr<TKriteriumList> kunden
+            = fmodule->GetSearchKundeMethodsDMClient()->GetKriteriumList();
     QCOMPARE(kunden->items.front().id, QStringLiteral("name"));
 
     // The criterion id found in the list selects the search; the EAN transformation takes the
@@ -272,18 +274,18 @@ void tst_SearchMethodsClients::featureSearchAndPriceRange()
 {
     TSearchArtikelMethodsDMClient *art = fmodule->GetSearchArtikelMethodsDMClient();
     bool more = true;
-    TJsonText features(QByteArrayLiteral("{}"));
+    auto features = std::make_unique<TFeatureSearchResult>();
     auto t = art->FeatureSearch({}, 3, 2111, {}, {}, {}, {}, 100, 1, more, features);
     QVERIFY(t->RecordCount() > 0);
     QVERIFY(!more);
     for (t->First(); !t->Eof(); t->Next())
         QCOMPARE(t->FieldByName("gruppe").AsInteger(), 2111);
-    QVERIFY(features.IsNull());
+    QVERIFY(!features);
 
     TSearchArtikelSpecialFields pars;
     pars.Add(TSearchArtikelFloatField::saifGruppe, TCompareType::ctEqual, 2111);
     double min = 0, max = 0;
-    art->MinMaxPrize(TJsonText(ContractJson::Write(&pars)), min, max);
+    art->MinMaxPrize(&pars, min, max);
     double lo = 1e9, hi = 0;
     for (t->First(); !t->Eof(); t->Next()) {
         lo = qMin(lo, t->FieldByName("brutto").AsFloat());
@@ -329,7 +331,6 @@ void tst_SearchMethodsClients::refusedRequests()
     QFETCH(QString, error);
     TArtikelOrderBy orderby;
     orderby.Add(TArtikelOrderByField::aobaltersklasse, false);
-    const TJsonText sort(ContractJson::Write(&orderby));
     bool more = false;
     try {
         switch (call) {
@@ -341,7 +342,8 @@ void tst_SearchMethodsClients::refusedRequests()
             fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel2({}, {}, {}, 200, 0, more);
             break;
         case 2:
-            fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel2({}, {}, sort, 200, 1, more);
+            fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel2({}, {}, &orderby, 200, 1,
+                                                                       more);
             break;
         case 3:
             fmodule->GetGBereichMethodsDMClient()->GetGruppenStamm(4, 0);
@@ -373,6 +375,28 @@ void tst_SearchMethodsClients::declarations()
             QCOMPARE(m->verb, DSVerbRule(*m));
             QCOMPARE(m->effect, DSEffect::ReadsOnly);
         }
+    }
+}
+
+void tst_SearchMethodsClients::failedCallLeavesNoEarlierOutputs()
+{
+    // A caller that reads the hints after a failed call must not see those of an earlier one.
+    for (const char *serverClass : {"TSearchArtikelMethodsDM", "TSearchKundeMethodsDM"}) {
+        fserver->AddFault({{"class", serverClass}, {"method", "GetHints"}, {"status", 500}});
+        QString pred = "alt", hint = "alt", succ = "alt";
+        try {
+            if (qstrcmp(serverClass, "TSearchKundeMethodsDM") == 0)
+                fmodule->GetSearchKundeMethodsDMClient()->GetHints("name", "Mü", 2, pred, hint,
+                                                                   succ);
+            else
+                fmodule->GetSearchArtikelMethodsDMClient()->GetHints("artbez", "Ka", 2, pred, hint,
+                                                                     succ);
+            QFAIL("no error");
+        } catch (const EDSRestProtocolError &e) {
+            QCOMPARE(e.Status(), 500);
+        }
+        QCOMPARE(QStringList({pred, hint, succ}), QStringList({"", "", ""}));
+        init();
     }
 }
 

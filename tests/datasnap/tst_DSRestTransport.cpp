@@ -16,6 +16,7 @@ using namespace DSDecl;
 const DSMethod kEcho{"TTestMethods", "Echo", GET, ReadsOnly, {{"Value", In, Text}, {"", Ret, Text}}};
 const DSMethod kProbe{"TProbe", "Probe", POST, Changes, {{"a", In, Text}, {"b", In, Text}, {"c", In, Json, "TKeyValue"}, {"d", In, Int}, {"e", Out, DateTime}, {"", Ret, Text}}};
 const DSMethod kCount{"TProbe", "Count", POST, Changes, {{"t", In, Table}, {"", Ret, Int}}};
+const DSMethod kBook{"TProbe", "Book", GET, Changes, {{"v", In, Text}, {"", Ret, Text}}};
 // clang-format on
 
 // The smallest proxy: one declared method through the one invoker.
@@ -30,6 +31,7 @@ public:
     }
     // A data set goes in as a pointer the caller keeps.
     int Count(const MemTable *t) { return Invoke<int>(kCount, QString(), t); }
+    QString Book(const QString &v) { return Invoke<QString>(kBook, QString(), v); }
 };
 
 void Configure(TDSRestConnection &c, const QString &protocol, int port)
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void refusedConnectionWasNotSent();
     void postSplitsUrlAndBodyAtTheFirstJsonInput();
     void dataSetInputTravelsInTheTableForm();
+    void changeClosedUnansweredArrivesOnce_data();
+    void changeClosedUnansweredArrivesOnce();
 };
 
 void tst_DSRestTransport::doublesUseTheShortestExactForm_data()
@@ -248,6 +252,98 @@ void tst_DSRestTransport::dataSetInputTravelsInTheTableForm()
              raw.Body().constData());
     QVERIFY(raw.Body().endsWith(R"("filiale":[1,2]}]})"));
     QCOMPARE(table.RecordCount(), 2); // the caller's table is untouched
+}
+
+// A bare server that counts the requests arriving and answers only the first few; every later
+// request is read completely and then its connection closed without a byte of an answer (the
+// server ran it and went away). Answered connections stay open for the next request.
+class TClosingServer : public QObject
+{
+public:
+    explicit TClosingServer(int answered)
+        : fanswered(answered)
+    {
+        fserver.listen(QHostAddress::LocalHost);
+        connect(&fserver, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *socket = fserver.nextPendingConnection();
+            auto buffer = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+                *buffer += socket->readAll();
+                for (;;) {
+                    const qsizetype headerEnd = buffer->indexOf("\r\n\r\n");
+                    if (headerEnd < 0)
+                        return;
+                    const QByteArray head = buffer->left(headerEnd).toLower();
+                    const qsizetype at = head.indexOf("content-length:");
+                    const int length = at < 0 ? 0
+                                              : head.mid(at + 15, head.indexOf('\r', at) - at - 15)
+                                                        .trimmed()
+                                                        .toInt();
+                    if (buffer->size() < headerEnd + 4 + length)
+                        return;
+                    targets.append(buffer->left(buffer->indexOf("\r\n")));
+                    buffer->remove(0, headerEnd + 4 + length);
+                    if (targets.size() > fanswered) {
+                        socket->disconnectFromHost();
+                        return;
+                    }
+                    const QByteArray body = R"({"result":["ok"]})";
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                  "Content-Length: "
+                                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                }
+            });
+        });
+    }
+    int Port() const { return fserver.serverPort(); }
+    int Arrivals(const QByteArray &method) const
+    {
+        return int(std::count_if(targets.begin(), targets.end(),
+                                 [&](const QByteArray &t) { return t.contains(method); }));
+    }
+
+    QList<QByteArray> targets; // request lines, in arrival order
+
+private:
+    QTcpServer fserver;
+    int fanswered;
+};
+
+void tst_DSRestTransport::changeClosedUnansweredArrivesOnce_data()
+{
+    QTest::addColumn<bool>("warmUp"); // a read first leaves a kept-alive connection behind
+    QTest::addColumn<bool>("post");
+    QTest::newRow("GET on a new connection") << false << false;
+    QTest::newRow("GET after a kept-alive read") << true << false;
+    QTest::newRow("POST on a new connection") << false << true;
+    QTest::newRow("POST after a kept-alive read") << true << true;
+}
+
+// An HTTP client may resend a request whose connection closed before any answer byte. For a
+// changing method that would run it twice: it must arrive once and fail as sent.
+void tst_DSRestTransport::changeClosedUnansweredArrivesOnce()
+{
+    QFETCH(bool, warmUp);
+    QFETCH(bool, post);
+    TClosingServer server(warmUp ? 1 : 0);
+    TDSRestConnection connection;
+    Configure(connection, QStringLiteral("http"), server.Port());
+    TEchoClient client(&connection, false);
+    if (warmUp)
+        QCOMPARE(client.Echo(QStringLiteral("x")), QStringLiteral("ok"));
+    try {
+        double e = 0;
+        if (post)
+            client.Probe(QStringLiteral("a"), QStringLiteral("b"), TJsonText::EmptyObject(), 1, e);
+        else
+            client.Book(QStringLiteral("a"));
+        QFAIL("no error");
+    } catch (const EDSRestNetworkError &e) {
+        QVERIFY(e.RequestSent());
+        QVERIFY(!e.MethodReadsOnly());
+        QCOMPARE(e.Kind(), THttpFailure::Closed);
+    }
+    QCOMPARE(server.Arrivals(post ? "Probe" : "Book"), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_DSRestTransport)

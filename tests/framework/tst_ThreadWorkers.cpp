@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <latch>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -190,6 +191,62 @@ private Q_SLOTS:
         gate.count_down();
         QVERIFY(WaitUntil([&] { return journal.Entries().size() == 3; }));
         QCOMPARE(journal.Entries(), (QStringList{"running", "s1", "s2"}));
+    }
+
+    // Three workers become idle in the order c, b, a. Works given one at a time then go to the
+    // worker that has waited longest, and a worker that finishes queues up behind the others:
+    // c, b, a, c. Handing back the most recently idle worker first would run them all on a.
+    void idleWorkersAreReusedInTheOrderTheyBecameIdle()
+    {
+        Farm farm(3);
+        const QStringList names{"a", "b", "c"};
+        std::map<QString, std::thread::id> threadOf;
+        std::mutex mutex;
+        std::latch allRunning(3);
+        std::map<QString, std::unique_ptr<std::latch>> release;
+        std::map<QString, std::unique_ptr<QObject>> owner;
+        for (const QString &name : names) {
+            release[name] = std::make_unique<std::latch>(1);
+            owner[name] = std::make_unique<QObject>();
+            farm.farmer.DoWork(
+                    owner[name].get(),
+                    [&, name] {
+                        {
+                            std::lock_guard guard(mutex);
+                            threadOf[name] = std::this_thread::get_id();
+                        }
+                        allRunning.count_down();
+                        release[name]->wait();
+                    },
+                    name, false);
+        }
+        allRunning.wait();
+        for (const QString &name : {"c", "b", "a"}) {
+            release[name]->count_down();
+            // The worker is back in the idle queue once its work no longer counts as running.
+            QVERIFY(WaitUntil([&] { return !farm.farmer.OwnedActionRunning(owner[name].get()); }));
+        }
+
+        QStringList order;
+        for (int i = 0; i < 4; ++i) {
+            QObject probe;
+            std::thread::id ranOn;
+            std::atomic_bool ran{false};
+            farm.farmer.DoWork(
+                    &probe,
+                    [&] {
+                        ranOn = std::this_thread::get_id();
+                        ran = true;
+                    },
+                    "probe", false);
+            QVERIFY(WaitUntil([&] { return ran && !farm.farmer.OwnedActionRunning(&probe); }));
+            std::lock_guard guard(mutex);
+            for (const auto &[name, id] : threadOf)
+                if (id == ranOn)
+                    order << name;
+        }
+        QCOMPARE(order, (QStringList{"c", "b", "a", "c"}));
+        QCOMPARE(farm.created.load(), 3);
     }
 
     // A work that lets an error escape must not cost the pool its worker.

@@ -136,13 +136,12 @@ void tst_CatalogueGenerator::searchFindsEachMatchOnceInOrder()
 
     TArtikelOrderBy orderby;
     orderby.Add(TArtikelOrderByField::aobbrutto, true);
-    const TJsonText sort(ContractJson::Write(&orderby));
     std::set<int> seen;
     double last = 1e300;
     bool more = true;
     for (int page = 1; more; ++page) {
-        auto t = fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel(QString(), text, {}, {},
-                                                                           sort, 200, page, more);
+        auto t = fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel(
+                QString(), text, nullptr, nullptr, &orderby, 200, page, more);
         for (t->First(); !t->Eof(); t->Next()) {
             QVERIFY(seen.insert(t->FieldByName("artnr").AsInteger()).second);
             QVERIFY(t->FieldByName("brutto").AsFloat() <= last);

@@ -27,6 +27,8 @@ public:
     ~TRefServer();
 
     int Port() const { return fport; }
+    // The server process, for a test that watches its memory.
+    qint64 ProcessId() const { return fprocess->processId(); }
     // "http://127.0.0.1:<port>/<path>" (https with tls).
     QString Address(const QString &path = QStringLiteral("/rrest/velkoradss.dll")) const;
     // The certificate of a TLS server (PEM), for a test that trusts it.
@@ -37,8 +39,9 @@ public:
     // Log entries of one method, oldest first.
     QJsonArray LogOf(const QString &method) const;
     void ClearLog() const;
-    // A fault for the next call(s) of a method: {"class","method","status","body","delayMs",
-    // "drop","malformed","expireSession","times"}.
+    // A fault for the next call(s) of a method: {"class","method","match","status","body",
+    // "delayMs","drop","malformed","expireSession","close":"before"|"after","halfBody","times"}
+    // (docs/ARCHITECTURE.md, the reference server).
     void AddFault(const QJsonObject &fault) const;
     void ClearFaults() const;
     void SetSessionLife(int ms) const;

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "app/frames/WebNavigation.h"
 #include "gui/components/VelkoraFr.h"
 #include "gui/framework/ShellScreens.h"
 
-class QWebEngineProfile;
-class QWebEngineView;
-class TWebPolicyPage;
+namespace WebView {
+class IView;
+}
 
 // Shows a web page (Init) or HTML text from the server (InitHTML) filling the screen. Scripts
 // are switched off for both, nothing is cached, and a link leaves for the system browser only
-// when the user taps it (WebNavigation). GUI thread only.
+// when the user taps it (WebNavigation). The browser engine is loaded with the first of these
+// screens (WebView.h); when it cannot be, the screen says so instead of showing a page.
+// GUI thread only.
 class TWebpageFr : public TVelkoraFr, public IAddressScreen, public IHtmlScreen
 {
     Q_OBJECT
@@ -22,14 +25,17 @@ public:
     void Init(const QString &address) override;
     void InitHTML(const QString &html) override;
 
-    QWebEngineView *Browser() const { return fBrowser; }
+    // The engine's view widget (a QWebEngineView), or null when the engine is missing.
+    QWidget *Browser() const;
 
 private:
     // A link the user tapped: to the system browser; a refusal is shown, not thrown, since it
     // comes from a click inside the page.
     void OpenOutside(const QUrl &url);
+    // False (and the reason shown) when the engine could not be loaded.
+    bool ViewAvailable();
 
-    QWebEngineProfile *fProfile; // owned (child); outlives the page, which is freed first
-    QWebEngineView *fBrowser;
-    TWebPolicyPage *fPage;
+    WebView::IView *fView = nullptr; // owned (child widget)
+    QString fViewError;
+    WebNavigation::TContent fcontent = WebNavigation::TContent::WebPage;
 };

@@ -4,9 +4,9 @@
 #include "framework/Exception.h"
 #include "gui/components/Grids.h"
 #include "gui/components/SmallControls.h"
-#include "gui/framework/ConnectionManager.h"
-#include "gui/framework/DeviceIdentity.h"
 #include "gui/framework/Style.h"
+#include "services/ConnectionManager.h"
+#include "services/DeviceIdentity.h"
 
 #include <QCheckBox>
 #include <QComboBox>

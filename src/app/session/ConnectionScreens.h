@@ -3,7 +3,7 @@
 #include "gui/framework/NewLoginF.h"
 #include "gui/framework/ServicesFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
-#include "gui/framework/WebServiceDM.h"
+#include "services/WebServiceDM.h"
 
 #include <functional>
 #include <vector>

@@ -5,11 +5,11 @@
 #include "framework/Exception.h"
 #include "framework/HelperDebug.h"
 #include "gui/components/Grids.h"
-#include "gui/framework/ConnectionManager.h"
-#include "gui/framework/DeviceIdentity.h"
 #include "gui/framework/Style.h"
-#include "gui/framework/ThreadDM.h"
 #include "platform/MemTable.h"
+#include "services/ConnectionManager.h"
+#include "services/DeviceIdentity.h"
+#include "services/ThreadDM.h"
 #include "shared/CommonDSShared.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "gui/framework/DataSnapAccessDM.h"
 #include "gui/framework/NewLoginF.h"
 #include "gui/framework/ServicesFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
+#include "services/DataSnapAccessDM.h"
 
 #include <functional>
 #include <vector>

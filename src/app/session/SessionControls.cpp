@@ -1,10 +1,10 @@
 #include "app/session/SessionControls.h"
 
 #include "framework/Exception.h"
-#include "gui/framework/ConnectionManager.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/Style.h"
+#include "services/ConnectionManager.h"
 
 #include <QBoxLayout>
 #include <QLabel>

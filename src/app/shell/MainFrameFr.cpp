@@ -8,14 +8,14 @@
 #include "app/shell/TetheringModule.h"
 #include "framework/DayNumber.h"
 #include "gui/framework/CapabilityRules.h"
-#include "gui/framework/ConnectionManager.h"
-#include "gui/framework/DataSnapAccessDM.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/NewLoginF.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/Style.h"
-#include "gui/framework/ThreadDM.h"
+#include "services/ConnectionManager.h"
+#include "services/DataSnapAccessDM.h"
+#include "services/ThreadDM.h"
 #include "shared/CommonDSShared.h"
 
 #include <QListWidget>

@@ -4,11 +4,11 @@
 #include "app/shell/ScreenInit.h"
 #include "app/shell/ShellSettings.h"
 #include "app/shell/ShellStyle.h"
-#include "gui/framework/DataSnapAccessDM.h"
 #include "gui/framework/NewLoginF.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/Style.h"
-#include "gui/framework/ThreadDM.h"
+#include "services/DataSnapAccessDM.h"
+#include "services/ThreadDM.h"
 #include "shared/CommonDSShared.h"
 
 #include <QListWidget>

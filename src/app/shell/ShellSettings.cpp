@@ -3,7 +3,7 @@
 #include "framework/Exception.h"
 #include "framework/HelperDebug.h"
 #include "gui/framework/NewLoginF.h"
-#include "gui/framework/SettingsDM.h"
+#include "services/SettingsDM.h"
 
 namespace {
 

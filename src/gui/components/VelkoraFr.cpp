@@ -3,12 +3,12 @@
 #include "framework/Exception.h"
 #include "framework/HelperDebug.h"
 #include "framework/HelperStrings.h"
-#include "gui/framework/AppFolder.h"
-#include "gui/framework/DataSnapAccessDM.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/NewLoginF.h"
 #include "gui/framework/ShellScreens.h"
+#include "services/AppFolder.h"
+#include "services/DataSnapAccessDM.h"
 
 #include "gui/components/ListView.h"
 

@@ -5,7 +5,7 @@
 #include "api/ClientModule2.h"
 #include "framework/Exception.h"
 #include "gui/components/VelkoraFr.h"
-#include "gui/framework/DataSnapAccessDM.h"
+#include "services/DataSnapAccessDM.h"
 
 #include <QPainter>
 
@@ -49,7 +49,7 @@ void TVelkoraFr::Fill(int groupid, int grouplevel, TAlterstrItems *items, TCallb
             [grouplevel, groupid, filiale](int) {
                 return CurrentClientModule2()
                         .GetAuswertungMethodsDMClient()
-                        ->AlterstrukturUnterGruppeMenge(grouplevel, groupid, filiale, TJsonText());
+                        ->AlterstrukturUnterGruppeMenge(grouplevel, groupid, filiale, nullptr);
             },
             [items, callback](MemTable *data) {
                 if (data)

@@ -5,8 +5,8 @@
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ServicesFr.h"
-#include "gui/framework/ThreadDM.h"
 #include "gui/framework/VelkoraInterfaces.h"
+#include "services/ThreadDM.h"
 
 #include <QAbstractButton>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "gui/framework/DefaultFont.h"
 
-#include "gui/framework/DocumentsFolder.h"
+#include "services/DocumentsFolder.h"
 
 #include <QApplication>
 #include <QFile>

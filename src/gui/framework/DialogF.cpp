@@ -3,7 +3,7 @@
 #include "framework/Exception.h"
 #include "gui/framework/Components.h"
 #include "gui/framework/Style.h"
-#include "gui/framework/ThreadDM.h"
+#include "services/ThreadDM.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -5,7 +5,7 @@
 #include "framework/HelperDebug.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ServicesFr.h"
-#include "gui/framework/ThreadDM.h"
+#include "services/ThreadDM.h"
 
 #include <QTimer>
 
@@ -48,13 +48,10 @@ void TFrReleaserDM::CloseNotFree(TServicesFr *afr)
 void TFrReleaserDM::CloseFree(TServicesFr *afr)
 {
     CloseNotFree(afr);
+    // Works that have not started are not wanted any more. Works already running still report
+    // to the detached screen: a change that fails just after the close must reach the user.
+    // The screen is freed only after they have (Tick), and their callbacks hold it weakly.
     afr->StopExecution();
-    // What a closed screen asked for is no longer wanted: results of works that are still
-    // running are dropped instead of arriving on the detached screen.
-    afr->CancelCalls();
-    const QList<TServicesFr *> nested = afr->findChildren<TServicesFr *>();
-    for (TServicesFr *frame : nested)
-        frame->CancelCalls();
     fq.push_back(afr);
     fticking = true;
     if (!foptions.manualTicks)

@@ -10,10 +10,11 @@
 class QTimer;
 class TServicesFr;
 
-// Closes screens at once and frees them later. A closed screen disappears immediately, its
-// queued works are removed and its pending results dropped; a 400 ms timer frees it once no
-// work of it runs, no retry of it waits and no deferred callback of it is queued. Screens that
-// must survive their closing go through CloseNotFree, which only detaches them.
+// Closes screens at once and frees them later. A closed screen disappears immediately and its
+// queued works are removed; works of it that already run still deliver their results and
+// failures to the detached screen. A 400 ms timer frees it once no work of it runs, no retry of
+// it waits and no deferred callback of it is queued. Screens that must survive their closing go
+// through CloseNotFree, which only detaches them.
 //
 // GUI thread only.
 class TFrReleaserDM : public QObject

@@ -2,12 +2,8 @@
 
 #include "framework/DayNumber.h"
 #include "framework/Exception.h"
-#include "gui/framework/AccessRights.h"
 #include "gui/framework/CapabilityRules.h"
-#include "gui/framework/ConnectionManager.h"
 #include "gui/framework/DialogF.h"
-#include "gui/framework/DocumentsFolder.h"
-#include "gui/framework/ErrorReport.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/PopupFr.h"
 #include "gui/framework/ScreenRegistry.h"
@@ -15,6 +11,10 @@
 #include "gui/framework/StyleBookDM.h"
 #include "gui/framework/ZOQPopupF.h"
 #include "platform/MemTable.h"
+#include "services/AccessRights.h"
+#include "services/ConnectionManager.h"
+#include "services/DocumentsFolder.h"
+#include "services/ErrorReport.h"
 
 #include <QApplication>
 #include <QFrame>

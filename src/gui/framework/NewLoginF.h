@@ -1,11 +1,11 @@
 #pragma once
 
-#include "gui/framework/DataSnapAccessDM.h"
-#include "gui/framework/GlobalProperties.h"
 #include "gui/framework/MainFormServices.h"
-#include "gui/framework/PersonalOptions.h"
 #include "gui/framework/ScrollableF.h"
 #include "gui/framework/ServicesFr.h"
+#include "services/DataSnapAccessDM.h"
+#include "services/GlobalProperties.h"
+#include "services/PersonalOptions.h"
 
 #include <QMap>
 #include <QPointF>

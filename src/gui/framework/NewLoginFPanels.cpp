@@ -8,14 +8,14 @@
 #include "framework/Exception.h"
 #include "framework/HelperDebug.h"
 #include "gui/framework/CapabilityRules.h"
-#include "gui/framework/DataSnapAccessDM.h"
 #include "gui/framework/DialogF.h"
-#include "gui/framework/ErrorReport.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/ShellScreens.h"
 #include "gui/framework/Style.h"
 #include "platform/MemTable.h"
+#include "services/DataSnapAccessDM.h"
+#include "services/ErrorReport.h"
 
 #include <QGuiApplication>
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenRegistry.h"
-#include "gui/framework/ThreadDM.h"
+#include "services/ThreadDM.h"
 
 namespace {
 
@@ -19,8 +19,6 @@ void LogCallback(const char *text)
 }
 } // namespace ServicesFrDetail
 
-TCaller *TServicesFr::fCaller = nullptr;
-
 TServicesFr::TServicesFr(QWidget *owner)
     : QWidget(owner)
 {}
@@ -30,11 +28,6 @@ TServicesFr::~TServicesFr()
     fmulticalls.clear();
     if (fOnDestroyingEvent)
         fOnDestroyingEvent();
-}
-
-void TServicesFr::initservices(TCaller *ACaller)
-{
-    fCaller = ACaller;
 }
 
 void TServicesFr::Remember(std::shared_ptr<IMultiCall> call)
@@ -49,7 +42,7 @@ TFailed TServicesFr::DefaultFailureEntry()
 
 QString TServicesFr::InnerExceptionText(const std::exception &e) const
 {
-    return fCaller ? fCaller->GetExceptionText(e) : QString::fromUtf8(e.what());
+    return Caller() ? Caller()->GetExceptionText(e) : QString::fromUtf8(e.what());
 }
 
 void TServicesFr::ExceptionHandling(const std::exception &e)
@@ -130,25 +123,25 @@ QList<TServicesFr *> TServicesFr::NestedFrames() const
 
 bool TServicesFr::ActionsRunning() const
 {
-    if (!fCaller)
+    if (!Caller())
         return false;
-    if (fCaller->OwnedActionRunning(this))
+    if (Caller()->OwnedActionRunning(this))
         return true;
     const QList<TServicesFr *> nested = NestedFrames();
     for (const TServicesFr *frame : nested)
-        if (fCaller->OwnedActionRunning(frame))
+        if (Caller()->OwnedActionRunning(frame))
             return true;
     return false;
 }
 
 void TServicesFr::StopExecution()
 {
-    if (!fCaller)
+    if (!Caller())
         return;
-    fCaller->RemoveAllFromQueueWithOwner(this);
+    Caller()->RemoveAllFromQueueWithOwner(this);
     const QList<TServicesFr *> nested = NestedFrames();
     for (const TServicesFr *frame : nested)
-        fCaller->RemoveAllFromQueueWithOwner(frame);
+        Caller()->RemoveAllFromQueueWithOwner(frame);
 }
 
 std::vector<TCallDuration> TServicesFr::CallDurations() const

@@ -2,6 +2,7 @@
 
 #include "framework/Caller.h"
 #include "gui/framework/VelkoraInterfaces.h"
+#include "services/SessionCaller.h"
 
 #include <QPointer>
 #include <QRect>
@@ -50,8 +51,8 @@ public:
     ~TServicesFr() override;
 
     // Sets the global caller through which every screen's works run; once per login. Not owned.
-    static void initservices(TCaller *ACaller);
-    static TCaller *Caller() { return fCaller; }
+    static void initservices(TCaller *ACaller) { SetSessionCaller(ACaller); }
+    static TCaller *Caller() { return SessionCaller(); }
 
     // One work; a failure is shown by ExceptionHandling.
     template<class T>
@@ -136,8 +137,6 @@ private:
     // The failure entry of a call without its own: ExceptionHandling.
     TFailed DefaultFailureEntry();
 
-    static TCaller *fCaller; // not owned
-
     std::vector<std::shared_ptr<IMultiCall>> fmulticalls;
     TOnDestroyingEvent fOnDestroyingEvent;
     QPointer<QWidget> fRightFrame; // not owned
@@ -181,36 +180,36 @@ template<class T>
 void TServicesFr::Call(TSimpleCode<T> work, TCreationFinished<T> workfinished,
                        const QString &workname)
 {
-    VASSERT(fCaller != nullptr);
-    Remember(fCaller->DoWorkAdvancedAF<T>(this, TransformCode<T>(std::move(work)), workname,
-                                          FinishEntry<T *>(std::move(workfinished)),
-                                          DefaultFailureEntry()));
+    VASSERT(Caller() != nullptr);
+    Remember(Caller()->DoWorkAdvancedAF<T>(this, TransformCode<T>(std::move(work)), workname,
+                                           FinishEntry<T *>(std::move(workfinished)),
+                                           DefaultFailureEntry()));
 }
 
 template<class T>
 void TServicesFr::Call(TSimpleCode<T> work, TCreationFinished<T> workfinished, TFailed failed,
                        const QString &workname)
 {
-    VASSERT(fCaller != nullptr);
+    VASSERT(Caller() != nullptr);
     TFailed guardedFailed
             = Guarded([failed = std::move(failed)](TServicesFr *, const Exception &e) {
                   if (failed)
                       failed(e);
               });
-    Remember(fCaller->DoWorkAdvancedAF<T>(this, TransformCode<T>(std::move(work)), workname,
-                                          FinishEntry<T *>(std::move(workfinished)),
-                                          std::move(guardedFailed)));
+    Remember(Caller()->DoWorkAdvancedAF<T>(this, TransformCode<T>(std::move(work)), workname,
+                                           FinishEntry<T *>(std::move(workfinished)),
+                                           std::move(guardedFailed)));
 }
 
 template<class T>
 void TServicesFr::Call(std::vector<TSimpleCode<T>> works, TCreationsFinished<T> workfinished)
 {
-    VASSERT(fCaller != nullptr);
+    VASSERT(Caller() != nullptr);
     std::vector<TCreatingCode<T>> transformed;
     transformed.reserve(works.size());
     for (auto &work : works)
         transformed.push_back(TransformCode<T>(std::move(work)));
-    Remember(fCaller->DoWorksAdvancedAF<T>(
+    Remember(Caller()->DoWorksAdvancedAF<T>(
             this, std::move(transformed),
             FinishEntry<const std::vector<T *> &>(std::move(workfinished)), DefaultFailureEntry()));
 }

@@ -2,8 +2,8 @@
 
 #include "framework/Exception.h"
 #include "framework/HelperDebug.h"
-#include "gui/framework/DocumentsFolder.h"
-#include "gui/framework/IniFile.h"
+#include "services/DocumentsFolder.h"
+#include "services/IniFile.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,19 +1,34 @@
+#include "app/frames/PluginLibrary.h"
 #include "app/frames/WebNavigation.h"
 #include "app/frames/WebpageFr.h"
+#include "framework/Exception.h"
 #include "gui/framework/DeviceLinks.h"
 #include "gui/framework/ScreenWorld.h"
 
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 using WebNavigation::TDecision;
 using WebNavigation::TKind;
 
 Q_DECLARE_METATYPE(TKind)
 Q_DECLARE_METATYPE(TDecision)
+
+namespace {
+
+// The screen's engine view, read through its properties: the test links no engine, so the
+// engine is loaded by the screen, as in the program.
+QString Title(const TWebpageFr &frame)
+{
+    return frame.Browser()->property("title").toString();
+}
+QUrl Url(const TWebpageFr &frame)
+{
+    return frame.Browser()->property("url").toUrl();
+}
+
+} // namespace
 
 class tst_WebpageFr : public QObject
 {
@@ -80,7 +95,10 @@ private Q_SLOTS:
         frame.resize(480, 400);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        QSignalSpy loaded(frame.Browser(), &QWebEngineView::loadFinished);
+        QWidget *browser = frame.Browser();
+        QVERIFY(browser);
+        QCOMPARE(browser->metaObject()->className(), "QWebEngineView");
+        QSignalSpy loaded(browser, SIGNAL(loadFinished(bool)));
         frame.InitHTML(QStringLiteral(
                 "<html><head><title>Artikel</title>"
                 "<meta http-equiv=\"refresh\" content=\"0; url=https://example.org/weg\"></head>"
@@ -92,19 +110,19 @@ private Q_SLOTS:
                 "location.href = 'https://example.org/skript';</script></body></html>"));
         QTRY_VERIFY_WITH_TIMEOUT(loaded.size() >= 1, 30000);
         QTest::qWait(300); // a refresh or a script would navigate now
-        QCOMPARE(frame.Browser()->title(), QStringLiteral("Artikel"));
+        QCOMPARE(Title(frame), QStringLiteral("Artikel"));
         QVERIFY(opened.isEmpty());
-        QCOMPARE(frame.Browser()->url().scheme(), QStringLiteral("data"));
+        QCOMPARE(Url(frame).scheme(), QStringLiteral("data"));
         const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
         if (!dir.isEmpty())
             frame.grab().save(QDir(dir).filePath(QStringLiteral("webpage.png")));
 
-        QWidget *input = frame.Browser()->focusProxy();
+        QWidget *input = browser->focusProxy();
         QVERIFY(input);
         QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(40, 40));
         QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 10000);
         QCOMPARE(opened.first(), QUrl(QStringLiteral("https://example.org/datenblatt")));
-        QCOMPARE(frame.Browser()->url().scheme(), QStringLiteral("data"));
+        QCOMPARE(Url(frame).scheme(), QStringLiteral("data"));
     }
 
     void anAddressOtherThanWebIsRefused()
@@ -113,7 +131,26 @@ private Q_SLOTS:
         TWebpageFr frame;
         frame.Init(QStringLiteral("file:///etc/passwd"));
         QVERIFY(world.Dialog()->isVisible());
-        QVERIFY(frame.Browser()->url().isEmpty());
+        QVERIFY(Url(frame).isEmpty());
+    }
+
+    // A library that is not there, or lacks the entry point, is named in a German error.
+    void aMissingLibraryIsReportedByName()
+    {
+        try {
+            PluginLibrary::Resolve(QStringLiteral("velkora_gibtesnicht"), "Einstieg");
+            QFAIL("no error");
+        } catch (const Exception &e) {
+            QVERIFY2(e.Message().contains(QLatin1String("\"libvelkora_gibtesnicht.so\" fehlt")),
+                     qPrintable(e.Message()));
+        }
+        try {
+            PluginLibrary::Resolve(QStringLiteral("velkora_webview"), "Einstieg");
+            QFAIL("no error");
+        } catch (const Exception &e) {
+            QVERIFY2(e.Message().contains(QLatin1String("keinen Einstieg \"Einstieg\"")),
+                     qPrintable(e.Message()));
+        }
     }
 };
 

@@ -1,11 +1,11 @@
 #include "app/options/OptionsRegistration.h"
 #include "app/options/ThemeFr.h"
 #include "gui/framework/DialogF.h"
-#include "gui/framework/DocumentsFolder.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/NewLoginF.h"
-#include "gui/framework/ThreadDM.h"
 #include "gui/framework/ZOQPopupF.h"
+#include "services/DocumentsFolder.h"
+#include "services/ThreadDM.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "app/options/OptionsRegistration.h"
 #include "app/options/ThemeFr.h"
-#include "gui/framework/DocumentsFolder.h"
 #include "gui/framework/NewLoginF.h"
 #include "gui/framework/ScreenRegistry.h"
+#include "services/DocumentsFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,14 +7,14 @@
 
 #include "api/ClientModule2.h"
 #include "app/session/SessionScreens.h"
-#include "gui/framework/ConnectionManager.h"
-#include "gui/framework/DataSnapAccessDM.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/NewLoginF.h"
 #include "gui/framework/ScreenRegistry.h"
-#include "gui/framework/TempAppFolder.h"
-#include "gui/framework/ThreadDM.h"
+#include "services/ConnectionManager.h"
+#include "services/DataSnapAccessDM.h"
+#include "services/TempAppFolder.h"
+#include "services/ThreadDM.h"
 #include "support/RefServer.h"
 
 #include <QPushButton>

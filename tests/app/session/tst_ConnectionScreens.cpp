@@ -1,9 +1,9 @@
 #include "app/session/ConnectionScreens.h"
 #include "app/session/LoginScreens.h"
 #include "app/session/SessionWorld.h"
-#include "gui/framework/AppFolder.h"
-#include "gui/framework/IniFile.h"
 #include "gui/framework/Style.h"
+#include "services/AppFolder.h"
+#include "services/IniFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,11 +2,11 @@
 #include "app/session/LoginScreens.h"
 #include "app/session/SessionWorld.h"
 #include "framework/Caller.h"
-#include "gui/framework/AppFolder.h"
-#include "gui/framework/DeviceIdentity.h"
-#include "gui/framework/ErrorReport.h"
-#include "gui/framework/IniFile.h"
 #include "gui/framework/ZOQPopupF.h"
+#include "services/AppFolder.h"
+#include "services/DeviceIdentity.h"
+#include "services/ErrorReport.h"
+#include "services/IniFile.h"
 
 #include <QComboBox>
 #include <QLineEdit>

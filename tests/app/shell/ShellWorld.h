@@ -11,13 +11,13 @@
 #include "app/shell/ShellScreens.h"
 #include "app/shell/ShellSettings.h"
 #include "gui/components/VelkoraFr.h"
-#include "gui/framework/AccessRights.h"
-#include "gui/framework/DataSnapAccessDM.h"
-#include "gui/framework/DeviceIdentity.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/NewLoginF.h"
 #include "gui/framework/ScreenRegistry.h"
-#include "gui/framework/ThreadDM.h"
+#include "services/AccessRights.h"
+#include "services/DataSnapAccessDM.h"
+#include "services/DeviceIdentity.h"
+#include "services/ThreadDM.h"
 #include "support/RefServer.h"
 
 #include <QListWidget>

@@ -1,12 +1,12 @@
 #include "AreaScreens.h"
-#include "TempAppFolder.h"
 #include "app/shell/ShellStyle.h"
 #include "app/shell/TetheringModule.h"
 #include "framework/HelperDebug.h"
-#include "gui/framework/ConnectionManager.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
+#include "services/ConnectionManager.h"
+#include "services/TempAppFolder.h"
 #include "shared/CommonDSShared.h"
 
 #include <QJsonObject>

@@ -12,18 +12,18 @@
 
 #include "app/StartUp.h"
 #include "framework/GuiThread.h"
-#include "gui/framework/ConnectionManager.h"
-#include "gui/framework/DeviceIdentity.h"
 #include "gui/framework/DialogF.h"
-#include "gui/framework/DocumentsFolder.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/NewLoginF.h"
-#include "gui/framework/PersonalOptions.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/StyleBookDM.h"
-#include "gui/framework/ThreadDM.h"
 #include "gui/framework/VelkoraInterfaces.h"
+#include "services/ConnectionManager.h"
+#include "services/DeviceIdentity.h"
+#include "services/DocumentsFolder.h"
+#include "services/PersonalOptions.h"
+#include "services/ThreadDM.h"
 #include "support/RefServer.h"
 
 #include <QAbstractButton>
@@ -506,7 +506,6 @@ void tst_Tour::BackToMainFrame(const QString &where)
 // every area's registration, as main() does.
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TVelkoraApplication app(argc, argv);
     PrepareApplication();
     RegisterScreens();

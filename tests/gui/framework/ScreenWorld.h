@@ -13,7 +13,7 @@
 #include "gui/framework/ScrollableF.h"
 #include "gui/framework/ServicesFr.h"
 #include "gui/framework/Style.h"
-#include "gui/framework/ThreadDM.h"
+#include "services/ThreadDM.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -4,8 +4,8 @@
 // the real thread farm; the session grants nothing until a test loads rights.
 
 #include "ScreenWorld.h"
-#include "gui/framework/AccessRights.h"
 #include "gui/framework/NewLoginF.h"
+#include "services/AccessRights.h"
 
 // The main form with the two GUI modules driven by hand.
 struct ShellWorld

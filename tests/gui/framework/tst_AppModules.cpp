@@ -1,15 +1,15 @@
-#include "TempAppFolder.h"
 #include "api/ClientModule2.h"
 #include "app/StartUp.h"
 #include "framework/GuiThread.h"
-#include "gui/framework/DataSnapAccessDM.h"
 #include "gui/framework/DialogF.h"
-#include "gui/framework/DocumentsFolder.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/NewLoginF.h"
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/StyleBookDM.h"
-#include "gui/framework/ThreadDM.h"
+#include "services/DataSnapAccessDM.h"
+#include "services/DocumentsFolder.h"
+#include "services/TempAppFolder.h"
+#include "services/ThreadDM.h"
 
 #include <QFile>
 #include <QTest>

@@ -61,20 +61,31 @@ private Q_SLOTS:
     }
 
     // The closed screen waits for its running work, and the screen closed after it waits
-    // behind it; the work's result is dropped, not delivered to the closed screen.
+    // behind it. The work still reports to the closed screen, which is detached but alive
+    // then: its result arrives, and a failure (a change that went wrong just after the close)
+    // reaches the user.
+    void aRunningWorkKeepsItsScreenAndThoseBehindIt_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("result arrives") << false;
+        QTest::newRow("failure is shown") << true;
+    }
     void aRunningWorkKeepsItsScreenAndThoseBehindIt()
     {
+        QFETCH(bool, fails);
         ScreenWorld world;
         QPointer<TServicesFr> busy = new TServicesFr(&world.mainForm);
         QPointer<TServicesFr> idle = new TServicesFr(&world.mainForm);
         Gate gate;
-        bool delivered = false;
+        bool deliveredDetached = false;
         busy->Call<Value>(
-                [&](int) {
+                [&](int) -> std::unique_ptr<Value> {
                     gate.Pass();
+                    if (fails)
+                        throw Exception("Beleg konnte nicht gespeichert werden");
                     return std::make_unique<Value>();
                 },
-                [&](Value *) { delivered = true; }, "laden");
+                [&](Value *) { deliveredDetached = busy && !busy->parent(); }, "speichern");
         QVERIFY(gate.WaitEntered());
         world.releaser.CloseFree(busy);
         world.releaser.CloseFree(idle);
@@ -85,12 +96,16 @@ private Q_SLOTS:
         gate.Open();
         QVERIFY(world.CallsEnded());
         QTRY_VERIFY_WITH_TIMEOUT(!busy->ActionsRunning(), 10000);
+        QCOMPARE(deliveredDetached, !fails);
+        QCOMPARE(world.Dialog()->isVisible(), fails);
+        if (fails)
+            QCOMPARE(world.Dialog()->Text(),
+                     QStringLiteral("Beleg konnte nicht gespeichert werden"));
         world.releaser.Timer1Timer();
         QVERIFY(!busy);
         QVERIFY(idle);
         world.releaser.Timer1Timer();
         QVERIFY(!idle);
-        QVERIFY(!delivered);
     }
 
     void aBlockedScreenIsReportedOnEveryEleventhTick()

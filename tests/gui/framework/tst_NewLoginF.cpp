@@ -1,8 +1,8 @@
 #include "ShellWorld.h"
-#include "gui/framework/AccessRights.h"
 #include "gui/framework/NewLoginF.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/VelkoraInterfaces.h"
+#include "services/AccessRights.h"
 
 #include <QLabel>
 #include <QTest>

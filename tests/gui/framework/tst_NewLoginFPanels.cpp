@@ -1,12 +1,12 @@
 #include "ShellWorld.h"
 #include "gui/framework/DialogF.h"
-#include "gui/framework/ErrorReport.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ShellScreens.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "gui/framework/VirtualKeyboard.h"
 #include "platform/MemTable.h"
+#include "services/ErrorReport.h"
 
 #include <QDir>
 #include <QLabel>

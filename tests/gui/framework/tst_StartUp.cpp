@@ -1,7 +1,7 @@
 #include "app/StartUp.h"
 #include "datasnap/RestErrors.h"
 #include "framework/GuiThread.h"
-#include "gui/framework/DeviceIdentity.h"
+#include "services/DeviceIdentity.h"
 
 #include <QApplication>
 #include <QMessageBox>

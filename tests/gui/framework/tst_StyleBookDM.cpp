@@ -1,7 +1,7 @@
 #include "gui/framework/DefaultFont.h"
-#include "gui/framework/DocumentsFolder.h"
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/StyleBookDM.h"
+#include "services/DocumentsFolder.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ScreenWorld.h"
-#include "TempAppFolder.h"
 #include "framework/HelperStrings.h"
 #include "gui/components/VelkoraFr.h"
+#include "services/TempAppFolder.h"
 
 #include <QDir>
 #include <QFile>

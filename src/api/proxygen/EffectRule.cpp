@@ -1,0 +1,101 @@
+#include "EffectRule.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace EffectRule {
+
+using ProxySchema::Effect;
+
+namespace {
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+// The words of a camel-case name: "LoginQRCodePNG" -> login, qr, code, png. A name written
+// in lower case ("createscanliste") is one word.
+std::vector<std::string> Words(const std::string &name)
+{
+    auto upper = [&](std::size_t i) {
+        return i < name.size() && std::isupper(static_cast<unsigned char>(name[i]));
+    };
+    std::vector<std::string> words;
+    std::string word;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const bool startsWord = i > 0 && upper(i)
+                                && (!upper(i - 1)
+                                    || (i + 1 < name.size() && !upper(i + 1)
+                                        && std::isalpha(static_cast<unsigned char>(name[i + 1]))));
+        if (startsWord && !word.empty()) {
+            words.push_back(Lower(word));
+            word.clear();
+        }
+        word += name[i];
+    }
+    if (!word.empty())
+        words.push_back(Lower(word));
+    return words;
+}
+
+const char *const kReadingVerbs[] = {"get", "search", "is", "load", "try", "has", "find"};
+
+const char *const kChangingVerbs[] = {
+        "add",    "anlegen", "berechnen", "book",   "calc",  "cancel", "change", "close", "create",
+        "delete", "destroy", "generate",  "insert", "login", "make",   "mark",   "print", "remove",
+        "reset",  "save",    "select",    "send",   "set",   "update", "upload", "write"};
+
+// Verbs that also change when they follow a noun ("DataModuleCreate", "NoLogin"); words such as
+// "Set" or "Add" are not among them, since after a noun they are nouns too ("ArtikelDataSet").
+const char *const kChangingLaterWords[] = {"anlegen", "berechnen", "calc",  "create", "delete",
+                                           "destroy", "insert",    "login", "save",   "update"};
+
+} // namespace
+
+Effect ByName(const std::string &method, bool hasOutputs)
+{
+    const std::vector<std::string> words = Words(method);
+    if (words.empty())
+        return Effect::Changes;
+    // A name of one word may be glued together in lower case ("createscanliste"), so its verb
+    // is a prefix; in a camel-case name the first word is the verb itself.
+    auto verbIs = [&](const char *verb) {
+        return words.size() == 1 ? words[0].rfind(verb, 0) == 0 : words[0] == verb;
+    };
+    if (std::any_of(std::begin(kReadingVerbs), std::end(kReadingVerbs), verbIs))
+        return Effect::ReadsOnly;
+    if (std::any_of(std::begin(kChangingVerbs), std::end(kChangingVerbs), verbIs))
+        return Effect::Changes;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        if (std::find(std::begin(kChangingLaterWords), std::end(kChangingLaterWords), words[i])
+            != std::end(kChangingLaterWords))
+            return Effect::Changes;
+    return hasOutputs ? Effect::ReadsOnly : Effect::Changes;
+}
+
+const std::vector<Exception> &Exceptions()
+{
+    static const std::vector<Exception> all{
+            {"TTestMethods", "Sleep", Effect::ReadsOnly,
+             "only waits on the server; the time-out tests repeat it"},
+            {"TTestMethods", "LoginAndSearch", Effect::ReadsOnly,
+             "a test method that checks credentials inside its own call and then only searches"},
+            {"TTestMethods", "ArtilleryTest", Effect::Changes,
+             "a test method the program never calls; what the server does with the object is "
+             "not known, so it is never repeated"},
+    };
+    return all;
+}
+
+Effect Expected(const std::string &serverClass, const std::string &method, bool hasOutputs)
+{
+    for (const Exception &e : Exceptions())
+        if (serverClass == e.serverClass && method == e.method)
+            return e.effect;
+    return ByName(method, hasOutputs);
+}
+
+} // namespace EffectRule
