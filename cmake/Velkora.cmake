@@ -11,6 +11,22 @@ endif()
 if(VELKORA_ASAN)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+    # The sanitizer run needs stack traces with lines, not a debugger's view of every variable:
+    # line tables alone shrink the objects and precompiled headers several times over, and -O1
+    # is the optimisation the sanitizers are tuned for.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        string(REPLACE "-O2 -g" "-O1 -gline-tables-only" CMAKE_CXX_FLAGS_RELWITHDEBINFO
+            "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+    endif()
+endif()
+# libFuzzer targets (tests/fuzz) for the readers of outside input. The libraries get the
+# fuzzer's coverage instrumentation, so the fuzzers are guided by the code they read with.
+option(VELKORA_FUZZ "Build the libFuzzer targets (clang)" OFF)
+if(VELKORA_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "VELKORA_FUZZ needs clang")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 if(VELKORA_TSAN)
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
@@ -77,6 +93,23 @@ function(velkora_add_test name)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
         LABELS "${ARG_LABELS}"
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     velkora_test_home(${name})
+    velkora_sanitizer_environment(${name})
+endfunction()
+
+# velkora_sanitizer_environment(<test>)
+# The sanitizers' run-time options for a test: stop at the first report, leaks checked, Qt's own
+# leaks suppressed by name (tests/lsan.supp), ThreadSanitizer told to judge only our code. Set
+# through ENVIRONMENT_MODIFICATION, so a test's own ENVIRONMENT list set later keeps them; a
+# test registered with add_test directly calls this too. Options already in the environment
+# (ASAN_OPTIONS=... ctest) come first, and the sanitizers take the last value of an option, so
+# these win.
+function(velkora_sanitizer_environment test)
+    set(supp ${PROJECT_SOURCE_DIR}/tests)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+        "ASAN_OPTIONS=string_append::detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:check_initialization_order=1:strict_init_order=1"
+        "LSAN_OPTIONS=string_append::suppressions=${supp}/lsan.supp:print_suppressions=0"
+        "UBSAN_OPTIONS=string_append::halt_on_error=1:print_stacktrace=1"
+        "TSAN_OPTIONS=string_append::halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=${supp}/tsan.supp")
 endfunction()

@@ -50,21 +50,21 @@ void AuswResult(ServerCall &c, const Dimension &dim, double von, double bis, dou
     static const char *const kOrder[]
             = {" ORDER BY 2 DESC, k", " ORDER BY 4 DESC, k", " ORDER BY 3 DESC, k", " ORDER BY k"};
     const int level = Level(c);
-    const QByteArray filialen = IntList(c, "filialen");
+    const QByteArray filialen = IntListJson(c, "filialen");
     const std::string sql
             = std::string("SELECT ") + dim.key + " AS k,"
               + " round(sum(CASE WHEN s.datum >= ?3 THEN s.brutto ELSE 0 END), 2),"
                 " round(sum(CASE WHEN s.datum >= ?3 THEN s.netto - s.ek ELSE 0 END), 2),"
                 " sum(CASE WHEN s.datum >= ?3 THEN s.menge ELSE 0 END),"
                 " round(sum(CASE WHEN s.datum < ?8 THEN s.brutto ELSE 0 END), 2)"
-                " FROM sales s JOIN sales_articles a ON a.artnr = s.artnr"
+                " FROM sales s JOIN artikel a ON a.artnr = s.artnr"
                 " LEFT JOIN sales_persons p ON p.vnr = s.vnr"
                 " LEFT JOIN sales_customers k ON k.kundnr = s.kundnr"
                 " WHERE ((s.datum >= ?3 AND s.datum < ?4) OR (s.datum >= ?7 AND s.datum < ?8))"
                 " AND (json_array_length(?5) = 0 OR s.filiale IN (SELECT value FROM json_each(?5)))"
                 " AND (?6 <= 0 OR s.firma = ?6)"
-                " AND (?1 = 0 OR (?1 = 1 AND a.grp1 = ?2) OR (?1 = 2 AND a.grp2 = ?2)"
-                " OR (?1 = 3 AND a.grp3 = ?2) OR (?1 = 4 AND a.grp4 = ?2))"
+                " AND (?1 = 0 OR (?1 = 1 AND a.gbereich = ?2) OR (?1 = 2 AND a.obergruppe = ?2)"
+                " OR (?1 = 3 AND a.untergruppe = ?2) OR (?1 = 4 AND a.gruppe = ?2))"
                 " AND (json_array_length(?10) = 0"
                 " OR s.vkanal IN (SELECT value FROM json_each(?10)))"
                 " AND (json_array_length(?11) = 0 OR " WEEKDAY
@@ -77,8 +77,8 @@ void AuswResult(ServerCall &c, const Dimension &dim, double von, double bis, dou
               + kOrder[opt.order] + " LIMIT ?9";
     const auto rows
             = c.Db().Query(sql.c_str(), {level, c.Int("id"), von, bis, filialen, c.Int("firma"),
-                                         vjvon, vjbis, opt.top > 0 ? opt.top : -1, IntList(c, "vk"),
-                                         opt.days, opt.hours, opt.makes});
+                                         vjvon, vjbis, opt.top > 0 ? opt.top : -1,
+                                         IntListJson(c, "vk"), opt.days, opt.hours, opt.makes});
     AuswWriter w;
     const QJsonObject result = w.Obj("AuswertungDSSharedU.TAuswResult", {});
     const QJsonObject dataSet = w.Obj("AuswertungDSSharedU.TAuswDataSet", {});
@@ -132,7 +132,7 @@ const Dimension kBySalesperson{"Verkäufer", "p.komplettname"};
 const Dimension kByBranch{"Filiale", "s.filiale"};
 const Dimension kByPostcode{"PLZ", "k.plz"};
 const Dimension kByArticle{"Artikel", "a.artbez"};
-const Dimension kByGroup{"Warengruppe", "a.grp4"};
+const Dimension kByGroup{"Warengruppe", "a.gruppe"};
 const Dimension kByHour{"Stunde", HOUR};
 const Dimension kByWeekday{"Wochentag", WEEKDAY};
 const Dimension kByMonth{"Monat", "CAST(strftime('%m', s.datum + 2415018.5) AS INTEGER)"};
@@ -217,7 +217,7 @@ const std::map<QString, OptionList> &OptionLists()
 // none ticked: "[]" (every make).
 QByteArray ModelMakes(const ServerCall &c)
 {
-    const QByteArray codes = IntList(c, "modelle");
+    const QByteArray codes = IntListJson(c, "modelle");
     QJsonArray makes;
     for (const QJsonValue code : QJsonDocument::fromJson(codes).array())
         for (const auto &[caption, value] : OptionLists().at("GAVPM"))
@@ -270,9 +270,9 @@ void VerkaufZeitraumSummen(ServerCall &c)
     const double von = c.DateTime("von"), bis = c.DateTime("bis");
     const QByteArray fil = OneBranch(c.Int("filiale"));
     const auto rows
-            = c.Db().Query("SELECT a.grp4 AS gruppe, g.name," SALES_SUMS SALES_FROM
-                           " JOIN sales_groups g ON g.level = 4 AND g.id = a.grp4" SALES_WHERE
-                           " GROUP BY a.grp4 ORDER BY a.grp4",
+            = c.Db().Query("SELECT a.gruppe, g.name," SALES_SUMS SALES_FROM
+                           " JOIN gruppenstamm g ON g.level = 3 AND g.id = a.gruppe" SALES_WHERE
+                           " GROUP BY a.gruppe ORDER BY a.gruppe",
                            {Level(c), c.Int("id"), von, bis, fil, c.Int("firma")});
     c.SetTable("", MakeTable(With({{"gruppe", Int}, {"name", Text, 60}}, SumColumns()), rows));
     SetGesamt(c, von, bis, fil);
@@ -347,10 +347,6 @@ void VerkaufAdresse(ServerCall &c)
 
 void KarteiPosition(ServerCall &c)
 {
-    const qint64 page = c.Int("page"), length = c.Int("pagelength");
-    if (page < 1 || length < 1)
-        throw ServerError(
-                500, QStringLiteral("Ungültige Seite %1 mit %2 Zeilen.").arg(page).arg(length));
     // Sort columns by TKundenKarteiPositionOrderBy; unknown values sort by date.
     static const char *const sqlAsc
             = "SELECT s.posnr, s.datum AS redatzeit, s.filiale, s.belegart, s.vnr, s.kundnr, "
@@ -359,7 +355,7 @@ void KarteiPosition(ServerCall &c)
               " 0.0 AS babw, 0.0 AS nabw, s.brutto AS bumsatz, s.netto AS numsatz,"
               " round(100.0 * (s.netto - s.ek) / s.netto, 2) AS db" SALES_FROM KARTEI_WHERE
               " ORDER BY CASE ?12 WHEN 1 THEN s.brutto WHEN 2 THEN s.netto WHEN 3 THEN s.artnr"
-              " ELSE s.datum END, s.posnr LIMIT ?13 OFFSET ?14";
+              " ELSE s.datum END, s.posnr";
     static const char *const sqlDesc
             = "SELECT s.posnr, s.datum AS redatzeit, s.filiale, s.belegart, s.vnr, s.kundnr, "
               "s.artnr,"
@@ -367,35 +363,34 @@ void KarteiPosition(ServerCall &c)
               " 0.0 AS babw, 0.0 AS nabw, s.brutto AS bumsatz, s.netto AS numsatz,"
               " round(100.0 * (s.netto - s.ek) / s.netto, 2) AS db" SALES_FROM KARTEI_WHERE
               " ORDER BY CASE ?12 WHEN 1 THEN s.brutto WHEN 2 THEN s.netto WHEN 3 THEN s.artnr"
-              " ELSE s.datum END DESC, s.posnr DESC LIMIT ?13 OFFSET ?14";
-    auto rows = c.Db().Query(
-            c.Bool("orderbydesc") ? sqlDesc : sqlAsc,
-            {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"), IntList(c, "filialen"), 0,
-             FilterTypes(c, "filter"), NullableInt(c, "vnr").value_or(0),
-             NullableInt(c, "kundnr").value_or(0), FilterList(c, "verkaufkanal"),
-             FilterList(c, "lieferart"), c.Int("orderby"), length + 1, (page - 1) * length});
-    const bool more = qint64(rows.size()) > length;
-    if (more)
-        rows.pop_back();
+              " ELSE s.datum END DESC, s.posnr DESC";
+    bool more = false;
+    TableResult page
+            = Page(c.Db(), c.Bool("orderbydesc") ? sqlDesc : sqlAsc,
+                   {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"),
+                    IntListJson(c, "filialen"), 0, FilterTypes(c, "filter"),
+                    NullableInt(c, "vnr").value_or(0), NullableInt(c, "kundnr").value_or(0),
+                    FilterList(c, "verkaufkanal"), FilterList(c, "lieferart"), c.Int("orderby")},
+                   {{"posnr", Int},
+                    {"redatzeit", DateTime},
+                    {"filiale", Int},
+                    {"belegart", Int},
+                    {"vnr", Int},
+                    {"kundnr", Int},
+                    {"artnr", Int},
+                    {"artbez", Text, 60},
+                    {"menge", Int},
+                    {"brutto", Float},
+                    {"netto", Float},
+                    {"erohertrag", Float},
+                    {"babw", Float},
+                    {"nabw", Float},
+                    {"bumsatz", Float},
+                    {"numsatz", Float},
+                    {"db", Float}},
+                   c.Int("pagelength"), c.Int("page"), more);
     c.Set("moreresults", more);
-    c.SetTable("", MakeTable({{"posnr", Int},
-                              {"redatzeit", DateTime},
-                              {"filiale", Int},
-                              {"belegart", Int},
-                              {"vnr", Int},
-                              {"kundnr", Int},
-                              {"artnr", Int},
-                              {"artbez", Text, 60},
-                              {"menge", Int},
-                              {"brutto", Float},
-                              {"netto", Float},
-                              {"erohertrag", Float},
-                              {"babw", Float},
-                              {"nabw", Float},
-                              {"bumsatz", Float},
-                              {"numsatz", Float},
-                              {"db", Float}},
-                             std::move(rows)));
+    c.SetTable("", std::move(page));
 }
 
 #define KARTEI_SUMS                                                                                \
@@ -408,13 +403,14 @@ void KarteiPosition(ServerCall &c)
 void KarteiSummen(ServerCall &c)
 {
     const bool perBranch = c.Bool("groupbyfiliale");
-    const auto rows = c.Db().Query(
-            perBranch ? "SELECT s.filiale," KARTEI_SUMS SALES_FROM KARTEI_WHERE
-                        " GROUP BY s.filiale ORDER BY s.filiale"
-                      : "SELECT 0," KARTEI_SUMS SALES_FROM KARTEI_WHERE,
-            {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"), IntList(c, "filialen"), 0,
-             FilterTypes(c, "filter"), NullableInt(c, "vnr").value_or(0), 0,
-             FilterList(c, "verkaufkanal"), FilterList(c, "lieferart")});
+    const auto rows
+            = c.Db().Query(perBranch ? "SELECT s.filiale," KARTEI_SUMS SALES_FROM KARTEI_WHERE
+                                       " GROUP BY s.filiale ORDER BY s.filiale"
+                                     : "SELECT 0," KARTEI_SUMS SALES_FROM KARTEI_WHERE,
+                           {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"),
+                            IntListJson(c, "filialen"), 0, FilterTypes(c, "filter"),
+                            NullableInt(c, "vnr").value_or(0), 0, FilterList(c, "verkaufkanal"),
+                            FilterList(c, "lieferart")});
     c.SetTable("", MakeTable({{"filiale", Int},
                               {"brutto", Float},
                               {"netto", Float},
@@ -435,8 +431,8 @@ void VerkauferSummen(ServerCall &c)
             "2)" SALES_FROM " JOIN sales_persons p ON p.vnr = s.vnr" SALES_WHERE
             " AND (json_array_length(?7) = 0 OR s.belegart IN (SELECT value FROM json_each(?7)))"
             " GROUP BY s.vnr ORDER BY 3 DESC",
-            {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"), IntList(c, "filialen"), 0,
-             IntList(c, "typen")});
+            {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"),
+             IntListJson(c, "filialen"), 0, IntListJson(c, "typen")});
     c.SetTable(
             "",
             MakeTable(
@@ -446,13 +442,14 @@ void VerkauferSummen(ServerCall &c)
 
 void KundenGeoPosition(ServerCall &c)
 {
-    const auto rows = c.Db().Query(
-            "SELECT k.vorname, k.name, k.latitude, k.longitude, k.kundnr" SALES_FROM
-            " JOIN sales_customers k ON k.kundnr = s.kundnr" KARTEI_WHERE
-            " GROUP BY k.kundnr ORDER BY k.kundnr",
-            {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"), IntList(c, "filialen"), 0,
-             FilterTypes(c, "filter"), NullableInt(c, "vnr").value_or(0), 0,
-             FilterList(c, "verkaufkanal"), FilterList(c, "lieferart")});
+    const auto rows
+            = c.Db().Query("SELECT k.vorname, k.name, k.latitude, k.longitude, k.kundnr" SALES_FROM
+                           " JOIN sales_customers k ON k.kundnr = s.kundnr" KARTEI_WHERE
+                           " GROUP BY k.kundnr ORDER BY k.kundnr",
+                           {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"),
+                            IntListJson(c, "filialen"), 0, FilterTypes(c, "filter"),
+                            NullableInt(c, "vnr").value_or(0), 0, FilterList(c, "verkaufkanal"),
+                            FilterList(c, "lieferart")});
     c.SetTable("", MakeTable(kAddressColumns, rows));
 }
 
@@ -474,12 +471,12 @@ void PeriodenCharts(ServerCall &c)
             " / sum(CASE WHEN s.datum >= ?3 THEN s.menge END), 2) AS preisentwicklung,"
             " round(sum(CASE WHEN s.datum < ?3 THEN s.netto END)"
             " / sum(CASE WHEN s.datum < ?3 THEN s.menge END), 2) AS vjpreisentwicklung"
-            " FROM sales s JOIN sales_articles a ON a.artnr = s.artnr"
+            " FROM sales s JOIN artikel a ON a.artnr = s.artnr"
             " WHERE s.datum >= ?3 - 365 AND s.datum < ?4"
             " AND (json_array_length(?5) = 0 OR s.filiale IN (SELECT value FROM json_each(?5)))"
             " AND (?6 <= 0 OR s.firma = ?6)"
-            " AND (?1 = 0 OR (?1 = 1 AND a.grp1 = ?2) OR (?1 = 2 AND a.grp2 = ?2)"
-            " OR (?1 = 3 AND a.grp3 = ?2) OR (?1 = 4 AND a.grp4 = ?2))"
+            " AND (?1 = 0 OR (?1 = 1 AND a.gbereich = ?2) OR (?1 = 2 AND a.obergruppe = ?2)"
+            " OR (?1 = 3 AND a.untergruppe = ?2) OR (?1 = 4 AND a.gruppe = ?2))"
             " GROUP BY monat ORDER BY monat",
             {Level(c), c.Int("id"), end - 365, end, OneBranch(c.Int("filiale")), c.Int("firma")});
     std::vector<Database::Row> out;
@@ -558,8 +555,8 @@ void FilialanalyseFilialuebersicht(ServerCall &c)
             " AND" AREA_MATCH ") s ON s.filiale = f.filiale"
             " WHERE json_array_length(?3) = 0 OR f.filiale IN (SELECT value FROM json_each(?3))"
             " GROUP BY f.filiale ORDER BY f.filiale",
-            {from, to, IntList(c, "filialen"), kVjShift, IntList(c, "gbereiche"),
-             IntList(c, "obergruppen")});
+            {from, to, IntListJson(c, "filialen"), kVjShift, IntListJson(c, "gbereiche"),
+             IntListJson(c, "obergruppen")});
     double total = 0, totalVj = 0;
     for (const auto &r : rows) {
         total += r[2].toDouble();
@@ -596,8 +593,8 @@ void FilialanalyseKundenfrequenz(ServerCall &c)
             " AND (json_array_length(?3) = 0 OR s.filiale IN (SELECT value FROM json_each(?3)))"
             " AND (json_array_length(?4) = 0 OR tag IN (SELECT value FROM json_each(?4)))"
             " GROUP BY s.filiale, tag ORDER BY s.filiale, tag",
-            {c.DateTime("fromDate"), c.DateTime("toDate") + 1, IntList(c, "filialen"),
-             IntList(c, "tage")});
+            {c.DateTime("fromDate"), c.DateTime("toDate") + 1, IntListJson(c, "filialen"),
+             IntListJson(c, "tage")});
     c.SetJson("GridColor", GridColors({{"frequenz", ColumnColor::Scale, "isfiliale"}}));
     c.Set("", DataPacket({{"typ", Int},
                           {"filialenr", Int},
@@ -683,7 +680,7 @@ void RegisterAuswertungMethods(MethodRegistry &r)
             // dayhourtyp 1: by weekday, otherwise by hour.
             AuswResult(c, c.Int("dayhourtyp") == 1 ? kByWeekday : kByHour, c.DateTime("von"),
                        c.DateTime("bis"), c.DateTime("von") - 364, c.DateTime("bis") - 364, false,
-                       {.days = StrList(c, "days"), .hours = StrList(c, "hours")});
+                       {.days = StrListJson(c, "days"), .hours = StrListJson(c, "hours")});
         });
     add("Filial", grp({{"typ", In, Int}, {"month", In, Int}, {"year", In, Int}}),
         [](ServerCall &c) { MonthAnalysis(c, kByBranch, c.Int("typ") == 1); });

@@ -24,8 +24,8 @@ using Sql = std::string;
 
 // Whether article a lies in the group ?1/?2 (level 0: every article).
 #define GROUP_MATCH                                                                                \
-    " (?1 = 0 OR (?1 = 1 AND a.grp1 = ?2) OR (?1 = 2 AND a.grp2 = ?2)"                             \
-    " OR (?1 = 3 AND a.grp3 = ?2) OR (?1 = 4 AND a.grp4 = ?2))"
+    " (?1 = 0 OR (?1 = 1 AND a.gbereich = ?2) OR (?1 = 2 AND a.obergruppe = ?2)"                   \
+    " OR (?1 = 3 AND a.untergruppe = ?2) OR (?1 = 4 AND a.gruppe = ?2))"
 
 // Whether column is in the JSON list of parameter ?param (an empty list: no restriction).
 Sql InList(const char *column, int param)
@@ -73,11 +73,7 @@ double EndOfDay(double day)
 // object; the values as a JSON array text.
 QByteArray MemberList(const ServerCall &c, const char *name, const char *member)
 {
-    const QJsonValue v = QJsonDocument::fromJson(c.Json(name))
-                                 .object()
-                                 .value("fields")
-                                 .toObject()
-                                 .value(QLatin1String(member));
+    const QJsonValue v = Fields(c, name).value(QLatin1String(member));
     const QJsonArray values
             = v.isArray() ? v.toArray()
                           : v.toObject().value("fields").toObject().value("Values").toArray();
@@ -129,15 +125,17 @@ Sql SumsOf(const char *cond)
 
 // The key one level below a group level, from the code's own list: areas, main groups,
 // sub-groups, goods groups, articles.
-const char *const kChildKey[] = {"a.grp1", "a.grp2", "a.grp3", "a.grp4", "a.artnr"};
+const char *const kChildKey[]
+        = {"a.gbereich", "a.obergruppe", "a.untergruppe", "a.gruppe", "a.artnr"};
 
 // Names of the groups of a level (1 to 4) or, for level 5, of the articles.
 std::map<qint64, QString> ChildNames(Database &db, int childLevel)
 {
     std::map<qint64, QString> names;
-    const auto rows = childLevel >= 5
-                              ? db.Query("SELECT artnr, artbez FROM sales_articles")
-                              : db.Query("SELECT id, name FROM sales_groups WHERE level = ?1",
+    const auto rows
+            = childLevel >= 5 ? db.Query(
+                      "SELECT artnr, artbez FROM artikel WHERE artnr IN (SELECT artnr FROM sales)")
+                              : db.Query("SELECT id, name FROM gruppenstamm WHERE level = ?1 - 1",
                                          {childLevel});
     for (const auto &r : rows)
         names[r[0].toLongLong()] = r[1].toString();
@@ -167,8 +165,8 @@ void Umsatzvergleich(ServerCall &c)
         throw ServerError(500,
                           QStringLiteral("Der Vergleichszeitraum überschneidet den Zeitraum."));
     const auto rows = c.Db().Query(sql.c_str(),
-                                   {level, c.Int("id"), von, bis, IntList(c, "filiale"),
-                                    IntList(c, "firma"), vjvon, vjbis, kinds,
+                                   {level, c.Int("id"), von, bis, IntListJson(c, "filiale"),
+                                    IntListJson(c, "firma"), vjvon, vjbis, kinds,
                                     FilterList(c, "verkaufkanal"), FilterList(c, "lieferart")});
     const auto names = ChildNames(c.Db(), level + 1);
     struct Figure
@@ -259,8 +257,8 @@ std::map<qint64, std::pair<qint64, Sums>> TurnoverBy(ServerCall &c, int key)
     std::map<qint64, std::pair<qint64, Sums>> out;
     for (const auto &r :
          c.Db().Query(sql.c_str(), {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"),
-                                    IntList(c, "filiale"), IntList(c, "firma"), kinds,
-                                    IntList(c, "vk"), IntList(c, "lieferart")}))
+                                    IntListJson(c, "filiale"), IntListJson(c, "firma"), kinds,
+                                    IntListJson(c, "vk"), IntListJson(c, "lieferart")}))
         out[r[0].toLongLong()] = {r[1].toLongLong(), Sums::From(r, 2)};
     return out;
 }
@@ -277,7 +275,8 @@ void UmsatzNachFiliale(ServerCall &c)
                            " JOIN firmen m ON m.firma = f.firma WHERE"
                            + InList("f.firma", 1) + " AND" + InList("f.filiale", 2)
                            + " ORDER BY f.firma, f.filiale";
-    const auto branches = c.Db().Query(sql.c_str(), {IntList(c, "firma"), IntList(c, "filiale")});
+    const auto branches
+            = c.Db().Query(sql.c_str(), {IntListJson(c, "firma"), IntListJson(c, "filiale")});
     std::vector<TableColumn> columns{
             {"firmennr", Int}, {"firmabez", Text, 60}, {"filnr", Int}, {"filbez", Text, 60}};
     for (const TurnoverFigure &f : kTurnoverFigures) {
@@ -306,7 +305,7 @@ void UmsatzNachLieferArt(ServerCall &c)
     static const Sql sql = "SELECT lieferart, bez FROM sales_delivery_kinds WHERE"
                            + InList("lieferart", 1) + " ORDER BY lieferart";
     std::vector<Database::Row> out;
-    for (const auto &k : c.Db().Query(sql.c_str(), {IntList(c, "lieferart")})) {
+    for (const auto &k : c.Db().Query(sql.c_str(), {IntListJson(c, "lieferart")})) {
         const auto it = sums.find(k[0].toLongLong());
         const Sums s = it == sums.end() ? Sums{} : it->second.second;
         Database::Row row{k[0], k[1]};
@@ -326,7 +325,7 @@ void UmsatzNachVertriebsKanal(ServerCall &c)
             = "SELECT vkanal, kategnr1, kategname1, kategnr2, kategname2, kategnr3, kategname3"
               " FROM sales_channels WHERE"
               + InList("vkanal", 1) + " ORDER BY kategnr1, kategnr2, kategnr3";
-    const auto channels = c.Db().Query(sql.c_str(), {IntList(c, "vk")});
+    const auto channels = c.Db().Query(sql.c_str(), {IntListJson(c, "vk")});
     std::array<std::map<qint64, Sums>, 3> perLevel;
     for (const auto &ch : channels) {
         const auto it = sums.find(ch[0].toLongLong());
@@ -373,9 +372,9 @@ void FilialanalyseTagesumsatz(ServerCall &c)
               + SumsOf("s.datum >= ?1") + "," + SumsOf("s.datum < ?1")
               + SALES_FROM " WHERE" PERIOD_AND_COMPARISON " AND" AREA_MATCH + " AND"
               + InList("s.filiale", 4) + " GROUP BY tag";
-    const auto rows
-            = c.Db().Query(sql.c_str(), {from, to, kVjShift, IntList(c, "filialen"),
-                                         IntList(c, "gbereiche"), IntList(c, "obergruppen")});
+    const auto rows = c.Db().Query(sql.c_str(),
+                                   {from, to, kVjShift, IntListJson(c, "filialen"),
+                                    IntListJson(c, "gbereiche"), IntListJson(c, "obergruppen")});
     std::map<qint64, std::pair<Sums, Sums>> days;
     for (const auto &r : rows)
         days[r[0].toLongLong()] = {Sums::From(r, 1), Sums::From(r, 6)};
@@ -441,9 +440,9 @@ void FilialanalyseRanking(ServerCall &c)
                 " LEFT JOIN (SELECT s.*" SALES_FROM " WHERE" PERIOD_AND_COMPARISON " AND" AREA_MATCH
               + ") s ON s.filiale = f.filiale WHERE" + InList("f.filiale", 4)
               + " GROUP BY f.filiale ORDER BY f.filiale";
-    const auto rows
-            = c.Db().Query(sql.c_str(), {from, to, kVjShift, IntList(c, "filialen"),
-                                         IntList(c, "gbereiche"), IntList(c, "obergruppen")});
+    const auto rows = c.Db().Query(sql.c_str(),
+                                   {from, to, kVjShift, IntListJson(c, "filialen"),
+                                    IntListJson(c, "gbereiche"), IntListJson(c, "obergruppen")});
     struct Figure
     {
         const char *name;
@@ -522,14 +521,14 @@ void FilialanalysePotenzialanalyse(ServerCall &c)
     if (werttyp < 0 || werttyp > 3)
         throw ServerError(500, QStringLiteral("Unbekannte Wertart %1.").arg(werttyp));
     // The branch itself always counts, whatever branches it is compared with.
-    static const char *const kKey[] = {"a.grp1", "a.grp2", "a.grp3", "a.grp4"};
+    static const char *const kKey[] = {"a.gbereich", "a.obergruppe", "a.untergruppe", "a.gruppe"};
     const Sql sql = Sql("SELECT ") + kKey[level - 1] + " AS k, s.filiale," + SumsOf("1")
                     + SALES_FROM " WHERE s.datum >= ?1 AND s.datum < ?2 AND" AREA_MATCH + " AND ("
                     + InList("s.filiale", 4) + " OR s.filiale = ?3)" + " GROUP BY k, s.filiale";
-    const auto rows = c.Db().Query(sql.c_str(),
-                                   {std::floor(c.DateTime("fromDate")),
-                                    EndOfDay(c.DateTime("toDate")), filiale, IntList(c, "filialen"),
-                                    IntList(c, "gbereiche"), IntList(c, "obergruppen")});
+    const auto rows = c.Db().Query(
+            sql.c_str(), {std::floor(c.DateTime("fromDate")), EndOfDay(c.DateTime("toDate")),
+                          filiale, IntListJson(c, "filialen"), IntListJson(c, "gbereiche"),
+                          IntListJson(c, "obergruppen")});
     auto value = [werttyp](const Sums &s) {
         return werttyp == 0 ? s.brutto : werttyp == 1 ? s.netto : werttyp == 2 ? s.roh : s.menge;
     };
@@ -586,8 +585,8 @@ void Lagerumschlag(ServerCall &c)
     const int level = Level(c);
     const double end = LastDay(c.Db());
     const double stock
-            = c.Db().QueryOne("SELECT coalesce(sum(st.bestand * a.ek), 0) FROM sales_stock st"
-                              " JOIN sales_articles a ON a.artnr = st.artnr"
+            = c.Db().QueryOne("SELECT coalesce(sum(st.bestand * a.epreis), 0) FROM filialbestand st"
+                              " JOIN artikel a ON a.artnr = st.artnr"
                               " WHERE (?3 <= 0 OR st.filiale = ?3) AND" GROUP_MATCH,
                               {level, c.Int("id"), c.Int("filiale")})
                       ->at(0)
@@ -703,17 +702,17 @@ std::vector<Database::Row> SoldAndStock(ServerCall &c, int by, int level, double
 {
     static const char *const kKey[] = {"a.fabrikat", "b.name"};
     static const char *const kJoin[]
-            = {"", " JOIN sales_price_bands b ON a.vk >= b.von AND a.vk < b.bis"};
+            = {"", " JOIN sales_price_bands b ON a.brutto >= b.von AND a.brutto < b.bis"};
     static const char *const kGroup[] = {"a.fabrikat", "b.nr"};
     const Sql sql = Sql("WITH sold AS (SELECT s.artnr, sum(s.menge) AS menge FROM sales s"
                         " WHERE s.datum >= ?4 AND s.datum < ?5 AND (?3 <= 0 OR s.filiale = ?3)"
                         " GROUP BY s.artnr),"
-                        " stock AS (SELECT artnr, sum(bestand) AS bestand FROM sales_stock"
+                        " stock AS (SELECT artnr, sum(bestand) AS bestand FROM filialbestand"
                         " WHERE ?3 <= 0 OR filiale = ?3 GROUP BY artnr)"
                         " SELECT ")
                     + kKey[by]
                     + ", coalesce(sum(sold.menge), 0), coalesce(sum(stock.bestand), 0)"
-                      " FROM sales_articles a"
+                      " FROM artikel a"
                     + kJoin[by]
                     + " LEFT JOIN sold ON sold.artnr = a.artnr"
                       " LEFT JOIN stock ON stock.artnr = a.artnr WHERE" GROUP_MATCH " GROUP BY "
@@ -798,17 +797,18 @@ std::vector<AgeRow> AgeStructure(ServerCall &c, int key, int level, qint64 id,
                                  const QByteArray &filialen,
                                  const std::vector<AgeClass> &ageClasses)
 {
-    static const char *const kKey[] = {"SELECT a.grp1,", "SELECT a.grp2,",  "SELECT a.grp3,",
-                                       "SELECT a.grp4,", "SELECT a.artnr,", "SELECT st.filiale,"};
+    static const char *const kKey[]
+            = {"SELECT a.gbereich,", "SELECT a.obergruppe,", "SELECT a.untergruppe,",
+               "SELECT a.gruppe,",   "SELECT a.artnr,",      "SELECT st.filiale,"};
     const Sql text = Sql(kKey[key])
-                     + " st.lbalter, st.bestand, a.ek, a.vk FROM sales_stock st"
-                       " JOIN sales_articles a ON a.artnr = st.artnr WHERE st.bestand > 0"
+                     + " st.lbalter, st.bestand, a.epreis, a.brutto FROM filialbestand st"
+                       " JOIN artikel a ON a.artnr = st.artnr WHERE st.bestand > 0"
                        " AND (" GROUP_MATCH " OR (?1 = 5 AND a.artnr = ?2)) AND"
                      + InList("st.filiale", 3) + " AND" + InList("a.fabrikat", 4) + " ORDER BY 1";
     const size_t classes = ageClasses.size();
     std::vector<AgeRow> out;
     for (const auto &r :
-         c.Db().Query(text.c_str(), {level, id, filialen, StrList(c, "fabrikat")})) {
+         c.Db().Query(text.c_str(), {level, id, filialen, StrListJson(c, "fabrikat")})) {
         if (out.empty() || out.back().key != r[0].toLongLong())
             out.push_back({r[0].toLongLong(), std::vector<double>(classes),
                            std::vector<double>(classes)});
@@ -921,7 +921,8 @@ void AgeStructureResult(ServerCall &c, int level, qint64 id, bool showRoh)
         QJsonArray nameRows{row(One(AuswWriter::Field(QLatin1String(kCaption[key]), false)))};
         QJsonArray figureRows{row(head)};
         std::vector<double> perClass(classes.size());
-        for (const AgeRow &r : AgeStructure(c, key, level, id, IntList(c, "filialen"), classes)) {
+        for (const AgeRow &r :
+             AgeStructure(c, key, level, id, IntListJson(c, "filialen"), classes)) {
             const auto it = names.find(r.key);
             QJsonArray props;
             if (drillable)
@@ -1013,9 +1014,9 @@ std::vector<ArticleFigures> ArticleSums(ServerCall &c, int days, qint64 filiale,
 {
     const double end = LastDay(c.Db());
     std::vector<ArticleFigures> out;
-    static const Sql sql = "SELECT a.artnr, a.grp1, a.grp2, a.grp3, a.grp4,"
+    static const Sql sql = "SELECT a.artnr, a.gbereich, a.obergruppe, a.untergruppe, a.gruppe,"
                            + SumsOf("s.posnr IS NOT NULL")
-                           + " FROM sales_articles a LEFT JOIN sales s ON s.artnr = a.artnr"
+                           + " FROM artikel a LEFT JOIN sales s ON s.artnr = a.artnr"
                              " AND s.datum >= ?1 AND s.datum < ?2 AND (?3 <= 0 OR s.filiale = ?3)"
                              " AND (?4 <= 0 OR s.firma = ?4) GROUP BY a.artnr ORDER BY a.artnr";
     for (const auto &r : c.Db().Query(sql.c_str(), {end - days, end, filiale, firma}))
@@ -1067,7 +1068,7 @@ void Artikelstatistiken(ServerCall &c, bool filtered)
             " WHERE s.datum >= ?4 AND s.datum < ?5 AND (?3 <= 0 OR s.filiale = ?3)"
             " GROUP BY s.artnr),"
             " stock AS (SELECT artnr, sum(bestand) AS bestand, sum(verfbestand) AS verf,"
-            " sum(bestellt) AS bestellt, max(lbalter) AS lbalter FROM sales_stock"
+            " sum(bestellt) AS bestellt, max(lbalter) AS lbalter FROM filialbestand"
             " WHERE ?3 <= 0 OR filiale = ?3 GROUP BY artnr)"
             " SELECT a.artnr, a.artbez, round(coalesce(sold.numsatz, 0), 2),"
             " round(coalesce(sold.brutto, 0), 2), round(coalesce(sold.roh, 0), 2),"
@@ -1075,7 +1076,7 @@ void Artikelstatistiken(ServerCall &c, bool filtered)
             " coalesce(stock.verf, 0), coalesce(stock.bestellt, 0), coalesce(sold.menge, 0),"
             " CASE WHEN coalesce(stock.bestand, 0) > 0 THEN stock.lbalter ELSE 0 END,"
             " coalesce(stock.bestand, 0)"
-            " FROM sales_articles a LEFT JOIN sold ON sold.artnr = a.artnr"
+            " FROM artikel a LEFT JOIN sold ON sold.artnr = a.artnr"
             " LEFT JOIN stock ON stock.artnr = a.artnr WHERE" GROUP_MATCH
             " AND (?6 = 0 OR coalesce(sold.numsatz, 0) > 0)"
             " AND (?7 = 0 OR coalesce(stock.bestand, 0) > 0)"
@@ -1141,7 +1142,7 @@ void RangListen(ServerCall &c)
     static const char *const kLevel[] = {"Bereich", "Hauptgruppe", "Untergruppe", "Warengruppe"};
     const auto groupNames = [&] {
         std::map<std::pair<int, qint64>, QString> m;
-        for (const auto &r : c.Db().Query("SELECT level, id, name FROM sales_groups"))
+        for (const auto &r : c.Db().Query("SELECT level + 1, id, name FROM gruppenstamm"))
             m[{r[0].toInt(), r[1].toLongLong()}] = r[2].toString();
         return m;
     }();
@@ -1186,8 +1187,8 @@ std::pair<double, double> SoldAndInStock(ServerCall &c, int days)
     const auto r = c.Db().QueryOne(
             "SELECT (SELECT coalesce(sum(menge), 0) FROM sales WHERE artnr = ?1 AND datum >= ?2"
             " AND datum < ?3 AND (?4 <= 0 OR filiale = ?4) AND (?5 <= 0 OR firma = ?5)),"
-            " (SELECT coalesce(sum(bestand), 0) FROM sales_stock WHERE artnr = ?1"
-            " AND (?4 <= 0 OR filiale = ?4)), (SELECT count(*) FROM sales_articles WHERE artnr = "
+            " (SELECT coalesce(sum(bestand), 0) FROM filialbestand WHERE artnr = ?1"
+            " AND (?4 <= 0 OR filiale = ?4)), (SELECT count(*) FROM artikel WHERE artnr = "
             "?1)",
             {c.Int("artnr"), end - days, end, c.Int("filiale"), c.Int("firma")});
     if (r->at(2).toInt() == 0)
@@ -1243,13 +1244,13 @@ void Preisgruppen2(ServerCall &c)
             "WITH sold AS (SELECT s.artnr, sum(s.netto) AS numsatz, sum(s.menge) AS menge"
             " FROM sales s WHERE s.datum >= ?2 AND s.datum < ?3 AND (?1 <= 0 OR s.filiale = ?1)"
             " GROUP BY s.artnr),"
-            " stock AS (SELECT artnr, sum(bestand) AS bestand FROM sales_stock"
+            " stock AS (SELECT artnr, sum(bestand) AS bestand FROM filialbestand"
             " WHERE ?1 <= 0 OR filiale = ?1 GROUP BY artnr)"
             " SELECT b.von, b.bis, b.name, round(coalesce(sum(sold.numsatz), 0), 2),"
             " coalesce(sum(sold.menge), 0), coalesce(sum(stock.bestand), 0),"
             " coalesce(sum(stock.bestand > 0), 0)"
             " FROM sales_price_bands b"
-            " LEFT JOIN sales_articles a ON a.vk >= b.von AND a.vk < b.bis" SEARCH_MATCH
+            " LEFT JOIN artikel a ON a.brutto >= b.von AND a.brutto < b.bis" SEARCH_MATCH
             " LEFT JOIN sold ON sold.artnr = a.artnr"
             " LEFT JOIN stock ON stock.artnr = a.artnr GROUP BY b.nr ORDER BY b.nr",
             {c.Int("filiale"), end - RankingDays(c.Int("ArtikelrankingTage")), end,
@@ -1287,14 +1288,14 @@ void Regalauswertung(ServerCall &c)
             "WITH sold AS (SELECT s.artnr, sum(s.netto) AS numsatz, sum(s.netto - s.ek) AS roh,"
             " sum(s.menge) AS menge FROM sales s WHERE s.datum >= ?2 AND s.datum < ?3"
             " AND (?1 <= 0 OR s.filiale = ?1) GROUP BY s.artnr),"
-            " stock AS (SELECT artnr, sum(bestand) AS bestand FROM sales_stock"
+            " stock AS (SELECT artnr, sum(bestand) AS bestand FROM filialbestand"
             " WHERE ?1 <= 0 OR filiale = ?1 GROUP BY artnr)"
             " SELECT r.regalnr, r.bez, coalesce(sum(sold.menge), 0),"
             " round(coalesce(sum(sold.numsatz), 0), 2), round(coalesce(sum(sold.roh), 0), 2),"
             " coalesce(round(100.0 * sum(sold.roh) / nullif(sum(sold.numsatz), 0), 2), 0),"
             " coalesce(sum(stock.bestand), 0)"
             " FROM sales_shelves r JOIN sales_shelf_articles p ON p.regalnr = r.regalnr"
-            " JOIN sales_articles a ON a.artnr = p.artnr" SEARCH_MATCH
+            " JOIN artikel a ON a.artnr = p.artnr" SEARCH_MATCH
             " LEFT JOIN sold ON sold.artnr = a.artnr LEFT JOIN stock ON stock.artnr = a.artnr"
             " GROUP BY r.regalnr ORDER BY CASE ?6 WHEN 1 THEN coalesce(sum(sold.menge), 0)"
             " ELSE coalesce(sum(sold.numsatz), 0) END DESC, r.regalnr",

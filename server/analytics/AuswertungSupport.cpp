@@ -15,43 +15,10 @@ int Level(const ServerCall &c, const char *name)
     return int(level);
 }
 
-namespace {
-
-// The values of an array contract as a JSON array text, each kept as an integer or as text
-// (anything else becomes 0 or ""); null gives "[]" (no restriction).
-QByteArray ArrayValues(const ServerCall &c, const char *name, bool text)
-{
-    const QJsonDocument doc = QJsonDocument::fromJson(c.Json(name));
-    QJsonArray out;
-    for (const QJsonValue v : doc.object().value("fields").toObject().value("Values").toArray())
-        out.append(text ? QJsonValue(v.toString()) : QJsonValue(v.toInt()));
-    return QJsonDocument(out).toJson(QJsonDocument::Compact);
-}
-
-} // namespace
-
-QByteArray IntList(const ServerCall &c, const char *name)
-{
-    return ArrayValues(c, name, false);
-}
-
-QByteArray StrList(const ServerCall &c, const char *name)
-{
-    return ArrayValues(c, name, true);
-}
-
-std::optional<int> NullableInt(const ServerCall &c, const char *name)
-{
-    const QJsonObject f = QJsonDocument::fromJson(c.Json(name)).object().value("fields").toObject();
-    if (f.isEmpty() || f.value("fisnull").toBool())
-        return std::nullopt;
-    return f.value("fvalue").toInt();
-}
-
 // The document kinds of a card-index filter (empty: all kinds).
 QByteArray FilterTypes(const ServerCall &c, const char *name)
 {
-    const QJsonObject f = QJsonDocument::fromJson(c.Json(name)).object().value("fields").toObject();
+    const QJsonObject f = Fields(c, name);
     QJsonArray out;
     const QJsonValue list = f.value("typenfilterlist");
     const QJsonArray items
@@ -60,14 +27,6 @@ QByteArray FilterTypes(const ServerCall &c, const char *name)
     for (const QJsonValue item : items)
         out.append(item.toObject().value("fields").toObject().value("typ").toInt());
     return QJsonDocument(out).toJson(QJsonDocument::Compact);
-}
-
-TableResult MakeTable(std::vector<TableColumn> columns, std::vector<Database::Row> rows)
-{
-    TableResult t;
-    t.columns = std::move(columns);
-    t.rows = std::move(rows);
-    return t;
 }
 
 std::vector<TableColumn> SumColumns()
@@ -103,8 +62,7 @@ QByteArray OneBranch(qint64 filiale)
 
 QByteArray FilterList(const ServerCall &c, const char *member)
 {
-    const QJsonObject f
-            = QJsonDocument::fromJson(c.Json("filter")).object().value("fields").toObject();
+    const QJsonObject f = Fields(c, "filter");
     QJsonArray out;
     for (const QJsonValue v :
          f.value(member).toObject().value("fields").toObject().value("Values").toArray())

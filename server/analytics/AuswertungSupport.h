@@ -1,11 +1,13 @@
 #pragma once
 
-// Helpers the analytics handlers share (AuswertungMethods.cpp and AuswertungMethods2.cpp): the
-// sales filter, reading list arguments, table and packet building, and the analysis-result
-// writer.
+// Helpers the analytics handlers share (AuswertungMethods.cpp and AuswertungMethods2.cpp) beyond
+// the support layer: the sales filter, the card-index filter, sums, the data packet and the
+// analysis-result writer.
 
+#include "core/CallInputs.h"
 #include "core/Database.h"
 #include "core/ServerCore.h"
+#include "core/Tables.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -15,13 +17,13 @@
 
 // The filter every sales query shares: ?1 group level, ?2 group id, ?3 from (inclusive),
 // ?4 to (exclusive), ?5 branches as a JSON array (empty: all), ?6 company (0 or less: all).
-#define SALES_FROM " FROM sales s JOIN sales_articles a ON a.artnr = s.artnr "
+#define SALES_FROM " FROM sales s JOIN artikel a ON a.artnr = s.artnr "
 #define SALES_WHERE                                                                                \
     " WHERE s.datum >= ?3 AND s.datum < ?4"                                                        \
     " AND (json_array_length(?5) = 0 OR s.filiale IN (SELECT value FROM json_each(?5)))"           \
     " AND (?6 <= 0 OR s.firma = ?6)"                                                               \
-    " AND (?1 = 0 OR (?1 = 1 AND a.grp1 = ?2) OR (?1 = 2 AND a.grp2 = ?2)"                         \
-    " OR (?1 = 3 AND a.grp3 = ?2) OR (?1 = 4 AND a.grp4 = ?2))"
+    " AND (?1 = 0 OR (?1 = 1 AND a.gbereich = ?2) OR (?1 = 2 AND a.obergruppe = ?2)"               \
+    " OR (?1 = 3 AND a.untergruppe = ?2) OR (?1 = 4 AND a.gruppe = ?2))"
 // The sums of a group of positions: gross, net, gross profit, margin in percent, quantity.
 #define SALES_SUMS                                                                                 \
     " round(sum(s.brutto), 2) AS brutto, round(sum(s.netto), 2) AS netto,"                         \
@@ -33,12 +35,13 @@
 // both lists are empty.
 #define AREA_MATCH                                                                                 \
     " ((json_array_length(?5) = 0 AND json_array_length(?6) = 0)"                                  \
-    " OR a.grp1 IN (SELECT value FROM json_each(?5))"                                              \
-    " OR a.grp2 IN (SELECT value FROM json_each(?6)))"
+    " OR a.gbereich IN (SELECT value FROM json_each(?5))"                                          \
+    " OR a.obergruppe IN (SELECT value FROM json_each(?6)))"
 
 namespace ausw {
 
 using namespace Decl;
+using namespace Support;
 
 // Where the analyses may come from the previous year: the same days 364 days (52 weeks)
 // earlier, so weekdays line up.
@@ -46,16 +49,10 @@ constexpr double kVjShift = 364;
 
 // The group level of a call (0 all groups to 4 goods group); anything else is an error.
 int Level(const ServerCall &c, const char *name = "level");
-// The integers of a TIntegerArray as a JSON array text; null gives "[]" (no restriction).
-QByteArray IntList(const ServerCall &c, const char *name);
-// The strings of a TStringArray as a JSON array text; null gives "[]".
-QByteArray StrList(const ServerCall &c, const char *name);
-std::optional<int> NullableInt(const ServerCall &c, const char *name);
 // The document kinds of a card-index filter (empty: all kinds).
 QByteArray FilterTypes(const ServerCall &c, const char *name);
 // One integer list of the card-index filter "filter" ("verkaufkanal", "lieferart").
 QByteArray FilterList(const ServerCall &c, const char *member);
-TableResult MakeTable(std::vector<TableColumn> columns, std::vector<Database::Row> rows);
 std::vector<TableColumn> SumColumns();
 std::vector<TableColumn> With(std::vector<TableColumn> head, const std::vector<TableColumn> &tail);
 // The change from before to now in percent, two decimals; 0 without a base.

@@ -1,9 +1,10 @@
 // TVerkaufKarteiMethodsDM: the sales card index, figures per product group and month.
 
 #include "core/Database.h"
-#include "search/SearchSupport.h"
 #include "core/ServerCore.h"
+#include "core/Tables.h"
 #include "core/WireFormat.h"
+#include "search/SearchSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,14 +54,12 @@ void Tabelle(ServerCall &c)
     // groups (level 0: every area).
     const qint64 level = Level(c);
     bool more = false;
-    TableResult page = SearchSupport::Page(
+    TableResult page = Support::Page(
             c.Db(),
             "SELECT g.id, g.name, coalesce(sum(k.menge), 0), coalesce(sum(k.umsatz), 0) "
             "FROM gruppenstamm g LEFT JOIN vkkartei k ON k.gruppe IN ("
-            "SELECT id FROM gruppenstamm w WHERE w.level = 3 AND (w.id = g.id "
-            "OR w.parent = g.id OR w.parent IN (SELECT id FROM gruppenstamm u WHERE u.parent = "
-            "g.id "
-            "OR u.parent IN (SELECT id FROM gruppenstamm o WHERE o.parent = g.id)))) "
+            "SELECT gruppe FROM gruppenpfad WHERE g.id = CASE g.level WHEN 0 THEN gbereich "
+            "WHEN 1 THEN obergruppe WHEN 2 THEN untergruppe ELSE gruppe END) "
             "WHERE g.level = ?1 AND (?1 = 0 OR g.parent = ?2) GROUP BY g.id, g.name ORDER BY g.id",
             {level, c.Int("parentkey")},
             {{QStringLiteral("key"), Int, 0, false},
@@ -93,11 +92,12 @@ void Summen(ServerCall &c)
 {
     const qint64 level = Level(c);
     const auto rows = c.Db().Query(
-            "WITH RECURSIVE knoten(id) AS ("
-            "SELECT id FROM gruppenstamm WHERE level = ?1 AND (?1 = 0 OR parent = ?2) "
-            "UNION ALL SELECT g.id FROM gruppenstamm g JOIN knoten k ON g.parent = k.id) "
+            "WITH RECURSIVE knoten(level, id) AS ("
+            "SELECT level, id FROM gruppenstamm WHERE level = ?1 AND (?1 = 0 OR parent = ?2) "
+            "UNION ALL SELECT g.level, g.id FROM gruppenstamm g "
+            "JOIN knoten k ON g.level = k.level + 1 AND g.parent = k.id) "
             "SELECT monat, sum(menge), sum(umsatz) FROM vkkartei "
-            "WHERE gruppe IN (SELECT id FROM knoten) GROUP BY monat ORDER BY monat",
+            "WHERE gruppe IN (SELECT id FROM knoten WHERE level = 3) GROUP BY monat ORDER BY monat",
             {level, c.Int("parentkey")});
     const QLocale german(QLocale::German, QLocale::Germany);
     const auto quantity = [&](double v) {

@@ -5,8 +5,8 @@
 #include "articles/ArtikelSupport.h"
 #include "core/Database.h"
 #include "core/RefServer.h"
-#include "search/SearchSupport.h"
 #include "core/ServerCore.h"
+#include "search/SearchSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,9 +23,9 @@ using namespace ArtikelSupport;
 // others are the server's extras. ?1 article, ?2 branch (0: all), ?3 price list (0: default).
 const char *const kArtikelSql = R"(
 WITH b AS (
-  SELECT a.*, COALESCE((SELECT p.brutto FROM artikelpreise p WHERE p.artnr = a.artnr
+  SELECT a.*, COALESCE((SELECT p.brutto FROM artikelpreis p WHERE p.artnr = a.artnr
                         AND p.listennr = ?3), a.brutto) AS pbrutto,
-         COALESCE((SELECT p.normalbrutto FROM artikelpreise p WHERE p.artnr = a.artnr
+         COALESCE((SELECT p.normalbrutto FROM artikelpreis p WHERE p.artnr = a.artnr
                    AND p.listennr = ?3), a.brutto) AS pnormal,
          (SELECT COALESCE(SUM(menge), 0) FROM bestand s WHERE s.artnr = a.artnr
           AND (?2 = 0 OR s.filiale = ?2)) AS sbestand,
@@ -35,24 +35,24 @@ WITH b AS (
           AND (?2 = 0 OR s.filiale = ?2)) AS sbestellt
   FROM artikel a WHERE a.artnr = ?1)
 SELECT b.artnr, b.artbez, b.fabrikat, b.farbe, b.ean, b.pbrutto, round(b.pbrutto / (1 + b.mwst / 100), 2),
-  b.pnormal, round(b.pnormal - b.pbrutto, 2), b.uvp, b.mwst, b.gruppennr, g.bez, g.sortiment,
+  b.pnormal, round(b.pnormal - b.pbrutto, 2), b.uvp, b.mwst, b.gruppe, g.name, b.sortiment,
   b.sbestand, b.sres, b.sbestellt, b.sbestand - b.sres, b.langtext, b.minbestellmenge, b.vpe,
   b.vpepflicht, b.sernrrequired, b.listenek * 0.97, 45000 + b.artnr % 200, 5, b.listenek * 0.98,
-  b.durchek, b.listenek, b.listenek, b.listenek * 0.97, b.listenek * 0.95, b.listenek,
+  b.epreis, b.listenek, b.listenek, b.listenek * 0.97, b.listenek * 0.95, b.listenek,
   b.listenek * 0.97, b.listenek * 0.95, b.listenek, b.listenek * 0.97, b.listenek * 0.95,
   b.lieferant, 'Standardkondition', 1, b.kontonr, b.artnr, b.bnummer1, 3, 20, 1, 'Stück', 1,
   NULL, NULL, '', '', b.mbes, b.sollbes, max(b.sollbes - (b.sbestand - b.sres) - b.sbestellt, 0),
   b.lbalter, round(b.vm30 / 4), b.vm30, b.vm30 * 2, b.vm30 * 3, b.vm30 * 12, b.infozeile,
-  round((b.pbrutto / (1 + b.mwst / 100) - b.durchek) / (b.pbrutto / (1 + b.mwst / 100)) * 100, 2),
-  round((b.pbrutto / (1 + b.mwst / 100) - b.durchek * 0.97) / (b.pbrutto / (1 + b.mwst / 100)) * 100, 2),
-  round(b.pbrutto / (1 + b.mwst / 100) - b.durchek * 0.97, 2), 1, b.vm30, NULL,
-  round(b.pbrutto / (1 + b.mwst / 100) - b.durchek, 2), NULL, b.pbrutto, 0,
+  round((b.pbrutto / (1 + b.mwst / 100) - b.epreis) / (b.pbrutto / (1 + b.mwst / 100)) * 100, 2),
+  round((b.pbrutto / (1 + b.mwst / 100) - b.epreis * 0.97) / (b.pbrutto / (1 + b.mwst / 100)) * 100, 2),
+  round(b.pbrutto / (1 + b.mwst / 100) - b.epreis * 0.97, 2), 1, b.vm30, NULL,
+  round(b.pbrutto / (1 + b.mwst / 100) - b.epreis, 2), NULL, b.pbrutto, 0,
   CASE WHEN b.lbalter > 180 THEN 'alt' ELSE 'neu' END, CASE WHEN b.lbalter > 180 THEN 255 ELSE 65280 END,
   CASE WHEN b.sbestand - b.sres <= 0 THEN 'Red' WHEN b.sbestand - b.sres <= b.mbes THEN 'Yellow' ELSE 'Green' END,
   b.auslauf_dat, NULL, b.drucknr, e.bez,
   COALESCE((SELECT n.nos FROM artikel_nos n WHERE n.artnr = b.artnr AND n.filiale = ?2), 0),
   0, 14, b.vm30 * 3, round(b.vm30 / 2), 50, 0, 0, 500
-FROM b JOIN warengruppen g ON g.gruppennr = b.gruppennr LEFT JOIN etiketten e ON e.drucknr = b.drucknr)";
+FROM b JOIN gruppenstamm g ON g.level = 3 AND g.id = b.gruppe LEFT JOIN etiketten e ON e.drucknr = b.drucknr)";
 
 const std::initializer_list<Col> kArtikelCols = {{"artnr", Int},
                                                  {"artbez", Text},
@@ -192,13 +192,13 @@ void ArtikelFilialWerte(ServerCall &c)
              {"db", Float},
              {"lbalter", Int}},
             "SELECT f.filiale, f.bez, SUM(s.menge), SUM(s.reserviert), SUM(s.bestellt), "
-            "a.durchek, a.durchek * SUM(s.menge), COALESCE(p.brutto, a.brutto), "
-            "round(COALESCE(p.brutto, a.brutto) / (1 + a.mwst / 100) - a.durchek, 2), "
-            "round((COALESCE(p.brutto, a.brutto) / (1 + a.mwst / 100) - a.durchek) "
+            "a.epreis, a.epreis * SUM(s.menge), COALESCE(p.brutto, a.brutto), "
+            "round(COALESCE(p.brutto, a.brutto) / (1 + a.mwst / 100) - a.epreis, 2), "
+            "round((COALESCE(p.brutto, a.brutto) / (1 + a.mwst / 100) - a.epreis) "
             "/ (COALESCE(p.brutto, a.brutto) / (1 + a.mwst / 100)) * 100, 2), a.lbalter "
             "FROM artikel a JOIN bestand s ON s.artnr = a.artnr "
             "JOIN filialen f ON f.filiale = s.filiale "
-            "LEFT JOIN artikelpreise p ON p.artnr = a.artnr AND p.listennr = f.defpreisliste "
+            "LEFT JOIN artikelpreis p ON p.artnr = a.artnr AND p.listennr = f.defpreisliste "
             "WHERE a.artnr = ? AND f.firma = ? GROUP BY f.filiale ORDER BY f.filiale",
             {c.Int("artnr"), c.Int("firmennr")});
 }
@@ -244,15 +244,15 @@ void ArtikelPreislisten(ServerCall &c)
              {"aenderbar", Bool},
              {"zugrifftyp", Int},
              {"realtimepl", Int}},
-            "WITH x AS (SELECT l.listennr, l.name, p.brutto, p.normalbrutto, a.mwst, a.durchek, "
+            "WITH x AS (SELECT l.listennr, l.name, p.brutto, p.normalbrutto, a.mwst, a.epreis, "
             "l.aenderbar, l.zugrifftyp, round(p.brutto / (1 + a.mwst / 100), 2) AS n, "
-            "round(p.normalbrutto / (1 + a.mwst / 100), 2) AS nn FROM artikelpreise p "
+            "round(p.normalbrutto / (1 + a.mwst / 100), 2) AS nn FROM artikelpreis p "
             "JOIN preislisten l ON l.listennr = p.listennr JOIN artikel a ON a.artnr = p.artnr "
             "WHERE p.artnr = ?) "
-            "SELECT listennr, name, brutto, normalbrutto, n, nn, mwst, round(n - durchek, 2), "
-            "round(nn - durchek, 2), round(n - durchek * 0.97, 2), round(nn - durchek * 0.97, 2), "
-            "round((n - durchek) / n * 100, 2), round((nn - durchek) / nn * 100, 2), "
-            "round((n - durchek * 0.97) / n * 100, 2), round((nn - durchek * 0.97) / nn * 100, 2), "
+            "SELECT listennr, name, brutto, normalbrutto, n, nn, mwst, round(n - epreis, 2), "
+            "round(nn - epreis, 2), round(n - epreis * 0.97, 2), round(nn - epreis * 0.97, 2), "
+            "round((n - epreis) / n * 100, 2), round((nn - epreis) / nn * 100, 2), "
+            "round((n - epreis * 0.97) / n * 100, 2), round((nn - epreis * 0.97) / nn * 100, 2), "
             "brutto, 1, '', NULL, aenderbar, zugrifftyp, 0 FROM x ORDER BY listennr",
             {c.Int("artnr")});
 }
@@ -260,7 +260,7 @@ void ArtikelPreislisten(ServerCall &c)
 // A nullable date-time contract's value; fallback when it is null or has no value.
 double NullableDate(const ServerCall &c, const char *name, double fallback)
 {
-    const QJsonObject f = Fields(c.Json(name));
+    const QJsonObject f = Fields(c, name);
     return f.isEmpty() || f.value(QStringLiteral("fisnull")).toBool()
                    ? fallback
                    : f.value(QStringLiteral("fvalue")).toDouble(fallback);
@@ -430,7 +430,7 @@ void DeleteFromMerkliste(ServerCall &c)
 void AddMultiArtikelToMerkliste(ServerCall &c)
 {
     RequireMerkliste(c);
-    for (const QJsonValue v : Fields(c.Json("artlist")).value(QStringLiteral("Values")).toArray()) {
+    for (const QJsonValue v : Fields(c, "artlist").value(QStringLiteral("Values")).toArray()) {
         const QJsonObject f = v.toObject().value(QStringLiteral("fields")).toObject();
         AddEntry(c, f.value(QStringLiteral("ArtNr")).toInt(),
                  f.value(QStringLiteral("Menge")).toDouble(),
@@ -445,7 +445,7 @@ void Etiketten(ServerCall &c)
 }
 void AddEtiketten(ServerCall &c, qint64 liste)
 {
-    for (const QJsonValue v : Fields(c.Json("artlist")).value(QStringLiteral("Values")).toArray()) {
+    for (const QJsonValue v : Fields(c, "artlist").value(QStringLiteral("Values")).toArray()) {
         const QJsonObject f = v.toObject().value(QStringLiteral("fields")).toObject();
         c.Db().Exec("INSERT INTO etikettliste_artikel VALUES (?, ?, ?, ?, ?, ?)",
                     {liste, f.value(QStringLiteral("ArtNr")).toInt(),
@@ -457,7 +457,7 @@ void AddEtiketten(ServerCall &c, qint64 liste)
 }
 void CreateEtikettliste(ServerCall &c)
 {
-    if (Fields(c.Json("artlist")).value(QStringLiteral("Values")).toArray().isEmpty()) {
+    if (Fields(c, "artlist").value(QStringLiteral("Values")).toArray().isEmpty()) {
         c.Set("", 0); // nothing to store
         return;
     }
@@ -551,7 +551,7 @@ void SaveBestandKorrektur(ServerCall &c)
     RequireArtikel(c, c.Int("artnr"));
     const Session &s = c.GetSession();
     QStringList sernrs;
-    for (const QJsonValue v : Fields(c.Json("sernrs")).value(QStringLiteral("Values")).toArray())
+    for (const QJsonValue v : Fields(c, "sernrs").value(QStringLiteral("Values")).toArray())
         sernrs << v.toString();
     const double menge = c.Float("korrekturmenge");
     if (c.Int("sernrrequired") == 2 && sernrs.size() != qsizetype(std::fabs(menge)))
@@ -581,8 +581,7 @@ void ArtikelSerNr(ServerCall &c)
 
 void Sortimente(ServerCall &c)
 {
-    SetRows(c, "", {{"SortimentName", Text}},
-            "SELECT DISTINCT sortiment FROM warengruppen ORDER BY 1");
+    SetRows(c, "", {{"SortimentName", Text}}, "SELECT DISTINCT sortiment FROM artikel ORDER BY 1");
 }
 void RangStat(ServerCall &c)
 {
@@ -594,9 +593,9 @@ void Fabrikat(ServerCall &c)
 {
     // Level 0 is the whole range, any other level one product group.
     bool more = false;
-    TableResult page = SearchSupport::Page(
+    TableResult page = Support::Page(
             c.Db(),
-            "SELECT DISTINCT fabrikat FROM artikel WHERE ?1 = 0 OR gruppennr = ?2 ORDER BY "
+            "SELECT DISTINCT fabrikat FROM artikel WHERE ?1 = 0 OR gruppe = ?2 ORDER BY "
             "fabrikat",
             {c.Int("level"), c.Int("id")}, Columns({{"fabrikat", Text}}), c.Int("pagelength"),
             c.Int("page"), more);
@@ -626,7 +625,7 @@ QString SafeBaseName(const QString &name)
 void UploadImage(ServerCall &c)
 {
     RequireArtikel(c, c.Int("artnr"));
-    const QString b64 = Fields(c.Json("data")).value(QStringLiteral("fdata")).toString();
+    const QString b64 = Fields(c, "data").value(QStringLiteral("fdata")).toString();
     const QByteArray bytes = QByteArray::fromBase64(b64.toLatin1());
     // Stored as Base64 text: a byte array would be bound as text and lose every byte that is
     // not valid UTF-8.

@@ -4,8 +4,8 @@
 
 #include "articles/ArtikelSupport.h"
 #include "core/Database.h"
-#include "search/SearchSupport.h"
 #include "core/ServerCore.h"
+#include "search/SearchSupport.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -31,14 +31,15 @@ using namespace ArtikelSupport;
 // The columns of related articles: price of the branch's default price list, stock available in
 // the branch, the first picture. ?2 is the branch; z the related article.
 #define RELATED_COLUMNS                                                                            \
-    " z.artnr, z.fabrikat, z.artbez, g.bez AS gruppenbez,"                                         \
+    " z.artnr, z.fabrikat, z.artbez, g.name AS gruppenbez,"                                        \
     " COALESCE(p.brutto, z.brutto) AS plwbrutto,"                                                  \
     " COALESCE((SELECT SUM(s.menge - s.reserviert) FROM bestand s WHERE s.artnr = z.artnr"         \
     " AND s.filiale = ?2), 0) AS verfbestand,"                                                     \
     " (SELECT min(b.bildnr) FROM artikelbilder b WHERE b.artnr = z.artnr) AS image"
 #define RELATED_JOINS                                                                              \
-    " JOIN warengruppen g ON g.gruppennr = z.gruppennr LEFT JOIN filialen f ON f.filiale = ?2"     \
-    " LEFT JOIN artikelpreise p ON p.artnr = z.artnr AND p.listennr = COALESCE(f.defpreisliste, "  \
+    " JOIN gruppenstamm g ON g.level = 3 AND g.id = z.gruppe"                                      \
+    " LEFT JOIN filialen f ON f.filiale = ?2"                                                      \
+    " LEFT JOIN artikelpreis p ON p.artnr = z.artnr AND p.listennr = COALESCE(f.defpreisliste, "   \
     "1)"
 
 void VerbundeneArtikel(ServerCall &c)
@@ -210,7 +211,7 @@ void Datenpool(ServerCall &c)
              {"chart", Bool}},
             "WITH a AS (SELECT artnr, brutto, vm30, (SELECT COALESCE(SUM(menge), 0) FROM bestand s "
             "WHERE s.artnr = artikel.artnr) AS bestand FROM artikel WHERE artnr = ?1 "
-            "AND gruppennr <> 11) "
+            "AND gruppe <> 11) "
             "SELECT p.unternehmen, p.ort, round(a.bestand * p.mengenfaktor), "
             "round(a.brutto * p.preisfaktor, 2), round(a.brutto * p.preisfaktor * 1.01, 2), "
             "round(a.brutto * p.preisfaktor * 1.02, 2), round(a.brutto * p.preisfaktor * 1.03, 2), "
@@ -235,19 +236,19 @@ void TivomarkMarktpreise(ServerCall &c)
              {"DB", Float},
              {"PMPDate", DateTime},
              {"PMPURL", Text}},
-            "WITH a AS (SELECT * FROM artikel WHERE artnr = ?1 AND gruppennr <> 11), "
+            "WITH a AS (SELECT * FROM artikel WHERE artnr = ?1 AND gruppe <> 11), "
             "o AS (SELECT s.name AS w, round(a.brutto * s.faktor * (1 + ((a.artnr + s.shopnr) % 7 "
             "- 3) / 100.0), 2) AS preis, s.url || a.artnr AS url, (a.artnr + s.shopnr) % 5 AS alt "
             "FROM a CROSS JOIN marktpreis_shops s "
             "UNION ALL SELECT 'Preisliste ' || l.name, p.brutto, '', 0 FROM a "
-            "JOIN artikelpreise p ON p.artnr = a.artnr JOIN preislisten l ON l.listennr = "
+            "JOIN artikelpreis p ON p.artnr = a.artnr JOIN preislisten l ON l.listennr = "
             "p.listennr WHERE ?2 "
             "UNION ALL SELECT 'KORVANIS', round(COALESCE(a.uvp, a.brutto) * 0.93, 2), '', 1 FROM a "
             "WHERE ?3 "
-            "UNION ALL SELECT 'Aktueller Preis', COALESCE((SELECT p.brutto FROM artikelpreise p "
+            "UNION ALL SELECT 'Aktueller Preis', COALESCE((SELECT p.brutto FROM artikelpreis p "
             "WHERE p.artnr = a.artnr AND p.listennr = ?4), a.brutto), '', 0 FROM a WHERE ?5) "
             "SELECT o.w, o.preis, 'EUR', a.fabrikat || ' ' || a.artbez, "
-            "round((o.preis / (1 + a.mwst / 100) - a.durchek) / (o.preis / (1 + a.mwst / 100)) "
+            "round((o.preis / (1 + a.mwst / 100) - a.epreis) / (o.preis / (1 + a.mwst / 100)) "
             "* 100, 2), ?6 - o.alt, o.url FROM o CROSS JOIN a ORDER BY o.preis, o.w",
             {c.Int("artnr"), int(c.Bool("ShowOwnPricelist")), int(c.Bool("ShowKORVANIS")),
              liste ? liste->at(0).toLongLong() : 1, int(c.Bool("ShowDefPricelist")), Today()});
@@ -313,26 +314,26 @@ void BeschaffungNeu(ServerCall &c)
               "AND (json_array_length(?6) = 0 OR b.art IN (SELECT value FROM json_each(?6)))";
     sql += OrderBy(c, keys, "b.nr");
     bool more = false;
-    TableResult page = SearchSupport::Page(c.Db(), sql,
-                                           {c.Int("artnr"), IntListJson(c, "firmen"),
-                                            IntListJson(c, "filialen"), c.DateTime("von"),
-                                            c.DateTime("bis"), IntListJson(c, "typen")},
-                                           Columns({{"filiale", Int},
-                                                    {"art", Text},
-                                                    {"art2", Text},
-                                                    {"lsnr", Text},
-                                                    {"lidatum", DateTime},
-                                                    {"lieferant", Text},
-                                                    {"menge", Float},
-                                                    {"eckpreis", Float},
-                                                    {"rpreis", Float},
-                                                    {"npreis", Float},
-                                                    {"orechnr", Int},
-                                                    {"termin", DateTime},
-                                                    {"anl_dat", DateTime},
-                                                    {"vnr", Int},
-                                                    {"rechnr", Int}}),
-                                           c.Int("pagelength"), c.Int("page"), more);
+    TableResult page
+            = Support::Page(c.Db(), sql,
+                            {c.Int("artnr"), IntListJson(c, "firmen"), IntListJson(c, "filialen"),
+                             c.DateTime("von"), c.DateTime("bis"), IntListJson(c, "typen")},
+                            Columns({{"filiale", Int},
+                                     {"art", Text},
+                                     {"art2", Text},
+                                     {"lsnr", Text},
+                                     {"lidatum", DateTime},
+                                     {"lieferant", Text},
+                                     {"menge", Float},
+                                     {"eckpreis", Float},
+                                     {"rpreis", Float},
+                                     {"npreis", Float},
+                                     {"orechnr", Int},
+                                     {"termin", DateTime},
+                                     {"anl_dat", DateTime},
+                                     {"vnr", Int},
+                                     {"rechnr", Int}}),
+                            c.Int("pagelength"), c.Int("page"), more);
     c.Set("moreresults", more);
     c.SetTable("", std::move(page));
 }
@@ -347,7 +348,7 @@ struct KarteiFilter
 
 KarteiFilter ReadKarteiFilter(const ServerCall &c)
 {
-    const QJsonObject f = Fields(c.Json("filter"));
+    const QJsonObject f = Fields(c, "filter");
     const auto values = [&](const QJsonValue &array) {
         return array.toObject()
                 .value(QStringLiteral("fields"))
@@ -449,7 +450,7 @@ void GenerateSerialNumbers(ServerCall &c)
     if (menge < 0 || menge > 1000)
         throw ServerError(500, QStringLiteral("Ungültige Anzahl Seriennummern: %1").arg(menge));
     QSet<QString> taken;
-    const QJsonObject list = Fields(c.Json("serials"));
+    const QJsonObject list = Fields(c, "serials");
     // The older list form carries the items in "FItems".
     const QJsonArray entered = list.contains(QStringLiteral("FItems"))
                                        ? list.value(QStringLiteral("FItems")).toArray()
@@ -660,7 +661,7 @@ void ProductCompare(ServerCall &c)
             "CAST(min(b.bildnr) AS TEXT) FROM artikelbilder b WHERE b.artnr = a.artnr), ''), "
             "COALESCE(a.langtext, ''), COALESCE(p.brutto, a.brutto) FROM json_each(?1) j "
             "JOIN artikel a ON a.artnr = j.value LEFT JOIN filialen f ON f.filiale = ?2 "
-            "LEFT JOIN artikelpreise p ON p.artnr = a.artnr AND p.listennr = "
+            "LEFT JOIN artikelpreis p ON p.artnr = a.artnr AND p.listennr = "
             "COALESCE(f.defpreisliste, 1) ORDER BY j.key",
             {artnrs, c.GetSession().filiale});
     if (products.empty()) {
@@ -739,7 +740,7 @@ void KaufberaterList(ServerCall &c)
     std::vector<QByteArray> advisors;
     for (const auto &b : c.Db().Query(
                  "SELECT b.beraternr, b.name, b.info, b.typ, b.gruppennr, (SELECT count(*) FROM "
-                 "artikel a WHERE a.gruppennr = b.gruppennr) FROM kaufberater b ORDER BY "
+                 "artikel a WHERE a.gruppe = b.gruppennr) FROM kaufberater b ORDER BY "
                  "b.beraternr")) {
         std::vector<QByteArray> steps;
         for (const auto &s : c.Db().Query("SELECT schrittnr, name, prio FROM kaufberater_schritte "
@@ -777,7 +778,7 @@ void Kaufberater(ServerCall &c)
     const bool percent = advisor->at(0).toInt() == 1;
 
     // The route: step -> chosen answers. Answers of another step or advisor are refused.
-    const QJsonObject list = Fields(c.Json("route"))
+    const QJsonObject list = Fields(c, "route")
                                      .value(QStringLiteral("Antworts"))
                                      .toObject()
                                      .value(QStringLiteral("fields"))
@@ -802,7 +803,7 @@ void Kaufberater(ServerCall &c)
 
     // Which answers stand for which article of the group.
     std::map<int, std::set<int>> answersOf;
-    for (const auto &a : c.Db().Query("SELECT artnr FROM artikel WHERE gruppennr = ? ORDER BY "
+    for (const auto &a : c.Db().Query("SELECT artnr FROM artikel WHERE gruppe = ? ORDER BY "
                                       "artnr",
                                       {advisor->at(1)}))
         answersOf[a[0].toInt()];
@@ -819,7 +820,7 @@ void Kaufberater(ServerCall &c)
             int fits = 0;
             for (const auto &[schritt, ids] : steps)
                 fits += std::any_of(ids.begin(), ids.end(),
-                                    [&](int id) { return answers.count(id) > 0; });
+                                    [&answers = answers](int id) { return answers.count(id) > 0; });
             const int total = int(steps.size());
             if (total == 0 || (percent ? fits > 0 : fits == total))
                 out.emplace_back(artnr, total == 0 ? 100.0 : std::round(100.0 * fits / total));

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -99,10 +100,9 @@ double BasePrice(qint64 gruppe)
 
 std::vector<Group> Groups(Connection &db)
 {
-    Statement s{db.Prepare("SELECT w.id, u.id, o.id, o.parent, w.name FROM gruppenstamm w "
-                           "JOIN gruppenstamm u ON u.id = w.parent "
-                           "JOIN gruppenstamm o ON o.id = u.parent "
-                           "WHERE w.level = 3 ORDER BY w.id")};
+    // The electronics' groups (areas 1 to 3), whose makes and prices the generator knows.
+    Statement s{db.Prepare("SELECT gruppe, untergruppe, obergruppe, gbereich, name FROM "
+                           "gruppenpfad WHERE gbereich BETWEEN 1 AND 3 ORDER BY gruppe")};
     std::vector<Group> groups;
     while (sqlite3_step(s.st) == SQLITE_ROW) {
         Group g{sqlite3_column_int64(s.st, 0),
@@ -139,24 +139,55 @@ QByteArray Ean(const char *prefix, qint64 serial)
     return (twelve + QString::number(CatalogueGenerator::EanCheckDigit(twelve))).toLatin1();
 }
 
+struct Store
+{
+    qint64 filiale, lager;
+};
+
+std::vector<Store> Stores(Connection &db)
+{
+    Statement s{db.Prepare("SELECT filiale, lager FROM lager ORDER BY filiale, lager")};
+    std::vector<Store> stores;
+    while (sqlite3_step(s.st) == SQLITE_ROW)
+        stores.push_back({sqlite3_column_int64(s.st, 0), sqlite3_column_int64(s.st, 1)});
+    if (stores.empty())
+        throw ServerError(500, QStringLiteral("Die Datenbank hat keine Lager"));
+    return stores;
+}
+
+// The tables whose rows belong to an article (they have a column artnr). The sales positions
+// are kept and moved onto the new articles, so the analyses keep their year.
+QByteArrayList ArticleTables(Connection &db)
+{
+    Statement s{db.Prepare("SELECT m.name FROM sqlite_master m "
+                           "WHERE m.type = 'table' AND m.name <> 'sales' AND EXISTS "
+                           "(SELECT 1 FROM pragma_table_info(m.name) c WHERE c.name = 'artnr')")};
+    QByteArrayList tables;
+    while (sqlite3_step(s.st) == SQLITE_ROW)
+        tables << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s.st, 0)));
+    return tables;
+}
+
 void Fill(const QString &path, qint64 count)
 {
     {
-        Database sample; // the sample store, with its own small catalogue
+        Database sample; // the sample store, whose catalogue the new one replaces
         sample.Open(path);
     }
 
     Connection db(path);
     db.Exec("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; BEGIN");
     const std::vector<Group> groups = Groups(db);
+    const std::vector<Store> stores = Stores(db);
 
-    // The catalogue's indexes and the triggers that keep its text index in step are made again
-    // once the rows are in, which is far quicker than keeping them up to date row by row.
+    // The catalogue's indexes and the triggers that keep its text index and its stock sums in
+    // step are made again once the rows are in, which is far quicker than keeping them up to
+    // date row by row.
     QByteArrayList remake;
     {
         Statement s{db.Prepare("SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', "
-                               "'trigger') AND sql IS NOT NULL AND tbl_name IN ('suchartikel', "
-                               "'suchartikel_ean', 'suchartikel_sernr')")};
+                               "'trigger') AND sql IS NOT NULL AND tbl_name IN ('artikel', "
+                               "'artikel_ean', 'sernr', 'bestand')")};
         QByteArrayList drops;
         while (sqlite3_step(s.st) == SQLITE_ROW) {
             const auto text = [&](int i) {
@@ -168,19 +199,28 @@ void Fill(const QString &path, qint64 count)
         for (const QByteArray &drop : drops)
             db.Exec(drop.constData());
     }
-    db.Exec("DELETE FROM suchartikel_sernr; DELETE FROM suchartikel_ean; "
-            "DELETE FROM vkkartei; DELETE FROM suchartikel");
+    // The names come from the database's own schema, never from outside.
+    for (const QByteArray &table : ArticleTables(db))
+        db.Exec(QByteArray("DELETE FROM \"" + table + '"').constData());
+    db.Exec("DELETE FROM vkkartei");
 
     Statement article{db.Prepare(
-            "INSERT INTO suchartikel (artnr, artbez, fabrikat, farbe, sortiment, ean, brutto, "
-            "epreis, bestand, verfbestand, rang, gbereich, obergruppe, untergruppe, gruppe, "
-            "wertgarantie, sernrrequired) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?)")};
-    Statement ean{db.Prepare("INSERT INTO suchartikel_ean (ean, artnr, haupt) VALUES (?, ?, ?)")};
-    Statement sernr{db.Prepare("INSERT INTO suchartikel_sernr (sernr, artnr) VALUES (?, ?)")};
+            "INSERT INTO artikel (artnr, artbez, fabrikat, farbe, sortiment, ean, brutto, epreis, "
+            "bestand, verfbestand, rang, gbereich, obergruppe, untergruppe, gruppe, wertgarantie, "
+            "sernrrequired, uvp, listenek, lieferant, kontonr, lbalter, vm30) VALUES (?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")};
+    Statement ean{db.Prepare("INSERT INTO artikel_ean (ean, artnr, haupt) VALUES (?, ?, ?)")};
+    Statement sernr{db.Prepare("INSERT INTO sernr (artnr, sernr) VALUES (?, ?)")};
+    Statement stock{db.Prepare("INSERT INTO bestand (artnr, filiale, lager, menge, reserviert, "
+                               "bestellt) VALUES (?, ?, ?, ?, ?, ?)")};
+    Statement picture{db.Prepare("INSERT INTO artikelbilder (artnr, dateiname, bezeichnung, info, "
+                                 "data) VALUES (?, ?, 'Produktfoto', '', zeroblob(64))")};
 
+    static const char *const kSuppliers[]
+            = {"Elektro-Großhandel Nord", "Euronics Einkauf", "Hausgeräte Direkt GmbH"};
     std::mt19937_64 random(20240601);
     std::uniform_real_distribution<double> spread(0.6, 1.8);
+    std::vector<qint64> menge(stores.size());
     for (qint64 i = 1; i <= count; ++i) {
         const qint64 artnr = 100000 + i;
         const Group &g = groups[size_t((i - 1) % qint64(groups.size()))];
@@ -195,7 +235,13 @@ void Fill(const QString &path, qint64 count)
                 = std::round(brutto / 1.19 * (0.55 + double(random() % 20) / 100.0) * 100.0)
                   / 100.0;
         const qint64 bestand = random() % 8 == 0 ? 0 : qint64(random() % 40);
-        const qint64 reserviert = bestand > 0 ? qint64(random() % 3) : 0;
+        // The stock lies mostly in the first store, where the reserved pieces are; the article
+        // carries the sums, as the triggers would make them.
+        std::fill(menge.begin(), menge.end(), 0);
+        for (size_t k = 1; k < stores.size(); ++k)
+            menge[k] = bestand / qint64(stores.size() + 1);
+        menge[0] = bestand - std::accumulate(menge.begin() + 1, menge.end(), qint64(0));
+        const qint64 reserviert = menge[0] > 0 ? std::min<qint64>(menge[0], random() % 3) : 0;
         const bool needsSernr = brutto > 300 && i % 5 == 0;
         const QByteArray mainEan = Ean("40", i);
 
@@ -209,7 +255,7 @@ void Fill(const QString &path, qint64 count)
         sqlite3_bind_double(st, 7, brutto);
         sqlite3_bind_double(st, 8, epreis);
         sqlite3_bind_double(st, 9, double(bestand));
-        sqlite3_bind_double(st, 10, double(qMax<qint64>(0, bestand - reserviert)));
+        sqlite3_bind_double(st, 10, double(bestand - reserviert));
         sqlite3_bind_int64(st, 11, 1 + qint64(random() % quint64(count)));
         sqlite3_bind_int64(st, 12, g.gbereich);
         sqlite3_bind_int64(st, 13, g.obergruppe);
@@ -217,7 +263,23 @@ void Fill(const QString &path, qint64 count)
         sqlite3_bind_int64(st, 15, g.gruppe);
         sqlite3_bind_int(st, 16, brutto > 100 && i % 4 == 0);
         sqlite3_bind_int(st, 17, needsSernr);
+        sqlite3_bind_double(st, 18, std::floor(brutto * 1.15) + 0.99);
+        sqlite3_bind_double(st, 19, std::round(epreis * 104.0) / 100.0);
+        sqlite3_bind_text(st, 20, kSuppliers[i % 3], -1, SQLITE_STATIC);
+        sqlite3_bind_int64(st, 21, 70000 + i % 3);
+        sqlite3_bind_int64(st, 22, bestand > 0 ? qint64(random() % 400) : 0);
+        sqlite3_bind_double(st, 23, double(random() % 23));
         db.Step(st);
+
+        for (size_t k = 0; k < stores.size(); ++k) {
+            sqlite3_bind_int64(stock.st, 1, artnr);
+            sqlite3_bind_int64(stock.st, 2, stores[k].filiale);
+            sqlite3_bind_int64(stock.st, 3, stores[k].lager);
+            sqlite3_bind_double(stock.st, 4, double(menge[k]));
+            sqlite3_bind_double(stock.st, 5, k == 0 ? double(reserviert) : 0.0);
+            sqlite3_bind_double(stock.st, 6, double((artnr + stores[k].filiale) % 3));
+            db.Step(stock.st);
+        }
 
         BindText(ean.st, 1, mainEan);
         sqlite3_bind_int64(ean.st, 2, artnr);
@@ -229,21 +291,33 @@ void Fill(const QString &path, qint64 count)
             db.Step(ean.st);
         }
         for (int k = 1; needsSernr && k <= 2; ++k) {
-            BindText(sernr.st, 1, "SN" + QByteArray::number(artnr) + '-' + QByteArray::number(k));
-            sqlite3_bind_int64(sernr.st, 2, artnr);
+            sqlite3_bind_int64(sernr.st, 1, artnr);
+            BindText(sernr.st, 2, "SN" + QByteArray::number(artnr) + '-' + QByteArray::number(k));
             db.Step(sernr.st);
+        }
+        if (i % 4 == 0) {
+            sqlite3_bind_int64(picture.st, 1, artnr);
+            BindText(picture.st, 2, "foto_" + QByteArray::number(artnr) + ".png");
+            db.Step(picture.st);
         }
     }
 
     for (const QByteArray &sql : remake)
         db.Exec(sql.constData());
-    db.Exec("INSERT INTO suchartikel_text (suchartikel_text) VALUES ('rebuild')");
-    // Sample scan-list lines of articles that no longer exist go; the card index follows the
-    // new catalogue.
-    db.Exec("DELETE FROM scanlistedetail WHERE artnr NOT IN (SELECT artnr FROM suchartikel);"
-            "INSERT INTO vkkartei (gruppe, monat, menge, umsatz) "
+    db.Exec("INSERT INTO artikel_text (artikel_text) VALUES ('rebuild')");
+    // The sales year moves onto the new articles, each position at the new article's prices;
+    // the card index follows the new catalogue.
+    Statement sales{db.Prepare(
+            "UPDATE sales SET artnr = 100001 + (posnr * 7919) % ?1, "
+            "brutto = menge * (SELECT a.brutto FROM artikel a WHERE a.artnr = 100001 + (posnr * "
+            "7919) % ?1), netto = round(menge * (SELECT a.brutto FROM artikel a WHERE a.artnr = "
+            "100001 + (posnr * 7919) % ?1) / 1.19, 2), ek = menge * (SELECT a.epreis FROM artikel "
+            "a WHERE a.artnr = 100001 + (posnr * 7919) % ?1)")};
+    sqlite3_bind_int64(sales.st, 1, count);
+    db.Step(sales.st);
+    db.Exec("INSERT INTO vkkartei (gruppe, monat, menge, umsatz) "
             "SELECT gruppe, m.monat, count(*) * m.f, round(sum(brutto) * m.f, 2) "
-            "FROM suchartikel, (SELECT '2025-10' AS monat, 1 AS f UNION SELECT '2025-11', 2 "
+            "FROM artikel, (SELECT '2025-10' AS monat, 1 AS f UNION SELECT '2025-11', 2 "
             "UNION SELECT '2025-12', 3) m GROUP BY gruppe, m.monat;"
             "COMMIT; ANALYZE");
 }

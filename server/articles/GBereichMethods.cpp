@@ -1,8 +1,8 @@
 // TGBereichMethodsDM: the product-group tree (0 areas, 1 upper groups, 2 sub-groups, 3 groups).
 
 #include "core/Database.h"
-#include "search/SearchSupport.h"
 #include "core/ServerCore.h"
+#include "core/Tables.h"
 
 namespace {
 
@@ -24,10 +24,10 @@ std::vector<TableColumn> Columns()
 void GetGruppenStamm(ServerCall &c)
 {
     // The areas have no parent: level 0 lists all of them whatever id says.
-    c.SetTable("", SearchSupport::All(c.Db(),
-                                      "SELECT id, name FROM gruppenstamm WHERE level = ?1 "
-                                      "AND (?1 = 0 OR parent = ?2) ORDER BY name",
-                                      {Level(c), c.Int("id")}, Columns()));
+    c.SetTable("", Support::All(c.Db(),
+                                "SELECT id, name FROM gruppenstamm WHERE level = ?1 "
+                                "AND (?1 = 0 OR parent = ?2) ORDER BY name",
+                                {Level(c), c.Int("id")}, Columns()));
 }
 
 void GetGruppenStammKommissionierung(ServerCall &c)
@@ -36,7 +36,7 @@ void GetGruppenStammKommissionierung(ServerCall &c)
     // (kind 1) also takes groups whose stock is all reserved.
     const char *sql
             = "SELECT id, name FROM gruppenstamm g WHERE level = ?1 AND (?1 = 0 OR parent = ?2) "
-              "AND EXISTS (SELECT 1 FROM suchartikel a WHERE ?1 IN (0, 1, 2, 3) AND "
+              "AND EXISTS (SELECT 1 FROM artikel a WHERE ?1 IN (0, 1, 2, 3) AND "
               "CASE ?1 WHEN 0 THEN a.gbereich WHEN 1 THEN a.obergruppe WHEN 2 THEN a.untergruppe "
               "ELSE a.gruppe END = g.id AND (CASE ?3 WHEN 1 THEN a.bestand ELSE a.verfbestand END) "
               "> 0) "
@@ -44,7 +44,7 @@ void GetGruppenStammKommissionierung(ServerCall &c)
     const qint64 kind = c.Int("umlagerungtyp");
     if (kind < 0 || kind > 2)
         throw ServerError(500, QStringLiteral("Unbekannte Umlagerungsart %1").arg(kind));
-    c.SetTable("", SearchSupport::All(c.Db(), sql, {Level(c), c.Int("id"), kind}, Columns()));
+    c.SetTable("", Support::All(c.Db(), sql, {Level(c), c.Int("id"), kind}, Columns()));
 }
 
 } // namespace

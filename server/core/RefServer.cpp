@@ -236,15 +236,26 @@ std::optional<Fault> ServerState::TakeFault(const QString &serverClass, const QS
 
 namespace {
 
+// Room for the note that says a text was cut, so that a cut text is not cut again.
+constexpr int kCutNote = 32;
+
+// A text of the request log, cut to `max` characters.
+QString Cut(QString text, int max)
+{
+    if (text.size() <= max + kCutNote)
+        return text;
+    const qsizetype size = text.size();
+    text.truncate(max);
+    return text + QStringLiteral("... (%1 Zeichen)").arg(size);
+}
+
 // A value of the request log with every text longer than `max` characters cut, so that one
 // large parameter costs the log no more than a short one.
 QJsonValue CutLongTexts(const QJsonValue &v, int max)
 {
     if (v.isString()) {
         const QString text = v.toString();
-        if (text.size() <= max)
-            return v;
-        return QString(text.left(max) + QStringLiteral("... (%1 Zeichen)").arg(text.size()));
+        return text.size() <= max + kCutNote ? v : QJsonValue(Cut(text, max));
     }
     if (v.isArray()) {
         QJsonArray out;
@@ -407,7 +418,9 @@ bool IsLoopback(const std::string &addr)
     return addr == "127.0.0.1" || addr == "::1" || addr == "::ffff:127.0.0.1";
 }
 
-QJsonArray MaskedInputs(const ServerMethod &m, const ServerCall &call)
+// The inputs as the request log keeps them: secrets masked, long texts cut here already, so
+// that a large parameter is never copied whole into the log's JSON.
+QJsonArray MaskedInputs(const ServerMethod &m, const ServerCall &call, int maxChars)
 {
     QJsonArray out;
     for (size_t i = 0; i < m.params.size(); ++i) {
@@ -415,12 +428,22 @@ QJsonArray MaskedInputs(const ServerMethod &m, const ServerCall &call)
         if (p.dir != ParamDir::In && p.dir != ParamDir::InOut)
             continue;
         const QVariant &v = call.inputs[i];
-        if (p.secret)
+        if (p.secret) {
             out.append(QStringLiteral("***"));
-        else if (p.type == WireType::Json || p.type == WireType::Table)
-            out.append(QString::fromUtf8(v.toByteArray()));
-        else
+        } else if (p.type == WireType::Json || p.type == WireType::Table) {
+            // A character takes at most four bytes: the cut needs no more of the text than that.
+            const QByteArray raw = v.toByteArray();
+            const qsizetype enough = qsizetype(maxChars) * 4;
+            if (raw.size() <= enough + kCutNote)
+                out.append(Cut(QString::fromUtf8(raw), maxChars));
+            else
+                out.append(QString(QString::fromUtf8(raw.left(enough)).left(maxChars)
+                                   + QStringLiteral("... (%1 Bytes)").arg(raw.size())));
+        } else if (v.typeId() == QMetaType::QString) {
+            out.append(Cut(v.toString(), maxChars));
+        } else {
             out.append(QJsonValue::fromVariant(v));
+        }
     }
     return out;
 }
@@ -643,7 +666,7 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
     ServerCall call(*method, *session, state);
     try {
         ParseInputs(*method, path, req, x.body, call);
-        x.log[QStringLiteral("params")] = MaskedInputs(*method, call);
+        x.log[QStringLiteral("params")] = MaskedInputs(*method, call, state.options.logTextChars);
         if (method->access != Access::Anyone)
             RequireUser(call);
         if (method->access == Access::Admin && !session->admin)

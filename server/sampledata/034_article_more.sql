@@ -7,32 +7,26 @@
 BEGIN;
 
 -- Services, insurances and deliveries are articles of their own group, without stock.
-INSERT INTO warengruppen (gruppennr, bez, einzahl, sortiment)
-VALUES (11, 'Dienstleistungen', 'Dienstleistung', 'Service');
-
-INSERT INTO artikel (artnr, artbez, fabrikat, farbe, ean, gruppennr, brutto, uvp, listenek,
-                     durchek, langtext, infozeile, lieferant, kontonr, bnummer1, drucknr)
-VALUES
-    (100901, 'Lieferung frei Verwendungsstelle', 'Velkora', NULL, NULL, 11, 39.00, NULL, 18.00, 18.00,
-     'Lieferung bis an den Aufstellort, auch über Treppen.', '', NULL, NULL, NULL, 1),
-    (100902, 'Speditionslieferung Großgerät', 'Velkora', NULL, NULL, 11, 59.00, NULL, 35.00, 35.00,
-     'Lieferung per Spedition bis Bordsteinkante.', '', NULL, NULL, NULL, 1),
-    (100903, 'Paketversand', 'Velkora', NULL, NULL, 11, 6.90, NULL, 4.50, 4.50,
-     'Versand als Paket, versichert.', '', NULL, NULL, NULL, 1),
-    (100904, 'Anschluss und Inbetriebnahme', 'Velkora', NULL, NULL, 11, 69.00, NULL, 30.00, 30.00,
-     'Anschluss an Wasser und Strom, Probelauf, Einweisung.', '', NULL, NULL, NULL, 1),
-    (100905, 'Altgerätemitnahme', 'Velkora', NULL, NULL, 11, 25.00, NULL, 12.00, 12.00,
-     'Mitnahme und fachgerechte Entsorgung des Altgeräts.', '', NULL, NULL, NULL, 1),
-    (100906, 'Wandmontage Fernseher', 'Velkora', NULL, NULL, 11, 89.00, NULL, 40.00, 40.00,
-     'Montage an der Wand mit mitgebrachter Halterung.', '', NULL, NULL, NULL, 1),
-    (100907, 'Geräteschutz 3 Jahre', 'Velkora', NULL, NULL, 11, 79.00, NULL, 30.00, 30.00,
-     'Schutz vor Reparaturkosten für drei Jahre.', '', NULL, NULL, NULL, 1),
-    (100908, 'Geräteschutz 5 Jahre', 'Velkora', NULL, NULL, 11, 119.00, NULL, 45.00, 45.00,
-     'Schutz vor Reparaturkosten für fünf Jahre.', '', NULL, NULL, NULL, 1);
-
-INSERT INTO artikelpreise (artnr, listennr, brutto, normalbrutto, gekoppelt)
-SELECT a.artnr, p.listennr, round(a.brutto * p.aufschlag, 2), round(a.brutto * p.aufschlag, 2), 1
-FROM artikel a CROSS JOIN preislisten p WHERE a.gruppennr = 11;
+WITH s(artnr, artbez, brutto, ek, langtext) AS (VALUES
+    (100901, 'Lieferung frei Verwendungsstelle', 39.00, 18.00,
+     'Lieferung bis an den Aufstellort, auch über Treppen.'),
+    (100902, 'Speditionslieferung Großgerät', 59.00, 35.00,
+     'Lieferung per Spedition bis Bordsteinkante.'),
+    (100903, 'Paketversand', 6.90, 4.50, 'Versand als Paket, versichert.'),
+    (100904, 'Anschluss und Inbetriebnahme', 69.00, 30.00,
+     'Anschluss an Wasser und Strom, Probelauf, Einweisung.'),
+    (100905, 'Altgerätemitnahme', 25.00, 12.00,
+     'Mitnahme und fachgerechte Entsorgung des Altgeräts.'),
+    (100906, 'Wandmontage Fernseher', 89.00, 40.00,
+     'Montage an der Wand mit mitgebrachter Halterung.'),
+    (100907, 'Geräteschutz 3 Jahre', 79.00, 30.00, 'Schutz vor Reparaturkosten für drei Jahre.'),
+    (100908, 'Geräteschutz 5 Jahre', 119.00, 45.00, 'Schutz vor Reparaturkosten für fünf Jahre.'))
+INSERT INTO artikel (artnr, artbez, fabrikat, farbe, sortiment, ean, gbereich, obergruppe,
+                     untergruppe, gruppe, brutto, uvp, listenek, epreis, langtext, infozeile,
+                     lieferant, kontonr, bnummer1, drucknr)
+SELECT s.artnr, s.artbez, 'Velkora', NULL, 'Service', NULL, p.gbereich, p.obergruppe,
+       p.untergruppe, p.gruppe, s.brutto, NULL, s.ek, s.ek, s.langtext, '', NULL, NULL, NULL, 1
+FROM s JOIN gruppenpfad p ON p.gruppe = 11;
 
 -- Related articles: the earlier sample pointed services and deliveries at ordinary appliances;
 -- they now point at the service articles above. Kinds: 9 services, 10 insurance, 11 delivery.
@@ -42,14 +36,14 @@ WITH dienst(gruppennr, artnr) AS (VALUES (1, 100904), (1, 100905), (2, 100904), 
 schutz(artnr) AS (VALUES (100907), (100908)),
 gross(artnr) AS (VALUES (100901), (100902))
 INSERT INTO verbundene (artnr, typ, zielartnr)
-SELECT a.artnr, 9, s.artnr FROM artikel a JOIN dienst s ON s.gruppennr = a.gruppennr
+SELECT a.artnr, 9, s.artnr FROM artikel a JOIN dienst s ON s.gruppennr = a.gruppe
 UNION ALL
 SELECT a.artnr, 10, s.artnr FROM artikel a CROSS JOIN schutz s
-WHERE a.gruppennr <> 11 AND a.brutto >= 200
+WHERE a.gruppe <= 10 AND a.brutto >= 200
 UNION ALL
-SELECT a.artnr, 11, s.artnr FROM artikel a CROSS JOIN gross s WHERE a.gruppennr <= 5
+SELECT a.artnr, 11, s.artnr FROM artikel a CROSS JOIN gross s WHERE a.gruppe <= 5
 UNION ALL
-SELECT a.artnr, 11, 100903 FROM artikel a WHERE a.gruppennr BETWEEN 6 AND 10;
+SELECT a.artnr, 11, 100903 FROM artikel a WHERE a.gruppe BETWEEN 6 AND 10;
 
 -- Suppliers and the article's conditions with each of them; the article's own supplier first.
 CREATE TABLE lieferanten (
@@ -105,9 +99,9 @@ CREATE TABLE artikel_verkaeufe (
 );
 CREATE INDEX artikel_verkaeufe_artnr ON artikel_verkaeufe (artnr, vdatum);
 WITH RECURSIVE k(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM k WHERE n < 24),
-v AS (SELECT a.artnr, a.brutto, a.mwst, a.durchek, a.gruppennr, k.n,
+v AS (SELECT a.artnr, a.brutto, a.mwst, a.epreis, a.gruppe, k.n,
              (a.artnr * 7 + k.n * 13) % 31 AS h
-      FROM artikel a CROSS JOIN k WHERE a.gruppennr <> 11)
+      FROM artikel a CROSS JOIN k WHERE a.gruppe <= 10)
 INSERT INTO artikel_verkaeufe (artnr, filiale, rechnr, art, erledigt, vdatum, kundnr, menge,
                                brutto, netto, ek, vnr, lieferart, vkanal)
 SELECT artnr, 1 + h % 3, 300000 + artnr % 1000 * 100 + n,
@@ -116,8 +110,8 @@ SELECT artnr, 1 + h % 3, 300000 + artnr % 1000 * 100 + n,
        5001 + (artnr + n) % 10, 1 + (h % 5 = 0),
        round(brutto * (1 + (h % 5 = 0)) * (1 - h % 4 * 0.02), 2),
        round(brutto * (1 + (h % 5 = 0)) * (1 - h % 4 * 0.02) / (1 + mwst / 100), 2),
-       round(durchek * (1 + (h % 5 = 0)), 2), 1 + h % 4,
-       CASE WHEN gruppennr <= 5 THEN 2 ELSE h % 2 END, 1 + h % 3
+       round(epreis * (1 + (h % 5 = 0)), 2), 1 + h % 4,
+       CASE WHEN gruppe <= 5 THEN 2 ELSE h % 2 END, 1 + h % 3
 FROM v;
 
 -- Purchasing movements (the procurement card index). art: a purchase kind (0 receipt, 1 order,
@@ -138,7 +132,7 @@ CREATE INDEX beschaffungen_artnr ON beschaffungen (artnr, anl_dat);
 WITH RECURSIVE k(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM k WHERE n < 11),
 v AS (SELECT a.artnr, a.listenek, a.kontonr, k.n, (a.artnr * 5 + k.n * 11) % 23 AS h,
              CAST(julianday('now') - 2415018.5 AS INTEGER) - (k.n * 31 + a.artnr % 17) AS tag
-      FROM artikel a CROSS JOIN k WHERE a.gruppennr <> 11),
+      FROM artikel a CROSS JOIN k WHERE a.gruppe <= 10),
 w AS (SELECT v.*, CASE WHEN h < 9 THEN 0 WHEN h < 13 THEN 1 WHEN h = 13 THEN 2 WHEN h = 14 THEN 3
                        WHEN h = 15 THEN 9 WHEN h = 16 THEN 10 WHEN h = 17 THEN 11
                        WHEN h < 21 THEN 20 ELSE 21 END AS art FROM v)
@@ -161,9 +155,9 @@ CREATE TABLE artikel_langtexte (artnr INTEGER NOT NULL, lknr INTEGER NOT NULL, t
 INSERT INTO artikel_langtexte (artnr, lknr, text)
 SELECT artnr, 1, langtext FROM artikel WHERE langtext IS NOT NULL
 UNION ALL SELECT artnr, 2, 'Mit dem ' || artbez || ' holen Sie sich ein Stück Ruhe ins Haus.'
-FROM artikel WHERE gruppennr <> 11
+FROM artikel WHERE gruppe <= 10
 UNION ALL SELECT artnr, 3, 'Farbe: ' || COALESCE(farbe, '-') || '; Hersteller: ' || fabrikat
-       || '; EAN: ' || COALESCE(ean, '-') FROM artikel WHERE gruppennr <> 11
+       || '; EAN: ' || COALESCE(ean, '-') FROM artikel WHERE gruppe <= 10
 UNION ALL SELECT artnr, 4, 'Neu im Sortiment: ' || artbez FROM artikel WHERE artnr % 5 = 0;
 
 -- Web shops and the articles they offer.
@@ -173,8 +167,8 @@ INSERT INTO webshops VALUES
     (2, 'Velkora auf Marktplatz', 'https://marktplatz.example/velkora/');
 CREATE TABLE webshop_artikel (shopnr INTEGER NOT NULL, artnr INTEGER NOT NULL,
                               PRIMARY KEY (shopnr, artnr));
-INSERT INTO webshop_artikel SELECT 1, artnr FROM artikel WHERE gruppennr <> 11;
-INSERT INTO webshop_artikel SELECT 2, artnr FROM artikel WHERE gruppennr <> 11 AND artnr % 2 = 0;
+INSERT INTO webshop_artikel SELECT 1, artnr FROM artikel WHERE gruppe <= 10;
+INSERT INTO webshop_artikel SELECT 2, artnr FROM artikel WHERE gruppe <= 10 AND artnr % 2 = 0;
 
 -- Documents attached to articles (category numbers of dateikategorien).
 CREATE TABLE artikel_dokumente (
@@ -184,23 +178,23 @@ CREATE TABLE artikel_dokumente (
 INSERT INTO artikel_dokumente (artnr, katnr, dateiname, bezeichnung, info, data)
 SELECT artnr, 1, 'Bedienungsanleitung_' || artnr || '.pdf', 'Bedienungsanleitung', fabrikat,
        '%PDF-1.4 Bedienungsanleitung ' || artbez
-FROM artikel WHERE gruppennr <= 5
+FROM artikel WHERE gruppe <= 5
 UNION ALL
 SELECT artnr, 1, 'Datenblatt_' || artnr || '.pdf', 'Produktdatenblatt', 'EU-Energielabel',
        '%PDF-1.4 Datenblatt ' || artbez
-FROM artikel WHERE gruppennr <= 5 AND artnr % 2 = 0;
+FROM artikel WHERE gruppe <= 5 AND artnr % 2 = 0;
 
 -- Electronic shelf labels paired with articles, and the media assets (PDF leaflets) that the
 -- branches keep for their articles.
 CREATE TABLE esl_etiketten (artnr INTEGER PRIMARY KEY, seriennummer TEXT NOT NULL UNIQUE);
 INSERT INTO esl_etiketten
-SELECT artnr, 'ESL-' || printf('%06X', artnr * 37) FROM artikel WHERE artnr % 4 = 1 AND gruppennr <> 11;
+SELECT artnr, 'ESL-' || printf('%06X', artnr * 37) FROM artikel WHERE artnr % 4 = 1 AND gruppe <= 10;
 CREATE TABLE mediaassets (artnr INTEGER NOT NULL, filiale INTEGER NOT NULL, url TEXT NOT NULL,
                           PRIMARY KEY (artnr, filiale));
 INSERT INTO mediaassets
 SELECT a.artnr, f.filiale, 'https://medien.velkora.example/filiale' || f.filiale || '/' || a.artnr
        || '.pdf'
-FROM artikel a CROSS JOIN filialen f WHERE a.gruppennr <= 5 AND f.filiale IN (1, 2);
+FROM artikel a CROSS JOIN filialen f WHERE a.gruppe <= 5 AND f.filiale IN (1, 2);
 
 -- Pictures are kept as Base64 text: the server binds every value as text or number, so raw
 -- bytes would not survive a write. The sample photos become small real pictures in that form,
@@ -224,19 +218,19 @@ INSERT INTO eigenschaften VALUES
 CREATE TABLE artikel_eigenschaften (artnr INTEGER NOT NULL, eigenschaftnr INTEGER NOT NULL,
                                     wert TEXT NOT NULL, PRIMARY KEY (artnr, eigenschaftnr));
 INSERT INTO artikel_eigenschaften (artnr, eigenschaftnr, wert)
-SELECT artnr, 10, farbe FROM artikel WHERE farbe IS NOT NULL AND gruppennr <> 11
-UNION ALL SELECT artnr, 11, 44927 + artnr % 700 FROM artikel WHERE gruppennr <> 11
+SELECT artnr, 10, farbe FROM artikel WHERE farbe IS NOT NULL AND gruppe <= 10
+UNION ALL SELECT artnr, 11, 44927 + artnr % 700 FROM artikel WHERE gruppe <= 10
 UNION ALL SELECT artnr, 20, substr('ABCDE', 1 + artnr % 5, 1) FROM artikel
-WHERE gruppennr IN (1, 2, 3, 4, 5)
-UNION ALL SELECT artnr, 21, 90 + artnr % 7 * 23.5 FROM artikel WHERE gruppennr IN (1, 2, 3, 4, 5)
-UNION ALL SELECT artnr, 30, artnr % 2 FROM artikel WHERE gruppennr IN (1, 2, 4, 8, 9)
+WHERE gruppe IN (1, 2, 3, 4, 5)
+UNION ALL SELECT artnr, 21, 90 + artnr % 7 * 23.5 FROM artikel WHERE gruppe IN (1, 2, 3, 4, 5)
+UNION ALL SELECT artnr, 30, artnr % 2 FROM artikel WHERE gruppe IN (1, 2, 4, 8, 9)
 UNION ALL SELECT artnr, 31, CASE WHEN artnr % 3 = 0 THEN 1 ELSE 0 END FROM artikel
-WHERE gruppennr IN (1, 2, 3, 4, 5, 8)
-UNION ALL SELECT artnr, 40, CASE gruppennr WHEN 5 THEN 100 + artnr % 60 ELSE 59.8 END FROM artikel
-WHERE gruppennr IN (1, 2, 3, 4, 5)
-UNION ALL SELECT artnr, 41, CASE gruppennr WHEN 3 THEN 186 WHEN 5 THEN 60 + artnr % 35 ELSE 84.5 END
-FROM artikel WHERE gruppennr IN (1, 2, 3, 4, 5)
-UNION ALL SELECT artnr, 42, round(2.5 + artnr % 70 * 1.1, 1) FROM artikel WHERE gruppennr <> 11;
+WHERE gruppe IN (1, 2, 3, 4, 5, 8)
+UNION ALL SELECT artnr, 40, CASE gruppe WHEN 5 THEN 100 + artnr % 60 ELSE 59.8 END FROM artikel
+WHERE gruppe IN (1, 2, 3, 4, 5)
+UNION ALL SELECT artnr, 41, CASE gruppe WHEN 3 THEN 186 WHEN 5 THEN 60 + artnr % 35 ELSE 84.5 END
+FROM artikel WHERE gruppe IN (1, 2, 3, 4, 5)
+UNION ALL SELECT artnr, 42, round(2.5 + artnr % 70 * 1.1, 1) FROM artikel WHERE gruppe <= 10;
 
 -- The data pool: partner businesses that report their figures. Their numbers follow the
 -- article's own with a factor each.
@@ -289,22 +283,22 @@ INSERT INTO kaufberater_antworten VALUES
     (2101, 2, 1, 'bis 500 €', ''), (2102, 2, 1, 'über 500 €', '');
 INSERT INTO kaufberater_antwort_artikel
 SELECT CASE WHEN a.brutto < 400 THEN 1101 WHEN a.brutto < 800 THEN 1102 ELSE 1103 END, a.artnr
-FROM artikel a WHERE a.gruppennr = 1
+FROM artikel a WHERE a.gruppe = 1
 UNION ALL
-SELECT CASE WHEN a.brutto < 500 THEN 2101 ELSE 2102 END, a.artnr FROM artikel a WHERE a.gruppennr = 5;
+SELECT CASE WHEN a.brutto < 500 THEN 2101 ELSE 2102 END, a.artnr FROM artikel a WHERE a.gruppe = 5;
 -- One answer per make and per colour of the group's articles.
 INSERT INTO kaufberater_antworten (antwortid, beraternr, schrittnr, antwort, info)
 SELECT b.beraternr * 1000 + 200 + row_number() OVER (PARTITION BY b.beraternr ORDER BY a.fabrikat),
        b.beraternr, 2, a.fabrikat, ''
-FROM kaufberater b JOIN (SELECT DISTINCT gruppennr, fabrikat FROM artikel) a
-  ON a.gruppennr = b.gruppennr;
+FROM kaufberater b JOIN (SELECT DISTINCT gruppe, fabrikat FROM artikel) a
+  ON a.gruppe = b.gruppennr;
 INSERT INTO kaufberater_antworten (antwortid, beraternr, schrittnr, antwort, info)
 SELECT 1300 + row_number() OVER (ORDER BY farbe), 1, 3, farbe, ''
-FROM (SELECT DISTINCT farbe FROM artikel WHERE gruppennr = 1 AND farbe IS NOT NULL);
+FROM (SELECT DISTINCT farbe FROM artikel WHERE gruppe = 1 AND farbe IS NOT NULL);
 INSERT INTO kaufberater_antwort_artikel
 SELECT k.antwortid, a.artnr FROM kaufberater_antworten k
 JOIN kaufberater b ON b.beraternr = k.beraternr
-JOIN artikel a ON a.gruppennr = b.gruppennr
+JOIN artikel a ON a.gruppe = b.gruppennr
   AND ((k.schrittnr = 2 AND a.fabrikat = k.antwort) OR (k.schrittnr = 3 AND a.farbe = k.antwort));
 
 COMMIT;

@@ -1,27 +1,6 @@
--- A year of sales (2025) in the three branches, for the analyses. Articles, groups, staff,
--- customers and plans of their own, so the figures do not depend on other sample files.
+-- A year of sales (2025) in the three branches, for the analyses, over articles 1 to 12 of the
+-- catalogue; staff, customers and plans of their own.
 -- Dates are day numbers (days since 1899-12-30): 45658 is 2025-01-01.
-
-CREATE TABLE sales_groups (
-    level INTEGER NOT NULL,  -- 1 business area, 2 main group, 3 sub-group, 4 goods group
-    id INTEGER NOT NULL,
-    name TEXT NOT NULL,
-    PRIMARY KEY (level, id)
-);
-
-CREATE TABLE sales_articles (
-    artnr INTEGER PRIMARY KEY,
-    artbez TEXT NOT NULL,
-    grp1 INTEGER NOT NULL,
-    grp2 INTEGER NOT NULL,
-    grp3 INTEGER NOT NULL,
-    grp4 INTEGER NOT NULL,
-    fabrikat TEXT NOT NULL,
-    vk REAL NOT NULL,       -- gross price
-    ek REAL NOT NULL,       -- purchase price (net)
-    bestand INTEGER NOT NULL,
-    lbalter INTEGER NOT NULL -- days the stock has been in store
-);
 
 CREATE TABLE sales_persons (
     vnr INTEGER PRIMARY KEY,
@@ -63,27 +42,45 @@ CREATE TABLE sales (
 );
 CREATE INDEX sales_datum ON sales (datum);
 
-INSERT INTO sales_groups (level, id, name) VALUES
-    (1, 1, 'Wohnen'), (1, 2, 'Elektro'),
-    (2, 10, 'Möbel'), (2, 20, 'Unterhaltung'),
-    (3, 100, 'Polstermöbel'), (3, 101, 'Tische'), (3, 200, 'Fernseher'),
-    (4, 1000, 'Sofas'), (4, 1001, 'Sessel'), (4, 1010, 'Esstische'), (4, 2000, 'OLED'),
-    (4, 2001, 'LCD');
+-- The furniture and televisions the year is about: articles 1 to 12 of the catalogue, with
+-- their stock in the branches (a quarter each in Lübeck and Kiel, the rest in Hamburg's main
+-- store; the stock grows older from branch to branch, some pieces are reserved or on order).
+CREATE TEMP TABLE s (artnr, artbez, gruppe, fabrikat, vk, ek, bestand, lbalter);
+INSERT INTO s VALUES
+    (1, 'Sofa Lund 3-Sitzer', 1000, 'Nordform', 1190.0, 520.0, 4, 40),
+    (2, 'Sofa Berga 2-Sitzer', 1000, 'Nordform', 890.0, 380.0, 6, 75),
+    (3, 'Ecksofa Malmo', 1000, 'Casa Viva', 1690.0, 760.0, 2, 130),
+    (4, 'Sessel Oslo', 1001, 'Casa Viva', 490.0, 210.0, 9, 20),
+    (5, 'Ohrensessel Bergen', 1001, 'Nordform', 690.0, 300.0, 3, 200),
+    (6, 'Esstisch Eiche 180', 1010, 'Holzwerk', 990.0, 430.0, 5, 60),
+    (7, 'Esstisch Buche 140', 1010, 'Holzwerk', 690.0, 290.0, 7, 95),
+    (8, 'Auszugtisch Nussbaum', 1010, 'Casa Viva', 1290.0, 580.0, 1, 310),
+    (9, 'OLED 55 Zoll', 2000, 'Lumina', 1499.0, 1010.0, 8, 15),
+    (10, 'OLED 65 Zoll', 2000, 'Lumina', 2199.0, 1490.0, 3, 45),
+    (11, 'LCD 43 Zoll', 2001, 'Vistar', 399.0, 250.0, 14, 30),
+    (12, 'LCD 50 Zoll', 2001, 'Vistar', 549.0, 350.0, 10, 110);
+WITH e AS (SELECT s.*, '4012345' || printf('%05d', s.artnr) AS ean12 FROM s)
+INSERT INTO artikel (artnr, artbez, fabrikat, sortiment, ean, brutto, epreis, rang, gbereich,
+                     obergruppe, untergruppe, gruppe, listenek, lbalter)
+SELECT e.artnr, e.artbez, e.fabrikat, 'Standard',
+       e.ean12 || ((10 - ((substr(e.ean12,1,1) + substr(e.ean12,3,1) + substr(e.ean12,5,1)
+           + substr(e.ean12,7,1) + substr(e.ean12,9,1) + substr(e.ean12,11,1)
+           + 3 * (substr(e.ean12,2,1) + substr(e.ean12,4,1) + substr(e.ean12,6,1)
+           + substr(e.ean12,8,1) + substr(e.ean12,10,1) + substr(e.ean12,12,1))) % 10)) % 10),
+       e.vk, e.ek, e.artnr, p.gbereich, p.obergruppe, p.untergruppe, p.gruppe, e.ek, e.lbalter
+FROM e JOIN gruppenpfad p ON p.gruppe = e.gruppe;
 
-INSERT INTO sales_articles (artnr, artbez, grp1, grp2, grp3, grp4, fabrikat, vk, ek, bestand,
-                            lbalter) VALUES
-    (1, 'Sofa Lund 3-Sitzer', 1, 10, 100, 1000, 'Nordform', 1190.0, 520.0, 4, 40),
-    (2, 'Sofa Berga 2-Sitzer', 1, 10, 100, 1000, 'Nordform', 890.0, 380.0, 6, 75),
-    (3, 'Ecksofa Malmo', 1, 10, 100, 1000, 'Casa Viva', 1690.0, 760.0, 2, 130),
-    (4, 'Sessel Oslo', 1, 10, 100, 1001, 'Casa Viva', 490.0, 210.0, 9, 20),
-    (5, 'Ohrensessel Bergen', 1, 10, 100, 1001, 'Nordform', 690.0, 300.0, 3, 200),
-    (6, 'Esstisch Eiche 180', 1, 10, 101, 1010, 'Holzwerk', 990.0, 430.0, 5, 60),
-    (7, 'Esstisch Buche 140', 1, 10, 101, 1010, 'Holzwerk', 690.0, 290.0, 7, 95),
-    (8, 'Auszugtisch Nussbaum', 1, 10, 101, 1010, 'Casa Viva', 1290.0, 580.0, 1, 310),
-    (9, 'OLED 55 Zoll', 2, 20, 200, 2000, 'Lumina', 1499.0, 1010.0, 8, 15),
-    (10, 'OLED 65 Zoll', 2, 20, 200, 2000, 'Lumina', 2199.0, 1490.0, 3, 45),
-    (11, 'LCD 43 Zoll', 2, 20, 200, 2001, 'Vistar', 399.0, 250.0, 14, 30),
-    (12, 'LCD 50 Zoll', 2, 20, 200, 2001, 'Vistar', 549.0, 350.0, 10, 110);
+INSERT INTO artikel_ean (ean, artnr, haupt) SELECT ean, artnr, 1 FROM artikel WHERE artnr <= 12;
+
+WITH share AS (SELECT l.filiale, l.lager, s.artnr,
+                 CASE WHEN l.filiale = 1 THEN s.bestand - 2 * (s.bestand / 4) ELSE s.bestand / 4 END
+                     AS menge
+          FROM s CROSS JOIN lager l WHERE l.lager = 1)
+INSERT INTO bestand (artnr, filiale, lager, menge, reserviert, bestellt)
+SELECT artnr, filiale, lager, menge, menge - max(menge - (artnr + filiale) % 2, 0),
+       (artnr * filiale) % 3
+FROM share;
+DROP TABLE s;
 
 INSERT INTO sales_persons (vnr, komplettname) VALUES
     (1, 'Anna Berger'), (2, 'Jonas Krüger'), (3, 'Lea Hoffmann'), (4, 'Tim Schulte');
@@ -124,5 +121,5 @@ pos AS (
     WHERE i < 4380 OR i % 10 <> 0
 )
 SELECT p.i + 1, p.datum, p.filiale, 1, p.vnr, p.kundnr, p.artnr, p.belegart, p.vkanal,
-       p.lieferart, p.menge, p.menge * a.vk, round(p.menge * a.vk / 1.19, 2), p.menge * a.ek
-FROM pos p JOIN sales_articles a ON a.artnr = p.artnr;
+       p.lieferart, p.menge, p.menge * a.brutto, round(p.menge * a.brutto / 1.19, 2), p.menge * a.epreis
+FROM pos p JOIN artikel a ON a.artnr = p.artnr;

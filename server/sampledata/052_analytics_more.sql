@@ -2,33 +2,6 @@
 -- branch facts for the stock, price-band, age-structure, shelf and branch analyses. Built on
 -- the articles and sales of 050_sales.sql.
 
--- The stock of each article split over the three branches: a quarter each to Lübeck and Kiel,
--- the rest to Hamburg, so the branches add up to the article's stock. The stock grows older
--- from branch to branch; reserved pieces lower the available stock, some pieces are on order.
-CREATE TABLE sales_stock (
-    filiale INTEGER NOT NULL,
-    artnr INTEGER NOT NULL,
-    bestand INTEGER NOT NULL,
-    verfbestand INTEGER NOT NULL, -- available: stock less reserved pieces
-    bestellt INTEGER NOT NULL,    -- on order
-    lbalter INTEGER NOT NULL,     -- days the stock has been in store
-    PRIMARY KEY (filiale, artnr)
-);
-
-INSERT INTO sales_stock (filiale, artnr, bestand, verfbestand, bestellt, lbalter)
-WITH RECURSIVE f(filiale) AS (SELECT 1 UNION ALL SELECT filiale + 1 FROM f WHERE filiale < 3),
-share AS (
-    SELECT f.filiale, a.artnr, a.lbalter,
-           CASE WHEN f.filiale = 1 THEN a.bestand - 2 * (a.bestand / 4) ELSE a.bestand / 4 END
-               AS bestand
-    FROM f CROSS JOIN sales_articles a
-)
-SELECT filiale, artnr, bestand,
-       max(bestand - (artnr + filiale) % 2, 0),
-       (artnr * filiale) % 3,
-       lbalter + 10 * (filiale - 1)
-FROM share;
-
 -- Price bands by gross price.
 CREATE TABLE sales_price_bands (
     nr INTEGER PRIMARY KEY,
@@ -89,7 +62,8 @@ CREATE TABLE sales_shelf_articles (
 );
 
 INSERT INTO sales_shelf_articles (regalnr, artnr)
-SELECT CASE a.grp3 WHEN 100 THEN 1 WHEN 101 THEN 2 ELSE 3 END, a.artnr FROM sales_articles a;
+SELECT CASE a.untergruppe WHEN 100 THEN 1 WHEN 101 THEN 2 ELSE 3 END, a.artnr FROM artikel a
+WHERE a.artnr <= 12;
 
 -- Sales area (square metres) and staff of each branch, this year and the year before.
 CREATE TABLE sales_branch_facts (
@@ -102,3 +76,18 @@ CREATE TABLE sales_branch_facts (
 
 INSERT INTO sales_branch_facts VALUES
     (1, 1800, 1800, 14, 13), (2, 950, 900, 7, 7), (3, 1000, 1000, 7.5, 8);
+
+-- Sales card index: sales per group and month, for the card-index tables, over every article
+-- of the catalogue.
+CREATE TABLE vkkartei (
+    gruppe INTEGER NOT NULL,
+    monat  TEXT NOT NULL,
+    menge  REAL NOT NULL,
+    umsatz REAL NOT NULL,
+    PRIMARY KEY (gruppe, monat)
+);
+INSERT INTO vkkartei (gruppe, monat, menge, umsatz)
+    SELECT gruppe, m.monat, count(*) * m.f, round(sum(brutto) * m.f, 2)
+    FROM artikel, (SELECT '2025-10' AS monat, 1 AS f UNION SELECT '2025-11', 2
+                       UNION SELECT '2025-12', 3) m
+    GROUP BY gruppe, m.monat;

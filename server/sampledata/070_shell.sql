@@ -47,6 +47,6 @@ INSERT INTO abholungen (nr, filiale, lager, kunde, bereit, ausgegeben) VALUES
     (3, 2, 1, 'Brandt', 1, 1);
 
 INSERT INTO virtualshelf_anzeigen (shelfnr, artnr, gezeigt)
-SELECT 1, artnr, '2025-03-14 10:15:00' FROM artikel ORDER BY artnr LIMIT 1;
+VALUES (1, 100001, '2025-03-14 10:15:00');
 INSERT INTO virtualshelf_anzeigen (shelfnr, artnr, gezeigt)
-SELECT 1, artnr, '2025-03-14 10:20:00' FROM artikel ORDER BY artnr LIMIT 1 OFFSET 4;
+VALUES (1, 100005, '2025-03-14 10:20:00');

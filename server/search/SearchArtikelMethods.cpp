@@ -1,8 +1,8 @@
 // TSearchArtikelMethodsDM: the paged article search, its criteria and hints.
 
 #include "core/Database.h"
-#include "search/SearchSupport.h"
 #include "core/ServerCore.h"
+#include "search/SearchSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,10 +35,10 @@ QString Exact(const QString &v)
 
 const Kriterium kKriterien[] = {
         {"artbez", "Bezeichnung", "artbez LIKE ? ESCAPE '\\'", Contains,
-         "(SELECT rowid AS treffer FROM suchartikel_text WHERE artbez MATCH ?) "
-         "JOIN suchartikel ON artnr = treffer"},
+         "(SELECT rowid AS treffer FROM artikel_text WHERE artbez MATCH ?) "
+         "JOIN artikel ON artnr = treffer"},
         {"artnr", "Artikelnummer", "CAST(artnr AS TEXT) = ?", Exact},
-        {"ean", "EAN", "artnr IN (SELECT artnr FROM suchartikel_ean WHERE ean = ?)", Exact},
+        {"ean", "EAN", "artnr IN (SELECT artnr FROM artikel_ean WHERE ean = ?)", Exact},
         {"fabrikat", "Fabrikat", "fabrikat LIKE ? ESCAPE '\\'", StartsWith},
 };
 
@@ -49,10 +49,10 @@ const Kriterium kKriterien[] = {
 constexpr const char *kDefaultCondition = "(artbez LIKE ?1 ESCAPE '\\' OR fabrikat LIKE ?1 ESCAPE "
                                           "'\\' OR artnr = ?2)";
 constexpr const char *kDefaultIndexedSource
-        = "(SELECT rowid AS treffer FROM suchartikel_text WHERE suchartikel_text MATCH ?3) "
-          "JOIN suchartikel ON artnr = treffer";
+        = "(SELECT rowid AS treffer FROM artikel_text WHERE artikel_text MATCH ?3) "
+          "JOIN artikel ON artnr = treffer";
 constexpr const char *kDefaultIndexedNumberCondition
-        = "((artnr IN (SELECT rowid FROM suchartikel_text WHERE suchartikel_text MATCH ?3) "
+        = "((artnr IN (SELECT rowid FROM artikel_text WHERE artikel_text MATCH ?3) "
           "AND (artbez LIKE ?1 ESCAPE '\\' OR fabrikat LIKE ?1 ESCAPE '\\')) OR artnr = ?2)";
 
 // The text index finds pieces of three characters or more.
@@ -73,8 +73,8 @@ QString Phrase(QString text)
 bool Frequent(Database &db, const QString &phrase)
 {
     constexpr qint64 kFrequent = 5000;
-    return db.QueryOne("SELECT count(*) FROM (SELECT 1 FROM suchartikel_text "
-                       "WHERE suchartikel_text MATCH ? LIMIT ?)",
+    return db.QueryOne("SELECT count(*) FROM (SELECT 1 FROM artikel_text "
+                       "WHERE artikel_text MATCH ? LIMIT ?)",
                        {phrase, kFrequent})
                    ->at(0)
                    .toLongLong()
@@ -88,7 +88,7 @@ constexpr qint64 kWalkSteps = 400'000;
 
 struct Condition
 {
-    QByteArray from = "suchartikel";
+    QByteArray from = "artikel";
     QByteArray where = "1 = 1";
     std::vector<QVariant> binds;
 };
@@ -267,7 +267,7 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
                         "round(brutto / 1.19 - epreis, 2) AS db, bestand, verfbestand, gbereich, "
                         "obergruppe, untergruppe, gruppe, sortiment, wertgarantie, sernrrequired";
     // Extra rank columns under the name the client asked for; the name is never part of SQL.
-    const QJsonObject addfields = Fields(c.Json("addfields"), "addfields");
+    const QJsonObject addfields = Fields(c, "addfields");
     for (const QJsonValue &v :
          addfields.value(QStringLiteral("statisticsfilialeadditems")).toArray()) {
         const QString name = v.toArray().at(2).toString();
@@ -277,7 +277,7 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
         select += ", rang";
     }
     select += ", round(brutto / 1.19 - epreis, 2) AS rohertrag, rang FROM ";
-    const QByteArray order = OrderBy(Fields(c.Json("orderby"), "orderby"));
+    const QByteArray order = OrderBy(Fields(c, "orderby"));
     const auto statement = [&](const Condition &condition) -> QByteArray {
         return "SELECT * FROM (" + select + condition.from + " WHERE " + condition.where + order
                + ")";
@@ -302,7 +302,7 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
 
 void SearchArtikel(ServerCall &c)
 {
-    Search(c, c.Text("kriteriumid"), c.Text("searchtext"), Fields(c.Json("pars"), "pars"));
+    Search(c, c.Text("kriteriumid"), c.Text("searchtext"), Fields(c, "pars"));
 }
 
 // Scanners send EANs with spaces or dashes, and 12-digit UPC codes; the catalogue keeps EAN-13.
@@ -317,13 +317,12 @@ QString TransformEan(QString code)
 
 void SearchArtikelWithEANTransform(ServerCall &c)
 {
-    Search(c, c.Text("kriteriumid"), TransformEan(c.Text("searchtext")),
-           Fields(c.Json("pars"), "pars"));
+    Search(c, c.Text("kriteriumid"), TransformEan(c.Text("searchtext")), Fields(c, "pars"));
 }
 
 void SearchArtikel2(ServerCall &c)
 {
-    Search(c, QString(), QString(), Fields(c.Json("pars"), "pars"));
+    Search(c, QString(), QString(), Fields(c, "pars"));
 }
 
 void FeatureSearch(ServerCall &c)
@@ -334,7 +333,7 @@ void FeatureSearch(ServerCall &c)
     const qint64 level = c.Int("level");
     if (level < 0 || level > 3)
         throw ServerError(500, QStringLiteral("Ungültige Gruppenebene %1").arg(level));
-    QJsonObject pars = Fields(c.Json("pars"), "pars");
+    QJsonObject pars = Fields(c, "pars");
     QJsonArray floats = pars.value(QStringLiteral("floatitems")).toArray();
     floats.append(QJsonArray{int(level), 1, double(c.Int("id"))});
     pars.insert(QStringLiteral("floatitems"), floats);
@@ -346,9 +345,9 @@ void MinMaxPrize(ServerCall &c)
 {
     QByteArray where = "1 = 1";
     std::vector<QVariant> binds;
-    AddFilter(Fields(c.Json("pars"), "pars"), where, binds);
+    AddFilter(Fields(c, "pars"), where, binds);
     const auto rows = c.Db().Query("SELECT coalesce(min(brutto), 0), coalesce(max(brutto), 0) "
-                                   "FROM suchartikel WHERE "
+                                   "FROM artikel WHERE "
                                            + where,
                                    binds);
     c.Set("min", rows.at(0).at(0).toDouble());
@@ -366,13 +365,12 @@ void GetKriteriumList(ServerCall &c)
 void GetHints(ServerCall &c)
 {
     const QString typed = c.Text("searchtext").left(qMax<qint64>(0, c.Int("cursorpos")));
-    const auto row
-            = typed.isEmpty()
-                      ? std::nullopt
-                      : c.Db().QueryOne(
-                              "SELECT artbez FROM suchartikel WHERE artbez LIKE ? ESCAPE '\\' "
-                              "ORDER BY artbez LIMIT 1",
-                              {StartsWith(typed)});
+    const auto row = typed.isEmpty()
+                             ? std::nullopt
+                             : c.Db().QueryOne(
+                                     "SELECT artbez FROM artikel WHERE artbez LIKE ? ESCAPE '\\' "
+                                     "ORDER BY artbez LIMIT 1",
+                                     {StartsWith(typed)});
     Hint(c, row ? row->at(0).toString() : QString());
 }
 

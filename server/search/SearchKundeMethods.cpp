@@ -1,8 +1,8 @@
 // TSearchKundeMethodsDM: the paged customer search, its criteria and hints.
 
 #include "core/Database.h"
-#include "search/SearchSupport.h"
 #include "core/ServerCore.h"
+#include "search/SearchSupport.h"
 
 #include <QJsonArray>
 
@@ -66,7 +66,7 @@ void SearchKunde(ServerCall &c)
         }
     }
     QByteArray order;
-    const QJsonObject orderby = Fields(c.Json("orderby"), "orderby");
+    const QJsonObject orderby = Fields(c, "orderby");
     for (const QJsonValue &v : orderby.value(QStringLiteral("orderbyitems")).toArray()) {
         const QJsonArray item = v.toArray();
         const int field = item.at(0).toInt(-1);

@@ -1,10 +1,12 @@
 #pragma once
 
-// What the search-like server classes share: paging, reading the filter and sort objects the
-// client sends, and safe pieces of SQL. Identifiers in SQL only ever come from the server's own
-// lists; every value the client sends is bound.
+// What the search-like server classes share beyond the support layer: safe pieces of SQL for
+// the filters, the criteria lists and the hints. Identifiers in SQL only ever come from the
+// server's own lists; every value the client sends is bound.
 
+#include "core/CallInputs.h"
 #include "core/ServerCore.h"
+#include "core/Tables.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -12,32 +14,11 @@
 #include <QString>
 #include <QVariant>
 
-#include <optional>
 #include <vector>
-
-class Database;
 
 namespace SearchSupport {
 
-// One page of the statement's rows (pages count from 1) and whether rows beyond it exist.
-// The statement must order its rows completely, so that pages neither skip nor repeat rows.
-// A page length or page below 1 is refused with 500.
-TableResult Page(Database &db, QByteArray sql, std::vector<QVariant> binds,
-                 std::vector<TableColumn> columns, qint64 pagelength, qint64 page, bool &more);
-
-// The same, but gives up and returns nothing once the statement has run about `steps` steps of
-// the database engine (see Database::QueryWithin).
-std::optional<TableResult> PageWithin(Database &db, QByteArray sql, std::vector<QVariant> binds,
-                                      std::vector<TableColumn> columns, qint64 pagelength,
-                                      qint64 page, bool &more, qint64 steps);
-
-// All rows of a statement as a table with the given columns.
-TableResult All(Database &db, const char *sql, std::initializer_list<QVariant> binds,
-                std::vector<TableColumn> columns);
-
-// The "fields" of a contract object as sent; an empty object for JSON null. 500 when the text
-// is no contract object.
-QJsonObject Fields(const QByteArray &json, const char *parameter);
+using namespace Support;
 
 // A LIKE pattern that matches value literally: "contains" or "starts with".
 QString Contains(const QString &value);

@@ -1,16 +1,17 @@
 // TInventurMethodsDM: stock-taking scan lists and the look-up of scanned codes.
 
 #include "core/Database.h"
-#include "search/SearchSupport.h"
 #include "core/ServerCore.h"
+#include "core/Tables.h"
 #include "core/WireFormat.h"
+#include "search/SearchSupport.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-using SearchSupport::All;
+using Support::All;
 
 namespace {
 
@@ -129,7 +130,7 @@ void GetScanliste(ServerCall &c)
     c.SetTable("", All(c.Db(),
                        "SELECT d.nr, d.artnr, a.artbez, a.fabrikat, d.ean, d.sernr, "
                        "a.sernrrequired, d.menge "
-                       "FROM scanlistedetail d JOIN suchartikel a ON a.artnr = d.artnr "
+                       "FROM scanlistedetail d JOIN artikel a ON a.artnr = d.artnr "
                        "WHERE d.scanlistenr = ? ORDER BY d.nr",
                        {c.Int("scanlistenr")}, DetailColumns()));
 }
@@ -144,7 +145,7 @@ void deletescanlistedetail(ServerCall &c)
 void Addscanlistedetail(ServerCall &c)
 {
     RequireOpen(c, c.Int("scanlistenr"));
-    if (!c.Db().QueryOne("SELECT 1 FROM suchartikel WHERE artnr = ?", {c.Int("artnr")}))
+    if (!c.Db().QueryOne("SELECT 1 FROM artikel WHERE artnr = ?", {c.Int("artnr")}))
         throw ServerError(500, QStringLiteral("Artikel %1 existiert nicht").arg(c.Int("artnr")));
     c.Set("", c.Db().Exec("INSERT INTO scanlistedetail (scanlistenr, artnr, ean, sernr, menge) "
                           "VALUES (?, ?, ?, ?, 1)",
@@ -167,10 +168,9 @@ void SearchEAN(ServerCall &c)
     c.Set("artnr", 0);
     c.Set("sernrrequired", false);
     c.Set("ean_found", QString());
-    if (const auto byEan
-        = c.Db().QueryOne("SELECT a.artnr, a.sernrrequired FROM suchartikel_ean e "
-                          "JOIN suchartikel a ON a.artnr = e.artnr WHERE e.ean = ?",
-                          {code})) {
+    if (const auto byEan = c.Db().QueryOne("SELECT a.artnr, a.sernrrequired FROM artikel_ean e "
+                                           "JOIN artikel a ON a.artnr = e.artnr WHERE e.ean = ?",
+                                           {code})) {
         c.Set("artnr", byEan->at(0));
         c.Set("sernrrequired", byEan->at(1).toBool());
         c.Set("", true);
@@ -178,8 +178,8 @@ void SearchEAN(ServerCall &c)
     }
     // A serial number: the article and its main EAN, under which the code is recorded.
     if (const auto bySernr
-        = c.Db().QueryOne("SELECT a.artnr, a.sernrrequired, a.ean FROM suchartikel_sernr s "
-                          "JOIN suchartikel a ON a.artnr = s.artnr WHERE s.sernr = ?",
+        = c.Db().QueryOne("SELECT a.artnr, a.sernrrequired, a.ean FROM sernr s "
+                          "JOIN artikel a ON a.artnr = s.artnr WHERE s.sernr = ?",
                           {code})) {
         c.Set("artnr", bySernr->at(0));
         c.Set("sernrrequired", bySernr->at(1).toBool());
@@ -202,7 +202,7 @@ void insertscanlistedetail(ServerCall &c)
             const qint64 artnr = q.At("artnr", i).toInteger();
             const double menge = q.At("menge", i).toDouble(1);
             RequireOpen(c, list);
-            if (!c.Db().QueryOne("SELECT 1 FROM suchartikel WHERE artnr = ?", {artnr}))
+            if (!c.Db().QueryOne("SELECT 1 FROM artikel WHERE artnr = ?", {artnr}))
                 throw ServerError(500, QStringLiteral("Artikel %1 existiert nicht").arg(artnr));
             if (!(menge >= 0))
                 throw ServerError(500, QStringLiteral("Ungültige Menge"));
@@ -234,7 +234,7 @@ void ScanlisteBy(ServerCall &c)
     c.SetTable("", All(c.Db(),
                        "SELECT d.nr, d.artnr, a.artbez, a.fabrikat, d.ean, d.sernr, "
                        "a.sernrrequired, d.menge "
-                       "FROM scanlistedetail d JOIN suchartikel a ON a.artnr = d.artnr "
+                       "FROM scanlistedetail d JOIN artikel a ON a.artnr = d.artnr "
                        "JOIN scanlisten s ON s.scanlistenr = d.scanlistenr "
                        "WHERE s.scangroupnr = ? AND s.regalnr = ? ORDER BY d.nr",
                        {c.Int("scangroupnr"), c.Int("regalnr")}, DetailColumns()));
@@ -242,12 +242,12 @@ void ScanlisteBy(ServerCall &c)
 
 void ArtStamm(ServerCall &c)
 {
-    c.SetTable("", All(c.Db(),
-                       "SELECT artnr, artbez, fabrikat, ean FROM suchartikel ORDER BY artnr", {},
-                       {{QStringLiteral("artnr"), Int, 0, false},
-                        {QStringLiteral("artbez"), Text, 80},
-                        {QStringLiteral("fabrikat"), Text, 30},
-                        {QStringLiteral("ean"), Text, 20}}));
+    c.SetTable("",
+               All(c.Db(), "SELECT artnr, artbez, fabrikat, ean FROM artikel ORDER BY artnr", {},
+                   {{QStringLiteral("artnr"), Int, 0, false},
+                    {QStringLiteral("artbez"), Text, 80},
+                    {QStringLiteral("fabrikat"), Text, 30},
+                    {QStringLiteral("ean"), Text, 20}}));
 }
 
 void RegalVerwaltung(ServerCall &c)
@@ -259,7 +259,7 @@ void RegalVerwaltung(ServerCall &c)
 
 void EANNummern(ServerCall &c)
 {
-    c.SetTable("", All(c.Db(), "SELECT ean, artnr, haupt FROM suchartikel_ean ORDER BY ean", {},
+    c.SetTable("", All(c.Db(), "SELECT ean, artnr, haupt FROM artikel_ean ORDER BY ean", {},
                        {{QStringLiteral("ean"), Text, 20, false},
                         {QStringLiteral("artnr"), Int},
                         {QStringLiteral("haupt"), Bool}}));
@@ -267,8 +267,9 @@ void EANNummern(ServerCall &c)
 
 void Farben(ServerCall &c)
 {
-    c.SetTable("", All(c.Db(), "SELECT DISTINCT farbe FROM suchartikel ORDER BY farbe", {},
-                       {{QStringLiteral("farbe"), Text, 20}}));
+    c.SetTable("", All(c.Db(),
+                       "SELECT DISTINCT farbe FROM artikel WHERE farbe IS NOT NULL ORDER BY farbe",
+                       {}, {{QStringLiteral("farbe"), Text, 20}}));
 }
 
 void Getscanlistegruppen(ServerCall &c)

@@ -16,13 +16,18 @@
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/StyleBookDM.h"
+#include "services/AppFolder.h"
 #include "services/DataSnapAccessDM.h"
+#include "services/IniFile.h"
 #include "services/SettingsDM.h"
 #include "services/ThreadDM.h"
 #include "services/WebServiceDM.h"
 
+#include <QDir>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -76,6 +81,27 @@ QString ApplicationErrorText(const std::exception &e)
     if (const auto *own = dynamic_cast<const Exception *>(&e))
         return own->Message();
     return QString::fromUtf8(e.what());
+}
+
+void TrustConfiguredCertificates()
+{
+    const IniFile ini = IniFile::Load(AppFolder::FilePath(QStringLiteral("Settings.ini")));
+    const QString named
+            = ini.ReadString(QStringLiteral("Security"), QStringLiteral("TrustedCertificates"))
+                      .trimmed();
+    if (named.isEmpty())
+        return;
+    const QString path = QDir(AppFolder::Ensure()).absoluteFilePath(named);
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(
+            path, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+    if (certificates.isEmpty())
+        throw Exception(
+                QStringLiteral("Die vertrauenswürdigen Zertifikate in \"%1\" (Settings.ini, "
+                               "[Security] TrustedCertificates) sind nicht lesbar.")
+                        .arg(path));
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.addCaCertificates(certificates);
+    QSslConfiguration::setDefaultConfiguration(config);
 }
 
 void ShowErrorBox(QWidget *parent, const QString &text)

@@ -39,6 +39,14 @@ void PrepareApplication();
 // top: for a server answer with status 500 the server's own error text.
 QString ApplicationErrorText(const std::exception &e);
 
+// Trusts, for every TLS connection of the program and besides the system's certificate
+// authorities, the certificates in the PEM file that "Settings.ini" [Security]
+// "TrustedCertificates" names (a path relative to the program's folder, or absolute): a
+// store's own authority or the demo's certificate, without touching the system's store.
+// Verification stays on. Nothing happens without the key; a file that holds no certificate
+// raises Exception.
+void TrustConfiguredCertificates();
+
 // The platform's plain modal error box, titled with the program's name.
 void ShowErrorBox(QWidget *parent, const QString &text);
 

@@ -5,6 +5,8 @@
 #include "services/AccessRights.h"
 #include "services/DeviceIdentity.h"
 
+#include <QMessageBox>
+
 #include <cstdio>
 
 namespace {
@@ -40,12 +42,19 @@ int main(int argc, char *argv[])
         }
         return 0;
     }
+    PrepareApplication();
     InitOnException();
+    // Without the certificates only the connections that need them fail, each with its TLS
+    // error; the program itself still starts.
+    try {
+        TrustConfiguredCertificates();
+    } catch (const Exception &e) {
+        QMessageBox::warning(nullptr, QApplication::applicationName(), e.Message());
+    }
     if (!args.compName.isEmpty())
         SetDebugComputerName(args.compName);
     // A desktop window has no screen orientation to allow; it follows the window's size.
 
-    PrepareApplication();
     RegisterScreens();
 
     // A module that cannot be created (its folder not writable, say) ends the start with its

@@ -21,6 +21,14 @@ bool ContractRegistry::Register(const ClassInfo &info)
     return true;
 }
 
+std::vector<const ClassInfo *> ContractRegistry::All()
+{
+    std::vector<const ClassInfo *> all;
+    for (const auto &[name, info] : Classes())
+        all.push_back(info);
+    return all;
+}
+
 const ClassInfo *ContractRegistry::Find(std::string_view qualifiedname)
 {
     const auto &classes = Classes();

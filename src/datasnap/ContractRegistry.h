@@ -3,6 +3,7 @@
 #include "datasnap/ContractTypes.h"
 
 #include <string_view>
+#include <vector>
 
 // The contract classes the reader may create, by qualified name. Each contract unit registers
 // its classes while the program starts (VREGISTER_CONTRACT at namespace scope in its .cpp), so
@@ -14,6 +15,8 @@ namespace ContractRegistry {
 // error of the program and fails an assertion.
 bool Register(const ClassInfo &info);
 const ClassInfo *Find(std::string_view qualifiedname);
+// Every registered class, in no particular order (for tests that walk all of them).
+std::vector<const ClassInfo *> All();
 
 } // namespace ContractRegistry
 

@@ -6,17 +6,6 @@
 #include <cmath>
 #include <limits>
 
-EConversionError::EConversionError(const QString &classname, const QString &member,
-                                   const QString &detail)
-    : Exception(
-            member.isEmpty()
-                    ? QStringLiteral("JSON-Konvertierungsfehler bei %1: %2").arg(classname, detail)
-                    : QStringLiteral("JSON-Konvertierungsfehler bei %1, Feld \"%2\": %3")
-                              .arg(classname, member, detail))
-    , fclassname(classname)
-    , fmember(member)
-{}
-
 const ClassInfo &TContractObject::StaticClass()
 {
     static const ClassInfo info("System", "TObject", nullptr, {}, nullptr, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/ConversionError.h"
 #include "framework/Exception.h"
 
 #include <QByteArray>
@@ -38,21 +39,6 @@ public:
     virtual const ClassInfo &ContractClass() const = 0;
     // "System.TObject": the root, from which every contract class inherits.
     static const ClassInfo &StaticClass();
-};
-
-// JSON that does not fit the contract it is read into. Names the class and the member that were
-// being read so that a report from a store points at the field.
-class EConversionError : public Exception
-{
-public:
-    EConversionError(const QString &classname, const QString &member, const QString &detail);
-
-    const QString &ClassName() const { return fclassname; }
-    const QString &Member() const { return fmember; }
-
-private:
-    QString fclassname;
-    QString fmember;
 };
 
 // One field of a class or record: its wire name, the codec of its type and the way from the

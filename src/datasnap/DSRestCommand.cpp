@@ -7,6 +7,7 @@
 #include "datasnap/TableForm.h"
 #include "datasnap/WireDateTime.h"
 #include "framework/Exception.h"
+#include "platform/DayParts.h"
 
 #include <QUrl>
 
@@ -65,6 +66,21 @@ Kind KindOf(int type)
 QString Name(const DSParam &p)
 {
     return QString::fromLatin1(p.name && *p.name ? p.name : "Rückgabewert");
+}
+
+// Whether the method's one and only output (or return value) is a stream.
+bool OnlyOutputIsStream(const TDSRestCommand &command)
+{
+    if (command.ResultCount() != 1)
+        return false;
+    for (int ordinal = 0; ordinal <= command.ParamCount(); ++ordinal) {
+        if (command.ResultIndex(ordinal) != 0)
+            continue;
+        const DSParam &p
+                = ordinal == command.ParamCount() ? *command.ReturnParam() : command.Param(ordinal);
+        return KindOf(p.type) == Kind::Stream;
+    }
+    return false;
 }
 
 // The per-thread reader. Documents stay valid until the thread's next parse; a call reads its
@@ -224,6 +240,10 @@ void TDSCall::PutDouble(int ordinal, double value)
     const DSParam &p = InputParam(ordinal, "double");
     CheckKind(p, {Kind::Float, Kind::DateTime});
     if (KindOf(p.type) == Kind::DateTime) {
+        if (!DayParts::IsRepresentable(value))
+            throw EDSConversionError(QStringLiteral("%1: %2 ist kein Datum zwischen den Jahren 1 "
+                                                    "und 9999.")
+                                             .arg(fcommand.Text(), Name(p)));
         const QByteArray text = WireDateTime::Format(value);
         PutEncoded(ordinal, text, '"' + text + '"');
     } else {
@@ -300,11 +320,19 @@ void TDSCall::Execute()
         e.SetMethodReadsOnly(fcommand.Method().effect == DSEffect::ReadsOnly);
         throw;
     }
+    ReadAnswer(std::move(response));
+}
 
+void TDSCall::ReadAnswer(TDSRestResponse response)
+{
     fimpl = std::make_unique<Impl>();
-    // A stream as the only output may come raw.
-    if (fcommand.ResultCount() == 1
-        && response.contentType.startsWith("application/octet-stream")) {
+    // A stream as the only output may come raw. Raw bytes for any other output are no answer
+    // this method can give: its getters would have no value to read.
+    if (response.contentType.startsWith("application/octet-stream")) {
+        if (!OnlyOutputIsStream(fcommand))
+            throw EDSConversionError(
+                    QStringLiteral("Die Antwort des Servers auf %1 ist ein Datenstrom statt JSON.")
+                            .arg(fcommand.Text()));
         fimpl->raw = true;
         fimpl->rawStream = std::move(response.body);
         return;
@@ -433,10 +461,10 @@ qint64 TDSCall::GetInt(int ordinal) const
     return value;
 }
 
-double TDSCall::GetDouble(int ordinal) const
+namespace {
+
+double NumberOf(const TDSRestCommand &command, dom::element e, int ordinal, bool dateTime)
 {
-    VELKORA_OUTPUT(ordinal, (std::initializer_list<Kind>{Kind::Float, Kind::DateTime}))
-    const bool dateTime = KindOf(p.type) == Kind::DateTime;
     switch (e.type()) {
     case dom::element_type::INT64:
         return double(int64_t(e));
@@ -455,12 +483,25 @@ double TDSCall::GetDouble(int ordinal) const
         if (!v)
             v = RestEncoding::ParseDouble(text);
         if (!v)
-            BadValue(fcommand, ordinal, dateTime ? "Datum/Uhrzeit" : "Zahl");
+            BadValue(command, ordinal, dateTime ? "Datum/Uhrzeit" : "Zahl");
         return *v;
     }
     default:
-        BadValue(fcommand, ordinal, dateTime ? "Datum/Uhrzeit" : "Zahl");
+        BadValue(command, ordinal, dateTime ? "Datum/Uhrzeit" : "Zahl");
     }
+}
+
+} // namespace
+
+double TDSCall::GetDouble(int ordinal) const
+{
+    VELKORA_OUTPUT(ordinal, (std::initializer_list<Kind>{Kind::Float, Kind::DateTime}))
+    const bool dateTime = KindOf(p.type) == Kind::DateTime;
+    const double value = NumberOf(fcommand, e, ordinal, dateTime);
+    // A day number without a date would break the first display or write of it.
+    if (dateTime && !DayParts::IsRepresentable(value))
+        BadValue(fcommand, ordinal, "Datum/Uhrzeit");
+    return value;
 }
 
 bool TDSCall::GetBool(int ordinal) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datasnap/DSMethod.h"
+#include "datasnap/DSRestConnection.h"
 #include "datasnap/JsonText.h"
 
 #include <QByteArray>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-class TDSRestConnection;
 class MemTable;
 class ClassInfo;
 class TContractObject;
@@ -77,6 +77,9 @@ public:
 
     // Sends the request and checks the form of the answer.
     void Execute();
+    // Takes a 2xx answer as Execute does after its request: the outputs are read from it. The
+    // answer may be anything a server or a proxy in the path sends.
+    void ReadAnswer(TDSRestResponse response);
 
     QString GetText(int ordinal) const;
     qint64 GetInt(int ordinal) const;

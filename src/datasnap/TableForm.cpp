@@ -3,6 +3,7 @@
 #include "datasnap/RestEncoding.h"
 
 #include "datasnap/WireDateTime.h"
+#include "platform/DayParts.h"
 
 #include <simdjson.h>
 
@@ -248,7 +249,11 @@ private:
             fcolumn.AppendFloat(*d);
             return;
         }
-        fcolumn.AppendFloat(Number(v));
+        // A day number outside the years 1 to 9999 would break the first display or write.
+        const double d = Number(v);
+        if (!DayParts::IsRepresentable(d))
+            Bad(v);
+        fcolumn.AppendFloat(d);
     }
 
     void ReadBlob(dom::element v)
@@ -374,7 +379,15 @@ std::unique_ptr<MemTable> ReadTableForm(const dom::element &element)
         bool nullable = true;
         if (def.at(8).get_bool().get(nullable))
             nullable = true;
-        MemField &field = table->AddField(qname, *type, int(std::clamp<int64_t>(size, 0, 1 << 30)));
+        if (qname.isEmpty())
+            Fail(QStringLiteral("die Spalte %1 hat keinen Namen").arg(index));
+        MemField *added = nullptr;
+        try {
+            added = &table->AddField(qname, *type, int(std::clamp<int64_t>(size, 0, 1 << 30)));
+        } catch (const EMemTableError &e) { // the table's own rules on names, as this form's error
+            Fail(QStringLiteral("Spalte \"%1\": %2").arg(qname, e.Message()));
+        }
+        MemField &field = *added;
         field.SetRequired(!nullable);
         if (code == 25)
             field.SetCurrency(true);
@@ -526,7 +539,8 @@ void WriteTableForm(const MemTable &table, QByteArray &out)
                 out.append(c.IntegerAt(row) ? "true" : "false");
                 break;
             case FieldType::DateTime:
-                if (std::isfinite(c.FloatAt(row)))
+                // Written only when the reader will take it back: four-digit years.
+                if (DayParts::IsRepresentable(c.FloatAt(row)))
                     out.append('"').append(WireDateTime::Format(c.FloatAt(row))).append('"');
                 else
                     out.append("null");

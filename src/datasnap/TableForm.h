@@ -29,15 +29,17 @@ public:
 // Tolerated: numbers as numeric text with '.' or ',', Booleans as "true"/"false", date-times as
 // text (date, time, date and time with ' ' or 'T', with or without seconds and milliseconds) or as
 // day numbers, metadata arrays with only name and type. A conversion error (ETableFormError):
-// a missing or non-array column, columns of unequal length, a column named twice, a value of the
-// wrong type, an integer out of range, an unsupported type code.
+// a missing or non-array column, columns of unequal length, a column without a name or named
+// twice, a value of the wrong type, an integer out of range, a date-time outside the years 1 to
+// 9999, an unsupported type code.
 std::unique_ptr<MemTable> ReadTableForm(std::string_view json);
 // The same for an element of an already parsed answer (the transport parses the response once).
 std::unique_ptr<MemTable> ReadTableForm(const simdjson::dom::element &table);
 
 // Writes the table's data fields, all rows in the table's current order and filter. Metadata as
 // the reference server writes it (13 elements per column); text fields without a size declare
-// their longest value. Non-finite floats, which JSON cannot carry, are written as null.
+// their longest value. Non-finite floats, which JSON cannot carry, and date-times outside the
+// years 1 to 9999, which the reader refuses, are written as null.
 QByteArray WriteTableForm(const MemTable &table);
 // Appends to `out`, for embedding in a larger answer.
 void WriteTableForm(const MemTable &table, QByteArray &out);

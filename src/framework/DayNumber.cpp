@@ -1,5 +1,7 @@
 #include "framework/DayNumber.h"
 
+#include "platform/DayParts.h"
+
 #include <cmath>
 
 namespace {
@@ -12,17 +14,15 @@ struct DayAndTime
     QTime time;
 };
 
+// A day number without a date (see DayParts::IsRepresentable) gives an invalid date and time.
 DayAndTime Split(double days)
 {
-    const double whole = std::trunc(days);
-    const double fraction = std::fabs(days - whole);
-    qint64 msecs = std::llround(fraction * double(kMsecsPerDay));
-    qint64 dayOffset = qint64(whole);
-    if (msecs >= kMsecsPerDay) { // rounding up to the next midnight
-        msecs -= kMsecsPerDay;
-        dayOffset += days >= 0 ? 1 : -1;
-    }
-    return {kEpoch.addDays(dayOffset), QTime::fromMSecsSinceStartOfDay(int(msecs))};
+    QDate date;
+    int msecs = 0;
+    DayParts::Split(days, date, msecs);
+    if (!date.isValid())
+        return {};
+    return {date, QTime::fromMSecsSinceStartOfDay(msecs)};
 }
 } // namespace
 
@@ -64,6 +64,8 @@ QTime ToTime(double days)
 qint64 ToMsecs(double days)
 {
     const DayAndTime split = Split(days);
+    if (!split.date.isValid())
+        return 0;
     return kEpoch.daysTo(split.date) * kMsecsPerDay + split.time.msecsSinceStartOfDay();
 }
 

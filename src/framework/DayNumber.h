@@ -5,6 +5,8 @@
 // Date-times travel and are stored as day numbers: days since 1899-12-30 00:00 local time, the
 // time of day as the fraction. These are the one pair of conversions to and from QDateTime.
 // Before the epoch the fraction still counts forwards from midnight: -1.25 is 1899-12-29 06:00.
+// A day number outside the years 1 to 9999 (DayParts::IsRepresentable) has no date: it converts
+// to an invalid date, time and date-time, and to 0 milliseconds.
 namespace DayNumber {
 
 double FromDateTime(const QDateTime &dt);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/Exception.h"
+#include "framework/ConversionError.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -8,13 +8,6 @@
 #include <QStringList>
 
 #include <memory>
-
-// A text that is no number where a number was required (ToDouble, ToDouble_DE).
-class EConversionError : public Exception
-{
-public:
-    using Exception::Exception;
-};
 
 // The string result of a background work: the type that TServicesFr::Call<T> carries back when
 // a work returns text. The receiver owns it.

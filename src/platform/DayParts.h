@@ -8,6 +8,11 @@
 // DayNumber pair, here so that this layer and the wire readers need no QDateTime per value.
 namespace DayParts {
 
+// Whether the day number stands for a moment of the years 1 to 9999 once rounded to the
+// millisecond: the dates that four-digit years carry on the wire and in stored files. Anything
+// else (NaN, infinities, 1e300) has no date; readers refuse it and writers leave it out.
+bool IsRepresentable(double dayNumber);
+// A day number that is not representable gives an invalid date and 0.
 void Split(double dayNumber, QDate &date, int &msecsOfDay);
 double Join(const QDate &date, int msecsOfDay);
 

@@ -6,20 +6,10 @@ MemTableModel::MemTableModel(MemTable *table, QObject *parent)
     SetTable(table);
 }
 
-MemTableModel::~MemTableModel()
-{
-    if (ftable)
-        ftable->RemoveObserver(this);
-}
-
 void MemTableModel::SetTable(MemTable *table)
 {
     beginResetModel();
-    if (ftable)
-        ftable->RemoveObserver(this);
-    ftable = table;
-    if (ftable)
-        ftable->AddObserver(this);
+    fbinding.Bind(table);
     Recount();
     endResetModel();
 }
@@ -28,20 +18,20 @@ void MemTableModel::Recount()
 {
     fcolumns.clear();
     frows = 0;
-    if (!ftable)
+    if (!Table())
         return;
-    for (int i = 0; i < ftable->FieldCount(); ++i)
-        if (ftable->Field(i).Visible())
+    for (int i = 0; i < Table()->FieldCount(); ++i)
+        if (Table()->Field(i).Visible())
             fcolumns.push_back(i);
-    frows = ftable->Active() ? ftable->RecordCount() : 0;
+    frows = Table()->Active() ? Table()->RecordCount() : 0;
 }
 
 MemField *MemTableModel::FieldAt(int column) const
 {
-    if (!ftable || column < 0 || column >= int(fcolumns.size()))
+    if (!Table() || column < 0 || column >= int(fcolumns.size()))
         return nullptr;
     const int field = fcolumns[size_t(column)];
-    return field < ftable->FieldCount() ? &ftable->Field(field) : nullptr;
+    return field < Table()->FieldCount() ? &Table()->Field(field) : nullptr;
 }
 
 int MemTableModel::rowCount(const QModelIndex &parent) const
@@ -57,12 +47,12 @@ int MemTableModel::columnCount(const QModelIndex &parent) const
 QVariant MemTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || fresetting || index.row() >= frows
-        || index.row() >= ftable->RecordCount())
+        || index.row() >= Table()->RecordCount())
         return QVariant();
     const MemField *field = FieldAt(index.column());
     if (!field)
         return QVariant();
-    const int row = ftable->RowAt(index.row());
+    const int row = Table()->RowAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return field->DisplayTextAt(row);
@@ -92,7 +82,7 @@ void MemTableModel::sort(int column, Qt::SortOrder order)
     const MemField *field = FieldAt(column);
     if (!field)
         return;
-    ftable->SetIndexFieldNames(
+    Table()->SetIndexFieldNames(
             field->FieldName()
             + (order == Qt::DescendingOrder ? QStringLiteral(" desc") : QStringLiteral(" asc")));
 }
@@ -151,7 +141,6 @@ void MemTableModel::AllRowsChanged()
 void MemTableModel::TableDestroyed()
 {
     beginResetModel();
-    ftable = nullptr;
     fresetting = false;
     Recount();
     endResetModel();

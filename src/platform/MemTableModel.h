@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MemTable.h"
+#include "platform/MemTableBinding.h"
 
 #include <QAbstractTableModel>
 
@@ -17,9 +18,8 @@ class MemTableModel : public QAbstractTableModel, private MemTableObserver
 
 public:
     explicit MemTableModel(MemTable *table = nullptr, QObject *parent = nullptr);
-    ~MemTableModel() override;
 
-    MemTable *Table() const { return ftable; }
+    MemTable *Table() const { return fbinding.Table(); }
     void SetTable(MemTable *table);
     // The field behind a model column, null when out of range.
     MemField *FieldAt(int column) const;
@@ -43,7 +43,7 @@ private:
     void TableDestroyed() override;
     void Recount();
 
-    MemTable *ftable = nullptr; // not owned
+    MemTableBinding fbinding{*this};
     // The shape the view knows; updated only at the notifications, so that a view never sees
     // the table's new shape before it was told.
     int frows = 0;

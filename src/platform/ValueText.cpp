@@ -251,6 +251,8 @@ QString FromDateTime(double dayNumber)
 
 QString FormatDateTime(const QString &format, double dayNumber)
 {
+    if (!DayParts::IsRepresentable(dayNumber))
+        return QString();
     QDate date;
     int msecs = 0;
     DayParts::Split(dayNumber, date, msecs);

@@ -31,6 +31,15 @@ thread_local bool tLoggedIn = false;
 // request has then not gone out, so the failure says nothing about the work's outcome.
 thread_local bool tFailedBeforeWork = false;
 
+// A worker's log-on, before its first work and after a failure: only the session matters.
+void LogOnWorker(DSCall &caller, const QString &workname)
+{
+    int usernr = 0, filiale = 0, firma = 0, lager = 0, filauswahl = 0, arbplz = 0;
+    QString filbez, firbez, arbplzbez;
+    caller.Login(workname, usernr, filiale, firma, lager, filauswahl, arbplz, filbez, firbez,
+                 arbplzbez);
+}
+
 // "dd.MM.yyyyhh:mm:ss,cc" as the server and client write their API stamps.
 QDateTime ApiStamp(const QString &text)
 {
@@ -140,11 +149,8 @@ void DSCall::DoBeforeExecution(const QString &workname)
     CurrentClientModule2();
     if (!tLoggedIn) {
         tLoggedIn = true;
-        int usernr = 0, filiale = 0, firma = 0, lager = 0, filauswahl = 0, arbplz = 0;
-        QString filbez, firbez, arbplzbez;
         try {
-            Login(workname, usernr, filiale, firma, lager, filauswahl, arbplz, filbez, firbez,
-                  arbplzbez);
+            LogOnWorker(*this, workname);
         } catch (...) {
             tFailedBeforeWork = true;
             throw;
@@ -313,11 +319,8 @@ bool DSCall::ProcessException(Exception &e, const QString &workname)
         break;
     }
     tLoggedIn = true;
-    int usernr = 0, filiale = 0, firma = 0, lager = 0, filauswahl = 0, arbplz = 0;
-    QString filbez, firbez, arbplzbez;
     try {
-        Login(workname, usernr, filiale, firma, lager, filauswahl, arbplz, filbez, firbez,
-              arbplzbez);
+        LogOnWorker(*this, workname);
     } catch (const std::exception &) {
         // The work must not go out on a module without a session: the next attempt logs in
         // first, and its failure is judged there.

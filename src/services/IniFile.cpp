@@ -26,6 +26,14 @@ void RefuseLineBreak(const QString &text, const QString &what)
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
+// Whether a line's end separates it from the next line for the reader, which splits at "\n"
+// only: a lone CR at the end of the file does not, and a line written after it would be glued
+// to it.
+bool EndsLine(const QByteArray &end)
+{
+    return end.endsWith('\n');
+}
+
 } // namespace
 
 IniFile IniFile::Load(const QString &path)
@@ -183,7 +191,7 @@ QByteArray IniFile::NewLineEnd() const
 {
     // New lines follow the file's own line ends.
     for (const Line &line : flines)
-        if (!line.end.isEmpty())
+        if (EndsLine(line.end))
             return line.end;
     return "\n";
 }
@@ -191,18 +199,15 @@ QByteArray IniFile::NewLineEnd() const
 void IniFile::AppendLine(QByteArray raw)
 {
     const QByteArray end = NewLineEnd();
-    if (!flines.empty() && flines.back().end.isEmpty())
+    if (!flines.empty() && !EndsLine(flines.back().end))
         flines.back().end = end;
     flines.push_back(ParseLine(std::move(raw), end));
 }
 
 void IniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
-    RefuseLineBreak(section, QStringLiteral("Der Abschnittsname"));
     RefuseLineBreak(key, QStringLiteral("Der Schlüssel"));
     RefuseLineBreak(value, QStringLiteral("Der Wert von \"%1\"").arg(key));
-    if (section.trimmed().isEmpty() || section.trimmed() != section)
-        throw Exception(QStringLiteral("Ungültiger Abschnittsname \"%1\".").arg(section));
     if (key.trimmed().isEmpty() || key.trimmed() != key || key.contains(QLatin1Char('='))
         || key.startsWith(QLatin1Char(';')) || key.startsWith(QLatin1Char('#'))
         || key.startsWith(QLatin1Char('[')))
@@ -215,6 +220,12 @@ void IniFile::WriteString(const QString &section, const QString &key, const QStr
     }
     const int header = FindSection(section);
     if (header < 0) {
+        // Only a new header writes the section name. A section that is there keeps its name as
+        // it stands: one written by hand or by an older program may have blanks around its
+        // name or a lone CR in it, and its values must still be replaceable.
+        RefuseLineBreak(section, QStringLiteral("Der Abschnittsname"));
+        if (section.trimmed().isEmpty() || section.trimmed() != section)
+            throw Exception(QStringLiteral("Ungültiger Abschnittsname \"%1\".").arg(section));
         // Sections are set apart by an empty line, as the platform's ini writer does.
         if (!flines.empty() && !flines.back().raw.trimmed().isEmpty())
             AppendLine({});
@@ -230,7 +241,7 @@ void IniFile::WriteString(const QString &section, const QString &key, const QStr
         AppendLine(raw);
         return;
     }
-    if (flines[at - 1].end.isEmpty())
+    if (!EndsLine(flines[at - 1].end))
         flines[at - 1].end = NewLineEnd();
     flines.insert(flines.begin() + at, ParseLine(raw, NewLineEnd()));
 }

@@ -14,7 +14,8 @@
 //
 // Values are read exactly as they stand after the first "=" (only the line end is removed) and
 // written as "key=value" without blanks. A value, key or section name with a line break is
-// refused: written as it is, it would add lines of its own and could plant keys or sections.
+// refused: written as it is, it would add lines of its own and could plant keys or sections. A
+// section that is already there is written to whatever its name looks like.
 class IniFile
 {
 public:

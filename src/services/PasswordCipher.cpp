@@ -2,6 +2,8 @@
 
 #include "framework/Exception.h"
 
+#include <QStringDecoder>
+
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -93,7 +95,9 @@ std::optional<QString> Decrypt(const QString &stored, const QByteArray &key)
     ok = ok && EVP_DecryptFinal_ex(ctx.get(), Bytes(out) + len, &len) == 1;
     if (!ok)
         return std::nullopt;
-    return QString::fromUtf8(out);
+    // Decoded keeping a leading U+FEFF: it is a character of the password, not a byte order mark.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return QString(decode(out));
 }
 
 } // namespace PasswordCipher

@@ -46,16 +46,23 @@ TWebSvcInfoRequest BuildWebSvcInfoRequest(const TWebSvcInfoArgs &args,
                                           const TWebServiceSettings &settings)
 {
     const QString base = settings.BaseAddress[size_t(args.lieferant)];
+    const QString supplier = kSupplierKeys[size_t(args.lieferant)];
+    if (base.isEmpty())
+        throw EDiscoveryNotConfigured(
+                QStringLiteral("Für den Softwarelieferanten %1 ist kein Verbindungssuchdienst "
+                               "eingerichtet (\"Settings.ini\", Abschnitt [%2]).")
+                        .arg(supplier, kSection));
     const bool secure = settings.UseSSL;
     const QByteArray address
             = (secure ? "https://" : "http://") + base.toUtf8() + "/webserviceinfo";
     const QUrl check = QUrl::fromEncoded(address, QUrl::StrictMode);
-    if (base.isEmpty() || base.contains(QLatin1String("://")) || base.contains(QLatin1Char('?'))
+    if (base.contains(QLatin1String("://")) || base.contains(QLatin1Char('?'))
         || base.contains(QLatin1Char('#')) || !check.isValid() || check.host().isEmpty()
         || !check.userInfo().isEmpty())
-        throw Exception(QStringLiteral("Für den Softwarelieferanten %1 ist keine gültige Adresse "
-                                       "des Verbindungssuchdienstes eingerichtet (\"%2\").")
-                                .arg(kSupplierKeys[size_t(args.lieferant)], base));
+        throw EDiscoveryNotConfigured(
+                QStringLiteral("Für den Softwarelieferanten %1 ist keine gültige Adresse des "
+                               "Verbindungssuchdienstes eingerichtet (\"%2\").")
+                        .arg(supplier, base));
 
     const QByteArray query
             = "APPID=" + Encoded(args.appid) + "&DEVICEID=" + Encoded(args.deviceName)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/Exception.h"
 #include "shared/VelkoraTypen.h"
 
 #include <QByteArray>
@@ -55,9 +56,17 @@ struct TWebSvcInfoRequest
     QByteArray body;
 };
 
+// The discovery service of a supplier has no usable address in "Settings.ini": a fault of the
+// installation, not of the customer login, so the connection screen shows this text as it is.
+class EDiscoveryNotConfigured : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
 // The POST request: URL with the percent-encoded query, body "USER=...\r\nPASSWORD=...".
-// Always HTTPS unless the developer setting asks for plain HTTP. Raises Exception when no
-// usable base address is configured for the supplier.
+// Always HTTPS unless the developer setting asks for plain HTTP. Raises EDiscoveryNotConfigured
+// when no usable base address is configured for the supplier.
 TWebSvcInfoRequest BuildWebSvcInfoRequest(const TWebSvcInfoArgs &args,
                                           const TWebServiceSettings &settings);
 

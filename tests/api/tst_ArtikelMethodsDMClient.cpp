@@ -1028,7 +1028,8 @@ void tst_ArtikelMethodsDMClient::catalogueListsAndOrderForecast()
         makes += Strings(*rows, "fabrikat");
     }
     QVERIFY(!more);
-    QCOMPARE(makes.size(), 13); // twelve brands and the services' own
+    // The makes of the whole catalogue: appliances, electronics, furniture and the services' own.
+    QCOMPARE(makes.size(), 22);
     QCOMPARE(QSet<QString>(makes.begin(), makes.end()).size(), makes.size());
     QVERIFY(makes.contains(QStringLiteral("Miele")));
     auto all = Api()->Fabrikat(0, 0, 1, 5000, more);

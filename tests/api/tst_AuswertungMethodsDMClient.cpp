@@ -265,7 +265,7 @@ void tst_AuswertungMethodsDMClient::periodSumsAgreeWithTheirTotalAndTheCardIndex
     QTest::newRow("all branches, all groups")
             << 0 << 0 << -1 << kBrutto2025[0] + kBrutto2025[1] + kBrutto2025[2];
     QTest::newRow("branch 2, all groups") << 2 << 0 << -1 << kBrutto2025[1];
-    QTest::newRow("branch 3, business area 2") << 3 << 1 << 2 << -1.0;
+    QTest::newRow("branch 3, business area 5") << 3 << 1 << 5 << -1.0;
     QTest::newRow("all branches, goods group 1010") << 0 << 4 << 1010 << -1.0;
 }
 
@@ -510,7 +510,7 @@ void tst_AuswertungMethodsDMClient::badInputIsAGermanServerError_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("group level") << 0 << "Unbekannte Gruppenebene 7.";
     QTest::newRow("option list") << 1 << "Unbekannte Auswahlliste \"XYZ\".";
-    QTest::newRow("card-index page") << 2 << "Ungültige Seite 0 mit 100 Zeilen.";
+    QTest::newRow("card-index page") << 2 << "Ungültige Seite 0 mit Seitenlänge 100";
     QTest::newRow("unknown plan") << 3 << "Unbekannter Plan 99.";
     QTest::newRow("tapped row not a number") << 4 << "Unbekannte Zeile \"x\"/\"1\".";
     QTest::newRow("day range") << 5 << "Unbekannter Zeitraum 9.";
@@ -663,36 +663,36 @@ void tst_AuswertungMethodsDMClient::branchAnalysisGridsAgreeWithTheCardIndex()
 
 void tst_AuswertungMethodsDMClient::planAndPeriodChartsAgreeWithThePeriodSums()
 {
-    // Business area 1 ("Wohnen"): the chart's actual figures are the period sums.
+    // Business area 4 ("Wohnen"): the chart's actual figures are the period sums.
     const double von = kJan2025 + 100, bis = kJan2025 + 129;
     auto netto = [&](double a, double b) {
         std::unique_ptr<MemTable> g;
-        Api()->VerkaufZeitraumSummen(1, 1, 1, 0, a, b, g);
+        Api()->VerkaufZeitraumSummen(1, 4, 1, 0, a, b, g);
         return g->FieldByName("netto").AsFloat();
     };
-    auto chart = Api()->PlanvergleichChart(1, 1, 1, von, bis);
+    auto chart = Api()->PlanvergleichChart(1, 4, 1, von, bis);
     QCOMPARE(chart->RecordCount(), 1);
     QVERIFY_NEAR(chart->FieldByName("istplanumsatz").AsFloat(), netto(von, bis + 1));
     QVERIFY_NEAR(chart->FieldByName("istvjnumsatz").AsFloat(),
                  netto(von - kVjShift, bis + 1 - kVjShift));
 
     // The deviation of the last 60 days is the chart's actual against its plan.
-    auto last60 = Api()->PlanvergleichChart(1, 1, 2, kJan2026 - 60, kJan2026 - 1);
+    auto last60 = Api()->PlanvergleichChart(1, 4, 2, kJan2026 - 60, kJan2026 - 1);
     const double plan = last60->FieldByName("planum").AsFloat();
     const double ist = last60->FieldByName("istplanumsatz").AsFloat();
     QVERIFY(plan > 0);
-    QVERIFY_NEAR(Api()->PlanAbweichung(1, 1, 2, 60), 100.0 * (ist - plan) / plan);
+    QVERIFY_NEAR(Api()->PlanAbweichung(1, 4, 2, 60), 100.0 * (ist - plan) / plan);
 
     // Six months from the chosen one; purchase cost and gross profit make up the net turnover.
-    auto months = Api()->PlanvergleichMonate(1, 1, 1, kJan2025 + 31);
+    auto months = Api()->PlanvergleichMonate(1, 4, 1, kJan2025 + 31);
     QCOMPARE(months->RecordCount(), 6);
     QCOMPARE(months->FieldByName("id").AsInteger(), 0);
     QVERIFY_NEAR(months->FieldByName("ek").AsFloat() + months->FieldByName("rohertrag").AsFloat(),
                  netto(kJan2025 + 31, kJan2025 + 59));
 
-    // The two business areas share the year's turnover; quarters and months are listed.
+    // The two business areas that sold share the year's turnover; quarters and months are listed.
     double shares = 0;
-    for (int area : {1, 2}) {
+    for (int area : {4, 5}) {
         auto year = Api()->PeriodenUmsatzanteil(0, 0, area, 1, 0);
         QCOMPARE(year->RecordCount(), 1);
         shares += year->FieldByName("umsatzanteil").AsFloat();
@@ -708,29 +708,29 @@ void tst_AuswertungMethodsDMClient::planAndPeriodChartsAgreeWithThePeriodSums()
 
 void tst_AuswertungMethodsDMClient::stockChartsAgreeWithTheArticleStatistics()
 {
-    // Business area 1 in branch 1 over 90 days: makes, price bands, age classes and the article
+    // Business area 4 in branch 1 over 90 days: makes, price bands, age classes and the article
     // list cover the same stock and sales. Price bands count their level from the area on.
-    auto stats = Api()->Artikelstatistiken(1, 1, 2147483647, 1, 3, 0);
+    auto stats = Api()->Artikelstatistiken(1, 4, 2147483647, 1, 3, 0);
     const double menge = Sum(*stats, "menge"), bestand = Sum(*stats, "bestand");
     QVERIFY(menge > 0 && bestand > 0);
-    auto makes = Api()->FabrikatVMengeBestand(1, 1, 1, 3);
-    auto bands = Api()->PreisgruppenVMengeBestand(0, 1, 1, 3);
-    auto makesVonBis = Api()->FabrikatVMengeBestandVonBis(1, 1, 1, kJan2026 - 90, kJan2026 - 1);
-    auto bandsVonBis = Api()->PreisgruppenVMengeBestandVonBis(0, 1, 1, kJan2026 - 90, kJan2026 - 1);
+    auto makes = Api()->FabrikatVMengeBestand(1, 4, 1, 3);
+    auto bands = Api()->PreisgruppenVMengeBestand(0, 4, 1, 3);
+    auto makesVonBis = Api()->FabrikatVMengeBestandVonBis(1, 4, 1, kJan2026 - 90, kJan2026 - 1);
+    auto bandsVonBis = Api()->PreisgruppenVMengeBestandVonBis(0, 4, 1, kJan2026 - 90, kJan2026 - 1);
     for (MemTable *t : {makes.get(), bands.get(), makesVonBis.get(), bandsVonBis.get()}) {
         QCOMPARE(Sum(*t, "menge"), menge);
         QCOMPARE(Sum(*t, "bestand"), bestand);
         QCOMPARE(Sum(*t, "gesamt"), menge + bestand);
     }
-    QCOMPARE(Sum(*Api()->PreisgruppenBestandsabweichung(0, 1, 1, 3, 60), "gesamt"), bestand);
+    QCOMPARE(Sum(*Api()->PreisgruppenBestandsabweichung(0, 4, 1, 3, 60), "gesamt"), bestand);
 
-    auto ages = Api()->AlterstrukturGruppeMenge(1, 1, 1, nullptr);
+    auto ages = Api()->AlterstrukturGruppeMenge(1, 4, 1, nullptr);
     QCOMPARE(ages->RecordCount(), 4);
     QCOMPARE(Sum(*ages, "menge"), bestand);
     QVERIFY_NEAR(Sum(*ages, "proz"), 100.0);
     ages->First();
     QVERIFY(!ages->FieldByName("caption").AsString().isEmpty());
-    QCOMPARE(Sum(*Api()->AlterstrukturUnterGruppeMenge(1, 1, 1, nullptr), "menge"), bestand);
+    QCOMPARE(Sum(*Api()->AlterstrukturUnterGruppeMenge(1, 4, 1, nullptr), "menge"), bestand);
 
     // The filtered statistics keep only the articles with the ticked figures: in branch 3 some
     // articles have no stock available.
@@ -807,7 +807,7 @@ void tst_AuswertungMethodsDMClient::ageStructureResultHasNameAndFigureTablesThat
     QCOMPARE(int(ds.Tables.size()), 2);
     const TAuswTable &names = *ds.Tables[0], &figures = *ds.Tables[1];
     QCOMPARE(names.Rows.size(), figures.Rows.size());
-    QCOMPARE(int(names.Rows.size()), 3);              // caption row and the two business areas
+    QCOMPARE(int(names.Rows.size()), 7); // caption row and the six business areas with stock
     QCOMPARE(int(figures.Rows[0]->Fields.size()), 7); // four classes, total, value, margin
     QCOMPARE(int(ds.Charts.size()), 1);
     QVERIFY(ds.Charts[0]->Pie);
@@ -815,7 +815,10 @@ void tst_AuswertungMethodsDMClient::ageStructureResultHasNameAndFigureTablesThat
     for (double v : ds.Charts[0]->SeriesList[0]->Values)
         chartSum += v;
     QCOMPARE(chartSum, allStock);
-    QCOMPARE(total(figures, 1) + total(figures, 2), allStock);
+    double areaSum = 0;
+    for (int row = 1; row < int(figures.Rows.size()); ++row)
+        areaSum += total(figures, row);
+    QCOMPARE(areaSum, allStock);
     const TAuswDataSet &byBranch = *result->DataSets[1];
     QCOMPARE(int(byBranch.Tables.size()), 2);
     QVERIFY(byBranch.Charts.empty());

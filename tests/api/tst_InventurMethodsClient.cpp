@@ -69,14 +69,14 @@ void tst_InventurMethodsClient::scanListChangesShowInLaterReads()
     QCOMPARE(lists->FieldByName("name").AsString(), QStringLiteral("Regal B3 Nachzählung"));
     QVERIFY(lists->FieldByName("datum").AsFloat() > 40000);
 
-    const int line = inv->Addscanlistedetail(nr, 100050, "4000000495950", "SN100050-1");
-    inv->Addscanlistedetail(nr, 100002, "4000000115838", "");
+    const int line = inv->Addscanlistedetail(nr, 200050, "4000000495950", "SN200050-1");
+    inv->Addscanlistedetail(nr, 200002, "4000000115838", "");
     inv->ChangeScanListeDetailMenge(nr, line, 3.5);
     auto detail = inv->GetScanliste(nr);
     QCOMPARE(detail->RecordCount(), 2);
     QCOMPARE(detail->FieldByName("nr").AsInteger(), line);
-    QCOMPARE(detail->FieldByName("artnr").AsInteger(), 100050);
-    QCOMPARE(detail->FieldByName("sernr").AsString(), QStringLiteral("SN100050-1"));
+    QCOMPARE(detail->FieldByName("artnr").AsInteger(), 200050);
+    QCOMPARE(detail->FieldByName("sernr").AsString(), QStringLiteral("SN200050-1"));
     QCOMPARE(detail->FieldByName("sernrrequired").AsInteger(), 1);
     QCOMPARE(detail->FieldByName("menge").AsFloat(), 3.5);
     QVERIFY(!detail->FieldByName("artbez").AsString().isEmpty());
@@ -88,7 +88,7 @@ void tst_InventurMethodsClient::scanListChangesShowInLaterReads()
     inv->closescanliste(nr);
     QVERIFY(!inv->GetScanlisten()->Locate("scanlistenr", QVariantList{nr}));
     try {
-        inv->Addscanlistedetail(nr, 100002, "4000000115838", "");
+        inv->Addscanlistedetail(nr, 200002, "4000000115838", "");
         QFAIL("a closed list took a line");
     } catch (const EDSRestProtocolError &e) {
         QCOMPARE(e.ErrorText(), QStringLiteral("Scanliste %1 ist abgeschlossen").arg(nr));
@@ -106,9 +106,9 @@ void tst_InventurMethodsClient::searchEan_data()
     QTest::addColumn<int>("artnr");
     QTest::addColumn<bool>("sernrrequired");
     QTest::addColumn<QString>("eanFound");
-    QTest::newRow("main EAN") << "4000000115838" << true << 100002 << false << "";
-    QTest::newRow("second EAN") << "5000000100003" << true << 100003 << false << "";
-    QTest::newRow("serial number") << "SN100050-2" << true << 100050 << true << "4000000495950";
+    QTest::newRow("main EAN") << "4000000115838" << true << 200002 << false << "";
+    QTest::newRow("second EAN") << "5000000200003" << true << 200003 << false << "";
+    QTest::newRow("serial number") << "SN200050-2" << true << 200050 << true << "4000000495950";
     QTest::newRow("unknown") << "9999" << false << 0 << false << "";
 }
 
@@ -151,8 +151,9 @@ void tst_InventurMethodsClient::scanListByShelf()
     auto unknown = inv->ScanlisteBy(1, 999);
     QCOMPARE(unknown->RecordCount(), 0);
     QVERIFY(unknown->FindField("menge"));
-    QCOMPARE(inv->EANNummern()->RecordCount(), 495);
-    QCOMPARE(inv->Farben()->RecordCount(), 5);
+    // Every article's main code and the electronics' second codes; the colours of the catalogue.
+    QCOMPARE(inv->EANNummern()->RecordCount(), 300 + 450 + 45 + 12);
+    QCOMPARE(inv->Farben()->RecordCount(), 6);
 }
 
 void tst_InventurMethodsClient::linesInBulkGoInAndOutWhole()
@@ -165,17 +166,17 @@ void tst_InventurMethodsClient::linesInBulkGoInAndOutWhole()
     lines.AddField("ean", FieldType::String, 20);
     lines.AddField("menge", FieldType::Float);
     lines.Open();
-    lines.AppendRecord({nr, 100002, "4000000115838", 4.0});
-    lines.AppendRecord({nr, 100003, "5000000100003", 2.5});
+    lines.AppendRecord({nr, 200002, "4000000115838", 4.0});
+    lines.AppendRecord({nr, 200003, "5000000200003", 2.5});
     inv->insertscanlistedetail(&lines);
     QCOMPARE(fserver->LogOf("insertscanlistedetail").last()[QStringLiteral("target")].toString(),
              QStringLiteral("/rrest/velkoradss.dll/datasnap/rest/TInventurMethodsDM/"
                             "%22insertscanlistedetail%22/"));
     auto detail = inv->GetScanliste(nr);
     QCOMPARE(detail->RecordCount(), 2);
-    QVERIFY(detail->Locate("artnr", QVariantList{100003}));
+    QVERIFY(detail->Locate("artnr", QVariantList{200003}));
     QCOMPARE(detail->FieldByName("menge").AsFloat(), 2.5);
-    QCOMPARE(detail->FieldByName("ean").AsString(), QStringLiteral("5000000100003"));
+    QCOMPARE(detail->FieldByName("ean").AsString(), QStringLiteral("5000000200003"));
     const int second = detail->FieldByName("nr").AsInteger();
 
     // One bad line stops the whole batch: nothing of it is kept.
@@ -192,7 +193,7 @@ void tst_InventurMethodsClient::linesInBulkGoInAndOutWhole()
     inv->deletefromscanlistedetail(&gone);
     detail = inv->GetScanliste(nr);
     QCOMPARE(detail->RecordCount(), 1);
-    QCOMPARE(detail->FieldByName("artnr").AsInteger(), 100002);
+    QCOMPARE(detail->FieldByName("artnr").AsInteger(), 200002);
 
     // Lines of a closed list stay as they were.
     inv->closescanliste(nr);
@@ -215,23 +216,24 @@ void tst_InventurMethodsClient::cardIndexPagesAndRange()
     TVerkaufKarteiMethodsDMClient *k = fmodule->GetVerkaufKarteiMethodsDMClient();
     const double von = DayNumber::FromDateTime(QDateTime(QDate(2025, 11, 1), QTime(0, 0)));
     const double bis = DayNumber::FromDateTime(QDateTime(QDate(2025, 12, 31), QTime(0, 0)));
-    QVERIFY(k->Berechnen(von, bis).startsWith(QStringLiteral("Verkaufskartei berechnet: 48 ")));
+    QVERIFY(k->Berechnen(von, bis).startsWith(QStringLiteral("Verkaufskartei berechnet: 80 ")));
     QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError, k->Berechnen(bis, von));
     LogOn();
 
-    bool more = false;
-    auto first = k->Tabelle(QString(), 0, 0, 2, 1, more);
-    QVERIFY(more);
-    QCOMPARE(first->RecordCount(), 2);
-    auto last = k->Tabelle(QString(), 0, 0, 2, 2, more);
-    QVERIFY(!more);
-    QCOMPARE(last->RecordCount(), 1);
-    // Every article's group counts once: the areas together hold all 450 articles per month.
+    // The seven areas in pages of two; every article's group counts once, so the areas
+    // together hold all 770 articles of the catalogue, six times per month (1 + 2 + 3).
+    bool more = true;
+    QList<int> sizes;
     double menge = 0;
-    for (MemTable *t : {first.get(), last.get()})
+    for (int page = 1; more; ++page) {
+        QVERIFY(page <= 4);
+        auto t = k->Tabelle(QString(), 0, 0, 2, page, more);
+        sizes << t->RecordCount();
         for (t->First(); !t->Eof(); t->Next())
             menge += t->FieldByName("menge").AsFloat();
-    QCOMPARE(menge, 450.0 * 6);
+    }
+    QCOMPARE(sizes, QList<int>({2, 2, 2, 1}));
+    QCOMPARE(menge, 770.0 * 6);
 }
 
 void tst_InventurMethodsClient::cardIndexTreeAndTotals()
@@ -245,7 +247,8 @@ void tst_InventurMethodsClient::cardIndexTreeAndTotals()
     };
     auto areas = k->Baum(QString(), 0, 0);
     QCOMPARE(texts(*areas),
-             QStringList({"1 Unterhaltungselektronik", "2 Computer & Zubehör", "3 Haushalt"}));
+             QStringList({"1 Unterhaltungselektronik", "2 Computer & Zubehör", "3 Haushalt",
+                          "4 Wohnen", "5 Elektro", "6 Hausgeräte", "7 Service"}));
     auto below = k->Baum(QString(), 2, 21);
     QCOMPARE(texts(*below), QStringList({"211 Kabel", "212 Eingabegeräte"}));
     QVERIFY(k->Baum(QString(), 3, 999)->items.empty());
@@ -266,7 +269,7 @@ void tst_InventurMethodsClient::cardIndexTreeAndTotals()
     QCOMPARE(sums->items.size(), size_t(3)); // one row per month
     QCOMPARE(sums->items.front().front(), QStringLiteral("2025-10"));
     auto all = k->Summen(QString(), 0, 0);
-    QCOMPARE(all->Werte.front(), QStringLiteral("2.700"));
+    QCOMPARE(all->Werte.front(), QStringLiteral("4.620")); // 770 articles, six times
 
     QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError, k->Baum(QString(), 4, 0));
 }

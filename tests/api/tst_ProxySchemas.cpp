@@ -53,8 +53,9 @@ struct Row
     const char *signature;
 };
 
-// Written from the method tables: the log-on proxy and the administration proxy, and the 78
-// methods of the analytics class (in the order of its tables).
+// Written from the method tables: the log-on proxy and the administration proxy, the common
+// and logistics methods the shell calls so far, and the 78 methods of the analytics class (in
+// the order of its tables).
 const Row kRows[] = {
         {"TLogonMethods", "IsVersionEqual",
          "GET aClientVer:int out aDBVer:int out aSrvVer:int out aServerVersionInfo:text ret:bool"},
@@ -83,6 +84,13 @@ const Row kRows[] = {
         {"TAdminMethods", "AvailableDBConnectionCount", "GET ret:int"},
         {"TAdminMethods", "MarkUnhealthy", "GET"},
         {"TAdminMethods", "setsessionlife", "GET lifetimems:int"},
+        {"TCommonMethodsDM", "CommonInfo", "GET ret:TCommonInfo"},
+        {"TCommonMethodsDM", "LoginQRCodePNG",
+         "GET password:text out infomsg:text imgsize:int ret:text"},
+        {"TCommonMethodsDM", "TryGetLastVirtualShelfProduct",
+         "GET virtualshelfnr:int out artnr:int ret:bool"},
+        {"TCommonMethodsDM", "SaveGeolocation", "GET longitude:float latitude:float ret:int"},
+        {"TLogistikMethodsDM", "IsAbholungReady", "GET out keepchecking:bool ret:bool"},
         {"TAuswertungMethodsDM", "PlanVergleich",
          "POST level:int id:int plan:int rw:int dispo:int firma:int filialen:TIntegerArray "
          "vk:TIntegerArray von:datetime bis:datetime vjvon:datetime vjbis:datetime showDBRoh:bool "
@@ -333,10 +341,11 @@ void tst_ProxySchemas::methodTables_data()
 void tst_ProxySchemas::methodTables()
 {
     TDSRestConnection connection;
-    MethodTable::VerifyMethodTable({&TLogonMethodsClient::Methods(),
-                                    &TAdminMethodsClient::Methods(),
-                                    &TAuswertungMethodsDMClient::Methods()},
-                                   connection);
+    MethodTable::VerifyMethodTable(
+            {&TLogonMethodsClient::Methods(), &TAdminMethodsClient::Methods(),
+             &TCommonMethodsDMClient::Methods(), &TLogistikMethodsDMClient::Methods(),
+             &TAuswertungMethodsDMClient::Methods()},
+            connection);
 }
 
 void tst_ProxySchemas::testProxyHasTheNamedMethods()
@@ -356,6 +365,8 @@ void tst_ProxySchemas::testProxyHasTheNamedMethods()
     QCOMPARE(posts, QStringList({"UploadString", "ArtilleryTest"}));
     // Every row of each table matches one declaration, and nothing is declared beyond them.
     QCOMPARE(TLogonMethodsClient::Methods().size() + TAdminMethodsClient::Methods().size()
+                     + TCommonMethodsDMClient::Methods().size()
+                     + TLogistikMethodsDMClient::Methods().size()
                      + TAuswertungMethodsDMClient::Methods().size(),
              std::size(kRows));
 }

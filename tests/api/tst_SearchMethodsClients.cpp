@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <numeric>
 #include <set>
 
 // The article search, customer search and product-group proxies against the reference server:
@@ -85,18 +86,21 @@ void tst_SearchMethodsClients::pagingReadsEveryRowOnce_data()
 {
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("key");
+    QTest::addColumn<QList<int>>("sizes");
+    // The catalogue's 770 articles and the 450 customers.
     for (const char *m : {"SearchArtikel", "SearchArtikelWithEANTransform", "SearchArtikel2"})
-        QTest::newRow(m) << m << "artnr";
+        QTest::newRow(m) << m << "artnr" << QList<int>({200, 200, 200, 170});
     QTest::newRow("SearchKunde") << "SearchKunde"
-                                 << "kundnr";
+                                 << "kundnr" << QList<int>({200, 200, 50});
 }
 
-// 450 rows in pages of 200: pages 1 to 3, the last one short and the only one without more
-// rows; no row twice. Without filter or sort objects they travel as JSON null.
+// Every row in pages of 200, the last one short and the only one without more rows; no row
+// twice. Without filter or sort objects they travel as JSON null.
 void tst_SearchMethodsClients::pagingReadsEveryRowOnce()
 {
     QFETCH(QString, method);
     QFETCH(QString, key);
+    QFETCH(QList<int>, sizes);
     TSearchArtikelMethodsDMClient *art = fmodule->GetSearchArtikelMethodsDMClient();
     TSearchKundeMethodsDMClient *kunde = fmodule->GetSearchKundeMethodsDMClient();
     const std::map<QString, std::function<std::unique_ptr<MemTable>(int, bool &)>> calls{
@@ -116,22 +120,22 @@ void tst_SearchMethodsClients::pagingReadsEveryRowOnce()
                  return kunde->SearchKunde("", "", {}, 200, page, more);
              }}};
     std::set<int> keys;
-    QList<int> sizes;
+    QList<int> got;
     bool more = true;
     for (int page = 1; more; ++page) {
-        QVERIFY(page <= 3);
+        QVERIFY(page <= sizes.size());
         std::unique_ptr<MemTable> t = calls.at(method)(page, more);
-        sizes << t->RecordCount();
+        got << t->RecordCount();
         for (int k : Column(*t, key.toLatin1().constData()))
             QVERIFY(keys.insert(k).second);
     }
-    QCOMPARE(sizes, QList<int>({200, 200, 50}));
-    QCOMPARE(keys.size(), size_t(450));
+    QCOMPARE(got, sizes);
+    QCOMPARE(keys.size(), size_t(std::accumulate(sizes.begin(), sizes.end(), 0)));
     const QJsonArray log = fserver->LogOf(method);
-    QCOMPARE(log.size(), 3);
+    QCOMPARE(log.size(), sizes.size());
     const QJsonArray inputs = log.last().toObject()[QStringLiteral("params")].toArray();
-    QCOMPARE(inputs.at(inputs.size() - 1).toInt(), 3);   // page
-    QCOMPARE(inputs.at(inputs.size() - 2).toInt(), 200); // pagelength
+    QCOMPARE(inputs.at(inputs.size() - 1).toInt(), sizes.size()); // page
+    QCOMPARE(inputs.at(inputs.size() - 2).toInt(), 200);          // pagelength
     QVERIFY(inputs.contains(QJsonValue(QStringLiteral("null"))));
 }
 
@@ -213,10 +217,10 @@ void tst_SearchMethodsClients::criteriaEanTransformAndHints()
     // code as a scanner sends it.
     bool more = true;
     auto t = art->SearchArtikel(list->items[2].id, "4000000115838", {}, {}, {}, 10, 1, more);
-    QCOMPARE(Column(*t, "artnr"), QList<int>({100002}));
+    QCOMPARE(Column(*t, "artnr"), QList<int>({200002}));
     QVERIFY(!more);
     t = art->SearchArtikelWithEANTransform("ean", "4000000-115838 ", {}, {}, {}, 10, 1, more);
-    QCOMPARE(Column(*t, "artnr"), QList<int>({100002}));
+    QCOMPARE(Column(*t, "artnr"), QList<int>({200002}));
     t = art->SearchArtikel("ean", "4000000-115838 ", {}, {}, {}, 10, 1, more);
     QCOMPARE(t->RecordCount(), 0);
 
@@ -239,11 +243,11 @@ void tst_SearchMethodsClients::textSearchFindsWhatLikeFinds_data()
     QTest::newRow("umlaut, other case") << ""
                                         << "KOPFHÖRER" << 0;
     QTest::newRow("umlaut") << ""
-                            << "Kopfhörer" << 38;
+                            << "Kopfhörer" << 68;
     QTest::newRow("two letters") << ""
-                                 << "TV" << 38;
+                                 << "TV" << 39;
     QTest::newRow("make and name") << ""
-                                   << "son" << 50;
+                                   << "son" << 100;
     QTest::newRow("article number") << ""
                                     << "100002" << 1;
     QTest::newRow("number with zero") << ""
@@ -305,7 +309,8 @@ void tst_SearchMethodsClients::productGroupTree()
         return out;
     };
     QCOMPARE(names(*g->GetGruppenStamm(0, 0)),
-             QStringList({"Computer & Zubehör", "Haushalt", "Unterhaltungselektronik"}));
+             QStringList({"Computer & Zubehör", "Elektro", "Hausgeräte", "Haushalt", "Service",
+                          "Unterhaltungselektronik", "Wohnen"}));
     auto og = g->GetGruppenStamm(1, 2);
     QCOMPARE(names(*og), QStringList({"Speicher", "Zubehör"}));
     QCOMPARE(Column(*og, "id"), QList<int>({22, 21}));

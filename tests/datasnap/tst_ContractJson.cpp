@@ -2,6 +2,7 @@
 #include "datasnap/ContractJson.h"
 #include "datasnap/ContractJsonSimd.h"
 #include "datasnap/ContractRegistry.h"
+#include "framework/HelperStrings.h"
 
 #include <QTest>
 
@@ -305,6 +306,21 @@ private Q_SLOTS:
             QCOMPARE(e.Member(), member);
         }
         QCOMPARE(gLive, live);
+    }
+
+    // The number helper and the contract reader raise the same class, so one handler catches
+    // both and reads them right.
+    void numberAndContractErrorsAreOneClass()
+    {
+        try {
+            THelperStrings::ToDouble(QStringLiteral("zwölf"));
+            QFAIL("no error");
+        } catch (const EConversionError &e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("\"zwölf\" ist keine gültige Zahl")),
+                     qPrintable(e.Message()));
+            QVERIFY(e.ClassName().isEmpty());
+            QVERIFY(e.Member().isEmpty());
+        }
     }
 
     void defaultsAndRegistry()

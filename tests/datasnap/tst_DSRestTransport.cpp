@@ -17,6 +17,7 @@ const DSMethod kEcho{"TTestMethods", "Echo", GET, ReadsOnly, {{"Value", In, Text
 const DSMethod kProbe{"TProbe", "Probe", POST, Changes, {{"a", In, Text}, {"b", In, Text}, {"c", In, Json, "TKeyValue"}, {"d", In, Int}, {"e", Out, DateTime}, {"", Ret, Text}}};
 const DSMethod kCount{"TProbe", "Count", POST, Changes, {{"t", In, Table}, {"", Ret, Int}}};
 const DSMethod kBook{"TProbe", "Book", GET, Changes, {{"v", In, Text}, {"", Ret, Text}}};
+const DSMethod kNoLogin{"TLogonMethods", "NoLogin", GET, Changes, {}};
 // clang-format on
 
 // The smallest proxy: one declared method through the one invoker.
@@ -32,6 +33,7 @@ public:
     // A data set goes in as a pointer the caller keeps.
     int Count(const MemTable *t) { return Invoke<int>(kCount, QString(), t); }
     QString Book(const QString &v) { return Invoke<QString>(kBook, QString(), v); }
+    void NoLogin() { Invoke<void>(kNoLogin, QString()); }
 };
 
 void Configure(TDSRestConnection &c, const QString &protocol, int port)
@@ -62,6 +64,8 @@ private Q_SLOTS:
     void refusedConnectionWasNotSent();
     void postSplitsUrlAndBodyAtTheFirstJsonInput();
     void dataSetInputTravelsInTheTableForm();
+    void answersThatDoNotFitAreConversionErrors_data();
+    void answersThatDoNotFitAreConversionErrors();
     void changeClosedUnansweredArrivesOnce_data();
     void changeClosedUnansweredArrivesOnce();
 };
@@ -147,8 +151,12 @@ void tst_DSRestTransport::trustedCertificateIsAccepted()
     Configure(connection, QStringLiteral("https"), server.Port());
     TEchoClient client(&connection, false);
     const QString echoed = client.Echo(QStringLiteral("sicher"));
+    // A change goes out on a new connection of its own, verified the same way.
+    client.NoLogin();
+    client.NoLogin();
     QSslConfiguration::setDefaultConfiguration(saved);
     QCOMPARE(echoed, QStringLiteral("sicher"));
+    QCOMPARE(server.LogOf(QStringLiteral("NoLogin")).size(), 2);
 }
 
 void tst_DSRestTransport::refusedConnectionWasNotSent()
@@ -178,8 +186,11 @@ void tst_DSRestTransport::refusedConnectionWasNotSent()
 class TRawServer : public QObject
 {
 public:
-    explicit TRawServer(QByteArray answerBody)
+    // A real server was seen labelling JSON as HTML; the client must not care.
+    explicit TRawServer(QByteArray answerBody,
+                        QByteArray contentType = "text/html; charset=ISO-8859-1")
         : fanswer(std::move(answerBody))
+        , fcontentType(std::move(contentType))
     {
         fserver.listen(QHostAddress::LocalHost);
         connect(&fserver, &QTcpServer::newConnection, this, [this] {
@@ -187,18 +198,19 @@ public:
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                 request += socket->readAll();
                 const qsizetype headerEnd = request.indexOf("\r\n\r\n");
-                const qsizetype at = request.toLower().indexOf("content-length:");
-                if (headerEnd < 0 || at < 0)
+                if (headerEnd < 0)
                     return;
-                const int length = request.mid(at + 15, request.indexOf('\r', at) - at - 15)
+                const qsizetype at = request.toLower().indexOf("content-length:");
+                const int length
+                        = at < 0 ? 0
+                                 : request.mid(at + 15, request.indexOf('\r', at) - at - 15)
                                            .trimmed()
                                            .toInt();
                 if (request.size() < headerEnd + 4 + length)
                     return;
-                // A real server was seen labelling JSON like this; the client must not care.
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=ISO-8859-1\r\n"
-                              "Content-Length: "
-                              + QByteArray::number(fanswer.size()) + "\r\n\r\n" + fanswer);
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + fcontentType
+                              + "\r\nContent-Length: " + QByteArray::number(fanswer.size())
+                              + "\r\n\r\n" + fanswer);
             });
         });
     }
@@ -210,6 +222,7 @@ public:
 private:
     QTcpServer fserver;
     QByteArray fanswer;
+    QByteArray fcontentType;
 };
 
 void tst_DSRestTransport::postSplitsUrlAndBodyAtTheFirstJsonInput()
@@ -252,6 +265,42 @@ void tst_DSRestTransport::dataSetInputTravelsInTheTableForm()
              raw.Body().constData());
     QVERIFY(raw.Body().endsWith(R"("filiale":[1,2]}]})"));
     QCOMPARE(table.RecordCount(), 2); // the caller's table is untouched
+}
+
+void tst_DSRestTransport::answersThatDoNotFitAreConversionErrors_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("probe"); // Probe (a date-time and a text out) or Echo (a text out)
+    // Any server or proxy in the path can send these; none may crash the program.
+    QTest::newRow("raw bytes for a method whose one output is text")
+            << QByteArray("application/octet-stream") << QByteArray("ok") << false;
+    QTest::newRow("raw bytes for a method with two outputs")
+            << QByteArray("application/octet-stream") << QByteArray("ok") << true;
+    QTest::newRow("day number past the year 9999")
+            << QByteArray("application/json") << QByteArray(R"({"result":[2958466,"ok"]})") << true;
+    QTest::newRow("day number far out")
+            << QByteArray("application/json") << QByteArray(R"({"result":[1e300,"ok"]})") << true;
+    QTest::newRow("day number before the year 1")
+            << QByteArray("application/json") << QByteArray(R"({"result":[-693594,"ok"]})") << true;
+}
+
+void tst_DSRestTransport::answersThatDoNotFitAreConversionErrors()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, probe);
+    TRawServer raw(body, contentType);
+    TDSRestConnection connection;
+    Configure(connection, QStringLiteral("http"), raw.Port());
+    TEchoClient client(&connection, false);
+    double e = 0;
+    if (probe)
+        QVERIFY_THROWS_EXCEPTION(
+                EDSConversionError,
+                client.Probe(QStringLiteral("x"), QStringLiteral("y"), TJsonText("null"), 1, e));
+    else
+        QVERIFY_THROWS_EXCEPTION(EDSConversionError, client.Echo(QStringLiteral("x")));
 }
 
 // A bare server that counts the requests arriving and answers only the first few; every later

@@ -114,6 +114,24 @@ private Q_SLOTS:
         }
     }
 
+    void dateTimesWithoutAFourDigitYearAreWrittenAsNull()
+    {
+        // A stored table (the personal options file) must read back after it was written: a
+        // five-digit year would make the whole file unreadable.
+        MemTable t;
+        t.AddField("d", FieldType::DateTime);
+        t.Open();
+        for (const double d : {2958465.5, 2958466.0, 1e300, -693593.0, -693594.0})
+            t.AppendRecord({d});
+        auto back = Read(WriteTableForm(t));
+        QCOMPARE(back->RecordCount(), 5);
+        const QVariantList expected{2958465.5, QVariant(), QVariant(), -693593.0, QVariant()};
+        for (int r = 1; r <= 5; ++r) {
+            back->SetRecNo(r);
+            QCOMPARE(back->Field(0).AsVariant(), expected[r - 1]);
+        }
+    }
+
     void tolerances_data()
     {
         QTest::addColumn<int>("code");
@@ -195,6 +213,14 @@ private Q_SLOTS:
                                   << "Spalte \"c\", Zeile 1";
         QTest::newRow("object in double") << OneValue(7, "{}") << "Spalte \"c\", Zeile 1";
         QTest::newRow("byte out of range") << OneValue(3, "[256]") << "Spalte \"c\", Zeile 1";
+        QTest::newRow("column without a name")
+                << QByteArray(R"({"table":[["",6]],"":[1]})") << "die Spalte 0 hat keinen Namen";
+        // Day numbers without a four-digit year would break the first display or write.
+        QTest::newRow("day number of the year 10000")
+                << OneValue(11, "2958466") << "Spalte \"c\", Zeile 1";
+        QTest::newRow("day number before the year 1")
+                << OneValue(11, "-693594") << "Spalte \"c\", Zeile 1";
+        QTest::newRow("day number far out") << OneValue(11, "1e300") << "Spalte \"c\", Zeile 1";
         QTest::newRow("second row")
                 << QByteArray(R"({"table":[["n",7]],"n":[1,"x"]})") << "Spalte \"n\", Zeile 2";
     }

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 class tst_DayNumber : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,37 @@ private Q_SLOTS:
         QFETCH(QDateTime, dateTime);
         QCOMPARE(DayNumber::FromDateTime(dateTime), days);
         QCOMPARE(DayNumber::ToDateTime(days), dateTime);
+    }
+
+    void numbersOutsideTheYears1To9999HaveNoDate_data()
+    {
+        QTest::addColumn<double>("days");
+        QTest::newRow("year 10000") << 2958466.0;
+        QTest::newRow("last millisecond rounds into 10000") << 2958465.9999999995;
+        QTest::newRow("year 0") << -693594.0;
+        QTest::newRow("1e300") << 1e300;
+        QTest::newRow("-1e300") << -1e300;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+    }
+
+    void numbersOutsideTheYears1To9999HaveNoDate()
+    {
+        QFETCH(double, days);
+        QVERIFY(!DayNumber::ToDateTime(days).isValid());
+        QVERIFY(!DayNumber::ToDate(days).isValid());
+        QVERIFY(!DayNumber::ToTime(days).isValid());
+        QCOMPARE(DayNumber::ToMsecs(days), qint64(0));
+    }
+
+    void endsOfTheYears1To9999()
+    {
+        QCOMPARE(DayNumber::ToDateTime(-693593.0), QDateTime(QDate(1, 1, 1), QTime(0, 0)));
+        QCOMPARE(DayNumber::ToDateTime(2958465.99999998),
+                 QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 998)));
+        // The largest difference fits the milliseconds without overflow.
+        QCOMPARE(DayNumber::ToMsecs(2958465.0) - DayNumber::ToMsecs(-693593.0),
+                 qint64(2958465 + 693593) * 86400000);
     }
 
     void nowMatchesTheLocalClock()

@@ -179,7 +179,7 @@ private Q_SLOTS:
                 {&staying, "s1"}, {&closing, "c1"}, {&staying, "s2"}, {&closing, "c2"}};
         for (const auto &[owner, name] : queued) {
             auto wi = std::make_unique<TWorkInfo>(
-                    owner, [&journal, name] { journal.Add(name); }, name);
+                    owner, [&journal, name = name] { journal.Add(name); }, name);
             wi->fonremoved = [&] {
                 ++removedNotices;
             };

@@ -1,5 +1,4 @@
 #include "api/ClientModule2.h"
-#include "datasnap/ContractJson.h"
 #include "platform/MemTable.h"
 #include "shared/SearchArtikelSpecialFields.h"
 #include "support/RefServer.h"
@@ -56,12 +55,11 @@ QList<QList<int>> Pages(TClientModule2 &module, const Search &s)
 {
     TArtikelOrderBy orderby;
     orderby.Add(s.sort, s.desc);
-    const TJsonText sort(ContractJson::Write(&orderby));
     QList<QList<int>> pages;
     bool more = true;
     for (int page = 1; more && page <= 50; ++page) {
         std::unique_ptr<MemTable> rows = module.GetSearchArtikelMethodsDMClient()->SearchArtikel(
-                QString(), QLatin1String(s.text), {}, {}, sort, 15, page, more);
+                QString(), QLatin1String(s.text), nullptr, nullptr, &orderby, 15, page, more);
         QList<int> numbers;
         for (rows->First(); !rows->Eof(); rows->Next())
             numbers << rows->FieldByName(QStringLiteral("artnr")).AsInteger();

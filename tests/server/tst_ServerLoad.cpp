@@ -262,6 +262,17 @@ void tst_ServerLoad::oversizedRequestsAreRefused_data()
         longHeaders += "X-Lang-" + QByteArray::number(i) + ": " + QByteArray(7000, 'a') + "\r\n";
     QTest::newRow("70 KB of headers") << longHeaders + "\r\n"
                                       << qsizetype(0) << false << 431 << QByteArray("Kopfzeilen");
+    QByteArray longLine = EchoRequest("x");
+    longLine.chop(2);
+    QTest::newRow("one 20 KB header line")
+            << longLine + "X-Lang: " + QByteArray(20000, 'a') + "\r\n\r\n"
+            << qsizetype(0) << false << 431 << QByteArray("Kopfzeilen");
+    // Lines that never end (the 20 MB go out as the "body"): refused once the bound is passed,
+    // not read to their end.
+    QTest::newRow("endless header line")
+            << longLine + "X-Endlos: " << twentyMiB << false << 431 << QByteArray("Kopfzeilen");
+    QTest::newRow("endless request line")
+            << QByteArray("GET /") << twentyMiB << false << 431 << QByteArray("Kopfzeilen");
 }
 
 void tst_ServerLoad::oversizedRequestsAreRefused()
@@ -326,7 +337,7 @@ void tst_ServerLoad::largeParameterLeavesNoMemoryBehind()
     const QString logged = QString::fromUtf8(
             QJsonDocument(logins.last().toObject()).toJson(QJsonDocument::Compact));
     QVERIFY2(logged.size() < 5000, qPrintable(logged.left(200)));
-    QVERIFY(logged.contains(QStringLiteral("Zeichen")));
+    QVERIFY2(logged.contains(QStringLiteral("... (10000")), qPrintable(logged.right(300)));
 #ifndef VELKORA_ASAN
     const double after = ResidentMiB(fserver->ProcessId());
     qInfo("resident memory around three 10 MB parameters: %.1f MiB before, %.1f MiB after", before,

@@ -165,23 +165,42 @@ private Q_SLOTS:
         QCOMPARE(fstore->reads, 1); // the key is fetched once per run
     }
 
+    void plainPasswordOfAnOlderVersionReadsAndIsSealed_data()
+    {
+        QTest::addColumn<QByteArray>("section"); // as it stands between the brackets
+        QTest::addColumn<QString>("password");
+        QTest::newRow("plain") << QByteArray("alt") << QString("klartext");
+        // Hand-written files: the profile is listed under these names and must open.
+        QTest::newRow("blanks around the name") << QByteArray(" alt ") << QString("klartext");
+        QTest::newRow("lone CR in the name") << QByteArray("a\rlt") << QString("klartext");
+        QTest::newRow("password starting with U+FEFF")
+                << QByteArray("alt") << QString(QChar(0xFEFF)) + "klartext";
+    }
+
     void plainPasswordOfAnOlderVersionReadsAndIsSealed()
     {
-        const QByteArray old
-                = "; von Hand\r\n[alt]\r\nwebservice=https://s\r\npassword=klartext\r\n"
-                  "velkorapass=\r\nwebshop=7\r\n";
+        QFETCH(QByteArray, section);
+        QFETCH(QString, password);
+        const QByteArray old = "; von Hand\r\n[" + section
+                               + "]\r\nwebservice=https://s\r\npassword=" + password.toUtf8()
+                               + "\r\nvelkorapass=\r\nwebshop=7\r\n";
         QVERIFY(QDir().mkpath(ffolder->Home() + "/VelkoraMobile"));
         AppFolder::WriteFileAtomically(ConnectionsIni(), old);
 
-        const TConnectionData data = TConnectionManager::GetConnectionData("alt");
-        QCOMPARE(data.password, QString("klartext"));
+        QStringList names;
+        TConnectionManager::GetConnectionNames(names);
+        QCOMPARE(names.size(), 1);
+        const TConnectionData data = TConnectionManager::GetConnectionData(names.first());
+        QCOMPARE(data.password, password);
         QCOMPARE(data.velkorapass, QString());
 
         const QByteArray now = FileBytes(ConnectionsIni());
         QVERIFY(!now.contains("klartext"));
-        QVERIFY(now.startsWith("; von Hand\r\n[alt]\r\nwebservice=https://s\r\npassword={vkenc1}"));
+        const QByteArray head
+                = "; von Hand\r\n[" + section + "]\r\nwebservice=https://s\r\npassword={vkenc1}";
+        QVERIFY(now.startsWith(head));
         QVERIFY(now.endsWith("\r\nvelkorapass=\r\nwebshop=7\r\n"));
-        QCOMPARE(TConnectionManager::GetConnectionData("alt").password, QString("klartext"));
+        QCOMPARE(TConnectionManager::GetConnectionData(names.first()).password, password);
     }
 
     void withoutKeyStorePasswordsLastOnlyThisRun()

@@ -12,6 +12,18 @@
 #include <set>
 
 namespace {
+
+// The works of the failure tests: Echo reads only, ChangeFilialeLager changes data.
+void CallTestMethod(const QString &method)
+{
+    if (method == QLatin1String("Echo")) {
+        ClientModule2->GetTestMethodsClient()->Echo(QStringLiteral("y"));
+    } else {
+        int preisliste = 0, firma = 0;
+        ClientModule2->GetLogonMethodsClient()->ChangeFilialeLager(1, 2, preisliste, firma);
+    }
+}
+
 // The moment of the log-ons whose expiry dates are compared: 2025-12-08 12:00.
 constexpr double kNow = 46000.5;
 } // namespace
@@ -417,12 +429,7 @@ void tst_DSCall::failedWorks()
     fserver->AddFault(fault);
     const Outcome out = Run(*caller, [method] {
         ClientModule2->DSRestConnection1().SetReadTimeout(500);
-        if (method == QLatin1String("Echo")) {
-            ClientModule2->GetTestMethodsClient()->Echo(QStringLiteral("y"));
-        } else {
-            int preisliste = 0, firma = 0;
-            ClientModule2->GetLogonMethodsClient()->ChangeFilialeLager(1, 2, preisliste, firma);
-        }
+        CallTestMethod(method);
     });
     QCOMPARE(out.ok, ok);
     if (!message.isEmpty())
@@ -467,14 +474,7 @@ void tst_DSCall::failedFirstLogin()
     QFETCH(QString, message);
     fserver->AddFault(fault);
     auto caller = NewCaller(QStringLiteral("anna"), QStringLiteral("anna123"), true);
-    const Outcome out = Run(*caller, [method] {
-        if (method == QLatin1String("Echo")) {
-            ClientModule2->GetTestMethodsClient()->Echo(QStringLiteral("y"));
-        } else {
-            int preisliste = 0, firma = 0;
-            ClientModule2->GetLogonMethodsClient()->ChangeFilialeLager(1, 2, preisliste, firma);
-        }
-    });
+    const Outcome out = Run(*caller, [method] { CallTestMethod(method); });
     QCOMPARE(out.ok, ok);
     if (!message.isEmpty())
         QVERIFY2(out.message.contains(message), qPrintable(out.message));

@@ -75,6 +75,26 @@ private Q_SLOTS:
                 << "a"
                 << "y"
                 << "" << QByteArray("[a]\nx=1\ny=\n");
+        QTest::newRow("new key after a last line ending in a lone CR")
+                << QByteArray("[a]\nx=1\r") << "write"
+                << "a"
+                << "y"
+                << "2" << QByteArray("[a]\nx=1\ny=2\n");
+        QTest::newRow("replace in a section with blanks around its name")
+                << QByteArray("[ alt ]\npassword=x\n") << "write"
+                << " alt "
+                << "password"
+                << "y" << QByteArray("[ alt ]\npassword=y\n");
+        QTest::newRow("replace in a section with a CR in its name")
+                << QByteArray("[a\rb]\r\nKey=x\r\n") << "write"
+                << "a\rb"
+                << "key"
+                << "y" << QByteArray("[a\rb]\r\nkey=y\r\n");
+        QTest::newRow("new key in a section with blanks around its name")
+                << QByteArray("[ alt ]\npassword=x\n") << "write"
+                << " alt "
+                << "user"
+                << "u" << QByteArray("[ alt ]\npassword=x\nuser=u\n");
         QTest::newRow("value with ini syntax stays one value")
                 << QByteArray() << "write"
                 << "s"
@@ -108,8 +128,16 @@ private Q_SLOTS:
             ini.EraseSection(section);
         QCOMPARE(ini.ToBytes(), after);
         // What was written is what a fresh reader sees.
-        if (op == "write")
+        if (op == "write") {
             QCOMPARE(IniFile::FromBytes(after).ReadString(section, key), value);
+            // and every other value of the file reads as before
+            const IniFile old = IniFile::FromBytes(before);
+            for (const QString &s : old.Sections())
+                for (const QString &k : old.Keys(s))
+                    if (s.compare(section, Qt::CaseInsensitive) != 0
+                        || k.compare(key, Qt::CaseInsensitive) != 0)
+                        QCOMPARE(IniFile::FromBytes(after).ReadString(s, k), old.ReadString(s, k));
+        }
     }
 
     void lineBreaksAreRefused_data()

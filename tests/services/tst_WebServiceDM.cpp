@@ -127,7 +127,8 @@ private Q_SLOTS:
     void unusableBaseAddressIsRefused()
     {
         QFETCH(QString, base);
-        QVERIFY_THROWS_EXCEPTION(Exception, BuildWebSvcInfoRequest(SampleArgs(), Settings(base)));
+        QVERIFY_THROWS_EXCEPTION(EDiscoveryNotConfigured,
+                                 BuildWebSvcInfoRequest(SampleArgs(), Settings(base)));
     }
 
     void settingsComeFromSettingsIni()

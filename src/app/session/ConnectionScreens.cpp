@@ -96,6 +96,11 @@ void TConnectionNewFr::BConnectClick()
                                 .deviceModel = device.Model,
                                 .osName = device.OSName,
                                 .osVersion = device.OSVersion});
+    } catch (const EDiscoveryNotConfigured &e) {
+        // Not the customer's fault: no login could succeed until the installation is mended.
+        fSearching = false;
+        ShowError(e.Message());
+        return;
     } catch (const std::exception &) {
         fSearching = false;
         ShowError(QStringLiteral("Anmeldung fehlgeschlagen!"));

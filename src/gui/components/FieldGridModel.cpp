@@ -4,20 +4,10 @@ TFieldGridModel::TFieldGridModel(QObject *parent)
     : QAbstractTableModel(parent)
 {}
 
-TFieldGridModel::~TFieldGridModel()
-{
-    if (ftable)
-        ftable->RemoveObserver(this);
-}
-
 void TFieldGridModel::SetTable(MemTable *table)
 {
     beginResetModel();
-    if (ftable)
-        ftable->RemoveObserver(this);
-    ftable = table;
-    if (ftable)
-        ftable->AddObserver(this);
+    fbinding.Bind(table);
     fcleared = false;
     ResolveInReset();
 }
@@ -47,11 +37,11 @@ void TFieldGridModel::Resolve()
 {
     ffields.assign(fcolumns.size(), nullptr);
     frows = 0;
-    if (!ftable)
+    if (!Table())
         return;
     for (size_t i = 0; i < fcolumns.size(); ++i)
-        ffields[i] = &ftable->FieldByName(fcolumns[i].fieldName);
-    frows = ftable->Active() && !fcleared ? ftable->RecordCount() : 0;
+        ffields[i] = &Table()->FieldByName(fcolumns[i].fieldName);
+    frows = Table()->Active() && !fcleared ? Table()->RecordCount() : 0;
 }
 
 const MemField *TFieldGridModel::FieldAt(int column) const
@@ -94,9 +84,9 @@ QVariant TFieldGridModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        return field->DisplayTextAt(ftable->RowAt(index.row()));
+        return field->DisplayTextAt(Table()->RowAt(index.row()));
     case Qt::EditRole:
-        return field->VariantAt(ftable->RowAt(index.row()));
+        return field->VariantAt(Table()->RowAt(index.row()));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(
                 Qt::AlignVCenter
@@ -132,7 +122,7 @@ void TFieldGridModel::Uncover()
     // The view still believes in zero rows; a reset shows the refilled table at once.
     beginResetModel();
     fcleared = false;
-    frows = ftable->Active() ? ftable->RecordCount() : 0;
+    frows = Table() && Table()->Active() ? Table()->RecordCount() : 0;
     endResetModel();
 }
 
@@ -197,4 +187,15 @@ void TFieldGridModel::AllRowsChanged()
     Uncover();
     if (frows > 0 && !fcolumns.empty())
         Q_EMIT dataChanged(index(0, 0), index(frows - 1, int(fcolumns.size()) - 1));
+}
+
+void TFieldGridModel::TableDestroyed()
+{
+    // The binding has forgotten the table already; the view shows nothing from now on.
+    if (!fresetting)
+        beginResetModel();
+    fresetting = false;
+    ffields.assign(fcolumns.size(), nullptr);
+    frows = 0;
+    endResetModel();
 }

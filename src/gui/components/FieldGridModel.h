@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MemTable.h"
+#include "platform/MemTableBinding.h"
 
 #include <QAbstractTableModel>
 
@@ -21,23 +22,22 @@ struct TFieldColumnDef
 // After Clear() the model shows no rows until the table changes or Reload() is called: a
 // cleared grid stays empty while its screen refills the table.
 //
-// The table is not owned and must outlive the model or be detached with SetTable(nullptr).
+// The table is not owned; when it is destroyed first, the model shows no rows from then on.
 class TFieldGridModel : public QAbstractTableModel, private MemTableObserver
 {
     Q_OBJECT
 
 public:
     explicit TFieldGridModel(QObject *parent = nullptr);
-    ~TFieldGridModel() override;
 
-    MemTable *Table() const { return ftable; }
+    MemTable *Table() const { return fbinding.Table(); }
     void SetTable(MemTable *table);
     const std::vector<TFieldColumnDef> &Columns() const { return fcolumns; }
     void SetColumns(std::vector<TFieldColumnDef> columns);
     // The field of a column; null for an unbound model or a column out of range.
     const MemField *FieldAt(int column) const;
     // Physical row of the table behind a model row.
-    int TableRow(int row) const { return ftable->RowAt(row); }
+    int TableRow(int row) const { return Table()->RowAt(row); }
 
     void Clear();
     void Reload();
@@ -57,13 +57,14 @@ private:
     void RowRemoved() override;
     void RowChanged(int pos) override;
     void AllRowsChanged() override;
+    void TableDestroyed() override;
     void Resolve();
     // Resolve, then end the reset that the caller began.
     void ResolveInReset();
     // Lifts Clear() before a change of the table reaches the view.
     void Uncover();
 
-    MemTable *ftable = nullptr; // not owned
+    MemTableBinding fbinding{*this};
     std::vector<TFieldColumnDef> fcolumns;
     std::vector<const MemField *> ffields; // resolved fields of the columns
     int frows = 0;

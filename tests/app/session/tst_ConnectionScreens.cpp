@@ -94,15 +94,22 @@ void tst_ConnectionScreens::customerLoginOutcomes_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("servers");
+    QTest::addColumn<bool>("configured");
     QTest::newRow("found") << "velkora-demo"
                            << "demo123"
-                           << "" << 2;
+                           << "" << 2 << true;
     QTest::newRow("wrong password") << "velkora-demo"
                                     << "falsch"
-                                    << "Anmeldung fehlgeschlagen!" << 0;
+                                    << "Anmeldung fehlgeschlagen!" << 0 << true;
     QTest::newRow("customer without server") << "ohne-server"
                                              << "demo123"
-                                             << "Keine Verbindung!" << 0;
+                                             << "Keine Verbindung!" << 0 << true;
+    QTest::newRow("discovery not configured")
+            << "velkora-demo"
+            << "demo123"
+            << "Für den Softwarelieferanten sltZOQ ist kein Verbindungssuchdienst eingerichtet "
+               "(\"Settings.ini\", Abschnitt [WebServiceInfo])."
+            << 0 << false;
 }
 
 void tst_ConnectionScreens::customerLoginOutcomes()
@@ -111,6 +118,13 @@ void tst_ConnectionScreens::customerLoginOutcomes()
     QFETCH(QString, password);
     QFETCH(QString, message);
     QFETCH(int, servers);
+    QFETCH(bool, configured);
+    if (!configured) {
+        const QString settingsIni = AppFolder::FilePath(QStringLiteral("Settings.ini"));
+        IniFile settings = IniFile::Load(settingsIni);
+        settings.DeleteKey(QStringLiteral("WebServiceInfo"), QStringLiteral("sltZOQ"));
+        settings.Save(settingsIni);
+    }
     TNewLoginF &form = fworld->Open();
     QCOMPARE(form.ActivePage(), int(TNewLoginF::kNewConnectionPage));
     auto *page = fworld->Current<TConnectionNewFr>();

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void lastRowFiresOncePerRowAndAgainAfterReload();
     void lastRowDoesNotFireWhileWorkingOrAllLoaded();
     void modelFollowsTableChanges();
+    void tableFreedBeforeItsGrid();
     void appendingRowsKeepsTheUsersPlace();
     void clearedGridStaysEmptyUntilRefilled();
     void stringGridCellsAndAlignment();
@@ -324,6 +325,26 @@ void tst_Grids::modelFollowsTableChanges()
     QCOMPARE(model.rowCount(), 120);
     table->ClearFields(); // the columns' fields are gone: empty, not a crash
     QCOMPARE(model.rowCount(), 0);
+}
+
+void tst_Grids::tableFreedBeforeItsGrid()
+{
+    // A screen whose table member dies before its grid child: the model forgets the table and
+    // shows nothing; painting and freeing the grid afterwards must not touch the freed table.
+    auto table = ArticleTable(20);
+    TZOQFGrid grid;
+    grid.SetDataSource(table.get());
+    grid.ColumnsFromDataSource();
+    auto *model = qobject_cast<QAbstractItemModel *>(grid.model());
+    QVERIFY(model);
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    grid.resize(600, 500);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCOMPARE(model->rowCount(), 20);
+    table.reset();
+    QCOMPARE(model->rowCount(), 0);
+    PaintNow(&grid);
 }
 
 void tst_Grids::appendingRowsKeepsTheUsersPlace()

@@ -2,10 +2,15 @@
 #include "datasnap/RestErrors.h"
 #include "framework/GuiThread.h"
 #include "services/DeviceIdentity.h"
+#include "services/IniFile.h"
+#include "services/TempAppFolder.h"
+#include "support/TestCertificate.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTest>
 #include <QTimer>
 
@@ -102,6 +107,48 @@ private Q_SLOTS:
         QVERIFY2(ok.height() >= 48 && ok.width() >= 48,
                  qPrintable(QStringLiteral("%1x%2").arg(ok.width()).arg(ok.height())));
         QVERIFY(lines.join('|').contains(QLatin1String(") Fehleranzeige: Beleg gesperrt")));
+    }
+
+    // A certificate named in "Settings.ini" is trusted besides the system's; a name that leads
+    // to no certificate is an error, and no name changes nothing.
+    void trustedCertificatesFromSettings_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("added");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("none named") << "" << false << false;
+        QTest::newRow("relative to the program's folder") << "demo.pem" << true << false;
+        QTest::newRow("not there") << "fehlt.pem" << false << true;
+        QTest::newRow("not a certificate") << "Settings.ini" << false << true;
+    }
+    void trustedCertificatesFromSettings()
+    {
+        QFETCH(QString, named);
+        QFETCH(bool, added);
+        QFETCH(bool, fails);
+        TempAppFolder folder;
+        AppFolder::Ensure();
+        const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+        MakeTestCertificate(folder.File("demo.pem"), folder.File("demo.key"));
+        IniFile settings;
+        settings.WriteString("Security", "TrustedCertificates", named);
+        settings.Save(folder.File("Settings.ini"));
+
+        bool failed = false;
+        try {
+            TrustConfiguredCertificates();
+        } catch (const Exception &e) {
+            failed = true;
+            QVERIFY(e.Message().contains("TrustedCertificates"));
+        }
+        const QList<QSslCertificate> trusted
+                = QSslConfiguration::defaultConfiguration().caCertificates();
+        QSslConfiguration::setDefaultConfiguration(saved);
+        QCOMPARE(failed, fails);
+        const QSslCertificate demo = QSslCertificate::fromPath(folder.File("demo.pem")).value(0);
+        QVERIFY(!demo.isNull());
+        QCOMPARE(trusted.contains(demo), added);
+        QCOMPARE(trusted.size(), saved.caCertificates().size() + (added ? 1 : 0));
     }
 };
 
