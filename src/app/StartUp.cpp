@@ -1,12 +1,20 @@
 #include "app/StartUp.h"
 
 #include "api/ClientModule2.h"
+#include "app/frames/FramesRegistration.h"
+#include "app/options/OptionsRegistration.h"
+#include "app/session/SessionRegistration.h"
 #include "app/shell/NewLoginF.h"
+#include "app/shell/ShellRegistration.h"
+#include "app/tools/ToolsRegistration.h"
 #include "datasnap/RestErrors.h"
 #include "framework/GuiThread.h"
+#include "framework/HelperDebug.h"
+#include "gui/framework/DefaultFont.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/SourcesDM.h"
+#include "gui/framework/Style.h"
 #include "gui/framework/StyleBookDM.h"
 #include "services/AppFolder.h"
 #include "services/DataSnapAccessDM.h"
@@ -16,9 +24,12 @@
 #include "services/WebServiceDM.h"
 
 #include <QDir>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QStyleFactory>
+#include <QTranslator>
 
 TStartArgs ParseStartArgs(const QStringList &args)
 {
@@ -30,6 +41,33 @@ TStartArgs ParseStartArgs(const QStringList &args)
     else if (args.at(0) == QLatin1String("-compname"))
         result.compName = args.at(1);
     return result;
+}
+
+void RegisterScreens()
+{
+    RegisterFramesScreens();
+    RegisterOptionsScreens();
+    RegisterSessionScreens();
+    RegisterShellScreens();
+    RegisterToolsScreens();
+}
+
+void PrepareApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("VelkoraMobile"));
+    QApplication::setDesktopFileName(QStringLiteral("velkoramobile"));
+    TNewLoginF::Init(QStringLiteral("TMainFrameFr"));
+    // One widget style on every desktop, so the style table's colours look the same everywhere.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    DefaultFont::Install();
+    // Dates and numbers the program formats itself (the version text's build date, amounts)
+    // read as a German user expects, whatever the machine's own language.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // Qt's own buttons and menus speak German too.
+    auto *qtTranslator = new QTranslator(qApp); // owned by the application
+    if (qtTranslator->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qtTranslator);
 }
 
 QString ApplicationErrorText(const std::exception &e)
@@ -66,11 +104,23 @@ void TrustConfiguredCertificates()
     QSslConfiguration::setDefaultConfiguration(config);
 }
 
+void ShowErrorBox(QWidget *parent, const QString &text)
+{
+    // The platform's plain box, with an OK button a finger can hit.
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
+                    parent);
+    const int least = Style::Metrics().touchTarget;
+    box.setStyleSheet(
+            QStringLiteral("QPushButton { min-height: %1px; min-width: %1px; }").arg(least));
+    box.exec();
+}
+
 void InitOnException()
 {
     GuiThread::SetApplicationExceptionHandler([](const std::exception &e) {
-        QWidget *parent = NewLoginF ? NewLoginF->Form() : nullptr;
-        QMessageBox::critical(parent, QApplication::applicationName(), ApplicationErrorText(e));
+        const QString text = ApplicationErrorText(e);
+        ConsoleLog(QStringLiteral("Fehleranzeige: ") + text);
+        ShowErrorBox(NewLoginF ? NewLoginF->Form() : nullptr, text);
     });
 }
 

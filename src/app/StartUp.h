@@ -26,6 +26,15 @@ struct TStartArgs
 // args without the program name.
 TStartArgs ParseStartArgs(const QStringList &args);
 
+// Each feature area registers its screens with the screen registry: one line per area. The
+// program and its tour (tests/app/tour) register through this one function.
+void RegisterScreens();
+
+// What the program sets up once its application object exists, before any window: names, the
+// widget style, the default font, German for Qt's own texts and for dates and numbers the
+// program formats itself, and the screen opened after login.
+void PrepareApplication();
+
 // The text the application's error display shows for an error that reached the GUI thread's
 // top: for a server answer with status 500 the server's own error text.
 QString ApplicationErrorText(const std::exception &e);
@@ -38,8 +47,11 @@ QString ApplicationErrorText(const std::exception &e);
 // raises Exception.
 void TrustConfiguredCertificates();
 
-// Errors that reach the top of the GUI thread (an event handler, a deferred callback) are shown
-// in a plain modal message box; the program goes on with the next event.
+// The platform's plain modal error box, titled with the program's name.
+void ShowErrorBox(QWidget *parent, const QString &text);
+
+// Errors that reach the top of the GUI thread (an event handler, a deferred callback) are logged
+// and shown in the plain error box; the program goes on with the next event.
 void InitOnException();
 
 // The program's application object. An exception that escapes an event handler goes to the

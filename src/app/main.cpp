@@ -1,20 +1,11 @@
 #include "app/FirstWindowProbe.h"
 #include "app/StartUp.h"
-#include "app/frames/FramesRegistration.h"
-#include "app/options/OptionsRegistration.h"
-#include "app/session/SessionRegistration.h"
 #include "app/shell/NewLoginF.h"
-#include "app/shell/ShellRegistration.h"
-#include "app/tools/ToolsRegistration.h"
-#include "gui/framework/DefaultFont.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "services/AccessRights.h"
 #include "services/DeviceIdentity.h"
 
-#include <QLibraryInfo>
 #include <QMessageBox>
-#include <QStyleFactory>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -33,16 +24,6 @@ public:
     }
 };
 
-// Each feature area registers its screens with the screen registry: one line per area.
-void RegisterScreens()
-{
-    RegisterFramesScreens();
-    RegisterOptionsScreens();
-    RegisterSessionScreens();
-    RegisterShellScreens();
-    RegisterToolsScreens();
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -50,8 +31,6 @@ int main(int argc, char *argv[])
     // No Qt::AA_ShareOpenGLContexts here: it would load the OpenGL stack at every start. The
     // web page screen prepares the shared context when it first opens (app/frames/WebView.cpp).
     TVelkoraApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VelkoraMobile"));
-    QApplication::setDesktopFileName(QStringLiteral("velkoramobile"));
 
     const TStartArgs args = ParseStartArgs(QApplication::arguments().mid(1));
     if (!args.rootPath.isEmpty()) {
@@ -63,6 +42,7 @@ int main(int argc, char *argv[])
         }
         return 0;
     }
+    PrepareApplication();
     InitOnException();
     // Without the certificates only the connections that need them fail, each with its TLS
     // error; the program itself still starts.
@@ -75,17 +55,6 @@ int main(int argc, char *argv[])
         SetDebugComputerName(args.compName);
     // A desktop window has no screen orientation to allow; it follows the window's size.
 
-    TNewLoginF::Init(QStringLiteral("TMainFrameFr"));
-
-    // One widget style on every desktop, so the style table's colours look the same everywhere.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    DefaultFont::Install();
-    // Qt's own buttons and menus speak German too.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
-
     RegisterScreens();
 
     // A module that cannot be created (its folder not writable, say) ends the start with its
@@ -94,7 +63,7 @@ int main(int argc, char *argv[])
     try {
         modules = std::make_unique<TAppModules>();
     } catch (const std::exception &e) {
-        QMessageBox::critical(nullptr, QApplication::applicationName(), ApplicationErrorText(e));
+        ShowErrorBox(nullptr, ApplicationErrorText(e));
         return 1;
     }
     FirstWindowProbe::Arm(&modules->MainForm());

@@ -40,12 +40,13 @@ bool IsDebug()
 #if defined(Q_OS_WIN)
     return IsDebuggerPresent();
 #elif defined(Q_OS_LINUX) || defined(Q_OS_ANDROID)
-    // The kernel names the tracing process in the status file; 0 means none.
+    // The kernel names the tracing process in the status file; 0 means none. A procfs file
+    // reports the size 0, so it is read to its end in one go rather than up to a size.
     QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!status.open(QIODevice::ReadOnly))
         return false;
-    while (!status.atEnd()) {
-        const QByteArray line = status.readLine();
+    const QByteArray text = status.readAll();
+    for (const QByteArray &line : text.split('\n')) {
         if (line.startsWith("TracerPid:"))
             return line.mid(10).trimmed().toLongLong() != 0;
     }

@@ -18,6 +18,14 @@ void ConsoleLog(const QString &text);
 // rights never do.
 bool IsDebug();
 
+// Whether this is a developer build (CMake option VELKORA_DEVELOPER_BUILD). The developer
+// functions exist only there: a release build never offers them, whatever traces it.
+#ifdef VELKORA_DEVELOPER_BUILD
+inline constexpr bool kDeveloperBuild = true;
+#else
+inline constexpr bool kDeveloperBuild = false;
+#endif
+
 } // namespace THelperDebug
 
 // Shorthand for THelperDebug::ConsoleLog, used all over the program. The same rule holds: never

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 TAccessRights::TAccessRights(std::function<bool()> isDebug)
@@ -95,6 +96,9 @@ QString GenerateAccessRights(const QString &aRootPath, const ISecuredScreens &sc
         types.push_back(std::move(named));
     const QString path = QDir(aRootPath).filePath(
             QStringLiteral("Velkora/DatasnapShared/AccessDSSharedU.pas"));
+    // A fresh checkout may lack the unit's folders; they are made, as far as the file system
+    // lets, and a folder that cannot be made shows as the file that cannot be written.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     SharedUnitGen(types, path);
     return path;
 }

@@ -130,6 +130,7 @@ DSCall::DSCall(QString awebservice, QString awebserviceuser, QString awebservice
     , user(std::move(auser))
     , pass(std::move(apass))
     , pushtoken(std::move(devicetoken))
+    , fnow(&DayNumber::Now)
 {}
 
 DSCall::~DSCall()
@@ -191,7 +192,7 @@ TLoginResult DSCall::Login(const QString &id, int &usernr, int &filiale, int &fi
                      + QStringLiteral("Ist AllowDoubleEscaping in IIS aktiviert?"));
         throw;
     }
-    if (auslist > 0 && auslist < DayNumber::Now()) {
+    if (auslist > 0 && auslist < fnow()) {
         result.ResultType = TLoginResultType::lrUserInvalid;
         return result;
     }
@@ -204,7 +205,7 @@ TLoginResult DSCall::Login(const QString &id, int &usernr, int &filiale, int &fi
         module.SetArbPlatzNr(arbplz);
         result.ArbPlatzNr = arbplz;
         result.ArbPlatzBez = arbplzbez;
-        if (arbAusl > 0 && arbAusl <= DayNumber::Now()) {
+        if (arbAusl > 0 && arbAusl <= fnow()) {
             result.ResultType = TLoginResultType::lrArbPlzInvalid;
         } else {
             result.ResultType = TLoginResultType::lrOK;

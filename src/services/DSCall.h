@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -90,6 +91,10 @@ public:
                        int &filauswahl, int &arbplz, QString &filbez, QString &firbez,
                        QString &arbplzbez);
 
+    // The clock the log-on compares expiry dates with (day numbers); the wall clock unless a
+    // test fixes the moment. Set before the first log-on.
+    void SetClock(std::function<double()> now) { fnow = std::move(now); }
+
     // Fetched once through the calling thread's module, then kept; owned by the caller.
     TCommonInfo *GetCommonInfo();
 
@@ -106,4 +111,5 @@ private:
     QString user;
     QString pass;
     QString pushtoken;
+    std::function<double()> fnow;
 };

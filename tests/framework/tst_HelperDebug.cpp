@@ -6,6 +6,10 @@
 
 #include <thread>
 
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 QMutex gMutex;
 QStringList gLines;
@@ -50,8 +54,26 @@ private Q_SLOTS:
         QVERIFY(first.captured(1) != second.captured(1));
     }
 
-    // The test runs without a debugger (CTest starts it plainly).
-    void isDebugIsFalseWithoutDebugger() { QVERIFY(!THelperDebug::IsDebug()); }
+    // The test runs without a debugger (CTest starts it plainly); a child that asks its parent
+    // to trace it is traced for real and must see it.
+    void isDebugSeesARealTracer()
+    {
+        QVERIFY(!THelperDebug::IsDebug());
+
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+                _exit(2);
+            _exit(THelperDebug::IsDebug() ? 1 : 0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 2)
+            QSKIP("this machine lets no process trace its children");
+        QCOMPARE(WEXITSTATUS(status), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_HelperDebug)

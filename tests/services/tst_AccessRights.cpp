@@ -129,8 +129,12 @@ private Q_SLOTS:
                               "Optionen')\r\n\r\n);"));
         QCOMPARE(text.count("(TypeNameStr:"), 23);
 
-        QVERIFY_THROWS_EXCEPTION(Exception,
-                                 GenerateAccessRights(root.path() + "/fehlt", SixteenScreens()));
+        // A root without the unit's folders gets them; a root that cannot be a folder (a
+        // file stands there) is an error.
+        QCOMPARE(GenerateAccessRights(root.path() + "/fehlt", SixteenScreens()),
+                 root.path() + "/fehlt/Velkora/DatasnapShared/AccessDSSharedU.pas");
+        QVERIFY(QFile::exists(root.path() + "/fehlt/Velkora/DatasnapShared/AccessDSSharedU.pas"));
+        QVERIFY_THROWS_EXCEPTION(Exception, GenerateAccessRights(path, SixteenScreens()));
     }
 };
 

@@ -1,8 +1,11 @@
 #include "api/ClientModule2.h"
+#include "datasnap/RestErrors.h"
 #include "services/DSCall.h"
 #include "services/DeviceIdentity.h"
 #include "support/RefServer.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <atomic>
@@ -21,6 +24,8 @@ void CallTestMethod(const QString &method)
     }
 }
 
+// The moment of the log-ons whose expiry dates are compared: 2025-12-08 12:00.
+constexpr double kNow = 46000.5;
 } // namespace
 
 // The server caller against the reference server: the log-on protocol's outcomes and the retry
@@ -34,6 +39,10 @@ private Q_SLOTS:
     void init();
     void loginResults_data();
     void loginResults();
+    void loginProtocolPaths_data();
+    void loginProtocolPaths();
+    void failureClasses_data();
+    void failureClasses();
     void versionRules();
     void apiStamps_data();
     void apiStamps();
@@ -178,6 +187,135 @@ void tst_DSCall::loginResults()
     }
 }
 
+// The paths of the log-on that depend on what the server answers beyond the sample data: the
+// answers of single methods are set through faults, the moment of the log-on is fixed.
+void tst_DSCall::loginProtocolPaths_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QJsonArray>("answers"); // {"method", "result"} in call order
+    QTest::addColumn<int>("expected");
+
+    using R = TLoginResultType;
+    const QString now = QString::number(kNow, 'f', 6);
+    const QString before = QString::number(kNow - 1.0 / 86400, 'f', 6);
+    const auto answer = [](const char *method, const QString &result) {
+        return QJsonObject{{"method", method},
+                           {"status", 200},
+                           {"body", QStringLiteral(R"({"result":[%1]})").arg(result)}};
+    };
+    // A user answer replaces the server's log-on, so the session knows no user: the workplace
+    // and the versions are answered too.
+    const auto userExpiring = [&](const QString &expiry) {
+        return QJsonArray{answer("Login", QStringLiteral("7,%1,true").arg(expiry)),
+                          answer("SelectArbplatz",
+                                 R"(1,1,1,12,"Zentrale Hamburg","Velkora","Kasse 1",0,0,true)"),
+                          answer("GetVersions", R"(679,4102,"17.10.202515:52:08,56",46000)")};
+    };
+    const auto workplaceExpiring = [&](const QString &expiry) {
+        return QJsonArray{
+                answer("SelectArbplatz", QStringLiteral(R"(1,1,1,12,"Zentrale Hamburg","Velkora",)"
+                                                        R"("Kasse 1",0,%1,true)")
+                                                 .arg(expiry))};
+    };
+    const auto unknownDevice = [&](int srvver, int filauswahl) {
+        return QJsonArray{answer("SelectArbplatz",
+                                 QStringLiteral(R"(0,0,0,0,"","","",%1,0,false)").arg(filauswahl)),
+                          answer("GetVersions", QStringLiteral(R"(679,%1,"x",46000)").arg(srvver))};
+    };
+    const QString kasse = QStringLiteral("KASSE-01");
+    const QString unknown = QStringLiteral("UNBEKANNT-99");
+
+    QTest::newRow("server 370 with branch choice: no workplace needed")
+            << unknown << unknownDevice(370, 1) << int(R::lrOK);
+    QTest::newRow("server 370 without branch choice")
+            << unknown << unknownDevice(370, 0) << int(R::lrArbplatzNotFound);
+    QTest::newRow("branch choice on another server version")
+            << unknown << unknownDevice(371, 1) << int(R::lrArbplatzNotFound);
+    QTest::newRow("user expiry 0") << kasse << userExpiring("0") << int(R::lrOK);
+    QTest::newRow("user expiry now") << kasse << userExpiring(now) << int(R::lrOK);
+    // Delisted: the log-on stops before the workplace.
+    QTest::newRow("user expiry a second ago")
+            << kasse << QJsonArray{answer("Login", QStringLiteral("7,%1,true").arg(before))}
+            << int(R::lrUserInvalid);
+    QTest::newRow("workplace expiry 0") << kasse << workplaceExpiring("0") << int(R::lrOK);
+    QTest::newRow("workplace expiry now")
+            << kasse << workplaceExpiring(now) << int(R::lrArbPlzInvalid);
+}
+
+void tst_DSCall::loginProtocolPaths()
+{
+    QFETCH(QString, device);
+    QFETCH(QJsonArray, answers);
+    QFETCH(int, expected);
+    SetDebugComputerName(device);
+    for (const QJsonValue &answer : answers)
+        fserver->AddFault(answer.toObject());
+    auto caller = NewCaller();
+    caller->SetClock([] { return kNow; });
+    int usernr = 0, filiale = 0, firma = 0, lager = 0, filauswahl = 0, nr = 0;
+    QString filbez, firbez, arbplzbez;
+    const TLoginResult r = caller->Login(QStringLiteral("first"), usernr, filiale, firma, lager,
+                                         filauswahl, nr, filbez, firbez, arbplzbez);
+    QCOMPARE(int(r.ResultType), expected);
+    // Every answer set up was asked for.
+    for (const QJsonValue &answer : answers)
+        QCOMPARE(fserver->LogOf(answer[QStringLiteral("method")].toString()).size(), 1);
+}
+
+// How a failure's text decides between retrying after a new log-on and stopping, and what the
+// user then reads.
+void tst_DSCall::failureClasses_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("status"); // 0: no HTTP answer
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("shown");
+
+    using T = TExceptionType;
+    QTest::newRow("socket error") << "Socket Error # 10054" << 0 << int(T::etSocketError)
+                                  << "Socket Error # 10054";
+    QTest::newRow("timeout") << "Read Timeout" << 0 << int(T::etConnectionLost) << "Read Timeout";
+    QTest::newRow("host unknown") << "Unable to resolve host \"x\"" << 0 << int(T::etConnectionLost)
+                                  << "Unable to resolve host \"x\"";
+    QTest::newRow("refused") << "Failed to connect to 10.0.0.1" << 0 << int(T::etConnectFailed)
+                             << "Failed to connect to 10.0.0.1";
+    QTest::newRow("transaction unfinished")
+            << "Transaction unfinished in Buchung" << 0 << int(T::etTransactionUnfinished)
+            << "Transaction unfinished in Buchung";
+    // The two texts of the server compare with their case; a lower-case one is another error.
+    QTest::newRow("transaction unfinished, other case")
+            << "transaction unfinished" << 0 << int(T::etOther) << "transaction unfinished";
+    QTest::newRow("workplace mismatch") << "Client Arbplatz <> Server Arbplatz!" << 0
+                                        << int(T::etOther) << "Client Arbplatz <> Server Arbplatz!";
+    QTest::newRow("status 666") << "HTTP 666" << 666 << int(T::etOther)
+                                << "Transaction unfinished. Check exception log!";
+    QTest::newRow("status 401") << "HTTP 401" << 401 << int(T::etAuthorization) << "HTTP 401";
+    QTest::newRow("status 403, socket text")
+            << "socket error" << 403 << int(T::etAuthorization) << "socket error";
+}
+
+void tst_DSCall::failureClasses()
+{
+    QFETCH(QString, message);
+    QFETCH(int, status);
+    QFETCH(int, type);
+    QFETCH(QString, shown);
+    auto caller = NewCaller();
+    std::unique_ptr<Exception> e;
+    if (status != 0) {
+        auto rest = std::make_unique<EDSRestProtocolError>(status, QStringLiteral("x"), "{}");
+        rest->SetMessage(message);
+        e = std::move(rest);
+    } else {
+        e = std::make_unique<Exception>(message);
+    }
+    std::optional<int> httpstatus;
+    if (status != 0)
+        httpstatus = status;
+    QCOMPARE(int(caller->GetExceptionType(*e, httpstatus)), type);
+    QCOMPARE(e->Message(), shown);
+}
+
 void tst_DSCall::versionRules()
 {
     TLoginResult r;
@@ -249,6 +387,9 @@ void tst_DSCall::failedWorks_data()
             << false << 1 << 1
             << "Die Anwendung funktioniert nicht richtig. Bitte kontaktieren Sie "
                "Kundensupport.\r\nZugriffsverletzung";
+    QTest::newRow("status 666 stops with the server's hint")
+            << "Echo" << QJsonObject{{"status", 666}, {"body", "{}"}} << false << 1 << 1
+            << "Kundensupport.\r\nTransaction unfinished. Check exception log!";
     QTest::newRow("changing method timed out: not repeated")
             << "ChangeFilialeLager" << QJsonObject{{"delayMs", 1500}} << false << 1 << 1 << unknown;
     QTest::newRow("reading method timed out: repeated")

@@ -45,7 +45,8 @@ TThemeFr::TThemeFr(QWidget *owner)
     ListView1 = new QListWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setFrameShape(QFrame::NoFrame);
-    ListView1->setSelectionMode(QAbstractItemView::NoSelection);
+    // The chosen look is the one row shown selected.
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setFocusPolicy(Qt::NoFocus);
     for (const TThemeEntry &entry : kEntries) {
         auto *item = new QListWidgetItem(QString::fromLatin1(entry.text), ListView1);
@@ -69,6 +70,9 @@ TThemeFr::TThemeFr(QWidget *owner)
     layout->addWidget(Label1);
     layout->addStretch(1);
     ApplyLook();
+    if (NewLoginF != nullptr && NewLoginF->Host() != nullptr)
+        MarkChoice(StyleTypeOfOption(Host().GetPersOpt(TPersOptions::style))
+                           .value_or(TStyleType::transparent));
     if (StyleBookDM)
         connect(StyleBookDM, &TStyleBookDM::StyleChanged, this, &TThemeFr::ApplyLook);
 }
@@ -82,12 +86,22 @@ void TThemeFr::ApplyLook()
             QStringLiteral("QListWidget { background-color: %1; color: %2; }"
                            " QListWidget::item { padding-left: %3px;"
                            " border-bottom: %4px solid %5; }"
-                           " QListWidget::item:hover { background-color: %1; }")
+                           " QListWidget::item:hover { background-color: %1; }"
+                           " QListWidget::item:selected { background-color: %6; color: %7; }")
                     .arg(p.list.name(QColor::HexArgb), p.text.name(QColor::HexArgb))
                     .arg(m.padding)
                     .arg(m.separator)
-                    .arg(p.listSeparator.name(QColor::HexArgb)));
+                    .arg(p.listSeparator.name(QColor::HexArgb), p.highlight.name(QColor::HexArgb),
+                         p.highlightText.name(QColor::HexArgb)));
     Label1->setFont(Style::TextFont());
+}
+
+void TThemeFr::MarkChoice(TStyleType style)
+{
+    for (int i = 0; i < ListView1->count(); ++i) {
+        QListWidgetItem *item = ListView1->item(i);
+        item->setSelected(TStyleType(item->data(Qt::UserRole).toInt()) == style);
+    }
 }
 
 void TThemeFr::ChooseStyle(TStyleType style)
@@ -99,6 +113,7 @@ void TThemeFr::ChooseStyle(TStyleType style)
     // next start tries the file again.
     StyleBookDM->TryChangeStyle(NewLoginF->Form(), style);
     host.SetPersOpt(TPersOptions::style, OptionOf(style));
+    MarkChoice(style);
     if (CurrentStyle() != TStyleType::transparent)
         StyleBookDM->SetFormStyleBook(&StyleBookDM->CustomStyleBook());
     else

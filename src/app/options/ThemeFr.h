@@ -21,6 +21,8 @@ public:
 
     // What a tap on an entry does.
     void ChooseStyle(TStyleType style);
+    // Shows the stored choice as the selected row.
+    void MarkChoice(TStyleType style);
 
 private:
     // Colours and fonts from the style table; again whenever the look changes.

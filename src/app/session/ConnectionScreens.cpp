@@ -3,6 +3,7 @@
 #include "app/session/SessionControls.h"
 #include "framework/Exception.h"
 #include "gui/components/Grids.h"
+#include "gui/components/SmallControls.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
@@ -217,9 +218,8 @@ TConnectionsListFr::TConnectionsListFr(QWidget *owner)
     : TServicesFr(owner)
 {
     auto *layout = FormLayout(this);
-    Switch1 = new QCheckBox(QStringLiteral("Edit"), this);
+    Switch1 = new TTouchSwitch(QStringLiteral("Edit"), this);
     Switch1->setObjectName(QStringLiteral("Switch1"));
-    Switch1->setMinimumHeight(Style::Metrics().touchTarget);
     LVConnections = new QListWidget(this);
     LVConnections->setObjectName(QStringLiteral("LVConnections"));
     LVConnections->setFont(Style::TextFont());

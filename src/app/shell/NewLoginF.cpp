@@ -164,6 +164,10 @@ TNewLoginF::TNewLoginF(QWidget *parent)
     // Set before the login pages are made: they may have something to tell the user at once
     // (a stored password that can no longer be read).
     NewLoginF = this;
+    // The look of the last run comes before any screen or panel is made: they read the style
+    // table as they build themselves.
+    resize(1024, 768);
+    LoadPersonalOptionsAndStyle();
 
     // The login pages come from the session area when it is registered; the placeholders stand
     // in for them otherwise.
@@ -195,8 +199,11 @@ TNewLoginF::TNewLoginF(QWidget *parent)
     WireSession();
     // Without a stored profile the first page asks for a new connection.
     SetActivePage(loginScreens && TConnectionManager::IsEmpty() ? kNewConnectionPage : kLoginPage);
-    resize(1024, 768);
-    LoadPersonalOptionsAndStyle();
+    if (StyleBookDM)
+        connect(StyleBookDM, &TStyleBookDM::StyleChanged, this, [this] {
+            StyleHeader();
+            StylePanels();
+        });
 }
 
 // Session ---------------------------------------------------------------------------------
@@ -336,8 +343,8 @@ void TNewLoginF::LoadPersonalOptionsAndStyle()
     fPersOptions.Load();
     if (!StyleBookDM)
         return;
-    connect(StyleBookDM, &TStyleBookDM::StyleChanged, this, [this] { StyleHeader(); });
     StyleBookDM->LoadStyles(this, GetPersOpt(TPersOptions::style), IsTablet());
+    StyleHeader();
 }
 
 // Pages -----------------------------------------------------------------------------------

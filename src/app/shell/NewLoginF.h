@@ -220,8 +220,8 @@ public:
 
     // --- Header status colour and location sensor (main frame and main menu) ----------------
 
-    // Paints the header (RTop) in a status colour, e.g. whether pick-ups wait. On a light fill
-    // the caption and the buttons turn to the dark text colour so they stay readable.
+    // Paints the header (RTop) in a status colour, e.g. whether pick-ups wait. The caption and
+    // the buttons take the text colour that reads best on it (dark on tomato and light grey).
     void SetHeaderFill(const QColor &color) override;
     QColor HeaderFill() const override;
     // The device's location sensor: off at start. No sensor is wired in on the desktop, so the
@@ -258,8 +258,12 @@ private:
 
     // The side panels' part of construction, resizing and page changes.
     void CreatePanels();
+    // The panels' colours from the style table; again whenever the look changes.
+    void StylePanels();
     void LayoutPanels();
     void SlideIn(TDrawerPanel *panel);
+    // After a panel closed: the veil goes when none is open, else the open ones lie above it.
+    void VeilForOpenPanels();
     void RightFrameToPanel(TServicesFr *screen);
     void DetachRightFrames();
     void LogoutCompleted();

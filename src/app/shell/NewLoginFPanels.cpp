@@ -58,10 +58,7 @@ public:
     {
         setObjectName(name);
         setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, Style::Palette().list);
-        pal.setColor(QPalette::WindowText, Style::Palette().text);
-        setPalette(pal);
+        ApplyLook();
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
@@ -72,6 +69,14 @@ public:
         inner->setSpacing(0);
         layout->addWidget(fcontent);
         hide();
+    }
+
+    void ApplyLook()
+    {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, Style::Palette().list);
+        pal.setColor(QPalette::WindowText, Style::Palette().text);
+        setPalette(pal);
     }
 
     Side PanelSide() const { return fside; }
@@ -152,9 +157,6 @@ void TNewLoginF::CreatePanels()
         {
             setObjectName(QStringLiteral("PanelDrawerVeil"));
             setAutoFillBackground(true);
-            QPalette pal = palette();
-            pal.setColor(QPalette::Window, Style::Palette().overlay);
-            setPalette(pal);
             hide();
         }
 
@@ -193,15 +195,6 @@ void TNewLoginF::CreatePanels()
     RNotification->setObjectName(QStringLiteral("RNotification"));
     RNotification->setFocusPolicy(Qt::NoFocus);
     RNotification->setMinimumHeight(Style::Metrics().touchTarget);
-    // Set apart from the header above it: the screen's colours with the accent as text.
-    RNotification->setStyleSheet(
-            QStringLiteral("QPushButton#RNotification { background: %1; color: %2; border: none; "
-                           "border-bottom: %3px solid %4; font-size: %5px; font-weight: bold; }")
-                    .arg(Style::Palette().content.name(QColor::HexArgb),
-                         Style::Palette().primary.name(QColor::HexArgb))
-                    .arg(Style::Metrics().separator)
-                    .arg(Style::Palette().listSeparator.name(QColor::HexArgb))
-                    .arg(Style::Metrics().textPixelSize));
     RNotification->hide();
     connect(RNotification, &QPushButton::clicked, this, [this] { NotificationClicked(); });
 
@@ -213,6 +206,8 @@ void TNewLoginF::CreatePanels()
     font.setPixelSize(Style::Metrics().captionPixelSize);
     Label3->setFont(font);
     Label3->hide();
+
+    StylePanels();
 
     fPushMessages = std::make_unique<MemTable>(QStringLiteral("PushMessages"));
     for (const char *field : {"datakey", "json", "dataobject"})
@@ -252,6 +247,25 @@ void TNewLoginF::LayoutPanels()
     fRightGrip->setGeometry(width() - kEdgeTouchArea, top, kEdgeTouchArea, below.height());
     RNotification->setGeometry(0, top, width(), RNotification->minimumHeight());
     Label3->setGeometry(below);
+}
+
+void TNewLoginF::StylePanels()
+{
+    const Style::TPalette &p = Style::Palette();
+    for (TDrawerPanel *panel : {MultiView1, mvRight, mvOptions})
+        panel->ApplyLook();
+    FMainOptions->ApplyLook();
+    QPalette veil = fDrawerVeil->palette();
+    veil.setColor(QPalette::Window, p.overlay);
+    fDrawerVeil->setPalette(veil);
+    // Set apart from the header above it: the screen's colours with the accent as text.
+    RNotification->setStyleSheet(
+            QStringLiteral("QPushButton#RNotification { background: %1; color: %2; border: none; "
+                           "border-bottom: %3px solid %4; font-size: %5px; font-weight: bold; }")
+                    .arg(p.content.name(QColor::HexArgb), p.headerButtonText.name(QColor::HexArgb))
+                    .arg(Style::Metrics().separator)
+                    .arg(p.listSeparator.name(QColor::HexArgb))
+                    .arg(Style::Metrics().textPixelSize));
 }
 
 void TNewLoginF::SlideIn(TDrawerPanel *panel)
@@ -301,8 +315,22 @@ void TNewLoginF::HideMenu()
     if (!MultiView1)
         return;
     MultiView1->hide();
-    if (mvRight->isHidden() && mvOptions->isHidden())
+    VeilForOpenPanels();
+}
+
+void TNewLoginF::VeilForOpenPanels()
+{
+    // The veil was raised over whatever was open when the last panel slid in. A panel that
+    // stays open (the menu, after the options it opened have closed) comes back on top, so it
+    // takes taps at once instead of the veil.
+    const bool anyOpen = !MultiView1->isHidden() || !mvRight->isHidden() || !mvOptions->isHidden();
+    if (!anyOpen) {
         fDrawerVeil->hide();
+        return;
+    }
+    for (TDrawerPanel *panel : {MultiView1, mvRight, mvOptions})
+        if (!panel->isHidden())
+            panel->raise();
 }
 
 bool TNewLoginF::MenuShown() const
@@ -325,8 +353,7 @@ void TNewLoginF::ShowMainOptions()
 void TNewLoginF::HideMainOptions()
 {
     mvOptions->hide();
-    if (MultiView1->isHidden() && mvRight->isHidden())
-        fDrawerVeil->hide();
+    VeilForOpenPanels();
 }
 
 bool TNewLoginF::MainOptionsShown() const
@@ -351,8 +378,7 @@ void TNewLoginF::ShowMVRight()
 void TNewLoginF::HideMVRight()
 {
     mvRight->hide();
-    if (MultiView1->isHidden() && mvOptions->isHidden())
-        fDrawerVeil->hide();
+    VeilForOpenPanels();
 }
 
 bool TNewLoginF::MVRightShown() const
@@ -487,8 +513,8 @@ void TNewLoginF::LocationChanged(double latitude, double longitude)
 
 void TNewLoginF::SetHeaderFill(const QColor &color)
 {
-    const Style::TPalette &p = Style::Palette();
-    const QColor text = color.lightnessF() > 0.6 ? p.text : p.topBarText;
+    // A status colour is no colour of the table: its text is whichever reads better on it.
+    const QColor text = Style::ReadableTextOn(color);
     QPalette pal = RTop->palette();
     pal.setColor(QPalette::Window, color);
     pal.setColor(QPalette::WindowText, text);

@@ -2,10 +2,42 @@
 
 #include "framework/Exception.h"
 #include "framework/HelperDebug.h"
+#include "services/SettingsDM.h"
 
 namespace {
 
 TShellSettings *gSettings = nullptr;
+
+const QString kRohDBVisible = QStringLiteral("rohdbvisible");
+const QString kShowKeyboard = QStringLiteral("showkeyboard");
+
+// The sales documents' settings row ("zoq"); a fresh device shows margins.
+TSettingsTable BelegSettingsTable()
+{
+    const QString bit = QStringLiteral("bit");
+    return {QStringLiteral("belegsettings"),
+            {{QStringLiteral("user"), QStringLiteral("string"), QStringLiteral("zoq"), true},
+             {QStringLiteral("gesamtvisible"), bit, true},
+             {kRohDBVisible, bit, true},
+             {QStringLiteral("editpos"), bit, false},
+             {QStringLiteral("editmenge"), bit, false},
+             {QStringLiteral("stdzahlbednr"), QStringLiteral("integer"), 0},
+             {QStringLiteral("stdzahlbed"), QStringLiteral("string"), QString()},
+             {QStringLiteral("scanmodeactive"), bit, false}}};
+}
+
+// The price check's settings row ("zoq").
+TSettingsTable PreisCheckSettingsTable()
+{
+    const QString boolean = QStringLiteral("boolean");
+    return {QStringLiteral("preischecksettings"),
+            {{QStringLiteral("user"), QStringLiteral("string"), QStringLiteral("zoq"), true},
+             {QStringLiteral("viewmode"), QStringLiteral("integer"), 0},
+             {QStringLiteral("standardpreisliste"), QStringLiteral("integer"), 0},
+             {QStringLiteral("text2speech"), boolean, false},
+             {kShowKeyboard, boolean, false},
+             {QStringLiteral("showsummenge"), boolean, false}}};
+}
 
 } // namespace
 
@@ -20,6 +52,8 @@ TShellSettings::TShellSettings(QObject *form)
     VASSERT(form != nullptr);
     VASSERT_MSG(gSettings == nullptr,
                 QStringLiteral("Die Hauptform hat schon ihre Shell-Einstellungen"));
+    fbelegSettings = std::make_unique<TSettingsDM>(BelegSettingsTable());
+    fpreisCheckSettings = std::make_unique<TSettingsDM>(PreisCheckSettingsTable());
     gSettings = this;
 }
 
@@ -29,7 +63,29 @@ TShellSettings::~TShellSettings()
         gSettings = nullptr;
 }
 
+bool TShellSettings::RohDBVisible() const
+{
+    return fbelegSettings->Value(kRohDBVisible).toBool();
+}
+
+void TShellSettings::SetRohDBVisible(bool value)
+{
+    fbelegSettings->SetValue(kRohDBVisible, value);
+}
+
+bool TShellSettings::ShowKeyboard() const
+{
+    return fpreisCheckSettings->Value(kShowKeyboard).toBool();
+}
+
+void TShellSettings::SetShowKeyboard(bool value)
+{
+    fpreisCheckSettings->SetValue(kShowKeyboard, value);
+}
+
 bool TShellSettings::IsDebug() const
 {
+    if (!THelperDebug::kDeveloperBuild)
+        return false;
     return IsDebugHook ? IsDebugHook() : THelperDebug::IsDebug();
 }

@@ -3,11 +3,15 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-// The few local settings the main frame switches that have no store of their own in this
-// program yet (the sales documents' margin display, the price check's on-screen keyboard, the
-// last virtual shelf), kept for the run, and the debug switch of the developer functions.
+class TSettingsDM;
+
+// The local settings the main frame switches: the sales documents' margin display and the price
+// check's on-screen keyboard, each stored at once in its area's table of the local settings
+// database (the tables those areas' stores declare, so the stores find the same rows), the last
+// virtual shelf, which lives for the run only, and the debug switch of the developer functions.
 // Everything else the main frame and the main menu need (side menu, options panel, header
 // colour, global properties, logout, location) is the main form's own.
 //
@@ -21,20 +25,22 @@ public:
     explicit TShellSettings(QObject *form);
     ~TShellSettings() override;
 
-    bool RohDBVisible() const { return frohDBVisible; }
-    void SetRohDBVisible(bool value) { frohDBVisible = value; }
-    bool ShowKeyboard() const { return fshowKeyboard; }
-    void SetShowKeyboard(bool value) { fshowKeyboard = value; }
+    // Both setters store the row at once; a store that cannot write raises Exception.
+    bool RohDBVisible() const;
+    void SetRohDBVisible(bool value);
+    bool ShowKeyboard() const;
+    void SetShowKeyboard(bool value);
     std::optional<int> LastVirtualShelfNr() const { return flastVirtualShelfNr; }
     void SetLastVirtualShelfNr(std::optional<int> value) { flastVirtualShelfNr = value; }
 
-    // Whether the developer functions show (a debugger is attached); tests replace it.
+    // Whether the developer functions show: in a developer build while a debugger is attached
+    // (tests replace that check); never in a release build.
     std::function<bool()> IsDebugHook;
     bool IsDebug() const;
 
 private:
-    bool frohDBVisible = false;
-    bool fshowKeyboard = false;
+    std::unique_ptr<TSettingsDM> fbelegSettings;
+    std::unique_ptr<TSettingsDM> fpreisCheckSettings;
     std::optional<int> flastVirtualShelfNr;
 };
 

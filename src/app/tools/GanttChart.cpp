@@ -83,14 +83,14 @@ QSize TGanttChart::minimumSizeHint() const
 {
     const TGanttMetrics &m = Metrics();
     return {m.rowLabelWidth + m.rightMargin + 8 * m.minTickSpacing,
-            m.titleHeight + std::max(1, frows) * m.rowHeight + m.axisHeight};
+            m.titleHeight + (frows + 1) * m.rowHeight + m.axisHeight};
 }
 
 QRect TGanttChart::PlotRect() const
 {
     const TGanttMetrics &m = Metrics();
     return QRect(m.rowLabelWidth, m.titleHeight, width() - m.rowLabelWidth - m.rightMargin,
-                 std::max(1, frows) * m.rowHeight);
+                 (frows + 1) * m.rowHeight);
 }
 
 int TGanttChart::TickStepSeconds(double spanSeconds, int plotWidth) const
@@ -126,7 +126,7 @@ void TGanttChart::paintEvent(QPaintEvent *)
 
     // Rows: a light line under each, its number on the left.
     p.setFont(PixelFont(m.axisPixelSize));
-    for (int row = 1; row <= frows; ++row) {
+    for (int row = 0; row <= frows; ++row) {
         const int bottom = rowTop(row) + m.rowHeight;
         p.setPen(pal.gridLine);
         p.drawLine(plot.left(), bottom, plot.right(), bottom);

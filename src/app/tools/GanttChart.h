@@ -18,7 +18,7 @@ public:
 
     void SetTitle(const QString &title);
     QString Title() const { return ftitle; }
-    // Rows run from 1 at the bottom to rows at the top.
+    // Rows run from 0 at the bottom to rows at the top.
     void SetBars(std::vector<TGanttBar> bars, int rows);
     const std::vector<TGanttBar> &Bars() const { return fbars; }
 

@@ -1,5 +1,6 @@
 #include "app/tools/RestLog.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -66,10 +67,11 @@ TRestLogData RestLog::Build(double frmStartBegin, double frmStartEnd,
             data.items.push_back({action.Name, detail});
         }
     }
-    // The screen's own placing goes on the row right above the calls, so the chart has no
-    // empty rows between them.
-    data.rows = n + 1;
-    data.bars.push_back({data.rows, 0.0, frmStartEnd - frmStartBegin,
+    // The screen's own placing goes on the row numbered by the bars drawn before it: above
+    // every call, and on row 0 when the screen made no call.
+    const int frameRow = int(data.bars.size());
+    data.rows = std::max(n, frameRow);
+    data.bars.push_back({frameRow, 0.0, frmStartEnd - frmStartBegin,
                          DurationText(frmStartEnd - frmStartBegin), kFrameColor});
     return data;
 }

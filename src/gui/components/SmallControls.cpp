@@ -235,6 +235,22 @@ TMEdit::TMEdit(QWidget *owner)
     setFont(Style::TextFont());
 }
 
+TTouchSwitch::TTouchSwitch(const QString &text, QWidget *owner)
+    : QCheckBox(text, owner)
+{
+    const Style::TMetrics &m = Style::Metrics();
+    setMinimumSize(m.touchTarget, m.touchTarget);
+    setStyleSheet(QStringLiteral("QCheckBox { spacing: %1px; padding: 0 %1px; }"
+                                 " QCheckBox::indicator { width: %2px; height: %2px; }")
+                          .arg(m.spacing)
+                          .arg(m.imageSize));
+}
+
+bool TTouchSwitch::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
 TLBOnlyEditButton::TLBOnlyEditButton(QWidget *owner)
     : QPushButton(owner)
 {

@@ -3,6 +3,7 @@
 #include "gui/framework/Components.h"
 #include "platform/MemTable.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -202,6 +203,19 @@ class TLBOnlyEditButton : public QPushButton
 
 public:
     explicit TLBOnlyEditButton(QWidget *owner = nullptr);
+};
+
+// An on/off switch with a caption for fingers: at least a touch target high, with a large box,
+// and a tap anywhere on it switches, not only on the box and its caption.
+class TTouchSwitch : public QCheckBox
+{
+    Q_OBJECT
+
+public:
+    explicit TTouchSwitch(const QString &text, QWidget *owner = nullptr);
+
+protected:
+    bool hitButton(const QPoint &pos) const override;
 };
 
 class TMListBox : public QListWidget

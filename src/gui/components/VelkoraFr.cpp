@@ -47,7 +47,19 @@ TVelkoraFr::TVelkoraFr(QWidget *owner)
 
 TVelkoraFr::~TVelkoraFr()
 {
-    ConsoleLog(QString::fromLatin1(metaObject()->className()) + QStringLiteral("destroy"));
+    const QMetaObject *screenClass = fScreenClass ? fScreenClass : metaObject();
+    ConsoleLog(QString::fromLatin1(screenClass->className()) + QStringLiteral("destroy"));
+}
+
+bool TVelkoraFr::event(QEvent *e)
+{
+    // A screen gets events from its own construction on (its children announce themselves), so
+    // the class is known long before it is destroyed. Only a more derived class replaces the
+    // one kept, which keeps the base classes' destructors from naming themselves.
+    const QMetaObject *current = metaObject();
+    if (!fScreenClass || (current != fScreenClass && current->inherits(fScreenClass)))
+        fScreenClass = current;
+    return TServicesFr::event(e);
 }
 
 void TVelkoraFr::LoadComponent(ILoadable *ALoadable, TPageDemand workDemand,

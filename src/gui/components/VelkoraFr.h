@@ -150,7 +150,13 @@ public:
     // "name"); a row without "color" keeps the colour of the row before.
     static void AppendAgeItems(MemTable &data, TAlterstrItems &items);
 
+protected:
+    bool event(QEvent *e) override;
+
 private:
+    // The most derived class seen while the screen lived, for the destroy log: inside a base
+    // destructor the object already answers with the base class.
+    const QMetaObject *fScreenClass = nullptr;
     TNotifyEvent FCloseFrame;
     QPointer<QScrollArea> FCustomScrollBox;
     int fScrollBoxOldBottom = 0;

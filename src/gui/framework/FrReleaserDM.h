@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -52,6 +53,12 @@ public:
 
     bool TimerActive() const;
     int WaitingCount() const { return int(fq.size()); }
+    // Whether the screen waits here to be freed (a closed screen has no parent meanwhile).
+    bool Holds(const TServicesFr *afr) const
+    {
+        return std::any_of(fq.begin(), fq.end(),
+                           [afr](const QPointer<TServicesFr> &held) { return held.data() == afr; });
+    }
 
 private:
     void Tick();

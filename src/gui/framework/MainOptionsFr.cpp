@@ -77,20 +77,14 @@ public:
 TMainOptionsFr::TMainOptionsFr(QWidget *owner)
     : QWidget(owner)
 {
-    const Style::TPalette &p = Style::Palette();
     const Style::TMetrics &m = Style::Metrics();
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, p.list);
-    setPalette(pal);
 
     lblMainOpt = new QLabel(QStringLiteral("Einstellungen"), this);
     lblMainOpt->setObjectName(QStringLiteral("lblMainOpt"));
     lblMainOpt->setFont(Style::CaptionFont());
     lblMainOpt->setMinimumHeight(m.touchTarget);
     lblMainOpt->setContentsMargins(m.padding, 0, m.padding, 0);
-    lblMainOpt->setStyleSheet(
-            QStringLiteral("color: %1;").arg(p.captionText.name(QColor::HexArgb)));
 
     LBMainOptions = new QListWidget(this);
     LBMainOptions->setObjectName(QStringLiteral("LBMainOptions"));
@@ -107,6 +101,18 @@ TMainOptionsFr::TMainOptionsFr(QWidget *owner)
     layout->setSpacing(0);
     layout->addWidget(lblMainOpt);
     layout->addWidget(LBMainOptions, 1);
+    ApplyLook();
+}
+
+void TMainOptionsFr::ApplyLook()
+{
+    const Style::TPalette &p = Style::Palette();
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, p.list);
+    setPalette(pal);
+    lblMainOpt->setStyleSheet(
+            QStringLiteral("color: %1;").arg(p.captionText.name(QColor::HexArgb)));
+    LBMainOptions->viewport()->update();
 }
 
 TMainOptionsFr::~TMainOptionsFr()

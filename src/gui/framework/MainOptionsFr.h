@@ -46,6 +46,9 @@ public:
 
     static void SetAccessory(QListWidgetItem *item, TListBoxItemAccessory accessory);
 
+    // Colours from the style table; again whenever the look changes.
+    void ApplyLook();
+
     QLabel *lblMainOpt;
     QListWidget *LBMainOptions;
 

@@ -67,6 +67,9 @@ void TServicesFr::ExceptionHandling(const std::exception &e)
     else if (err.contains(QLatin1String("kein Druckschema"), Qt::CaseSensitive))
         err = QStringLiteral("Kein Druckschema vorhanden. Bitte zuerst einrichten.");
 
+    // What the user is told of a failure also goes to the debug log, so support and the tour of
+    // the program see it. The text is the one shown, which never holds a secret.
+    ConsoleLog(QStringLiteral("Fehleranzeige: ") + err);
     IUserQuestions &dialog = Questions();
     if (err.contains(kWorkplaceMismatch)) {
         // The answer may come after this screen is gone; the program must end all the same.

@@ -1,5 +1,8 @@
 #include "gui/framework/Style.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Style {
 namespace {
 
@@ -22,7 +25,7 @@ const TPalette kLight{
         .popupFrameVeilTop = QColor(0xE5, 0xE4, 0xE4, 0xBA),
         .popupFrameVeilBottom = QColor(0xFF, 0xFF, 0xFF, 0x9B),
         .headerButtonText = QColor(0x1E, 0x63, 0xB4),
-        .headerButtonPressed = QColor(0xDD, 0xDD, 0xDD),
+        .headerButtonPressed = QColor(0xE6, 0xE6, 0xE6),
         .list = QColor(0xFF, 0xFF, 0xFF),
         .listSeparator = QColor(0xDD, 0xDD, 0xDD),
         .topBar = QColor(0x1E, 0x63, 0xB4),
@@ -33,7 +36,7 @@ const TPalette kLight{
         .alternateBase = QColor(0xF6, 0xF8, 0xFA),
         .highlight = QColor(0x1E, 0x63, 0xB4),
         .highlightText = QColor(0xFF, 0xFF, 0xFF),
-        .disabledText = QColor(0x75, 0x75, 0x75),
+        .disabledText = QColor(0x6B, 0x6B, 0x6B),
 };
 
 const TPalette kDark{
@@ -47,7 +50,7 @@ const TPalette kDark{
         .buttonPressed = QColor(0x5E, 0x5E, 0x5E),
         .buttonText = QColor(0xEE, 0xEE, 0xEE),
         .buttonBorder = QColor(0x66, 0x66, 0x66),
-        .primary = QColor(0x3D, 0x8B, 0xE0),
+        .primary = QColor(0x2F, 0x74, 0xC4),
         .primaryPressed = QColor(0x2C, 0x6E, 0xB8),
         .primaryText = QColor(0xFF, 0xFF, 0xFF),
         .popupVeilCentre = QColor(0x10, 0x10, 0x10, 0xC8),
@@ -55,7 +58,7 @@ const TPalette kDark{
         .popupFrameVeilTop = QColor(0x00, 0x00, 0x00, 0xBA),
         .popupFrameVeilBottom = QColor(0x10, 0x10, 0x10, 0x9B),
         .headerButtonText = QColor(0x6A, 0xB0, 0xF5),
-        .headerButtonPressed = QColor(0x44, 0x44, 0x44),
+        .headerButtonPressed = QColor(0x38, 0x38, 0x38),
         .list = QColor(0x2A, 0x2A, 0x2A),
         .listSeparator = QColor(0x44, 0x44, 0x44),
         .topBar = QColor(0x15, 0x3A, 0x66),
@@ -64,7 +67,7 @@ const TPalette kDark{
         .windowText = QColor(0xEE, 0xEE, 0xEE),
         .base = QColor(0x2A, 0x2A, 0x2A),
         .alternateBase = QColor(0x31, 0x33, 0x36),
-        .highlight = QColor(0x3D, 0x8B, 0xE0),
+        .highlight = QColor(0x2F, 0x74, 0xC4),
         .highlightText = QColor(0xFF, 0xFF, 0xFF),
         .disabledText = QColor(0x9A, 0x9A, 0x9A),
 };
@@ -139,6 +142,57 @@ bool CompactButtons()
 const TPalette &Palette()
 {
     return gpalette;
+}
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    // Relative luminance of an sRGB colour, as WCAG 2 defines it.
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+               + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableTextOn(const QColor &fill)
+{
+    const QColor dark = BuiltInPalette(TVariant::Light).text;
+    const QColor light = Qt::white;
+    return ContrastRatio(dark, fill) >= ContrastRatio(light, fill) ? dark : light;
+}
+
+const std::vector<TTextPair> &TextPairs()
+{
+    static const std::vector<TTextPair> pairs{
+            {"text", &TPalette::text, "content", &TPalette::content},
+            {"text", &TPalette::text, "header", &TPalette::header},
+            {"text", &TPalette::text, "list", &TPalette::list},
+            {"text", &TPalette::text, "base", &TPalette::base},
+            {"text", &TPalette::text, "alternateBase", &TPalette::alternateBase},
+            {"text", &TPalette::text, "buttonPressed", &TPalette::buttonPressed},
+            {"captionText", &TPalette::captionText, "header", &TPalette::header},
+            {"captionText", &TPalette::captionText, "list", &TPalette::list},
+            {"buttonText", &TPalette::buttonText, "button", &TPalette::button},
+            {"buttonText", &TPalette::buttonText, "buttonPressed", &TPalette::buttonPressed},
+            {"primaryText", &TPalette::primaryText, "primary", &TPalette::primary},
+            {"primaryText", &TPalette::primaryText, "primaryPressed", &TPalette::primaryPressed},
+            {"headerButtonText", &TPalette::headerButtonText, "header", &TPalette::header},
+            {"headerButtonText", &TPalette::headerButtonText, "headerButtonPressed",
+             &TPalette::headerButtonPressed},
+            {"headerButtonText", &TPalette::headerButtonText, "content", &TPalette::content},
+            {"headerButtonText", &TPalette::headerButtonText, "list", &TPalette::list},
+            {"topBarText", &TPalette::topBarText, "topBar", &TPalette::topBar},
+            {"windowText", &TPalette::windowText, "window", &TPalette::window},
+            {"highlightText", &TPalette::highlightText, "highlight", &TPalette::highlight},
+            {"disabledText", &TPalette::disabledText, "base", &TPalette::base},
+            {"disabledText", &TPalette::disabledText, "window", &TPalette::window},
+    };
+    return pairs;
 }
 
 QPalette ApplicationPalette()

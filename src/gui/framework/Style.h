@@ -91,6 +91,25 @@ bool CompactButtons();
 const TPalette &Palette();
 const TMetrics &Metrics();
 
+// The WCAG 2 contrast ratio of two opaque colours, from 1 (equal) to 21 (black on white). Text
+// reads well from 4.5 on.
+double ContrastRatio(const QColor &a, const QColor &b);
+// The text colour that reads best on a fill the palette does not know (a status colour): the
+// light look's dark text or white.
+QColor ReadableTextOn(const QColor &fill);
+
+// A text colour of the table and the background it is drawn on somewhere.
+struct TTextPair
+{
+    const char *textName;
+    QColor TPalette::*text;
+    const char *backgroundName;
+    QColor TPalette::*background;
+};
+// Every such pair of the table; each must read well (4.5:1) in every variant. A widget that puts
+// a text colour on another background adds its pair here.
+const std::vector<TTextPair> &TextPairs();
+
 // The palette for Qt's own widgets (labels, edits, lists, scroll bars) built from the current
 // palette, so they follow the light and the dark look.
 QPalette ApplicationPalette();

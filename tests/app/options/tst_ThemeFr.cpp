@@ -45,6 +45,14 @@ private:
         QVERIFY(rect.height() >= Style::Metrics().touchTarget);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     }
+    // The one row shown as chosen.
+    static QString Marked(TThemeFr *screen)
+    {
+        QStringList marked;
+        for (QListWidgetItem *item : screen->List()->selectedItems())
+            marked << item->text();
+        return marked.join('|');
+    }
     QVariant StoredStyle() const
     {
         TPersonalOptions stored(fdocs.filePath(QStringLiteral("persopt.fds")));
@@ -97,6 +105,7 @@ private Q_SLOTS:
         QCOMPARE(StoredStyle(), QVariant(2));
 
         Start();
+        QCOMPARE(Marked(OpenTheme()), QStringLiteral("Dark"));
         QCOMPARE(fform->GetPersOpt(TPersOptions::style), QVariant(2));
         QCOMPARE(CurrentStyle(), TStyleType::dark);
         QCOMPARE(Style::Variant(), Style::TVariant::Dark);
@@ -119,8 +128,11 @@ private Q_SLOTS:
         WriteStyleFile(QStringLiteral("dark.style"));
         Start();
         TThemeFr *screen = OpenTheme();
+        QCOMPARE(Marked(screen), QStringLiteral("Default"));
         Tap(screen, QStringLiteral("Dark"));
+        QCOMPARE(Marked(screen), QStringLiteral("Dark"));
         Tap(screen, QStringLiteral("Default"));
+        QCOMPARE(Marked(screen), QStringLiteral("Default"));
         QCOMPARE(Style::Variant(), Style::TVariant::Light);
         QCOMPARE(fbooks->FormStyleBook(), &fbooks->StyleBook);
         QVERIFY(!StoredStyle().isValid());

@@ -1,6 +1,7 @@
 #include "app/session/ConnectionScreens.h"
 #include "app/session/LoginScreens.h"
 #include "app/session/SessionWorld.h"
+#include "gui/framework/Style.h"
 #include "services/AppFolder.h"
 #include "services/IniFile.h"
 
@@ -185,7 +186,11 @@ void tst_ConnectionScreens::profileListChoosesAddsRenamesAndDeletes()
     QCOMPARE(list->LVConnections->currentItem()->text(), QStringLiteral("Laden"));
 
     // Edit mode: a tap opens the profile; a new name follows into the list and "LastConnection".
-    list->Switch1->setChecked(true);
+    // The switch takes a finger's tap anywhere on it, up to its corner.
+    QVERIFY(list->Switch1->height() >= Style::Metrics().touchTarget);
+    QVERIFY(list->Switch1->width() >= Style::Metrics().touchTarget);
+    QTest::mouseClick(list->Switch1, Qt::LeftButton, {}, QPoint(list->Switch1->width() - 2, 2));
+    QVERIFY(list->Switch1->isChecked());
     list->ItemClicked(Item(list->LVConnections, "Laden"));
     auto *edit = fworld->Current<TConnectionEditFr>();
     QVERIFY(edit);

@@ -1,6 +1,7 @@
 #include "AreaScreens.h"
 #include "app/shell/ShellStyle.h"
 #include "app/shell/TetheringModule.h"
+#include "framework/HelperDebug.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void globalPropertiesAtCreation();
     void marginOptionNeedsThePurchasePriceWish();
     void marginOptionReachesEverySecretsScreen();
+    void marginAndKeyboardChoicesSurviveARestart();
     void pickupPollPaintsTheTopBarAndStopsWhenTold();
     void pickupAnswerFollowsTheBranch_data();
     void pickupAnswerFollowsTheBranch();
@@ -144,7 +146,8 @@ void tst_MainFrameFr::sideOptionsInOrder_data()
     QStringList normal = debug;
     normal.removeOne("Debug");
     QTest::newRow("normal") << false << normal;
-    QTest::newRow("debug") << true << debug;
+    // "Debug" exists only in a developer build, not in a release build under a debugger.
+    QTest::newRow("debug") << true << (THelperDebug::kDeveloperBuild ? debug : normal);
 }
 
 void tst_MainFrameFr::sideOptionsInOrder()
@@ -218,6 +221,7 @@ void tst_MainFrameFr::marginOptionNeedsThePurchasePriceWish()
 
 void tst_MainFrameFr::marginOptionReachesEverySecretsScreen()
 {
+    fworld->settings->SetRohDBVisible(false);
     fworld->dm.GetCommonInfo()->EKSehenWunsch = TEKSehenWunsch::ekswSehen;
     fworld->Grant(AllMenuRights());
     QVERIFY(fworld->OpenMainFrame());
@@ -244,6 +248,30 @@ void tst_MainFrameFr::marginOptionReachesEverySecretsScreen()
     QVERIFY(!fworld->settings->RohDBVisible());
     QCOMPARE(secrets->data(TMainOptionsFr::kItemAccessoryRole).toInt(),
              int(TListBoxItemAccessory::None));
+}
+
+// The two switches are stored when tapped; the next start of the program shows them as left.
+// A fresh device shows margins (to a user who may see them) and no keyboard.
+void tst_MainFrameFr::marginAndKeyboardChoicesSurviveARestart()
+{
+    QVERIFY(fworld->settings->RohDBVisible());
+    QVERIFY(!fworld->settings->ShowKeyboard());
+    fworld->dm.GetCommonInfo()->EKSehenWunsch = TEKSehenWunsch::ekswSehen;
+    QVERIFY(fworld->OpenMainFrame());
+    Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("Roh.,DB anzeigen "));
+    Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("Tastatur anzeigen "));
+    fworld->Release();
+
+    fworld.reset();
+    fworld = std::make_unique<ShellWorld>(*fserver);
+    QVERIFY(!fworld->settings->RohDBVisible());
+    QVERIFY(fworld->settings->ShowKeyboard());
+    fworld->dm.GetCommonInfo()->EKSehenWunsch = TEKSehenWunsch::ekswSehen;
+    QVERIFY(fworld->OpenMainFrame());
+    QCOMPARE(fworld->form->GetGlobalProperty("rohdbvisibility"), QVariant(false));
+    QCOMPARE(fworld->form->GetGlobalProperty("showkeyboard"), QVariant(true));
+    QCOMPARE(Option("Tastatur anzeigen ")->data(TMainOptionsFr::kItemAccessoryRole).toInt(),
+             int(TListBoxItemAccessory::Checkmark));
 }
 
 void tst_MainFrameFr::pickupPollPaintsTheTopBarAndStopsWhenTold()
@@ -459,12 +487,13 @@ void tst_MainFrameFr::debugOpensTheCallLogOnce()
     fworld->debug = true;
     TMainFrameFr *frame = fworld->OpenMainFrame();
     QVERIFY(QTest::qWaitFor([&] { return !frame->CallDurations().empty(); }, 10000));
-    Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("Debug"));
+    // The option exists only in a developer build; what it does is the same in every build.
+    frame->DiagClick();
     auto *log = qobject_cast<TRestLogFr *>(fworld->form->CurrentFrame());
     QVERIFY(log);
     QCOMPARE(log->calls, int(frame->CallDurations().size()));
 
-    Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("Debug"));
+    frame->DiagClick();
     fworld->threadDM.timerXCallTimer();
     QCOMPARE(fworld->form->CurrentFrame(), log);
     QCOMPARE(fworld->form->GetDialog()->Text(), QStringLiteral("Already here"));

@@ -1,4 +1,5 @@
 #include "AreaScreens.h"
+#include "framework/HelperDebug.h"
 #include "gui/framework/DialogF.h"
 #include "shared/CommonDSShared.h"
 
@@ -92,10 +93,15 @@ void tst_MainMenuFr::entriesFollowRights_data()
                           "Test",
                           "TestThreads",
                           logout};
-    QTest::newRow("everything, shelf and debug") << AllMenuRights() << true << true << all;
     QStringList plain = all;
     for (const char *entry : {"VirtualShelf", "Test", "TestThreads"})
         plain.removeOne(QLatin1String(entry));
+    QStringList shelf = plain;
+    shelf.insert(shelf.size() - 1, QStringLiteral("VirtualShelf"));
+    // The test entries exist only in a developer build; a release build under a debugger
+    // offers them no more than without one.
+    QTest::newRow("everything, shelf and debug")
+            << AllMenuRights() << true << true << (THelperDebug::kDeveloperBuild ? all : shelf);
     QTest::newRow("everything, no shelf, no debug") << AllMenuRights() << false << false << plain;
 }
 

@@ -2,6 +2,7 @@
 #include "gui/framework/DialogF.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ShellScreens.h"
+#include "gui/framework/Style.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "gui/framework/VirtualKeyboard.h"
 #include "platform/MemTable.h"
@@ -157,6 +158,45 @@ private Q_SLOTS:
         w.form->ShowMenu();
         QVERIFY(w.form->SideMenuContent()->width() < 1024);
         w.Release();
+    }
+
+    // The options open from the menu drawer; once they close (an option was chosen), the menu
+    // beneath takes the next tap at once, the veil only covers the screen beside it.
+    void theMenuTakesTapsAgainOnceTheOptionsClose()
+    {
+        ShellWorld w;
+        w.form->resize(1024, 700);
+        w.OpenMainFrame();
+        w.form->ShowMenu();
+        w.form->ShowMainOptions();
+        w.form->HideMainOptions();
+        QVERIFY(w.form->MenuShown());
+        QWidget *menu = w.form->SideMenuContent();
+        const QPoint inMenu = menu->mapTo(w.form, menu->rect().center());
+        QWidget *hit = w.form->childAt(inMenu);
+        QVERIFY(hit);
+        QVERIFY2(hit == menu || menu->isAncestorOf(hit), qPrintable(hit->objectName()));
+        const QPoint beside(w.form->width() - 10, w.form->height() / 2);
+        QCOMPARE(w.form->childAt(beside)->objectName(), QStringLiteral("PanelDrawerVeil"));
+        w.form->HideMenu();
+        QVERIFY(!w.form->childAt(beside)
+                || w.form->childAt(beside)->objectName() != QLatin1String("PanelDrawerVeil"));
+        w.Release();
+    }
+
+    // The pick-up colours are no colours of the style table; the header's text still reads on
+    // them, in both looks.
+    void theHeaderTextReadsOnAStatusFill()
+    {
+        ShellWorld w;
+        QWidget *top = w.form->findChild<QWidget *>(QStringLiteral("RTop"));
+        for (const QColor &fill : {QColor(0xFF, 0x63, 0x47), QColor(0xE8, 0xE8, 0xE8)}) {
+            w.form->SetHeaderFill(fill);
+            const QPalette pal = top->palette();
+            QCOMPARE(pal.color(QPalette::Window), fill);
+            QVERIFY(Style::ContrastRatio(pal.color(QPalette::WindowText), fill) >= 4.5);
+            QVERIFY(Style::ContrastRatio(pal.color(QPalette::ButtonText), fill) >= 4.5);
+        }
     }
 
     // The question is asked once while it is up; each event still sends its report.

@@ -115,8 +115,8 @@ private Q_SLOTS:
                 {1, 3.0, 3.0, "incomplete", RestLog::kCallBackColor},
                 {1, 0.6, 3.0, "incomplete", RestLog::kActionColor},
                 {1, 0.6, 0.9, "00:300", RestLog::kActionColor},
-                // The placing of the screen, right above the calls.
-                {3, 0.0, 0.125, "00:125", RestLog::kFrameColor},
+                // The placing of the screen, on the row numbered by the bars before it.
+                {8, 0.0, 0.125, "00:125", RestLog::kFrameColor},
         };
         QCOMPARE(data.bars.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
@@ -128,7 +128,7 @@ private Q_SLOTS:
             QCOMPARE(bar.label, e.label);
             QCOMPARE(bar.color, e.color);
         }
-        QCOMPARE(data.rows, 3);
+        QCOMPARE(data.rows, 8);
 
         // Each action shows the length of its whole call; once the callback or an action of a
         // call is unfinished, that action and all later ones of the call say so.
@@ -162,7 +162,8 @@ private Q_SLOTS:
         const TRestLogData data = RestLog::Build(kOrigin, At(0.25), {}, At(1));
         QVERIFY(data.items.empty());
         QCOMPARE(data.bars.size(), size_t(1));
-        QCOMPARE(data.bars[0].row, 1);
+        QCOMPARE(data.bars[0].row, 0);
+        QCOMPARE(data.rows, 0);
         QCOMPARE(data.bars[0].label, QStringLiteral("00:250"));
     }
 
@@ -190,13 +191,14 @@ private Q_SLOTS:
         for (int i = 0; i < log->ListView1->count(); ++i)
             listed << log->ListView1->item(i)->text();
         QCOMPARE(listed, names);
-        // Per call a call bar, a callback bar and its action's bar; the frame bar on top.
+        // Per call a call bar, a callback bar and its action's bar; the frame bar on the row
+        // numbered by the nine bars before it.
         const std::vector<TGanttBar> &bars = log->Chart1->Bars();
         QCOMPARE(bars.size(), size_t(3 * 3 + 1));
         for (int call = 0; call < 3; ++call)
             for (int k = 0; k < 3; ++k)
                 QCOMPARE(bars[size_t(call * 3 + k)].row, 3 - call);
-        QCOMPARE(bars.back().row, 4);
+        QCOMPARE(bars.back().row, 9);
 
         // No log of the log: its own info button names the product, the diagnostics option
         // says it is already there.

@@ -1,13 +1,18 @@
 #include "app/StartUp.h"
 #include "datasnap/RestErrors.h"
+#include "framework/GuiThread.h"
 #include "services/DeviceIdentity.h"
 #include "services/IniFile.h"
 #include "services/TempAppFolder.h"
 #include "support/TestCertificate.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTest>
+#include <QTimer>
 
 class tst_StartUp : public QObject
 {
@@ -72,6 +77,36 @@ private Q_SLOTS:
         const EDSRestProtocolError notFound(404, "Not Found", "{\"error\":\"x\"}");
         QCOMPARE(ApplicationErrorText(notFound), notFound.Message());
         QCOMPARE(ApplicationErrorText(Exception("Kein Netz")), QStringLiteral("Kein Netz"));
+    }
+
+    // An error that reached the top of the GUI thread is logged and shown in the plain box,
+    // whose OK a finger can hit.
+    void theErrorDisplayLogsAndOffersAFingerSizedOK()
+    {
+        QStringList lines;
+        static QStringList *captured = nullptr;
+        captured = &lines;
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &m) {
+            if (QByteArrayView(context.category) == "velkora.consolelog")
+                captured->append(m);
+        });
+        QString shown;
+        QSize ok;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            shown = box->text();
+            ok = box->button(QMessageBox::Ok)->size();
+            box->accept();
+        });
+        InitOnException();
+        GuiThread::HandleApplicationException(Exception(QStringLiteral("Beleg gesperrt")));
+        qInstallMessageHandler(nullptr);
+        QCOMPARE(shown, QStringLiteral("Beleg gesperrt"));
+        QVERIFY2(ok.height() >= 48 && ok.width() >= 48,
+                 qPrintable(QStringLiteral("%1x%2").arg(ok.width()).arg(ok.height())));
+        QVERIFY(lines.join('|').contains(QLatin1String(") Fehleranzeige: Beleg gesperrt")));
     }
 
     // A certificate named in "Settings.ini" is trusted besides the system's; a name that leads

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
@@ -16,6 +17,46 @@
 #include <QVBoxLayout>
 
 #include <zlib.h>
+
+namespace {
+
+QStringList gConsoleLines;
+
+void CaptureConsoleLog(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (QByteArrayView(context.category) == "velkora.consolelog")
+        gConsoleLines << message;
+}
+
+} // namespace
+
+// A screen of an area: a base below it and a label of its own.
+class TMiddleFr : public TVelkoraFr
+{
+    Q_OBJECT
+
+public:
+    using TVelkoraFr::TVelkoraFr;
+};
+class TKundenKarteFr : public TMiddleFr
+{
+    Q_OBJECT
+
+public:
+    explicit TKundenKarteFr(QWidget *owner = nullptr)
+        : TMiddleFr(owner)
+    {
+        new QLabel(QStringLiteral("Kunde"), this);
+    }
+};
+// A screen without controls of its own, which a user has seen.
+class TLeerFr : public TMiddleFr
+{
+    Q_OBJECT
+
+public:
+    using TMiddleFr::TMiddleFr;
+};
 
 class tst_VelkoraFr : public QObject
 {
@@ -94,6 +135,24 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(TVelkoraFr::GetSharedFilePath("gross.pdf")));
         THelperStrings::SetMaxInflatedSize(512LL * 1024 * 1024);
         TVelkoraFr::SetDocumentsFolderForTesting(QString());
+    }
+
+    // The debug log names the screen that goes, not its base class.
+    void destroyLogNamesTheScreensClass()
+    {
+        ScreenWorld world;
+        gConsoleLines.clear();
+        qInstallMessageHandler(CaptureConsoleLog);
+        delete new TKundenKarteFr;
+        auto *shown = new TLeerFr;
+        shown->show();
+        delete shown;
+        qInstallMessageHandler(nullptr);
+        QVERIFY2(gConsoleLines.join('|').contains(QLatin1String(") TKundenKarteFrdestroy")),
+                 qPrintable(gConsoleLines.join('|')));
+        QVERIFY(gConsoleLines.join('|').contains(QLatin1String(") TLeerFrdestroy")));
+        QVERIFY(!gConsoleLines.join('|').contains(QLatin1String("TVelkoraFrdestroy")));
+        QVERIFY(!gConsoleLines.join('|').contains(QLatin1String("TMiddleFrdestroy")));
     }
 
     void confirmedCloseCallsTheContinuation()
