@@ -1,8 +1,8 @@
 #include "app/frames/FramesRegistration.h"
 #include "app/frames/NotificationsFr.h"
 #include "app/frames/PDFViewerFr.h"
+#include "app/shell/MainFormWorld.h"
 #include "gui/framework/ScreenRegistry.h"
-#include "gui/framework/ShellWorld.h"
 
 #include <QDir>
 #include <QListWidget>
