@@ -199,8 +199,12 @@ QByteArray IniFile::NewLineEnd() const
 void IniFile::AppendLine(QByteArray raw)
 {
     const QByteArray end = NewLineEnd();
-    if (!flines.empty() && !EndsLine(flines.back().end))
-        flines.back().end = end;
+    if (!flines.empty() && !EndsLine(flines.back().end)) {
+        // A last line that ends in a lone CR keeps it: the reader takes a CR before "\n" as part
+        // of the line end, so only "\r\n" leaves that line's text as it was.
+        Line &last = flines.back();
+        last.end = last.end.isEmpty() ? end : last.end + '\n';
+    }
     flines.push_back(ParseLine(std::move(raw), end));
 }
 

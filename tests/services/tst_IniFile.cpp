@@ -79,7 +79,13 @@ private Q_SLOTS:
                 << QByteArray("[a]\nx=1\r") << "write"
                 << "a"
                 << "y"
-                << "2" << QByteArray("[a]\nx=1\ny=2\n");
+                << "2" << QByteArray("[a]\nx=1\r\ny=2\n");
+        // A value that ends in a CR before that lone CR keeps it.
+        QTest::newRow("new key after a last value ending in a CR")
+                << QByteArray("[a]\nx=1\r\r") << "write"
+                << "a"
+                << "y"
+                << "2" << QByteArray("[a]\nx=1\r\r\ny=2\n");
         QTest::newRow("replace in a section with blanks around its name")
                 << QByteArray("[ alt ]\npassword=x\n") << "write"
                 << " alt "
