@@ -122,6 +122,10 @@ TSecretState &Secrets()
 // The stored form of a value: passwords encrypted, an empty password stays empty.
 void StoreValue(IniFile &ini, const QString &profile, const QString &key, const QString &value)
 {
+    // The file and the sealed form hold UTF-8: a text with a lone surrogate half (a malformed
+    // discovery answer, say) would come back changed, so it is refused instead of stored.
+    if (!value.isValidUtf16())
+        throw Exception(QStringLiteral("Der Wert von \"%1\" ist kein gültiger Text.").arg(key));
     if (!IsPasswordKey(key) || value.isEmpty()) {
         if (IsPasswordKey(key))
             Secrets().memory.erase(TSecretState::MemoryKey(profile, key));
