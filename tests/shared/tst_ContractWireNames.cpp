@@ -70,7 +70,9 @@ void tst_ContractWireNames::initTestCase()
     for (const QString &file : files) {
         QFile f(dir.filePath(file));
         QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
-        const QString unit = QFileInfo(file).completeBaseName();
+        // A fixture is named after its contract unit's header; on the wire a class name is
+        // qualified by the unit's name, which ends in "U".
+        const QString unit = QFileInfo(file).completeBaseName() + QLatin1Char('U');
         funits << unit;
         while (!f.atEnd()) {
             const QString line = QString::fromUtf8(f.readLine()).trimmed();
