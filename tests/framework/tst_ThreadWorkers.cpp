@@ -208,20 +208,23 @@ private Q_SLOTS:
         for (const QString &name : names) {
             release[name] = std::make_unique<std::latch>(1);
             owner[name] = std::make_unique<QObject>();
+            // The work holds its own latch: the map is still growing on this thread while the
+            // first works already run.
+            std::latch *gate = release[name].get();
             farm.farmer.DoWork(
                     owner[name].get(),
-                    [&, name] {
+                    [&, name, gate] {
                         {
                             std::lock_guard guard(mutex);
                             threadOf[name] = std::this_thread::get_id();
                         }
                         allRunning.count_down();
-                        release[name]->wait();
+                        gate->wait();
                     },
                     name, false);
         }
         allRunning.wait();
-        for (const QString &name : {"c", "b", "a"}) {
+        for (const QString name : {"c", "b", "a"}) {
             release[name]->count_down();
             // The worker is back in the idle queue once its work no longer counts as running.
             QVERIFY(WaitUntil([&] { return !farm.farmer.OwnedActionRunning(owner[name].get()); }));
