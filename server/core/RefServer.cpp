@@ -121,6 +121,7 @@ ServerState::ServerState(ServerOptions opts)
     RegisterArtikelMethods(registry);
     RegisterSearchArtikelMethods(registry);
     RegisterSearchKundeMethods(registry);
+    RegisterSearchFabrikatMethods(registry);
     RegisterGBereichMethods(registry);
     RegisterInventurMethods(registry);
     RegisterVerkaufKarteiMethods(registry);

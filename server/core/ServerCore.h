@@ -182,6 +182,7 @@ void RegisterArtikelMethods(MethodRegistry &registry);
 // Search, product groups, stock-taking, sales card index.
 void RegisterSearchArtikelMethods(MethodRegistry &registry);
 void RegisterSearchKundeMethods(MethodRegistry &registry);
+void RegisterSearchFabrikatMethods(MethodRegistry &registry);
 void RegisterGBereichMethods(MethodRegistry &registry);
 void RegisterInventurMethods(MethodRegistry &registry);
 void RegisterVerkaufKarteiMethods(MethodRegistry &registry);
