@@ -10,6 +10,7 @@
 #include "datasnap/RestErrors.h"
 #include "framework/GuiThread.h"
 #include "framework/HelperDebug.h"
+#include "gui/blocks/GridSettingsDM.h"
 #include "gui/framework/DefaultFont.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
@@ -160,6 +161,7 @@ TAppModules::TAppModules()
     }
     // Goods issue, customer card index, app tethering, logistics, grid column, appointment
     // settings: their areas create them here, in this order, once they exist.
+    fGridSettingsDM = std::make_unique<TGridSettingsDM>();
     fSourcesDM = std::make_unique<TSourcesDM>();
     fWebServiceDM = std::make_unique<TWebServiceDM>();
     fThreadDM = std::make_unique<TThreadDM>();
@@ -187,6 +189,7 @@ TAppModules::~TAppModules()
     fThreadDM.reset();
     fWebServiceDM.reset();
     fSourcesDM.reset();
+    fGridSettingsDM.reset();
     fSettingsDM.reset();
     fStyleBookDM.reset();
 }
