@@ -2,6 +2,7 @@
 
 #include "gui/framework/Style.h"
 
+#include <QDateEdit>
 #include <QPushButton>
 
 namespace BlocksStyle {
@@ -47,6 +48,15 @@ QPushButton *Cell(const QString &text, QWidget *parent)
     b->setStyleSheet(Style::ButtonStyleSheet());
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return b;
+}
+
+QDateEdit *DateEdit(QWidget *parent)
+{
+    auto *e = new QDateEdit(parent);
+    e->setCalendarPopup(true);
+    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    e->setMinimumHeight(Style::Metrics().touchTarget);
+    return e;
 }
 
 void Paint(QAbstractButton *button, const QColor &fill)

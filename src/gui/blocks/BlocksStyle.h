@@ -4,6 +4,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QDateEdit;
 class QPushButton;
 class QWidget;
 
@@ -27,6 +28,8 @@ QColor ValueText();
 
 // A finger-sized button in the program's look.
 QPushButton *Cell(const QString &text, QWidget *parent);
+// A finger-sized date edit showing "dd.MM.yyyy" with its calendar popup.
+QDateEdit *DateEdit(QWidget *parent);
 // Paints a button with a fill and text that reads on it; an invalid colour gives the look's
 // plain button back.
 void Paint(QAbstractButton *button, const QColor &fill);

@@ -14,17 +14,6 @@
 
 using namespace CustomPeriodSelector;
 
-namespace {
-QDateEdit *DateEdit(QWidget *parent)
-{
-    auto *e = new QDateEdit(parent);
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    e->setMinimumHeight(Style::Metrics().touchTarget);
-    return e;
-}
-} // namespace
-
 TCustomPeriodSelectorFr::TCustomPeriodSelectorFr(QWidget *owner)
     : TVelkoraFr(owner)
 {
@@ -34,8 +23,8 @@ TCustomPeriodSelectorFr::TCustomPeriodSelectorFr(QWidget *owner)
 
     auto *top = new QHBoxLayout;
     rctVon = BlocksStyle::Cell(QStringLiteral("Von"), this);
-    dateVon = DateEdit(this);
-    dateBis = DateEdit(this);
+    dateVon = BlocksStyle::DateEdit(this);
+    dateBis = BlocksStyle::DateEdit(this);
     rctBis = BlocksStyle::Cell(QStringLiteral("Bis"), this);
     top->addWidget(rctVon, 1);
     top->addWidget(dateVon, 2);

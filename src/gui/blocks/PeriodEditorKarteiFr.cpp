@@ -38,10 +38,7 @@ TPeriodEditorKarteiFr::TPeriodEditorKarteiFr(QWidget *owner)
     // "Manuell" holds the free date edit; the cell is the edit's frame.
     RCManuell = BlocksStyle::Cell(QString(), this);
     auto *manual = new QGridLayout(RCManuell);
-    DateEdit1 = new QDateEdit(RCManuell);
-    DateEdit1->setCalendarPopup(true);
-    DateEdit1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DateEdit1->setMinimumHeight(Style::Metrics().touchTarget);
+    DateEdit1 = BlocksStyle::DateEdit(RCManuell);
     DateEdit1->hide();
     manual->addWidget(DateEdit1, 0, 0, Qt::AlignCenter);
     RCBack = BlocksStyle::Cell(QStringLiteral("Zurück"), this);

@@ -12,17 +12,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-namespace {
-QDateEdit *DateEdit(QWidget *parent)
-{
-    auto *e = new QDateEdit(parent);
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    e->setMinimumHeight(Style::Metrics().touchTarget);
-    return e;
-}
-} // namespace
-
 TPeriodSelectorFr::TPeriodSelectorFr(QWidget *owner)
     : QWidget(owner)
 {
@@ -61,9 +50,9 @@ TPeriodSelectorFr::TPeriodSelectorFr(QWidget *owner)
                 [this, m] { ShowPeriod(PeriodRules::Month(CalFromYear(), m + 1)); });
     }
     LVon = new QLabel(QStringLiteral("Von"), this);
-    CalFrom = DateEdit(this);
+    CalFrom = BlocksStyle::DateEdit(this);
     LBis = new QLabel(QStringLiteral("Bis"), this);
-    CalTo = DateEdit(this);
+    CalTo = BlocksStyle::DateEdit(this);
     grid->addWidget(LVon, 6, 0);
     grid->addWidget(CalFrom, 6, 1, 1, 5);
     grid->addWidget(LBis, 7, 0);

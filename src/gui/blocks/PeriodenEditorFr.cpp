@@ -25,14 +25,6 @@ QComboBox *Combo(QWidget *parent)
     return c;
 }
 
-QDateEdit *DateEdit(QWidget *parent)
-{
-    auto *e = new QDateEdit(parent);
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    e->setMinimumHeight(Style::Metrics().touchTarget);
-    return e;
-}
 } // namespace
 
 TPeriodenEditorFr::TPeriodenEditorFr(QWidget *owner)
@@ -95,9 +87,9 @@ TPeriodenEditorFr::TPeriodenEditorFr(QWidget *owner)
     }
 
     auto *von = new QLabel(QStringLiteral("Von"), this);
-    dateVon = DateEdit(this);
+    dateVon = BlocksStyle::DateEdit(this);
     auto *bis = new QLabel(QStringLiteral("Bis"), this);
-    dateBis = DateEdit(this);
+    dateBis = BlocksStyle::DateEdit(this);
     rectCurrentDayOfMonth = BlocksStyle::Cell(QStringLiteral("Tag"), this);
     rectTodayBis = BlocksStyle::Cell(QStringLiteral("Heute"), this);
     place(von, 6, 0, 1);
