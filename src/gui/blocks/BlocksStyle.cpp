@@ -45,6 +45,8 @@ QPushButton *Cell(const QString &text, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
     b->setMinimumHeight(Style::Metrics().touchTarget);
+    // Grids of cells fill the width; on a tall tablet they stop growing at a comfortable size.
+    b->setMaximumHeight(2 * Style::Metrics().touchTarget);
     b->setStyleSheet(Style::ButtonStyleSheet());
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return b;

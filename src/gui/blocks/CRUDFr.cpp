@@ -26,14 +26,14 @@ namespace {
 // The style names of the edits in both looks.
 constexpr auto kStyleLookup = "styleLookup";
 
-QPushButton *ToolButton(int imageIndex, const QString &fallback, QWidget *parent)
+QPushButton *ToolButton(const QString &imageName, const QString &fallback, QWidget *parent)
 {
     auto *b = new QPushButton(parent);
     const int side = Style::Metrics().touchTarget;
     b->setMinimumSize(side, side);
     b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     b->setStyleSheet(Style::HeaderButtonStyleSheet());
-    const QPixmap icon = SourcesDM ? SourcesDM->GetSourceBitmap(imageIndex) : QPixmap();
+    const QPixmap icon = SourcesDM ? SourcesDM->GetSourceBitmap(imageName) : QPixmap();
     if (icon.isNull()) {
         b->setText(fallback);
     } else {
@@ -94,10 +94,11 @@ TCRUDFr::TCRUDFr(QWidget *owner)
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(4);
     bar->addStretch(1);
-    btnNew = ToolButton(148, QStringLiteral("Neu"), ToolBar1);
-    btnEdit = ToolButton(164, QStringLiteral("Bearbeiten"), ToolBar1);
-    btnCancel = ToolButton(136, QStringLiteral("Abbrechen"), ToolBar1);
-    btnApply = ToolButton(140, QStringLiteral("Speichern"), ToolBar1);
+    btnNew = ToolButton(QStringLiteral("add 64x64"), QStringLiteral("Neu"), ToolBar1);
+    btnEdit = ToolButton(QStringLiteral("pencil 64x64"), QStringLiteral("Bearbeiten"), ToolBar1);
+    btnCancel = ToolButton(QStringLiteral("delete 64x64"), QStringLiteral("Abbrechen"), ToolBar1);
+    btnApply = ToolButton(QStringLiteral("floppy_disk 64x64"), QStringLiteral("Speichern"),
+                          ToolBar1);
     for (QPushButton *b : {btnNew, btnEdit, btnCancel, btnApply})
         bar->addWidget(b);
     column->addWidget(ToolBar1);

@@ -88,7 +88,7 @@ TCustomPeriodSelectorFr::TCustomPeriodSelectorFr(QWidget *owner)
         tab->layout()->setContentsMargins(0, 0, 0, 0);
         TabControl1->addWidget(tab);
     }
-    column->addWidget(TabControl1, 1);
+    column->addWidget(TabControl1);
 
     auto *bottom = new QHBoxLayout;
     rctDay31 = BlocksStyle::Cell(QStringLiteral("31"), this);
@@ -104,6 +104,7 @@ TCustomPeriodSelectorFr::TCustomPeriodSelectorFr(QWidget *owner)
         bottom->addWidget(b, 1);
     bottom->addWidget(rctOK, 2);
     column->addLayout(bottom);
+    column->addStretch(1);
 
     connect(rctVon, &QPushButton::clicked, this, [this] { ChangeDateType(TDateType::dtVon); });
     connect(rctBis, &QPushButton::clicked, this, [this] { ChangeDateType(TDateType::dtBis); });

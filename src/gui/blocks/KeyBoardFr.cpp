@@ -126,6 +126,10 @@ TCustomKBArtikelFr::TTile TCustomKBArtikelFr::MakeTile(const QString &caption, c
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(l);
     }
+    // Captions are small, so "Bestellanf" fits a phone's narrow tile.
+    QFont small = tile.caption->font();
+    small.setPixelSize(11);
+    tile.caption->setFont(small);
     QFont bold = tile.value->font();
     bold.setBold(true);
     tile.value->setFont(bold);
@@ -238,7 +242,8 @@ TNumberPickerFr::TNumberPickerFr(QWidget *owner)
     column->addLayout(buttons);
     fPad = new TCustomKeyBoardFr(this);
     fPad->DropSecondColumn();
-    column->addWidget(fPad, 1);
+    column->addWidget(fPad);
+    column->addStretch(1);
 
     connect(BApply, &QPushButton::clicked, this, &TNumberPickerFr::ApplyClick);
     connect(Edit1, &QLineEdit::returnPressed, this, &TNumberPickerFr::ApplyClick);

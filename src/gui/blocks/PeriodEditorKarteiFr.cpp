@@ -44,6 +44,7 @@ TPeriodEditorKarteiFr::TPeriodEditorKarteiFr(QWidget *owner)
     RCBack = BlocksStyle::Cell(QStringLiteral("Zurück"), this);
     grid->addWidget(RCManuell, 6, 0, 1, 2);
     grid->addWidget(RCBack, 6, 2);
+    grid->setRowStretch(7, 1);
 
     connect(RCVon, &QPushButton::clicked, this, [this] { Activate(TDateType::von); });
     connect(RCBis, &QPushButton::clicked, this, [this] { Activate(TDateType::bis); });

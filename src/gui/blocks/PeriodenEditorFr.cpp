@@ -111,6 +111,7 @@ TPeriodenEditorFr::TPeriodenEditorFr(QWidget *owner)
     place(comboDW, 7, 3, 3);
     place(btnDW, 7, 6, 2);
     place(btnOK, 7, 8, 4);
+    grid->setRowStretch(8, 1);
 
     connect(btnLastDay, &QPushButton::clicked, this,
             [this] { Change([](auto &s) { s.MoveDay(-1); }); });

@@ -245,6 +245,23 @@ private Q_SLOTS:
         QCOMPARE(pad->btnVM7.value->text(), QStringLiteral("3"));
         popup->Close();
     }
+
+    void looksAtPhoneWidth()
+    {
+        BlocksWorld world(400, 800);
+        auto figures = ArticleFigures(0, 6, true);
+        auto *popup = new TEditPopupBestellungF(&world.mainForm);
+        popup->InitButtonValue(figures.get());
+        popup->Show();
+        GrabIfAsked(&world.mainForm, QStringLiteral("order-quantity-popup-phone"));
+        for (QPushButton *b : popup->findChildren<QPushButton *>())
+            QVERIFY2(b->height() >= Style::Metrics().touchTarget, qPrintable(b->text()));
+        popup->Close();
+        auto *picker = new TNumberPickerFr;
+        world.Place(picker);
+        picker->Init(QStringLiteral("Anzahl"), QStringLiteral("1"));
+        GrabIfAsked(&world.mainForm, QStringLiteral("number-picker-phone"));
+    }
 };
 
 QTEST_MAIN(tst_EditPopups)

@@ -262,6 +262,20 @@ private Q_SLOTS:
         QCOMPARE(fr->name->y(), nameTop);
     }
 
+    void looksAtPhoneWidth()
+    {
+        BlocksWorld world(400, 800);
+        auto *fr = new TestRecordFr;
+        world.Place(fr);
+        fr->SetEnableDeleteButton(true);
+        fr->btnEdit->click();
+        QCOMPARE(fr->plz->EditLeftMargin(), 100);
+        GrabIfAsked(&world.mainForm, QStringLiteral("crud-editing-phone"));
+        for (QPushButton *b : fr->findChildren<QPushButton *>())
+            if (b->isVisible())
+                QVERIFY2(b->height() >= Style::Metrics().touchTarget, qPrintable(b->text()));
+    }
+
     void accordionHeights()
     {
         BlocksWorld world;
