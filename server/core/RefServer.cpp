@@ -127,6 +127,7 @@ ServerState::ServerState(ServerOptions opts)
     RegisterVerkaufKarteiMethods(registry);
     RegisterLogistikMethods(registry);
     RegisterFileMethods(registry);
+    RegisterKundeMethods(registry);
 }
 
 void ServerState::SweepSessions(std::chrono::steady_clock::time_point now)
@@ -679,6 +680,12 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
             throw ServerError(500, QStringLiteral("Client Arbplatz <> Server Arbplatz!"));
         method->handler(call);
         x.log[QStringLiteral("ran")] = true;
+        if (!call.Notes().empty()) {
+            QJsonArray notes;
+            for (const QString &note : call.Notes())
+                notes.append(note);
+            x.log[QStringLiteral("notes")] = notes;
+        }
         Answer(x, 200, ResultBody(*method, call));
         finish(200);
         if (const std::optional<Fault> fault

@@ -143,6 +143,10 @@ public:
     ServerState &State() { return fstate; }
     const ServerMethod &Method() const { return fmethod; }
 
+    // A remark for the request log ("notes"), such as the inputs a handler ignored.
+    void Note(const QString &text) { fnotes.push_back(text); }
+    const std::vector<QString> &Notes() const { return fnotes; }
+
     // Filled by the dispatcher.
     std::vector<QVariant> inputs; // per parameter index; QByteArray for JSON
     std::vector<QVariant> outputs;
@@ -153,6 +157,7 @@ private:
     const QVariant &Input(const char *name) const;
 
     const ServerMethod &fmethod;
+    std::vector<QString> fnotes;
     Session &fsession;
     ServerState &fstate;
 };
@@ -188,6 +193,7 @@ void RegisterInventurMethods(MethodRegistry &registry);
 void RegisterVerkaufKarteiMethods(MethodRegistry &registry);
 void RegisterLogistikMethods(MethodRegistry &registry);
 void RegisterFileMethods(MethodRegistry &registry);
+void RegisterKundeMethods(MethodRegistry &registry);
 
 // Shared by the handlers: the session must have a logged-on user.
 void RequireUser(ServerCall &call);

@@ -83,6 +83,10 @@ const std::vector<Exception> &Exceptions()
              "only waits on the server; the time-out tests repeat it"},
             {"TTestMethods", "LoginAndSearch", Effect::ReadsOnly,
              "a test method that checks credentials inside its own call and then only searches"},
+            {"TKundeMethodsDM", "KundeAnlagen", Effect::Changes,
+             "creates a customer: \"Anlagen\" is the server's spelling of \"anlegen\""},
+            {"TKundeMethodsDM", "KundeAnlagenDS", Effect::Changes,
+             "creates a customer: \"Anlagen\" is the server's spelling of \"anlegen\""},
             {"TTestMethods", "ArtilleryTest", Effect::Changes,
              "a test method the program never calls; what the server does with the object is "
              "not known, so it is never repeated"},
