@@ -186,6 +186,8 @@ void RegisterGBereichMethods(MethodRegistry &registry);
 void RegisterInventurMethods(MethodRegistry &registry);
 void RegisterVerkaufKarteiMethods(MethodRegistry &registry);
 void RegisterLogistikMethods(MethodRegistry &registry);
+// Sales documents: pricing, saving, cancelling, the views and the printout.
+void RegisterVerkaufMethods(MethodRegistry &registry);
 
 // Shared by the handlers: the session must have a logged-on user.
 void RequireUser(ServerCall &call);
