@@ -194,6 +194,8 @@ void RegisterVerkaufKarteiMethods(MethodRegistry &registry);
 void RegisterLogistikMethods(MethodRegistry &registry);
 void RegisterFileMethods(MethodRegistry &registry);
 void RegisterKundeMethods(MethodRegistry &registry);
+// Sales documents: pricing, saving, cancelling, the views and the printout.
+void RegisterVerkaufMethods(MethodRegistry &registry);
 
 // Shared by the handlers: the session must have a logged-on user.
 void RequireUser(ServerCall &call);

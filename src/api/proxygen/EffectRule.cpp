@@ -90,6 +90,20 @@ const std::vector<Exception> &Exceptions()
             {"TTestMethods", "ArtilleryTest", Effect::Changes,
              "a test method the program never calls; what the server does with the object is "
              "not known, so it is never repeated"},
+            {"TVerkaufMethodsDM", "BelegStornieren", Effect::Changes,
+             "writes the cancellation document; its result is that document's number"},
+            {"TVerkaufMethodsDM", "KasseAbmelden", Effect::Changes,
+             "logs the till off; the result only says whether that worked"},
+            {"TVerkaufMethodsDM", "GutscheinErstellen", Effect::Changes,
+             "creates a voucher (German \"erstellen\"); its result is the voucher's number"},
+            {"TVerkaufMethodsDM", "BonDruckEpson", Effect::Changes,
+             "prints a receipt (German \"Druck\"); a repeat would print it twice"},
+            {"TVerkaufMethodsDM", "GutscheinBonDruckEpson", Effect::Changes,
+             "prints a voucher receipt (German \"Druck\"); a repeat would print it twice"},
+            {"TVerkaufMethodsDM", "Print2Printer", Effect::Changes,
+             "sends the document to the printer; a repeat would print it twice"},
+            {"TVerkaufMethodsDM", "CommerzFinBegin", Effect::Changes,
+             "registers the start of a credit application; the result is not used"},
     };
     return all;
 }
