@@ -144,6 +144,7 @@ public:
     const ServerMethod &Method() const { return fmethod; }
 
     // Filled by the dispatcher.
+    QString workplaceHeader;      // "arbeitplatznrheader" as sent; empty when absent
     std::vector<QVariant> inputs; // per parameter index; QByteArray for JSON
     std::vector<QVariant> outputs;
     std::vector<TableResult> tables;
@@ -163,6 +164,7 @@ class MethodRegistry
 public:
     void Add(ServerMethod method) { fmethods.push_back(std::move(method)); }
     const ServerMethod *Find(const QString &serverClass, const QString &name) const;
+    const std::vector<ServerMethod> &All() const { return fmethods; }
 
 private:
     std::vector<ServerMethod> fmethods;

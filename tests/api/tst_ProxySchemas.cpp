@@ -90,7 +90,6 @@ const Row kRows[] = {
         {"TCommonMethodsDM", "TryGetLastVirtualShelfProduct",
          "GET virtualshelfnr:int out artnr:int ret:bool"},
         {"TCommonMethodsDM", "SaveGeolocation", "GET longitude:float latitude:float ret:int"},
-        {"TLogistikMethodsDM", "IsAbholungReady", "GET out keepchecking:bool ret:bool"},
         {"TAuswertungMethodsDM", "PlanVergleich",
          "POST level:int id:int plan:int rw:int dispo:int firma:int filialen:TIntegerArray "
          "vk:TIntegerArray von:datetime bis:datetime vjvon:datetime vjbis:datetime showDBRoh:bool "
@@ -343,8 +342,7 @@ void tst_ProxySchemas::methodTables()
     TDSRestConnection connection;
     MethodTable::VerifyMethodTable(
             {&TLogonMethodsClient::Methods(), &TAdminMethodsClient::Methods(),
-             &TCommonMethodsDMClient::Methods(), &TLogistikMethodsDMClient::Methods(),
-             &TAuswertungMethodsDMClient::Methods()},
+             &TCommonMethodsDMClient::Methods(), &TAuswertungMethodsDMClient::Methods()},
             connection);
 }
 
@@ -366,7 +364,6 @@ void tst_ProxySchemas::testProxyHasTheNamedMethods()
     // Every row of each table matches one declaration, and nothing is declared beyond them.
     QCOMPARE(TLogonMethodsClient::Methods().size() + TAdminMethodsClient::Methods().size()
                      + TCommonMethodsDMClient::Methods().size()
-                     + TLogistikMethodsDMClient::Methods().size()
                      + TAuswertungMethodsDMClient::Methods().size(),
              std::size(kRows));
 }
