@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 struct sqlite3;
@@ -97,3 +98,25 @@ private:
     std::mutex freadermutex;
     std::condition_variable freaderfree;
 };
+
+// Runs f in one transaction on the writer: its changes go in whole or not at all. Returns what
+// f returns.
+template<class F>
+auto InTransaction(Database &db, F f)
+{
+    std::lock_guard lock(db.Lock());
+    db.ExecScript("BEGIN");
+    try {
+        if constexpr (std::is_void_v<decltype(f())>) {
+            f();
+            db.ExecScript("COMMIT");
+        } else {
+            auto result = f();
+            db.ExecScript("COMMIT");
+            return result;
+        }
+    } catch (...) {
+        db.ExecScript("ROLLBACK");
+        throw;
+    }
+}

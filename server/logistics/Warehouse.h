@@ -63,27 +63,6 @@ QString Scan(ServerCall &c, const char *name);
 std::vector<int> IdList(ServerCall &c, const char *name);
 QByteArray IdListJson(const std::vector<int> &ids);
 
-// Runs f in one transaction on the writing connection.
-template<class F>
-auto InTransaction(Database &db, F f)
-{
-    std::lock_guard lock(db.Lock());
-    db.ExecScript("BEGIN IMMEDIATE");
-    try {
-        if constexpr (std::is_void_v<decltype(f())>) {
-            f();
-            db.ExecScript("COMMIT");
-        } else {
-            auto result = f();
-            db.ExecScript("COMMIT");
-            return result;
-        }
-    } catch (...) {
-        db.ExecScript("ROLLBACK");
-        throw;
-    }
-}
-
 // The areas the workplace's vehicle was logged on with; empty when no vehicle is logged on.
 std::vector<int> VehicleAreas(Database &db, int arbplz);
 

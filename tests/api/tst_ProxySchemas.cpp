@@ -90,6 +90,7 @@ const Row kRows[] = {
         {"TCommonMethodsDM", "TryGetLastVirtualShelfProduct",
          "GET virtualshelfnr:int out artnr:int ret:bool"},
         {"TCommonMethodsDM", "SaveGeolocation", "GET longitude:float latitude:float ret:int"},
+        {"TCommonMethodsDM", "GetFilialenLager", "GET ret:table"},
         {"TAuswertungMethodsDM", "PlanVergleich",
          "POST level:int id:int plan:int rw:int dispo:int firma:int filialen:TIntegerArray "
          "vk:TIntegerArray von:datetime bis:datetime vjvon:datetime vjbis:datetime showDBRoh:bool "
