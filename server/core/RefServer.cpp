@@ -740,6 +740,7 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
         const QString arbplz = Header(req, "arbeitplatznrheader");
         if (!arbplz.isEmpty() && session->arbplz != 0 && arbplz.toInt() != session->arbplz)
             throw ServerError(500, QStringLiteral("Client Arbplatz <> Server Arbplatz!"));
+        call.workplaceHeader = arbplz;
         method->handler(call);
         x.log[QStringLiteral("ran")] = true;
         if (!call.Notes().empty()) {
@@ -796,6 +797,22 @@ void HandleControl(ServerState &state, Exchange &x, const QByteArray &path)
         Answer(x, 200, "{}");
     } else if (path == "/_control/sessions") {
         Answer(x, 200, QByteArray::number(state.SessionCount()));
+    } else if (path == "/_control/methods") {
+        // The method tables of one server class, so that tests compare the proxies with them.
+        const QString serverClass = QString::fromStdString(req.get_param_value("class"));
+        QJsonArray methods;
+        for (const ServerMethod &m : state.registry.All()) {
+            if (QLatin1String(m.serverClass) != serverClass)
+                continue;
+            QJsonArray params;
+            for (const ServerParam &p : m.params)
+                params.append(QJsonObject{{QStringLiteral("name"), QLatin1String(p.name)},
+                                          {QStringLiteral("dir"), int(p.dir)},
+                                          {QStringLiteral("type"), p.type}});
+            methods.append(QJsonObject{{QStringLiteral("name"), QLatin1String(m.name)},
+                                       {QStringLiteral("params"), params}});
+        }
+        Answer(x, 200, QJsonDocument(methods).toJson(QJsonDocument::Compact));
     } else {
         AnswerError(x, 404, QStringLiteral("Unbekannter Pfad"));
     }

@@ -148,6 +148,7 @@ public:
     const std::vector<QString> &Notes() const { return fnotes; }
 
     // Filled by the dispatcher.
+    QString workplaceHeader;      // "arbeitplatznrheader" as sent; empty when absent
     std::vector<QVariant> inputs; // per parameter index; QByteArray for JSON
     std::vector<QVariant> outputs;
     std::vector<TableResult> tables;
@@ -168,6 +169,7 @@ class MethodRegistry
 public:
     void Add(ServerMethod method) { fmethods.push_back(std::move(method)); }
     const ServerMethod *Find(const QString &serverClass, const QString &name) const;
+    const std::vector<ServerMethod> &All() const { return fmethods; }
 
 private:
     std::vector<ServerMethod> fmethods;
