@@ -125,6 +125,7 @@ ServerState::ServerState(ServerOptions opts)
     RegisterInventurMethods(registry);
     RegisterVerkaufKarteiMethods(registry);
     RegisterLogistikMethods(registry);
+    RegisterFileMethods(registry);
 }
 
 void ServerState::SweepSessions(std::chrono::steady_clock::time_point now)

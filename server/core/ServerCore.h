@@ -186,6 +186,7 @@ void RegisterGBereichMethods(MethodRegistry &registry);
 void RegisterInventurMethods(MethodRegistry &registry);
 void RegisterVerkaufKarteiMethods(MethodRegistry &registry);
 void RegisterLogistikMethods(MethodRegistry &registry);
+void RegisterFileMethods(MethodRegistry &registry);
 
 // Shared by the handlers: the session must have a logged-on user.
 void RequireUser(ServerCall &call);
