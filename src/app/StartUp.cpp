@@ -11,6 +11,7 @@
 #include "framework/GuiThread.h"
 #include "framework/HelperDebug.h"
 #include "gui/blocks/GridSettingsDM.h"
+#include "gui/components/CustomListItemAppearances.h"
 #include "gui/framework/DefaultFont.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
@@ -61,6 +62,8 @@ void PrepareApplication()
     // One widget style on every desktop, so the style table's colours look the same everywhere.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     DefaultFont::Install();
+    // The program's own list item appearances, selectable by name in every list view.
+    RegisterCustomListItemAppearances();
     // Dates and numbers the program formats itself (the version text's build date, amounts)
     // read as a German user expects, whatever the machine's own language.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
