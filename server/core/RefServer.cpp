@@ -126,6 +126,7 @@ ServerState::ServerState(ServerOptions opts)
     RegisterVerkaufKarteiMethods(registry);
     RegisterLogistikMethods(registry);
     RegisterVerkaufMethods(registry);
+    RegisterFileMethods(registry);
 }
 
 void ServerState::SweepSessions(std::chrono::steady_clock::time_point now)

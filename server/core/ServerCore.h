@@ -188,6 +188,7 @@ void RegisterVerkaufKarteiMethods(MethodRegistry &registry);
 void RegisterLogistikMethods(MethodRegistry &registry);
 // Sales documents: pricing, saving, cancelling, the views and the printout.
 void RegisterVerkaufMethods(MethodRegistry &registry);
+void RegisterFileMethods(MethodRegistry &registry);
 
 // Shared by the handlers: the session must have a logged-on user.
 void RequireUser(ServerCall &call);

@@ -78,21 +78,6 @@ SentTable ReadSentTable(const QByteArray &json)
     return t;
 }
 
-// Runs f in one transaction: a batch of lines goes in (or out) whole or not at all.
-template<class F>
-void InTransaction(Database &db, F f)
-{
-    std::lock_guard lock(db.Lock());
-    db.ExecScript("BEGIN");
-    try {
-        f();
-        db.ExecScript("COMMIT");
-    } catch (...) {
-        db.ExecScript("ROLLBACK");
-        throw;
-    }
-}
-
 void GetScanlisten(ServerCall &c)
 {
     TableResult t = All(c.Db(),
