@@ -121,12 +121,14 @@ ServerState::ServerState(ServerOptions opts)
     RegisterArtikelMethods(registry);
     RegisterSearchArtikelMethods(registry);
     RegisterSearchKundeMethods(registry);
+    RegisterSearchFabrikatMethods(registry);
     RegisterGBereichMethods(registry);
     RegisterInventurMethods(registry);
     RegisterVerkaufKarteiMethods(registry);
     RegisterLogistikMethods(registry);
-    RegisterVerkaufMethods(registry);
     RegisterFileMethods(registry);
+    RegisterKundeMethods(registry);
+    RegisterVerkaufMethods(registry);
 }
 
 void ServerState::SweepSessions(std::chrono::steady_clock::time_point now)
@@ -738,8 +740,15 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
         const QString arbplz = Header(req, "arbeitplatznrheader");
         if (!arbplz.isEmpty() && session->arbplz != 0 && arbplz.toInt() != session->arbplz)
             throw ServerError(500, QStringLiteral("Client Arbplatz <> Server Arbplatz!"));
+        call.workplaceHeader = arbplz;
         method->handler(call);
         x.log[QStringLiteral("ran")] = true;
+        if (!call.Notes().empty()) {
+            QJsonArray notes;
+            for (const QString &note : call.Notes())
+                notes.append(note);
+            x.log[QStringLiteral("notes")] = notes;
+        }
         Answer(x, 200, ResultBody(*method, call));
         x.log[QStringLiteral("serverMs")] = std::chrono::duration<double, std::milli>(
                                                     std::chrono::steady_clock::now() - started)
@@ -788,6 +797,22 @@ void HandleControl(ServerState &state, Exchange &x, const QByteArray &path)
         Answer(x, 200, "{}");
     } else if (path == "/_control/sessions") {
         Answer(x, 200, QByteArray::number(state.SessionCount()));
+    } else if (path == "/_control/methods") {
+        // The method tables of one server class, so that tests compare the proxies with them.
+        const QString serverClass = QString::fromStdString(req.get_param_value("class"));
+        QJsonArray methods;
+        for (const ServerMethod &m : state.registry.All()) {
+            if (QLatin1String(m.serverClass) != serverClass)
+                continue;
+            QJsonArray params;
+            for (const ServerParam &p : m.params)
+                params.append(QJsonObject{{QStringLiteral("name"), QLatin1String(p.name)},
+                                          {QStringLiteral("dir"), int(p.dir)},
+                                          {QStringLiteral("type"), p.type}});
+            methods.append(QJsonObject{{QStringLiteral("name"), QLatin1String(m.name)},
+                                       {QStringLiteral("params"), params}});
+        }
+        Answer(x, 200, QJsonDocument(methods).toJson(QJsonDocument::Compact));
     } else {
         AnswerError(x, 404, QStringLiteral("Unbekannter Pfad"));
     }
