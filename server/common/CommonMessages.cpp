@@ -87,6 +87,11 @@ void SendMail(ServerCall &c)
         attachments.push_back(
                 {Support::SafeBaseName(f.value(QStringLiteral("Name")).toString()), bytes});
     }
+    QStringList names;
+    for (const Attachment &a : attachments)
+        names << QStringLiteral("%1 (%2 Bytes)").arg(a.name).arg(a.bytes.size());
+    if (!names.isEmpty())
+        c.Note(QStringLiteral("Anhänge: ") + names.join(QStringLiteral(", ")));
     InTransaction(c.Db(), [&] {
         const qint64 nr = c.Db().Exec(
                 "INSERT INTO mail_journal (usernr, accountnr, mailto, mailcc, mailbcc, subject, "

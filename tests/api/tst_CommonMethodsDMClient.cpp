@@ -358,6 +358,9 @@ void tst_CommonMethodsDMClient::mailIsJournalledOrRefused()
                     &attachments);
     const QJsonObject sent = fserver->LogOf("SendMail").last().toObject();
     QVERIFY(sent["ran"].toBool());
+    // The server read both attachments whole, the first under its base name only.
+    QCOMPARE(sent["notes"].toArray().first().toString(),
+             QStringLiteral("Anhänge: Angebot.pdf (16 Bytes), Preise.csv (16 Bytes)"));
     QVERIFY(sent["params"].toArray()[4].toString().contains(
             "\"Strings\":[\"Guten Tag,\",\"anbei das Angebot.\"]"));
 

@@ -276,6 +276,24 @@ void tst_FileMethodsDMClient::uploadStoresThePictureAndAnswersItsId()
     QVERIFY(id.toInt(&ok) > 5 && ok); // after the sample pictures
     QCOMPARE(QByteArray::fromBase64(Api()->GetImageStream(id).toLatin1()), png);
 
+    // The customer's picture list shows one row per ticked category, or one without any.
+    if (method != QLatin1String("UploadPersonalImage")) {
+        QString images;
+        std::unique_ptr<MemTable> info, rollen;
+        if (method == QLatin1String("UploadKundeImage"))
+            fmodule->GetKundeMethodsDMClient()->Kundstamm(20005, info, images);
+        else
+            fmodule->GetKundeMethodsDMClient()->AnsprechDetail(20005, 2, rollen, images);
+        QStringList rows;
+        for (int k : categories)
+            rows << QStringLiteral("<ROW image=\"%1\" kategnr=\"%2\"/>").arg(id).arg(k);
+        if (categories.isEmpty())
+            rows << QStringLiteral("<ROW image=\"%1\"/>").arg(id);
+        QCOMPARE(images.count(QStringLiteral("image=\"%1\"").arg(id)), rows.size());
+        for (const QString &row : rows)
+            QVERIFY2(images.contains(row), qPrintable(row));
+    }
+
     const QJsonObject entry = fserver->LogOf(method).last().toObject();
     QCOMPARE(entry[QStringLiteral("target")].toString(), target);
     const QJsonArray inputs = entry[QStringLiteral("params")].toArray();
