@@ -148,6 +148,7 @@ public:
     const std::vector<QString> &Notes() const { return fnotes; }
 
     // Filled by the dispatcher.
+    QString workplaceHeader;      // "arbeitplatznrheader" as sent; empty when absent
     std::vector<QVariant> inputs; // per parameter index; QByteArray for JSON
     std::vector<QVariant> outputs;
     std::vector<TableResult> tables;
@@ -168,6 +169,7 @@ class MethodRegistry
 public:
     void Add(ServerMethod method) { fmethods.push_back(std::move(method)); }
     const ServerMethod *Find(const QString &serverClass, const QString &name) const;
+    const std::vector<ServerMethod> &All() const { return fmethods; }
 
 private:
     std::vector<ServerMethod> fmethods;
@@ -187,12 +189,15 @@ void RegisterArtikelMethods(MethodRegistry &registry);
 // Search, product groups, stock-taking, sales card index.
 void RegisterSearchArtikelMethods(MethodRegistry &registry);
 void RegisterSearchKundeMethods(MethodRegistry &registry);
+void RegisterSearchFabrikatMethods(MethodRegistry &registry);
 void RegisterGBereichMethods(MethodRegistry &registry);
 void RegisterInventurMethods(MethodRegistry &registry);
 void RegisterVerkaufKarteiMethods(MethodRegistry &registry);
 void RegisterLogistikMethods(MethodRegistry &registry);
 void RegisterFileMethods(MethodRegistry &registry);
 void RegisterKundeMethods(MethodRegistry &registry);
+// Sales documents: pricing, saving, cancelling, the views and the printout.
+void RegisterVerkaufMethods(MethodRegistry &registry);
 
 // Shared by the handlers: the session must have a logged-on user.
 void RequireUser(ServerCall &call);

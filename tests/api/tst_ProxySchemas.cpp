@@ -85,6 +85,13 @@ const Row kRows[] = {
         {"TAdminMethods", "MarkUnhealthy", "GET"},
         {"TAdminMethods", "setsessionlife", "GET lifetimems:int"},
         {"TLogistikMethodsDM", "IsAbholungReady", "GET out keepchecking:bool ret:bool"},
+        {"TCommonMethodsDM", "CommonInfo", "GET ret:TCommonInfo"},
+        {"TCommonMethodsDM", "LoginQRCodePNG",
+         "GET password:text out infomsg:text imgsize:int ret:text"},
+        {"TCommonMethodsDM", "TryGetLastVirtualShelfProduct",
+         "GET virtualshelfnr:int out artnr:int ret:bool"},
+        {"TCommonMethodsDM", "SaveGeolocation", "GET longitude:float latitude:float ret:int"},
+        {"TCommonMethodsDM", "GetFilialenLager", "GET ret:table"},
         {"TAuswertungMethodsDM", "PlanVergleich",
          "POST level:int id:int plan:int rw:int dispo:int firma:int filialen:TIntegerArray "
          "vk:TIntegerArray von:datetime bis:datetime vjvon:datetime vjbis:datetime showDBRoh:bool "
@@ -337,7 +344,8 @@ void tst_ProxySchemas::methodTables()
     TDSRestConnection connection;
     MethodTable::VerifyMethodTable(
             {&TLogonMethodsClient::Methods(), &TAdminMethodsClient::Methods(),
-             &TLogistikMethodsDMClient::Methods(), &TAuswertungMethodsDMClient::Methods()},
+             &TLogistikMethodsDMClient::Methods(), &TCommonMethodsDMClient::Methods(),
+             &TAuswertungMethodsDMClient::Methods()},
             connection);
 }
 
@@ -359,6 +367,7 @@ void tst_ProxySchemas::testProxyHasTheNamedMethods()
     // Every row of each table matches one declaration, and nothing is declared beyond them.
     QCOMPARE(TLogonMethodsClient::Methods().size() + TAdminMethodsClient::Methods().size()
                      + TLogistikMethodsDMClient::Methods().size()
+                     + TCommonMethodsDMClient::Methods().size()
                      + TAuswertungMethodsDMClient::Methods().size(),
              std::size(kRows));
 }
