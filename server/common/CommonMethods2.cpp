@@ -8,6 +8,7 @@
 #include "core/ServerCore.h"
 #include "core/Tables.h"
 #include "customers/KundeSupport.h"
+#include "sales/DocumentStore.h"
 
 #include <QLocale>
 
@@ -49,7 +50,7 @@ bool HasRight(ServerCall &c, const QString &right)
 // The same right the sales class checks before it takes a lowered price.
 void PreisInVerkaufSenkbar(ServerCall &c)
 {
-    c.Set("", HasRight(c, QString::fromLatin1(CommonSupport::kPriceLoweringRight)));
+    c.Set("", Sales::HasRight(c.Db(), c.GetSession().userNr, "Preissenkung"));
 }
 
 void UserRights(ServerCall &c)

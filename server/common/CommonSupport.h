@@ -8,9 +8,6 @@
 
 namespace CommonSupport {
 
-// The right that lets a user lower a price in sales; the sales class checks the same one.
-constexpr const char *kPriceLoweringRight = "PreisInVerkaufSenkbar";
-
 void RegisterCommonMethods2(MethodRegistry &registry);
 void RegisterCommonMessages(MethodRegistry &registry);
 

@@ -22,8 +22,8 @@ INSERT INTO globale_optionen VALUES
     (71, 2, ''), (82, 1, ''), (83, 1, ''), (84, 0, ''), (85, 1, ''), (86, 1, ''), (87, 1, ''),
     (88, 1, ''), (89, 1, ''), (100, 0, 'Velkora Handels GmbH'), (101, 0, 'info@velkora.example');
 
--- Rights that are no screen: lowering prices in sales, and the row of RightsOfUser.
-INSERT INTO benutzer_rechte (usernr, recht) VALUES (1, 'PreisInVerkaufSenkbar');
+-- The row of RightsOfUser. (Lowering prices in sales is the sales store's right
+-- "Preissenkung".)
 CREATE TABLE benutzer_rechtezeile (
     usernr             INTEGER PRIMARY KEY,
     AuswahlpflichtIMEI INTEGER NOT NULL,

@@ -201,7 +201,7 @@ void tst_CommonMethodsDMClient::optionsAndRightsPerUser_data()
     QTest::newRow("first user") << "anna"
                                 << "anna123" << true << true << true << true;
     QTest::newRow("second user") << "admin"
-                                 << "admin123" << false << false << false << true;
+                                 << "admin123" << false << true << false << true;
     QTest::newRow("store user") << "Jürgen/Lager"
                                 << "p/ss wört" << true << false << false << false;
 }
@@ -269,6 +269,11 @@ void tst_CommonMethodsDMClient::listsForFiltersAndSettings()
     bool gleit = false;
     Api()->AuslieferungEinstellungen(von, bis, dauer, gleit);
     QVERIFY(von < bis && dauer > 0 && gleit);
+    // A position reported now is in the history of the last minutes.
+    Api()->SaveGeolocation(10.1357, 54.3233);
+    auto positions = Api()->GeolocationHistory(480);
+    QVERIFY(positions->Locate("longitude", 10.1357));
+    QVERIFY(!positions->FieldByName("komplettname").AsString().isEmpty());
     // The user's two switches come back and reach the common information.
     bool list = false, run = false;
     Api()->SaveUserSettings(true, false, list, run);
