@@ -1,4 +1,5 @@
 #include "MethodTable.h"
+#include "ServerCalls.h"
 #include "api/ClientModule2.h"
 #include "datasnap/RestErrors.h"
 #include "platform/MemTable.h"
@@ -58,28 +59,12 @@ void tst_CommonMethodsDMClient::init()
 std::unique_ptr<TClientModule2> tst_CommonMethodsDMClient::LoggedOn(const QString &user,
                                                                     const QString &password)
 {
-    auto module = std::make_unique<TClientModule2>();
-    module->InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
-    int usernr = 0;
-    double auslist = 0;
-    if (!module->GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), user, password, usernr,
-                                                auslist))
-        qFatal("log-on of %s failed", qPrintable(user));
-    return module;
+    return ServerCalls::LoggedOn(*fserver, user, password);
 }
 
-// The server's "error" text of a refused call; the client forgets its session after an error,
-// so the test's module logs on again.
 QString tst_CommonMethodsDMClient::Refusal(const std::function<void()> &call)
 {
-    try {
-        call();
-    } catch (const EDSRestProtocolError &e) {
-        fmodule = LoggedOn("anna", "anna123");
-        return e.Status() == 500 ? e.Message().section(QLatin1Char('\n'), 1)
-                                 : QStringLiteral("status %1").arg(e.Status());
-    }
-    return QString();
+    return ServerCalls::Refusal(call, [&] { fmodule = LoggedOn("anna", "anna123"); });
 }
 
 // Written from the method tables of the common class, in their order.

@@ -1,4 +1,5 @@
 #include "MethodTable.h"
+#include "ServerCalls.h"
 #include "api/ClientModule2.h"
 #include "datasnap/RestErrors.h"
 #include "platform/MemTable.h"
@@ -39,7 +40,6 @@ private Q_SLOTS:
 
 private:
     TFileMethodsDMClient *Api() { return fmodule->GetFileMethodsDMClient(); }
-    void LogOn();
     QString Refusal(const std::function<void()> &call);
 
     std::unique_ptr<TRefServer> fserver;
@@ -82,32 +82,12 @@ void tst_FileMethodsDMClient::initTestCase()
 void tst_FileMethodsDMClient::init()
 {
     fserver->ClearLog();
-    fmodule = std::make_unique<TClientModule2>();
-    fmodule->InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
-    LogOn();
+    fmodule = ServerCalls::LoggedOn(*fserver);
 }
 
-void tst_FileMethodsDMClient::LogOn()
-{
-    int usernr = 0;
-    double auslist = 0;
-    QVERIFY(fmodule->GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123",
-                                                    usernr, auslist));
-}
-
-// The server's "error" text of a refused call; empty when the call went through. The client
-// forgets its session after an error, so it logs on again.
 QString tst_FileMethodsDMClient::Refusal(const std::function<void()> &call)
 {
-    try {
-        call();
-    } catch (const EDSRestProtocolError &e) {
-        LogOn();
-        if (e.Status() != 500)
-            return QStringLiteral("status %1").arg(e.Status());
-        return e.Message().section(QLatin1Char('\n'), 1);
-    }
-    return QString();
+    return ServerCalls::Refusal(call, [&] { fmodule = ServerCalls::LoggedOn(*fserver); });
 }
 
 void tst_FileMethodsDMClient::methodTable_data()

@@ -1,4 +1,5 @@
 #include "MethodTable.h"
+#include "ServerCalls.h"
 #include "api/ClientModule2.h"
 #include "datasnap/RestErrors.h"
 #include "platform/MemTable.h"
@@ -57,18 +58,14 @@ void tst_KundeMethodsDMClient::initTestCase()
 void tst_KundeMethodsDMClient::init()
 {
     fserver->ClearLog();
-    fmodule = std::make_unique<TClientModule2>();
-    fmodule->InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
     LogOn();
 }
 
 // Also after an expected error: the client then forgets its session.
 void tst_KundeMethodsDMClient::LogOn()
 {
-    int usernr = 0, liste = 0, firma = 0;
-    double auslist = 0;
-    QVERIFY(fmodule->GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123",
-                                                    usernr, auslist));
+    fmodule = ServerCalls::LoggedOn(*fserver);
+    int liste = 0, firma = 0;
     fmodule->GetLogonMethodsClient()->ChangeFilialeLager(1, 1, liste, firma);
 }
 
@@ -198,14 +195,7 @@ std::unique_ptr<MemTable> Copy(const MemTable &source)
 
 QString tst_KundeMethodsDMClient::Refusal(const std::function<void()> &call)
 {
-    try {
-        call();
-    } catch (const EDSRestProtocolError &e) {
-        LogOn();
-        return e.Status() == 500 ? e.Message().section(QLatin1Char('\n'), 1)
-                                 : QStringLiteral("status %1").arg(e.Status());
-    }
-    return QString();
+    return ServerCalls::Refusal(call, [&] { LogOn(); });
 }
 
 void tst_KundeMethodsDMClient::createdCustomerReadsBackAndEdits()
@@ -556,14 +546,17 @@ int SaveDocument(TVerkaufMethodsDMClient &api, int belegart, int kundnr, int art
 // turnover by month and year and the open items add up to what was saved.
 void tst_KundeMethodsDMClient::documentsTurnoverAndOpenItemsFollowTheSales()
 {
-    TVerkaufMethodsDMClient *sales = fmodule->GetVerkaufMethodsDMClient();
+    // Fetched anew for each call: a refused call logs on with a new module.
+    const auto sales = [&] {
+        return fmodule->GetVerkaufMethodsDMClient();
+    };
     const double march = 45719.5, april = 45752.5; // 2025-03-03, 2025-04-05
-    const int r1 = SaveDocument(*sales, 1, 20030, 4, 2, march);
-    const int r2 = SaveDocument(*sales, 1, 20030, 6, 1, april);
-    const int order = SaveDocument(*sales, 2, 20030, 1, 1, april);
+    const int r1 = SaveDocument(*sales(), 1, 20030, 4, 2, march);
+    const int r2 = SaveDocument(*sales(), 1, 20030, 6, 1, april);
+    const int order = SaveDocument(*sales(), 2, 20030, 1, 1, april);
     double invoices = 0, all = 0;
     for (int nr : {r1, r2, order}) {
-        const double summe = sales->BelegDetail(nr)->FieldByName("summe").AsFloat();
+        const double summe = sales()->BelegDetail(nr)->FieldByName("summe").AsFloat();
         all += summe;
         if (nr != order)
             invoices += summe;
@@ -618,7 +611,7 @@ void tst_KundeMethodsDMClient::documentsTurnoverAndOpenItemsFollowTheSales()
 
     // Open items: both invoices, then one paid in part.
     const TNullableDouble kasse(1000.0);
-    sales->MakeDebZahlungMore(&kasse, r1, 100.0);
+    sales()->MakeDebZahlungMore(&kasse, r1, 100.0);
     auto open = Api()->OffenePostenList2(20030, 100, 1, 4, true, more); // by rest, biggest first
     QCOMPARE(open->RecordCount(), 2);
     double rest = 0;
