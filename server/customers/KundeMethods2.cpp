@@ -384,4 +384,5 @@ void KundeSupport::RegisterKundeMethods2(MethodRegistry &r)
     add("UploadEingebundeneDokument", {{"kundnr", In, Int}, {"katnr", In, Int}, {"dateiname", In, Text}, {"bezeichnung", In, Text}, {"jsondata", In, Json}, {"", Ret, Int}}, UploadEingebundeneDokument);
     add("UploadImage", {{"kundnr", In, Int}, {"dateiname", In, Text}, {"bezeichnung", In, Text}, {"info", In, Text}, {"data", In, Json}, {"", Ret, Int}}, UploadImage);
     // clang-format on
+    RegisterKundeUmsatz(r);
 }
