@@ -180,6 +180,7 @@ void SetPallet(Database &db, Run &run, const QString &barcode)
             Refuse(QStringLiteral("Palette %1 ist keine freie Kommissionierpalette.").arg(barcode));
         // A pallet taken up again leaves the handover place with the worker.
         db.Exec("UPDATE lagerbehaelter SET lagerplatznr = NULL WHERE lagerbehaelternr = ?", {nr});
+        db.Exec("UPDATE lagerbestand SET standort = NULL WHERE lagerbehaelternr = ?", {nr});
     } else {
         if (barcode.size() > kMaxBarcodeChars)
             Refuse(QStringLiteral("Palettennummer zu lang."));
