@@ -53,8 +53,8 @@ struct Row
     const char *signature;
 };
 
-// Written from the method tables: the log-on proxy and the administration proxy, the common
-// and logistics methods the shell calls so far, and the 78 methods of the analytics class (in
+// Written from the method tables: the log-on proxy and the administration proxy, the logistics
+// method the shell calls so far, and the 78 methods of the analytics class (in
 // the order of its tables).
 const Row kRows[] = {
         {"TLogonMethods", "IsVersionEqual",
@@ -84,6 +84,7 @@ const Row kRows[] = {
         {"TAdminMethods", "AvailableDBConnectionCount", "GET ret:int"},
         {"TAdminMethods", "MarkUnhealthy", "GET"},
         {"TAdminMethods", "setsessionlife", "GET lifetimems:int"},
+        {"TLogistikMethodsDM", "IsAbholungReady", "GET out keepchecking:bool ret:bool"},
         {"TCommonMethodsDM", "CommonInfo", "GET ret:TCommonInfo"},
         {"TCommonMethodsDM", "LoginQRCodePNG",
          "GET password:text out infomsg:text imgsize:int ret:text"},
@@ -343,7 +344,8 @@ void tst_ProxySchemas::methodTables()
     TDSRestConnection connection;
     MethodTable::VerifyMethodTable(
             {&TLogonMethodsClient::Methods(), &TAdminMethodsClient::Methods(),
-             &TCommonMethodsDMClient::Methods(), &TAuswertungMethodsDMClient::Methods()},
+             &TLogistikMethodsDMClient::Methods(), &TCommonMethodsDMClient::Methods(),
+             &TAuswertungMethodsDMClient::Methods()},
             connection);
 }
 
@@ -364,6 +366,7 @@ void tst_ProxySchemas::testProxyHasTheNamedMethods()
     QCOMPARE(posts, QStringList({"UploadString", "ArtilleryTest"}));
     // Every row of each table matches one declaration, and nothing is declared beyond them.
     QCOMPARE(TLogonMethodsClient::Methods().size() + TAdminMethodsClient::Methods().size()
+                     + TLogistikMethodsDMClient::Methods().size()
                      + TCommonMethodsDMClient::Methods().size()
                      + TAuswertungMethodsDMClient::Methods().size(),
              std::size(kRows));
