@@ -84,7 +84,6 @@ const Row kRows[] = {
         {"TAdminMethods", "AvailableDBConnectionCount", "GET ret:int"},
         {"TAdminMethods", "MarkUnhealthy", "GET"},
         {"TAdminMethods", "setsessionlife", "GET lifetimems:int"},
-        {"TLogistikMethodsDM", "IsAbholungReady", "GET out keepchecking:bool ret:bool"},
         {"TCommonMethodsDM", "CommonInfo", "GET ret:TCommonInfo"},
         {"TCommonMethodsDM", "LoginQRCodePNG",
          "GET password:text out infomsg:text imgsize:int ret:text"},
@@ -344,8 +343,7 @@ void tst_ProxySchemas::methodTables()
     TDSRestConnection connection;
     MethodTable::VerifyMethodTable(
             {&TLogonMethodsClient::Methods(), &TAdminMethodsClient::Methods(),
-             &TLogistikMethodsDMClient::Methods(), &TCommonMethodsDMClient::Methods(),
-             &TAuswertungMethodsDMClient::Methods()},
+             &TCommonMethodsDMClient::Methods(), &TAuswertungMethodsDMClient::Methods()},
             connection);
 }
 
@@ -364,12 +362,16 @@ void tst_ProxySchemas::testProxyHasTheNamedMethods()
                                  "ArtikelProduktBlatt2", "ArbplatzAnlegen", "ArtilleryTest",
                                  "MakeUserException", "MakeInvalidPointerOperation"}));
     QCOMPARE(posts, QStringList({"UploadString", "ArtilleryTest"}));
-    // Every row of each table matches one declaration, and nothing is declared beyond them.
+    // Every row of each table matches one declaration, and nothing is declared beyond them. The
+    // common class has a test of its own over all its methods; its rows here are a few.
+    const auto rowsOf = [](const char *serverClass) {
+        return size_t(std::count_if(std::begin(kRows), std::end(kRows), [&](const Row &r) {
+            return qstrcmp(r.serverClass, serverClass) == 0;
+        }));
+    };
     QCOMPARE(TLogonMethodsClient::Methods().size() + TAdminMethodsClient::Methods().size()
-                     + TLogistikMethodsDMClient::Methods().size()
-                     + TCommonMethodsDMClient::Methods().size()
                      + TAuswertungMethodsDMClient::Methods().size(),
-             std::size(kRows));
+             std::size(kRows) - rowsOf("TCommonMethodsDM"));
 }
 
 QTEST_GUILESS_MAIN(tst_ProxySchemas)
