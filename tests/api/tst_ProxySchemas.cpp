@@ -355,10 +355,16 @@ void tst_ProxySchemas::testProxyHasTheNamedMethods()
                                  "ArtikelProduktBlatt2", "ArbplatzAnlegen", "ArtilleryTest",
                                  "MakeUserException", "MakeInvalidPointerOperation"}));
     QCOMPARE(posts, QStringList({"UploadString", "ArtilleryTest"}));
-    // Every row of each table matches one declaration, and nothing is declared beyond them.
+    // Every row of each table matches one declaration, and nothing is declared beyond them. The
+    // common class has a test of its own over all its methods; its rows here are a few.
+    const auto rowsOf = [](const char *serverClass) {
+        return size_t(std::count_if(std::begin(kRows), std::end(kRows), [&](const Row &r) {
+            return qstrcmp(r.serverClass, serverClass) == 0;
+        }));
+    };
     QCOMPARE(TLogonMethodsClient::Methods().size() + TAdminMethodsClient::Methods().size()
                      + TAuswertungMethodsDMClient::Methods().size(),
-             std::size(kRows));
+             std::size(kRows) - rowsOf("TCommonMethodsDM"));
 }
 
 QTEST_GUILESS_MAIN(tst_ProxySchemas)
