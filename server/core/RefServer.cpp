@@ -125,6 +125,13 @@ ServerState::ServerState(ServerOptions opts)
     RegisterInventurMethods(registry);
     RegisterVerkaufKarteiMethods(registry);
     RegisterLogistikMethods(registry);
+    RegisterTerminenMethods(registry);
+    RegisterPersonalMethods(registry);
+    RegisterAufgabenMethods(registry);
+    RegisterProjekteMethods(registry);
+    RegisterBackOfficeSearches(registry);
+    RegisterEinkaufMethods(registry);
+    RegisterMarketingMethods(registry);
 }
 
 void ServerState::SweepSessions(std::chrono::steady_clock::time_point now)

@@ -186,6 +186,14 @@ void RegisterGBereichMethods(MethodRegistry &registry);
 void RegisterInventurMethods(MethodRegistry &registry);
 void RegisterVerkaufKarteiMethods(MethodRegistry &registry);
 void RegisterLogistikMethods(MethodRegistry &registry);
+// Appointments, staff, tasks, projects, the back-office searches, purchasing.
+void RegisterTerminenMethods(MethodRegistry &registry);
+void RegisterPersonalMethods(MethodRegistry &registry);
+void RegisterAufgabenMethods(MethodRegistry &registry);
+void RegisterProjekteMethods(MethodRegistry &registry);
+void RegisterBackOfficeSearches(MethodRegistry &registry);
+void RegisterEinkaufMethods(MethodRegistry &registry);
+void RegisterMarketingMethods(MethodRegistry &registry);
 
 // Shared by the handlers: the session must have a logged-on user.
 void RequireUser(ServerCall &call);
