@@ -1,17 +1,20 @@
 #include "api/GoodsIssueRules.h"
 
+#include <algorithm>
+
 namespace GoodsIssueRules {
 
 namespace {
 
+// A document number is written in digits only: no sign, no blanks.
 std::optional<int> Integer(const QString &text)
 {
+    if (text.isEmpty()
+        || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
     bool ok = false;
     const int value = text.toInt(&ok);
-    // toInt allows blanks around the digits; a document number has none.
-    if (!ok || text.isEmpty() || text.front().isSpace() || text.back().isSpace())
-        return std::nullopt;
-    return value;
+    return ok ? std::optional<int>(value) : std::nullopt;
 }
 
 } // namespace
