@@ -97,3 +97,18 @@ private:
     std::mutex freadermutex;
     std::condition_variable freaderfree;
 };
+
+// Runs f in one transaction on the writer: its changes go in whole or not at all.
+template<class F>
+void InTransaction(Database &db, F f)
+{
+    std::lock_guard lock(db.Lock());
+    db.ExecScript("BEGIN");
+    try {
+        f();
+        db.ExecScript("COMMIT");
+    } catch (...) {
+        db.ExecScript("ROLLBACK");
+        throw;
+    }
+}

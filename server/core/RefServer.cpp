@@ -121,10 +121,12 @@ ServerState::ServerState(ServerOptions opts)
     RegisterArtikelMethods(registry);
     RegisterSearchArtikelMethods(registry);
     RegisterSearchKundeMethods(registry);
+    RegisterSearchFabrikatMethods(registry);
     RegisterGBereichMethods(registry);
     RegisterInventurMethods(registry);
     RegisterVerkaufKarteiMethods(registry);
     RegisterLogistikMethods(registry);
+    RegisterFileMethods(registry);
     RegisterTerminenMethods(registry);
     RegisterPersonalMethods(registry);
     RegisterAufgabenMethods(registry);

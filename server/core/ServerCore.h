@@ -182,10 +182,12 @@ void RegisterArtikelMethods(MethodRegistry &registry);
 // Search, product groups, stock-taking, sales card index.
 void RegisterSearchArtikelMethods(MethodRegistry &registry);
 void RegisterSearchKundeMethods(MethodRegistry &registry);
+void RegisterSearchFabrikatMethods(MethodRegistry &registry);
 void RegisterGBereichMethods(MethodRegistry &registry);
 void RegisterInventurMethods(MethodRegistry &registry);
 void RegisterVerkaufKarteiMethods(MethodRegistry &registry);
 void RegisterLogistikMethods(MethodRegistry &registry);
+void RegisterFileMethods(MethodRegistry &registry);
 // Appointments, staff, tasks, projects, the back-office searches, purchasing.
 void RegisterTerminenMethods(MethodRegistry &registry);
 void RegisterPersonalMethods(MethodRegistry &registry);

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/PasswordHash.h"
 #include "core/ServerCore.h"
+#include "core/Tables.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -148,6 +149,17 @@ void SaveGeolocation(ServerCall &c)
     c.Set("", int(nr));
 }
 
+// Every store with its branch, one row per store, in branch order: the branch pickers take each
+// branch's first row.
+void GetFilialenLager(ServerCall &c)
+{
+    using namespace Decl;
+    Support::SetRows(c, "",
+                     {{"filiale", Int}, {"filbez", Text}, {"lager", Int}, {"lagerbez", Text}},
+                     "SELECT l.filiale, f.bez, l.lager, l.bez FROM lager l JOIN filialen f ON "
+                     "f.filiale = l.filiale ORDER BY l.filiale, l.lager");
+}
+
 } // namespace
 
 void RegisterCommonMethods(MethodRegistry &r)
@@ -179,4 +191,9 @@ void RegisterCommonMethods(MethodRegistry &r)
             {"", ParamDir::Return, WireType::Int32}},
            Access::User,
            SaveGeolocation});
+    r.Add({"TCommonMethodsDM",
+           "GetFilialenLager",
+           {{"", ParamDir::Return, WireType::Table}},
+           Access::User,
+           GetFilialenLager});
 }

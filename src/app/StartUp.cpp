@@ -10,6 +10,8 @@
 #include "datasnap/RestErrors.h"
 #include "framework/GuiThread.h"
 #include "framework/HelperDebug.h"
+#include "gui/blocks/GridSettingsDM.h"
+#include "gui/components/CustomListItemAppearances.h"
 #include "gui/framework/DefaultFont.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
@@ -60,6 +62,8 @@ void PrepareApplication()
     // One widget style on every desktop, so the style table's colours look the same everywhere.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     DefaultFont::Install();
+    // The program's own list item appearances, selectable by name in every list view.
+    RegisterCustomListItemAppearances();
     // Dates and numbers the program formats itself (the version text's build date, amounts)
     // read as a German user expects, whatever the machine's own language.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -160,6 +164,7 @@ TAppModules::TAppModules()
     }
     // Goods issue, customer card index, app tethering, logistics, grid column, appointment
     // settings: their areas create them here, in this order, once they exist.
+    fGridSettingsDM = std::make_unique<TGridSettingsDM>();
     fSourcesDM = std::make_unique<TSourcesDM>();
     fWebServiceDM = std::make_unique<TWebServiceDM>();
     fThreadDM = std::make_unique<TThreadDM>();
@@ -187,6 +192,7 @@ TAppModules::~TAppModules()
     fThreadDM.reset();
     fWebServiceDM.reset();
     fSourcesDM.reset();
+    fGridSettingsDM.reset();
     fSettingsDM.reset();
     fStyleBookDM.reset();
 }

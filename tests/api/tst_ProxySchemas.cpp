@@ -90,6 +90,7 @@ const Row kRows[] = {
         {"TCommonMethodsDM", "TryGetLastVirtualShelfProduct",
          "GET virtualshelfnr:int out artnr:int ret:bool"},
         {"TCommonMethodsDM", "SaveGeolocation", "GET longitude:float latitude:float ret:int"},
+        {"TCommonMethodsDM", "GetFilialenLager", "GET ret:table"},
         {"TLogistikMethodsDM", "IsAbholungReady", "GET out keepchecking:bool ret:bool"},
         {"TAuswertungMethodsDM", "PlanVergleich",
          "POST level:int id:int plan:int rw:int dispo:int firma:int filialen:TIntegerArray "
