@@ -6,7 +6,7 @@
 #include "core/ContractOut.h"
 #include "core/Database.h"
 #include "core/FieldEditor.h"
-#include "core/SentTable.h"
+#include "core/Refusal.h"
 #include "core/ServerCore.h"
 #include "core/Tables.h"
 

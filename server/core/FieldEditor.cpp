@@ -2,7 +2,7 @@
 
 #include "core/CallInputs.h"
 #include "core/Database.h"
-#include "core/SentTable.h"
+#include "core/Refusal.h"
 #include "core/WireFormat.h"
 
 #include <QJsonArray>
@@ -134,7 +134,7 @@ std::vector<FieldAssignment> OneRowFields(const SentTable &t, std::span<const Ed
         throw ServerError(500, QStringLiteral("ProcessEdit: 1 <> %1").arg(t.rows));
     std::vector<FieldAssignment> out;
     for (const EditorField &f : table) {
-        if (!f.column || !t.Has(f.id))
+        if (!f.column || !t.Has(QLatin1String(f.id)))
             continue;
         const QJsonValue v = t.At(f.id, 0);
         const auto wrong = [&] {

@@ -6,7 +6,7 @@
 #include "core/Clock.h"
 #include "core/ContractOut.h"
 #include "core/Database.h"
-#include "core/SentTable.h"
+#include "core/Refusal.h"
 #include "core/ServerCore.h"
 #include "core/Tables.h"
 #include "purchasing/PurchasePrices.h"

@@ -93,10 +93,5 @@ INSERT INTO personal (vnr, anredenr, branrede, name, vorname, nameskuerzel, stra
 VALUES (451, 2, 'Sehr geehrte Frau Gruber', 'Gruber', 'Leni', 'LG', 'Ringstraße 4', '5020',
         'Salzburg', 'AT', 'Teilzeit 50%', 1, 45000, 2);
 
--- The staff record's pictures (Base64 JPEG files) by staff member.
-CREATE TABLE personal_bilder (
-    nr INTEGER PRIMARY KEY, vnr INTEGER NOT NULL, image TEXT NOT NULL
-);
-
 -- Who may create and edit staff records.
 INSERT INTO benutzer_rechte (usernr, recht) VALUES (1, 'PersonalBearbeiten'), (2, 'PersonalBearbeiten');

@@ -114,3 +114,14 @@ INSERT INTO termin_personal SELECT nr, 1 + (nr * 7) % 40 FROM termine;
 INSERT OR IGNORE INTO termin_personal SELECT nr, 1 + (nr * 13) % 40 FROM termine WHERE nr % 2 = 0;
 INSERT INTO termin_kunden SELECT nr, 20001 + (nr * 3) % 450 FROM termine WHERE nr % 2 = 1;
 INSERT INTO termin_lieferanten SELECT nr, 70000 + nr % 3 FROM termine WHERE kategorie = 2;
+
+-- Three appointments of customer 20001, whom the customer record's lists show.
+INSERT INTO termine (beginn, ende, bezeichnung, info, kategorie, status, anlegernr, anlagedatum)
+SELECT julianday('now', 'localtime') - 2415018.5 + d,
+       julianday('now', 'localtime') - 2415018.5 + d + 0.0833, b, i, 1, 1, 1,
+       julianday('now', 'localtime') - 2415018.5 - 30
+FROM (SELECT 'Aufmaß Küche' AS b, -20.4 AS d, 'Maße für die Arbeitsplatte nehmen' AS i
+      UNION ALL SELECT 'Lieferung Sofa', 5.6, 'Zwei Träger'
+      UNION ALL SELECT 'Beratung Fernseher', 12.4, '');
+INSERT INTO termin_kunden SELECT nr, 20001 FROM termine WHERE nr > 3 * 365;
+INSERT INTO termin_personal SELECT nr, 1 + nr % 4 FROM termine WHERE nr > 3 * 365;

@@ -5,7 +5,7 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/FieldEditor.h"
-#include "core/SentTable.h"
+#include "core/Refusal.h"
 #include "core/ServerCore.h"
 #include "core/Tables.h"
 #include "staff/RecordFiles.h"
@@ -51,7 +51,7 @@ QVariant UserVnr(ServerCall &c)
 // the row has no such column.
 std::optional<std::vector<qint64>> Assignees(ServerCall &c, const SentTable &t)
 {
-    if (!t.Has("personals"))
+    if (!t.Has(QStringLiteral("personals")))
         return std::nullopt;
     std::vector<qint64> out;
     const QJsonValue v = t.At("personals", 0);

@@ -1,10 +1,10 @@
 // TPersonalMethodsDM: the staff record, created and saved as a one-row data set, with its
 // departments, branches and pictures.
 
-#include "analytics/AuswertungSupport.h"
+#include "core/CallInputs.h"
 #include "core/Database.h"
 #include "core/FieldEditor.h"
-#include "core/SentTable.h"
+#include "core/Refusal.h"
 #include "core/ServerCore.h"
 #include "core/Tables.h"
 
@@ -127,10 +127,12 @@ void Personal(ServerCall &c)
             "WHERE p.vnr = ?",
             {vnr});
     // The pictures as the client's data-set loader reads them: a data-set packet in XML,
-    // zlib-compressed (without Qt's length prefix), as Base64 text.
-    const QString packet = ausw::DataPacket(
-            Columns({{"nr", Int}, {"image", Text}}),
-            db.Query("SELECT nr, image FROM personal_bilder WHERE vnr = ? ORDER BY nr", {vnr}));
+    // zlib-compressed (without Qt's length prefix), as Base64 text. "image" is the picture's
+    // number in the file store (TFileMethodsDM).
+    const QString packet = DataPacket(
+            Columns({{"nr", Int}, {"image", Int}}),
+            db.Query("SELECT bildnr, bildnr FROM personal_bilder WHERE vnr = ? ORDER BY bildnr",
+                     {vnr}));
     c.Set("images_ds", QString::fromLatin1(qCompress(packet.toUtf8()).mid(4).toBase64()));
 }
 

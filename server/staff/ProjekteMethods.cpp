@@ -5,7 +5,7 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/FieldEditor.h"
-#include "core/SentTable.h"
+#include "core/Refusal.h"
 #include "core/ServerCore.h"
 #include "core/Tables.h"
 #include "staff/RecordFiles.h"

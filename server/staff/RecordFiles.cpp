@@ -1,28 +1,16 @@
 #include "staff/RecordFiles.h"
 
+#include "core/CallInputs.h"
 #include "core/Clock.h"
-#include "core/SentTable.h"
+#include "core/Refusal.h"
 #include "core/Tables.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 namespace RecordFiles {
 
 using namespace Decl;
-
-namespace {
-
-QString BaseName(QString name)
-{
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-    name.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f]")));
-    return name.left(200);
-}
-
-} // namespace
 
 qint64 StoreJpeg(Database &db, const Upload &upload, const QString &base64)
 {
@@ -43,8 +31,10 @@ qint64 StoreJpeg(Database &db, const Upload &upload, const QString &base64)
                    "bezeichnung, info, extension, data, anlagedatum) "
                    "VALUES (?, ?, ?, ?, ?, ?, 'jpg', ?, ?)",
                    {QString::fromLatin1(upload.art), upload.recordnr, upload.katnr,
-                    BaseName(upload.dateiname), upload.bezeichnung, upload.info,
-                    QString::fromLatin1(bytes.toBase64()), Support::NowDay()});
+                    upload.dateiname.trimmed().isEmpty() ? QStringLiteral("bild.jpg")
+                                                         : Support::SafeBaseName(upload.dateiname),
+                    upload.bezeichnung, upload.info, QString::fromLatin1(bytes.toBase64()),
+                    Support::NowDay()});
 }
 
 QString PayloadData(const QByteArray &json)

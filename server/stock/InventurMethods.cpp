@@ -1,7 +1,7 @@
 // TInventurMethodsDM: stock-taking scan lists and the look-up of scanned codes.
 
+#include "core/CallInputs.h"
 #include "core/Database.h"
-#include "core/SentTable.h"
 #include "core/ServerCore.h"
 #include "core/Tables.h"
 #include "core/WireFormat.h"
@@ -13,9 +13,6 @@
 #include <QJsonObject>
 
 using Support::All;
-using Support::InTransaction;
-using Support::ReadSentTable;
-using Support::SentTable;
 
 namespace {
 
@@ -141,7 +138,7 @@ void SearchEAN(ServerCall &c)
 // 1) where the data set has them. A new line gets its own number; a sent "nr" is not taken.
 void insertscanlistedetail(ServerCall &c)
 {
-    const SentTable q = ReadSentTable(c.Json("q"), "q");
+    const Support::SentTable q = Support::ReadSentTable(c.Json("q"), "q");
     q.Require({"scanlistenr", "artnr"});
     InTransaction(c.Db(), [&] {
         for (qsizetype i = 0; i < q.rows; ++i) {
@@ -164,7 +161,7 @@ void insertscanlistedetail(ServerCall &c)
 // Deletes the lines named by "scanlistenr" and "nr" of every row.
 void deletefromscanlistedetail(ServerCall &c)
 {
-    const SentTable q = ReadSentTable(c.Json("q"), "q");
+    const Support::SentTable q = Support::ReadSentTable(c.Json("q"), "q");
     q.Require({"scanlistenr", "nr"});
     InTransaction(c.Db(), [&] {
         for (qsizetype i = 0; i < q.rows; ++i) {

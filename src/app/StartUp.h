@@ -14,6 +14,8 @@ class TNewLoginF;
 class TSettingsDM;
 class TSourcesDM;
 class TStyleBookDM;
+class TTestManager;
+class TTetheringDM;
 class TThreadDM;
 class TWebServiceDM;
 
@@ -81,6 +83,7 @@ public:
 private:
     std::unique_ptr<TStyleBookDM> fStyleBookDM;
     std::unique_ptr<TSettingsDM> fSettingsDM;
+    std::unique_ptr<TTetheringDM> fTetheringDM;
     std::unique_ptr<TGridSettingsDM> fGridSettingsDM;
     std::unique_ptr<TSourcesDM> fSourcesDM;
     std::unique_ptr<TWebServiceDM> fWebServiceDM;
@@ -88,5 +91,8 @@ private:
     std::unique_ptr<TDataSnapAccessDM> fDataSnapAccessDM;
     std::unique_ptr<TNewLoginF> fMainForm;
     std::unique_ptr<TClientModule2Scope> fClientModule2;
+#ifdef VELKORA_DEVELOPER_BUILD
+    std::unique_ptr<TTestManager> fTestManager;
+#endif
     std::unique_ptr<TFrReleaserDM> fFrReleaserDM;
 };
