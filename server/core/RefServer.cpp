@@ -134,6 +134,7 @@ ServerState::ServerState(ServerOptions opts)
     RegisterAufgabenMethods(registry);
     RegisterProjekteMethods(registry);
     RegisterBackOfficeSearches(registry);
+    RegisterSearchRechbuchMethods(registry);
     RegisterEinkaufMethods(registry);
     RegisterMarketingMethods(registry);
 }

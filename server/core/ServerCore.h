@@ -204,6 +204,7 @@ void RegisterPersonalMethods(MethodRegistry &registry);
 void RegisterAufgabenMethods(MethodRegistry &registry);
 void RegisterProjekteMethods(MethodRegistry &registry);
 void RegisterBackOfficeSearches(MethodRegistry &registry);
+void RegisterSearchRechbuchMethods(MethodRegistry &registry);
 void RegisterEinkaufMethods(MethodRegistry &registry);
 void RegisterMarketingMethods(MethodRegistry &registry);
 

@@ -5,6 +5,7 @@
 #include "shared/BaseDSShared.h"
 #include "shared/KriteriumAndSort.h"
 #include "shared/SearchEinkaufBuchSpecialFields.h"
+#include "shared/SearchGBuecherSpecialFields.h"
 #include "support/RefServer.h"
 
 #include <QtTest>
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void pagesHoldEveryHitOnce_data();
     void pagesHoldEveryHitOnce();
     void purchaseBookFilters();
+    void salesDocumentsInPages();
     void hintsComplete();
 
 private:
@@ -258,6 +260,52 @@ void tst_BackOfficeSearches::purchaseBookFilters()
         QFAIL("kind 11 not refused");
     } catch (const EDSRestProtocolError &error) {
         QCOMPARE(error.Status(), 400);
+    }
+}
+
+// The sales documents of one kind in a year, in pages of 200 and sorted by sum: each once, in
+// order; the query texts are not handed out.
+void tst_BackOfficeSearches::salesDocumentsInPages()
+{
+    TSearchRechbuchMethodsDMClient *r = fmodule->GetSearchRechbuchMethodsDMClient();
+    const double bis = DayNumber::FromDate(QDate::currentDate().addDays(1));
+    const double von = bis - 800;
+    TRechbuchOrderBy bySum;
+    bySum.orderbyitems.emplace_back(TRechbuchOrderByField::robsumme, false);
+    bool more = false;
+    const int all = r->SearchRechbuch(false, nullptr, 5, nullptr, nullptr, nullptr, "", "", von,
+                                      bis, &bySum, 1000, 1, more)
+                            ->RecordCount();
+    QVERIFY(all > 400 && all < 1000);
+    std::set<int> keys;
+    double previous = -1;
+    int pages = 0;
+    more = true;
+    for (int page = 1; more; ++page) {
+        std::unique_ptr<MemTable> t
+                = r->SearchRechbuch(false, nullptr, 5, nullptr, nullptr, nullptr, "", "", von, bis,
+                                    &bySum, 200, page, more);
+        QCOMPARE(t->RecordCount(), more ? 200 : all - 200 * (page - 1));
+        for (t->First(); !t->Eof(); t->Next()) {
+            QVERIFY(keys.insert(t->FieldByName("rechnr").AsInteger()).second);
+            QCOMPARE(t->FieldByName("art").AsString(), QStringLiteral("Angebot"));
+            QVERIFY(t->FieldByName("summe").AsFloat() >= previous);
+            previous = t->FieldByName("summe").AsFloat();
+        }
+        ++pages;
+    }
+    QCOMPARE(int(keys.size()), all);
+    QCOMPARE(pages, (all + 199) / 200);
+    QCOMPARE(r->SearchRechbuch(false, nullptr, 5, nullptr, nullptr, nullptr, "info", "%", von, bis,
+                               nullptr, 200, 1, more)
+                     ->RecordCount(),
+             0);
+    try {
+        std::unique_ptr<TSqlParamList> params;
+        r->SearchRechbuchSQLQuery(false, nullptr, 0, nullptr, nullptr, nullptr, "", "", params);
+        QFAIL("query text handed out");
+    } catch (const EDSRestProtocolError &e) {
+        QVERIFY(e.ErrorText().endsWith(QStringLiteral("Nicht unterstützt.")));
     }
 }
 
