@@ -11,6 +11,7 @@
 #include "staff/RecordFiles.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 using namespace Support;
 
@@ -190,11 +191,14 @@ void VerlinkungKunden(ServerCall &c)
             {c.Int("nr")});
 }
 
-// The linked documents. Their details come from the document store; the sample keeps only
-// the numbers here.
+// The linked documents with their details from the document store, narrowed by kind (the
+// search's document kinds, 0 all), the user's own and the period [von, bis) when one is given.
 void VerlinkungBelege(ServerCall &c)
 {
-    static const char *const kOrder[] = {"rechnr", "nachname", "summe", "redatzeit"};
+    static const char *const kOrder[] = {"pb.rechnr", "nachname", "b.summe", "b.redatzeit"};
+    static const std::vector<std::vector<int>> kArten{{},   {1},  {4},  {2},   {5},  {3},
+                                                      {6},  {7},  {10}, {11},  {13}, {14},
+                                                      {15}, {16}, {17}, {2, 1}};
     QByteArray order;
     for (const QJsonValue &v :
          Fields(c, "orderby").value(QStringLiteral("orderbyitems")).toArray()) {
@@ -204,20 +208,43 @@ void VerlinkungBelege(ServerCall &c)
                               QStringLiteral("Sortierung %1 wird nicht unterstützt").arg(field));
         order += QByteArray(kOrder[field]) + (v.toArray().at(1).toBool() ? " DESC, " : ", ");
     }
-    c.SetTable("", MakeTable({{"rechnr", Int},
-                              {"art", Text},
-                              {"redatzeit", DateTime},
-                              {"summe", Float},
-                              {"nachname", Text},
-                              {"vorname", Text},
-                              {"verkaeufer", Text},
-                              {"erledigt", Int},
-                              {"bezahlt", Int}},
-                             c.Db().Query("SELECT rechnr, NULL AS art, NULL AS redatzeit, "
-                                          "NULL AS summe, NULL AS nachname, NULL, NULL, NULL, NULL "
-                                          "FROM projekt_belege WHERE nr = ? ORDER BY "
-                                                  + order + "rechnr",
-                                          {c.Int("nr")})));
+    const qint64 art = c.Int("art");
+    if (art < 0 || art >= qint64(kArten.size()))
+        throw ServerError(400, QStringLiteral("Unbekannte Belegart %1").arg(art));
+    QJsonArray arten;
+    for (int a : kArten[size_t(art)])
+        arten.append(a);
+    const double von = c.DateTime("von");
+    const double bis = c.DateTime("bis");
+    c.SetTable("",
+               MakeTable({{"rechnr", Int},
+                          {"art", Text},
+                          {"redatzeit", DateTime},
+                          {"summe", Float},
+                          {"nachname", Text},
+                          {"vorname", Text},
+                          {"verkaeufer", Text},
+                          {"erledigt", Int},
+                          {"bezahlt", Int}},
+                         c.Db().Query(
+                                 QByteArray("SELECT pb.rechnr, v.bez, b.redatzeit, b.summe, "
+                                            "k.name AS nachname, k.vorname, trim(coalesce("
+                                            "p.vorname, '') || ' ' || coalesce(p.name, '')), "
+                                            "b.erledigt, b.bezahlt FROM projekt_belege pb "
+                                            "LEFT JOIN belege b ON b.rechnr = pb.rechnr "
+                                            "LEFT JOIN verkaufarten v ON v.belegart = b.art "
+                                            "LEFT JOIN suchkunden k ON k.kundnr = b.kundnr "
+                                            "LEFT JOIN personal p ON p.vnr = b.vnr "
+                                            "WHERE pb.nr = ?1 AND (?2 = '[]' OR b.art IN "
+                                            "(SELECT value FROM json_each(?2))) AND (NOT ?3 OR "
+                                            "b.vnr = (SELECT vnr FROM benutzer WHERE usernr = ?4)) "
+                                            "AND (?5 >= ?6 OR (b.redatzeit >= ?5 AND "
+                                            "b.redatzeit < ?6)) ORDER BY ")
+                                         + order + "pb.rechnr",
+                                 {c.Int("nr"),
+                                  QString::fromUtf8(
+                                          QJsonDocument(arten).toJson(QJsonDocument::Compact)),
+                                  c.Bool("meine"), c.GetSession().userNr, von, bis})));
 }
 
 void UpdateVerlinkung(ServerCall &c)

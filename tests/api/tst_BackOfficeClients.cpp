@@ -718,7 +718,7 @@ void tst_BackOfficeClients::projectLinksAndFiles()
     const auto aufgaben = Ints({3});
     const auto termine = Ints({10, 11});
     const auto kunden = Ints({20009, 20012});
-    const auto belege = Ints({700001});
+    const auto belege = Ints({1});
     const int nr = p->CreateProjekt(&fields, mitarbeiter.get(), verantw.get(), aufgaben.get(),
                                     termine.get(), kunden.get(), belege.get());
     QVERIFY(nr > 451);
@@ -735,6 +735,14 @@ void tst_BackOfficeClients::projectLinksAndFiles()
     QCOMPARE(Column(*p->TerminList(nr, false), "nr"), QList<int>({10, 11}));
     QCOMPARE(Column(*p->VerlinkungKunden(nr), "kundnr"), QList<int>({20009, 20012}));
     QCOMPARE(Column(*p->AufgabenList(nr), "aufgabenr"), QList<int>({3}));
+    // The linked document with its details from the document store.
+    {
+        const int rechnr = belege->Values.front();
+        std::unique_ptr<MemTable> docs = p->VerlinkungBelege(nr, 0, false, nullptr, 0, 0);
+        QCOMPARE(Column(*docs, "rechnr"), QList<int>({rechnr}));
+        QVERIFY(!docs->FieldByName("art").AsString().isEmpty());
+        QVERIFY(docs->FieldByName("summe").AsFloat() != 0);
+    }
     QVERIFY(Refused([&] { p->AddMitarbeiter(nr, 99999); }).contains(QStringLiteral("99999")));
 
     // The card saves its whole state: every list replaced, the fields sent written.
