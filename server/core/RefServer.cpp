@@ -129,6 +129,14 @@ ServerState::ServerState(ServerOptions opts)
     RegisterFileMethods(registry);
     RegisterKundeMethods(registry);
     RegisterVerkaufMethods(registry);
+    RegisterTerminenMethods(registry);
+    RegisterPersonalMethods(registry);
+    RegisterAufgabenMethods(registry);
+    RegisterProjekteMethods(registry);
+    RegisterBackOfficeSearches(registry);
+    RegisterSearchRechbuchMethods(registry);
+    RegisterEinkaufMethods(registry);
+    RegisterMarketingMethods(registry);
 }
 
 void ServerState::SweepSessions(std::chrono::steady_clock::time_point now)
