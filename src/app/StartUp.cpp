@@ -14,6 +14,8 @@
 #include "datasnap/RestErrors.h"
 #include "framework/GuiThread.h"
 #include "framework/HelperDebug.h"
+#include "gui/blocks/GridSettingsDM.h"
+#include "gui/components/CustomListItemAppearances.h"
 #include "gui/framework/DefaultFont.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
@@ -64,6 +66,8 @@ void PrepareApplication()
     // One widget style on every desktop, so the style table's colours look the same everywhere.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     DefaultFont::Install();
+    // The program's own list item appearances, selectable by name in every list view.
+    RegisterCustomListItemAppearances();
     // Dates and numbers the program formats itself (the version text's build date, amounts)
     // read as a German user expects, whatever the machine's own language.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -162,9 +166,11 @@ TAppModules::TAppModules()
         settingsNotice = e.Message();
         fSettingsDM = std::make_unique<TSettingsDM>();
     }
-    // Goods-issue and customer settings come here, once their areas exist.
+    // Goods issue and customer card index settings come here, once their areas exist; then app
+    // tethering, logistics (to come), grid column and appointment (to come) settings, in that
+    // order.
     fTetheringDM = std::make_unique<TTetheringDM>();
-    // Logistics, grid column and appointment settings come here.
+    fGridSettingsDM = std::make_unique<TGridSettingsDM>();
     fSourcesDM = std::make_unique<TSourcesDM>();
     fWebServiceDM = std::make_unique<TWebServiceDM>();
     fThreadDM = std::make_unique<TThreadDM>();
@@ -200,6 +206,7 @@ TAppModules::~TAppModules()
     fThreadDM.reset();
     fWebServiceDM.reset();
     fSourcesDM.reset();
+    fGridSettingsDM.reset();
     fTetheringDM.reset();
     fSettingsDM.reset();
     fStyleBookDM.reset();

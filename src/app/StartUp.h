@@ -9,6 +9,7 @@
 class TClientModule2Scope;
 class TDataSnapAccessDM;
 class TFrReleaserDM;
+class TGridSettingsDM;
 class TNewLoginF;
 class TSettingsDM;
 class TSourcesDM;
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<TStyleBookDM> fStyleBookDM;
     std::unique_ptr<TSettingsDM> fSettingsDM;
     std::unique_ptr<TTetheringDM> fTetheringDM;
+    std::unique_ptr<TGridSettingsDM> fGridSettingsDM;
     std::unique_ptr<TSourcesDM> fSourcesDM;
     std::unique_ptr<TWebServiceDM> fWebServiceDM;
     std::unique_ptr<TThreadDM> fThreadDM;

@@ -5,7 +5,9 @@
 #include "gui/components/Grids.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 
 namespace {
@@ -24,7 +26,7 @@ public:
     }
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        return QSize(fview->viewport()->width(), ComponentsStyle::Metrics().rowHeight);
+        return QSize(fview->viewport()->width(), fview->ItemHeight());
     }
 
 private:
@@ -151,12 +153,78 @@ void TMListView::SetItemData(int index, const QString &key, const QVariant &valu
     if (!item.data)
         item.data = std::make_unique<QHash<QString, QVariant>>();
     item.data->insert(key, value);
+    ItemChanged(index);
+}
+
+void TMListView::ItemChanged(int index)
+{
     if (index >= fmodel->fshown)
         return; // not yet known to the views
     if (fmodel->fupdating == 0)
         Q_EMIT fmodel->dataChanged(fmodel->index(index), fmodel->index(index));
     else
         fmodel->fchanged = true;
+}
+
+void TMListView::SetItemAppearance(const QString &registeredName)
+{
+    const QWidget *parent = parentWidget();
+    const float w = float(parent ? parent->width() : width());
+    SetItemAppearance(TItemAppearanceRegistry::Instance().Create(registeredName, w));
+}
+
+void TMListView::SetItemAppearance(std::unique_ptr<TListItemAppearance> appearance)
+{
+    fappearance = std::move(appearance);
+    AppearanceChanged();
+}
+
+void TMListView::AppearanceChanged()
+{
+    // Items share one height, which the view caches: lay them out again.
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+int TMListView::ItemHeight() const
+{
+    if (fappearance)
+        return fappearance->ItemHeight();
+    return fItemHeight > 0 ? fItemHeight : ComponentsStyle::Metrics().rowHeight;
+}
+
+void TMListView::SetItemHeight(int value)
+{
+    fItemHeight = value;
+    AppearanceChanged();
+}
+
+bool TMListView::ItemObjectVisible(int index, const QString &name) const
+{
+    const TListItem &item = Item(index);
+    if (item.shown) {
+        const auto it = item.shown->constFind(name);
+        if (it != item.shown->constEnd())
+            return it.value();
+    }
+    const TListItemObject *o = fappearance ? fappearance->Find(name) : nullptr;
+    return o && o->visible;
+}
+
+void TMListView::SetItemObjectVisible(int index, const QString &name, bool visible)
+{
+    TListItem &item = Item(index);
+    if (!item.shown)
+        item.shown = std::make_unique<QHash<QString, bool>>();
+    item.shown->insert(name, visible);
+    ItemChanged(index);
+}
+
+std::vector<TPlacedObject> TMListView::ItemObjects(int index, const QRectF &itemRect) const
+{
+    if (!fappearance)
+        return {};
+    return fappearance->Layout(itemRect, Item(index).shown.get());
 }
 
 bool TMListView::IsSpecialLastItem(int index) const
@@ -262,12 +330,76 @@ void TMListView::PaintItem(QPainter *painter, const QStyleOptionViewItem &option
         OnDrawItem(painter, option.rect, index, selected);
         return;
     }
+    if (fappearance) {
+        PaintAppearanceItem(painter, option, index);
+        return;
+    }
     TTextLayout text;
     text.text = item.text;
     text.rect = QRectF(option.rect).adjusted(m.cellPadding, 0, -m.cellPadding, 0);
     text.font = header ? ComponentsStyle::HeaderFont() : font();
     text.color = header ? pal.headerText : selected ? pal.selectionText : pal.text;
     RenderTextLayout(painter, text);
+}
+
+void TMListView::PaintAppearanceItem(QPainter *painter, const QStyleOptionViewItem &option,
+                                     int index)
+{
+    const auto &pal = ComponentsStyle::Palette();
+    const auto &m = ComponentsStyle::Metrics();
+    const bool selected = option.state & QStyle::State_Selected;
+    const QRectF itemRect = QRectF(option.rect).adjusted(m.cellPadding / 2.0, 0, 0, 0);
+    for (const TPlacedObject &placed : ItemObjects(index, itemRect)) {
+        const TListItemObject &o = placed.object;
+        if (o.kind == TItemObjectKind::Accessory) {
+            DrawAccessory(painter, placed.rect, o.accessoryKind,
+                          selected ? pal.selectionText : pal.hint);
+            continue;
+        }
+        QVariant value = ItemData(index, o.name);
+        if (o.kind == TItemObjectKind::Image) {
+            QPixmap pixmap = value.typeId() == QMetaType::QImage
+                                     ? QPixmap::fromImage(value.value<QImage>())
+                                     : value.value<QPixmap>();
+            if (!pixmap.isNull())
+                painter->drawPixmap(placed.rect.toRect(),
+                                    pixmap.scaled(placed.rect.size().toSize(), Qt::KeepAspectRatio,
+                                                  Qt::SmoothTransformation));
+            continue;
+        }
+        if (!value.isValid() && o.name == QLatin1String("Text"))
+            value = Item(index).text;
+        TTextLayout text;
+        text.text = value.toString();
+        if (text.text.isEmpty())
+            continue;
+        text.rect = placed.rect;
+        text.font = ObjectFont(o, font());
+        text.color = selected            ? pal.selectionText
+                     : o.color.isValid() ? o.color
+                     : o.isDetailText    ? pal.hint
+                                         : pal.text;
+        text.alignment = TextAlignment(o);
+        text.wordWrap = o.wordWrap;
+        RenderTextLayout(painter, text);
+    }
+}
+
+void DrawAccessory(QPainter *painter, const QRectF &rect, TAccessoryKind kind, const QColor &color)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF c = rect.center();
+    const qreal s = std::min(rect.width(), rect.height()) / 4;
+    if (kind == TAccessoryKind::More)
+        painter->drawPolyline(QPolygonF({QPointF(c.x() - s / 2, c.y() - s), c + QPointF(s / 2, 0),
+                                         QPointF(c.x() - s / 2, c.y() + s)}));
+    else
+        painter->drawPolyline(
+                QPolygonF({QPointF(c.x() - s, c.y()), QPointF(c.x() - s / 3, c.y() + s * 2 / 3),
+                           QPointF(c.x() + s, c.y() - s * 2 / 3)}));
+    painter->restore();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/components/ItemAppearance.h"
 #include "gui/components/Loadable.h"
 
 #include <QAbstractListModel>
@@ -27,7 +28,10 @@ struct TListItem
     TItemPurpose purpose = TItemPurpose::None;
     int record = -1; // record in the view's own store, -1 for none
     QString text;
+    int tag = 0;
     std::unique_ptr<QHash<QString, QVariant>> data; // created on the first own value
+    // The item's own visibility of named objects of the list's appearance, where it differs.
+    std::unique_ptr<QHash<QString, bool>> shown;
 };
 
 // The items of a TMListView, one contiguous vector; bulk changes are one reset.
@@ -88,6 +92,30 @@ public:
     bool IsSpecialLastItem(int index) const;
     int SelectedIndex() const;
 
+    // --- Item appearance --------------------------------------------------------------------
+    // With an appearance, every item is drawn as the appearance's named objects, each filled
+    // with the item's data under the object's name (the item's text for "Text" when it has no
+    // data of that name): texts as text, pictures from a QPixmap or QImage.
+    TListItemAppearance *ItemAppearance() const { return fappearance.get(); }
+    // A registered appearance, made with W = the parent's width (the list's own without a
+    // parent); an assertion failure for an unknown name.
+    void SetItemAppearance(const QString &registeredName);
+    void SetItemAppearance(std::unique_ptr<TListItemAppearance> appearance);
+    // Redraws the items after the appearance's objects were changed.
+    void AppearanceChanged();
+    // The one height of every item: the appearance's, else the one set, else the style's row.
+    int ItemHeight() const;
+    void SetItemHeight(int value);
+    // The list sits at the top of its parent and takes the height its items need
+    // (ListHeightByItems); otherwise its parent's layout sizes it.
+    bool TopAligned() const { return fTopAligned; }
+    void SetTopAligned(bool value) { fTopAligned = value; }
+    // Whether the item shows the named object: its own choice, else the appearance's.
+    bool ItemObjectVisible(int index, const QString &name) const;
+    void SetItemObjectVisible(int index, const QString &name, bool visible);
+    // The objects of an item as they are drawn at the given rectangle.
+    std::vector<TPlacedObject> ItemObjects(int index, const QRectF &itemRect) const;
+
     // --- Paging ---------------------------------------------------------------------------
     int AddSpecialLastItem();
     void RemoveSpecialLastItem();
@@ -122,13 +150,22 @@ protected:
     virtual void DoClearList() {}
 
 private:
+    void PaintAppearanceItem(QPainter *painter, const QStyleOptionViewItem &option, int index);
+    void ItemChanged(int index);
+
     TListItemsModel *fmodel;
+    std::unique_ptr<TListItemAppearance> fappearance;
+    int fItemHeight = 0;
+    bool fTopAligned = false;
     bool fAllLoaded = false;
     int fCurrentPage = 0;
     bool fIsWorking = false;
     TOnLastRawDraw fOnLastRawDraw;
     bool fLastItemPosted = false;
 };
+
+// Draws an accessory picture (chevron or check mark) centred in rect.
+void DrawAccessory(QPainter *painter, const QRectF &rect, TAccessoryKind kind, const QColor &color);
 
 // Keeps the vertical scroll positions of two lists equal: every 200 ms the list not last pressed
 // follows the one last pressed.

@@ -133,6 +133,16 @@ public:
     // Focuses the edit and asks for the virtual keyboard (where the platform has one).
     static void DirectKeyboardToggleHandler(QWidget *edit);
 
+    // Fetches a stored picture (TFileMethodsDM.GetImageStream) in a background work and passes
+    // the decoded bytes to the callback on the GUI thread; width and height are not sent.
+    using TStreamCallBack = std::function<void(const QByteArray &stream)>;
+    void GetImageStream(const QString &id, int width, TStreamCallBack doWithStream, int height);
+    // The same picture decoded and fitted into width x height on the worker thread, so the GUI
+    // thread neither decodes nor holds more than the shown size. A picture that does not decode
+    // arrives as a null image.
+    using TImageCallBack = std::function<void(const QImage &picture)>;
+    void GetScaledImage(const QString &id, int width, int height, TImageCallBack done);
+
     // Drops the last-row callbacks of the frame's list views, so that none keeps it alive.
     void CleanReferences() override;
 
