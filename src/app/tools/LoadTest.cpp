@@ -1,10 +1,13 @@
 #include "app/tools/LoadTest.h"
 
 #include "api/ClientModule2.h"
+#include "framework/DayNumber.h"
 #include "framework/Exception.h"
 #include "services/AppFolder.h"
 #include "services/DeviceIdentity.h"
 #include "services/IniFile.h"
+#include "shared/KundeDSShared.h"
+#include "shared/VerkaufDSShared.h"
 
 #include <cmath>
 
@@ -56,7 +59,24 @@ void RunTask(const TConnectionData &profile, const TLoadTestSettings &settings)
                                                    filBez, firBez, arbplzBez, filAuswahl, true,
                                                    auslDat, QString());
     module.SetArbPlatzNr(arbplz);
-    Q_UNUSED(settings);
+
+    // Read only to load the server as a sales screen does; the information itself is not used.
+    module.GetKundeMethodsDMClient()->KundeInfo(settings.InfoKunde);
+
+    TArtikelList positions;
+    positions.Add(std::make_unique<TArtikelItem>(settings.Artikel, QVariant(settings.Menge)));
+    const TNullableInteger kunde{QVariant(settings.Kunde)};
+    const TNullableInteger zahlungsbed{QVariant(settings.Zahlungsbed)};
+    const std::unique_ptr<TNullableDouble> noDiscount = TNullableDouble::CreateNull();
+    const TNullableInteger &none = TNullableInteger::NullNullableInt();
+    const TZahlungList payments;
+    const TGutscheinList vouchers;
+    const TCouponList coupons;
+    const TAnzahlung downPayment;
+    module.GetVerkaufMethodsDMClient()->BelegAnlegen(
+            settings.Belegart, &positions, &kunde, DayNumber::Now(), 1, QString(), &zahlungsbed,
+            noDiscount.get(), 0, &none, QString(), &none, QString(), &payments, false, QString(),
+            &none, &none, &vouchers, &coupons, &downPayment, &none);
 }
 
 } // namespace LoadTest

@@ -184,10 +184,12 @@ void tst_DeveloperTools::loadTestLogsInOncePerTask()
     fworld->threadDM.timerXCallTimer();
     QVERIFY(QTest::qWaitFor([&] { return !screen->LoadTestRunning(); }, 30000));
     QCOMPARE(fworld->form->GetDialog()->Text(), QStringLiteral("hotovo 3.5"));
-    const QJsonArray logins = fserver->LogOf(QStringLiteral("Login"));
-    QCOMPARE(logins.size(), 4);
+    QCOMPARE(fserver->LogOf(QStringLiteral("Login")).size(), 4);
+    QCOMPARE(fserver->LogOf(QStringLiteral("KundeInfo")).size(), 4);
+    const QJsonArray documents = fserver->LogOf(QStringLiteral("BelegAnlegen"));
+    QCOMPARE(documents.size(), 4);
     QSet<QString> sessions;
-    for (const QJsonValue &entry : fserver->LogOf(QStringLiteral("SelectArbplatz")))
+    for (const QJsonValue &entry : documents)
         sessions.insert(entry.toObject().value(QStringLiteral("session")).toVariant().toString());
     QCOMPARE(sessions.size(), 4);
 }
