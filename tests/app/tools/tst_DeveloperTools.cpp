@@ -13,6 +13,7 @@
 #include "framework/Exception.h"
 #include "gui/framework/DialogF.h"
 #include "services/ConnectionManager.h"
+#include "services/IniFile.h"
 #include "services/TempAppFolder.h"
 
 #include <QDoubleSpinBox>
@@ -171,6 +172,12 @@ void tst_DeveloperTools::loadTestLogsInOncePerTask()
                                        TRefServer::kWebPassword, QStringLiteral("anna"),
                                        QStringLiteral("anna123"), QString()});
     TConnectionManager::SetLastConnection(QStringLiteral("Demo"));
+    // The sample store's catalogue has no article 224958; the setting points at one it has.
+    const QString settings = fhome->File(QStringLiteral("Settings.ini"));
+    IniFile ini = IniFile::Load(settings);
+    ini.WriteString(QStringLiteral("Lasttest"), QStringLiteral("Artikel"),
+                    QStringLiteral("200253"));
+    ini.Save(settings);
     QVERIFY(fworld->OpenMainFrame());
     auto *screen = qobject_cast<TTestThreadsFr *>(
             fworld->form->OpenFrame(QStringLiteral("TTestThreadsFr"), {}, false));
