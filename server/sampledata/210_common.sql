@@ -83,10 +83,12 @@ ON CONFLICT DO NOTHING;
 
 CREATE TABLE textbausteine (nr INTEGER PRIMARY KEY, abteilung TEXT NOT NULL, kurztext TEXT NOT NULL,
                             langtext TEXT NOT NULL);
-INSERT INTO textbausteine (abteilung, kurztext, langtext) VALUES
-    ('Verkauf', 'Lieferung frei Haus', 'Die Lieferung erfolgt frei Haus bis zur Bordsteinkante.'),
-    ('Verkauf', 'Altgerätemitnahme', 'Wir nehmen Ihr Altgerät bei Lieferung kostenlos mit.'),
-    ('Werkstatt', 'Kostenvoranschlag', 'Ein Kostenvoranschlag ist kostenpflichtig und wird bei Auftrag verrechnet.');
+-- The text snippets' one table; 410_tasks_projects.sql adds the many the snippet search pages
+-- through, numbered below these.
+INSERT INTO textbausteine (nr, abteilung, kurztext, langtext) VALUES
+    (901, 'Verkauf', 'Lieferung frei Haus', 'Die Lieferung erfolgt frei Haus bis zur Bordsteinkante.'),
+    (902, 'Verkauf', 'Altgerätemitnahme', 'Wir nehmen Ihr Altgerät bei Lieferung kostenlos mit.'),
+    (903, 'Werkstatt', 'Kostenvoranschlag', 'Ein Kostenvoranschlag ist kostenpflichtig und wird bei Auftrag verrechnet.');
 
 CREATE TABLE produktinfo_vorlagen (nr INTEGER PRIMARY KEY, name TEXT NOT NULL, kopf TEXT NOT NULL);
 INSERT INTO produktinfo_vorlagen VALUES (1, 'Standard', 'Produktinformation'), (2, 'Kompakt', 'Kurzinfo');

@@ -103,15 +103,14 @@ CREATE TABLE eingebundene_dokumente (
 );
 CREATE INDEX eingebundene_dokumente_record ON eingebundene_dokumente (art, recordnr);
 
--- Text snippets for e-mails and documents: 450 standard ones and a few special ones.
-CREATE TABLE textbausteine (nr INTEGER PRIMARY KEY, bez TEXT NOT NULL, kategorie TEXT NOT NULL,
-                            text TEXT NOT NULL);
+-- Text snippets for e-mails and documents (the table of 210_common.sql): 450 standard ones and
+-- a few special ones; the name is the short text, the category the department.
 WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 450)
-INSERT INTO textbausteine
+INSERT INTO textbausteine (nr, kurztext, abteilung, langtext)
 SELECT n, 'Baustein ' || n,
        CASE n % 3 WHEN 0 THEN 'Anschreiben' WHEN 1 THEN 'Gruß' ELSE 'Hinweis' END,
        'Vielen Dank für Ihren Auftrag (' || n || ').'
 FROM k;
-INSERT INTO textbausteine VALUES
+INSERT INTO textbausteine (nr, kurztext, abteilung, langtext) VALUES
     (451, 'Skonto 2%', 'Zahlung', 'Bei Zahlung innerhalb von 10 Tagen gewähren wir 2% Skonto.'),
     (452, 'Lieferzeit', 'Hinweis', 'Die Lieferzeit beträgt etwa zwei Wochen.');

@@ -72,13 +72,14 @@ const Service kProjekt{
         "p.bez"};
 
 const Service kTextbausteine{
-        "SELECT t.nr, t.bez, t.kategorie, t.text FROM textbausteine t WHERE 1 = 1",
+        "SELECT t.nr, t.kurztext AS bez, t.abteilung AS kategorie, t.langtext AS text "
+        "FROM textbausteine t WHERE 1 = 1",
         {C("nr", Int), C("bez", Text), C("kategorie", Text), C("text", Text, 4000)},
-        {{"bez", "Bezeichnung", "t.bez", Match::Prefix},
-         {"text", "Text", "t.text", Match::Contains},
-         {"kategorie", "Kategorie", "t.kategorie", Match::Prefix}},
+        {{"bez", "Bezeichnung", "t.kurztext", Match::Prefix},
+         {"text", "Text", "t.langtext", Match::Contains},
+         {"kategorie", "Kategorie", "t.abteilung", Match::Prefix}},
         "t.nr",
-        "t.bez"};
+        "t.kurztext"};
 
 // The purchase book. art is sent as a purchase-book kind (0 all, 1 receipt, 2 order, ...),
 // stored as the purchasing movement kind.
