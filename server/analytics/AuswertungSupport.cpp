@@ -1,7 +1,6 @@
 #include "analytics/AuswertungSupport.h"
 
 #include <QJsonDocument>
-#include <QXmlStreamWriter>
 
 #include <cmath>
 
@@ -68,48 +67,6 @@ QByteArray FilterList(const ServerCall &c, const char *member)
          f.value(member).toObject().value("fields").toObject().value("Values").toArray())
         out.append(v.toInt());
     return QJsonDocument(out).toJson(QJsonDocument::Compact);
-}
-
-// A table as a client data-set packet in XML: field definitions, then one ROW per record with
-// the values as attributes.
-QString DataPacket(const std::vector<TableColumn> &columns, const std::vector<Database::Row> &rows)
-{
-    QString xml;
-    QXmlStreamWriter w(&xml);
-    w.writeStartDocument(QStringLiteral("1.0"), true);
-    w.writeStartElement(QStringLiteral("DATAPACKET"));
-    w.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
-    w.writeStartElement(QStringLiteral("METADATA"));
-    w.writeStartElement(QStringLiteral("FIELDS"));
-    for (const TableColumn &col : columns) {
-        w.writeStartElement(QStringLiteral("FIELD"));
-        w.writeAttribute(QStringLiteral("attrname"), col.name);
-        w.writeAttribute(QStringLiteral("fieldtype"), col.type == Text
-                                                              ? QStringLiteral("string.uni")
-                                                      : col.type == Int  ? QStringLiteral("i4")
-                                                      : col.type == Bool ? QStringLiteral("boolean")
-                                                                         : QStringLiteral("r8"));
-        if (col.type == Text)
-            w.writeAttribute(QStringLiteral("WIDTH"), QString::number(col.size * 2));
-        w.writeEndElement();
-    }
-    w.writeEndElement();
-    w.writeEmptyElement(QStringLiteral("PARAMS"));
-    w.writeEndElement();
-    w.writeStartElement(QStringLiteral("ROWDATA"));
-    for (const auto &row : rows) {
-        w.writeStartElement(QStringLiteral("ROW"));
-        for (size_t i = 0; i < columns.size(); ++i)
-            if (!row[i].isNull())
-                w.writeAttribute(columns[i].name, columns[i].type == Bool
-                                                          ? (row[i].toBool() ? "TRUE" : "FALSE")
-                                                          : row[i].toString());
-        w.writeEndElement();
-    }
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndDocument();
-    return xml;
 }
 
 QByteArray GridColors(const std::vector<ColumnColor> &columns)

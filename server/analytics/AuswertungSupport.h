@@ -61,9 +61,7 @@ double Proz(double now, double before);
 double LastDay(Database &db);
 // One branch as a JSON list; 0 or less: all branches.
 QByteArray OneBranch(qint64 filiale);
-// A table as a client data-set packet in XML: field definitions, then one ROW per record with
-// the values as attributes.
-QString DataPacket(const std::vector<TableColumn> &columns, const std::vector<Database::Row> &rows);
+using Support::DataPacket;
 
 // Writes the contract tree by hand, with ids in the order the objects appear.
 class AuswWriter

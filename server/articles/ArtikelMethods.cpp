@@ -609,19 +609,6 @@ void ArtikelKettArtikel(ServerCall &c)
             {c.Int("artnr")});
 }
 
-// Upload names are reduced to a safe base name: no folders, no control or reserved characters.
-QString SafeBaseName(const QString &name)
-{
-    QString base = name.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
-    base.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f<>:\"|?*]")));
-    base = base.trimmed();
-    while (base.startsWith(QLatin1Char('.')))
-        base.remove(0, 1);
-    if (base.isEmpty())
-        throw ServerError(500, QStringLiteral("Ungültiger Dateiname \"%1\"").arg(name));
-    return base.left(200);
-}
-
 void UploadImage(ServerCall &c)
 {
     RequireArtikel(c, c.Int("artnr"));
@@ -631,8 +618,9 @@ void UploadImage(ServerCall &c)
     // not valid UTF-8.
     c.Set("", c.Db().Exec("INSERT INTO artikelbilder (artnr, dateiname, bezeichnung, info, data) "
                           "VALUES (?, ?, ?, ?, ?)",
-                          {c.Int("artnr"), SafeBaseName(c.Text("dateiname")), c.Text("bezeichnung"),
-                           c.Text("info"), QString::fromLatin1(bytes.toBase64())}));
+                          {c.Int("artnr"), Support::SafeBaseName(c.Text("dateiname")),
+                           c.Text("bezeichnung"), c.Text("info"),
+                           QString::fromLatin1(bytes.toBase64())}));
 }
 void ArtikelImages(ServerCall &c)
 {

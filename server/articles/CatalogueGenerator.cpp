@@ -155,12 +155,12 @@ std::vector<Store> Stores(Connection &db)
     return stores;
 }
 
-// The tables whose rows belong to an article (they have a column artnr). The sales positions
-// are kept and moved onto the new articles, so the analyses keep their year.
+// The tables whose rows belong to an article (they have a column artnr). The document
+// positions are kept and moved onto the new articles, so the analyses keep their year.
 QByteArrayList ArticleTables(Connection &db)
 {
     Statement s{db.Prepare("SELECT m.name FROM sqlite_master m "
-                           "WHERE m.type = 'table' AND m.name <> 'sales' AND EXISTS "
+                           "WHERE m.type = 'table' AND m.name <> 'belegpositionen' AND EXISTS "
                            "(SELECT 1 FROM pragma_table_info(m.name) c WHERE c.name = 'artnr')")};
     QByteArrayList tables;
     while (sqlite3_step(s.st) == SQLITE_ROW)
@@ -308,13 +308,19 @@ void Fill(const QString &path, qint64 count)
     // The sales year moves onto the new articles, each position at the new article's prices;
     // the card index follows the new catalogue.
     Statement sales{db.Prepare(
-            "UPDATE sales SET artnr = 100001 + (posnr * 7919) % ?1, "
-            "brutto = menge * (SELECT a.brutto FROM artikel a WHERE a.artnr = 100001 + (posnr * "
+            "UPDATE belegpositionen SET artnr = 100001 + (bpnr * 7919) % ?1, "
+            "preis = (SELECT a.brutto FROM artikel a WHERE a.artnr = 100001 + (bpnr * 7919) % ?1), "
+            "brutto = menge * (SELECT a.brutto FROM artikel a WHERE a.artnr = 100001 + (bpnr * "
             "7919) % ?1), netto = round(menge * (SELECT a.brutto FROM artikel a WHERE a.artnr = "
-            "100001 + (posnr * 7919) % ?1) / 1.19, 2), ek = menge * (SELECT a.epreis FROM artikel "
-            "a WHERE a.artnr = 100001 + (posnr * 7919) % ?1)")};
+            "100001 + (bpnr * 7919) % ?1) / 1.19, 2), ek = menge * (SELECT a.epreis FROM artikel "
+            "a WHERE a.artnr = 100001 + (bpnr * 7919) % ?1) WHERE artnr IS NOT NULL")};
     sqlite3_bind_int64(sales.st, 1, count);
     db.Step(sales.st);
+    // The headers' totals follow their positions.
+    db.Exec("UPDATE belege SET summe = p.brutto, netto = p.netto, ek = p.ek, "
+            "rohertrag = p.netto - p.ek, vatlist = json_array(json_array(19, round(p.brutto - "
+            "p.netto, 2))) FROM (SELECT rechnr, sum(brutto) AS brutto, sum(netto) AS netto, "
+            "sum(ek) AS ek FROM belegpositionen GROUP BY rechnr) p WHERE p.rechnr = belege.rechnr");
     db.Exec("INSERT INTO vkkartei (gruppe, monat, menge, umsatz) "
             "SELECT gruppe, m.monat, count(*) * m.f, round(sum(brutto) * m.f, 2) "
             "FROM artikel, (SELECT '2025-10' AS monat, 1 AS f UNION SELECT '2025-11', 2 "

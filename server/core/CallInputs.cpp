@@ -1,7 +1,11 @@
 #include "core/CallInputs.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace Support {
 
@@ -62,6 +66,84 @@ std::optional<int> NullableInt(const ServerCall &c, const char *name)
     if (f.isEmpty() || f.value(QStringLiteral("fisnull")).toBool())
         return std::nullopt;
     return f.value(QStringLiteral("fvalue")).toInt();
+}
+
+namespace {
+// A photo from a device camera is a few megabytes; the bounds keep an upload from filling the
+// store or making the server decode a picture of any size.
+constexpr qsizetype kMaxUploadBytes = 10 * 1024 * 1024;
+constexpr int kMaxUploadSide = 8192;
+} // namespace
+
+UploadedPicture PictureUpload(const QString &text)
+{
+    if (text.size() > kMaxUploadBytes / 3 * 4 + 4)
+        throw ServerError(500, QStringLiteral("Das Bild ist zu groß (höchstens %1 MB)")
+                                       .arg(kMaxUploadBytes / (1024 * 1024)));
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    UploadedPicture picture{decoded.decoded, {}};
+    if (!decoded || picture.bytes.isEmpty())
+        throw ServerError(500, QStringLiteral("Das Bild ist kein gültiger Base64-Text"));
+    if (picture.bytes.size() > kMaxUploadBytes)
+        throw ServerError(500, QStringLiteral("Das Bild ist zu groß (höchstens %1 MB)")
+                                       .arg(kMaxUploadBytes / (1024 * 1024)));
+    QBuffer buffer(&picture.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.width() > kMaxUploadSide || size.height() > kMaxUploadSide)
+        throw ServerError(500, QStringLiteral("Das Bild ist zu groß (höchstens %1 x %1 Bildpunkte)")
+                                       .arg(kMaxUploadSide));
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw ServerError(500, QStringLiteral("Die Daten sind kein lesbares Bild"));
+    picture.size = image.size();
+    return picture;
+}
+
+QString SafeBaseName(const QString &name)
+{
+    QString base = name.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+    base.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f<>:\"|?*]")));
+    base = base.trimmed();
+    while (base.startsWith(QLatin1Char('.')))
+        base.remove(0, 1);
+    if (base.isEmpty())
+        throw ServerError(500, QStringLiteral("Ungültiger Dateiname \"%1\"").arg(name));
+    return base.left(200);
+}
+
+void SentTable::Require(std::initializer_list<const char *> required) const
+{
+    for (const char *name : required)
+        if (!Has(QLatin1String(name)))
+            throw ServerError(500, QStringLiteral("Der Datensatz hat keine Spalte \"%1\"")
+                                           .arg(QLatin1String(name)));
+}
+
+SentTable ReadSentTable(const QByteArray &json, const char *parameter)
+{
+    const ServerError bad(500, QStringLiteral("Der Parameter %1 ist kein gültiger Datensatz")
+                                       .arg(QLatin1String(parameter)));
+    const QJsonObject obj = QJsonDocument::fromJson(json).object();
+    if (!obj.value(QStringLiteral("table")).isArray())
+        throw bad;
+    SentTable t;
+    bool first = true;
+    for (const QJsonValue &meta : obj.value(QStringLiteral("table")).toArray()) {
+        const QString name = meta.toArray().at(0).toString();
+        const QJsonValue column = obj.value(name);
+        const QJsonArray values = column.toArray();
+        if (name.isEmpty() || !column.isArray() || t.columns.contains(name.toLower())
+            || (!first && values.size() != t.rows))
+            throw bad;
+        t.columns.insert(name.toLower(), values);
+        t.names << name;
+        t.rows = values.size();
+        first = false;
+    }
+    return t;
 }
 
 } // namespace Support

@@ -7,7 +7,10 @@
 #include "core/ServerCore.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QSize>
 
 #include <optional>
 #include <vector>
@@ -29,5 +32,43 @@ QByteArray StrListJson(const ServerCall &c, const char *name);
 
 // A TNullableInteger parameter; nothing for null or a null value.
 std::optional<int> NullableInt(const ServerCall &c, const char *name);
+
+// An uploaded picture (Base64 text as sent): it must decode as a picture of at most 10 MB and
+// 8192 pixels a side, else 500 with a German reason. Nothing is decoded beyond the header of a
+// picture that is too large.
+struct UploadedPicture
+{
+    QByteArray bytes;
+    QSize size;
+};
+UploadedPicture PictureUpload(const QString &base64);
+
+// An uploaded file's name reduced to a safe base name: no folders, no control or reserved
+// characters, no leading dots; 500 when nothing is left.
+QString SafeBaseName(const QString &name);
+
+// The columns of a data set the client sent in the table form, by name in lower case (the
+// screens' names and the server's differ in case).
+struct SentTable
+{
+    QHash<QString, QJsonArray> columns;
+    QStringList names; // as sent, in the order of the table's columns
+    qsizetype rows = 0;
+
+    bool Has(const QString &name) const { return columns.contains(name.toLower()); }
+    // The column's value in row i; null when the table has no such column.
+    QJsonValue At(const QString &name, qsizetype i) const
+    {
+        const auto it = columns.find(name.toLower());
+        return it == columns.end() ? QJsonValue() : it->at(i);
+    }
+    QJsonValue At(const char *name, qsizetype i) const { return At(QLatin1String(name), i); }
+    // 500 naming the first column the table lacks.
+    void Require(std::initializer_list<const char *> names) const;
+};
+
+// The data set in `json`; 500 naming the parameter when the text is no table or its columns
+// differ in length.
+SentTable ReadSentTable(const QByteArray &json, const char *parameter);
 
 } // namespace Support

@@ -9,6 +9,11 @@ namespace Support {
 
 QByteArray ContractOut::Object(const char *type, std::initializer_list<Member> fields)
 {
+    return Object(type, std::vector<Member>(fields));
+}
+
+QByteArray ContractOut::Object(const char *type, const std::vector<Member> &fields)
+{
     QByteArray out = "{\"type\":" + Str(QString::fromUtf8(type))
                      + ",\"id\":" + QByteArray::number(fnextId++) + ",\"fields\":{";
     bool first = true;

@@ -21,6 +21,7 @@ public:
 
     // {"type":..., "id":..., "fields":{...}} with the members in the given order.
     QByteArray Object(const char *type, std::initializer_list<Member> fields);
+    QByteArray Object(const char *type, const std::vector<Member> &fields);
     // The platform's array-wrapping contracts: {"Values":[...]} and {"FListHelper":[...]}.
     QByteArray Values(const char *type, const std::vector<QByteArray> &items);
     QByteArray ListHelper(const char *type, const std::vector<QByteArray> &items);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 struct sqlite3;
@@ -98,15 +99,22 @@ private:
     std::condition_variable freaderfree;
 };
 
-// Runs f in one transaction on the writer: its changes go in whole or not at all.
+// Runs f in one transaction on the writer: its changes go in whole or not at all. Returns what
+// f returns.
 template<class F>
-void InTransaction(Database &db, F f)
+auto InTransaction(Database &db, F f)
 {
     std::lock_guard lock(db.Lock());
     db.ExecScript("BEGIN");
     try {
-        f();
-        db.ExecScript("COMMIT");
+        if constexpr (std::is_void_v<decltype(f())>) {
+            f();
+            db.ExecScript("COMMIT");
+        } else {
+            auto result = f();
+            db.ExecScript("COMMIT");
+            return result;
+        }
     } catch (...) {
         db.ExecScript("ROLLBACK");
         throw;

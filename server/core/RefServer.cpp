@@ -121,11 +121,14 @@ ServerState::ServerState(ServerOptions opts)
     RegisterArtikelMethods(registry);
     RegisterSearchArtikelMethods(registry);
     RegisterSearchKundeMethods(registry);
+    RegisterSearchFabrikatMethods(registry);
     RegisterGBereichMethods(registry);
     RegisterInventurMethods(registry);
     RegisterVerkaufKarteiMethods(registry);
     RegisterLogistikMethods(registry);
     RegisterFileMethods(registry);
+    RegisterKundeMethods(registry);
+    RegisterVerkaufMethods(registry);
 }
 
 void ServerState::SweepSessions(std::chrono::steady_clock::time_point now)
@@ -419,6 +422,64 @@ bool IsLoopback(const std::string &addr)
     return addr == "127.0.0.1" || addr == "::1" || addr == "::ffff:127.0.0.1";
 }
 
+// The phone-contract data of a sales position travels as JSON text inside the position
+// ("fHandyDataJSON": {"handydata": [...]}), a record written as an array; its password
+// ("Kennwort") is the record's 17th value, a [text, has-value] pair. The log keeps "***" there.
+constexpr int kHandyDataPasswordIndex = 16;
+
+void MaskHandyDataPasswords(QJsonValue &v)
+{
+    if (v.isArray()) {
+        QJsonArray a = v.toArray();
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            QJsonValue item = *it;
+            MaskHandyDataPasswords(item);
+            *it = item;
+        }
+        v = a;
+        return;
+    }
+    if (!v.isObject())
+        return;
+    QJsonObject o = v.toObject();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        QJsonValue item = it.value();
+        if (it.key() == QLatin1String("fHandyDataJSON") && item.isString()) {
+            QJsonObject data = QJsonDocument::fromJson(item.toString().toUtf8()).object();
+            for (auto d = data.begin(); d != data.end(); ++d) {
+                QJsonArray record = d.value().toArray();
+                if (record.size() <= kHandyDataPasswordIndex)
+                    continue;
+                QJsonArray password = record.at(kHandyDataPasswordIndex).toArray();
+                if (!password.isEmpty() && !password.at(0).toString().isEmpty()) {
+                    password[0] = QStringLiteral("***");
+                    record[kHandyDataPasswordIndex] = password;
+                    d.value() = record;
+                }
+            }
+            item = QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact));
+        } else {
+            MaskHandyDataPasswords(item);
+        }
+        it.value() = item;
+    }
+    v = o;
+}
+
+// A JSON input as the log keeps it: phone-contract passwords inside positions masked.
+QByteArray MaskEmbeddedPasswords(const QByteArray &raw)
+{
+    if (!raw.contains("fHandyDataJSON"))
+        return raw;
+    const QJsonDocument doc = QJsonDocument::fromJson(raw);
+    if (doc.isNull())
+        return "\"(nicht lesbar, nicht protokolliert)\"";
+    QJsonValue v = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+    MaskHandyDataPasswords(v);
+    return v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
+                       : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
+}
+
 // The inputs as the request log keeps them: secrets masked, long texts cut here already, so
 // that a large parameter is never copied whole into the log's JSON.
 QJsonArray MaskedInputs(const ServerMethod &m, const ServerCall &call, int maxChars)
@@ -433,7 +494,7 @@ QJsonArray MaskedInputs(const ServerMethod &m, const ServerCall &call, int maxCh
             out.append(QStringLiteral("***"));
         } else if (p.type == WireType::Json || p.type == WireType::Table) {
             // A character takes at most four bytes: the cut needs no more of the text than that.
-            const QByteArray raw = v.toByteArray();
+            const QByteArray raw = MaskEmbeddedPasswords(v.toByteArray());
             const qsizetype enough = qsizetype(maxChars) * 4;
             if (raw.size() <= enough + kCutNote)
                 out.append(Cut(QString::fromUtf8(raw), maxChars));
@@ -665,6 +726,9 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
     }
 
     ServerCall call(*method, *session, state);
+    // The server's share of a call (reading the inputs, the method, writing the answer), for
+    // benchmarks that set it beside the client's whole time.
+    const auto started = std::chrono::steady_clock::now();
     try {
         ParseInputs(*method, path, req, x.body, call);
         x.log[QStringLiteral("params")] = MaskedInputs(*method, call, state.options.logTextChars);
@@ -676,9 +740,19 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
         const QString arbplz = Header(req, "arbeitplatznrheader");
         if (!arbplz.isEmpty() && session->arbplz != 0 && arbplz.toInt() != session->arbplz)
             throw ServerError(500, QStringLiteral("Client Arbplatz <> Server Arbplatz!"));
+        call.workplaceHeader = arbplz;
         method->handler(call);
         x.log[QStringLiteral("ran")] = true;
+        if (!call.Notes().empty()) {
+            QJsonArray notes;
+            for (const QString &note : call.Notes())
+                notes.append(note);
+            x.log[QStringLiteral("notes")] = notes;
+        }
         Answer(x, 200, ResultBody(*method, call));
+        x.log[QStringLiteral("serverMs")] = std::chrono::duration<double, std::milli>(
+                                                    std::chrono::steady_clock::now() - started)
+                                                    .count();
         finish(200);
         if (const std::optional<Fault> fault
             = state.TakeFault(path.serverClass, QLatin1String(method->name), requestText, true)) {
@@ -723,6 +797,22 @@ void HandleControl(ServerState &state, Exchange &x, const QByteArray &path)
         Answer(x, 200, "{}");
     } else if (path == "/_control/sessions") {
         Answer(x, 200, QByteArray::number(state.SessionCount()));
+    } else if (path == "/_control/methods") {
+        // The method tables of one server class, so that tests compare the proxies with them.
+        const QString serverClass = QString::fromStdString(req.get_param_value("class"));
+        QJsonArray methods;
+        for (const ServerMethod &m : state.registry.All()) {
+            if (QLatin1String(m.serverClass) != serverClass)
+                continue;
+            QJsonArray params;
+            for (const ServerParam &p : m.params)
+                params.append(QJsonObject{{QStringLiteral("name"), QLatin1String(p.name)},
+                                          {QStringLiteral("dir"), int(p.dir)},
+                                          {QStringLiteral("type"), p.type}});
+            methods.append(QJsonObject{{QStringLiteral("name"), QLatin1String(m.name)},
+                                       {QStringLiteral("params"), params}});
+        }
+        Answer(x, 200, QJsonDocument(methods).toJson(QJsonDocument::Compact));
     } else {
         AnswerError(x, 404, QStringLiteral("Unbekannter Pfad"));
     }

@@ -143,7 +143,12 @@ public:
     ServerState &State() { return fstate; }
     const ServerMethod &Method() const { return fmethod; }
 
+    // A remark for the request log ("notes"), such as the inputs a handler ignored.
+    void Note(const QString &text) { fnotes.push_back(text); }
+    const std::vector<QString> &Notes() const { return fnotes; }
+
     // Filled by the dispatcher.
+    QString workplaceHeader;      // "arbeitplatznrheader" as sent; empty when absent
     std::vector<QVariant> inputs; // per parameter index; QByteArray for JSON
     std::vector<QVariant> outputs;
     std::vector<TableResult> tables;
@@ -153,6 +158,7 @@ private:
     const QVariant &Input(const char *name) const;
 
     const ServerMethod &fmethod;
+    std::vector<QString> fnotes;
     Session &fsession;
     ServerState &fstate;
 };
@@ -163,6 +169,7 @@ class MethodRegistry
 public:
     void Add(ServerMethod method) { fmethods.push_back(std::move(method)); }
     const ServerMethod *Find(const QString &serverClass, const QString &name) const;
+    const std::vector<ServerMethod> &All() const { return fmethods; }
 
 private:
     std::vector<ServerMethod> fmethods;
@@ -182,11 +189,15 @@ void RegisterArtikelMethods(MethodRegistry &registry);
 // Search, product groups, stock-taking, sales card index.
 void RegisterSearchArtikelMethods(MethodRegistry &registry);
 void RegisterSearchKundeMethods(MethodRegistry &registry);
+void RegisterSearchFabrikatMethods(MethodRegistry &registry);
 void RegisterGBereichMethods(MethodRegistry &registry);
 void RegisterInventurMethods(MethodRegistry &registry);
 void RegisterVerkaufKarteiMethods(MethodRegistry &registry);
 void RegisterLogistikMethods(MethodRegistry &registry);
 void RegisterFileMethods(MethodRegistry &registry);
+void RegisterKundeMethods(MethodRegistry &registry);
+// Sales documents: pricing, saving, cancelling, the views and the printout.
+void RegisterVerkaufMethods(MethodRegistry &registry);
 
 // Shared by the handlers: the session must have a logged-on user.
 void RequireUser(ServerCall &call);

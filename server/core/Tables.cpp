@@ -1,5 +1,7 @@
 #include "core/Tables.h"
 
+#include <QXmlStreamWriter>
+
 namespace Support {
 
 namespace {
@@ -76,6 +78,48 @@ std::optional<TableResult> PageWithin(Database &db, QByteArray sql, std::vector<
 {
     return PageOf(db, std::move(sql), std::move(binds), std::move(columns), pagelength, page, more,
                   steps);
+}
+
+// A table as a client data-set packet in XML: field definitions, then one ROW per record with
+// the values as attributes.
+QString DataPacket(const std::vector<TableColumn> &columns, const std::vector<Database::Row> &rows)
+{
+    QString xml;
+    QXmlStreamWriter w(&xml);
+    w.writeStartDocument(QStringLiteral("1.0"), true);
+    w.writeStartElement(QStringLiteral("DATAPACKET"));
+    w.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
+    w.writeStartElement(QStringLiteral("METADATA"));
+    w.writeStartElement(QStringLiteral("FIELDS"));
+    for (const TableColumn &col : columns) {
+        w.writeStartElement(QStringLiteral("FIELD"));
+        w.writeAttribute(QStringLiteral("attrname"), col.name);
+        w.writeAttribute(QStringLiteral("fieldtype"),
+                         col.type == WireType::Text      ? QStringLiteral("string.uni")
+                         : col.type == WireType::Int32   ? QStringLiteral("i4")
+                         : col.type == WireType::Boolean ? QStringLiteral("boolean")
+                                                         : QStringLiteral("r8"));
+        if (col.type == WireType::Text)
+            w.writeAttribute(QStringLiteral("WIDTH"), QString::number(col.size * 2));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEmptyElement(QStringLiteral("PARAMS"));
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("ROWDATA"));
+    for (const auto &row : rows) {
+        w.writeStartElement(QStringLiteral("ROW"));
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (!row[i].isNull())
+                w.writeAttribute(columns[i].name, columns[i].type == WireType::Boolean
+                                                          ? (row[i].toBool() ? "TRUE" : "FALSE")
+                                                          : row[i].toString());
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    return xml;
 }
 
 } // namespace Support

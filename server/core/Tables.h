@@ -46,4 +46,8 @@ std::optional<TableResult> PageWithin(Database &db, QByteArray sql, std::vector<
                                       std::vector<TableColumn> columns, qint64 pagelength,
                                       qint64 page, bool &more, qint64 steps);
 
+// A table as a client data-set packet in XML (uncompressed): field definitions, then one ROW per
+// record with the values as attributes.
+QString DataPacket(const std::vector<TableColumn> &columns, const std::vector<Database::Row> &rows);
+
 } // namespace Support

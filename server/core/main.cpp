@@ -5,7 +5,7 @@
 #include "core/RefServer.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <csignal>
@@ -19,7 +19,12 @@ int main(int argc, char *argv[])
     // own and go back to the system when freed. glibc raises this bound after such a block is
     // freed, which would keep the next ones in the heaps of the connection threads for good.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    QCoreApplication app(argc, argv);
+    // The document printouts are drawn with Qt's PDF writer, whose fonts need a GUI
+    // application; the server opens no window, so it runs on the offscreen platform unless told
+    // otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     // Clients go away mid-answer, and the fault injection cuts connections on purpose: a write
     // to a closed socket must fail, not end the server.
     std::signal(SIGPIPE, SIG_IGN);

@@ -6,16 +6,17 @@
 #include "core/Database.h"
 #include "core/ServerCore.h"
 #include "core/Tables.h"
+#include "customers/KundeSupport.h"
 
 #include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 
 #include <vector>
 
 namespace {
 
 using namespace Decl;
+using KundeSupport::RequireKunde;
 using Support::Fields;
 using Support::IntList;
 using Support::SetRows;
@@ -24,10 +25,6 @@ using Support::SetRows;
 constexpr int kKindCustomers = 2;
 constexpr int kKindStaff = 10;
 
-// A photo from a device camera is a few megabytes; the bounds keep an upload from filling the
-// store or making the server decode a picture of any size.
-constexpr qsizetype kMaxUploadBytes = 10 * 1024 * 1024;
-constexpr int kMaxUploadSide = 8192;
 // A scaled copy is a thumbnail or a preview, never a poster.
 constexpr int kMaxScaledSide = 2048;
 
@@ -106,41 +103,6 @@ void ImagesCategories(ServerCall &c)
             {c.Int("typ")});
 }
 
-// The picture of an upload: it must decode as a picture and stay within the bounds.
-struct UploadedPicture
-{
-    QByteArray bytes;
-    QSize size;
-};
-
-UploadedPicture PictureOf(const ServerCall &c)
-{
-    const QString text = Fields(c, "data").value(QStringLiteral("fdata")).toString();
-    if (text.size() > kMaxUploadBytes / 3 * 4 + 4)
-        throw ServerError(500, QStringLiteral("Das Bild ist zu groß (höchstens %1 MB)")
-                                       .arg(kMaxUploadBytes / (1024 * 1024)));
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
-    UploadedPicture picture{decoded.decoded, {}};
-    if (!decoded || picture.bytes.isEmpty())
-        throw ServerError(500, QStringLiteral("Das Bild ist kein gültiger Base64-Text"));
-    if (picture.bytes.size() > kMaxUploadBytes)
-        throw ServerError(500, QStringLiteral("Das Bild ist zu groß (höchstens %1 MB)")
-                                       .arg(kMaxUploadBytes / (1024 * 1024)));
-    QBuffer buffer(&picture.bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (size.width() > kMaxUploadSide || size.height() > kMaxUploadSide)
-        throw ServerError(500, QStringLiteral("Das Bild ist zu groß (höchstens %1 x %1 Bildpunkte)")
-                                       .arg(kMaxUploadSide));
-    const QImage image = reader.read();
-    if (image.isNull())
-        throw ServerError(500, QStringLiteral("Die Daten sind kein lesbares Bild"));
-    picture.size = image.size();
-    return picture;
-}
-
 // Each ticked category must be one of the kind's own.
 std::vector<int> CategoriesOf(ServerCall &c, int kind)
 {
@@ -156,7 +118,8 @@ std::vector<int> CategoriesOf(ServerCall &c, int kind)
 template<class Link>
 void StorePicture(ServerCall &c, int kind, Link link)
 {
-    const UploadedPicture picture = PictureOf(c);
+    const Support::UploadedPicture picture
+            = Support::PictureUpload(Fields(c, "data").value(QStringLiteral("fdata")).toString());
     const std::vector<int> categories = CategoriesOf(c, kind);
     qint64 bildnr = 0;
     InTransaction(c.Db(), [&] {
@@ -169,12 +132,6 @@ void StorePicture(ServerCall &c, int kind, Link link)
                         {bildnr, kategnr});
     });
     c.Set("", QString::number(bildnr));
-}
-
-void RequireKunde(ServerCall &c, qint64 kundnr)
-{
-    if (!c.Db().QueryOne("SELECT 1 FROM suchkunden WHERE kundnr = ?", {kundnr}))
-        throw ServerError(500, QStringLiteral("Kunde %1 existiert nicht").arg(kundnr));
 }
 
 void UploadKundeImage(ServerCall &c)
@@ -190,8 +147,11 @@ void UploadKundansprechImage(ServerCall &c)
 {
     const qint64 kundnr = c.Int("kundnr"), anspnr = c.Int("anspnr");
     RequireKunde(c, kundnr);
-    if (anspnr < 1)
-        throw ServerError(500, QStringLiteral("Ungültiger Ansprechpartner %1").arg(anspnr));
+    if (!c.Db().QueryOne("SELECT 1 FROM ansprechpartner WHERE kundnr = ? AND ansprechnr = ?",
+                         {kundnr, anspnr}))
+        throw ServerError(500, QStringLiteral("Ansprechpartner %1 des Kunden %2 existiert nicht")
+                                       .arg(anspnr)
+                                       .arg(kundnr));
     StorePicture(c, kKindCustomers, [&](qint64 bildnr) {
         c.Db().Exec("INSERT INTO kunde_bilder (bildnr, kundnr, anspnr) VALUES (?, ?, ?)",
                     {bildnr, kundnr, anspnr});

@@ -22,9 +22,11 @@ CREATE TABLE sales_plans (
     faktor REAL NOT NULL -- the plan as a multiple of the previous year's month
 );
 
--- One row per sales position. belegart: 0 invoice, 1 order, 2 offer; vkanal: 1 shop, 2 online,
--- 3 phone; lieferart: 1 pick-up, 2 delivery, 3 parcel.
-CREATE TABLE sales (
+-- The sample year's positions, one document each, before 100_sales_documents.sql moves them into
+-- the document store (the analyses read them there through the view sales). belegart: 0
+-- invoice, 1 order, 2 offer; vkanal: 1 shop, 2 online, 3 phone; lieferart: 1 pick-up,
+-- 2 delivery, 3 parcel.
+CREATE TABLE sales_sample (
     posnr INTEGER PRIMARY KEY,
     datum REAL NOT NULL,
     filiale INTEGER NOT NULL,
@@ -40,7 +42,6 @@ CREATE TABLE sales (
     netto REAL NOT NULL,
     ek REAL NOT NULL
 );
-CREATE INDEX sales_datum ON sales (datum);
 
 -- The furniture and televisions the year is about: articles 1 to 12 of the catalogue, with
 -- their stock in the branches (a quarter each in Lübeck and Kiel, the rest in Hamburg's main
@@ -102,7 +103,7 @@ INSERT INTO sales_plans (plannr, name, faktor) VALUES
 -- document kinds, channels and delivery kinds, at hours from 9 to 18. The previous year gets
 -- the same pattern (at 90 % of the quantity where the counter is even) so comparisons show a
 -- change.
-INSERT INTO sales (posnr, datum, filiale, firma, vnr, kundnr, artnr, belegart, vkanal,
+INSERT INTO sales_sample (posnr, datum, filiale, firma, vnr, kundnr, artnr, belegart, vkanal,
                    lieferart, menge, brutto, netto, ek)
 WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2 * 4380 - 1),
 pos AS (

@@ -1,5 +1,6 @@
 // TInventurMethodsDM: stock-taking scan lists and the look-up of scanned codes.
 
+#include "core/CallInputs.h"
 #include "core/Database.h"
 #include "core/ServerCore.h"
 #include "core/Tables.h"
@@ -34,48 +35,6 @@ void RequireOpen(ServerCall &c, qint64 scanlistenr)
         throw ServerError(500, QStringLiteral("Scanliste %1 existiert nicht").arg(scanlistenr));
     if (row->at(0).toBool())
         throw ServerError(500, QStringLiteral("Scanliste %1 ist abgeschlossen").arg(scanlistenr));
-}
-
-// The columns of a data set the client sent in the table form, by name in lower case. 500 when
-// the text is no table or its columns differ in length.
-struct SentTable
-{
-    QHash<QString, QJsonArray> columns;
-    qsizetype rows = 0;
-
-    // The column's value in row i; null when the table has no such column.
-    QJsonValue At(const char *name, qsizetype i) const
-    {
-        const auto it = columns.find(QLatin1String(name));
-        return it == columns.end() ? QJsonValue() : it->at(i);
-    }
-    void Require(std::initializer_list<const char *> names) const
-    {
-        for (const char *name : names)
-            if (!columns.contains(QLatin1String(name)))
-                throw ServerError(500, QStringLiteral("Der Datensatz hat keine Spalte \"%1\"")
-                                               .arg(QLatin1String(name)));
-    }
-};
-
-SentTable ReadSentTable(const QByteArray &json)
-{
-    const ServerError bad(500, QStringLiteral("Der Parameter q ist kein gültiger Datensatz"));
-    const QJsonObject obj = QJsonDocument::fromJson(json).object();
-    if (!obj.value(QStringLiteral("table")).isArray())
-        throw bad;
-    SentTable t;
-    bool first = true;
-    for (const QJsonValue &meta : obj.value(QStringLiteral("table")).toArray()) {
-        const QString name = meta.toArray().at(0).toString();
-        const QJsonArray values = obj.value(name).toArray();
-        if (name.isEmpty() || (!first && values.size() != t.rows))
-            throw bad;
-        t.columns.insert(name.toLower(), values);
-        t.rows = values.size();
-        first = false;
-    }
-    return t;
 }
 
 void GetScanlisten(ServerCall &c)
@@ -179,7 +138,7 @@ void SearchEAN(ServerCall &c)
 // 1) where the data set has them. A new line gets its own number; a sent "nr" is not taken.
 void insertscanlistedetail(ServerCall &c)
 {
-    const SentTable q = ReadSentTable(c.Json("q"));
+    const Support::SentTable q = Support::ReadSentTable(c.Json("q"), "q");
     q.Require({"scanlistenr", "artnr"});
     InTransaction(c.Db(), [&] {
         for (qsizetype i = 0; i < q.rows; ++i) {
@@ -202,7 +161,7 @@ void insertscanlistedetail(ServerCall &c)
 // Deletes the lines named by "scanlistenr" and "nr" of every row.
 void deletefromscanlistedetail(ServerCall &c)
 {
-    const SentTable q = ReadSentTable(c.Json("q"));
+    const Support::SentTable q = Support::ReadSentTable(c.Json("q"), "q");
     q.Require({"scanlistenr", "nr"});
     InTransaction(c.Db(), [&] {
         for (qsizetype i = 0; i < q.rows; ++i) {

@@ -6,10 +6,15 @@
 #include "app/session/SessionRegistration.h"
 #include "app/shell/NewLoginF.h"
 #include "app/shell/ShellRegistration.h"
+#include "app/shell/TetheringDM.h"
 #include "app/tools/ToolsRegistration.h"
+#ifdef VELKORA_DEVELOPER_BUILD
+#include "app/tools/TestManager.h"
+#endif
 #include "datasnap/RestErrors.h"
 #include "framework/GuiThread.h"
 #include "framework/HelperDebug.h"
+#include "gui/blocks/GridSettingsDM.h"
 #include "gui/components/CustomListItemAppearances.h"
 #include "gui/framework/DefaultFont.h"
 #include "gui/framework/DialogF.h"
@@ -161,8 +166,11 @@ TAppModules::TAppModules()
         settingsNotice = e.Message();
         fSettingsDM = std::make_unique<TSettingsDM>();
     }
-    // Goods issue, customer card index, app tethering, logistics, grid column, appointment
-    // settings: their areas create them here, in this order, once they exist.
+    // Goods issue and customer card index settings come here, once their areas exist; then app
+    // tethering, logistics (to come), grid column and appointment (to come) settings, in that
+    // order.
+    fTetheringDM = std::make_unique<TTetheringDM>();
+    fGridSettingsDM = std::make_unique<TGridSettingsDM>();
     fSourcesDM = std::make_unique<TSourcesDM>();
     fWebServiceDM = std::make_unique<TWebServiceDM>();
     fThreadDM = std::make_unique<TThreadDM>();
@@ -172,7 +180,12 @@ TAppModules::TAppModules()
     fMainForm = std::make_unique<TNewLoginF>();
     // Sales-document, purchasing and price-check settings come here.
     fClientModule2 = std::make_unique<TClientModule2Scope>();
-    // The developer test manager comes here.
+#ifdef VELKORA_DEVELOPER_BUILD
+    fTestManager = std::make_unique<TTestManager>(
+            [form = fMainForm.get()](std::function<void(TServicesFr *)> hook) {
+                form->SetServiceFrLoaded(std::move(hook));
+            });
+#endif
     fFrReleaserDM = std::make_unique<TFrReleaserDM>();
     FrReleaserDM = fFrReleaserDM.get();
     if (!settingsNotice.isEmpty())
@@ -183,6 +196,9 @@ TAppModules::~TAppModules()
 {
     FrReleaserDM = nullptr;
     fFrReleaserDM.reset();
+#ifdef VELKORA_DEVELOPER_BUILD
+    fTestManager.reset();
+#endif
     fClientModule2.reset();
     fMainForm.reset();
     fDataSnapAccessDM.reset();
@@ -190,6 +206,8 @@ TAppModules::~TAppModules()
     fThreadDM.reset();
     fWebServiceDM.reset();
     fSourcesDM.reset();
+    fGridSettingsDM.reset();
+    fTetheringDM.reset();
     fSettingsDM.reset();
     fStyleBookDM.reset();
 }

@@ -9,10 +9,13 @@
 class TClientModule2Scope;
 class TDataSnapAccessDM;
 class TFrReleaserDM;
+class TGridSettingsDM;
 class TNewLoginF;
 class TSettingsDM;
 class TSourcesDM;
 class TStyleBookDM;
+class TTestManager;
+class TTetheringDM;
 class TThreadDM;
 class TWebServiceDM;
 
@@ -80,11 +83,16 @@ public:
 private:
     std::unique_ptr<TStyleBookDM> fStyleBookDM;
     std::unique_ptr<TSettingsDM> fSettingsDM;
+    std::unique_ptr<TTetheringDM> fTetheringDM;
+    std::unique_ptr<TGridSettingsDM> fGridSettingsDM;
     std::unique_ptr<TSourcesDM> fSourcesDM;
     std::unique_ptr<TWebServiceDM> fWebServiceDM;
     std::unique_ptr<TThreadDM> fThreadDM;
     std::unique_ptr<TDataSnapAccessDM> fDataSnapAccessDM;
     std::unique_ptr<TNewLoginF> fMainForm;
     std::unique_ptr<TClientModule2Scope> fClientModule2;
+#ifdef VELKORA_DEVELOPER_BUILD
+    std::unique_ptr<TTestManager> fTestManager;
+#endif
     std::unique_ptr<TFrReleaserDM> fFrReleaserDM;
 };

@@ -104,6 +104,32 @@ void Decompress(const QString &base64, const QString &fileName)
         throw WriteError(fileName, file.errorString());
 }
 
+QByteArray InflateToMemory(const QByteArray &compressed, qint64 limit)
+{
+    Inflater inflater;
+    z_stream &zs = inflater.Stream();
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.constData()));
+    zs.avail_in = uInt(compressed.size());
+    QByteArray out;
+    QByteArray chunk(kChunkSize, Qt::Uninitialized);
+    int ret = Z_OK;
+    while (ret != Z_STREAM_END) {
+        zs.next_out = reinterpret_cast<Bytef *>(chunk.data());
+        zs.avail_out = uInt(chunk.size());
+        ret = inflate(&zs, Z_NO_FLUSH);
+        if (ret != Z_OK && ret != Z_STREAM_END)
+            throw Exception(QStringLiteral("Die Daten konnten nicht entpackt werden: sie sind "
+                                           "beschädigt oder unvollständig."));
+        const qint64 produced = chunk.size() - qint64(zs.avail_out);
+        if (out.size() + produced > limit)
+            throw Exception(QStringLiteral("Die Daten sind entpackt größer als die erlaubten %1 "
+                                           "KB und wurden nicht geladen.")
+                                    .arg(limit / 1024));
+        out.append(chunk.constData(), produced);
+    }
+    return out;
+}
+
 void UnzippAndDecompress(const QString &base64, const QString &fileName)
 {
     Decompress(base64, fileName);

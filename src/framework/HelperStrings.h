@@ -71,6 +71,10 @@ QString StreamToStr64(const QByteArray &stream);
 // MaxInflatedSize() and a target that cannot be written raise Exception and leave an existing
 // target file as it was.
 void Decompress(const QString &base64, const QString &fileName);
+// Inflates a zlib stream (RFC 1950) in memory. Corrupt or truncated data and a result larger
+// than limit bytes raise Exception; the check runs while inflating, so a small payload that
+// would inflate to gigabytes stops at the limit.
+QByteArray InflateToMemory(const QByteArray &compressed, qint64 limit);
 // The entry point the screens call; the same as Decompress.
 void UnzippAndDecompress(const QString &base64, const QString &fileName);
 // Upper limit of the inflated size in bytes, so that a hostile payload cannot fill the disk.

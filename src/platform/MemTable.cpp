@@ -581,17 +581,20 @@ void MemTable::CopyStructure(const MemTable &source)
     }
 }
 
-int MemTable::AppendRecords(const MemTable &source, int fromRecNo, int maxRows)
+int MemTable::AppendRecords(const MemTable &source, int fromRecNo, int maxRows,
+                            const QStringList &leaveEmpty)
 {
     struct Pair
     {
         MemField *target;
-        const MemField *source;
+        const MemField *source; // null: the field stays empty
     };
     std::vector<Pair> pairs;
     for (auto &f : ffields)
         if (f->fkind == FieldKind::Data)
-            pairs.push_back({f.get(), &source.FieldByName(f->fname)});
+            pairs.push_back({f.get(), leaveEmpty.contains(f->fname, Qt::CaseInsensitive)
+                                              ? nullptr
+                                              : &source.FieldByName(f->fname)});
     if (!Active())
         Open();
     CheckWritable();
@@ -607,8 +610,13 @@ int MemTable::AppendRecords(const MemTable &source, int fromRecNo, int maxRows)
         try {
             for (const Pair &p : pairs) {
                 MemColumn &target = p.target->fcolumn;
-                const MemColumn &src = p.source->fcolumn;
                 target.Reserve(frowCount + count);
+                if (!p.source) {
+                    for (int i = 0; i < count; ++i)
+                        target.AppendNull();
+                    continue;
+                }
+                const MemColumn &src = p.source->fcolumn;
                 for (int i = 0; i < count; ++i) {
                     const int row = source.RowAt(from + i);
                     if (src.IsNull(row))

@@ -146,8 +146,10 @@ public:
     // appended). A value that does not convert raises EMemTableError and nothing is appended.
     // A bulk copy: BeforePost and AfterPost do not run; calculated fields are computed. The
     // cursor stays on its record (on the first one when the table was empty). Returns the number
-    // of records appended.
-    int AppendRecords(const MemTable &source, int fromRecNo = 1, int maxRows = 2147483647);
+    // of records appended. Fields named in leaveEmpty (letter case ignored) stay null and need no
+    // source field.
+    int AppendRecords(const MemTable &source, int fromRecNo = 1, int maxRows = 2147483647,
+                      const QStringList &leaveEmpty = {});
     // CopyStructure and all records.
     void CopyFrom(const MemTable &source);
 

@@ -16,6 +16,12 @@ namespace {
 
 const QString kConnectionsIni = QStringLiteral("Connections.ini");
 const QString kSettingsIni = QStringLiteral("Settings.ini");
+// App tethering's section of "Settings.ini"; its secret is stored as "Password", sealed.
+const QString kTetheringSection = QStringLiteral("Tethering");
+const QString kTetheringPort = QStringLiteral("Port");
+const QString kTetheringPeers = QStringLiteral("Peers");
+// Its name among the values kept in memory, apart from any connection profile's.
+const QString kTetheringMemory = QStringLiteral("Settings.ini/Tethering");
 const QString kConnectionsSection = QStringLiteral("Connections");
 const QString kLastConnection = QStringLiteral("LastConnection");
 
@@ -120,36 +126,41 @@ TSecretState &Secrets()
 }
 
 // The stored form of a value: passwords encrypted, an empty password stays empty.
-void StoreValue(IniFile &ini, const QString &profile, const QString &key, const QString &value)
+// memoryName keeps a value of "Settings.ini" apart from a profile of the same name.
+void StoreValue(IniFile &ini, const QString &profile, const QString &key, const QString &value,
+                const QString &memoryName = QString())
 {
+    const QString &memory = memoryName.isEmpty() ? profile : memoryName;
     // The file and the sealed form hold UTF-8: a text with a lone surrogate half (a malformed
     // discovery answer, say) would come back changed, so it is refused instead of stored.
     if (!value.isValidUtf16())
         throw Exception(QStringLiteral("Der Wert von \"%1\" ist kein gültiger Text.").arg(key));
     if (!IsPasswordKey(key) || value.isEmpty()) {
         if (IsPasswordKey(key))
-            Secrets().memory.erase(TSecretState::MemoryKey(profile, key));
+            Secrets().memory.erase(TSecretState::MemoryKey(memory, key));
         ini.WriteString(profile, key, value);
         return;
     }
     const QByteArray secret = Secrets().Key();
     if (secret.isEmpty()) {
-        Secrets().memory[TSecretState::MemoryKey(profile, key)] = value;
+        Secrets().memory[TSecretState::MemoryKey(memory, key)] = value;
         ini.WriteString(profile, key, QString());
         return;
     }
-    Secrets().memory.erase(TSecretState::MemoryKey(profile, key));
+    Secrets().memory.erase(TSecretState::MemoryKey(memory, key));
     ini.WriteString(profile, key, PasswordCipher::Encrypt(value, secret));
 }
 
 // The plain value; `upgraded` is set when an old plain password was re-stored encrypted in `ini`.
-QString LoadValue(IniFile &ini, const QString &profile, const QString &key, bool &upgraded)
+QString LoadValue(IniFile &ini, const QString &profile, const QString &key, bool &upgraded,
+                  const QString &memoryName = QString())
 {
+    const QString &memory = memoryName.isEmpty() ? profile : memoryName;
     const QString stored = ini.ReadString(profile, key);
     if (!IsPasswordKey(key))
         return stored;
     TSecretState &secrets = Secrets();
-    if (const auto it = secrets.memory.find(TSecretState::MemoryKey(profile, key));
+    if (const auto it = secrets.memory.find(TSecretState::MemoryKey(memory, key));
         it != secrets.memory.end())
         return it->second;
     if (stored.isEmpty())
@@ -317,6 +328,36 @@ QString TConnectionManager::GetNewConnName()
         name = THelperStrings::GetRandomString(8);
     } while (ini.SectionExists(name));
     return name;
+}
+
+TTetheringSettings TConnectionManager::GetTetheringSettings()
+{
+    FetchKeyFirst(true);
+    const QString path = SettingsPath();
+    IniFile ini = IniFile::Load(path);
+    bool upgraded = false;
+    TTetheringSettings settings;
+    settings.secret = LoadValue(ini, kTetheringSection, kPassword, upgraded, kTetheringMemory);
+    bool ok = false;
+    const uint port = ini.ReadString(kTetheringSection, kTetheringPort).toUInt(&ok);
+    if (ok && port > 0 && port <= 65535)
+        settings.port = quint16(port);
+    const QStringList peers = ini.ReadString(kTetheringSection, kTetheringPeers)
+                                      .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &peer : peers)
+        settings.peers.append(peer.trimmed());
+    if (upgraded)
+        ini.Save(path);
+    return settings;
+}
+
+void TConnectionManager::SetTetheringSecret(const QString &secret)
+{
+    FetchKeyFirst(!secret.isEmpty());
+    const QString path = SettingsPath();
+    IniFile ini = IniFile::Load(path);
+    StoreValue(ini, kTetheringSection, kPassword, secret, kTetheringMemory);
+    ini.Save(path);
 }
 
 void TConnectionManager::SetKeyStore(std::shared_ptr<ISecretKeyStore> store)

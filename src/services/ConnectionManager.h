@@ -18,6 +18,17 @@ struct TConnectionData
     QString kundenick;   // customer nickname under which the profile was found
 };
 
+// App tethering's settings ("Settings.ini" [Tethering]): the shared secret ("Password", sealed
+// like the profile passwords), the UDP discovery port ("Port") and the addresses probed besides
+// the broadcast ("Peers", "host:port" separated by commas, for devices in other subnets or a
+// second program on the same machine).
+struct TTetheringSettings
+{
+    QString secret;
+    quint16 port = 2020;
+    QStringList peers;
+};
+
 // The connection profiles ("Connections.ini", one section per profile) and the profile used last
 // ("Settings.ini", [Connections] LastConnection), both in the program's folder. The only code that
 // touches these files; every operation reads the file, does its work and writes it back whole.
@@ -51,6 +62,9 @@ public:
 
     // The credential store; by default the platform's. Setting it forgets the key, the
     // passwords kept in memory and pending notices (tests start from a clean state).
+    static TTetheringSettings GetTetheringSettings();
+    static void SetTetheringSecret(const QString &secret);
+
     static void SetKeyStore(std::shared_ptr<ISecretKeyStore> store);
     // False once it is known that no credential store answers.
     static bool PasswordsAreRemembered();

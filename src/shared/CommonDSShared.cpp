@@ -128,6 +128,33 @@ VDEFINE_CONTRACT(TColumnColorDefList,
                          .Base<TRObjArray<TColumnColorDef>>())
 VREGISTER_CONTRACT(TColumnColorDefList);
 
+VDEFINE_CONTRACT(TStringList, ClassBuilder<TStringList>("CommonDSSharedU", "TStringList")
+                                      .Field<&TStringList::Strings>("Strings"))
+VREGISTER_CONTRACT(TStringList);
+
+std::unique_ptr<TStringList> TStringList::FromText(const QString &text)
+{
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    auto list = std::make_unique<TStringList>();
+    if (normal.isEmpty())
+        return list;
+    if (normal.endsWith(QLatin1Char('\n')))
+        normal.chop(1);
+    for (const QString &line : normal.split(QLatin1Char('\n')))
+        list->Strings.push_back(line);
+    return list;
+}
+
+QString TStringList::Text() const
+{
+    QString text;
+    for (const QString &line : Strings)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
 VDEFINE_CONTRACT(TMailAnlage, ClassBuilder<TMailAnlage>("CommonDSSharedU", "TMailAnlage")
                                       .Field<&TMailAnlage::Name>("Name")
                                       .Field<&TMailAnlage::FileData>("FileData"))

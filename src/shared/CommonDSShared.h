@@ -125,6 +125,25 @@ class TColumnColorDefList : public TRObjArray<TColumnColorDef>
     VCONTRACT(TColumnColorDefList)
 };
 
+// The lines of a text (the body of an e-mail or an internal message). The platform's string
+// list has no contract form of its own; it travels as this object, whose one member "Strings"
+// holds the lines in order, and the reference server reads exactly that.
+class TStringList : public TContractObject
+{
+    VCONTRACT(TStringList)
+public:
+    TStringList() = default;
+    explicit TStringList(std::vector<QString> lines)
+        : Strings(std::move(lines))
+    {}
+    // The lines of a text split at CR LF, LF or CR.
+    static std::unique_ptr<TStringList> FromText(const QString &text);
+    // The lines joined with CR LF, as the platform's Text gives them.
+    QString Text() const;
+
+    std::vector<QString> Strings;
+};
+
 // One attachment of an e-mail the server sends: the file name without folder and the bytes.
 class TMailAnlage : public TContractObject
 {

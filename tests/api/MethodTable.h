@@ -16,7 +16,8 @@ namespace MethodTable {
 using Methods = std::vector<const DSMethod *>;
 
 // A declaration as one line: verb, then each parameter as name:type with "out " before an
-// output and "ret" as the name of the return value; contracts by their class name.
+// output, "var " before a parameter sent and returned, and "ret" as the name of the return value;
+// contracts by their class name.
 inline QString Signature(const DSMethod &m)
 {
     static const std::pair<int, const char *> kTypes[]
@@ -32,7 +33,10 @@ inline QString Signature(const DSMethod &m)
         if (p.type == DBX::JSONValue && p.typeName)
             type = QLatin1String(p.typeName);
         const QString name = p.dir == DSDir::Return ? QStringLiteral("ret") : QLatin1String(p.name);
-        parts << (p.dir == DSDir::Out ? QStringLiteral("out ") : QString()) + name + ':' + type;
+        const QString dir = p.dir == DSDir::Out     ? QStringLiteral("out ")
+                            : p.dir == DSDir::InOut ? QStringLiteral("var ")
+                                                    : QString();
+        parts << dir + name + ':' + type;
     }
     return parts.join(QLatin1Char(' '));
 }

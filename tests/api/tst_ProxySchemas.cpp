@@ -53,8 +53,8 @@ struct Row
     const char *signature;
 };
 
-// Written from the method tables: the log-on proxy and the administration proxy, the common
-// and logistics methods the shell calls so far, and the 78 methods of the analytics class (in
+// Written from the method tables: the log-on proxy and the administration proxy, the logistics
+// method the shell calls so far, and the 78 methods of the analytics class (in
 // the order of its tables).
 const Row kRows[] = {
         {"TLogonMethods", "IsVersionEqual",
@@ -84,6 +84,7 @@ const Row kRows[] = {
         {"TAdminMethods", "AvailableDBConnectionCount", "GET ret:int"},
         {"TAdminMethods", "MarkUnhealthy", "GET"},
         {"TAdminMethods", "setsessionlife", "GET lifetimems:int"},
+        {"TLogistikMethodsDM", "IsAbholungReady", "GET out keepchecking:bool ret:bool"},
         {"TCommonMethodsDM", "CommonInfo", "GET ret:TCommonInfo"},
         {"TCommonMethodsDM", "LoginQRCodePNG",
          "GET password:text out infomsg:text imgsize:int ret:text"},
@@ -91,7 +92,6 @@ const Row kRows[] = {
          "GET virtualshelfnr:int out artnr:int ret:bool"},
         {"TCommonMethodsDM", "SaveGeolocation", "GET longitude:float latitude:float ret:int"},
         {"TCommonMethodsDM", "GetFilialenLager", "GET ret:table"},
-        {"TLogistikMethodsDM", "IsAbholungReady", "GET out keepchecking:bool ret:bool"},
         {"TAuswertungMethodsDM", "PlanVergleich",
          "POST level:int id:int plan:int rw:int dispo:int firma:int filialen:TIntegerArray "
          "vk:TIntegerArray von:datetime bis:datetime vjvon:datetime vjbis:datetime showDBRoh:bool "
@@ -344,7 +344,7 @@ void tst_ProxySchemas::methodTables()
     TDSRestConnection connection;
     MethodTable::VerifyMethodTable(
             {&TLogonMethodsClient::Methods(), &TAdminMethodsClient::Methods(),
-             &TCommonMethodsDMClient::Methods(), &TLogistikMethodsDMClient::Methods(),
+             &TLogistikMethodsDMClient::Methods(), &TCommonMethodsDMClient::Methods(),
              &TAuswertungMethodsDMClient::Methods()},
             connection);
 }
@@ -366,8 +366,8 @@ void tst_ProxySchemas::testProxyHasTheNamedMethods()
     QCOMPARE(posts, QStringList({"UploadString", "ArtilleryTest"}));
     // Every row of each table matches one declaration, and nothing is declared beyond them.
     QCOMPARE(TLogonMethodsClient::Methods().size() + TAdminMethodsClient::Methods().size()
-                     + TCommonMethodsDMClient::Methods().size()
                      + TLogistikMethodsDMClient::Methods().size()
+                     + TCommonMethodsDMClient::Methods().size()
                      + TAuswertungMethodsDMClient::Methods().size(),
              std::size(kRows));
 }

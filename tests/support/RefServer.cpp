@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -139,4 +140,19 @@ void TRefServer::SetSessionLife(int ms) const
 int TRefServer::SessionCount() const
 {
     return Control("GET", QStringLiteral("/_control/sessions"), {}).toInt();
+}
+
+QJsonArray TRefServer::Methods(const QString &serverClass) const
+{
+    return QJsonDocument::fromJson(
+                   Control("GET",
+                           QStringLiteral("/_control/methods?class=")
+                                   + QString::fromLatin1(QUrl::toPercentEncoding(serverClass)),
+                           {}))
+            .array();
+}
+
+QString TRefServer::DatabaseFile() const
+{
+    return fdir.filePath(QStringLiteral("server.db"));
 }

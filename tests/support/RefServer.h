@@ -31,6 +31,8 @@ public:
     qint64 ProcessId() const { return fprocess->processId(); }
     // "http://127.0.0.1:<port>/<path>" (https with tls).
     QString Address(const QString &path = QStringLiteral("/rrest/velkoradss.dll")) const;
+    // The server's SQLite file, for a test that checks invariants behind the API (read only).
+    QString DatabaseFile() const;
     // The certificate of a TLS server (PEM), for a test that trusts it.
     QString CertificateFile() const;
 
@@ -45,6 +47,9 @@ public:
     void AddFault(const QJsonObject &fault) const;
     void ClearFaults() const;
     void SetSessionLife(int ms) const;
+    // The server's method tables of one class: [{"name", "params": [{"name", "dir", "type"}]}]
+    // with dir 1 in, 2 out, 3 in-out, 4 return and type the DBX code.
+    QJsonArray Methods(const QString &serverClass) const;
     int SessionCount() const;
 
     static constexpr const char *kWebUser = "webuser";

@@ -98,10 +98,18 @@ TypeInfo TypeOf(const std::string &name)
     for (const Plain &p : kPlain)
         if (name == p.schema)
             return {name, p.dbx, p.in, p.out, false, {}};
-    // The platform's string list is the one generic contract the server classes use.
+    // The platform's generic lists: of texts, of integers, or of contract objects, which the
+    // list then owns.
     std::string cppClass;
     if (name == "TList<string>")
         cppClass = "TGenericList<QString>";
+    else if (name == "TRArray<Byte>")
+        cppClass = "TRArray<quint8>";
+    else if (name == "TList<int>")
+        cppClass = "TGenericList<qint32>";
+    else if (name.rfind("TList<", 0) == 0 && name.back() == '>'
+             && IsIdentifier(name.substr(6, name.size() - 7)) && name[6] == 'T')
+        cppClass = "TGenericList<std::unique_ptr<" + name.substr(6, name.size() - 7) + ">>";
     else if (IsIdentifier(name) && name[0] == 'T')
         cppClass = name;
     else

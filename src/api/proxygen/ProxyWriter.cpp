@@ -145,6 +145,19 @@ bool UsesGenericList(const Schema &s)
     return false;
 }
 
+// A byte array contract (TRArray<Byte>) needs the template's declaration in the header.
+bool UsesByteArrayContract(const Schema &s)
+{
+    for (const Method &m : s.methods) {
+        if (m.hasResult && m.result.contractClass.rfind("TRArray<", 0) == 0)
+            return true;
+        for (const Param &p : m.params)
+            if (p.type.contractClass.rfind("TRArray<", 0) == 0)
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string Header(const Schema &s, const std::string &unit)
@@ -161,6 +174,11 @@ std::string Header(const Schema &s, const std::string &unit)
             tables = tables || t->dbxType == 23;
             if (t->contract && t->contractClass.find('<') == std::string::npos)
                 contracts.insert(t->contractClass);
+            // A list of contract objects names its item class, which the header declares.
+            const std::string owned = "TGenericList<std::unique_ptr<";
+            if (t->contract && t->contractClass.rfind(owned, 0) == 0)
+                contracts.insert(t->contractClass.substr(owned.size(), t->contractClass.size()
+                                                                               - owned.size() - 2));
         }
     }
     std::ostringstream out;
@@ -168,6 +186,8 @@ std::string Header(const Schema &s, const std::string &unit)
     if (UsesGenericList(s))
         out << "#include \"datasnap/ContractGenericList.h\"\n";
     out << "\n#include <QString>\n\n#include <memory>\n#include <vector>\n\n";
+    if (UsesByteArrayContract(s))
+        out << "template<class T>\nclass TRArray;\n";
     if (tables)
         out << "class MemTable;\n";
     for (const std::string &c : contracts)

@@ -60,6 +60,7 @@ void TWebpageFr::Init(const QString &address)
     if (!ViewAvailable())
         return;
     fcontent = WebNavigation::TContent::WebPage;
+    fAddress = url.toString();
     fView->Load(url);
 }
 
@@ -69,6 +70,7 @@ void TWebpageFr::InitHTML(const QString &html)
         return;
     // No base address: relative references in the text lead nowhere.
     fcontent = WebNavigation::TContent::ServerHtml;
+    fAddress.clear();
     fView->SetHtml(html);
 }
 

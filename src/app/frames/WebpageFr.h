@@ -24,6 +24,7 @@ public:
     // Navigates to a web address (http or https); any other address shows an error instead.
     void Init(const QString &address) override;
     void InitHTML(const QString &html) override;
+    QString ShownAddress() const override { return fAddress; }
 
     // The engine's view widget (a QWebEngineView), or null when the engine is missing.
     QWidget *Browser() const;
@@ -37,5 +38,6 @@ private:
 
     WebView::IView *fView = nullptr; // owned (child widget)
     QString fViewError;
+    QString fAddress;
     WebNavigation::TContent fcontent = WebNavigation::TContent::WebPage;
 };

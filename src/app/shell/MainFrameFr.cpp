@@ -5,6 +5,7 @@
 #include "app/shell/ShellSettings.h"
 #include "app/shell/ShellStyle.h"
 #include "app/shell/TetheringModule.h"
+#include "app/shell/TetheringSecretFr.h"
 #include "framework/DayNumber.h"
 #include "gui/framework/CapabilityRules.h"
 #include "gui/framework/DialogF.h"
@@ -15,11 +16,13 @@
 #include "gui/framework/ScrollableF.h"
 #include "gui/framework/ShellScreens.h"
 #include "gui/framework/Style.h"
+#include "gui/framework/ZOQPopupF.h"
 #include "services/ConnectionManager.h"
 #include "services/DataSnapAccessDM.h"
 #include "services/ThreadDM.h"
 #include "shared/CommonDSShared.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
@@ -109,13 +112,31 @@ void DoWithAbholungenStatus(bool isready)
         Form().SetHeaderFill(isready ? ShellStyle::PickupsReady() : ShellStyle::NoPickups());
 }
 
+// A root opening closes every screen above the main frame. A screen with unsaved work asks its
+// user first, as it does for the menu; the opening goes on only once the user has agreed, and
+// then without asking again.
+void AfterCloseConfirmed(std::function<void()> open)
+{
+    auto *current = qobject_cast<TVelkoraFr *>(Form().CurrentFrame());
+    if (current && current->CloseNeedConfirmation()) {
+        current->SetCloseFrame([open = std::move(open)](QObject *) {
+            if (NewLoginF && NewLoginF->Host())
+                open();
+        });
+        return;
+    }
+    open();
+}
+
 // Opens a root screen; the initialisation first closes the side menu drawer.
 template<class I>
 void OpenRoot(const TScreenName<I> &name, std::function<void(I &)> init)
 {
-    Form().OpenRoot<I>(name, [init = std::move(init)](I &screen) {
-        Form().HideMenu();
-        init(screen);
+    AfterCloseConfirmed([name, init = std::move(init)] {
+        Form().OpenRoot<I>(name, [init](I &screen) {
+            Form().HideMenu();
+            init(screen);
+        });
     });
 }
 
@@ -125,13 +146,18 @@ void OpenSearchWithDetail(const TScreenName<ISearchScreen> &name, const QString 
     OpenRoot<ISearchScreen>(name, [text](ISearchScreen &screen) { screen.InitSearch(text, true); });
 }
 
-// Tethering as long as the program has no module: enabling works, the search ends at once and
-// finds nobody.
+// Tethering where no module was made: enabling works, the search ends at once and finds nobody.
 class TNoTethering : public ITetheringModule
 {
 public:
     bool Enabled() const override { return fenabled; }
-    void Enable() override { fenabled = true; }
+    bool Enable(QString &) override
+    {
+        fenabled = true;
+        return true;
+    }
+    bool HasSecret() const override { return true; }
+    void SetSecret(const QString &) override {}
     void AutoConnect() override
     {
         if (OnAppConnected)
@@ -142,8 +168,9 @@ public:
     }
     void EndAutoConnect() override {}
     QList<TProfile> RemoteProfiles() const override { return {}; }
+    void ConnectProfile(int) override {}
     bool TetheringRequired() const override { return false; }
-    QList<int> SelectedProfiles() const override { return {}; }
+    QList<int> GetSelectedIndexes() const override { return {}; }
     void SetSelectedProfiles(const QList<int> &) override {}
 
 private:
@@ -229,6 +256,10 @@ TMainFrameFr::TMainFrameFr(QWidget *owner)
         self->FlbiTethering->setText(QStringLiteral("Tethering"));
         self->LoadTetheringProfiles();
         self->ShowMVTethering();
+    };
+    TetheringModule()->OnProfilesDiscovered = [self = QPointer<TMainFrameFr>(this)] {
+        if (self)
+            self->TetheringAppDiscovered();
     };
     TetheringModule()->OnRemoteManagerShutdown = [self = QPointer<TMainFrameFr>(this)] {
         if (self)
@@ -539,14 +570,53 @@ void TMainFrameFr::ConnectTethering()
         ShowMVTethering();
         return;
     }
-    module->Enable();
+    if (!module->HasSecret()) {
+        AskTetheringSecret();
+        return;
+    }
+    QString error;
+    if (!module->Enable(error)) {
+        Form().HideMainOptions();
+        Dialog().ShowMessage(error, QStringLiteral("Info"));
+        return;
+    }
     FlbiTethering->setText(QStringLiteral("Tethering: Suche nach Tethering Apps..."));
     module->AutoConnect();
+}
+
+// The secret is asked once per device; the search starts as soon as it is saved.
+void TMainFrameFr::AskTetheringSecret()
+{
+    Form().HideMainOptions();
+    Form().HideMenu();
+    TZOQPopupF *popup = TZOQPopupF::ShowPopup<TTetheringSecretFr>(
+            {.size = TZOQPopupSize::Small,
+             .onSave = [self = QPointer<TMainFrameFr>(this)](TZOQPopupF *sender) {
+                 const QString secret = sender->InnerFrame<TTetheringSecretFr>()->Secret();
+                 if (secret.isEmpty() || !self)
+                     return;
+                 TetheringModule()->SetSecret(secret);
+                 self->ConnectTethering();
+             }});
+    popup->SetCaption(QLatin1String(TTetheringSecretFr::kCaption));
+    popup->InnerFrame<TTetheringSecretFr>()->EKennwort->setFocus();
+}
+
+void TMainFrameFr::TetheringAppDiscovered()
+{
+    ITetheringModule *module = TetheringModule();
+    // The module's list follows the manager's only once it has handled the end of the search.
+    module->EndAutoConnect();
+    for (int i = 0; i < module->RemoteProfiles().size(); ++i)
+        module->ConnectProfile(i);
+    LoadTetheringProfiles();
 }
 
 void TMainFrameFr::ShowMVTethering()
 {
     Form().HideMainOptions();
+    // On a phone the side menu drawer would cover the picker.
+    Form().HideMenu();
     const int margin = Style::Metrics().popupLargeInset;
     FMVTethering->setGeometry(rect().adjusted(margin, margin, -margin, -margin));
     FMVTethering->show();
@@ -567,8 +637,8 @@ void TMainFrameFr::LoadTetheringProfiles()
     }
     RefreshTetheringTitle();
     if (module->TetheringRequired())
-        for (int index : module->SelectedProfiles())
-            if (QListWidgetItem *item = FTetheringFr->item(index))
+        for (int index : module->GetSelectedIndexes())
+            if (QListWidgetItem *item = index >= 0 ? FTetheringFr->item(index) : nullptr)
                 item->setSelected(true);
 }
 
@@ -586,9 +656,10 @@ void TMainFrameFr::TetheringProfilesSelected()
 void TMainFrameFr::RefreshTetheringTitle()
 {
     ITetheringModule *module = TetheringModule();
-    const QList<int> selected = module->SelectedProfiles();
+    const QList<int> selected = module->GetSelectedIndexes();
     const auto profiles = module->RemoteProfiles();
-    if (module->TetheringRequired() && !selected.isEmpty() && selected.first() < profiles.size())
+    if (module->TetheringRequired() && !selected.isEmpty() && selected.first() >= 0
+        && selected.first() < profiles.size())
         FlbiTethering->setText(QStringLiteral("Tethering ") + profiles[selected.first()].Text);
     else
         FlbiTethering->setText(QStringLiteral("Tethering"));

@@ -52,6 +52,8 @@ public:
     void ShowLoginQRCode();
     void ShowShelfArtikel();
     void ConnectTethering();
+    void AskTetheringSecret();
+    void TetheringAppDiscovered();
     void ShowMVTethering();
     void LoadTetheringProfiles();
     void TetheringProfilesSelected();

@@ -589,6 +589,27 @@ void TZoqGridBase::AutoSize()
         UpdateRowHeight();
 }
 
+void TZoqGridBase::AutoSizeRows(int firstRow)
+{
+    if (FAutoSizeColumns) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        QAbstractItemDelegate *delegate = itemDelegate();
+        const int rows = fmodel->rowCount();
+        for (int c = 0; c < fmodel->columnCount(); ++c) {
+            if (isColumnHidden(c))
+                continue;
+            int width = firstRow <= 0 ? horizontalHeader()->sectionSizeHint(c) : columnWidth(c);
+            for (int r = qMax(firstRow, 0); r < rows; ++r)
+                width = qMax(width, delegate->sizeHint(option, fmodel->index(r, c)).width());
+            if (width != columnWidth(c))
+                setColumnWidth(c, width);
+        }
+    }
+    if (FAutoSizeRows)
+        UpdateRowHeight();
+}
+
 void TZoqGridBase::UpdateRowHeight()
 {
     // Rows share one height, which keeps scrolling through tens of thousands of rows cheap; it

@@ -237,6 +237,10 @@ public:
     // Sizes columns and rows to their content, as far as the two flags allow. Screens call it
     // after filling.
     void AutoSize();
+    // AutoSize after rows were appended: only the rows from firstRow on (model rows) are
+    // measured and columns only grow, so sizing a further page of a long list costs as much as
+    // the page and not the whole list. From row 0 the columns start again at their captions.
+    void AutoSizeRows(int firstRow);
     // Shows the bound data set's records again (after the screen filled it).
     void SetRealRowCount();
     // Data rows plus the header row.

@@ -39,6 +39,9 @@ public:
 // The web page screen: an address or an HTML text.
 class IWebpageScreen : public IAddressScreen, public IHtmlScreen
 {
+public:
+    // The web address last given to Init; empty while it shows HTML or nothing.
+    virtual QString ShownAddress() const = 0;
 };
 
 // The list of received push messages, filled from the main form's table.

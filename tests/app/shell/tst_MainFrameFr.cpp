@@ -44,15 +44,22 @@ class TTwoPeers : public ITetheringModule
 {
 public:
     bool Enabled() const override { return enabled; }
-    void Enable() override { enabled = true; }
+    bool Enable(QString &) override
+    {
+        enabled = true;
+        return true;
+    }
+    bool HasSecret() const override { return true; }
+    void SetSecret(const QString &) override {}
     void AutoConnect() override { ++searches; }
     void EndAutoConnect() override {}
     QList<TProfile> RemoteProfiles() const override
     {
         return {{"Kasse 2", "Verkauf"}, {"Lager-Tablet", "Lager"}};
     }
+    void ConnectProfile(int) override {}
     bool TetheringRequired() const override { return !selected.isEmpty(); }
-    QList<int> SelectedProfiles() const override { return selected; }
+    QList<int> GetSelectedIndexes() const override { return selected; }
     void SetSelectedProfiles(const QList<int> &indexes) override { selected = indexes; }
 
     bool enabled = false;

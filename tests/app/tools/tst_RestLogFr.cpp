@@ -3,6 +3,7 @@
 #include "app/tools/RestLogFr.h"
 #include "app/tools/ToolsRegistration.h"
 #include "framework/DayNumber.h"
+#include "framework/HelperDebug.h"
 #include "gui/framework/CapabilityRules.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/ScreenRegistry.h"
@@ -233,6 +234,17 @@ private Q_SLOTS:
         log.TabControl1->setCurrentIndex(1);
         Grab(&log, QStringLiteral("restlog-chart"));
         Grab(log.Chart1, QStringLiteral("restlog-chart-full"));
+    }
+
+    // The test screens write real documents: only a developer build has them, whatever runs it.
+    void testScreensOnlyInADeveloperBuild()
+    {
+        if (!TScreenRegistry::Instance().IsRegistered(QStringLiteral("TRestLogFr")))
+            RegisterToolsScreens();
+        QCOMPARE(TScreenRegistry::Instance().IsRegistered(QStringLiteral("TTestFr")),
+                 THelperDebug::kDeveloperBuild);
+        QCOMPARE(TScreenRegistry::Instance().IsRegistered(QStringLiteral("TTestThreadsFr")),
+                 THelperDebug::kDeveloperBuild);
     }
 };
 

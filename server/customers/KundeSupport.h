@@ -1,0 +1,26 @@
+#pragma once
+
+// What the customer handlers share (KundeMethods.cpp, KundeMethods2.cpp): the customer check,
+// the day number of now, and the picture list of a customer or contact person.
+
+#include "core/ServerCore.h"
+
+#include <QString>
+
+namespace KundeSupport {
+
+// 500 "Kunde n existiert nicht" for an unknown customer number.
+void RequireKunde(ServerCall &c, qint64 kundnr);
+bool KundeExists(ServerCall &c, qint64 kundnr);
+
+// Now as a day number (local time), as the sample data dates its rows.
+double Now();
+
+// The pictures of a customer (anspnr 0) or one of its contact persons as an uncompressed XML
+// data packet: one row per picture and category ("image" the picture id as text, "kategnr"),
+// a picture without a category in one row with a null category.
+QString ImagesPacket(ServerCall &c, qint64 kundnr, qint64 anspnr);
+
+void RegisterKundeMethods2(MethodRegistry &registry);
+
+} // namespace KundeSupport
