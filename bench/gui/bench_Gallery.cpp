@@ -100,7 +100,8 @@ void BM_GalleryScroll(benchmark::State &state)
         state.counters["median_frame_ms"] = frames[frames.size() / 2];
         state.counters["worst_frame_ms"] = frames.back();
         state.counters["kb_per_picture"] = pictures ? pictureBytes / pictures / 1024.0 : 0;
-        state.counters["kb_per_cell_size"] = gallery->ImageSize() * gallery->ImageSize() * 4 / 1024.0;
+        state.counters["kb_per_cell_size"]
+                = gallery->ImageSize() * gallery->ImageSize() * 4 / 1024.0;
         state.counters["peak_mb"] = PeakMemoryMb();
     }
 }

@@ -17,20 +17,6 @@ using namespace Sales;
 
 namespace {
 
-template<class F>
-void InTransaction(Database &db, F f)
-{
-    std::lock_guard lock(db.Lock());
-    db.ExecScript("BEGIN");
-    try {
-        f();
-        db.ExecScript("COMMIT");
-    } catch (...) {
-        db.ExecScript("ROLLBACK");
-        throw;
-    }
-}
-
 QString Money(double value)
 {
     return QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
