@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -26,6 +27,14 @@ constexpr int kPictures = 2000;
 double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// CPU time of this thread: a frame's own cost, without the time the machine gave to others.
+double ThreadCpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
 }
 
 // The process's peak resident memory in MB (VmHWM).
@@ -64,20 +73,31 @@ void BM_GalleryScroll(benchmark::State &state)
         gallery->GridImage()->viewport()->repaint();
         const auto t1 = Clock::now();
 
-        std::vector<double> frames;
+        std::vector<double> frames, cpu;
         QScrollBar *bar = gallery->GridImage()->verticalScrollBar();
         const int step = std::max(1, bar->pageStep());
         for (int pos = 0;; pos = std::min(pos + step, bar->maximum())) {
             const auto f0 = Clock::now();
+            const double c0 = ThreadCpuMs();
             QCoreApplication::processEvents(); // pictures that arrived meanwhile
             bar->setValue(pos);
             gallery->GridImage()->viewport()->repaint();
             frames.push_back(Ms(Clock::now() - f0));
+            cpu.push_back(ThreadCpuMs() - c0);
+            if (qEnvironmentVariableIsSet("VELKORA_BENCH_TRACE") && frames.back() > 16)
+                qInfo("slow frame at %d of %d: %.1f ms", pos, bar->maximum(), frames.back());
             if (pos == bar->maximum())
                 break;
         }
-        world.Idle();
-        QCoreApplication::processEvents();
+        // Every picture asked for has arrived (or the server stopped answering).
+        QTest::qWaitFor(
+                [&] {
+                    for (int i = 0; i < gallery->ItemCount(); ++i)
+                        if (gallery->Item(i)->IsImageLoaded && gallery->Item(i)->Image.isNull())
+                            return false;
+                    return true;
+                },
+                60000);
 
         int drawn = 0;
         double pictureBytes = 0;
@@ -91,6 +111,7 @@ void BM_GalleryScroll(benchmark::State &state)
             }
         }
         std::sort(frames.begin(), frames.end());
+        std::sort(cpu.begin(), cpu.end());
         state.SetIterationTime(Ms(t1 - t0) / 1000.0);
         state.counters["cells"] = gallery->ItemCount();
         state.counters["cells_drawn"] = drawn;
@@ -99,6 +120,9 @@ void BM_GalleryScroll(benchmark::State &state)
         state.counters["frames"] = double(frames.size());
         state.counters["median_frame_ms"] = frames[frames.size() / 2];
         state.counters["worst_frame_ms"] = frames.back();
+        state.counters["median_frame_cpu_ms"] = cpu[cpu.size() / 2];
+        state.counters["p99_frame_cpu_ms"] = cpu[cpu.size() * 99 / 100];
+        state.counters["worst_frame_cpu_ms"] = cpu.back();
         state.counters["kb_per_picture"] = pictures ? pictureBytes / pictures / 1024.0 : 0;
         state.counters["kb_per_cell_size"]
                 = gallery->ImageSize() * gallery->ImageSize() * 4 / 1024.0;
