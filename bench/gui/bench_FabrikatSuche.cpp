@@ -2,7 +2,8 @@
 // the first page painted, then scrolled to the end page by page. Reported: Enter to first paint,
 // the fill time (page into the table and the grid, columns sized) of page 1, of the last page
 // and their ratio, and the median fill. Paging appends and sizes only the new rows, so the last
-// page should fill about as fast as the first.
+// page should fill about as fast as the first. Argument 0: the make search as it is (its one
+// column stretched); 1: with the columns sized to their values on every page.
 
 #include "../tests/gui/framework/ScreenWorld.h"
 
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -70,6 +72,11 @@ void BM_FabrikatSucheScrollToEnd(benchmark::State &state)
         world.mainForm.resize(1024, 768);
         auto *frame = new TTimedSuche(&world.mainForm);
         frame->setGeometry(0, TestMainForm::kTopBarHeight, 1024, 768 - TestMainForm::kTopBarHeight);
+        if (state.range(0) == 1) {
+            // As a grid with several columns: every page sizes the columns to their values.
+            frame->gridData->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+            frame->gridData->SetAutoSizeCols(true);
+        }
         frame->show();
         frame->Init(QString());
         QTest::qWaitFor([&] { return frame->cmbKriterium->count() > 0; }, 30000);
@@ -100,7 +107,12 @@ void BM_FabrikatSucheScrollToEnd(benchmark::State &state)
         TServicesFr::initservices(nullptr);
     }
 }
-BENCHMARK(BM_FabrikatSucheScrollToEnd)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FabrikatSucheScrollToEnd)
+        ->Arg(0)
+        ->Arg(1)
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 
 // Starts the server on the database and returns its LISTENING port, 0 on failure.
 int StartServer(QProcess &process, const QString &db)

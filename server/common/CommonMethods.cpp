@@ -2,6 +2,7 @@
 // services of the main frame and the main menu (log-on QR code, last virtual-shelf article,
 // device position).
 
+#include "common/CommonSupport.h"
 #include "core/Database.h"
 #include "core/PasswordHash.h"
 #include "core/ServerCore.h"
@@ -30,6 +31,9 @@ void CommonInfo(ServerCall &c)
                                       "bestellvorschlag, isvirtualshelf FROM commoninfo");
     const auto user
             = c.Db().QueryOne("SELECT username, vnr FROM benutzer WHERE usernr = ?", {s.userNr});
+    const auto settings = c.Db().QueryOne(
+            "SELECT show_auslist, show_auslauf FROM benutzer_einstellungen WHERE usernr = ?",
+            {s.userNr});
     QJsonArray rights;
     for (const auto &row : c.Db().Query(
                  "SELECT recht FROM benutzer_rechte WHERE usernr = ? ORDER BY recht", {s.userNr}))
@@ -54,8 +58,8 @@ void CommonInfo(ServerCall &c)
             {QStringLiteral("EKSehenWunsch"), QStringLiteral("ekswNichtSehen")},
             {QStringLiteral("VersionCheck"), info->at(2).toBool()},
             {QStringLiteral("BestellVorschlag"), info->at(3).toBool()},
-            {QStringLiteral("show_auslist"), false},
-            {QStringLiteral("show_auslauf"), false},
+            {QStringLiteral("show_auslist"), settings && settings->at(0).toBool()},
+            {QStringLiteral("show_auslauf"), settings && settings->at(1).toBool()},
             {QStringLiteral("defpreisliste"), info->at(1).toInt()},
             {QStringLiteral("isvirtualshelf"), info->at(4).toBool()},
             {QStringLiteral("isKorvanisDB"), false},
@@ -196,4 +200,6 @@ void RegisterCommonMethods(MethodRegistry &r)
            {{"", ParamDir::Return, WireType::Table}},
            Access::User,
            GetFilialenLager});
+    CommonSupport::RegisterCommonMethods2(r);
+    CommonSupport::RegisterCommonMessages(r);
 }

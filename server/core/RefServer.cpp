@@ -129,6 +129,14 @@ ServerState::ServerState(ServerOptions opts)
     RegisterFileMethods(registry);
     RegisterKundeMethods(registry);
     RegisterVerkaufMethods(registry);
+    RegisterTerminenMethods(registry);
+    RegisterPersonalMethods(registry);
+    RegisterAufgabenMethods(registry);
+    RegisterProjekteMethods(registry);
+    RegisterBackOfficeSearches(registry);
+    RegisterSearchRechbuchMethods(registry);
+    RegisterEinkaufMethods(registry);
+    RegisterMarketingMethods(registry);
 }
 
 void ServerState::SweepSessions(std::chrono::steady_clock::time_point now)
@@ -469,7 +477,9 @@ void MaskHandyDataPasswords(QJsonValue &v)
 // A JSON input as the log keeps it: phone-contract passwords inside positions masked.
 QByteArray MaskEmbeddedPasswords(const QByteArray &raw)
 {
-    if (!raw.contains("fHandyDataJSON"))
+    // An empty contract text (every ordinary position) holds no record: only a text that has
+    // one is parsed.
+    if (!raw.contains("fHandyDataJSON") || !raw.contains("handydata"))
         return raw;
     const QJsonDocument doc = QJsonDocument::fromJson(raw);
     if (doc.isNull())

@@ -198,6 +198,15 @@ void RegisterFileMethods(MethodRegistry &registry);
 void RegisterKundeMethods(MethodRegistry &registry);
 // Sales documents: pricing, saving, cancelling, the views and the printout.
 void RegisterVerkaufMethods(MethodRegistry &registry);
+// Appointments, staff, tasks, projects, the back-office searches, purchasing.
+void RegisterTerminenMethods(MethodRegistry &registry);
+void RegisterPersonalMethods(MethodRegistry &registry);
+void RegisterAufgabenMethods(MethodRegistry &registry);
+void RegisterProjekteMethods(MethodRegistry &registry);
+void RegisterBackOfficeSearches(MethodRegistry &registry);
+void RegisterSearchRechbuchMethods(MethodRegistry &registry);
+void RegisterEinkaufMethods(MethodRegistry &registry);
+void RegisterMarketingMethods(MethodRegistry &registry);
 
 // Shared by the handlers: the session must have a logged-on user.
 void RequireUser(ServerCall &call);

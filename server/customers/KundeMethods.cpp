@@ -8,8 +8,10 @@
 #include "core/ServerCore.h"
 #include "core/Tables.h"
 #include "customers/KundeSupport.h"
+#include "sales/DocumentStore.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -296,16 +298,15 @@ void KundeEditierenDS(ServerCall &c)
     });
 }
 
-// The open amount of the customer's invoices that are not financed; 0 until the document store
-// has them.
+// opsummenichtfinanz: the open amount of the customer's invoices (nothing here is financed).
 constexpr const char *kKundstammSelect
         = "SELECT k.kundnr, k.name, k.vorname, k.firma, a.anrede, a.briefanrede AS branrede, "
           "k.anredenr, k.titel, k.zusatz, k.zusatz2, k.strasse, k.strassenname, k.hausnummer, "
           "k.plz, k.ort, k.ortsteil, k.ortnr, k.land, k.telefon1, k.telefon2, k.mobiltel, k.fax, "
           "k.email, k.skype, k.postfach, k.zahlbed, k.faktart, k.kredit_limit, k.rabattlistenr, "
           "k.info, k.rechnungsversand, k.liefersperre2, k.rang, k.anlagedatum, "
-          "0.0 AS opsummenichtfinanz "
-          "FROM suchkunden k LEFT JOIN anreden a ON a.nr = k.anredenr WHERE k.kundnr = ?";
+          "?2 AS opsummenichtfinanz "
+          "FROM suchkunden k LEFT JOIN anreden a ON a.nr = k.anredenr WHERE k.kundnr = ?1";
 
 void Kundstamm(ServerCall &c)
 {
@@ -346,7 +347,7 @@ void Kundstamm(ServerCall &c)
              {"rang", Int},
              {"anlagedatum", DateTime},
              {"opsummenichtfinanz", Float}},
-            kKundstammSelect, {kundnr});
+            kKundstammSelect, {kundnr, KundeSupport::OpenAmount(c, kundnr)});
     c.Set("images_ds", KundeSupport::ImagesPacket(c, kundnr, 0));
 }
 
@@ -412,30 +413,35 @@ void KundeInfo(ServerCall &c)
                                      {"Fabrikat", ContractOut::Str(QString())},
                                      {"Artbez", ContractOut::Str(QString())}}));
     const int rang = k->at(1).toInt();
-    c.SetJson("",
-              out.Object("KundeDSSharedU.TKundeInfo",
-                         {{"nr", QByteArray::number(k->at(0).toLongLong())},
-                          {"rang", QByteArray::number(rang)},
-                          {"rechnungsversand", QByteArray::number(k->at(2).toInt())},
-                          {"Name", str(3)},
-                          {"vorname", str(4)},
-                          {"strasse", str(5)},
-                          {"ort", str(6)},
-                          {"plz", str(7)},
-                          {"land", str(8)},
-                          {"telefon", str(9)},
-                          {"mobil", str(10)},
-                          {"email", str(11)},
-                          {"skype", str(12)},
-                          {"BruttoumsatzStr", ContractOut::Str(QString())},
-                          {"infohtml", ContractOut::Str(HtmlEscaped(k->at(13).toString()))},
-                          {"rangProz", ContractOut::Num(rang > 0 ? 100.0 - (rang - 1) * 20.0 : 0)},
-                          {"AnsprechPartners",
-                           out.Values("BaseDSSharedU.TRObjArray<KundeDSSharedU.TKundAnsprech>",
-                                      partners)},
-                          {"Werkstatts",
-                           out.Values("BaseDSSharedU.TRObjArray<KundeDSSharedU.TWerkstatt>",
-                                      orders)}}));
+    c.SetJson(
+            "",
+            out.Object(
+                    "KundeDSSharedU.TKundeInfo",
+                    {{"nr", QByteArray::number(k->at(0).toLongLong())},
+                     {"rang", QByteArray::number(rang)},
+                     {"rechnungsversand", QByteArray::number(k->at(2).toInt())},
+                     {"Name", str(3)},
+                     {"vorname", str(4)},
+                     {"strasse", str(5)},
+                     {"ort", str(6)},
+                     {"plz", str(7)},
+                     {"land", str(8)},
+                     {"telefon", str(9)},
+                     {"mobil", str(10)},
+                     {"email", str(11)},
+                     {"skype", str(12)},
+                     {"BruttoumsatzStr",
+                      ContractOut::Str(
+                              QLocale(QLocale::German, QLocale::Germany)
+                                      .toString(Sales::SumsOfCustomer(c.Db(), int(kundnr)).umsatz,
+                                                'f', 2))},
+                     {"infohtml", ContractOut::Str(HtmlEscaped(k->at(13).toString()))},
+                     {"rangProz", ContractOut::Num(rang > 0 ? 100.0 - (rang - 1) * 20.0 : 0)},
+                     {"AnsprechPartners",
+                      out.Values("BaseDSSharedU.TRObjArray<KundeDSSharedU.TKundAnsprech>",
+                                 partners)},
+                     {"Werkstatts",
+                      out.Values("BaseDSSharedU.TRObjArray<KundeDSSharedU.TWerkstatt>", orders)}}));
 }
 
 // ---- settings and lists -------------------------------------------------------------------

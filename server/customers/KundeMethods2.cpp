@@ -163,8 +163,9 @@ void KontaktDetail(ServerCall &c)
 void TerminList(ServerCall &c)
 {
     HistoryPage(c,
-                "SELECT nr, bezeichnung, beginn, ende FROM termine WHERE kundnr = ? ORDER BY "
-                "beginn DESC, nr DESC",
+                "SELECT t.nr, t.bezeichnung, t.beginn, t.ende FROM termin_kunden tk "
+                "JOIN termine t ON t.nr = tk.terminnr WHERE tk.kundnr = ? ORDER BY "
+                "t.beginn DESC, t.nr DESC",
                 {{"nr", Int}, {"bezeichnung", Text}, {"beginn", DateTime}, {"ende", DateTime}});
 }
 
@@ -179,8 +180,8 @@ void TerminDetail(ServerCall &c)
              {"info", Text}},
             "SELECT nr, bezeichnung, beginn, ende, info FROM termine WHERE nr = ?", {nr});
     SetRows(c, "mitarbeiter", {{"vnr", Int}, {"komplettname", Text}},
-            "SELECT p.vnr, p.komplettname FROM termin_mitarbeiter t JOIN sales_persons p ON "
-            "p.vnr = t.vnr WHERE t.nr = ? ORDER BY p.komplettname",
+            "SELECT p.vnr, trim(p.vorname || ' ' || p.name) AS komplettname FROM termin_personal t "
+            "JOIN personal p ON p.vnr = t.personalnr WHERE t.terminnr = ? ORDER BY komplettname",
             {nr});
 }
 
@@ -384,4 +385,5 @@ void KundeSupport::RegisterKundeMethods2(MethodRegistry &r)
     add("UploadEingebundeneDokument", {{"kundnr", In, Int}, {"katnr", In, Int}, {"dateiname", In, Text}, {"bezeichnung", In, Text}, {"jsondata", In, Json}, {"", Ret, Int}}, UploadEingebundeneDokument);
     add("UploadImage", {{"kundnr", In, Int}, {"dateiname", In, Text}, {"bezeichnung", In, Text}, {"info", In, Text}, {"data", In, Json}, {"", Ret, Int}}, UploadImage);
     // clang-format on
+    RegisterKundeUmsatz(r);
 }

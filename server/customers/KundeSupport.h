@@ -21,6 +21,10 @@ double Now();
 // a picture without a category in one row with a null category.
 QString ImagesPacket(ServerCall &c, qint64 kundnr, qint64 anspnr);
 
+// The open amount of the customer's invoices.
+double OpenAmount(ServerCall &c, qint64 kundnr);
+
 void RegisterKundeMethods2(MethodRegistry &registry);
+void RegisterKundeUmsatz(MethodRegistry &registry);
 
 } // namespace KundeSupport

@@ -1,5 +1,7 @@
 #include "logistics/Kommission.h"
 
+#include <limits>
+
 namespace Lager {
 
 namespace {
@@ -14,34 +16,41 @@ std::optional<qint64> OptOf(const QVariant &v)
     return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
 }
 
-// The candidates of the next travel command, best first. One statement with fixed text; every
-// choice is a bound value.
+// The first candidate of the next travel command on one stretch of the route. The statement
+// walks the places in route order (a CROSS JOIN keeps SQLite's loop order) and stops at the
+// first stock that an open position can take, so its cost does not grow with the number of
+// open positions. Every choice is a bound value.
 //  ?1 type, ?2 run, ?3 group id, ?4 group level, ?5 staff (JSON), ?6 excluded relocations
-//  (JSON), ?7 pick-list run, ?8 pickup document, ?9 chosen position, ?10 route position of the
-//  last place (-1: none), ?11 a document stays on one pallet, ?12 only the run's own positions
-//  (boxes), ?13 revenue branch, ?14 chosen article, ?15 priority.
+//  (JSON), ?7 pick-list run, ?8 pickup document, ?9 chosen position, ?10 and ?11 the stretch of
+//  the route [from, to), ?12 a document stays on one pallet, ?13 only the run's own positions
+//  (boxes), ?14 revenue branch, ?15 chosen article, ?16 priority, ?17 only orders already on
+//  the pallet, ?18 only this box.
 const char *const kNextSql
         = "SELECT p.kommposnr, p.artnr, p.menge - p.komm_menge, s.lagerbehaelternr, "
           "       pl.lagerplatznr, "
-          "       sum(s.menge) - ifnull((SELECT sum(u.menge - u.gebucht) "
-          "           FROM lagerplatzumlagerung u WHERE u.status IN (0, 1) "
-          "           AND u.umlagerungtyp NOT IN (0, 7) AND u.artnr = p.artnr "
-          "           AND u.von_platz = pl.lagerplatznr "
+          "       (SELECT sum(x.menge) FROM lagerbestand x WHERE x.standort = pl.lagerplatznr "
+          "        AND x.artnr = p.artnr "
+          "        AND ifnull(x.lagerbehaelternr, 0) = ifnull(s.lagerbehaelternr, 0)) "
+          "       - ifnull((SELECT sum(u.menge - u.gebucht) FROM lagerplatzumlagerung u "
+          "           WHERE u.von_platz = pl.lagerplatznr AND u.artnr = p.artnr "
+          "           AND u.status IN (0, 1) AND u.umlagerungtyp NOT IN (0, 7) "
           "           AND ifnull(u.lagerbehaelternr, 0) = ifnull(s.lagerbehaelternr, 0)), 0) "
           "         AS frei "
-          "FROM kommpos p "
+          "FROM lagerplaetze pl CROSS JOIN lagerbestand s CROSS JOIN kommpos p "
           "JOIN artikel a ON a.artnr = p.artnr "
-          "JOIN lagerbestand s ON s.artnr = p.artnr AND (p.sernr IS NULL OR s.sernr = p.sernr) "
           "LEFT JOIN lagerbehaelter b ON b.lagerbehaelternr = s.lagerbehaelternr "
-          "JOIN lagerplaetze pl ON pl.lagerplatznr = coalesce(s.lagerplatznr, b.lagerplatznr) "
-          "WHERE p.typ = ?1 AND p.status = 0 AND p.freigegeben = 1 AND p.prioritaet = ?15 "
-          "AND (p.lknr IS NULL OR p.lknr = ?2) AND (?12 = 0 OR p.lknr = ?2) "
-          "AND pl.platzart IN (0, 1, 3) AND pl.sperrstatus = 0 AND ifnull(b.kommpalette, 0) = 0 "
+          "WHERE pl.wegfolge >= ?10 AND pl.wegfolge < ?11 AND pl.platzart IN (0, 1, 3) "
+          "AND pl.sperrstatus = 0 AND s.standort = pl.lagerplatznr "
+          "AND ifnull(b.kommpalette, 0) = 0 "
+          "AND p.artnr = s.artnr AND p.typ = ?1 AND p.status = 0 AND p.prioritaet = ?16 "
+          "AND p.freigegeben = 1 AND (p.sernr IS NULL OR s.sernr = p.sernr) "
+          "AND (p.lknr IS NULL OR p.lknr = ?2) AND (?13 = 0 OR p.lknr = ?2) "
+          "AND (?18 IS NULL OR p.lagerboxnr = ?18) "
           "AND NOT EXISTS (SELECT 1 FROM lagerplatzumlagerung h WHERE h.kommposnr = p.kommposnr "
           "                AND h.status IN (0, 1)) "
-          "AND NOT EXISTS (SELECT 1 FROM lagerplatzumlagerung h WHERE h.status IN (0, 1) "
-          "                AND h.umlagerungtyp IN (0, 7) "
-          "                AND h.lagerbehaelternr = s.lagerbehaelternr) "
+          "AND (s.lagerbehaelternr IS NULL OR NOT EXISTS (SELECT 1 FROM lagerplatzumlagerung h "
+          "     WHERE h.lagerbehaelternr = s.lagerbehaelternr AND h.status IN (0, 1) "
+          "     AND h.umlagerungtyp IN (0, 7))) "
           "AND p.kommposnr NOT IN (SELECT h.kommposnr FROM lagerplatzumlagerung h "
           "    WHERE h.lagerplatzumlagerungnr IN (SELECT value FROM json_each(?6)) "
           "    AND h.kommposnr IS NOT NULL) "
@@ -60,17 +69,17 @@ const char *const kNextSql
           "AND ((?7 = 0 AND p.picklistenr IS NULL) OR (?7 = 1 AND p.picklistenr IN "
           "     (SELECT wert FROM lagerkomm_auswahl WHERE lknr = ?2 AND art = 4))) "
           "AND (?8 IS NULL OR p.belegnr = ?8) AND (?9 IS NULL OR p.kommposnr = ?9) "
-          "AND (?13 IS NULL OR p.erloesfiliale = ?13) AND (?14 IS NULL OR p.artnr = ?14) "
+          "AND (?14 IS NULL OR p.erloesfiliale = ?14) AND (?15 IS NULL OR p.artnr = ?15) "
           "AND (?1 <> 5 OR NOT EXISTS (SELECT 1 FROM lagerboxen x WHERE x.lknr = ?2) "
           "     OR p.filiale IN (SELECT filiale FROM lagerboxen WHERE lknr = ?2 AND voll = 0)) "
-          "AND (?11 = 0 OR NOT EXISTS (SELECT 1 FROM kommpos q WHERE q.belegnr = p.belegnr "
-          "     AND q.lknr IS NOT NULL AND q.lknr <> ?2)) "
-          "GROUP BY p.kommposnr, s.lagerbehaelternr, pl.lagerplatznr "
-          "HAVING frei > 0 "
-          "ORDER BY (SELECT reihenfolge FROM lagerboxen x WHERE x.lagerboxnr = p.lagerboxnr), "
-          "  CASE WHEN ?11 = 1 AND EXISTS (SELECT 1 FROM kommpos q WHERE q.belegnr = p.belegnr "
-          "       AND q.lknr = ?2 AND q.komm_menge > 0) THEN 0 ELSE 1 END, "
-          "  pl.wegfolge < ?10, pl.wegfolge, p.kommposnr, s.lagerbehaelternr "
+          // CASE, not OR: SQLite may evaluate the terms of an OR in any order, and these look
+          // at every position of the order.
+          "AND CASE WHEN ?12 = 0 THEN 1 ELSE NOT EXISTS (SELECT 1 FROM kommpos q "
+          "     WHERE q.belegnr = p.belegnr AND q.lknr IS NOT NULL AND q.lknr <> ?2) END "
+          "AND CASE WHEN ?17 = 0 THEN 1 ELSE EXISTS (SELECT 1 FROM kommpos q "
+          "     WHERE q.belegnr = p.belegnr AND q.lknr = ?2 AND q.komm_menge > 0) END "
+          "AND frei > 0 "
+          "ORDER BY pl.wegfolge, pl.lagerplatznr, p.kommposnr "
           "LIMIT 1";
 
 } // namespace
@@ -93,33 +102,69 @@ std::optional<Run> ActiveRun(Database &db, int arbplz)
                .belegnr = OptOf(r->at(7))};
 }
 
+namespace {
+
+// Makes the candidate the workplace's travel command and the position the run's.
+qint64 Claim(Database &db, int arbplz, const Run &run, const Row &best)
+{
+    const double menge = std::min(best[2].toDouble(), best[5].toDouble());
+    const qint64 nr
+            = db.Exec("INSERT INTO lagerplatzumlagerung (umlagerungtyp, status, arbplz, "
+                      "lagerbehaelternr, von_platz, artnr, menge, kommposnr, lknr) "
+                      "VALUES (?, 0, ?, ?, ?, ?, ?, ?, ?)",
+                      {run.typ, arbplz, best[3], best[4], best[1], menge, best[0], run.lknr});
+    db.Exec("UPDATE kommpos SET lknr = ? WHERE kommposnr = ?", {run.lknr, best[0]});
+    return nr;
+}
+
+} // namespace
+
 qint64 ClaimNext(Database &db, int arbplz, const Run &run, const Filter &f)
 {
-    qint64 weg = -1;
+    qint64 weg = 0;
     if (f.latestPlatz)
         if (const auto p = db.QueryOne("SELECT wegfolge FROM lagerplaetze WHERE lagerplatznr = ?",
                                        {*f.latestPlatz}))
             weg = p->at(0).toLongLong();
     const bool oneDocument = run.typ == kMEPO || run.typ == kRuecksendung;
-    // Priority first: each priority is a narrow slice of the open positions (an index), so the
-    // join with the stock stays small however many positions wait.
-    for (int prio = 1; prio <= 3; ++prio) {
-        const auto best = db.QueryOne(
-                kNextSql, {run.typ, run.lknr, f.groupid, f.grouplev, IdListJson(f.personal),
-                           IdListJson(f.exclude), run.pickliste, Opt(run.belegnr),
-                           Opt(f.onlyPosition), weg, oneDocument, run.multimepo && run.typ == kMEPO,
-                           Opt(run.erloesfiliale), Opt(f.onlyArticle), prio});
-        if (!best)
-            continue;
-        const double menge = std::min(best->at(2).toDouble(), best->at(5).toDouble());
-        const qint64 nr
-                = db.Exec("INSERT INTO lagerplatzumlagerung (umlagerungtyp, status, arbplz, "
-                          "lagerbehaelternr, von_platz, artnr, menge, kommposnr, lknr) "
-                          "VALUES (?, 0, ?, ?, ?, ?, ?, ?, ?)",
-                          {run.typ, arbplz, best->at(3), best->at(4), best->at(1), menge,
-                           best->at(0), run.lknr});
-        db.Exec("UPDATE kommpos SET lknr = ? WHERE kommposnr = ?", {run.lknr, best->at(0)});
-        return nr;
+    const bool ownOnly = run.multimepo && run.typ == kMEPO;
+    // Boxes are filled in the order the worker entered them.
+    std::vector<QVariant> boxes;
+    if (ownOnly)
+        for (const Row &r : db.Query("SELECT lagerboxnr FROM lagerboxen WHERE lknr = ? AND "
+                                     "voll = 0 ORDER BY reihenfolge",
+                                     {run.lknr}))
+            boxes.push_back(r[0]);
+    else
+        boxes.push_back(QVariant());
+    constexpr qint64 kEnd = std::numeric_limits<qint64>::max();
+    for (const QVariant &box : boxes) {
+        for (int prio = 1; prio <= 3; ++prio) {
+            if (!db.QueryOne("SELECT 1 FROM kommpos WHERE typ = ? AND status = 0 AND "
+                             "freigegeben = 1 AND prioritaet = ? AND (lknr IS NULL OR lknr = ?) "
+                             "LIMIT 1",
+                             {run.typ, prio, run.lknr}))
+                continue;
+            // An order already on the pallet first, then any; each time on along the route
+            // from the last place, then from its start.
+            for (const bool onPallet : {true, false}) {
+                if (onPallet && !oneDocument)
+                    continue;
+                for (const auto &[from, to] :
+                     {std::pair<qint64, qint64>{weg, kEnd}, std::pair<qint64, qint64>{0, weg}}) {
+                    if (from >= to)
+                        continue;
+                    const auto best = db.QueryOne(
+                            kNextSql,
+                            {run.typ, run.lknr, f.groupid, f.grouplev, IdListJson(f.personal),
+                             IdListJson(f.exclude), run.pickliste, Opt(run.belegnr),
+                             Opt(f.onlyPosition), from, to, oneDocument, ownOnly,
+                             Opt(run.erloesfiliale), Opt(f.onlyArticle), prio, onPallet, box});
+                    if (best)
+                        return Claim(db, arbplz, run, *best);
+                }
+            }
+        }
     }
     return 0;
 }

@@ -236,8 +236,9 @@ void Aendern(Database &db, const Ort &ort, qint64 artnr, const QString &sernr, d
     else if (row)
         db.Exec("UPDATE lagerbestand SET menge = ? WHERE lagerbestandnr = ?", {after, row->at(0)});
     else if (after > kEpsilon)
-        db.Exec("INSERT INTO lagerbestand (lagerbehaelternr, lagerplatznr, artnr, sernr, menge) "
-                "VALUES (?, ?, ?, ?, ?)",
+        db.Exec("INSERT INTO lagerbestand (lagerbehaelternr, lagerplatznr, artnr, sernr, menge, "
+                "standort) VALUES (?1, ?2, ?3, ?4, ?5, coalesce(?2, (SELECT lagerplatznr FROM "
+                "lagerbehaelter WHERE lagerbehaelternr = ?1)))",
                 {beh, platz, artnr, sernr, after});
 }
 
@@ -302,6 +303,7 @@ void BehaelterBewegen(Database &db, int arbplz, qint64 behaelter, qint64 platz,
     const QVariant fromPlatz = from->at(0);
     db.Exec("UPDATE lagerbehaelter SET lagerplatznr = ? WHERE lagerbehaelternr = ?",
             {platz, behaelter});
+    db.Exec("UPDATE lagerbestand SET standort = ? WHERE lagerbehaelternr = ?", {platz, behaelter});
     // The stock stays in the container; the journal notes where it went.
     for (const Row &r : db.Query("SELECT artnr, sernr, menge FROM lagerbestand "
                                  "WHERE lagerbehaelternr = ?",

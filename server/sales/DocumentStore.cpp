@@ -28,6 +28,12 @@ QJsonValue Parse(const QByteArray &json, const char *parameter)
     if (json.isEmpty() || json == "null")
         return QJsonValue::Null;
     QJsonParseError error{};
+    if (json.startsWith('{')) {
+        const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject())
+            Malformed(parameter);
+        return doc.object();
+    }
     // Wrapped in an array, so a bare value parses too.
     const QJsonDocument doc = QJsonDocument::fromJson("[" + json + "]", &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)

@@ -105,27 +105,41 @@ void ReturnStock(Database &db, int rechnr)
         MoveStock(db, row[0].toInt(), row[1].toInt(), row[2].toInt(), row[3].toDouble());
 }
 
-// Books an invoice's quantities against the order it was made from: each article's quantity
-// fills that article's order positions in their order; the order is then done (1), partly
-// done (2) or still open (0).
-void BookAgainstOrder(Database &db, int order, const PositionList &invoice)
+// Quantity per article of a document's positions (negated for a cancellation).
+std::map<int, double> QuantitiesByArticle(const PositionList &positions, double sign = 1)
 {
-    std::map<int, double> invoiced;
-    for (const Position &p : invoice.items)
+    std::map<int, double> out;
+    for (const Position &p : positions.items)
         if (!p.text)
-            invoiced[p.Artnr()] += p.Menge();
-    for (const auto &row : db.Query("SELECT bpnr, artnr, menge, ofrechmenge FROM belegpositionen "
-                                    "WHERE rechnr = ? AND artnr IS NOT NULL ORDER BY sort",
-                                    {order})) {
-        double &left = invoiced[row[1].toInt()];
-        const double open = row[2].toDouble() - row[3].toDouble();
-        const double take = std::max(0.0, std::min(open, left));
-        if (take <= 0)
-            continue;
-        left -= take;
+            out[p.Artnr()] += sign * p.Menge();
+    return out;
+}
+
+// Books an invoice's quantities against the order it was made from: each article's quantity
+// fills that article's order positions in their order, and a negative quantity (a cancelled
+// invoice) releases them from the last; the order is then done (1), partly done (2) or still
+// open (0).
+void BookAgainstOrder(Database &db, int order, std::map<int, double> quantities)
+{
+    const auto rows = db.Query("SELECT bpnr, artnr, menge, ofrechmenge FROM belegpositionen "
+                               "WHERE rechnr = ? AND artnr IS NOT NULL ORDER BY sort",
+                               {order});
+    auto book = [&](const Database::Row &row) {
+        double &left = quantities[row[1].toInt()];
+        const double change = left > 0 ? std::min(row[2].toDouble() - row[3].toDouble(), left)
+                                       : -std::min(row[3].toDouble(), -left);
+        if ((left > 0 && change <= 0) || (left < 0 && change >= 0) || left == 0)
+            return;
+        left -= change;
         db.Exec("UPDATE belegpositionen SET ofrechmenge = ofrechmenge + ? WHERE bpnr = ?",
-                {take, row[0].toLongLong()});
-    }
+                {change, row[0].toLongLong()});
+    };
+    for (const auto &row : rows)
+        if (quantities[row[1].toInt()] > 0)
+            book(row);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        if (quantities[(*it)[1].toInt()] < 0)
+            book(*it);
     const auto state = db.QueryOne("SELECT coalesce(sum(ofrechmenge >= menge), 0), count(*), "
                                    "coalesce(sum(ofrechmenge > 0), 0) FROM belegpositionen "
                                    "WHERE rechnr = ? AND artnr IS NOT NULL",
@@ -290,9 +304,16 @@ void BelegAnlegen(ServerCall &c)
         int maxid = list.maxsavedid;
         for (const Position &p : d.positions.items)
             maxid = std::max(maxid, p.Id());
+        std::map<int, double> invoicedBefore; // position id -> quantity invoiced
         if (old) {
             rechnr = old->rechnr;
             ReturnStock(db, rechnr);
+            // What invoices booked against an order's positions stays with the positions the
+            // changed order keeps.
+            for (const auto &row : db.Query("SELECT posnr, ofrechmenge FROM belegpositionen "
+                                            "WHERE rechnr = ? AND ofrechmenge <> 0",
+                                            {rechnr}))
+                invoicedBefore[row[0].toInt()] = row[1].toDouble();
             db.Exec("DELETE FROM belegpositionen WHERE rechnr = ?", {rechnr});
             db.Exec("DELETE FROM belegsernr WHERE rechnr = ?", {rechnr});
             db.Query("UPDATE belege SET art = ?1, redatzeit = ?2, kundnr = ?3, nettoauftrag = ?4, "
@@ -384,13 +405,18 @@ void BelegAnlegen(ServerCall &c)
             db.Query(
                     QByteArray("INSERT INTO belegpositionen (rechnr, posnr, sort, artnr, text, "
                                "menge, preis, rabatt, preiseinheit, mwst, brutto, netto, ek, "
-                               "lieferart, liefertyp, filiale, lager, abgegangen, item) VALUES "
-                               "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                               "lieferart, liefertyp, filiale, lager, abgegangen, ofrechmenge, "
+                               "item) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                               "?, ?, ?)"),
                     std::vector<QVariant>{
-                            rechnr, p.Id(), int(i + 1), p.text ? QVariant() : QVariant(p.Artnr()),
+                            rechnr,
+                            p.Id(),
+                            int(i + 1),
+                            p.text ? QVariant() : QVariant(p.Artnr()),
                             p.text ? p.fields.value(QStringLiteral("text")).toString()
                                    : p.fields.value(QStringLiteral("Bez")).toString(),
-                            p.text ? 0.0 : p.Menge(), FieldNumber(p.fields, "fpreis"),
+                            p.text ? 0.0 : p.Menge(),
+                            FieldNumber(p.fields, "fpreis"),
                             p.text ? QVariant() : QVariant(FieldNumber(p.fields, "frabatt")),
                             p.text ? 1.0
                                    : p.fields.value(QStringLiteral("preiseinheit")).toDouble(),
@@ -401,8 +427,12 @@ void BelegAnlegen(ServerCall &c)
                                    : RoundCents(
                                            p.fields.value(QStringLiteral("einkaufpreis")).toDouble()
                                            * p.Menge()),
-                            AnalyticsDelivery(liefertyp), liefertyp, posFiliale, posLager,
+                            AnalyticsDelivery(liefertyp),
+                            liefertyp,
+                            posFiliale,
+                            posLager,
                             abgegangen,
+                            p.text ? 0.0 : invoicedBefore[p.Id()],
                             QString::fromUtf8(
                                     QJsonDocument(p.fields).toJson(QJsonDocument::Compact))});
             for (const QString &sernr : SelectedSerials(p.fields))
@@ -414,7 +444,7 @@ void BelegAnlegen(ServerCall &c)
                     "?)",
                     {rechnr, pay.konto, pay.betrag, Now()});
         if (fakt)
-            BookAgainstOrder(db, int(*fakt), d.positions);
+            BookAgainstOrder(db, int(*fakt), QuantitiesByArticle(d.positions));
         if (belegart == kRechnung)
             db.Exec("UPDATE belege SET erledigt = ? WHERE rechnr = ?", {kDone, rechnr});
     });
@@ -502,6 +532,16 @@ void BelegStornieren(ServerCall &c)
                                           -row[9].toDouble(), -row[10].toDouble(),
                                           -row[11].toDouble(), row[12], row[13], row[14], row[15],
                                           item.isEmpty() ? QVariant() : QVariant(item)});
+        }
+        // A cancelled invoice gives the quantities it booked back to its order.
+        const auto order = db.QueryOne("SELECT faktrechnr FROM belege WHERE rechnr = ?", {rechnr});
+        if (!order->at(0).isNull()) {
+            std::map<int, double> release;
+            for (const auto &row : db.Query("SELECT artnr, menge FROM belegpositionen WHERE "
+                                            "rechnr = ? AND artnr IS NOT NULL",
+                                            {rechnr}))
+                release[row[0].toInt()] -= row[1].toDouble();
+            BookAgainstOrder(db, order->at(0).toInt(), release);
         }
         db.Exec("UPDATE belege SET stornozu = ?, erledigt = 1 WHERE rechnr = ?", {storno, rechnr});
     });

@@ -293,9 +293,8 @@ void MakeDebZahlungMore(ServerCall &c)
         throw ServerError(500, QStringLiteral("Ungültiger Zahlbetrag."));
     const int rechnr = int(c.Int("aRechNr"));
     Database &db = c.Db();
-    std::lock_guard lock(db.Lock());
-    db.ExecScript("BEGIN");
-    try {
+    double open = 0;
+    InTransaction(db, [&] {
         const DocumentHeader doc = RequireDocument(db, rechnr);
         if (!db.QueryOne("SELECT 1 FROM zahlkonten WHERE kontonr = ?", {int(*konto)}))
             throw ServerError(500,
@@ -304,17 +303,15 @@ void MakeDebZahlungMore(ServerCall &c)
         if (std::fabs(paid) > std::fabs(doc.summe) + 0.005)
             throw ServerError(500,
                               QStringLiteral("Die Zahlung übersteigt den offenen Betrag von %1.")
-                                      .arg(doc.summe - doc.zahlsumme, 0, 'f', 2));
+                                      .arg(QString::number(doc.summe - doc.zahlsumme, 'f', 2)
+                                                   .replace(QLatin1Char('.'), QLatin1Char(','))));
         db.Exec("INSERT INTO belegzahlungen (rechnr, kontonr, betrag, datum) VALUES (?, ?, ?, ?)",
                 {rechnr, int(*konto), betrag, Now()});
         db.Exec("UPDATE belege SET zahlsumme = ?, bezahlt = ? WHERE rechnr = ?",
                 {paid, std::fabs(doc.summe - paid) < 0.005, rechnr});
-        db.ExecScript("COMMIT");
-        c.Set("", RoundCents(doc.summe - paid));
-    } catch (...) {
-        db.ExecScript("ROLLBACK");
-        throw;
-    }
+        open = RoundCents(doc.summe - paid);
+    });
+    c.Set("", open);
 }
 
 } // namespace

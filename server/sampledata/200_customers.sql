@@ -178,22 +178,7 @@ INSERT INTO kontakte (kundnr, bezeichnung, kontaktgrund, datzeit, anrufer, anger
 VALUES (20002, 'Rückruf wegen Angebot', 'Angebot', julianday('now', 'localtime') - 2415018.5 - 3,
         'Anna Berger', 'Emma Schmidt');
 
-CREATE TABLE termine (
-    nr          INTEGER PRIMARY KEY,
-    kundnr      INTEGER NOT NULL,
-    bezeichnung TEXT NOT NULL,
-    beginn      REAL NOT NULL,
-    ende        REAL NOT NULL,
-    info        TEXT NOT NULL DEFAULT ''
-);
-CREATE TABLE termin_mitarbeiter (nr INTEGER NOT NULL, vnr INTEGER NOT NULL);
-INSERT INTO termine (kundnr, bezeichnung, beginn, ende, info)
-SELECT 20001, b, julianday('now', 'localtime') - 2415018.5 + d, julianday('now', 'localtime') - 2415018.5 + d + 0.0833, i
-FROM (SELECT 'Aufmaß Küche' AS b, -20.4 AS d, 'Maße für die Arbeitsplatte nehmen' AS i
-      UNION ALL SELECT 'Lieferung Sofa', 5.6, 'Zwei Träger'
-      UNION ALL SELECT 'Beratung Fernseher', 12.4, '');
-INSERT INTO termin_mitarbeiter SELECT nr, 1 + nr % 4 FROM termine;
-INSERT INTO termin_mitarbeiter SELECT nr, 1 + (nr + 1) % 4 FROM termine WHERE nr = 2;
+-- The customers' appointments are the appointment store's (405_appointments.sql).
 
 CREATE TABLE rufjournal (
     originalanrufid   INTEGER PRIMARY KEY,

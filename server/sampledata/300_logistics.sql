@@ -70,7 +70,9 @@ CREATE TABLE lagerbehaelter (
 CREATE INDEX lagerbehaelter_platz ON lagerbehaelter (lagerplatznr);
 
 -- Stock either in a container or loose on a place (exactly one of the two), per serial number
--- ('' for articles without one). Never negative.
+-- ('' for articles without one). Never negative. standort is the place the stock stands on (the
+-- container's place for stock in a container), kept by the booking routine, so that picking
+-- can walk the route place by place.
 CREATE TABLE lagerbestand (
     lagerbestandnr   INTEGER PRIMARY KEY,
     lagerbehaelternr INTEGER REFERENCES lagerbehaelter (lagerbehaelternr),
@@ -78,11 +80,15 @@ CREATE TABLE lagerbestand (
     artnr            INTEGER NOT NULL REFERENCES artikel (artnr),
     sernr            TEXT NOT NULL DEFAULT '',
     menge            REAL NOT NULL CHECK (menge > 0),
+    standort         INTEGER REFERENCES lagerplaetze (lagerplatznr),
     CHECK ((lagerbehaelternr IS NULL) <> (lagerplatznr IS NULL))
 );
 CREATE UNIQUE INDEX lagerbestand_ort
     ON lagerbestand (ifnull(lagerbehaelternr, 0), ifnull(lagerplatznr, 0), artnr, sernr);
 CREATE INDEX lagerbestand_artnr ON lagerbestand (artnr);
+CREATE INDEX lagerbestand_standort ON lagerbestand (standort, artnr);
+CREATE INDEX lagerbestand_behaelter ON lagerbestand (lagerbehaelternr);
+CREATE INDEX lagerbestand_platz ON lagerbestand (lagerplatznr);
 
 -- Every booking: from and to are a container or a place; both NULL on one side for stock that
 -- enters (an empty pallet filled) or leaves (a shortage) the warehouse.
@@ -148,6 +154,8 @@ CREATE UNIQUE INDEX lagerplatzumlagerung_offen ON lagerplatzumlagerung (arbplz)
     WHERE status IN (0, 1) AND arbplz IS NOT NULL;
 CREATE INDEX lagerplatzumlagerung_pool ON lagerplatzumlagerung (umlagerungtyp, status, arbplz);
 CREATE INDEX lagerplatzumlagerung_kommpos ON lagerplatzumlagerung (kommposnr);
+CREATE INDEX lagerplatzumlagerung_quelle ON lagerplatzumlagerung (von_platz, artnr)
+    WHERE status IN (0, 1);
 
 CREATE TABLE versandtypen (
     nr   INTEGER PRIMARY KEY,
@@ -238,6 +246,7 @@ CREATE TABLE kommpos (
     status         INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX kommpos_offen ON kommpos (typ, status, freigegeben, prioritaet);
+CREATE INDEX kommpos_artikel ON kommpos (artnr, typ, status, prioritaet);
 CREATE INDEX kommpos_lknr ON kommpos (lknr);
 CREATE INDEX kommpos_beleg ON kommpos (belegnr);
 
@@ -319,6 +328,9 @@ INSERT INTO lagerbestand (lagerbehaelternr, lagerplatznr, artnr, sernr, menge) V
     (NULL, 21, 10, '', 2),
     (NULL, 21, 200050, 'SN200050-1', 1),
     (NULL, 21, 200050, 'SN200050-2', 1);
+
+UPDATE lagerbestand SET standort = coalesce(lagerplatznr, (SELECT b.lagerplatznr FROM
+    lagerbehaelter b WHERE b.lagerbehaelternr = lagerbestand.lagerbehaelternr));
 
 INSERT INTO lagerfahrzeuge (fahrzeugnr, barcode, bez, automatik_arbplz) VALUES
     (1, 'FZ-01', 'Schubmaststapler 1', NULL),

@@ -1,4 +1,5 @@
 #include "MethodTable.h"
+#include "ServerCalls.h"
 #include "api/ClientModule2.h"
 #include "datasnap/RestErrors.h"
 #include "platform/MemTable.h"
@@ -39,7 +40,6 @@ private Q_SLOTS:
 
 private:
     TFileMethodsDMClient *Api() { return fmodule->GetFileMethodsDMClient(); }
-    void LogOn();
     QString Refusal(const std::function<void()> &call);
 
     std::unique_ptr<TRefServer> fserver;
@@ -82,32 +82,12 @@ void tst_FileMethodsDMClient::initTestCase()
 void tst_FileMethodsDMClient::init()
 {
     fserver->ClearLog();
-    fmodule = std::make_unique<TClientModule2>();
-    fmodule->InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
-    LogOn();
+    fmodule = ServerCalls::LoggedOn(*fserver);
 }
 
-void tst_FileMethodsDMClient::LogOn()
-{
-    int usernr = 0;
-    double auslist = 0;
-    QVERIFY(fmodule->GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123",
-                                                    usernr, auslist));
-}
-
-// The server's "error" text of a refused call; empty when the call went through. The client
-// forgets its session after an error, so it logs on again.
 QString tst_FileMethodsDMClient::Refusal(const std::function<void()> &call)
 {
-    try {
-        call();
-    } catch (const EDSRestProtocolError &e) {
-        LogOn();
-        if (e.Status() != 500)
-            return QStringLiteral("status %1").arg(e.Status());
-        return e.Message().section(QLatin1Char('\n'), 1);
-    }
-    return QString();
+    return ServerCalls::Refusal(call, [&] { fmodule = ServerCalls::LoggedOn(*fserver); });
 }
 
 void tst_FileMethodsDMClient::methodTable_data()
@@ -275,6 +255,24 @@ void tst_FileMethodsDMClient::uploadStoresThePictureAndAnswersItsId()
     bool ok = false;
     QVERIFY(id.toInt(&ok) > 5 && ok); // after the sample pictures
     QCOMPARE(QByteArray::fromBase64(Api()->GetImageStream(id).toLatin1()), png);
+
+    // The customer's picture list shows one row per ticked category, or one without any.
+    if (method != QLatin1String("UploadPersonalImage")) {
+        QString images;
+        std::unique_ptr<MemTable> info, rollen;
+        if (method == QLatin1String("UploadKundeImage"))
+            fmodule->GetKundeMethodsDMClient()->Kundstamm(20005, info, images);
+        else
+            fmodule->GetKundeMethodsDMClient()->AnsprechDetail(20005, 2, rollen, images);
+        QStringList rows;
+        for (int k : categories)
+            rows << QStringLiteral("<ROW image=\"%1\" kategnr=\"%2\"/>").arg(id).arg(k);
+        if (categories.isEmpty())
+            rows << QStringLiteral("<ROW image=\"%1\"/>").arg(id);
+        QCOMPARE(images.count(QStringLiteral("image=\"%1\"").arg(id)), rows.size());
+        for (const QString &row : rows)
+            QVERIFY2(images.contains(row), qPrintable(row));
+    }
 
     const QJsonObject entry = fserver->LogOf(method).last().toObject();
     QCOMPARE(entry[QStringLiteral("target")].toString(), target);

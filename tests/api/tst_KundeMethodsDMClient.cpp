@@ -1,9 +1,11 @@
 #include "MethodTable.h"
+#include "ServerCalls.h"
 #include "api/ClientModule2.h"
 #include "datasnap/RestErrors.h"
 #include "platform/MemTable.h"
 #include "shared/BaseDSShared.h"
 #include "shared/KundeDSShared.h"
+#include "shared/VerkaufDSShared.h"
 #include "support/RefServer.h"
 
 #include <QBuffer>
@@ -11,6 +13,7 @@
 #include <QPdfDocument>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 
 // The customer proxy against the reference server: the master record created, read and edited,
@@ -36,6 +39,7 @@ private Q_SLOTS:
     void priceListsPerBranch();
     void addressCheckOffersDirectoryStreets();
     void documentUploadsAreFiled();
+    void documentsTurnoverAndOpenItemsFollowTheSales();
 
 private:
     TKundeMethodsDMClient *Api() { return fmodule->GetKundeMethodsDMClient(); }
@@ -54,18 +58,14 @@ void tst_KundeMethodsDMClient::initTestCase()
 void tst_KundeMethodsDMClient::init()
 {
     fserver->ClearLog();
-    fmodule = std::make_unique<TClientModule2>();
-    fmodule->InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
     LogOn();
 }
 
 // Also after an expected error: the client then forgets its session.
 void tst_KundeMethodsDMClient::LogOn()
 {
-    int usernr = 0, liste = 0, firma = 0;
-    double auslist = 0;
-    QVERIFY(fmodule->GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123",
-                                                    usernr, auslist));
+    fmodule = ServerCalls::LoggedOn(*fserver);
+    int liste = 0, firma = 0;
     fmodule->GetLogonMethodsClient()->ChangeFilialeLager(1, 1, liste, firma);
 }
 
@@ -195,14 +195,7 @@ std::unique_ptr<MemTable> Copy(const MemTable &source)
 
 QString tst_KundeMethodsDMClient::Refusal(const std::function<void()> &call)
 {
-    try {
-        call();
-    } catch (const EDSRestProtocolError &e) {
-        LogOn();
-        return e.Status() == 500 ? e.Message().section(QLatin1Char('\n'), 1)
-                                 : QStringLiteral("status %1").arg(e.Status());
-    }
-    return QString();
+    return ServerCalls::Refusal(call, [&] { LogOn(); });
 }
 
 void tst_KundeMethodsDMClient::createdCustomerReadsBackAndEdits()
@@ -522,6 +515,116 @@ void tst_KundeMethodsDMClient::documentUploadsAreFiled()
                                                    TJsonText("{\"data\":\"SGFsbG8=\"}"));
              }),
              QStringLiteral("Die Daten sind kein lesbares Bild"));
+}
+
+namespace {
+
+// Saves a document of one article for a customer through the sales class; its number.
+int SaveDocument(TVerkaufMethodsDMClient &api, int belegart, int kundnr, int artnr, double menge,
+                 double day)
+{
+    auto item = std::make_unique<TArtikelItem>(artnr, menge);
+    item->preiseinheit = 1;
+    TArtikelList list;
+    list.Add(std::move(item));
+    const TZahlungList payments;
+    const TGutscheinList vouchers;
+    const TCouponList coupons;
+    const TAnzahlung down;
+    const TNullableInteger customer{QVariant(kundnr)};
+    return api.BelegAnlegen(belegart, &list, &customer, day, 0, QString(), nullptr, nullptr, 0,
+                            &TNullableInteger::NullNullableInt(), QString(), nullptr,
+                            QStringLiteral("Ihr Einkauf"), &payments, false, QString(),
+                            &TNullableInteger::NullNullableInt(),
+                            &TNullableInteger::NullNullableInt(), &vouchers, &coupons, &down,
+                            &TNullableInteger::NullNullableInt());
+}
+
+} // namespace
+
+// A customer without documents gets three through the sales class: the card index, the
+// turnover by month and year and the open items add up to what was saved.
+void tst_KundeMethodsDMClient::documentsTurnoverAndOpenItemsFollowTheSales()
+{
+    // Fetched anew for each call: a refused call logs on with a new module.
+    const auto sales = [&] {
+        return fmodule->GetVerkaufMethodsDMClient();
+    };
+    const double march = 45719.5, april = 45752.5; // 2025-03-03, 2025-04-05
+    const int r1 = SaveDocument(*sales(), 1, 20030, 4, 2, march);
+    const int r2 = SaveDocument(*sales(), 1, 20030, 6, 1, april);
+    const int order = SaveDocument(*sales(), 2, 20030, 1, 1, april);
+    double invoices = 0, all = 0;
+    for (int nr : {r1, r2, order}) {
+        const double summe = sales()->BelegDetail(nr)->FieldByName("summe").AsFloat();
+        all += summe;
+        if (nr != order)
+            invoices += summe;
+    }
+
+    // The card index of 2025, biggest first, in pages of two.
+    const auto branches = TIntegerArray::CreateFrom({});
+    bool more = false;
+    auto page1
+            = Api()->KarteiNeu(20030, 1, 2, 45658, 46023, nullptr, branches.get(), 5, true, more);
+    QVERIFY(more);
+    auto page2
+            = Api()->KarteiNeu(20030, 2, 2, 45658, 46023, nullptr, branches.get(), 5, true, more);
+    QVERIFY(!more);
+    QCOMPARE(page1->RecordCount() + page2->RecordCount(), 3);
+    double sum = 0, previous = 1e12;
+    for (MemTable *t : {page1.get(), page2.get()})
+        for (t->First(); !t->Eof(); t->Next()) {
+            const double summe = t->FieldByName("summe").AsFloat();
+            QVERIFY(summe <= previous);
+            previous = summe;
+            sum += summe;
+            for (const char *column : {"art", "redatzeit", "rechnr", "filiale", "erledigt", "vnr",
+                                       "verkaufer", "lieferart"})
+                QVERIFY2(t->FindField(column), column);
+        }
+    QCOMPARE(std::round(sum * 100), std::round(all * 100));
+    // bis is exclusive: April 5 is outside a period that ends there.
+    auto march_ = Api()->KarteiNeu(20030, 1, 100, 45658, april - 0.5, nullptr, branches.get(), 1,
+                                   false, more);
+    QCOMPARE(march_->RecordCount(), 1);
+    QCOMPARE(Refusal([&] {
+                 Api()->KarteiNeu(20030, 1, 100, 45658, 46023, nullptr, branches.get(), 9, false,
+                                  more);
+             }),
+             QStringLiteral("Unbekannte Sortierung 9"));
+
+    // Turnover: invoices only, by month and by year.
+    auto months = Api()->KundenstammStatistikMonatsumsatz(20030, 2025);
+    QCOMPARE(months->Values->Count(), 2);
+    QCOMPARE(months->ChartBrutto->SeriesList.size(), size_t(1));
+    QCOMPARE(months->ChartBrutto->SeriesList[0]->Values.size(), size_t(2));
+    QCOMPARE(std::round(100
+                        * (months->ChartBrutto->SeriesList[0]->Values[0]
+                           + months->ChartBrutto->SeriesList[0]->Values[1])),
+             std::round(100 * invoices));
+    auto years = Api()->KundenblattUmsatzNachJahren(20030);
+    QCOMPARE(years->Values->Count(), 2); // 2025 and the sum row
+    QVERIFY(years->Values->Item(1)->Sumrow);
+    QCOMPARE(years->Values->Item(0)->BruttoumsatzStr,
+             QLocale(QLocale::German).toString(invoices, 'f', 2));
+
+    // Open items: both invoices, then one paid in part.
+    const TNullableDouble kasse(1000.0);
+    sales()->MakeDebZahlungMore(&kasse, r1, 100.0);
+    auto open = Api()->OffenePostenList2(20030, 100, 1, 4, true, more); // by rest, biggest first
+    QCOMPARE(open->RecordCount(), 2);
+    double rest = 0;
+    for (open->First(); !open->Eof(); open->Next())
+        rest += open->FieldByName("zarest").AsFloat();
+    QCOMPARE(std::round(rest * 100), std::round((invoices - 100) * 100));
+    QVERIFY(open->Locate("rechnr", r1));
+    QCOMPARE(open->FieldByName("erledigt").AsInteger(), 2);
+    std::unique_ptr<MemTable> info;
+    QString images;
+    Api()->Kundstamm(20030, info, images);
+    QCOMPARE(std::round(info->FieldByName("opsummenichtfinanz").AsFloat() * 100),
+             std::round((invoices - 100) * 100));
 }
 
 QTEST_GUILESS_MAIN(tst_KundeMethodsDMClient)

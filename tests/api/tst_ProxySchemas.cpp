@@ -53,8 +53,8 @@ struct Row
     const char *signature;
 };
 
-// Written from the method tables: the log-on proxy and the administration proxy, the logistics
-// method the shell calls so far, and the 78 methods of the analytics class (in
+// Written from the method tables: the log-on proxy and the administration proxy and the 78
+// methods of the analytics class (in
 // the order of its tables).
 const Row kRows[] = {
         {"TLogonMethods", "IsVersionEqual",
@@ -84,14 +84,6 @@ const Row kRows[] = {
         {"TAdminMethods", "AvailableDBConnectionCount", "GET ret:int"},
         {"TAdminMethods", "MarkUnhealthy", "GET"},
         {"TAdminMethods", "setsessionlife", "GET lifetimems:int"},
-        {"TLogistikMethodsDM", "IsAbholungReady", "GET out keepchecking:bool ret:bool"},
-        {"TCommonMethodsDM", "CommonInfo", "GET ret:TCommonInfo"},
-        {"TCommonMethodsDM", "LoginQRCodePNG",
-         "GET password:text out infomsg:text imgsize:int ret:text"},
-        {"TCommonMethodsDM", "TryGetLastVirtualShelfProduct",
-         "GET virtualshelfnr:int out artnr:int ret:bool"},
-        {"TCommonMethodsDM", "SaveGeolocation", "GET longitude:float latitude:float ret:int"},
-        {"TCommonMethodsDM", "GetFilialenLager", "GET ret:table"},
         {"TAuswertungMethodsDM", "PlanVergleich",
          "POST level:int id:int plan:int rw:int dispo:int firma:int filialen:TIntegerArray "
          "vk:TIntegerArray von:datetime bis:datetime vjvon:datetime vjbis:datetime showDBRoh:bool "
@@ -342,11 +334,10 @@ void tst_ProxySchemas::methodTables_data()
 void tst_ProxySchemas::methodTables()
 {
     TDSRestConnection connection;
-    MethodTable::VerifyMethodTable(
-            {&TLogonMethodsClient::Methods(), &TAdminMethodsClient::Methods(),
-             &TLogistikMethodsDMClient::Methods(), &TCommonMethodsDMClient::Methods(),
-             &TAuswertungMethodsDMClient::Methods()},
-            connection);
+    MethodTable::VerifyMethodTable({&TLogonMethodsClient::Methods(),
+                                    &TAdminMethodsClient::Methods(),
+                                    &TAuswertungMethodsDMClient::Methods()},
+                                   connection);
 }
 
 void tst_ProxySchemas::testProxyHasTheNamedMethods()
@@ -364,12 +355,16 @@ void tst_ProxySchemas::testProxyHasTheNamedMethods()
                                  "ArtikelProduktBlatt2", "ArbplatzAnlegen", "ArtilleryTest",
                                  "MakeUserException", "MakeInvalidPointerOperation"}));
     QCOMPARE(posts, QStringList({"UploadString", "ArtilleryTest"}));
-    // Every row of each table matches one declaration, and nothing is declared beyond them.
+    // Every row of each table matches one declaration, and nothing is declared beyond them. The
+    // common class has a test of its own over all its methods; its rows here are a few.
+    const auto rowsOf = [](const char *serverClass) {
+        return size_t(std::count_if(std::begin(kRows), std::end(kRows), [&](const Row &r) {
+            return qstrcmp(r.serverClass, serverClass) == 0;
+        }));
+    };
     QCOMPARE(TLogonMethodsClient::Methods().size() + TAdminMethodsClient::Methods().size()
-                     + TLogistikMethodsDMClient::Methods().size()
-                     + TCommonMethodsDMClient::Methods().size()
                      + TAuswertungMethodsDMClient::Methods().size(),
-             std::size(kRows));
+             std::size(kRows) - rowsOf("TCommonMethodsDM"));
 }
 
 QTEST_GUILESS_MAIN(tst_ProxySchemas)

@@ -902,17 +902,39 @@ void tst_VerkaufMethodsDMClient::orderIsInvoicedPartlyThenFully()
     auto lines = Api()->BelegPositionen(auftrag);
     QCOMPARE(lines->FieldByName("ofrechmenge").AsFloat(), 1.0);
     QCOMPARE(Api()->BelegDetail(auftrag)->FieldByName("erledigt").AsInteger(), 2);
+    // Changing the partly invoiced order keeps what was invoiced on its positions.
+    {
+        std::unique_ptr<TNullableInteger> kundnr, repnr, projektnr;
+        std::unique_ptr<TArtikelList> positions;
+        std::unique_ptr<TVATList> vat;
+        std::unique_ptr<TNullableDouble> rabatt;
+        double datum = 0, netto = 0, brutto = 0, roh = 0, db = 0, auf = 0, zuzahlen = 0;
+        int nettoauftrag = 0, belegart = 0, rabatttyp = 0, erledigt = 0;
+        QString info, rabattbez, betreff, extnr;
+        bool rueck = false;
+        Api()->VerkaufInfo(auftrag, kundnr, datum, positions, netto, brutto, roh, db, auf, vat,
+                           nettoauftrag, belegart, info, rabatt, rabatttyp, rabattbez, repnr,
+                           betreff, rueck, zuzahlen, extnr, projektnr, erledigt);
+        QCOMPARE(At(*positions, 0).ofrechmenge, 1.0);
+        const TNullableInteger edit(auftrag);
+        QCOMPARE(Save(*Api(), *positions, {.belegart = 2, .editrechnr = &edit}), auftrag);
+        QCOMPARE(Api()->BelegPositionen(auftrag)->FieldByName("ofrechmenge").AsFloat(), 1.0);
+    }
     auto rest = List([] {
         std::vector<std::unique_ptr<TArtikelItem>> v;
         v.push_back(Item(11, 2));
         return v;
     }());
-    Save(*Api(), *rest, {.belegart = 1, .faktrechnr = &fakt});
+    const int second = Save(*Api(), *rest, {.belegart = 1, .faktrechnr = &fakt});
     QCOMPARE(Api()->BelegPositionen(auftrag)->FieldByName("ofrechmenge").AsFloat(), 3.0);
     QCOMPARE(Api()->BelegDetail(auftrag)->FieldByName("erledigt").AsInteger(), 1);
     QString grund;
     QVERIFY(!Api()->BelegEditierbar(auftrag, grund));
     QCOMPARE(grund, QStringLiteral("Der Beleg ist erledigt und kann nicht geändert werden."));
+    // Cancelling the second invoice gives its quantity back to the order.
+    Api()->BelegStornieren(second);
+    QCOMPARE(Api()->BelegPositionen(auftrag)->FieldByName("ofrechmenge").AsFloat(), 1.0);
+    QCOMPARE(Api()->BelegDetail(auftrag)->FieldByName("erledigt").AsInteger(), 2);
 }
 
 void tst_VerkaufMethodsDMClient::userWithoutRightsIsRefusedKindAndCancellation()

@@ -5,8 +5,8 @@
 #include "datasnap/DataPacket.h"
 #include "framework/Exception.h"
 #include "shared/AuswertungDSShared.h"
-#include "shared/CommonDSShared.h"
 #include "shared/BaseDSShared.h"
+#include "shared/CommonDSShared.h"
 #include "support/RefServer.h"
 
 #include <QElapsedTimer>

@@ -165,6 +165,14 @@ const std::vector<Exception> &Exceptions()
              "claims the chosen travel command"},
             {"TLogistikMethodsDM", "ICMultiBestaetigeAll", Effect::Changes,
              "books every travel command of the article"},
+            {"TPersonalMethodsDM", "PersonalAnlagenDS", Effect::Changes,
+             "creates a staff member (\"Anlagen\" is the verb here) and returns its number"},
+            {"TAufgabenMethodsDM", "AufgabenAnlagenDS", Effect::Changes,
+             "creates a task (\"Anlagen\" is the verb here) and returns its number"},
+            {"TEinkaufMethodsDM", "Bestellen", Effect::Changes,
+             "places an order and returns the new purchase document's number"},
+            {"TWarenAusgabeMethodsDM", "Ausgeben", Effect::Changes,
+             "books the goods issue and returns the new delivery note's number"},
     };
     return all;
 }

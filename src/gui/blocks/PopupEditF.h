@@ -45,7 +45,7 @@ public:
     void Close();
     bool IsClosing() const { return fclosing; }
 
-    // The popup over the main form that is open, if any (tests and the keyboard lift).
+    // The popup that is open, if any.
     static TPopupEditF *Current();
 
     void ApplyClick();

@@ -1,0 +1,83 @@
+#pragma once
+
+// The one protocol of the record searches (staff, places, suppliers, projects, messages, text
+// snippets, sales and purchase documents): each service names its criteria, each criterion id
+// maps to one column and one kind of match, and the answer comes in pages counted from 1. The
+// server reads one row more than the page to tell `moreresults`, and every order ends on the
+// service's key, so pages neither overlap nor skip. Texts are bound as LIKE patterns with "%"
+// and "_" escaped; ids, order fields and page lengths go through the service's own lists.
+
+#include "core/ServerCore.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+class MethodRegistry;
+
+namespace PagedSearch {
+
+enum class Match {
+    Prefix,   // the column starts with the text
+    Contains, // the column contains the text
+    Number    // the column equals the text read as an integer (no rows for another text)
+};
+
+struct Criterion
+{
+    const char *id;
+    const char *name; // shown to the user
+    const char *column;
+    Match match;
+};
+
+struct Service
+{
+    // "SELECT ... FROM ... WHERE <fixed condition>"; the search appends " AND ..." conditions.
+    const char *select;
+    std::vector<TableColumn> columns;
+    std::vector<Criterion> criteria;
+    const char *key;                    // ends every order
+    const char *defaultOrder = nullptr; // columns before the key when the client sends none
+};
+
+// The conditions and order of one search, put together from the service's own fragments.
+struct Query
+{
+    QByteArray where;
+    std::vector<QVariant> binds;
+    QByteArray order; // columns before the key
+
+    void And(const QByteArray &condition, std::vector<QVariant> values = {});
+    // "<column> IN (SELECT value FROM json_each(?))" for a non-empty list.
+    void InList(const char *column, const std::vector<int> &values);
+};
+
+constexpr int kMaxPageLength = 1000;
+
+// Adds the criterion's condition for the text; nothing for an empty text. An empty id takes the
+// first criterion. 400 for an id the service does not name.
+void AddCriterion(const Service &service, const QString &kriteriumid, const QString &text,
+                  Query &query);
+
+// Adds one order column per sort item ([field ordinal, desc]) from the service's column list;
+// 400 for an ordinal outside it.
+void AddOrder(const QJsonValue &orderbyitems, const std::vector<const char *> &columns,
+              Query &query);
+
+// Answers one page of the query as the return value with "moreresults". 400 for a page below 1
+// or a page length outside 1 to kMaxPageLength.
+void AnswerPage(ServerCall &c, const Service &service, const Query &query);
+
+// GetKriteriumList and GetHints of a service (the hint completes the first criterion's column).
+void AnswerCriteria(ServerCall &c, const Service &service);
+void AnswerHints(ServerCall &c, const Service &service);
+
+// The whole plain search class: GetKriteriumList, GetHints and the search method with the
+// protocol's parameters (kriteriumid, searchtext, pagelength, page, out moreresults).
+void RegisterPlain(MethodRegistry &registry, const char *serverClass, const char *searchMethod,
+                   const Service &service);
+
+} // namespace PagedSearch

@@ -1,0 +1,154 @@
+// TSearchRechbuchMethodsDM: the paged search of the sales documents with the document hub's
+// filters, on the one paged-search protocol. The query texts are the server's own: the two
+// methods that would hand them out answer that they are not supported.
+
+#include "core/CallInputs.h"
+#include "core/Database.h"
+#include "core/Refusal.h"
+#include "core/ServerCore.h"
+#include "search/PagedSearch.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+
+using namespace PagedSearch;
+
+namespace {
+
+using namespace Decl;
+
+TableColumn C(const char *name, int type, int size = 0)
+{
+    return {QString::fromLatin1(name), type, type == Text ? (size ? size : 80) : 0, true};
+}
+
+const Service kRechbuch{
+        "SELECT b.rechnr, v.bez AS art, b.redatzeit, b.summe, coalesce(k.name, '') AS nachname, "
+        "coalesce(k.vorname, '') AS vorname, trim(coalesce(p.vorname, '') || ' ' || "
+        "coalesce(p.name, '')) AS verkaeufer, b.erledigt, b.bezahlt, b.rechnr2, b.filiale, "
+        "b.kundnr "
+        "FROM belege b JOIN verkaufarten v ON v.belegart = b.art "
+        "LEFT JOIN suchkunden k ON k.kundnr = b.kundnr LEFT JOIN personal p ON p.vnr = b.vnr "
+        "WHERE 1 = 1",
+        {C("rechnr", Int), C("art", Text), C("redatzeit", DateTime), C("summe", Float),
+         C("nachname", Text), C("vorname", Text), C("verkaeufer", Text), C("erledigt", Int),
+         C("bezahlt", Int), C("rechnr2", Text), C("filiale", Int), C("kundnr", Int)},
+        {{"name", "Kunde", "k.name", Match::Prefix},
+         {"rechnr", "Belegnummer", "b.rechnr", Match::Number},
+         {"rechnr2", "Belegnummer mit Art", "b.rechnr2", Match::Prefix},
+         {"extbelegnr", "Externe Belegnummer", "b.extbelegnr", Match::Prefix},
+         {"info", "Info", "b.info", Match::Contains}},
+        "b.rechnr",
+        "b.redatzeit DESC"};
+
+// TSearchBelegArt ordinals as the store's document kinds; 0 all.
+const std::vector<std::vector<int>> kBelegArten{{},   {1},  {4},  {2},  {5},  {3},  {6},  {7},
+                                                {10}, {11}, {13}, {14}, {15}, {16}, {17}, {2, 1}};
+
+// TRechbuchOrderByField ordinals.
+const std::vector<const char *> kOrder{"b.rechnr", "nachname", "b.summe", "b.redatzeit"};
+
+Query Filters(ServerCall &c)
+{
+    Query q;
+    const qint64 art = c.Int("aArt");
+    if (art < 0 || art >= qint64(kBelegArten.size()))
+        throw ServerError(400, QStringLiteral("Unbekannte Belegart %1").arg(art));
+    q.InList("b.art", kBelegArten[size_t(art)]);
+    q.InList("b.filiale", Support::IntList(c, "aFiliale"));
+    q.InList("b.vkanal", Support::IntList(c, "aVK"));
+    q.InList("b.erledigt", Support::IntList(c, "aErledigt"));
+    q.InList("b.bezahlt", Support::IntList(c, "aBezahlt"));
+    if (c.Bool("aSearchMine")) {
+        const auto vnr = c.Db().QueryOne("SELECT vnr FROM benutzer WHERE usernr = ?",
+                                         {c.GetSession().userNr});
+        q.And("(b.vnr = ? OR b.bearbeiter = ?)",
+              {vnr ? vnr->at(0) : QVariant(), c.GetSession().userNr});
+    }
+    AddOrder(Support::Fields(c, "orderby").value(QStringLiteral("orderbyitems")), kOrder, q);
+    return q;
+}
+
+// von inclusive, bis exclusive.
+void SearchRechbuch(ServerCall &c)
+{
+    Query q = Filters(c);
+    AddCriterion(kRechbuch, c.Text("kriteriumid"), c.Text("searchtext"), q);
+    q.And("b.redatzeit >= ? AND b.redatzeit < ?", {c.DateTime("von"), c.DateTime("bis")});
+    AnswerPage(c, kRechbuch, q);
+}
+
+void SearchRechbuchOfDay(ServerCall &c)
+{
+    Query q = Filters(c);
+    const double day = std::floor(c.DateTime("day"));
+    q.And("b.redatzeit >= ? AND b.redatzeit < ?", {day, day + 1});
+    AnswerPage(c, kRechbuch, q);
+}
+
+void NotSupported(ServerCall &)
+{
+    throw Support::Refusal(QStringLiteral("Nicht unterstützt."));
+}
+
+} // namespace
+
+void RegisterSearchRechbuchMethods(MethodRegistry &r)
+{
+    const char *cls = "TSearchRechbuchMethodsDM";
+    const std::vector<ServerParam> filters{{"aSearchMine", In, Bool}, {"aFiliale", In, Json},
+                                           {"aArt", In, Int},         {"aVK", In, Json},
+                                           {"aErledigt", In, Json},   {"aBezahlt", In, Json}};
+    auto with = [&](std::initializer_list<ServerParam> tail) {
+        std::vector<ServerParam> params = filters;
+        params.insert(params.end(), tail);
+        return params;
+    };
+    r.Add({cls, "SearchRechbuch",
+           with({{"kriteriumid", In, Text},
+                 {"searchtext", In, Text},
+                 {"von", In, DateTime},
+                 {"bis", In, DateTime},
+                 {"orderby", In, Json},
+                 {"pagelength", In, Int},
+                 {"page", In, Int},
+                 {"moreresults", Out, Bool},
+                 {"", Ret, Table}}),
+           Access::User, SearchRechbuch});
+    r.Add({cls, "SearchRechbuchOfDay",
+           with({{"day", In, DateTime},
+                 {"orderby", In, Json},
+                 {"pagelength", In, Int},
+                 {"page", In, Int},
+                 {"moreresults", Out, Bool},
+                 {"", Ret, Table}}),
+           Access::User, SearchRechbuchOfDay});
+    r.Add({cls, "SearchRechbuchSQLQuery",
+           with({{"kriteriumid", In, Text},
+                 {"searchtext", In, Text},
+                 {"params", Out, Json},
+                 {"", Ret, Text}}),
+           Access::User, NotSupported});
+    r.Add({cls, "SearchRechbuchRangeSQLQuery",
+           with({{"params", Out, Json},
+                 {"von", In, DateTime},
+                 {"bis", In, DateTime},
+                 {"", Ret, Text}}),
+           Access::User, NotSupported});
+    r.Add({cls, "GetKriteriumList", {{"", Ret, Json}}, Access::User, [](ServerCall &c) {
+               AnswerCriteria(c, kRechbuch);
+           }});
+    r.Add({cls,
+           "GetHints",
+           {{"kriteriumid", In, Text},
+            {"searchtext", In, Text},
+            {"cursorpos", In, Int},
+            {"hintpred", Out, Text},
+            {"hint", Out, Text},
+            {"hintsucc", Out, Text}},
+           Access::User,
+           [](ServerCall &c) {
+               AnswerHints(c, kRechbuch);
+           }});
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// Pictures attached to tasks and projects: checked, then stored under the server's own number
+// with the record they belong to. A sent file name is kept only as the label the lists show,
+// reduced to its base name; it never names anything on the server.
+
+#include "core/Database.h"
+#include "core/ServerCore.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+namespace RecordFiles {
+
+constexpr qint64 kMaxBytes = 10 * 1024 * 1024;
+
+struct Upload
+{
+    const char *art; // "aufgabe" or "projekt"
+    qint64 recordnr;
+    QVariant katnr; // null when none
+    QString dateiname;
+    QString bezeichnung;
+    QString info;
+};
+
+// The JPEG in MIME Base64 (line breaks allowed, nothing else), refused with a German message
+// when it is no strict Base64, no JPEG or larger than kMaxBytes. Returns the file's number.
+qint64 StoreJpeg(Database &db, const Upload &upload, const QString &base64);
+
+// The "data" member of an image payload ({"data": "<Base64>"}); empty for {} or null.
+QString PayloadData(const QByteArray &json);
+
+// The files of a record: "nr", "Extensions", "dateiname", "bezeichnung".
+TableResult List(Database &db, const char *art, qint64 recordnr);
+
+void DeleteAll(Database &db, const char *art, qint64 recordnr);
+
+} // namespace RecordFiles
