@@ -152,7 +152,7 @@ void BM_TRichListView(benchmark::State &state)
     });
 }
 
-// Fill alone, without a window: where the rich list's time to first paint goes.
+// Refill alone, without a window: where the rich list's time to first paint goes.
 void BM_TRichListViewFillOnly(benchmark::State &state)
 {
     auto table = BigTable();
@@ -163,9 +163,28 @@ void BM_TRichListViewFillOnly(benchmark::State &state)
         list.Fill(*table, true);
 }
 
+// The first fill of a new list, as a screen that opens does it: a refill reuses the memory of
+// the one before and hides what a first fill costs.
+void BM_TRichListViewFirstFill(benchmark::State &state)
+{
+    auto table = BigTable();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<TRichListView>();
+        for (int c = 0; c < table->FieldCount(); ++c)
+            list->Columns().Add().fFieldName = table->Field(c).FieldName();
+        state.ResumeTiming();
+        list->Fill(*table, true);
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_TRichListViewFillOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TRichListViewFirstFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockTableView)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_TZOQFGrid)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_TRichListView)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

@@ -1,6 +1,7 @@
 #include "gui/blocks/RichGalleryFr.h"
 
 #include "api/ClientModule2.h"
+#include "gui/blocks/CheckTreeSelFr.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
 #include "shared/BaseDSShared.h"
@@ -15,45 +16,16 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
+#include <algorithm>
 
-constexpr int kKategnrRole = Qt::UserRole;
+namespace {
 
 struct TUploadResult
 {
     QString id;
 };
-
-// Checks or unchecks a node's whole subtree.
-void CheckSubtree(QTreeWidgetItem *item, Qt::CheckState state)
-{
-    item->setCheckState(0, state);
-    for (int i = 0; i < item->childCount(); ++i)
-        CheckSubtree(item->child(i), state);
-}
-
-// A parent is checked exactly when all its children are, up to the root.
-void UpdateAncestors(QTreeWidgetItem *item)
-{
-    for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent()) {
-        bool all = true;
-        for (int i = 0; i < parent->childCount() && all; ++i)
-            all = parent->child(i)->checkState(0) == Qt::Checked;
-        parent->setCheckState(0, all ? Qt::Checked : Qt::Unchecked);
-    }
-}
-
-QTreeWidgetItem *FindNode(QTreeWidget *tree, int kategnr)
-{
-    QTreeWidgetItemIterator it(tree);
-    for (; *it; ++it)
-        if ((*it)->data(0, kKategnrRole).toInt() == kategnr)
-            return *it;
-    return nullptr;
-}
 
 QPushButton *PageButton(QWidget *owner, const QString &text, const QString &name)
 {
@@ -90,9 +62,9 @@ TRichGalleryFr::TRichGalleryFr(QWidget *owner)
                             QStringLiteral("RTakePhoto"));
     RTakeLib = PageButton(tiAddPhoto, QStringLiteral("Foto aus der Galerie"),
                           QStringLiteral("RTakeLib"));
-    treeCats = new QTreeWidget(tiAddPhoto);
+    treeCats = new TCheckTreeSelFr(tiAddPhoto);
     treeCats->setObjectName(QStringLiteral("treeCats"));
-    treeCats->setHeaderHidden(true);
+    treeCats->SetMultiSelectionAllowed(true);
     addLayout->addWidget(RTakePhoto);
     addLayout->addWidget(RTakeLib);
     addLayout->addWidget(treeCats, 1);
@@ -100,12 +72,6 @@ TRichGalleryFr::TRichGalleryFr(QWidget *owner)
 
     connect(RTakePhoto, &QPushButton::clicked, this, &TRichGalleryFr::TakePhotoFromCamera);
     connect(RTakeLib, &QPushButton::clicked, this, &TRichGalleryFr::TakePhotoFromLibrary);
-    connect(treeCats, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int) {
-        // The cascade changes further items; they must not cascade again.
-        const QSignalBlocker block(treeCats);
-        CheckSubtree(item, item->checkState(0));
-        UpdateAncestors(item);
-    });
     ShowGalleryPage();
 }
 
@@ -139,40 +105,24 @@ void TRichGalleryFr::LoadCategories()
 
 void TRichGalleryFr::FillCategories(MemTable &ds)
 {
-    const QSignalBlocker block(treeCats);
-    treeCats->clear();
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        const int nr = ds.FieldByName(QStringLiteral("kategnr")).AsInteger();
-        const MemField &parentField = ds.FieldByName(QStringLiteral("oberkategnr"));
-        QTreeWidgetItem *parent
-                = parentField.IsNull() ? nullptr : FindNode(treeCats, parentField.AsInteger());
-        if (!parentField.IsNull() && !parent)
-            break; // a parent the tree does not know: keep the rows so far
-        auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(treeCats);
-        node->setText(0, ds.FieldByName(QStringLiteral("name")).AsString());
-        node->setData(0, kKategnrRole, nr);
-        node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
-        node->setCheckState(0, Qt::Unchecked);
-    }
-    treeCats->expandAll();
+    treeCats->LoadFrom(ds, QStringLiteral("name"), QStringLiteral("kategnr"),
+                       QStringLiteral("oberkategnr"));
 }
 
 void TRichGalleryFr::SetCategoryChecked(int kategnr, bool checked)
 {
-    if (QTreeWidgetItem *node = FindNode(treeCats, kategnr))
-        node->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    if (QStandardItem *node = treeCats->LDictItems.value(kategnr))
+        treeCats->UserCheck(node, checked);
 }
 
 QList<qint32> TRichGalleryFr::CheckedLeafCategories() const
 {
-    QList<qint32> leafs;
     if (treeCats->isHidden())
-        return leafs;
-    QTreeWidgetItemIterator it(treeCats);
-    for (; *it; ++it)
-        if ((*it)->childCount() == 0 && (*it)->checkState(0) == Qt::Checked)
-            leafs.append((*it)->data(0, kKategnrRole).toInt());
-    return leafs;
+        return {};
+    std::vector<qint32> leafs = treeCats->CheckedLeafs();
+    // The tree hands them in no particular order; the new rows follow the category numbers.
+    std::sort(leafs.begin(), leafs.end());
+    return QList<qint32>(leafs.begin(), leafs.end());
 }
 
 bool TRichGalleryFr::AddPageShown() const

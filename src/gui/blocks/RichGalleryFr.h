@@ -8,7 +8,7 @@
 
 class QStackedWidget;
 class QPushButton;
-class QTreeWidget;
+class TCheckTreeSelFr;
 class TIntegerArray;
 class TStreamWrap;
 
@@ -45,8 +45,8 @@ public:
 
     bool AddPageShown() const;
     TImgCatGalleryFr *Gallery() const { return ImgCatGalleryFr1; }
-    QTreeWidget *Categories() const { return treeCats; }
-    // Ticks the category node (tests and the tree's own clicks).
+    TCheckTreeSelFr *Categories() const { return treeCats; }
+    // Ticks the category node as a user's tap does.
     void SetCategoryChecked(int kategnr, bool checked);
 
 private:
@@ -61,7 +61,7 @@ private:
     TImgCatGalleryFr *ImgCatGalleryFr1;
     QPushButton *RTakePhoto;
     QPushButton *RTakeLib;
-    QTreeWidget *treeCats;
+    TCheckTreeSelFr *treeCats;
     MemTable *FVTData = nullptr; // not owned: the caller's table
     THierarchieTyp FCatType = THierarchieTyp::htKunden;
     bool fIsReadOnly = false;

@@ -14,10 +14,10 @@
 #include "gui/framework/DialogF.h"
 #include "shared/BaseDSShared.h"
 
+#include "gui/blocks/CheckTreeSelFr.h"
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTableView>
-#include <QTreeWidget>
 
 namespace {
 
