@@ -274,6 +274,9 @@ std::unique_ptr<MemTable> ReadPacket(const QString &xml)
                         fields.push_back(AddField(*table, r.attributes()));
                     skip();
                 }
+                // A table without a column holds nothing; taking it would only empty the target.
+                if (fields.empty())
+                    Broken(QStringLiteral("FIELDS nennt kein Feld."));
                 sawFields = true;
                 table->Open();
             }

@@ -156,6 +156,9 @@ void tst_DataPacket::badPacketLeavesTableAsItWas_data()
     QTest::newRow("not XML") << QStringLiteral("<DATAPACKET><METADATA>");
     QTest::newRow("other root") << QStringLiteral("<TABLE/>");
     QTest::newRow("no fields") << QStringLiteral("<DATAPACKET><ROWDATA/></DATAPACKET>");
+    QTest::newRow("fields without a field")
+            << QStringLiteral("<DATAPACKET><METADATA><FIELDS><FIE attrname=\"a\" "
+                              "fieldtype=\"string\"/></FIELDS></METADATA><ROWDATA/></DATAPACKET>");
     QTest::newRow("unknown attrname in a row")
             << packet(QStringLiteral("<ROWDATA><ROW a=\"1\"/><ROW b=\"2\"/></ROWDATA>"));
     QTest::newRow("value of another type")

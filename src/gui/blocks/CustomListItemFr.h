@@ -82,17 +82,19 @@ protected:
 private:
     void FireCheckChanged();
 
-    QWidget *frctCheck;
-    QLabel *fimgUnchecked;
-    QLabel *fimgChecked;
-    QLineEdit *feditValue;
-    QLabel *fimgImage;
-    QLabel *flblName;
-    QLabel *flblDetail;
-    QLabel *fimgIcon;
-    QLabel *flblInfo2;
-    QLabel *flblInfo1;
-    QLabel *fimgAccessory;
+    // Null until the constructor makes them: the event filter already sees events (children
+    // added, polish) while the row is still being built.
+    QWidget *frctCheck = nullptr;
+    QLabel *fimgUnchecked = nullptr;
+    QLabel *fimgChecked = nullptr;
+    QLineEdit *feditValue = nullptr;
+    QLabel *fimgImage = nullptr;
+    QLabel *flblName = nullptr;
+    QLabel *flblDetail = nullptr;
+    QLabel *fimgIcon = nullptr;
+    QLabel *flblInfo2 = nullptr;
+    QLabel *flblInfo1 = nullptr;
+    QLabel *fimgAccessory = nullptr;
     std::unique_ptr<QHash<QString, QVariant>> fFrameData;
     bool fImageRequested = false;
     bool fChecked = false;

@@ -99,7 +99,7 @@ void tst_CustomSelFr::readOnlyAndClickList()
         clicked << v;
     };
     sel.ListView1ItemClick(1);
-    QCOMPARE(clicked, QVariantList({2}));
+    QCOMPARE(clicked, (QVariantList{QVariant(2)}));
     QCOMPARE(sel.SelectedIndexes(), QList<int>({0}));
 }
 
