@@ -36,8 +36,10 @@ bool IsMemo(const QWidget *w)
 TScrollableF::TScrollableF(QWidget *parent)
     : QWidget(parent)
 {
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *old, QWidget *now) { Guard([&] { FocusChanged(old, now); }); });
+    FFocusConnection
+            = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+                  Guard([&] { FocusChanged(old, now); });
+              });
     TVirtualKeyboard *keyboard = TVirtualKeyboard::Instance();
     connect(keyboard, &TVirtualKeyboard::Shown, this,
             [this](const QRect &bounds) { Guard([&] { KeyboardShown(bounds); }); });
@@ -51,6 +53,7 @@ TScrollableF::TScrollableF(QWidget *parent)
 
 TScrollableF::~TScrollableF()
 {
+    disconnect(FFocusConnection);
     FControlMover.reset();
     while (QWidget *child = findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         delete child;

@@ -99,6 +99,9 @@ private:
     void ApplyContentBounds(TScrollableData &data);
 
     std::unique_ptr<TControlMover> FControlMover;
+    // Cut in the destructor: QWidget's own destructor clears the focus, and the application's
+    // focus signal would otherwise reach this form after its own part is gone.
+    QMetaObject::Connection FFocusConnection;
     std::vector<TRegistration> FList; // in registration order
     QRect FKBBounds;
     bool FNeedOffset = false;
