@@ -12,19 +12,15 @@ namespace {
 
 using namespace Decl;
 
-TableColumn C(const char *name, int type, int size = 0)
-{
-    return {QString::fromLatin1(name), type, type == Text ? (size ? size : 80) : 0, true};
-}
-
 const Service kPersonal{
         "SELECT p.vnr, p.name, p.vorname, p.strasse, p.plz, p.ort, p.land, "
         "trim(p.vorname || ' ' || p.name) AS komplettname, p.abteilungnr AS abteilung, "
         "a.abteilung AS abteilungbez, p.funktion "
         "FROM personal p LEFT JOIN personal_abteilung a ON a.nr = p.abteilungnr WHERE 1 = 1",
-        {C("vnr", Int), C("name", Text), C("vorname", Text), C("strasse", Text), C("plz", Text, 10),
-         C("ort", Text), C("land", Text, 3), C("komplettname", Text), C("abteilung", Int),
-         C("abteilungbez", Text), C("funktion", Text)},
+        {Column("vnr", Int), Column("name", Text), Column("vorname", Text), Column("strasse", Text),
+         Column("plz", Text, 10), Column("ort", Text), Column("land", Text, 3),
+         Column("komplettname", Text), Column("abteilung", Int), Column("abteilungbez", Text),
+         Column("funktion", Text)},
         {{"name", "Name", "p.name", Match::Prefix},
          {"vorname", "Vorname", "p.vorname", Match::Prefix},
          {"komplettname", "Name und Vorname", "trim(p.vorname || ' ' || p.name)", Match::Contains},
@@ -37,8 +33,8 @@ const Service kPersonal{
         "p.name, p.vorname"};
 
 const Service kOrt{"SELECT o.nr, o.bez, o.strasse, o.plz, o.ort, o.land FROM orte o WHERE 1 = 1",
-                   {C("nr", Int), C("bez", Text), C("strasse", Text), C("plz", Text, 10),
-                    C("ort", Text), C("land", Text, 3)},
+                   {Column("nr", Int), Column("bez", Text), Column("strasse", Text),
+                    Column("plz", Text, 10), Column("ort", Text), Column("land", Text, 3)},
                    {{"bez", "Bezeichnung", "o.bez", Match::Contains},
                     {"ort", "Ort", "o.ort", Match::Prefix},
                     {"plz", "PLZ", "o.plz", Match::Prefix},
@@ -49,8 +45,9 @@ const Service kOrt{"SELECT o.nr, o.bez, o.strasse, o.plz, o.ort, o.land FROM ort
 
 const Service kLieferant{"SELECT l.kontonr, l.name AS lieferant, l.strasse, l.plz, l.ort, l.land "
                          "FROM lieferanten l WHERE 1 = 1",
-                         {C("kontonr", Int), C("lieferant", Text), C("strasse", Text),
-                          C("plz", Text, 10), C("ort", Text), C("land", Text, 3)},
+                         {Column("kontonr", Int), Column("lieferant", Text),
+                          Column("strasse", Text), Column("plz", Text, 10), Column("ort", Text),
+                          Column("land", Text, 3)},
                          {{"lieferant", "Name", "l.name", Match::Contains},
                           {"ort", "Ort", "l.ort", Match::Prefix},
                           {"plz", "PLZ", "l.plz", Match::Prefix},
@@ -63,8 +60,8 @@ const Service kProjekt{
         "SELECT p.nr AS Nr, p.bez AS Bez, p.startdatum AS Startdatum, p.endedatum AS Endedatum, "
         "trim(coalesce(k.name, '') || ' ' || coalesce(k.vorname, '')) AS kunde, p.kundnr "
         "FROM projekte p LEFT JOIN suchkunden k ON k.kundnr = p.kundnr WHERE 1 = 1",
-        {C("Nr", Int), C("Bez", Text), C("Startdatum", DateTime), C("Endedatum", DateTime),
-         C("kunde", Text), C("kundnr", Int)},
+        {Column("Nr", Int), Column("Bez", Text), Column("Startdatum", DateTime),
+         Column("Endedatum", DateTime), Column("kunde", Text), Column("kundnr", Int)},
         {{"bez", "Bezeichnung", "p.bez", Match::Contains},
          {"kunde", "Kunde", "k.name", Match::Prefix},
          {"nr", "Projektnummer", "p.nr", Match::Number}},
@@ -74,7 +71,8 @@ const Service kProjekt{
 const Service kTextbausteine{
         "SELECT t.nr, t.kurztext AS bez, t.abteilung AS kategorie, t.langtext AS text "
         "FROM textbausteine t WHERE 1 = 1",
-        {C("nr", Int), C("bez", Text), C("kategorie", Text), C("text", Text, 4000)},
+        {Column("nr", Int), Column("bez", Text), Column("kategorie", Text),
+         Column("text", Text, 4000)},
         {{"bez", "Bezeichnung", "t.kurztext", Match::Prefix},
          {"text", "Text", "t.langtext", Match::Contains},
          {"kategorie", "Kategorie", "t.abteilung", Match::Prefix}},
@@ -92,9 +90,10 @@ const Service kEinkaufBuch{
         "LEFT JOIN einkaufsarten e ON e.art = b.art LEFT JOIN personal p ON p.vnr = b.vnr "
         "LEFT JOIN (SELECT belegnr, round(sum(menge * rpreis), 2) AS summe "
         "           FROM einkaufpositionen GROUP BY belegnr) s ON s.belegnr = b.nr WHERE 1 = 1",
-        {C("nr", Int), C("rechnr", Int), C("art", Text), C("anl_dat", DateTime), C("name", Text),
-         C("lieferant", Text), C("summe", Float), C("filiale", Int), C("kontonr", Int),
-         C("lsnr", Text), C("bemerkung", Text)},
+        {Column("nr", Int), Column("rechnr", Int), Column("art", Text), Column("anl_dat", DateTime),
+         Column("name", Text), Column("lieferant", Text), Column("summe", Float),
+         Column("filiale", Int), Column("kontonr", Int), Column("lsnr", Text),
+         Column("bemerkung", Text)},
         {{"lieferant", "Lieferant", "l.name", Match::Contains},
          {"rechnr", "Belegnummer", "b.nr", Match::Number},
          {"lsnr", "Lieferschein", "b.lsnr", Match::Prefix},

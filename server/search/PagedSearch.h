@@ -19,6 +19,12 @@ class MethodRegistry;
 
 namespace PagedSearch {
 
+// An answer column of a search; a text column is 80 characters wide unless told otherwise.
+inline TableColumn Column(const char *name, int type, int size = 0)
+{
+    return {QString::fromLatin1(name), type, type == WireType::Text ? (size ? size : 80) : 0, true};
+}
+
 enum class Match {
     Prefix,   // the column starts with the text
     Contains, // the column contains the text

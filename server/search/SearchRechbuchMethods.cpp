@@ -18,11 +18,6 @@ namespace {
 
 using namespace Decl;
 
-TableColumn C(const char *name, int type, int size = 0)
-{
-    return {QString::fromLatin1(name), type, type == Text ? (size ? size : 80) : 0, true};
-}
-
 const Service kRechbuch{
         "SELECT b.rechnr, v.bez AS art, b.redatzeit, b.summe, coalesce(k.name, '') AS nachname, "
         "coalesce(k.vorname, '') AS vorname, trim(coalesce(p.vorname, '') || ' ' || "
@@ -31,9 +26,10 @@ const Service kRechbuch{
         "FROM belege b JOIN verkaufarten v ON v.belegart = b.art "
         "LEFT JOIN suchkunden k ON k.kundnr = b.kundnr LEFT JOIN personal p ON p.vnr = b.vnr "
         "WHERE 1 = 1",
-        {C("rechnr", Int), C("art", Text), C("redatzeit", DateTime), C("summe", Float),
-         C("nachname", Text), C("vorname", Text), C("verkaeufer", Text), C("erledigt", Int),
-         C("bezahlt", Int), C("rechnr2", Text), C("filiale", Int), C("kundnr", Int)},
+        {Column("rechnr", Int), Column("art", Text), Column("redatzeit", DateTime),
+         Column("summe", Float), Column("nachname", Text), Column("vorname", Text),
+         Column("verkaeufer", Text), Column("erledigt", Int), Column("bezahlt", Int),
+         Column("rechnr2", Text), Column("filiale", Int), Column("kundnr", Int)},
         {{"name", "Kunde", "k.name", Match::Prefix},
          {"rechnr", "Belegnummer", "b.rechnr", Match::Number},
          {"rechnr2", "Belegnummer mit Art", "b.rechnr2", Match::Prefix},
