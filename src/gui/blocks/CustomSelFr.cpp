@@ -1,6 +1,7 @@
 #include "gui/blocks/CustomSelFr.h"
 
 #include "framework/Exception.h"
+#include "gui/blocks/SwipeToDelete.h"
 #include "gui/components/Grids.h"
 #include "gui/framework/Style.h"
 #include "shared/BaseDSShared.h"
@@ -202,6 +203,15 @@ void TCustomSelFr::Clear()
 int TCustomSelFr::ItemsCount() const
 {
     return ListView1->ItemCount();
+}
+
+void TCustomSelFr::SetAllowDelete(bool value)
+{
+    fAllowDelete = value;
+    if (value && !fswipe)
+        fswipe = new TSwipeToDelete(ListView1, [this](int row) { DeleteItem(row); });
+    if (fswipe)
+        fswipe->SetEnabled(value);
 }
 
 void TCustomSelFr::DeleteItem(int index)

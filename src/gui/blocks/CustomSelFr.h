@@ -15,6 +15,7 @@ class QPushButton;
 class QWidget;
 class TIntegerArray;
 class TKeyValueList;
+class TSwipeToDelete;
 
 // One picked item: its name and number.
 struct TSelectedItem
@@ -111,7 +112,8 @@ public:
     bool IsReadOnly() const { return FIsReadOnly; }
     void SetIsReadOnly(bool value) { FIsReadOnly = value; }
     bool AllowDelete() const { return fAllowDelete; }
-    void SetAllowDelete(bool value) { fAllowDelete = value; }
+    // Swipe-to-delete: a row swiped to the left shows "Löschen", whose tap deletes the row.
+    void SetAllowDelete(bool value);
     bool IsSearchVisible() const;
     void SetIsSearchVisible(bool value);
 
@@ -146,4 +148,5 @@ private:
 
     bool FIsReadOnly = false;
     bool fAllowDelete = false;
+    TSwipeToDelete *fswipe = nullptr; // made on the first SetAllowDelete(true); the list owns it
 };

@@ -247,6 +247,10 @@ public:
     int RowCount() const;
     // The real column at a displayed column position, -1 outside.
     int RealColumn(int displayedCol) const;
+    // The leading columns that stay in place when the user drags columns (the fixed and the
+    // frozen ones together); 0 by default.
+    int FixedCols() const { return FFixedCols; }
+    void SetFixedCols(int value) { FFixedCols = value; }
     // The text of a displayed cell: the header caption in header row 0, else the field's display
     // text of the record; "<error>" for a header beyond the columns.
     QString CellText(int displayedCol, int displayedRow) const;
@@ -272,6 +276,7 @@ private:
     bool FShowColumnHeader = true;
     bool FAutoSizeColumns = true;
     bool FAutoSizeRows = true;
+    int FFixedCols = 0;
 };
 
 class TZOQGrid : public TZoqGridBase

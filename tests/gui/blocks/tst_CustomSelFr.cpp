@@ -23,6 +23,8 @@ private Q_SLOTS:
     void colourMarkAndExtraKeys();
     void valuesReadBack();
     void heightAndSearch();
+    void swipeToDelete_data();
+    void swipeToDelete();
 };
 
 void tst_CustomSelFr::firstItemCheckedInSingleSelect()
@@ -208,6 +210,69 @@ void tst_CustomSelFr::heightAndSearch()
     QVERIFY(QTest::qWaitForWindowExposed(&sel));
     PaintNow(sel.ListView1);
     GrabIfAsked(&sel, QStringLiteral("customselfr"));
+}
+
+void tst_CustomSelFr::swipeToDelete_data()
+{
+    QTest::addColumn<bool>("allow");
+    QTest::addColumn<QPoint>("move"); // from the right half of the second row
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("swipe left") << true << QPoint(-120, 4) << true;
+    QTest::newRow("too short") << true << QPoint(-30, 0) << false;
+    QTest::newRow("mostly vertical: a scroll") << true << QPoint(-50, 60) << false;
+    QTest::newRow("to the right") << true << QPoint(120, 0) << false;
+    QTest::newRow("not allowed") << false << QPoint(-120, 0) << false;
+}
+
+void tst_CustomSelFr::swipeToDelete()
+{
+    QFETCH(bool, allow);
+    QFETCH(QPoint, move);
+    QFETCH(bool, offered);
+    TCustomSelFr sel;
+    sel.SetIsMultiSelectDisabled(false);
+    sel.SetIsSearchVisible(false);
+    sel.SetAllowDelete(allow);
+    sel.resize(400, 400);
+    for (const char *name : {"Bosch", "Miele", "Siemens"})
+        sel.AddItem(name, name);
+    int deleted = 0;
+    sel.OnItemDeleted = [&] {
+        ++deleted;
+    };
+    sel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sel));
+    QWidget *viewport = sel.ListView1->viewport();
+    const QRect row = sel.ListView1->visualRect(sel.ListView1->model()->index(1, 0));
+    const QPoint start(row.right() - 150, row.center().y());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    QTest::mouseMove(viewport, start + move / 2);
+    QTest::mouseMove(viewport, start + move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + move);
+    QPushButton *button = viewport->findChild<QPushButton *>("btnSwipeDelete");
+    const bool shown = button && button->isVisible();
+    QCOMPARE(shown, offered);
+    // The swipe is no tap: no item changed its check.
+    QVERIFY(sel.SelectedIndexes().isEmpty() || !offered);
+    if (!offered)
+        return;
+    GrabIfAsked(&sel, QStringLiteral("customselfr-swipe"));
+    QVERIFY(button->geometry().intersects(row));
+    QVERIFY(button->height() >= 48);
+    // A tap beside the button only puts it away.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(20, row.center().y()));
+    QVERIFY(!button->isVisible());
+    QVERIFY(sel.SelectedIndexes().isEmpty());
+    QCOMPARE(sel.ItemsCount(), 3);
+    // Swiped again and tapped: the row goes.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    QTest::mouseMove(viewport, start + move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + move);
+    QVERIFY(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(sel.GetAllStringValues(), QStringList({"Bosch", "Siemens"}));
+    QCOMPARE(deleted, 1);
+    QVERIFY(!button->isVisible());
 }
 
 QTEST_MAIN(tst_CustomSelFr)
