@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/blocks/SwipeToDelete.h"
 #include "gui/components/VelkoraFr.h"
 #include "platform/MemTable.h"
 
@@ -12,14 +13,6 @@ class QListWidgetItem;
 class QPushButton;
 #include <QTextEdit>
 class QVBoxLayout;
-
-// A list frame whose rows can be swiped away; the record screens allow it only while editing.
-class ISwipeToDelete
-{
-public:
-    virtual ~ISwipeToDelete() = default;
-    virtual void SetSwipeToDelete(bool value) = 0;
-};
 
 // The format bar of a rich editor (bold, italic, underline of the selection); shown only while
 // the record is edited.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/blocks/SwipeToDelete.h"
 #include "gui/components/ListView.h"
 #include "gui/components/VelkoraFr.h"
 
@@ -15,7 +16,6 @@ class QPushButton;
 class QWidget;
 class TIntegerArray;
 class TKeyValueList;
-class TSwipeToDelete;
 
 // One picked item: its name and number.
 struct TSelectedItem
@@ -38,7 +38,7 @@ struct TSelectedItems
 // a click list whose taps go to OnItemClicked. An item is checked exactly when its "Accessory"
 // object shows; the focused item (the list's current item) is a separate notion used by the
 // singular getters. GUI thread only.
-class TCustomSelFr : public TVelkoraFr
+class TCustomSelFr : public TVelkoraFr, public ISwipeToDelete
 {
     Q_OBJECT
 
@@ -114,6 +114,8 @@ public:
     bool AllowDelete() const { return fAllowDelete; }
     // Swipe-to-delete: a row swiped to the left shows "Löschen", whose tap deletes the row.
     void SetAllowDelete(bool value);
+    // ISwipeToDelete: the record screens allow deleting only while editing.
+    void SetSwipeToDelete(bool value) override { SetAllowDelete(value); }
     bool IsSearchVisible() const;
     void SetIsSearchVisible(bool value);
 

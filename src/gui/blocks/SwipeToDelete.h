@@ -8,6 +8,14 @@
 class QAbstractItemView;
 class QPushButton;
 
+// A list frame whose rows can be swiped away; the record screens allow it only while editing.
+class ISwipeToDelete
+{
+public:
+    virtual ~ISwipeToDelete() = default;
+    virtual void SetSwipeToDelete(bool value) = 0;
+};
+
 // Swipe-to-delete on a list: a finger that swipes a row to the left uncovers a "Löschen" button
 // at the row's right end, and a tap on that button deletes the row through OnDelete. A tap
 // anywhere else, a scroll or a new swipe puts the button away. Swipes that are mostly vertical

@@ -5,6 +5,7 @@
 
 #include "framework/Exception.h"
 
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QStandardItem>
 #include <QTreeView>
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void levelGettersWithSelection();
     void checkNodeWithValueAndEvents();
     void loadSkipsRepeatsAndStopsAtUnknownParent();
+    void lookOnPhoneAndTablet();
 
 private:
     QStandardItem *Node(int id) { return ftree->LDictItems.value(id); }
@@ -202,6 +204,27 @@ void tst_CheckTreeSelFr::loadSkipsRepeatsAndStopsAtUnknownParent()
     QCOMPARE(tree.LDictItems.value(12)->text(), QStringLiteral("Kühlen"));
     QVERIFY(!tree.LDictItems.contains(1000));
     QVERIFY(tree.LDictItems.value(211)->isCheckable());
+}
+
+void tst_CheckTreeSelFr::lookOnPhoneAndTablet()
+{
+    Check(111);
+    Check(112);
+    ftree->fncTreeView->expandAll();
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        ftree->resize(size);
+        ftree->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ftree.get()));
+        // Rows a finger can hit, and names that fit beside the check boxes on a phone.
+        const QRect row = ftree->fncTreeView->visualRect(Node(112)->index());
+        QVERIFY(row.height() >= 48);
+        QVERIFY(row.right() <= ftree->fncTreeView->viewport()->width());
+        const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+        if (!dir.isEmpty())
+            ftree->grab().save(
+                    QDir(dir).filePath(QStringLiteral("checktree-%1.png")
+                                               .arg(size.width() < 700 ? "phone" : "tablet")));
+    }
 }
 
 QTEST_MAIN(tst_CheckTreeSelFr)

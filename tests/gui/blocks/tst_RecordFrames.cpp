@@ -1,6 +1,7 @@
 #include "BlocksWorld.h"
 #include "framework/Exception.h"
 #include "gui/blocks/CRUDFr.h"
+#include "gui/blocks/CustomSelFr.h"
 #include "gui/blocks/FieldLink.h"
 #include "gui/blocks/PopupEditF.h"
 #include "gui/blocks/SmallFrames.h"
@@ -19,20 +20,9 @@
 using TCurrentMode = TCRUDFr::TCurrentMode;
 Q_DECLARE_METATYPE(TCurrentMode)
 
-namespace {
-// A list whose rows can be swiped away, as the list pickers are.
-class SwipeList : public QWidget, public ISwipeToDelete
-{
-public:
-    using QWidget::QWidget;
-    void SetSwipeToDelete(bool value) override { swipe = value; }
-    bool swipe = false;
-};
-} // namespace
-
 // A customer record screen: a required name, a postcode with the popup editor, a date, a note
-// with its format bar, a list of contact rows with edits, and a swipe list. A name is needed to
-// save.
+// with its format bar, a list of contact rows with edits, and a list picker whose rows can be
+// swiped away. A name is needed to save.
 class TestRecordFr : public TCRUDFr
 {
 public:
@@ -53,7 +43,7 @@ public:
         date = new QDateEdit(Content());
         note = new QTextEdit(Content());
         bar = new TRichEditFormatBar(note, Content());
-        swipe = new SwipeList(Content());
+        swipe = new TCustomSelFr(Content());
         contacts = new QListWidget(Content());
         for (int i = 0; i < 6; ++i) {
             auto *item = new QListWidgetItem(contacts);
@@ -93,7 +83,7 @@ public:
     QDateEdit *date;
     QTextEdit *note;
     TRichEditFormatBar *bar;
-    SwipeList *swipe;
+    TCustomSelFr *swipe;
     QListWidget *contacts;
     int modeChanges = 0;
 };
@@ -182,7 +172,7 @@ private Q_SLOTS:
             QCOMPARE(fr->date->isReadOnly(), !editing);
             QCOMPARE(fr->note->isReadOnly(), !editing);
             QCOMPARE(fr->bar->isHidden(), !editing);
-            QCOMPARE(fr->swipe->swipe, editing);
+            QCOMPARE(fr->swipe->AllowDelete(), editing);
         }
         QCOMPARE(fr->plz->EditLeftMargin(), 200); // the world's form is tablet wide
     }
