@@ -1,5 +1,6 @@
 #include "gui/blocks/GridFr.h"
 
+#include "framework/Exception.h"
 #include "gui/blocks/CustomSelFr.h"
 #include "gui/blocks/FrameDrawer.h"
 #include "gui/blocks/GridSettingsDM.h"
@@ -25,6 +26,13 @@ const QString kResetGridColSetting = QStringLiteral("Spalteneinstellung zurücks
 bool IsMarginColumn(const QString &id)
 {
     return id == QLatin1String("rohertrag") || id == QLatin1String("db");
+}
+
+// The column settings store, which the start-up makes before any screen.
+TGridSettingsDM &Store()
+{
+    VASSERT(GridSettingsDM != nullptr);
+    return *GridSettingsDM;
 }
 
 } // namespace
@@ -110,9 +118,9 @@ void TGridFr::ShowColumnAt(int position, bool shown)
 void TGridFr::SetColVisibility()
 {
     TZoqGridBase *grid = ZoqGrid();
-    if (GridSettingsDM->TryInitGrid(GridSettingsName(), Grid()) && grid) {
+    if (Store().TryInitGrid(GridSettingsName(), Grid()) && grid) {
         const bool margins = Host().GetGlobalProperty(GlobalProperty::kRohDBVisibility).toBool();
-        const TColsDict &layout = *GridSettingsDM->Grids().value(GridSettingsName());
+        const TColsDict &layout = *Store().Grids().value(GridSettingsName());
         for (const QString &id : layout.Keys()) {
             const TCols &cols = layout.Value(id);
             ShowColumnAt(cols.Index, cols.IsVisible && (margins || !IsMarginColumn(id)));
@@ -125,9 +133,9 @@ void TGridFr::SetColVisibility()
 void TGridFr::ReorderColumns()
 {
     TZoqGridBase *grid = ZoqGrid();
-    if (!GridSettingsDM->TryInitGrid(GridSettingsName(), Grid()) || !grid)
+    if (!Store().TryInitGrid(GridSettingsName(), Grid()) || !grid)
         return;
-    const TColsDict &layout = *GridSettingsDM->Grids().value(GridSettingsName());
+    const TColsDict &layout = *Store().Grids().value(GridSettingsName());
     // The columns as they show now; each stored entry takes its stored place, and whatever the
     // layout does not place (a column it lacks, a place out of range or taken twice in old
     // defaults) fills the free places in its current order. So the grid always keeps each of
@@ -187,10 +195,10 @@ void TGridFr::GridColumnDragged(int FromCol, int ToCol)
     if (!grid)
         return;
     const QString name = GridSettingsName();
-    GridSettingsDM->TryInitGrid(name, Grid());
+    Store().TryInitGrid(name, Grid());
     const int fixed = grid->FixedCols();
     if (ToCol >= fixed && FromCol >= fixed) {
-        TColsDict &layout = *GridSettingsDM->Grids().value(name);
+        TColsDict &layout = *Store().Grids().value(name);
         for (int i = fixed; i < grid->ColumnCount(); ++i) {
             const TZoqColumn &column = grid->Column(grid->RealColumn(i));
             // A column the layout lacks (made after it was loaded) joins it, shown.
@@ -203,7 +211,7 @@ void TGridFr::GridColumnDragged(int FromCol, int ToCol)
         auto done = qScopeGuard([this] { fmovingSections = false; });
         grid->horizontalHeader()->moveSection(ToCol, FromCol);
     }
-    GridSettingsDM->SaveGridSettings(name, false);
+    Store().SaveGridSettings(name, false);
 }
 
 // --- Side options -------------------------------------------------------------------------------
@@ -269,8 +277,8 @@ void TGridFr::ListColumnsInChooser()
     if (!grid)
         return;
     const QString name = GridSettingsName();
-    GridSettingsDM->TryInitGrid(name, Grid());
-    const TColsDict &layout = *GridSettingsDM->Grids().value(name);
+    Store().TryInitGrid(name, Grid());
+    const TColsDict &layout = *Store().Grids().value(name);
     // Every column is listed, the hidden ones too: the list reads the grid's columns, not what
     // it shows, so nothing needs to be un-hidden for it.
     QList<int> visible;
@@ -286,7 +294,7 @@ void TGridFr::ListColumnsInChooser()
 void TGridFr::ColVisibilityChanged(int AIndex, const QVariant &AValue, bool AChecked)
 {
     const QString id = AValue.toString();
-    TColsDict &layout = *GridSettingsDM->Grids().value(GridSettingsName());
+    TColsDict &layout = *Store().Grids().value(GridSettingsName());
     if (layout.Contains(id)) {
         const TCols old = layout.Value(id);
         layout.AddOrSetValue(id, TCols::Create(old.Index, old.Name, AChecked));
@@ -304,13 +312,13 @@ void TGridFr::ColVisibilitySelected()
     FMVColSel->Close();
     ResizeColumns();
     SetColVisibility();
-    GridSettingsDM->SaveGridSettings(GridSettingsName(), false);
+    Store().SaveGridSettings(GridSettingsName(), false);
 }
 
 void TGridFr::ResetGridColSettings()
 {
     Host().HideMainOptions();
-    GridSettingsDM->ResetGridSettings(GridSettingsName());
+    Store().ResetGridSettings(GridSettingsName());
     ResizeColumns();
     SetColVisibility();
 }

@@ -100,6 +100,16 @@ protected:
     void InitOtherTabs() override {}
 };
 
+// Two text filters whose display names begin alike.
+class TPrefixFilterFr : public TTestFilterFr
+{
+protected:
+    void SetFilterName() override { FFilterName = {"Marke", "Markenlinie"}; }
+    void SetFilterField() override { FFilterField = {"fabrikat", "linie"}; }
+    void SetFilterType() override { FFilterType = {"str", "str"}; }
+    void SetValueType() override { FValueType = {"multiple", "multiple"}; }
+};
+
 // Types a value of a number filter with a compare symbol and confirms it with Enter.
 void Type(TSuchFilterFr &f, const QString &field, const QString &symbol, const QString &value)
 {
@@ -176,6 +186,7 @@ private Q_SLOTS:
     void deliveredValueNeedsEquals();
     void choosingAFilterPresetsTheRow();
     void resetAndOk();
+    void entriesOfFiltersWithAlikeNamesStayApart();
 
     // --- The grid frame ---------------------------------------------------------------------
 
@@ -318,6 +329,10 @@ void tst_GridFrames::resetAndOk()
     ShellWorld world;
     TTestFilterFr f;
     f.Init();
+    // A number typed before any filter was chosen has no field to go with.
+    f.editValue->setText("5");
+    QTest::keyClick(f.editValue, Qt::Key_Return);
+    QCOMPARE(f.EntryCount(), 0);
     Type(f, "menge", ">", "3");
     // OK with a typed value adds it instead of finishing.
     f.FilterSelected(QStringLiteral("menge"));
@@ -329,6 +344,20 @@ void tst_GridFrames::resetAndOk()
     QCOMPARE(f.finished, 1);
     f.btnReset->click();
     QVERIFY(f.GetFilters().isEmpty());
+}
+
+void tst_GridFrames::entriesOfFiltersWithAlikeNamesStayApart()
+{
+    ShellWorld world;
+    TPrefixFilterFr f;
+    f.Init();
+    f.FilterSelected(QStringLiteral("linie"));
+    f.lblValue->setText("Pro");
+    f.AddNewStringItem("Markenlinie", "Pro");
+    f.FilterSelected(QStringLiteral("fabrikat"));
+    f.lblValue->setText("A");
+    f.AddNewStringItem("Marke", "A");
+    QCOMPARE(f.GetFilters(), QStringList({"linie='Pro'", "fabrikat='A'"}));
 }
 
 // --- Grid frame ----------------------------------------------------------------------------------
