@@ -144,8 +144,8 @@ CREATE TABLE werkstatt_taetigkeiten (
     arbeinheit   INTEGER NOT NULL DEFAULT 15
 );
 INSERT INTO werkstatt_taetigkeiten VALUES
-    (1, 'Fehlersuche', 'Werkstatt', 100905, 15), (2, 'Reparatur', 'Werkstatt', 100905, 15),
-    (3, 'Anfahrt', 'Außendienst', 100905, 30), (4, 'Montage', 'Außendienst', 100905, 15),
+    (1, 'Fehlersuche', 'Werkstatt', 100904, 15), (2, 'Reparatur', 'Werkstatt', 100904, 15),
+    (3, 'Anfahrt', 'Außendienst', 100904, 30), (4, 'Montage', 'Außendienst', 100904, 15),
     (5, 'Beratung', 'Verkauf', NULL, 15);
 CREATE TABLE werkstatt_modi (modus INTEGER PRIMARY KEY, name TEXT NOT NULL);
 INSERT INTO werkstatt_modi VALUES (0, 'Normal'), (1, 'Garantie'), (2, 'Kulanz');

@@ -44,47 +44,50 @@ const EditorField kFields[] = {
         {"wfATyp", "atyp", FieldKind::Int, false},
         {"wfVDatum", "vdatum", FieldKind::DateTime, false},
         {"wfKundnr", "kundnr", FieldKind::Int},
-        {"wfArtikel", "artikel", FieldKind::Text, false},
-        {"wfFabrikat", "fabrikat", FieldKind::Text, false},
-        {"wfFehlerinfo", "fehlerinfo", FieldKind::Text, false},
-        {"wfAuftragg", "auftragg", FieldKind::Text, false},
-        {"wfProtokol", "protokol", FieldKind::Text, false},
-        {"wfGernr", "gernr", FieldKind::Text, false},
-        {"wfZubehoer", "zubehoer", FieldKind::Text, false},
+        {"wfArtikel", "artikel", FieldKind::Text},
+        {"wfFabrikat", "fabrikat", FieldKind::Text},
+        {"wfFehlerinfo", "fehlerinfo", FieldKind::Text},
+        {"wfAuftragg", "auftragg", FieldKind::Text},
+        {"wfProtokol", "protokol", FieldKind::Text},
+        {"wfGernr", "gernr", FieldKind::Text},
+        {"wfZubehoer", "zubehoer", FieldKind::Text},
         {"wfTechnikernr", "technikernr", FieldKind::Int},
         {"wfAnnehmernr", "annehmernr", FieldKind::Int},
-        {"wfRepart", "repart", FieldKind::Text, false},
-        {"wfSonst", "sonst", FieldKind::Text, false},
+        {"wfRepart", "repart", FieldKind::Text},
+        {"wfSonst", "sonst", FieldKind::Text},
         {"wfStatus", "status", FieldKind::Int, false},
         {"wfFiliale", "filiale", FieldKind::Int, false},
-        {"wfAnnahmeort", "annahmeort", FieldKind::Text, false},
+        {"wfAnnahmeort", "annahmeort", FieldKind::Text},
         {"wfGeraeteart", "gerartnr", FieldKind::Int},
         {"wfArtnr", "artnr", FieldKind::Int},
-        {"wfBemerkung", "bemerkung", FieldKind::Text, false},
+        {"wfBemerkung", "bemerkung", FieldKind::Text},
         {"wfLagerortFiliale", "lagerortfiliale", FieldKind::Int},
         {"wfLagerortLager", "lagerortlager", FieldKind::Int},
-        {"wfBesitzer", "besitzer", FieldKind::Text, false},
+        {"wfBesitzer", "besitzer", FieldKind::Text},
         {"wfVersandFiliale", "versandfiliale", FieldKind::Int},
         {"wfKundAnsprechNr", "kundansprechnr", FieldKind::Int},
         {"wfRechNr", "rechnr", FieldKind::Int},
         {"wfRechPos", "rechpos", FieldKind::Int},
         {"wfPrior", "prior", FieldKind::Int, false},
         {"wfLeihGeraet", "leihgeraet", FieldKind::Int},
-        {"wfExtBelegNr", "extbelegnr", FieldKind::Text, false},
+        {"wfExtBelegNr", "extbelegnr", FieldKind::Text},
         {"wfContactNr", "contactnr", FieldKind::Text},
         {"wfKostenGrenze", "kostengrenze", FieldKind::Text},
-        {"wfZustand", "zustand", FieldKind::Text, false},
+        {"wfZustand", "zustand", FieldKind::Text},
         {"wfADID", "ad_id", FieldKind::Int},
 };
 
 // The field list of the call, with the texts that stand for numbers read as numbers (a cost
-// limit written "150,50" is 150.5; one that is no number is refused), a null gernr as empty and
-// the device kind's text filled in from its number.
+// limit written "150,50" is 150.5; one that is no number is refused) and an unset text (the
+// screens send a null device number) as the empty text.
 std::vector<FieldAssignment> ReadFields(ServerCall &c)
 {
     std::vector<FieldAssignment> fields = Support::ReadFieldsEditor(c, "fields", kFields);
     for (FieldAssignment &a : fields) {
         const QString id = QLatin1String(a.field->id);
+        if (a.field->kind == FieldKind::Text && a.value.isNull()
+            && id != QLatin1String("wfContactNr") && id != QLatin1String("wfKostenGrenze"))
+            a.value = QString();
         if (id == QLatin1String("wfKostenGrenze") && !a.value.isNull()) {
             QString text = a.value.toString().trimmed();
             if (text.isEmpty()) {
@@ -130,6 +133,11 @@ void CheckReferences(Database &db, const std::vector<FieldAssignment> &fields)
     if (const auto gerartnr = IntOf(fields, "wfGeraeteart"))
         if (!db.QueryOne("SELECT 1 FROM werkstatt_geraetearten WHERE gerartnr = ?", {*gerartnr}))
             throw Support::Refusal(QStringLiteral("Unbekannte Geräteart %1.").arg(*gerartnr));
+}
+
+int CurrentBranch(ServerCall &c)
+{
+    return c.GetSession().filiale > 0 ? c.GetSession().filiale : 1;
 }
 
 void AppendHistory(ServerCall &c, qint64 repnr, qint64 status, const QString &info)
@@ -179,9 +187,7 @@ void CreateWerkstatt(ServerCall &c)
         CheckReferences(db, fields);
         // Defaults of what the screen may leave out; the order's own fields win.
         const std::vector<std::pair<const char *, QVariant>> defaults{
-                {"wfVDatum", Support::NowDay()},
-                {"wfFiliale", s.filiale > 0 ? s.filiale : 1},
-                {"wfStatus", 1}};
+                {"wfVDatum", Support::NowDay()}, {"wfFiliale", CurrentBranch(c)}, {"wfStatus", 1}};
         for (const auto &[id, value] : defaults)
             if (!Support::Find(fields, id))
                 for (const EditorField &f : kFields)
@@ -499,7 +505,8 @@ void RegisterWerkstattOrders(MethodRegistry &r)
               "a.info FROM aufgaben a LEFT JOIN aufgaben_status s ON s.nr = a.status "
               "WHERE a.repnr = ? ORDER BY a.nr");
 
-    // aktfil: only the groups and staff of the caller's current branch.
+    // aktfil: only the groups and staff of the caller's current branch (branch 1 before a
+    // workplace is chosen, as for documents).
     r.Add({cls,
            "MitarbeiterGruppen",
            {{"aktfil", In, Bool}, {"", Ret, Table}},
@@ -508,7 +515,7 @@ void RegisterWerkstattOrders(MethodRegistry &r)
                SetRows(c, "", {{"mitarbeitergruppenr", Int}, {"bez", Text}},
                        "SELECT mitarbeitergruppenr, bez FROM mitarbeitergruppen "
                        "WHERE NOT ? OR filiale = ? ORDER BY mitarbeitergruppenr",
-                       {c.Bool("aktfil"), c.GetSession().filiale});
+                       {c.Bool("aktfil"), CurrentBranch(c)});
            }});
     r.Add({cls,
            "MitarbeiterGruppenPersonal",
@@ -519,7 +526,7 @@ void RegisterWerkstattOrders(MethodRegistry &r)
                        "SELECT p.vnr, trim(p.vorname || ' ' || p.name) FROM "
                        "mitarbeitergruppe_personal g JOIN personal p ON p.vnr = g.vnr "
                        "WHERE g.gruppenr = ? AND (NOT ? OR p.filiale = ?) ORDER BY p.name, p.vnr",
-                       {c.Int("gruppenr"), c.Bool("aktfil"), c.GetSession().filiale});
+                       {c.Int("gruppenr"), c.Bool("aktfil"), CurrentBranch(c)});
            }});
 }
 
