@@ -157,6 +157,8 @@ std::unique_ptr<TWerkstattFieldsEditor> DetailFields(int kundnr)
     return e;
 }
 
+// The printout's text; Qt PDF puts separators between some glyphs, so only letters and digits
+// are kept.
 QString PdfText(const QString &base64, const QString &file)
 {
     THelperStrings::Decompress(base64, file);
@@ -165,7 +167,8 @@ QString PdfText(const QString &base64, const QString &file)
         return QStringLiteral("kein PDF");
     QString text;
     for (int page = 0; page < pdf.pageCount(); ++page)
-        text += pdf.getAllText(page).text() + '\n';
+        text += pdf.getAllText(page).text();
+    text.removeIf([](QChar ch) { return !ch.isLetterOrNumber(); });
     return text;
 }
 
@@ -300,10 +303,10 @@ void tst_WerkstattMethodsDMClient::orderFromTheDetailScreenIsEditedPrintedSigned
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("ID_%1.pdf").arg(repnr));
     QString text = PdfText(Api()->PrintRepNr(repnr, 1, 1), file);
-    QVERIFY2(text.contains(QLatin1String("Reparaturauftrag R")), qPrintable(text.left(300)));
-    QVERIFY(text.contains(QLatin1String("150,50")));
+    QVERIFY2(text.contains(QLatin1String("ReparaturauftragR")), qPrintable(text.left(300)));
+    QVERIFY(text.contains(QLatin1String("Kostengrenze15050")));
     text = PdfText(Api()->PrintRepNr(repnr, 1, 2), file);
-    QVERIFY2(text.contains(QLatin1String("Serviceauftrag")), qPrintable(text.left(300)));
+    QVERIFY2(text.contains(QStringLiteral("ServiceauftragaußerHaus")), qPrintable(text.left(300)));
     QImage signature(200, 60, QImage::Format_RGB32);
     signature.fill(Qt::white);
     QByteArray png;
@@ -313,7 +316,8 @@ void tst_WerkstattMethodsDMClient::orderFromTheDetailScreenIsEditedPrintedSigned
     TStreamWrap wrap;
     wrap.fdata = QString::fromLatin1(png.toBase64());
     Api()->SavePDFWithSignature(repnr, 1, 1, &wrap);
-    QVERIFY(PdfText(Api()->PrintRepNr(repnr, 1, 1), file).contains(QLatin1String("Unterschrift")));
+    QVERIFY(PdfText(Api()->PrintRepNr(repnr, 1, 1), file)
+                    .contains(QLatin1String("UnterschriftKunde")));
     wrap.fdata = QStringLiteral("kein Bild");
     QCOMPARE(Refusal([&] { Api()->SavePDFWithSignature(repnr, 1, 1, &wrap); }),
              QStringLiteral("Die Unterschrift ist kein lesbares Bild."));
