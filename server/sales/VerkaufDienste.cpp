@@ -6,14 +6,15 @@
 #include "common/CommonSupport.h"
 #include "core/CallInputs.h"
 #include "core/Database.h"
+#include "core/PdfOut.h"
 #include "core/Refusal.h"
 #include "core/ServerCore.h"
 #include "core/Tables.h"
 #include "sales/DocumentStore.h"
 #include "sales/VerkaufSupport.h"
 #include "staff/RecordFiles.h"
+#include "staff/RecordTasks.h"
 
-#include <QBuffer>
 #include <QDate>
 #include <QFont>
 #include <QJsonArray>
@@ -239,15 +240,8 @@ QByteArray RenderPurchaseOrder(Database &db, qint64 anr)
                                {anr});
     if (!h)
         throw ServerError(500, QStringLiteral("Bestellung %1 nicht gefunden.").arg(anr));
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(72);
-    writer.setPageMargins(QMarginsF(40, 40, 40, 40), QPageLayout::Point);
-    writer.setTitle(QStringLiteral("Bestellung %1").arg(anr));
-    writer.setCreator(QStringLiteral("Velkora Referenzserver"));
+    Support::PdfOut out(QStringLiteral("Bestellung %1").arg(anr));
+    QPdfWriter &writer = out.Writer();
     QPainter p(&writer);
     QFont normal(QStringLiteral("DejaVu Sans"), 9);
     QFont heading = normal;
@@ -286,7 +280,7 @@ QByteArray RenderPurchaseOrder(Database &db, qint64 anr)
     if (!h->at(3).toString().isEmpty())
         p.drawText(0, y + 14, h->at(3).toString());
     p.end();
-    return pdf;
+    return out.Bytes();
 }
 
 } // namespace
@@ -389,19 +383,8 @@ void RegisterVerkaufDienste(MethodRegistry &r)
            {{"rechnr", In, Int}, {"", Ret, Table}},
            Access::User,
            [](ServerCall &c) {
-               Support::SetRows(c, "",
-                                {{"nr", Int},
-                                 {"bez", Text},
-                                 {"prioritaet", Int},
-                                 {"status", Text},
-                                 {"faelligkeit", DateTime},
-                                 {"erledigt", Bool},
-                                 {"info", Text}},
-                                "SELECT a.nr, a.bez, a.prioritaet, coalesce(s.bez, ''), "
-                                "a.faelligkeit, a.erledigt, a.info FROM aufgaben a LEFT JOIN "
-                                "aufgaben_status s ON s.nr = a.status WHERE a.rechnr = ? "
-                                "ORDER BY a.nr",
-                                {c.Int("rechnr")});
+               c.SetTable("",
+                          RecordTasks::List(c.Db(), RecordTasks::Record::Beleg, c.Int("rechnr")));
            }});
     r.Add({cls,
            "EBonURLAndQRCodePNG",
@@ -418,8 +401,6 @@ void RegisterVerkaufDienste(MethodRegistry &r)
            {{"anr", In, Int}, {"", Ret, Text}},
            Access::User,
            [](ServerCall &c) {
-               c.Set("", QString::fromLatin1(qCompress(RenderPurchaseOrder(c.Db(), c.Int("anr")), 9)
-                                                     .mid(4)
-                                                     .toBase64()));
+               c.Set("", Support::Packed(RenderPurchaseOrder(c.Db(), c.Int("anr"))));
            }});
 }

@@ -5,16 +5,15 @@
 #include "core/CallInputs.h"
 #include "core/Database.h"
 #include "core/OutputJournal.h"
+#include "core/PdfOut.h"
 #include "core/Refusal.h"
 #include "core/Tables.h"
 #include "staff/RecordFiles.h"
 #include "workshop/WerkstattSupport.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 
 using namespace Decl;
 
@@ -47,16 +46,8 @@ QByteArray RenderOrder(Database &db, qint64 repnr, qint64 subtype, const QImage 
             {repnr});
     const QString title = subtype == 2 ? QStringLiteral("Serviceauftrag (außer Haus)")
                                        : QStringLiteral("Reparaturauftrag");
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(72);
-    writer.setPageMargins(QMarginsF(40, 40, 40, 40), QPageLayout::Point);
-    writer.setTitle(title + QLatin1Char(' ') + o->at(0).toString());
-    writer.setCreator(QStringLiteral("Velkora Referenzserver"));
-    QPainter p(&writer);
+    Support::PdfOut out(title + QLatin1Char(' ') + o->at(0).toString());
+    QPainter p(&out.Writer());
     QFont normal(QStringLiteral("DejaVu Sans"), 10);
     QFont heading = normal;
     heading.setPointSize(15);
@@ -98,14 +89,7 @@ QByteArray RenderOrder(Database &db, qint64 repnr, qint64 subtype, const QImage 
         p.drawImage(QRect(0, y - 70, 220, 65),
                     signature->scaled(220, 65, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     p.end();
-    return pdf;
-}
-
-// The printout as the client expects it: Base64 text of a zlib stream (qCompress puts the
-// length in front of one).
-QString Packed(const QByteArray &pdf)
-{
-    return QString::fromLatin1(qCompress(pdf, 9).mid(4).toBase64());
+    return out.Bytes();
 }
 
 void PrintRepNr(ServerCall &c)
@@ -114,9 +98,9 @@ void PrintRepNr(ServerCall &c)
     Werkstatt::RequireOrder(c.Db(), repnr);
     const auto signed_ = c.Db().QueryOne("SELECT signatur FROM werkstatt WHERE repnr = ?", {repnr});
     if (!signed_->at(0).isNull())
-        c.Set("", Packed(QByteArray::fromBase64(signed_->at(0).toString().toLatin1())));
+        c.Set("", Support::Packed(QByteArray::fromBase64(signed_->at(0).toString().toLatin1())));
     else
-        c.Set("", Packed(RenderOrder(c.Db(), repnr, c.Int("aAuftragSubType"), nullptr)));
+        c.Set("", Support::Packed(RenderOrder(c.Db(), repnr, c.Int("aAuftragSubType"), nullptr)));
 }
 
 void SavePDFWithSignature(ServerCall &c)

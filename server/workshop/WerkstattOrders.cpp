@@ -9,6 +9,7 @@
 #include "core/FieldEditor.h"
 #include "core/Refusal.h"
 #include "core/Tables.h"
+#include "staff/RecordTasks.h"
 #include "workshop/WerkstattSupport.h"
 
 #include <QJsonObject>
@@ -493,17 +494,15 @@ void RegisterWerkstattOrders(MethodRegistry &r)
               "SELECT b.rechnr, trim(coalesce(k.vorname, '') || ' ' || coalesce(k.name, '')), "
               "b.art, b.redatzeit FROM belege b LEFT JOIN verkauf_kunden k ON k.kundnr = "
               "b.kundnr WHERE b.repnr = ? ORDER BY b.rechnr");
-    OrderList(r, "AufgabenList",
-              {{"nr", Int},
-               {"bez", Text},
-               {"prioritaet", Int},
-               {"status", Text},
-               {"faelligkeit", DateTime},
-               {"erledigt", Bool},
-               {"info", Text}},
-              "SELECT a.nr, a.bez, a.prioritaet, coalesce(s.bez, ''), a.faelligkeit, a.erledigt, "
-              "a.info FROM aufgaben a LEFT JOIN aufgaben_status s ON s.nr = a.status "
-              "WHERE a.repnr = ? ORDER BY a.nr");
+    r.Add({cls,
+           "AufgabenList",
+           {{"repnr", In, Int}, {"", Ret, Table}},
+           Access::User,
+           [](ServerCall &c) {
+               Werkstatt::RequireOrder(c.Db(), c.Int("repnr"));
+               c.SetTable("", RecordTasks::List(c.Db(), RecordTasks::Record::Werkstatt,
+                                                c.Int("repnr")));
+           }});
 
     // aktfil: only the groups and staff of the caller's current branch (branch 1 before a
     // workplace is chosen, as for documents).
