@@ -22,6 +22,31 @@
 
 #include <memory>
 
+QByteArray CommonSupport::QrCodePng(const QByteArray &text, int size)
+{
+    std::unique_ptr<QRcode, void (*)(QRcode *)> code(
+            QRcode_encodeString8bit(text.constData(), 0, QR_ECLEVEL_M), QRcode_free);
+    if (!code)
+        return {};
+    const int quiet = 4;
+    const int modules = code->width + 2 * quiet;
+    QImage img(size, size, QImage::Format_Grayscale8);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    const double cell = double(size) / modules;
+    for (int y = 0; y < code->width; ++y)
+        for (int x = 0; x < code->width; ++x)
+            if (code->data[y * code->width + x] & 1)
+                painter.fillRect(QRectF((x + quiet) * cell, (y + quiet) * cell, cell, cell),
+                                 Qt::black);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return png;
+}
+
 namespace {
 
 void CommonInfo(ServerCall &c)
@@ -70,33 +95,6 @@ void CommonInfo(ServerCall &c)
     c.SetJson("", QJsonDocument(obj).toJson(QJsonDocument::Compact));
 }
 
-// A PNG of size x size pixels showing text as a QR code with a quiet zone; empty when the text
-// does not fit a QR code.
-QByteArray QrCodePng(const QByteArray &text, int size)
-{
-    std::unique_ptr<QRcode, void (*)(QRcode *)> code(
-            QRcode_encodeString8bit(text.constData(), 0, QR_ECLEVEL_M), QRcode_free);
-    if (!code)
-        return {};
-    const int quiet = 4;
-    const int modules = code->width + 2 * quiet;
-    QImage img(size, size, QImage::Format_Grayscale8);
-    img.fill(Qt::white);
-    QPainter painter(&img);
-    const double cell = double(size) / modules;
-    for (int y = 0; y < code->width; ++y)
-        for (int x = 0; x < code->width; ++x)
-            if (code->data[y * code->width + x] & 1)
-                painter.fillRect(QRectF((x + quiet) * cell, (y + quiet) * cell, cell, cell),
-                                 Qt::black);
-    painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG");
-    return png;
-}
-
 // The QR code carries a short-lived log-on token, never the password: the password only proves
 // that the user at the device is the session's user.
 void LoginQRCodePNG(ServerCall &c)
@@ -126,7 +124,7 @@ void LoginQRCodePNG(ServerCall &c)
                 {QDateTime::currentDateTimeUtc().toString(Qt::ISODate)});
     c.Db().Exec("INSERT INTO login_qr_tokens (tokenhash, usernr, gueltig) VALUES (?, ?, ?)",
                 {hash, s.userNr, until});
-    const QByteArray png = QrCodePng("velkora-login:" + token, size);
+    const QByteArray png = CommonSupport::QrCodePng("velkora-login:" + token, size);
     c.Set("infomsg", QString());
     c.Set("", QString::fromLatin1(png.toBase64()));
 }

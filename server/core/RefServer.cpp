@@ -1,4 +1,5 @@
 #include "core/RefServer.h"
+#include "core/OutputJournal.h"
 
 #include "core/HttpFront.h"
 #include "core/PasswordHash.h"
@@ -137,6 +138,8 @@ ServerState::ServerState(ServerOptions opts)
     RegisterSearchRechbuchMethods(registry);
     RegisterEinkaufMethods(registry);
     RegisterMarketingMethods(registry);
+    RegisterWerkstattMethods(registry);
+    RegisterSearchWerkstattMethods(registry);
 }
 
 void ServerState::SweepSessions(std::chrono::steady_clock::time_point now)
@@ -805,6 +808,9 @@ void HandleControl(ServerState &state, Exchange &x, const QByteArray &path)
     } else if (path == "/_control/session-life") {
         state.SetSessionLife(body.value(QStringLiteral("ms")).toInt(state.SessionLife()));
         Answer(x, 200, "{}");
+    } else if (path == "/_control/outputs" && req.method == "GET") {
+        Answer(x, 200,
+               QJsonDocument(Support::JournalEntries(state.db)).toJson(QJsonDocument::Compact));
     } else if (path == "/_control/sessions") {
         Answer(x, 200, QByteArray::number(state.SessionCount()));
     } else if (path == "/_control/methods") {

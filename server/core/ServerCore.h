@@ -207,6 +207,9 @@ void RegisterBackOfficeSearches(MethodRegistry &registry);
 void RegisterSearchRechbuchMethods(MethodRegistry &registry);
 void RegisterEinkaufMethods(MethodRegistry &registry);
 void RegisterMarketingMethods(MethodRegistry &registry);
+// The workshop: repair orders, their working times and the order search.
+void RegisterWerkstattMethods(MethodRegistry &registry);
+void RegisterSearchWerkstattMethods(MethodRegistry &registry);
 
 // Shared by the handlers: the session must have a logged-on user.
 void RequireUser(ServerCall &call);

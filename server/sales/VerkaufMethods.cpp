@@ -439,4 +439,8 @@ void RegisterVerkaufMethods(MethodRegistry &r)
            MakeDebZahlungMore});
     RegisterVerkaufViews(r);
     RegisterVerkaufPdf(r);
+    RegisterVerkaufKasse(r);
+    RegisterVerkaufLieferung(r);
+    RegisterVerkaufDienste(r);
+    RegisterVerkaufVertraege(r);
 }

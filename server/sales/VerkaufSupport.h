@@ -29,3 +29,7 @@ void ReachWantedTotal(Database &db, const Session &session, PositionList &list,
 void RegisterVerkaufSave(MethodRegistry &registry);
 void RegisterVerkaufViews(MethodRegistry &registry);
 void RegisterVerkaufPdf(MethodRegistry &registry);
+void RegisterVerkaufKasse(MethodRegistry &registry);
+void RegisterVerkaufLieferung(MethodRegistry &registry);
+void RegisterVerkaufDienste(MethodRegistry &registry);
+void RegisterVerkaufVertraege(MethodRegistry &registry);

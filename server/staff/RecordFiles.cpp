@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace RecordFiles {
 
 using namespace Decl;
@@ -35,6 +37,27 @@ qint64 StoreJpeg(Database &db, const Upload &upload, const QString &base64)
                                                          : Support::SafeBaseName(upload.dateiname),
                     upload.bezeichnung, upload.info, QString::fromLatin1(bytes.toBase64()),
                     Support::NowDay()});
+}
+
+qint64 StoreFile(Database &db, const Upload &upload, const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        throw Support::Refusal(QStringLiteral("Die Datei ist leer."));
+    if (bytes.size() > kMaxBytes)
+        throw Support::Refusal(QStringLiteral("Die Datei ist größer als 10 MB."));
+    const QString name = Support::SafeBaseName(upload.dateiname);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    QString extension = dot > 0 ? name.mid(dot + 1).toLower() : QString();
+    if (extension.size() > 10 || std::any_of(extension.begin(), extension.end(), [](QChar ch) {
+            return !ch.isLetterOrNumber();
+        }))
+        extension.clear();
+    return db.Exec("INSERT INTO eingebundene_dokumente (art, recordnr, katnr, dateiname, "
+                   "bezeichnung, info, extension, data, anlagedatum) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   {QString::fromLatin1(upload.art), upload.recordnr, upload.katnr, name,
+                    upload.bezeichnung, upload.info, extension,
+                    QString::fromLatin1(bytes.toBase64()), Support::NowDay()});
 }
 
 QString PayloadData(const QByteArray &json)

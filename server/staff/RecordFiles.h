@@ -1,7 +1,8 @@
 #pragma once
 
-// Pictures attached to tasks and projects: checked, then stored under the server's own number
-// with the record they belong to. A sent file name is kept only as the label the lists show,
+// Pictures and files attached to tasks, projects, sales documents ("beleg") and repair orders
+// ("werkstatt"): checked, then stored under the server's own number with the record they
+// belong to. A sent file name is kept only as the label the lists show,
 // reduced to its base name; it never names anything on the server.
 
 #include "core/Database.h"
@@ -17,7 +18,7 @@ constexpr qint64 kMaxBytes = 10 * 1024 * 1024;
 
 struct Upload
 {
-    const char *art; // "aufgabe" or "projekt"
+    const char *art; // "aufgabe", "projekt", "beleg" or "werkstatt"
     qint64 recordnr;
     QVariant katnr; // null when none
     QString dateiname;
@@ -28,6 +29,10 @@ struct Upload
 // The JPEG in MIME Base64 (line breaks allowed, nothing else), refused with a German message
 // when it is no strict Base64, no JPEG or larger than kMaxBytes. Returns the file's number.
 qint64 StoreJpeg(Database &db, const Upload &upload, const QString &base64);
+
+// Any file as bytes (empty and larger than kMaxBytes refused with a German message). The
+// extension comes from the safe base name of the sent name. Returns the file's number.
+qint64 StoreFile(Database &db, const Upload &upload, const QByteArray &bytes);
 
 // The "data" member of an image payload ({"data": "<Base64>"}); empty for {} or null.
 QString PayloadData(const QByteArray &json);

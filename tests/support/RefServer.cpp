@@ -116,6 +116,11 @@ QJsonArray TRefServer::LogOf(const QString &method) const
     return out;
 }
 
+QJsonArray TRefServer::Outputs() const
+{
+    return QJsonDocument::fromJson(Control("GET", QStringLiteral("/_control/outputs"), {})).array();
+}
+
 void TRefServer::ClearLog() const
 {
     Control("POST", QStringLiteral("/_control/log/clear"), "{}");

@@ -41,6 +41,9 @@ public:
     // Log entries of one method, oldest first.
     QJsonArray LogOf(const QString &method) const;
     void ClearLog() const;
+    // The output journal: every print, label, mail and device command the server took, oldest
+    // first: [{"nr","art","ziel","inhalt","usernr"}].
+    QJsonArray Outputs() const;
     // A fault for the next call(s) of a method: {"class","method","match","status","body",
     // "delayMs","drop","malformed","expireSession","close":"before"|"after","halfBody","times"}
     // (docs/ARCHITECTURE.md, the reference server).

@@ -173,6 +173,14 @@ const std::vector<Exception> &Exceptions()
              "places an order and returns the new purchase document's number"},
             {"TWarenAusgabeMethodsDM", "Ausgeben", Effect::Changes,
              "books the goods issue and returns the new delivery note's number"},
+            {"TVerkaufMethodsDM", "PrintBestellung2Pdf", Effect::ReadsOnly,
+             "only renders the purchase order as a PDF; nothing is printed or stored"},
+            {"TWerkstattMethodsDM", "PrintRepNr", Effect::ReadsOnly,
+             "only renders the repair order as a PDF; nothing is printed or stored"},
+            {"TWerkstattMethodsDM", "StartRauftragZeit", Effect::Changes,
+             "starts working-time bookings; a repeat would start them twice"},
+            {"TWerkstattMethodsDM", "StopRauftragZeitMinuten", Effect::Changes,
+             "books minutes of working time; a repeat would book them twice"},
     };
     return all;
 }
