@@ -179,6 +179,9 @@ std::string Header(const Schema &s, const std::string &unit)
             if (t->contract && t->contractClass.rfind(owned, 0) == 0)
                 contracts.insert(t->contractClass.substr(owned.size(), t->contractClass.size()
                                                                                - owned.size() - 2));
+            // A list of records names its record, declared the same way.
+            else if (t->contract && t->contractClass.rfind("TGenericList<T", 0) == 0)
+                contracts.insert(t->contractClass.substr(13, t->contractClass.size() - 14));
         }
     }
     std::ostringstream out;
