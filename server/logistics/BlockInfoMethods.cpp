@@ -93,12 +93,18 @@ void ArtikelTransferFromFahrzeug(ServerCall &c)
                                             "fahrzeugnr = ? AND artnr = ? ORDER BY rowid",
                                             {v[0], artnr})) {
                 const double take = std::min(rest, part[1].toDouble());
-                db.Exec("UPDATE fahrzeug_ladung SET menge = menge - ? WHERE fahrzeugnr = ? AND "
-                        "artnr = ? AND vonlp = ?",
-                        {take, v[0], artnr, part[0]});
+                if (part[1].toDouble() - take <= 1e-9)
+                    db.Exec("DELETE FROM fahrzeug_ladung WHERE fahrzeugnr = ? AND artnr = ? AND "
+                            "vonlp = ?",
+                            {v[0], artnr, part[0]});
+                else
+                    db.Exec("UPDATE fahrzeug_ladung SET menge = menge - ? WHERE fahrzeugnr = ? "
+                            "AND artnr = ? AND vonlp = ?",
+                            {take, v[0], artnr, part[0]});
                 rest -= take;
+                if (rest <= 1e-9)
+                    break;
             }
-            db.Exec("DELETE FROM fahrzeug_ladung WHERE menge <= 1e-9");
         }
     });
     c.Set("", int(artnrs.size()));
@@ -159,13 +165,14 @@ const std::initializer_list<Col> kVersandCols = {{"platzbarcodegegenscan", Text}
                                                  {"artscnt", Int}};
 // Picking pallets on shipping place ?1 whose barcode contains the pattern ?2 (LIKE, escaped).
 const char *const kVersandSelect
-        = "SELECT p.barcodegegenscan, b.barcode, k.typ, NULL, min(s.artnr), (SELECT artbez FROM "
-          "artikel WHERE artnr = min(s.artnr)), (SELECT ean FROM artikel WHERE artnr = "
-          "min(s.artnr)), '', k.lknr, count(DISTINCT s.artnr) FROM lagerbehaelter b JOIN "
-          "lagerplaetze p ON p.lagerplatznr = b.lagerplatznr JOIN lagerkommissionierung k ON "
-          "k.palette = b.lagerbehaelternr LEFT JOIN lagerbestand s ON s.lagerbehaelternr = "
-          "b.lagerbehaelternr WHERE b.kommpalette = 1 AND p.platzart = 5 AND p.lagerplatznr = ?1 "
-          "AND b.barcode LIKE ?2 ESCAPE '\\' GROUP BY b.lagerbehaelternr ORDER BY b.barcode";
+        = "WITH pal AS (SELECT p.barcodegegenscan, b.barcode, k.typ, k.lknr, min(s.artnr) AS "
+          "artnr, count(DISTINCT s.artnr) AS cnt FROM lagerbehaelter b JOIN lagerplaetze p ON "
+          "p.lagerplatznr = b.lagerplatznr JOIN lagerkommissionierung k ON k.palette = "
+          "b.lagerbehaelternr LEFT JOIN lagerbestand s ON s.lagerbehaelternr = b.lagerbehaelternr "
+          "WHERE b.kommpalette = 1 AND p.platzart = 5 AND p.lagerplatznr = ?1 AND b.barcode LIKE "
+          "?2 ESCAPE '\\' GROUP BY b.lagerbehaelternr) SELECT pal.barcodegegenscan, pal.barcode, "
+          "pal.typ, NULL, pal.artnr, a.artbez, a.ean, '', pal.lknr, pal.cnt FROM pal LEFT JOIN "
+          "artikel a ON a.artnr = pal.artnr ORDER BY pal.barcode";
 
 const std::initializer_list<Col> kBehaelterCols = {{"lagerbehaelternr", Int},
                                                    {"behaelterbarcode", Text},

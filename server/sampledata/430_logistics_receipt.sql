@@ -199,9 +199,9 @@ CREATE TABLE fahrzeug_ladung (
     menge      REAL NOT NULL CHECK (menge > 0),
     PRIMARY KEY (fahrzeugnr, artnr, vonlp)
 );
-INSERT INTO lagerbestand (lagerbehaelternr, lagerplatznr, artnr, sernr, menge) VALUES
-    (NULL, 20, 200009, '', 8),
-    (NULL, 21, 200009, '', 1);
+INSERT INTO lagerbestand (lagerbehaelternr, lagerplatznr, artnr, sernr, menge, standort) VALUES
+    (NULL, 20, 200009, '', 8, 20),
+    (NULL, 21, 200009, '', 1, 21);
 
 -- Parcel services (bild: the logo as Base64 PNG, or empty) and loading lists of shipment
 -- numbers.
