@@ -153,6 +153,8 @@ void CreateWareneingang(ServerCall &c)
     RequireOwnBranch(c, c.Int("filiale"));
     Database &db = c.Db();
     const QString lfsnr = Scan(c, "lfsnr");
+    // The screen always sends the intercompany number null; another client's number is kept.
+    const auto icrechnr = Support::NullableInt(c, "icrechnr");
     if (!db.QueryOne("SELECT 1 FROM lieferanten WHERE kontonr = ?", {c.Int("kontonr")}))
         Refuse(QStringLiteral("Wählen Sie bitte einen Lieferant"));
     if (!db.QueryOne("SELECT 1 FROM lager WHERE filiale = ? AND lager = ?",
@@ -162,9 +164,9 @@ void CreateWareneingang(ServerCall &c)
         const double now = Support::NowDay();
         const qint64 nr = db.Exec(
                 "INSERT INTO wareneingaenge (kontonr, lfsnr, lsdatum, filiale, lager, usernr, "
-                "anlage, aenderung) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                "anlage, aenderung, icrechnr) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 {c.Int("kontonr"), lfsnr, c.DateTime("datum"), c.Int("filiale"), c.Int("lager"),
-                 c.GetSession().userNr, now, now});
+                 c.GetSession().userNr, now, now, icrechnr ? QVariant(*icrechnr) : QVariant()});
         AttachNotes(db, nr);
         return nr;
     });

@@ -89,6 +89,10 @@ void tst_LogistikReceiptAndCount::cleanup()
 void tst_LogistikReceiptAndCount::goodsReceiptFromElectronicNoteEndsOnAShelf()
 {
     Worker w(*fserver, "SCAN-02");
+    QVERIFY(w.lg->WareneingangPaletteEnabled());
+    QVERIFY(w.lg->StandardWEPlatzExists());
+    ChangeServerSetting(*fserver, "UPDATE lagereinstellungen SET wepalette = 0");
+    QVERIFY(!w.lg->WareneingangPaletteEnabled());
     const TNullableInteger &none = TNullableInteger::NullNullableInt();
     const int wenr = w.lg->CreateWareneingang("LS-4711", 46310, 1, 1, 70001, &none);
     // The electronic note of that number and supplier came with the receipt.
@@ -134,6 +138,13 @@ void tst_LogistikReceiptAndCount::goodsReceiptFromElectronicNoteEndsOnAShelf()
     w.lg->UpdateArtikelMenge(wenr, 1, 4);
     auto pos = w.lg->ScanlistArtikels(wenr, 1);
     QCOMPARE(pos->RecordCount(), 2);
+    QCOMPARE(pos->FieldNames().join(' '),
+             QStringLiteral("artnr Fabrikat artbez sernrrequired ean sernricon ediicon "
+                            "bestellungicon farbe menge lagerbehaelterbarcode LagerMasseBarcode nr "
+                            "WareneingangsNr bestellt bestellungenmenge lieferscheinenmenge "
+                            "lagerbehaelternr needrescan diffmenge artikel_infozeile_1 "
+                            "einkaufrechnr einkaufnr EinkaufposMenge reserviert reserviertic "
+                            "verpackung_inhalt lagermassnr"));
     QVERIFY(pos->Locate("nr", QVariantList{1}));
     QCOMPARE(pos->FieldByName("bestellt").AsFloat(), 4.0);
     QCOMPARE(pos->FieldByName("diffmenge").AsFloat(), 0.0);
