@@ -171,7 +171,9 @@ const char *const kVersandSelect
           "b.lagerbehaelternr LEFT JOIN lagerbestand s ON s.lagerbehaelternr = b.lagerbehaelternr "
           "WHERE b.kommpalette = 1 AND p.platzart = 5 AND p.lagerplatznr = ?1 AND b.barcode LIKE "
           "?2 ESCAPE '\\' GROUP BY b.lagerbehaelternr) SELECT pal.barcodegegenscan, pal.barcode, "
-          "pal.typ, NULL, pal.artnr, a.artbez, a.ean, '', pal.lknr, pal.cnt FROM pal LEFT JOIN "
+          "pal.typ, NULL, pal.artnr, a.artbez, a.ean, (SELECT name FROM gruppenstamm WHERE level = "
+          "3 AND id = a.gruppe), pal.lknr, pal.cnt FROM pal "
+          "LEFT JOIN "
           "artikel a ON a.artnr = pal.artnr ORDER BY pal.barcode";
 
 const std::initializer_list<Col> kBehaelterCols = {{"lagerbehaelternr", Int},
@@ -208,7 +210,9 @@ const std::initializer_list<Col> kPlatzCols = {{"lagerplatznr", Int},
 // Stock rows standing on the places ?1 (JSON list), one per container or loose article.
 const char *const kPlatzSelect
         = "SELECT p.lagerplatznr, p.bez, p.lkbez, s.lagerbehaelternr, b.barcode, sum(s.menge), "
-          "s.artnr, a.artbez, a.fabrikat, '', a.ean, a.farbe, '', p.sperrstatus, CASE WHEN "
+          "s.artnr, a.artbez, a.fabrikat, (SELECT name FROM gruppenstamm WHERE level = 3 AND id = "
+          "a.gruppe), a.ean, a.farbe, '', "
+          "p.sperrstatus, CASE WHEN "
           "a.sernrrequired > 0 THEN 2 ELSE 0 END FROM lagerplaetze p LEFT JOIN lagerbestand s ON "
           "s.standort = p.lagerplatznr LEFT JOIN lagerbehaelter b ON b.lagerbehaelternr = "
           "s.lagerbehaelternr LEFT JOIN artikel a ON a.artnr = s.artnr WHERE p.lagerplatznr IN "
@@ -240,7 +244,9 @@ void BehaelterOrLagerPlatzInfo(ServerCall &c)
                            "lagerplatzumlagerung u WHERE u.lagerbehaelternr = b.lagerbehaelternr "
                            "AND u.status IN (0, 1) LIMIT 1), CASE WHEN p.platzart = 2 THEN 1 ELSE "
                            "0 END, b.lagerplatznr, p.bez, m.barcode, s.menge, s.artnr, a.ean, "
-                           "a.fabrikat, a.artbez, '', a.farbe, ifnull(p.sperrstatus, 0) FROM "
+                           "a.fabrikat, a.artbez, (SELECT name FROM gruppenstamm WHERE level = 3 "
+                           "AND id = a.gruppe), a.farbe, "
+                           "ifnull(p.sperrstatus, 0) FROM "
                            "lagerbehaelter b LEFT JOIN lagerplaetze p ON p.lagerplatznr = "
                            "b.lagerplatznr LEFT JOIN lagermasse m ON m.lagermassnr = "
                            "b.lagermassnr LEFT JOIN lagerbestand s ON s.lagerbehaelternr = "
@@ -486,7 +492,9 @@ void RegisterBlockInfoMethods(MethodRegistry &r)
                           {"gruppenbez", Text},
                           {"ean", Text},
                           {"menge", Float}},
-                         "SELECT s.artnr, a.artbez, '', a.ean, sum(s.menge) FROM "
+                         "SELECT s.artnr, a.artbez, (SELECT name FROM gruppenstamm WHERE level = 3 "
+                         "AND id = a.gruppe), a.ean, "
+                         "sum(s.menge) FROM "
                          "lagerkommissionierung k JOIN lagerbestand s ON s.lagerbehaelternr = "
                          "k.palette JOIN artikel a ON a.artnr = s.artnr WHERE k.lknr = ? GROUP BY "
                          "s.artnr ORDER BY s.artnr",

@@ -89,7 +89,7 @@ void AttachNotes(Database &db, qint64 wenr)
 
 // Takes stock booked onto a position's pallet back out, as long as the pallet still waits at
 // goods receipt; once put away, the goods are on the shelf and the position stays.
-void UnbookPosition(ServerCall &c, qint64 wenr, const Row &pos)
+void UnbookPosition(ServerCall &c, const Row &pos)
 {
     const double booked = pos[4].toDouble();
     if (booked <= 0)
@@ -102,7 +102,6 @@ void UnbookPosition(ServerCall &c, qint64 wenr, const Row &pos)
                     .artnr = pos[0].toLongLong(),
                     .menge = booked,
                     .von = {.behaelter = pallet}});
-    Q_UNUSED(wenr);
 }
 
 const std::initializer_list<Col> kLieferscheinCols
@@ -623,7 +622,7 @@ void DeleteArtikel(ServerCall &c)
         const Row pos = Position(c.Db(), r[0].toLongLong(), c.Int("nr"));
         if (pos[3].isNull() != !pallet || (pallet && pos[3].toLongLong() != *pallet))
             Refuse(QStringLiteral("Die Palette gehört nicht zu dieser Position."));
-        UnbookPosition(c, r[0].toLongLong(), pos);
+        UnbookPosition(c, pos);
         c.Db().Exec("DELETE FROM we_sernr WHERE wenr = ? AND nr = ?", {r[0], c.Int("nr")});
         c.Db().Exec("DELETE FROM we_positionen WHERE wenr = ? AND nr = ?", {r[0], c.Int("nr")});
         Touch(c.Db(), r[0].toLongLong());
@@ -632,12 +631,12 @@ void DeleteArtikel(ServerCall &c)
 
 void EraseAll(ServerCall &c, qint64 wenr, bool receiptToo)
 {
-    const Row r = Receipt(c, wenr);
+    Receipt(c, wenr);
     InTransaction(c.Db(), [&] {
         for (const Row &pos : c.Db().Query("SELECT artnr, menge, einkaufnr, lagerbehaelternr, "
                                            "gebucht FROM we_positionen WHERE wenr = ?",
                                            {wenr}))
-            UnbookPosition(c, wenr, pos);
+            UnbookPosition(c, pos);
         c.Db().Exec("DELETE FROM we_sernr WHERE wenr = ?", {wenr});
         c.Db().Exec("DELETE FROM we_positionen WHERE wenr = ?", {wenr});
         if (receiptToo) {
@@ -649,7 +648,6 @@ void EraseAll(ServerCall &c, qint64 wenr, bool receiptToo)
             Touch(c.Db(), wenr);
         }
     });
-    Q_UNUSED(r);
 }
 
 void AddToWareneingangScanlog(ServerCall &c)

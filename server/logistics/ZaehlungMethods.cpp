@@ -322,9 +322,10 @@ void InvZaehlung(ServerCall &c)
 const std::initializer_list<Col> kArticleCols
         = {{"artnr", Int},  {"fabrikat", Text},     {"artbez", Text},
            {"gbbez", Text}, {"sernrrequired", Int}, {"ean", Text}};
-const char *const kArticleSelect
-        = "SELECT a.artnr, a.fabrikat, a.artbez, NULL, CASE WHEN a.sernrrequired > 0 THEN 2 ELSE "
-          "0 END, a.ean";
+const char *const kArticleSelect = "SELECT a.artnr, a.fabrikat, a.artbez, (SELECT name FROM "
+                                   "gruppenstamm WHERE level = 3 AND id = a.gruppe), "
+                                   "CASE WHEN a.sernrrequired > 0 THEN 2 ELSE "
+                                   "0 END, a.ean";
 
 void ArtBy(ServerCall &c)
 {

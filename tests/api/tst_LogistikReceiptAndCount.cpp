@@ -193,6 +193,19 @@ void tst_LogistikReceiptAndCount::goodsReceiptFromElectronicNoteEndsOnAShelf()
     QVERIFY(w.lg->IsPaletteInWarenEingang(2001, wenr, 1));
     QCOMPARE(w.lg->BehaelterAufWE(), 4);
 
+    // A saved position deleted while its pallet still waits takes its stock back out.
+    w.lg->InsertArtikelBehaelter(200001, wenr, 2, 2002);
+    w.lg->Save(2002, 200001, wenr, 2, 3);
+    QCOMPARE(ServerDb(*fserver).Value("SELECT sum(menge) FROM lagerbestand WHERE "
+                                      "lagerbehaelternr = 2002"),
+             QVariant(3.0));
+    TNullableInteger pallet2002(2002);
+    w.Refused([&] { w.lg->DeleteArtikel(wenr, 2, &none); }, "gehört nicht zu dieser Position");
+    w.lg->DeleteArtikel(wenr, 2, &pallet2002);
+    QVERIFY(ServerDb(*fserver)
+                    .Value("SELECT sum(menge) FROM lagerbestand WHERE lagerbehaelternr = 2002")
+                    .isNull());
+
     // Put-away books that pallet onto a shelf; it can no longer be changed from the receipt.
     auto areas = Ints({1, 3, 4});
     w.lg->LagerfahrzeugeAnmelden(1, areas.get());
@@ -215,7 +228,7 @@ void tst_LogistikReceiptAndCount::goodsReceiptFromElectronicNoteEndsOnAShelf()
     const ServerDb db(*fserver);
     QCOMPARE(db.Value("SELECT sum(menge) FROM lagerbestand WHERE lagerbehaelternr = 2001"),
              QVariant(4.0));
-    QCOMPARE(db.Value("SELECT count(*) FROM lagerjournal WHERE art = 'wareneingang'"), QVariant(1));
+    QCOMPARE(db.Value("SELECT count(*) FROM lagerjournal WHERE art = 'wareneingang'"), QVariant(3));
 }
 
 void tst_LogistikReceiptAndCount::countWithPalletsCorrectsStockAfterSecondCount()
@@ -237,6 +250,12 @@ void tst_LogistikReceiptAndCount::countWithPalletsCorrectsStockAfterSecondCount(
     const int list1 = counts->FieldByName("scanliste1").AsInteger();
     QVERIFY(counts->FieldByName("scanliste2").IsNull());
     QCOMPARE(w.lg->InvBehaelter("BH-1010")->FieldByName("lagerbehaelternr").AsInteger(), 1010);
+    QCOMPARE(w.lg->InvBehaelter("KP-4001")->RecordCount(), 0);
+    // An unknown text is no failure, just no article.
+    QCOMPARE(w.lg->ArtBy("UNBEKANNT")->RecordCount(), 0);
+    auto article = w.lg->ArtBy("5000000200003");
+    QCOMPARE(article->FieldByName("artnr").AsInteger(), 200003);
+    QCOMPARE(article->FieldByName("gbbez").AsString(), QStringLiteral("Heimkino-Beamer"));
 
     // BH-1010 holds 24 of 200001; the first count finds 20, the second count agrees with it.
     auto found = Counted({{200001, 20, QString()}});
@@ -426,7 +445,9 @@ void tst_LogistikReceiptAndCount::blockStorageLoadingListAndInformation()
     // The container text is a literal, not a pattern.
     QCOMPARE(w.lg->VersandplaetzeByBehaelter("4001", "LP-VS01")->RecordCount(), 1);
     QCOMPARE(w.lg->VersandplaetzeByBehaelter("%", "LP-VS01")->RecordCount(), 0);
-    QCOMPARE(w.lg->KommissionPaletteArtikels(900)->RecordCount(), 2);
+    auto picked = w.lg->KommissionPaletteArtikels(900);
+    QCOMPARE(picked->RecordCount(), 2);
+    QCOMPARE(picked->FieldByName("gruppenbez").AsString(), QStringLiteral("In-Ear-Kopfhörer"));
     QString empfaenger;
     auto targets = w.lg->AvailableVersandplacesFor(900, empfaenger);
     QCOMPARE(empfaenger, QStringLiteral("Filiale Kiel"));
