@@ -6,16 +6,6 @@ namespace Lager {
 
 namespace {
 
-QVariant Opt(const std::optional<qint64> &v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
-
-std::optional<qint64> OptOf(const QVariant &v)
-{
-    return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
-}
-
 // The first candidate of the next travel command on one stretch of the route. The statement
 // walks the places in route order (a CROSS JOIN keeps SQLite's loop order) and stops at the
 // first stock that an open position can take, so its cost does not grow with the number of

@@ -59,3 +59,7 @@ bool WaitingForPicking(Database &db, qint64 artnr);
 } // namespace Lager
 
 void RegisterKommissionMethods(MethodRegistry &registry);
+// Goods receipt; stock-taking counts; block storage, loading lists and information.
+void RegisterWareneingangMethods(MethodRegistry &registry);
+void RegisterZaehlungMethods(MethodRegistry &registry);
+void RegisterBlockInfoMethods(MethodRegistry &registry);

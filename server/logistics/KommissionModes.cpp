@@ -14,11 +14,6 @@ namespace {
 
 using namespace Decl;
 
-QVariant Opt(const std::optional<qint64> &v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
-
 constexpr int kMaxBoxes = 100;
 
 // ---------------------------------------------------------------------------------------------

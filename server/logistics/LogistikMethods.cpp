@@ -14,11 +14,6 @@ namespace {
 using namespace Decl;
 using Support::ContractOut;
 
-std::optional<qint64> OptOf(const QVariant &v)
-{
-    return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
-}
-
 // ---------------------------------------------------------------------------------------------
 // Vehicle and session
 
@@ -829,4 +824,7 @@ void RegisterLogistikMethods(MethodRegistry &r)
     add("IsAbholungReady", {{"keepchecking", Out, Bool}, {"", Ret, Bool}}, IsAbholungReady);
 
     RegisterKommissionMethods(r);
+    RegisterWareneingangMethods(r);
+    RegisterZaehlungMethods(r);
+    RegisterBlockInfoMethods(r);
 }

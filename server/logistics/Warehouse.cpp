@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cmath>
+
 namespace Lager {
 
 using namespace Decl;
@@ -14,12 +16,94 @@ namespace {
 // The client shows a server text that carries this marker as it stands.
 const QString kBusinessMarker = QStringLiteral("09661D7E-1D1A-48D7-BF94-4125881D2647");
 
+} // namespace
+
 QVariant Opt(const std::optional<qint64> &v)
 {
     return v ? QVariant(*v) : QVariant();
 }
 
-} // namespace
+std::optional<qint64> OptOf(const QVariant &v)
+{
+    return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
+}
+
+Support::SentTable SentRows(ServerCall &c, const char *param,
+                            std::initializer_list<SentColumn> columns)
+{
+    Support::SentTable t = Support::ReadSentTable(c.Json(param), param);
+    if (t.rows > kMaxSentRows)
+        throw ServerError(400, QStringLiteral("Datensatz %1: zu viele Zeilen (höchstens %2)")
+                                       .arg(QLatin1String(param))
+                                       .arg(kMaxSentRows));
+    for (const SentColumn &col : columns) {
+        if (!t.Has(QLatin1String(col.name)))
+            throw ServerError(400, QStringLiteral("Datensatz %1: Spalte \"%2\" fehlt")
+                                           .arg(QLatin1String(param), QLatin1String(col.name)));
+        for (qsizetype i = 0; i < t.rows; ++i) {
+            const QJsonValue v = t.At(col.name, i);
+            const bool ok = v.isNull() || v.isUndefined() || (col.type == Text && v.isString())
+                            || (col.type == Bool && (v.isBool() || v.isDouble()))
+                            || (col.type == Float && v.isDouble())
+                            || (col.type == Int && v.isDouble()
+                                && v.toDouble() == std::floor(v.toDouble())
+                                && std::fabs(v.toDouble()) < 1e15);
+            if (!ok)
+                throw ServerError(400, QStringLiteral("Datensatz %1: ungültiger Wert in Spalte "
+                                                      "\"%2\", Zeile %3")
+                                               .arg(QLatin1String(param), QLatin1String(col.name))
+                                               .arg(i + 1));
+        }
+    }
+    return t;
+}
+
+qint64 IntAt(const Support::SentTable &t, const char *name, qsizetype row)
+{
+    return qint64(t.At(name, row).toDouble());
+}
+
+QString TextAt(const Support::SentTable &t, const char *name, qsizetype row)
+{
+    return t.At(name, row).toString().trimmed();
+}
+
+QJsonArray ListItems(ServerCall &c, const char *name)
+{
+    const QJsonArray items
+            = Support::Fields(c, name).value(QStringLiteral("FListHelper")).toArray();
+    if (items.size() > kMaxListEntries)
+        throw ServerError(500, QStringLiteral("Liste %1 zu lang (höchstens %2 Einträge)")
+                                       .arg(QLatin1String(name))
+                                       .arg(kMaxListEntries));
+    return items;
+}
+
+double Quantity(double menge, bool zeroAllowed)
+{
+    if (!(menge >= 0) || menge > kMaxMenge || (!zeroAllowed && menge == 0))
+        Refuse(QStringLiteral("Ungültige Menge %1").arg(menge));
+    return menge;
+}
+
+qint64 StandardWEPlatz(Database &db)
+{
+    const auto r = db.QueryOne("SELECT p.lagerplatznr FROM lagereinstellungen e JOIN lagerplaetze "
+                               "p ON p.lagerplatznr = e.standardweplatz AND p.platzart = 2");
+    if (!r)
+        Refuse(QStringLiteral("Es ist kein Standard-Wareneingangsplatz eingerichtet."));
+    return r->at(0).toLongLong();
+}
+
+bool AtGoodsReceipt(Database &db, qint64 behaelter)
+{
+    return db
+            .QueryOne("SELECT 1 FROM lagerbehaelter b LEFT JOIN lagerplaetze p ON "
+                      "p.lagerplatznr = b.lagerplatznr WHERE b.lagerbehaelternr = ? AND "
+                      "(b.lagerplatznr IS NULL OR p.platzart = 2)",
+                      {behaelter})
+            .has_value();
+}
 
 void Refuse(const QString &text)
 {

@@ -4,6 +4,7 @@
 // its vehicle's areas), refusals the worker is shown, transactions, places and containers, the
 // relocation record as the screens read it, and the one routine that books stock.
 
+#include "core/CallInputs.h"
 #include "core/Database.h"
 #include "core/ServerCore.h"
 #include "core/Tables.h"
@@ -63,6 +64,27 @@ QString Scan(ServerCall &c, const char *name);
 std::vector<int> IdList(ServerCall &c, const char *name);
 QByteArray IdListJson(const std::vector<int> &ids);
 
+// A data set a screen sent: read only by the named columns, each of the given wire type
+// (Decl::Int, Float, Text or Bool; null is accepted for every type), at most kMaxSentRows rows.
+// A missing column, a wrong value or too many rows is a 400 naming it.
+inline constexpr int kMaxSentRows = 10000;
+struct SentColumn
+{
+    const char *name;
+    int type;
+};
+Support::SentTable SentRows(ServerCall &c, const char *param,
+                            std::initializer_list<SentColumn> columns);
+qint64 IntAt(const Support::SentTable &t, const char *name, qsizetype row);
+QString TextAt(const Support::SentTable &t, const char *name, qsizetype row);
+// The items of a generic-list input (TList<...>), refused beyond kMaxListEntries.
+QJsonArray ListItems(ServerCall &c, const char *name);
+// A quantity a client sends: refused outside [0, kMaxMenge] (or (0, kMaxMenge] when not
+// zeroAllowed).
+double Quantity(double menge, bool zeroAllowed);
+std::optional<qint64> OptOf(const QVariant &v);
+QVariant Opt(const std::optional<qint64> &v);
+
 // The areas the workplace's vehicle was logged on with; empty when no vehicle is logged on.
 std::vector<int> VehicleAreas(Database &db, int arbplz);
 
@@ -94,6 +116,11 @@ Row RequireHeldRecord(Database &db, int arbplz, qint64 nr);
 // A new container named prefix-number, on the place (or on none) and, for picking, marked as a
 // picking pallet. Returns its number.
 qint64 NewContainer(Database &db, const QString &prefix, const QVariant &platz, bool kommpalette);
+
+// The goods-receipt place new pallets are put on; refused when the warehouse has none.
+qint64 StandardWEPlatz(Database &db);
+// A container still at goods receipt: on no place or on a goods-receipt place.
+bool AtGoodsReceipt(Database &db, qint64 behaelter);
 
 // The one booking routine. Every movement of stock goes through it inside the caller's
 // transaction and leaves a journal line; stock never goes negative.

@@ -1,3 +1,4 @@
+#include "LogistikWorker.h"
 #include "MethodTable.h"
 #include "api/ClientModule2.h"
 #include "datasnap/RestErrors.h"
@@ -50,110 +51,6 @@ private:
 
 namespace {
 
-// A scanner workplace: a client module logged on as a user at the device's workplace, which it
-// names in the workplace header.
-struct Worker
-{
-    Worker(const TRefServer &server, const QString &device, const QString &user = "anna",
-           const QString &password = "anna123")
-        : fdevice(device)
-        , fuser(user)
-        , fpassword(password)
-    {
-        module = std::make_unique<TClientModule2>();
-        module->InitConnection(server.Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
-        LogOn();
-        lg = module->GetLogistikMethodsDMClient();
-    }
-
-    // The connection forgets its session after an error answer; the program logs on again and
-    // so does a test that goes on.
-    void LogOn()
-    {
-        int usernr = 0;
-        double auslist = 0;
-        QVERIFY(module->GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), fuser, fpassword,
-                                                       usernr, auslist));
-        if (fdevice.isEmpty())
-            return;
-        int fil = 0, firma = 0, lager = 0, arbplz = 0, auswahl = 0;
-        QString filbez, firbez, arbplzbez;
-        double ausl = 0;
-        QVERIFY(module->GetLogonMethodsClient()->SelectArbplatz(fdevice, fil, firma, lager, arbplz,
-                                                                filbez, firbez, arbplzbez, auswahl,
-                                                                false, ausl, QString()));
-        module->SetArbPlatzNr(arbplz);
-    }
-
-    // The call fails with a server text containing `text`; the worker logs on again.
-    void Refused(const std::function<void()> &call, const QString &text)
-    {
-        try {
-            call();
-            QFAIL(qPrintable("not refused: " + text));
-        } catch (const EDSRestProtocolError &e) {
-            QVERIFY2(e.ErrorText().contains(text), qPrintable(e.ErrorText()));
-        }
-        LogOn();
-    }
-
-    std::unique_ptr<TClientModule2> module;
-    TLogistikMethodsDMClient *lg = nullptr;
-
-private:
-    QString fdevice, fuser, fpassword;
-};
-
-std::unique_ptr<TIntegerArray> Ints(const std::vector<qint32> &values = {})
-{
-    return TIntegerArray::CreateFrom(values);
-}
-
-// Reads the server's database behind the API, for checks the API cannot make.
-class ServerDb
-{
-public:
-    explicit ServerDb(const TRefServer &server)
-        : fname(QStringLiteral("serverdb-%1").arg(++counter))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), fname);
-        db.setDatabaseName(server.DatabaseFile());
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open())
-            qFatal("server database not readable");
-    }
-    ~ServerDb() { QSqlDatabase::removeDatabase(fname); }
-
-    QVariant Value(const QString &sql, const QVariantList &binds = {}) const
-    {
-        QSqlQuery q(QSqlDatabase::database(fname));
-        q.prepare(sql);
-        for (const QVariant &b : binds)
-            q.addBindValue(b);
-        if (!q.exec() || !q.next())
-            return {};
-        return q.value(0);
-    }
-    QMap<int, double> Map(const QString &sql) const
-    {
-        QMap<int, double> out;
-        QSqlQuery q(QSqlDatabase::database(fname));
-        if (!q.exec(sql))
-            qFatal("bad query");
-        while (q.next())
-            out[q.value(0).toInt()] = q.value(1).toDouble();
-        return out;
-    }
-    QMap<int, double> Totals() const
-    {
-        return Map(QStringLiteral("SELECT artnr, sum(menge) FROM lagerbestand GROUP BY artnr"));
-    }
-
-private:
-    static inline int counter = 0;
-    QString fname;
-};
-
 // Picks the run to its end: every step confirmed with its article's EAN. Returns the relocation
 // numbers it picked.
 QList<int> PickToEnd(Worker &w, std::unique_ptr<MemTable> step)
@@ -183,25 +80,7 @@ void tst_LogistikMethodsDMClient::init()
 
 void tst_LogistikMethodsDMClient::cleanup()
 {
-    // The stock balance: what each article has now is its opening stock plus what entered the
-    // warehouse (empty pallets filled) minus what left it (shortages), as journaled.
-    const ServerDb db(*fserver);
-    const QMap<int, double> now = db.Totals();
-    const QMap<int, double> in = db.Map(QStringLiteral(
-            "SELECT artnr, sum(menge) FROM lagerjournal WHERE von_behaelter IS NULL AND "
-            "von_platz IS NULL GROUP BY artnr"));
-    const QMap<int, double> out = db.Map(QStringLiteral(
-            "SELECT artnr, sum(menge) FROM lagerjournal WHERE nach_behaelter IS NULL AND "
-            "nach_platz IS NULL GROUP BY artnr"));
-    QSet<int> articles;
-    const QMap<int, double> &opening = fopening;
-    for (const QMap<int, double> *m : {&now, &opening, &in, &out})
-        for (auto it = m->begin(); it != m->end(); ++it)
-            articles.insert(it.key());
-    for (int artnr : articles)
-        QVERIFY2(qFuzzyCompare(1 + now.value(artnr),
-                               1 + fopening.value(artnr) + in.value(artnr) - out.value(artnr)),
-                 qPrintable(QStringLiteral("Artikel %1").arg(artnr)));
+    VerifyStockBalance(ServerDb(*fserver), fopening);
     if (!QTest::currentDataTag())
         fserver.reset();
 }
@@ -342,6 +221,99 @@ void tst_LogistikMethodsDMClient::methodTables_data()
             {"ICFahrbefehlStart", "GET lpunr:int ret:table"},
             {"ICMultiBestaetigeAll", "POST ean:text terminpersonals:TIntegerArray groupid:int "
                                      "grouplev:int ret:table"},
+            {"WareneingangPaletteEnabled", "GET ret:bool"},
+            {"StandardWEPlatzExists", "GET ret:bool"},
+            {"Scanlisten", "GET filialenr:int ret:table"},
+            {"CreateWareneingang", "POST lfsnr:text datum:datetime filiale:int lager:int "
+                                   "kontonr:int icrechnr:TNullableInteger ret:int"},
+            {"UpdateWELieferscheine", "GET nr:int lfsnr:text datum:datetime"},
+            {"Lieferscheine", "GET WareneingangsNr:int ret:table"},
+            {"Bestellungen", "GET WareneingangsNr:int ret:table"},
+            {"LieferscheinInfo", "GET LSNR:text ret:table"},
+            {"LieferscheineDetail", "GET ilrechnr:int ret:table"},
+            {"LieferscheineIMEI", "GET ilrechnr:int ret:table"},
+            {"AddBestellungen", "POST wareneingangnr:int rechnrs:TList<int> ret:table"},
+            {"BestellDetail", "POST rechnrs:TList<int> filiale:int ret:table"},
+            {"BestellungenOfICLiefer", "GET kontonr:int filiale:int lsnr:text ret:table"},
+            {"BestellungenBy",
+             "POST ArtNr:int filiale:int aLieferantNr:TNullableInteger ret:table"},
+            {"PrintEtiketten", "GET wenr:int"},
+            {"EraseAllWareneingangArtikels", "GET wenr:int"},
+            {"BestellungPositions", "POST rechnr:TList<int> filiale:int ret:table"},
+            {"BestellungenInFiliale", "POST rechnrs:TList<int> filiale:int ret:table"},
+            {"IsLieferscheinInAnotherScanlist", "GET kontonr:int lfnr:text ret:bool"},
+            {"AddBestellung", "GET wareneingangnr:int rechnr:int ret:table"},
+            {"PaletteBestandsmassAbfragen", "GET ret:bool"},
+            {"DeleteWareningang", "GET wenr:int"},
+            {"ScanlistArtikels", "GET scannr:int filialenr:int ret:table"},
+            {"TryGetArtikelByEAN", "GET ean:text kontonr:int out artnr:int ret:bool"},
+            {"TryGetArtnrFrom", "GET imei:text out artnr:int ret:bool"},
+            {"AddArtikel",
+             "POST WareneingangsNr:int ArtNr:int Nr:int filiale:int kontonr:int Menge:float "
+             "einkaufrechnr:TNullableInteger einkaufnr:TNullableInteger ret:table"},
+            {"AddArtikelsFromBestellungen",
+             "POST wenr:int firstartnr:int bestellungen:TList<TBestellungItem> ret:int"},
+            {"GetFirstEditablePosition", "POST artikels:table ArtNr:int out posnr:int ret:bool"},
+            {"UpdateArtikelMenge", "GET WareneingangsNr:int nr:int menge:float"},
+            {"DeleteArtikel", "POST wanr:int nr:int LagerBehaelter:TNullableInteger"},
+            {"AddToWareneingangScanlog", "GET wareneingangsnr:int artnr:int menge:float"},
+            {"ArtikelSerNr", "GET WareneingangsNr:int ret:table"},
+            {"AddSernr", "GET WareneingangsNr:int Nr:int serNr:text"},
+            {"SaveWareneingangsSerial", "POST wenr:int nr:int ads:table"},
+            {"SerialNrGenerate",
+             "POST WENr:int nr:int artnr:int filiale:int _dsArtikelSerNr:table ret:table"},
+            {"SearchPalette", "GET behaelter:text ret:table"},
+            {"IsPaletteInWarenEingang",
+             "GET LagerBehaelterNr:int WarenEingangsNr:int WarenEingangsPosNr:int ret:bool"},
+            {"InsertArtikelBehaelter", "GET artnr:int WareneingangsNr:int nr:int behaelter:int"},
+            {"UpdateBestandMass",
+             "POST barcode:text behaelter:int massnr:TNullableInteger ret:table"},
+            {"Save", "GET LagerBehaelterNr:int ArtNr:int WarenEingangsNr:int "
+                     "WarenEingangsPosNr:int Menge:float"},
+            {"InvGroups", "GET ret:table"},
+            {"InvLagerplaetze", "GET scangroupnr:int barcode:text out InZone:bool ret:table"},
+            {"InvZaehlung", "GET groupnr:int lpnr:int ret:table"},
+            {"ClearScanlisten", "GET scanlistenr:int"},
+            {"InvBehaelter", "GET behaelterbarcode:text ret:table"},
+            {"ArtBy", "GET eanOrArtNr:text ret:table"},
+            {"ArtBySerialNr", "GET artnr:int sernr:text ret:table"},
+            {"MissingLPArtikelinScanliste", "GET lpnr:int scanlistenr:int ret:table"},
+            {"ArtikelInScanlisteBestand", "GET artnr:int ScanListeNr:int ret:float"},
+            {"IsArtikelBestandOK",
+             "POST lpnr:int behaelter:int selectedartikel:TNullableInteger _data:table ret:bool"},
+            {"IsArtikelBestandOK_ohnepalette",
+             "POST lpnr:int selectedartikel:TNullableInteger _data:table ret:bool"},
+            {"FixMengeAndSave",
+             "POST scangroup:int lpnr:int behaelter:int zaehlung:int "
+             "SelectedArtNr:TNullableInteger ScanListeNr:int _data:table closescanliste:bool"},
+            {"FixMengeAndSave_ohnepalette",
+             "POST scangroup:int lpnr:int zaehlung:int SelectedArtNr:TNullableInteger "
+             "ScanListeNr:int _data:table closescanliste:bool sernr:text addSerNr:bool"},
+            {"IsCorrectIMEI", "GET val:text artnr:int ret:bool"},
+            {"LagerplaetzeForBlockUmlagerung", "GET iseinlagerung:bool ret:table"},
+            {"LagerplatzInfo", "GET iseinlagerung:bool barcode:text ret:table"},
+            {"LagerplatzArtikelInfo", "GET aLagerplatznr:int aEAN:text ausactive:bool ret:table"},
+            {"ArtikelsInLagerplatz", "GET lpnr:int ret:table"},
+            {"FahrzeugArtikels", "POST vonLP:TNullableInteger ret:table"},
+            {"ArtikelTransferToFahrzeug", "GET lagerplatzfrom:int artnr:int menge:float ret:int"},
+            {"ArtikelTransferFromFahrzeug",
+             "POST lagerplatzto:int artnrs:TList<int> mengen:TList<double> ret:int"},
+            {"Ladelisten", "GET ret:table"},
+            {"PaketDienste", "GET ret:table"},
+            {"CreateNewLadeliste", "GET APDID:int ret:int"},
+            {"IsLadelisteEditable", "GET AListNr:int ret:bool"},
+            {"LadelisteDetail", "GET AListNr:int ret:table"},
+            {"EditLadeliste", "GET AListNr:int ASendungsNr:text AIsAdd:bool"},
+            {"BehaelterOrLagerPlatzInfo",
+             "GET barcode:text out foundbehaelter:bool out foundVersandplatz:bool out "
+             "foundKommissionPalette:bool ret:table"},
+            {"VersandplaetzeByBehaelter", "GET aBehaelter:text aVersandPlatz:text ret:table"},
+            {"KommissionPaletteArtikels", "GET kommnr:int ret:table"},
+            {"AvailableVersandplacesFor", "GET kommPalettenr:int out empfaenger:text ret:table"},
+            {"ChangeVersandPlatz", "GET KommPaletteNr:int NewVersandPlatz:int"},
+            {"UmlagerungFilialenAndLaeger", "GET ret:table"},
+            {"SofortUmlag", "GET behalternr:int artnr:int fil:int lag:int menge:float"},
+            {"ChangeBehaelterMass", "GET behNr:int massNR:int"},
     };
     for (const auto &[name, signature] : kRows)
         QTest::newRow(name) << "TLogistikMethodsDM" << name << signature;

@@ -107,10 +107,16 @@ TypeInfo TypeOf(const std::string &name)
         cppClass = "TRArray<quint8>";
     else if (name == "TList<int>")
         cppClass = "TGenericList<qint32>";
+    else if (name == "TList<double>")
+        cppClass = "TGenericList<double>";
     else if (name.rfind("TList<", 0) == 0 && name.back() == '>'
-             && IsIdentifier(name.substr(6, name.size() - 7)) && name[6] == 'T')
-        cppClass = "TGenericList<std::unique_ptr<" + name.substr(6, name.size() - 7) + ">>";
-    else if (IsIdentifier(name) && name[0] == 'T')
+             && IsIdentifier(name.substr(6, name.size() - 7)) && name[6] == 'T') {
+        // Records travel by value as their fields; contract objects are owned by the list.
+        static const std::set<std::string> kRecords = {"TBestellungItem"};
+        const std::string item = name.substr(6, name.size() - 7);
+        cppClass = kRecords.count(item) ? "TGenericList<" + item + ">"
+                                        : "TGenericList<std::unique_ptr<" + item + ">>";
+    } else if (IsIdentifier(name) && name[0] == 'T')
         cppClass = name;
     else
         throw std::invalid_argument("unknown type \"" + name + "\"");

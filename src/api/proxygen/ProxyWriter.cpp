@@ -162,7 +162,7 @@ bool UsesByteArrayContract(const Schema &s)
 
 std::string Header(const Schema &s, const std::string &unit)
 {
-    std::set<std::string> contracts;
+    std::set<std::string> contracts, records;
     bool tables = false;
     for (const Method &m : s.methods) {
         std::vector<const TypeInfo *> types;
@@ -179,6 +179,9 @@ std::string Header(const Schema &s, const std::string &unit)
             if (t->contract && t->contractClass.rfind(owned, 0) == 0)
                 contracts.insert(t->contractClass.substr(owned.size(), t->contractClass.size()
                                                                                - owned.size() - 2));
+            // A list of records names its record, which the header declares as a struct.
+            else if (t->contract && t->contractClass.rfind("TGenericList<T", 0) == 0)
+                records.insert(t->contractClass.substr(13, t->contractClass.size() - 14));
         }
     }
     std::ostringstream out;
@@ -192,7 +195,9 @@ std::string Header(const Schema &s, const std::string &unit)
         out << "class MemTable;\n";
     for (const std::string &c : contracts)
         out << "class " << c << ";\n";
-    if (tables || !contracts.empty())
+    for (const std::string &r : records)
+        out << "struct " << r << ";\n";
+    if (tables || !contracts.empty() || !records.empty())
         out << '\n';
     Comment(out, s.classComment, "");
     out << "class " << s.proxyClass << " : public TDSAdminRestClient\n{\npublic:\n"
