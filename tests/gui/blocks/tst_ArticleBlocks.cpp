@@ -3,6 +3,8 @@
 // the watch lists (anna's three lists, the last one empty) with the server's request log.
 #include "../../services/TempAppFolder.h"
 #include "../framework/ScreenWorld.h"
+#include "gui/blocks/ArtikelListFr.h"
+#include "gui/blocks/ArtikelListenFr.h"
 #include "gui/blocks/ArtikelMerkListenFr.h"
 #include "gui/blocks/CheckTreeSelFr.h"
 #include "gui/blocks/GruppenCheckFr.h"
@@ -11,6 +13,7 @@
 #include "platform/MemTable.h"
 #include "services/DSCall.h"
 #include "services/DeviceIdentity.h"
+#include "services/ReceivedArtikel.h"
 #include "support/RefServer.h"
 
 #include <QJsonArray>
@@ -20,6 +23,7 @@
 #include <QPushButton>
 #include <QStandardItem>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
@@ -92,6 +96,35 @@ int RowOf(const TArtikelMerkListenFr *frame, const QString &start)
     return -1;
 }
 
+// Articles "received" from a companion device, handed in by the test.
+class TestReceived : public IReceivedArtikel
+{
+public:
+    QList<int> ArtNrList() const override { return list; }
+    void RemoveArtNr(int AArtNr) override { list.removeOne(AArtNr); }
+    void SetOnNewArtikelReceived(TReceiveNewArtikelEvent handler) override
+    {
+        onNew = std::move(handler);
+    }
+    void Receive(int artnr)
+    {
+        list << artnr;
+        if (onNew)
+            onNew(artnr);
+    }
+
+    QList<int> list;
+    TReceiveNewArtikelEvent onNew;
+};
+
+QList<int> ArtNrs(const TMListView *lv)
+{
+    QList<int> nrs;
+    for (int i = 0; i < lv->ItemCount(); ++i)
+        nrs << lv->ItemData(i, "artnr").toInt();
+    return nrs;
+}
+
 } // namespace
 
 using TMode = TArtikelMerkListenFr::TMode;
@@ -117,6 +150,9 @@ private Q_SLOTS:
     void watchListChanges();
     void watchListLateAnswersOfAnEarlierInitAreDropped();
     void watchListFailedOrBadQuantityDoesNotReload();
+
+    void receivedArticlesNewestFirst();
+    void articleListsScreenHasBothTabs();
 
 private:
     TArtikelMerkListenFr *NewMerkListen(TMode mode);
@@ -450,6 +486,69 @@ void tst_ArticleBlocks::watchListFailedOrBadQuantityDoesNotReload()
     QCOMPARE(Calls("UpdateInMerkliste"), 1);
     QCOMPARE(Calls("Merklisten"), loads);
     QCOMPARE(frame->editMenge->text(), QStringLiteral("3"));
+}
+
+void tst_ArticleBlocks::receivedArticlesNewestFirst()
+{
+    TestReceived received;
+    auto *list = new TArtikelListFr(&fworld->mainForm);
+    list->SetSource(&received);
+    list->resize(400, 500);
+    list->show();
+
+    // Nothing received yet: no call, no rows.
+    list->Init();
+    QVERIFY(Ended());
+    QCOMPARE(Calls("ArtikelDataSet"), 0);
+    QCOMPARE(list->ListView1->ItemCount(), 0);
+
+    // One load of two, then the same article twice more while the list is open.
+    received.list = {100001, 100002};
+    list->Init();
+    QVERIFY(Ended());
+    QCOMPARE(ArtNrs(list->ListView1), QList<int>({100002, 100001}));
+    received.Receive(100003);
+    QVERIFY(Ended());
+    received.Receive(100003);
+    QVERIFY(Ended());
+    QCOMPARE(ArtNrs(list->ListView1), QList<int>({100003, 100003, 100002, 100001}));
+    QCOMPARE(list->ListView1->ItemData(2, "TextRight").toString().isEmpty(), false);
+    QCOMPARE(Calls("ArtikelDataSet"), 3);
+
+    QList<int> picked;
+    list->SetOnArtikelSelected([&](int nr) { picked << nr; });
+    QTest::mouseClick(list->ListView1->viewport(), Qt::LeftButton, {},
+                      list->ListView1->visualRect(list->ListView1->model()->index(2, 0)).center());
+    QCOMPARE(picked, QList<int>({100002}));
+
+    // A swipe deletes the row and forgets the article: the next Init does not load it.
+    const QRect row = list->ListView1->visualRect(list->ListView1->model()->index(2, 0));
+    QTest::mousePress(list->ListView1->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseRelease(list->ListView1->viewport(), Qt::LeftButton, {},
+                        row.center() + QPoint(-row.width() / 2, 0));
+    QCOMPARE(received.list, QList<int>({100001, 100003, 100003}));
+    fserver->ClearLog();
+    list->Init();
+    QVERIFY(Ended());
+    QCOMPARE(ArtNrs(list->ListView1), QList<int>({100003, 100003, 100001}));
+    QCOMPARE(fserver->LogOf("ArtikelDataSet").size(), 1);
+}
+
+void tst_ArticleBlocks::articleListsScreenHasBothTabs()
+{
+    TestReceived received;
+    received.list = {100004};
+    auto *screen = new TArtikelListenFr(&fworld->mainForm);
+    screen->ArtikelListFr1->SetSource(&received);
+    screen->resize(400, 600);
+    screen->show();
+    screen->Init();
+    QVERIFY(Ended());
+    QCOMPARE(screen->TabControl1->tabText(0), QStringLiteral("Merklisten"));
+    QCOMPARE(screen->TabControl1->tabText(1), QStringLiteral("Tethering"));
+    QCOMPARE(screen->ArtikelMerkListenFr1->Mode(), TMode::Full);
+    QVERIFY(screen->ArtikelMerkListenFr1->ListView1->ItemCount() > 3);
+    QCOMPARE(ArtNrs(screen->ArtikelListFr1->ListView1), QList<int>({100004}));
 }
 
 QTEST_MAIN(tst_ArticleBlocks)
