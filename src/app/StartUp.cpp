@@ -1,4 +1,5 @@
 #include "app/StartUp.h"
+#include "app/articles/ArticlesRegistration.h"
 
 #include "api/ClientModule2.h"
 #include "app/frames/FramesRegistration.h"
@@ -52,6 +53,7 @@ TStartArgs ParseStartArgs(const QStringList &args)
 
 void RegisterScreens()
 {
+    RegisterArticlesScreens();
     RegisterFramesScreens();
     RegisterOptionsScreens();
     RegisterSessionScreens();

@@ -2,10 +2,11 @@
 // the product-group tree (from the server and from small fixtures that show the map rules) and
 // the watch lists (anna's three lists, the last one empty) with the server's request log.
 #include "../../services/TempAppFolder.h"
-#include "../framework/ScreenWorld.h"
+#include "BlocksWorld.h"
 #include "gui/blocks/ArtikelListFr.h"
 #include "gui/blocks/ArtikelListenFr.h"
 #include "gui/blocks/ArtikelMerkListenFr.h"
+#include "gui/blocks/ArtikelSelectionFr.h"
 #include "gui/blocks/CheckTreeSelFr.h"
 #include "gui/blocks/GruppenCheckFr.h"
 #include "gui/components/ListView.h"
@@ -17,6 +18,7 @@
 #include "support/RefServer.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 #include <QStandardItem>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
@@ -154,6 +157,11 @@ private Q_SLOTS:
     void receivedArticlesNewestFirst();
     void articleListsScreenHasBothTabs();
 
+    void selectionAddsOnceAndEnablesItsButtons();
+    void selectionComparesUpToSix();
+    void selectionToWatchList();
+    void selectionFailedAddLeavesCache();
+
 private:
     TArtikelMerkListenFr *NewMerkListen(TMode mode);
     bool Ended()
@@ -172,7 +180,7 @@ private:
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<TempAppFolder> fhome;
     std::unique_ptr<TArtikelSettingsDM> fstore;
-    std::unique_ptr<ScreenWorld> fworld;
+    std::unique_ptr<BlocksWorld> fworld;
     std::unique_ptr<DSCall> fcaller;
     int fstarted = 0;
     int fended = 0;
@@ -191,7 +199,7 @@ void tst_ArticleBlocks::init()
     fserver->ClearFaults();
     fhome = std::make_unique<TempAppFolder>();
     fstore = std::make_unique<TArtikelSettingsDM>();
-    fworld = std::make_unique<ScreenWorld>();
+    fworld = std::make_unique<BlocksWorld>();
     fcaller = std::make_unique<DSCall>(fserver->Address(), TRefServer::kWebUser,
                                        TRefServer::kWebPassword, QStringLiteral("anna"),
                                        QStringLiteral("anna123"), QString(), false);
@@ -549,6 +557,106 @@ void tst_ArticleBlocks::articleListsScreenHasBothTabs()
     QCOMPARE(screen->ArtikelMerkListenFr1->Mode(), TMode::Full);
     QVERIFY(screen->ArtikelMerkListenFr1->ListView1->ItemCount() > 3);
     QCOMPARE(ArtNrs(screen->ArtikelListFr1->ListView1), QList<int>({100004}));
+}
+
+namespace {
+TArtikelSelectionFr *NewSelection(BlocksWorld &world, int articles)
+{
+    auto *sel = new TArtikelSelectionFr;
+    world.Place(sel);
+    for (int i = 0; i < articles; ++i)
+        sel->AddItem(100001 + i, QStringLiteral("Artikel %1").arg(i + 1), QStringLiteral("Miele"),
+                     QStringLiteral("%1,00 €").arg(100 + i));
+    return sel;
+}
+} // namespace
+
+void tst_ArticleBlocks::selectionAddsOnceAndEnablesItsButtons()
+{
+    auto *sel = NewSelection(*fworld, 0);
+    const QList<QPushButton *> actions{sel->btnVergleich, sel->btnAdd2Merklist, sel->btnAdd2Beleg,
+                                       sel->btnAdd2Bestellung, sel->btnAdd2PreisCheck};
+    for (QPushButton *b : actions)
+        QVERIFY(!b->isEnabled());
+    for (QPushButton *b : {sel->btnUebernehmen, sel->btnAlle, sel->btnKeine})
+        QVERIFY(b->isEnabled());
+
+    sel->AddItem(100001, "A", "M", "1,00 €");
+    sel->AddItem(100002, "B", "M", "2,00 €");
+    sel->AddItem(100001, "A again", "M", "1,00 €");
+    QCOMPARE(sel->Items(), QList<int>({100001, 100002}));
+    QCOMPARE(sel->ListView1->ItemCount(), 2);
+    for (QPushButton *b : actions)
+        QVERIFY(b->isEnabled());
+
+    QList<int> taken;
+    sel->SetOnMultiArtikelSelected([&](const QList<int> &nrs) { taken = nrs; });
+    sel->btnUebernehmen->click();
+    QCOMPARE(taken, QList<int>({100001, 100002}));
+
+    sel->DeleteRow(0);
+    QCOMPARE(sel->Items(), QList<int>({100002}));
+    sel->btnKeine->click();
+    QVERIFY(sel->Items().isEmpty());
+    QVERIFY(!sel->btnVergleich->isEnabled());
+}
+
+void tst_ArticleBlocks::selectionComparesUpToSix()
+{
+    auto *sel = NewSelection(*fworld, 6);
+    sel->btnVergleich->click();
+    QCOMPARE(fworld->mainForm.opened, QStringList({"TProductCompareFr"}));
+    sel->AddItem(200001, "G", "M", "7,00 €");
+    sel->btnVergleich->click();
+    QCOMPARE(fworld->mainForm.opened.size(), 1);
+    fworld->threadDM.timerXCallTimer();
+    QCOMPARE(fworld->Shown(), QStringLiteral("Vergleich ist nur bis max. 6 Artikel möglich!"));
+}
+
+void tst_ArticleBlocks::selectionToWatchList()
+{
+    auto *sel = NewSelection(*fworld, 2);
+    sel->btnAdd2Merklist->click();
+    QVERIFY(Ended());
+    QVERIFY(sel->FMV->isVisible());
+    fstore->MerkListen = sel->FArtMerkListenFr->Listen();
+    const size_t before = fstore->MerkListen.Listen[2].ArtikelList.size();
+
+    sel->FArtMerkListenFr->ItemClick(2, 10); // the header of anna's empty list
+    QVERIFY(!sel->FMV->isVisible());
+    QVERIFY(Ended());
+    const QJsonArray params
+            = fserver->LogOf("AddMultiArtikelToMerkliste")[0].toObject()["params"].toArray();
+    QCOMPARE(params.at(0).toInt(), 3);
+    const QJsonArray items = QJsonDocument::fromJson(params.at(1).toString().toUtf8())
+                                     .object()["fields"]
+                                     .toObject()["Values"]
+                                     .toArray();
+    QCOMPARE(items.size(), 2);
+    for (const QJsonValue item : items)
+        QCOMPARE(item.toObject()["fields"].toObject()["Menge"].toDouble(), 1.0);
+    QCOMPARE(fstore->MerkListen.Listen[2].ArtikelList.size(), before + 2);
+    QVERIFY(sel->RConfirm->isVisible());
+    QCOMPARE(sel->Timer1->interval(), 2000);
+    QVERIFY(sel->Timer1->isActive());
+    sel->Timer1->start(1); // its tick, without waiting two seconds
+    QVERIFY(QTest::qWaitFor([sel] { return !sel->RConfirm->isVisible(); }, 2000));
+    QVERIFY(!sel->Timer1->isActive());
+}
+
+void tst_ArticleBlocks::selectionFailedAddLeavesCache()
+{
+    auto *sel = NewSelection(*fworld, 2);
+    sel->btnAdd2Merklist->click();
+    QVERIFY(Ended());
+    fstore->MerkListen = sel->FArtMerkListenFr->Listen();
+    fserver->AddFault({{"method", "AddMultiArtikelToMerkliste"}, {"status", 500}, {"body", "x"}});
+    sel->FArtMerkListenFr->ItemClick(0, 10);
+    QVERIFY(Ended());
+    QCOMPARE(fstore->MerkListen.Listen[0].ArtikelList.size(),
+             sel->FArtMerkListenFr->Listen().Listen[0].ArtikelList.size());
+    QVERIFY(!sel->RConfirm->isVisible());
+    QVERIFY(!sel->Timer1->isActive());
 }
 
 QTEST_MAIN(tst_ArticleBlocks)
