@@ -17,7 +17,7 @@ std::unique_ptr<TListItemAppearance> Appearance()
     text.height = 30;
     text.width = 0;
     text.textVerticalAlign = TItemAlign::Leading;
-    text.offset = QPointF(0, 4);
+    text.offset = QPointF(8, 4);
     a->Add(text);
     TListItemObject detail;
     detail.name = QStringLiteral("Detail");
@@ -25,17 +25,19 @@ std::unique_ptr<TListItemAppearance> Appearance()
     detail.fontSize = 11;
     detail.height = 22;
     detail.verticalAlign = TItemAlign::Trailing;
-    detail.offset = QPointF(0, -4);
+    detail.offset = QPointF(8, -4);
     a->Add(detail);
     TListItemObject right;
     right.name = QStringLiteral("TextRight");
     right.width = 110;
     right.align = TItemAlign::Trailing;
     right.textAlign = TItemAlign::Trailing;
+    right.offset = QPointF(-8, 0);
     a->Add(right);
     TListItemObject left;
     left.name = QStringLiteral("TextLeft");
     left.fontSize = 14;
+    left.offset = QPointF(8, 0);
     a->Add(left);
     return a;
 }

@@ -3,6 +3,7 @@
 // the watch lists (anna's three lists, the last one empty) with the server's request log.
 #include "../../services/TempAppFolder.h"
 #include "BlocksWorld.h"
+
 #include "gui/blocks/ArtikelListFr.h"
 #include "gui/blocks/ArtikelListenFr.h"
 #include "gui/blocks/ArtikelMerkListenFr.h"
@@ -16,6 +17,7 @@
 #include "services/DeviceIdentity.h"
 #include "services/ReceivedArtikel.h"
 #include "support/RefServer.h"
+#include <QApplication>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -161,6 +163,9 @@ private Q_SLOTS:
     void selectionComparesUpToSix();
     void selectionToWatchList();
     void selectionFailedAddLeavesCache();
+
+    void pictures_data();
+    void pictures();
 
 private:
     TArtikelMerkListenFr *NewMerkListen(TMode mode);
@@ -657,6 +662,45 @@ void tst_ArticleBlocks::selectionFailedAddLeavesCache()
              sel->FArtMerkListenFr->Listen().Listen[0].ArtikelList.size());
     QVERIFY(!sel->RConfirm->isVisible());
     QVERIFY(!sel->Timer1->isActive());
+}
+
+void tst_ArticleBlocks::pictures_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("phone") << QSize(400, 720);
+    QTest::newRow("tablet") << QSize(1024, 768);
+}
+
+// Pictures of the blocks at phone and tablet size, for looking at them (VELKORA_GRAB_DIR).
+void tst_ArticleBlocks::pictures()
+{
+    QFETCH(QSize, size);
+    if (qEnvironmentVariableIsEmpty("VELKORA_GRAB_DIR"))
+        QSKIP("only when pictures are asked for");
+    const QString suffix = QString::fromLatin1(QTest::currentDataTag());
+    fworld->mainForm.resize(size);
+    const auto grab = [&](QWidget *frame, const QString &name) {
+        fworld->Place(frame);
+        QVERIFY(Ended());
+        QApplication::processEvents();
+        GrabIfAsked(&fworld->mainForm, name + u'-' + suffix);
+        frame->hide();
+    };
+    auto *tree = new TGruppenCheckFr;
+    tree->Init(TVelkoraGroup::Create(4, 1112, QStringLiteral("LED-TV")), false);
+    grab(tree, QStringLiteral("group-tree"));
+    auto *full = new TArtikelMerkListenFr;
+    full->Init(TMode::Full);
+    grab(full, QStringLiteral("watch-lists-full"));
+    auto *pick = new TArtikelMerkListenFr;
+    pick->Init(TMode::OnlyListen);
+    grab(pick, QStringLiteral("watch-lists-pick"));
+    auto *sel = NewSelection(*fworld, 3);
+    grab(sel, QStringLiteral("selection"));
+    sel->show();
+    sel->btnAdd2Merklist->click();
+    QVERIFY(Ended());
+    GrabIfAsked(&fworld->mainForm, QStringLiteral("selection-watch-lists-") + suffix);
 }
 
 QTEST_MAIN(tst_ArticleBlocks)
