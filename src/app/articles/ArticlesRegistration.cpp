@@ -1,5 +1,6 @@
 #include "app/articles/ArticlesRegistration.h"
 
+#include "app/articles/ProductCompareFr.h"
 #include "gui/blocks/BestaendeFr.h"
 #include "gui/blocks/PreiseListFr.h"
 #include "gui/framework/ScreenRegistry.h"
@@ -8,6 +9,7 @@
 void RegisterArticlesScreens()
 {
     auto &registry = TScreenRegistry::Instance();
+    registry.Register<TProductCompareFr>(kProductCompareScreen);
     registry.Register<TBestaendeFr>(kBestaendeScreen);
     registry.Register<TPreiseListFr>(kPreiseListScreen);
 }

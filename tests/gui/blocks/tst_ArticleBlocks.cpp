@@ -2,8 +2,12 @@
 // the product-group tree (from the server and from small fixtures that show the map rules) and
 // the watch lists (anna's three lists, the last one empty) with the server's request log.
 #include "../../services/TempAppFolder.h"
-#include "../framework/ScreenWorld.h"
+#include "BlocksWorld.h"
+
+#include "gui/blocks/ArtikelListFr.h"
+#include "gui/blocks/ArtikelListenFr.h"
 #include "gui/blocks/ArtikelMerkListenFr.h"
+#include "gui/blocks/ArtikelSelectionFr.h"
 #include "gui/blocks/CheckTreeSelFr.h"
 #include "gui/blocks/GruppenCheckFr.h"
 #include "gui/components/ListView.h"
@@ -11,15 +15,20 @@
 #include "platform/MemTable.h"
 #include "services/DSCall.h"
 #include "services/DeviceIdentity.h"
+#include "services/ReceivedArtikel.h"
 #include "support/RefServer.h"
+#include <QApplication>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItem>
 #include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
@@ -92,6 +101,35 @@ int RowOf(const TArtikelMerkListenFr *frame, const QString &start)
     return -1;
 }
 
+// Articles "received" from a companion device, handed in by the test.
+class TestReceived : public IReceivedArtikel
+{
+public:
+    QList<int> ArtNrList() const override { return list; }
+    void RemoveArtNr(int AArtNr) override { list.removeOne(AArtNr); }
+    void SetOnNewArtikelReceived(TReceiveNewArtikelEvent handler) override
+    {
+        onNew = std::move(handler);
+    }
+    void Receive(int artnr)
+    {
+        list << artnr;
+        if (onNew)
+            onNew(artnr);
+    }
+
+    QList<int> list;
+    TReceiveNewArtikelEvent onNew;
+};
+
+QList<int> ArtNrs(const TMListView *lv)
+{
+    QList<int> nrs;
+    for (int i = 0; i < lv->ItemCount(); ++i)
+        nrs << lv->ItemData(i, "artnr").toInt();
+    return nrs;
+}
+
 } // namespace
 
 using TMode = TArtikelMerkListenFr::TMode;
@@ -118,6 +156,17 @@ private Q_SLOTS:
     void watchListLateAnswersOfAnEarlierInitAreDropped();
     void watchListFailedOrBadQuantityDoesNotReload();
 
+    void receivedArticlesNewestFirst();
+    void articleListsScreenHasBothTabs();
+
+    void selectionAddsOnceAndEnablesItsButtons();
+    void selectionComparesUpToSix();
+    void selectionToWatchList();
+    void selectionFailedAddLeavesCache();
+
+    void pictures_data();
+    void pictures();
+
 private:
     TArtikelMerkListenFr *NewMerkListen(TMode mode);
     bool Ended()
@@ -136,7 +185,7 @@ private:
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<TempAppFolder> fhome;
     std::unique_ptr<TArtikelSettingsDM> fstore;
-    std::unique_ptr<ScreenWorld> fworld;
+    std::unique_ptr<BlocksWorld> fworld;
     std::unique_ptr<DSCall> fcaller;
     int fstarted = 0;
     int fended = 0;
@@ -155,7 +204,7 @@ void tst_ArticleBlocks::init()
     fserver->ClearFaults();
     fhome = std::make_unique<TempAppFolder>();
     fstore = std::make_unique<TArtikelSettingsDM>();
-    fworld = std::make_unique<ScreenWorld>();
+    fworld = std::make_unique<BlocksWorld>();
     fcaller = std::make_unique<DSCall>(fserver->Address(), TRefServer::kWebUser,
                                        TRefServer::kWebPassword, QStringLiteral("anna"),
                                        QStringLiteral("anna123"), QString(), false);
@@ -450,6 +499,208 @@ void tst_ArticleBlocks::watchListFailedOrBadQuantityDoesNotReload()
     QCOMPARE(Calls("UpdateInMerkliste"), 1);
     QCOMPARE(Calls("Merklisten"), loads);
     QCOMPARE(frame->editMenge->text(), QStringLiteral("3"));
+}
+
+void tst_ArticleBlocks::receivedArticlesNewestFirst()
+{
+    TestReceived received;
+    auto *list = new TArtikelListFr(&fworld->mainForm);
+    list->SetSource(&received);
+    list->resize(400, 500);
+    list->show();
+
+    // Nothing received yet: no call, no rows.
+    list->Init();
+    QVERIFY(Ended());
+    QCOMPARE(Calls("ArtikelDataSet"), 0);
+    QCOMPARE(list->ListView1->ItemCount(), 0);
+
+    // One load of two, then the same article twice more while the list is open.
+    received.list = {100001, 100002};
+    list->Init();
+    QVERIFY(Ended());
+    QCOMPARE(ArtNrs(list->ListView1), QList<int>({100002, 100001}));
+    received.Receive(100003);
+    QVERIFY(Ended());
+    received.Receive(100003);
+    QVERIFY(Ended());
+    QCOMPARE(ArtNrs(list->ListView1), QList<int>({100003, 100003, 100002, 100001}));
+    QCOMPARE(list->ListView1->ItemData(2, "TextRight").toString().isEmpty(), false);
+    QCOMPARE(Calls("ArtikelDataSet"), 3);
+
+    QList<int> picked;
+    list->SetOnArtikelSelected([&](int nr) { picked << nr; });
+    QTest::mouseClick(list->ListView1->viewport(), Qt::LeftButton, {},
+                      list->ListView1->visualRect(list->ListView1->model()->index(2, 0)).center());
+    QCOMPARE(picked, QList<int>({100002}));
+
+    // A swipe deletes the row and forgets the article: the next Init does not load it.
+    const QRect row = list->ListView1->visualRect(list->ListView1->model()->index(2, 0));
+    QTest::mousePress(list->ListView1->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseRelease(list->ListView1->viewport(), Qt::LeftButton, {},
+                        row.center() + QPoint(-row.width() / 2, 0));
+    QCOMPARE(received.list, QList<int>({100001, 100003, 100003}));
+    fserver->ClearLog();
+    list->Init();
+    QVERIFY(Ended());
+    QCOMPARE(ArtNrs(list->ListView1), QList<int>({100003, 100003, 100001}));
+    QCOMPARE(fserver->LogOf("ArtikelDataSet").size(), 1);
+}
+
+void tst_ArticleBlocks::articleListsScreenHasBothTabs()
+{
+    TestReceived received;
+    received.list = {100004};
+    auto *screen = new TArtikelListenFr(&fworld->mainForm);
+    screen->ArtikelListFr1->SetSource(&received);
+    screen->resize(400, 600);
+    screen->show();
+    screen->Init();
+    QVERIFY(Ended());
+    QCOMPARE(screen->TabControl1->tabText(0), QStringLiteral("Merklisten"));
+    QCOMPARE(screen->TabControl1->tabText(1), QStringLiteral("Tethering"));
+    QCOMPARE(screen->ArtikelMerkListenFr1->Mode(), TMode::Full);
+    QVERIFY(screen->ArtikelMerkListenFr1->ListView1->ItemCount() > 3);
+    QCOMPARE(ArtNrs(screen->ArtikelListFr1->ListView1), QList<int>({100004}));
+}
+
+namespace {
+TArtikelSelectionFr *NewSelection(BlocksWorld &world, int articles)
+{
+    auto *sel = new TArtikelSelectionFr;
+    world.Place(sel);
+    for (int i = 0; i < articles; ++i)
+        sel->AddItem(100001 + i, QStringLiteral("Artikel %1").arg(i + 1), QStringLiteral("Miele"),
+                     QStringLiteral("%1,00 €").arg(100 + i));
+    return sel;
+}
+} // namespace
+
+void tst_ArticleBlocks::selectionAddsOnceAndEnablesItsButtons()
+{
+    auto *sel = NewSelection(*fworld, 0);
+    const QList<QPushButton *> actions{sel->btnVergleich, sel->btnAdd2Merklist, sel->btnAdd2Beleg,
+                                       sel->btnAdd2Bestellung, sel->btnAdd2PreisCheck};
+    for (QPushButton *b : actions)
+        QVERIFY(!b->isEnabled());
+    for (QPushButton *b : {sel->btnUebernehmen, sel->btnAlle, sel->btnKeine})
+        QVERIFY(b->isEnabled());
+
+    sel->AddItem(100001, "A", "M", "1,00 €");
+    sel->AddItem(100002, "B", "M", "2,00 €");
+    sel->AddItem(100001, "A again", "M", "1,00 €");
+    QCOMPARE(sel->Items(), QList<int>({100001, 100002}));
+    QCOMPARE(sel->ListView1->ItemCount(), 2);
+    for (QPushButton *b : actions)
+        QVERIFY(b->isEnabled());
+
+    QList<int> taken;
+    sel->SetOnMultiArtikelSelected([&](const QList<int> &nrs) { taken = nrs; });
+    sel->btnUebernehmen->click();
+    QCOMPARE(taken, QList<int>({100001, 100002}));
+
+    sel->DeleteRow(0);
+    QCOMPARE(sel->Items(), QList<int>({100002}));
+    sel->btnKeine->click();
+    QVERIFY(sel->Items().isEmpty());
+    QVERIFY(!sel->btnVergleich->isEnabled());
+}
+
+void tst_ArticleBlocks::selectionComparesUpToSix()
+{
+    auto *sel = NewSelection(*fworld, 6);
+    sel->btnVergleich->click();
+    QCOMPARE(fworld->mainForm.opened, QStringList({"TProductCompareFr"}));
+    sel->AddItem(200001, "G", "M", "7,00 €");
+    sel->btnVergleich->click();
+    QCOMPARE(fworld->mainForm.opened.size(), 1);
+    fworld->threadDM.timerXCallTimer();
+    QCOMPARE(fworld->Shown(), QStringLiteral("Vergleich ist nur bis max. 6 Artikel möglich!"));
+}
+
+void tst_ArticleBlocks::selectionToWatchList()
+{
+    auto *sel = NewSelection(*fworld, 2);
+    sel->btnAdd2Merklist->click();
+    QVERIFY(Ended());
+    QVERIFY(sel->FMV->isVisible());
+    fstore->MerkListen = sel->FArtMerkListenFr->Listen();
+    const size_t before = fstore->MerkListen.Listen[2].ArtikelList.size();
+
+    sel->FArtMerkListenFr->ItemClick(2, 10); // the header of anna's empty list
+    QVERIFY(!sel->FMV->isVisible());
+    QVERIFY(Ended());
+    const QJsonArray params
+            = fserver->LogOf("AddMultiArtikelToMerkliste")[0].toObject()["params"].toArray();
+    QCOMPARE(params.at(0).toInt(), 3);
+    const QJsonArray items = QJsonDocument::fromJson(params.at(1).toString().toUtf8())
+                                     .object()["fields"]
+                                     .toObject()["Values"]
+                                     .toArray();
+    QCOMPARE(items.size(), 2);
+    for (const QJsonValue item : items)
+        QCOMPARE(item.toObject()["fields"].toObject()["Menge"].toDouble(), 1.0);
+    QCOMPARE(fstore->MerkListen.Listen[2].ArtikelList.size(), before + 2);
+    QVERIFY(sel->RConfirm->isVisible());
+    QCOMPARE(sel->Timer1->interval(), 2000);
+    QVERIFY(sel->Timer1->isActive());
+    sel->Timer1->start(1); // its tick, without waiting two seconds
+    QVERIFY(QTest::qWaitFor([sel] { return !sel->RConfirm->isVisible(); }, 2000));
+    QVERIFY(!sel->Timer1->isActive());
+}
+
+void tst_ArticleBlocks::selectionFailedAddLeavesCache()
+{
+    auto *sel = NewSelection(*fworld, 2);
+    sel->btnAdd2Merklist->click();
+    QVERIFY(Ended());
+    fstore->MerkListen = sel->FArtMerkListenFr->Listen();
+    fserver->AddFault({{"method", "AddMultiArtikelToMerkliste"}, {"status", 500}, {"body", "x"}});
+    sel->FArtMerkListenFr->ItemClick(0, 10);
+    QVERIFY(Ended());
+    QCOMPARE(fstore->MerkListen.Listen[0].ArtikelList.size(),
+             sel->FArtMerkListenFr->Listen().Listen[0].ArtikelList.size());
+    QVERIFY(!sel->RConfirm->isVisible());
+    QVERIFY(!sel->Timer1->isActive());
+}
+
+void tst_ArticleBlocks::pictures_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("phone") << QSize(400, 720);
+    QTest::newRow("tablet") << QSize(1024, 768);
+}
+
+// Pictures of the blocks at phone and tablet size, for looking at them (VELKORA_GRAB_DIR).
+void tst_ArticleBlocks::pictures()
+{
+    QFETCH(QSize, size);
+    if (qEnvironmentVariableIsEmpty("VELKORA_GRAB_DIR"))
+        QSKIP("only when pictures are asked for");
+    const QString suffix = QString::fromLatin1(QTest::currentDataTag());
+    fworld->mainForm.resize(size);
+    const auto grab = [&](QWidget *frame, const QString &name) {
+        fworld->Place(frame);
+        QVERIFY(Ended());
+        QApplication::processEvents();
+        GrabIfAsked(&fworld->mainForm, name + u'-' + suffix);
+        frame->hide();
+    };
+    auto *tree = new TGruppenCheckFr;
+    tree->Init(TVelkoraGroup::Create(4, 1112, QStringLiteral("LED-TV")), false);
+    grab(tree, QStringLiteral("group-tree"));
+    auto *full = new TArtikelMerkListenFr;
+    full->Init(TMode::Full);
+    grab(full, QStringLiteral("watch-lists-full"));
+    auto *pick = new TArtikelMerkListenFr;
+    pick->Init(TMode::OnlyListen);
+    grab(pick, QStringLiteral("watch-lists-pick"));
+    auto *sel = NewSelection(*fworld, 3);
+    grab(sel, QStringLiteral("selection"));
+    sel->show();
+    sel->btnAdd2Merklist->click();
+    QVERIFY(Ended());
+    GrabIfAsked(&fworld->mainForm, QStringLiteral("selection-watch-lists-") + suffix);
 }
 
 QTEST_MAIN(tst_ArticleBlocks)
