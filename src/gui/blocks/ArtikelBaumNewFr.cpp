@@ -63,6 +63,8 @@ TMListView *TArtikelBaumNewFr::NewLevelList(QWidget *page, int tag)
     list->setObjectName(QStringLiteral("lv") + page->objectName().mid(3));
     list->setProperty("Tag", tag);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The chosen row shows on the tile; the list itself keeps no highlight.
+    list->setSelectionMode(QAbstractItemView::NoSelection);
     EnableKineticScrolling(list);
     page->layout()->addWidget(list);
     connect(list, &QAbstractItemView::clicked, this,
