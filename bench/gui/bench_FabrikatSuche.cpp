@@ -23,6 +23,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ServedBench.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -114,24 +116,12 @@ BENCHMARK(BM_FabrikatSucheScrollToEnd)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 
-// Starts the server on the database and returns its LISTENING port, 0 on failure.
-int StartServer(QProcess &process, const QString &db)
-{
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(VELKORA_REFSERVER_PATH),
-                  {QStringLiteral("--db"), db, QStringLiteral("--port"), QStringLiteral("0")});
-    QByteArray line;
-    while (!line.startsWith("LISTENING ") && process.waitForReadyRead(60000))
-        line = process.readLine().trimmed();
-    return line.startsWith("LISTENING ") ? line.mid(10).toInt() : 0;
-}
-
 // The sample store with its makes replaced by kMakes made-up ones.
 bool MakeDatabase(const QString &db)
 {
     {
         QProcess first;
-        if (StartServer(first, db) == 0)
+        if (ServedBench::StartServer(first, db) == 0)
             return false;
         first.kill();
         first.waitForFinished();
@@ -162,27 +152,5 @@ bool MakeDatabase(const QString &db)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString db = dir.filePath(QStringLiteral("makes.db"));
-    if (!MakeDatabase(db)) {
-        std::fprintf(stderr, "Datenbank mit %d Fabrikaten nicht angelegt\n", kMakes);
-        return 1;
-    }
-    QProcess server;
-    const int port = StartServer(server, db);
-    if (port == 0) {
-        std::fprintf(stderr, "velkora-refserver startet nicht\n");
-        return 1;
-    }
-    gAddress = QStringLiteral("http://127.0.0.1:%1/rrest/velkoradss.dll").arg(port);
-    SetDebugComputerName(QStringLiteral("KASSE-01"));
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    server.kill();
-    server.waitForFinished();
-    return 0;
+    return ServedBench::Run(argc, argv, MakeDatabase, gAddress);
 }

@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "api/ClientModule2.h"
+#include "app/articles/ArticlesRegistration.h"
 #include "app/frames/FramesRegistration.h"
 #include "app/options/OptionsRegistration.h"
 #include "app/session/SessionRegistration.h"
@@ -14,6 +15,7 @@
 #include "datasnap/RestErrors.h"
 #include "framework/GuiThread.h"
 #include "framework/HelperDebug.h"
+#include "gui/blocks/ArtikelSettingsDM.h"
 #include "gui/blocks/GridSettingsDM.h"
 #include "gui/components/CustomListItemAppearances.h"
 #include "gui/framework/DefaultFont.h"
@@ -51,6 +53,7 @@ TStartArgs ParseStartArgs(const QStringList &args)
 
 void RegisterScreens()
 {
+    RegisterArticlesScreens();
     RegisterFramesScreens();
     RegisterOptionsScreens();
     RegisterSessionScreens();
@@ -176,7 +179,8 @@ TAppModules::TAppModules()
     fThreadDM = std::make_unique<TThreadDM>();
     ThreadDM = fThreadDM.get();
     fDataSnapAccessDM = std::make_unique<TDataSnapAccessDM>();
-    // Article and analytics settings come here.
+    fArtikelSettingsDM = std::make_unique<TArtikelSettingsDM>();
+    // Analytics settings come here.
     fMainForm = std::make_unique<TNewLoginF>();
     // Sales-document, purchasing and price-check settings come here.
     fClientModule2 = std::make_unique<TClientModule2Scope>();
@@ -188,8 +192,14 @@ TAppModules::TAppModules()
 #endif
     fFrReleaserDM = std::make_unique<TFrReleaserDM>();
     FrReleaserDM = fFrReleaserDM.get();
-    if (!settingsNotice.isEmpty())
-        fMainForm->GetDialog()->ShowMessage(settingsNotice, QStringLiteral("Info"));
+    // One message for what went wrong with the local database at start.
+    QStringList notices;
+    for (const QString &notice : {settingsNotice, fArtikelSettingsDM->StartupError()})
+        if (!notice.isEmpty())
+            notices << notice;
+    if (!notices.isEmpty())
+        fMainForm->GetDialog()->ShowMessage(notices.join(QStringLiteral("\n\n")),
+                                            QStringLiteral("Info"));
 }
 
 TAppModules::~TAppModules()
@@ -201,6 +211,7 @@ TAppModules::~TAppModules()
 #endif
     fClientModule2.reset();
     fMainForm.reset();
+    fArtikelSettingsDM.reset();
     fDataSnapAccessDM.reset();
     ThreadDM = nullptr;
     fThreadDM.reset();

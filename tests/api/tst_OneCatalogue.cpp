@@ -1,6 +1,7 @@
 #include "api/ClientModule2.h"
 #include "platform/MemTable.h"
 #include "shared/BaseDSShared.h"
+#include "shared/PropertyTreeDSShared.h"
 #include "shared/SearchArtikelSpecialFields.h"
 #include "support/RefServer.h"
 
@@ -141,11 +142,32 @@ void tst_OneCatalogue::everyMethodReadsTheSearchedArticle()
         QCOMPARE(Field(*card, column), Field(row, column));
     QCOMPARE(card->FieldByName("gruppennr").AsInteger(), gruppe);
 
+    // A watch list, the article lists and the comparison name and price it alike.
+    auto plain = articles->ArtikelDataSet(list.get());
+    QCOMPARE(plain->RecordCount(), 1);
+    const int merkliste = articles->CreateMerkliste(QStringLiteral("Katalog %1").arg(artnr));
+    articles->AddToMerkliste(merkliste, artnr, 1, QString());
+    auto watched = articles->MerklisteArtikel(merkliste);
+    QCOMPARE(watched->RecordCount(), 1);
+    auto compared = articles->ProductCompare(list.get());
+    QVERIFY(compared && compared->productInfos && compared->productInfos->Count() == 1);
+    const TProductInfoDS &info = *compared->productInfos->Items[0];
+    QCOMPARE(info.artnr, artnr);
+    for (MemTable *t : {plain.get(), watched.get()}) {
+        QCOMPARE(t->FieldByName("artbez").AsString(), name);
+        QCOMPARE(t->FieldByName("fabrikat").AsString(), row.FieldByName("fabrikat").AsString());
+        QCOMPARE(Field(*t, "brutto"), Field(row, "brutto"));
+    }
+    QCOMPARE(info.artbez, name);
+    QCOMPARE(info.fabrikat, row.FieldByName("fabrikat").AsString());
+    QCOMPARE(info.brutto, Field(row, "brutto"));
+    articles->DeleteMerkliste(merkliste);
+
     // The stock of every store adds up to the article's.
     auto stores = articles->ArtikelLagerBestaende(artnr);
     QVERIFY(stores->RecordCount() > 0);
     QCOMPARE(Sum(*stores, "bestand"), Field(row, "bestand"));
-    QCOMPARE(Sum(*stores, "verfuegbar"), Field(row, "verfbestand"));
+    QCOMPARE(Sum(*stores, "verfbestand"), Field(row, "verfbestand"));
 
     // The standard price list sells at the article's price.
     auto prices = articles->ArtikelPreislisten(artnr);

@@ -45,9 +45,10 @@ TTarget Target(const QString &className)
             }};
 }
 
-TTarget Started(const TScreenName<IInitScreen> &name)
+template<class I>
+TTarget Started(const TScreenName<I> &name)
 {
-    return Target<IInitScreen>(name, [](IInitScreen &screen) { screen.Init(); });
+    return Target<I>(name, [](I &screen) { screen.Init(); });
 }
 
 TTarget EmptySearch(const TScreenName<ISearchScreen> &name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/framework/ScreenName.h"
+#include "gui/framework/VelkoraInterfaces.h"
 
 #include <QByteArray>
 #include <QList>
@@ -66,14 +67,32 @@ public:
     virtual void InitArtikel(const QList<int> &artnrs) = 0;
 };
 
-// The sales document screen: an existing document, or a new document of a kind with an
-// article in it.
+// The sales document screen: an existing document, a new document of a kind with an article in
+// it, or a new document with the articles of a selection.
 class IBelegScreen
 {
 public:
     virtual ~IBelegScreen() = default;
     virtual void InitFrom(int belegnr) = 0;
     virtual void InitFrom(int artnr, const QString &kind) = 0;
+    virtual void InitArtikel(const QList<int> &artnrs) = 0;
+};
+
+// The price check: started empty from the menu, or with the articles of a selection.
+class IPreisCheckScreen
+{
+public:
+    virtual ~IPreisCheckScreen() = default;
+    virtual void Init() = 0;
+    virtual void InitArtikel(const QList<int> &artnrs) = 0;
+};
+
+// The comparison of up to six articles, side by side.
+class IProductCompareScreen
+{
+public:
+    virtual ~IProductCompareScreen() = default;
+    virtual void AddItems(const QList<int> &artnrs) = 0;
 };
 
 // The article detail, loaded for one article number.
@@ -108,7 +127,7 @@ inline const TScreenName<ISearchScreen> kWerkstattSucheScreen("TWerkstattSucheFr
 
 // Screens started by the main menu without anything from the opener.
 inline const TScreenName<IInitScreen> kKaufberaterScreen("TKaufberaterFr");
-inline const TScreenName<IInitScreen> kPreisCheckScreen("TPreisCheckFr");
+inline const TScreenName<IPreisCheckScreen> kPreisCheckScreen("TPreisCheckFr");
 inline const TScreenName<IInitScreen> kSuperkasseScreen("TSuperkasseFr");
 inline const TScreenName<IInitScreen> kAuswertungScreen("TAuswertungMainMenuFr");
 inline const TScreenName<IInitScreen> kKommunikationScreen("TKommunikationsZentrumMenuFr");
@@ -121,3 +140,9 @@ inline const TScreenName<IInitScreen> kVirtualShelfScreen("TVirtualShelfFr");
 inline const TScreenName<IBelegScreen> kInvoiceScreen("TInvoiceFr");
 inline const TScreenName<IArtikelListScreen> kBestellungScreen("TBestellungFr");
 inline const TScreenName<IArtikelDetailScreen> kArtikelDetailScreen("TArtikelDetailNewFr");
+
+// The article area's screens opened by class.
+inline const TScreenName<IProductCompareScreen> kProductCompareScreen("TProductCompareFr");
+// The stock and the price lists of one article (IFrameDetail::Init with the article number).
+inline const TScreenName<IFrameDetail> kBestaendeScreen("TBestaendeFr");
+inline const TScreenName<IFrameDetail> kPreiseListScreen("TPreiseListFr");

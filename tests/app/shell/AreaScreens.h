@@ -21,12 +21,14 @@ class TKaufberaterFr : public TAreaFr
 public:
     using TAreaFr::TAreaFr;
 };
-class TPreisCheckFr : public TAreaFr
+class TPreisCheckFr : public TAreaFr, public IPreisCheckScreen
 {
     Q_OBJECT
 
 public:
     using TAreaFr::TAreaFr;
+    void Init() override { TAreaFr::Init(); }
+    void InitArtikel(const QList<int> &artnrs) override { TAreaFr::InitArtikel(artnrs); }
 };
 class TKundenSucheFr : public TAreaFr
 {

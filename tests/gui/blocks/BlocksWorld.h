@@ -21,7 +21,11 @@ class HostedMainForm : public TestMainForm, public IScreenHost
 public:
     IScreenHost *Host() override { return this; }
 
-    TServicesFr *OpenFrame(const QString &, TInitAction, bool) override { return nullptr; }
+    TServicesFr *OpenFrame(const QString &className, TInitAction, bool) override
+    {
+        opened << className;
+        return nullptr;
+    }
     TServicesFr *OpenRootFrame(const QString &, TInitAction) override { return nullptr; }
     void ShowFrame(TServicesFr *) override {}
     void CloseFree() override { ++closeFrees; }
@@ -58,6 +62,7 @@ public:
     void SubscribeLocation(QObject *, TLocationHandler) override {}
 
     int closeFrees = 0;
+    QStringList opened; // the class names OpenFrame was asked for
     QHash<QString, QVariant> properties;
     MemTable pushMessages{QStringLiteral("push")};
 };

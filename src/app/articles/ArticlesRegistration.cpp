@@ -1,0 +1,15 @@
+#include "app/articles/ArticlesRegistration.h"
+
+#include "app/articles/ProductCompareFr.h"
+#include "gui/blocks/BestaendeFr.h"
+#include "gui/blocks/PreiseListFr.h"
+#include "gui/framework/ScreenRegistry.h"
+#include "gui/framework/ShellScreens.h"
+
+void RegisterArticlesScreens()
+{
+    auto &registry = TScreenRegistry::Instance();
+    registry.Register<TProductCompareFr>(kProductCompareScreen);
+    registry.Register<TBestaendeFr>(kBestaendeScreen);
+    registry.Register<TPreiseListFr>(kPreiseListScreen);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// The search options panel as the article group browser embeds it on its "Weiter" page: the
+// browser hands it the chosen group, the price-band jump and the brand whenever the page shows.
+// The panel itself belongs to the article search options; until it registers a maker, the page
+// stays empty.
+class IArtikelBaumOptions
+{
+public:
+    virtual ~IArtikelBaumOptions() = default;
+    // level 0 to 4 and id (-1: all groups) of the chosen group, the brand ("" for none).
+    virtual void InitBaum(int level, int id, bool toPreisGruppen, const QString &fabrikat) = 0;
+    // The panel's widget, which the browser places on its page (owned by the panel object).
+    virtual QWidget *Widget() = 0;
+};
+
+namespace ArtikelBaumOptions {
+
+// Makes a panel whose widget gets the given parent; the browser owns the panel.
+using TMaker = std::function<std::unique_ptr<IArtikelBaumOptions>(QWidget *parent)>;
+void SetMaker(TMaker maker);
+// A new panel, or none while no maker is set.
+std::unique_ptr<IArtikelBaumOptions> Make(QWidget *parent);
+
+} // namespace ArtikelBaumOptions
