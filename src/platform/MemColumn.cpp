@@ -57,68 +57,81 @@ Store StoreOf(FieldType type)
 
 MemColumn::MemColumn(FieldType type)
     : ftype(type)
+    , fd(std::make_shared<Data>())
 {}
+
+MemColumn::Data &MemColumn::Own()
+{
+    if (fd.use_count() > 1)
+        fd = std::make_shared<Data>(*fd);
+    return *fd;
+}
 
 void MemColumn::Reserve(int rows)
 {
-    fnull.reserve(size_t(rows));
+    Data &d = Own();
+    d.null.reserve(size_t(rows));
     switch (StoreOf(ftype)) {
     case Store::Integers:
-        fintegers.reserve(size_t(rows));
+        d.integers.reserve(size_t(rows));
         break;
     case Store::Numbers:
-        fnumbers.reserve(size_t(rows));
+        d.numbers.reserve(size_t(rows));
         break;
     case Store::Strings:
-        fstart.reserve(size_t(rows));
-        flength.reserve(size_t(rows));
+        d.start.reserve(size_t(rows));
+        d.length.reserve(size_t(rows));
         break;
     case Store::Bytes:
-        fbytes.reserve(size_t(rows));
+        d.bytes.reserve(size_t(rows));
         break;
     }
 }
 
 void MemColumn::ReserveText(qsizetype bytes)
 {
+    Data &d = Own();
     if (StoreOf(ftype) == Store::Strings)
-        ftext.reserve(ftext.size() + size_t(bytes));
+        d.text.reserve(d.text.size() + size_t(bytes));
 }
 
 void MemColumn::AppendNull()
 {
-    fnull.push_back(1);
+    Data &d = Own();
+    d.null.push_back(1);
     switch (StoreOf(ftype)) {
     case Store::Integers:
-        fintegers.push_back(0);
+        d.integers.push_back(0);
         break;
     case Store::Numbers:
-        fnumbers.push_back(0);
+        d.numbers.push_back(0);
         break;
     case Store::Strings:
-        fstart.push_back(qsizetype(ftext.size()));
-        flength.push_back(0);
+        d.start.push_back(qsizetype(d.text.size()));
+        d.length.push_back(0);
         break;
     case Store::Bytes:
-        fbytes.emplace_back();
+        d.bytes.emplace_back();
         break;
     }
 }
 
 void MemColumn::AppendInteger(qint64 value)
 {
+    Data &d = Own();
     if (StoreOf(ftype) != Store::Integers)
         WrongStore(ftype);
-    fnull.push_back(0);
-    fintegers.push_back(value);
+    d.null.push_back(0);
+    d.integers.push_back(value);
 }
 
 void MemColumn::AppendFloat(double value)
 {
+    Data &d = Own();
     if (StoreOf(ftype) != Store::Numbers)
         WrongStore(ftype);
-    fnull.push_back(0);
-    fnumbers.push_back(value);
+    d.null.push_back(0);
+    d.numbers.push_back(value);
 }
 
 void MemColumn::AppendString(QStringView value)
@@ -129,39 +142,41 @@ void MemColumn::AppendString(QStringView value)
 
 void MemColumn::AppendUtf8(std::string_view utf8)
 {
+    Data &d = Own();
     if (StoreOf(ftype) != Store::Strings)
         WrongStore(ftype);
-    fnull.push_back(0);
-    fstart.push_back(qsizetype(ftext.size()));
-    flength.push_back(int(utf8.size()));
-    ftext.insert(ftext.end(), utf8.begin(), utf8.end());
+    d.null.push_back(0);
+    d.start.push_back(qsizetype(d.text.size()));
+    d.length.push_back(int(utf8.size()));
+    d.text.insert(d.text.end(), utf8.begin(), utf8.end());
 }
 
 void MemColumn::AppendBytes(QByteArray value)
 {
+    Data &d = Own();
     if (StoreOf(ftype) != Store::Bytes)
         WrongStore(ftype);
-    fnull.push_back(0);
-    fbytes.push_back(std::move(value));
+    d.null.push_back(0);
+    d.bytes.push_back(std::move(value));
 }
 
 MemValue MemColumn::Get(int row) const
 {
     MemValue v;
     const auto r = size_t(row);
-    v.null = fnull[r] != 0;
+    v.null = fd->null[r] != 0;
     switch (StoreOf(ftype)) {
     case Store::Integers:
-        v.integer = fintegers[r];
+        v.integer = fd->integers[r];
         break;
     case Store::Numbers:
-        v.number = fnumbers[r];
+        v.number = fd->numbers[r];
         break;
     case Store::Strings:
         v.text = StringAt(row);
         break;
     case Store::Bytes:
-        v.bytes = fbytes[r];
+        v.bytes = fd->bytes[r];
         break;
     }
     return v;
@@ -169,41 +184,43 @@ MemValue MemColumn::Get(int row) const
 
 void MemColumn::Set(int row, const MemValue &value)
 {
+    Data &d = Own();
     const auto r = size_t(row);
-    fnull[r] = value.null ? 1 : 0;
+    d.null[r] = value.null ? 1 : 0;
     switch (StoreOf(ftype)) {
     case Store::Integers:
-        fintegers[r] = value.null ? 0 : value.integer;
+        d.integers[r] = value.null ? 0 : value.integer;
         break;
     case Store::Numbers:
-        fnumbers[r] = value.null ? 0 : value.number;
+        d.numbers[r] = value.null ? 0 : value.number;
         break;
     case Store::Strings:
         PutText(row, value.null ? QByteArray() : value.text.toUtf8());
         break;
     case Store::Bytes:
-        fbytes[r] = value.null ? QByteArray() : value.bytes;
+        d.bytes[r] = value.null ? QByteArray() : value.bytes;
         break;
     }
 }
 
 void MemColumn::Insert(int row, const MemValue &value)
 {
+    Data &d = Own();
     const auto r = std::ptrdiff_t(row);
-    fnull.insert(fnull.begin() + r, 1);
+    d.null.insert(d.null.begin() + r, 1);
     switch (StoreOf(ftype)) {
     case Store::Integers:
-        fintegers.insert(fintegers.begin() + r, 0);
+        d.integers.insert(d.integers.begin() + r, 0);
         break;
     case Store::Numbers:
-        fnumbers.insert(fnumbers.begin() + r, 0);
+        d.numbers.insert(d.numbers.begin() + r, 0);
         break;
     case Store::Strings:
-        fstart.insert(fstart.begin() + r, qsizetype(ftext.size()));
-        flength.insert(flength.begin() + r, 0);
+        d.start.insert(d.start.begin() + r, qsizetype(d.text.size()));
+        d.length.insert(d.length.begin() + r, 0);
         break;
     case Store::Bytes:
-        fbytes.insert(fbytes.begin() + r, QByteArray());
+        d.bytes.insert(d.bytes.begin() + r, QByteArray());
         break;
     }
     Set(row, value);
@@ -211,23 +228,24 @@ void MemColumn::Insert(int row, const MemValue &value)
 
 void MemColumn::Erase(int row)
 {
+    Data &d = Own();
     const auto r = std::ptrdiff_t(row);
-    fnull.erase(fnull.begin() + r);
+    d.null.erase(d.null.begin() + r);
     switch (StoreOf(ftype)) {
     case Store::Integers:
-        fintegers.erase(fintegers.begin() + r);
+        d.integers.erase(d.integers.begin() + r);
         break;
     case Store::Numbers:
-        fnumbers.erase(fnumbers.begin() + r);
+        d.numbers.erase(d.numbers.begin() + r);
         break;
     case Store::Strings:
-        fgarbage += flength[size_t(row)];
-        fstart.erase(fstart.begin() + r);
-        flength.erase(flength.begin() + r);
+        d.garbage += d.length[size_t(row)];
+        d.start.erase(d.start.begin() + r);
+        d.length.erase(d.length.begin() + r);
         Compact();
         break;
     case Store::Bytes:
-        fbytes.erase(fbytes.begin() + r);
+        d.bytes.erase(d.bytes.begin() + r);
         break;
     }
 }
@@ -239,49 +257,56 @@ void MemColumn::Clear()
 
 void MemColumn::Resize(int rows)
 {
+    // Emptying shared values leaves them to the other copies: nothing to copy first.
+    if (rows == 0 && fd.use_count() > 1) {
+        fd = std::make_shared<Data>();
+        return;
+    }
+    Data &d = Own();
     const auto n = size_t(rows);
-    fnull.resize(n, 1);
+    d.null.resize(n, 1);
     switch (StoreOf(ftype)) {
     case Store::Integers:
-        fintegers.resize(n, 0);
+        d.integers.resize(n, 0);
         break;
     case Store::Numbers:
-        fnumbers.resize(n, 0);
+        d.numbers.resize(n, 0);
         break;
     case Store::Strings:
-        if (n < fstart.size()) {
-            for (size_t r = n; r < fstart.size(); ++r)
-                fgarbage += flength[r];
-            fstart.resize(n);
-            flength.resize(n);
+        if (n < d.start.size()) {
+            for (size_t r = n; r < d.start.size(); ++r)
+                d.garbage += d.length[r];
+            d.start.resize(n);
+            d.length.resize(n);
             if (n == 0) {
-                ftext.clear();
-                fgarbage = 0;
+                d.text.clear();
+                d.garbage = 0;
             }
             Compact();
         } else {
-            fstart.resize(n, qsizetype(ftext.size()));
-            flength.resize(n, 0);
+            d.start.resize(n, qsizetype(d.text.size()));
+            d.length.resize(n, 0);
         }
         break;
     case Store::Bytes:
-        fbytes.resize(n);
+        d.bytes.resize(n);
         break;
     }
 }
 
 void MemColumn::PutText(int row, QByteArrayView utf8)
 {
+    Data &d = Own();
     const auto r = size_t(row);
-    if (utf8.size() <= flength[r]) { // fits where the old text was
-        std::copy(utf8.begin(), utf8.end(), ftext.begin() + fstart[r]);
-        fgarbage += flength[r] - int(utf8.size());
-        flength[r] = int(utf8.size());
+    if (utf8.size() <= d.length[r]) { // fits where the old text was
+        std::copy(utf8.begin(), utf8.end(), d.text.begin() + d.start[r]);
+        d.garbage += d.length[r] - int(utf8.size());
+        d.length[r] = int(utf8.size());
     } else {
-        fgarbage += flength[r];
-        fstart[r] = qsizetype(ftext.size());
-        flength[r] = int(utf8.size());
-        ftext.insert(ftext.end(), utf8.begin(), utf8.end());
+        d.garbage += d.length[r];
+        d.start[r] = qsizetype(d.text.size());
+        d.length[r] = int(utf8.size());
+        d.text.insert(d.text.end(), utf8.begin(), utf8.end());
     }
     Compact();
 }
@@ -290,15 +315,17 @@ void MemColumn::PutText(int row, QByteArrayView utf8)
 // edited for a long time does not grow without bound.
 void MemColumn::Compact()
 {
-    if (fgarbage < 4096 || fgarbage * 2 < qsizetype(ftext.size()))
+    Data &d = Own();
+    if (d.garbage < 4096 || d.garbage * 2 < qsizetype(d.text.size()))
         return;
     std::vector<char> text;
-    text.reserve(ftext.size() - size_t(fgarbage));
-    for (size_t r = 0; r < fstart.size(); ++r) {
+    text.reserve(d.text.size() - size_t(d.garbage));
+    for (size_t r = 0; r < d.start.size(); ++r) {
         const qsizetype start = qsizetype(text.size());
-        text.insert(text.end(), ftext.begin() + fstart[r], ftext.begin() + fstart[r] + flength[r]);
-        fstart[r] = start;
+        text.insert(text.end(), d.text.begin() + d.start[r],
+                    d.text.begin() + d.start[r] + d.length[r]);
+        d.start[r] = start;
     }
-    ftext = std::move(text);
-    fgarbage = 0;
+    d.text = std::move(text);
+    d.garbage = 0;
 }

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -40,7 +41,7 @@ public:
     explicit MemColumn(FieldType type);
 
     FieldType Type() const { return ftype; }
-    int Count() const { return int(fnull.size()); }
+    int Count() const { return int(fd->null.size()); }
 
     void Reserve(int rows);
     // Room for this many more bytes of UTF-8 text, so that filling a text column does not move
@@ -54,15 +55,15 @@ public:
     void AppendUtf8(std::string_view utf8);
     void AppendBytes(QByteArray value); // Blob
 
-    bool IsNull(int row) const { return fnull[size_t(row)] != 0; }
-    qint64 IntegerAt(int row) const { return fintegers[size_t(row)]; }
-    double FloatAt(int row) const { return fnumbers[size_t(row)]; }
+    bool IsNull(int row) const { return fd->null[size_t(row)] != 0; }
+    qint64 IntegerAt(int row) const { return fd->integers[size_t(row)]; }
+    double FloatAt(int row) const { return fd->numbers[size_t(row)]; }
     QString StringAt(int row) const { return QString::fromUtf8(Utf8At(row)); }
     QByteArrayView Utf8At(int row) const
     {
-        return QByteArrayView(ftext.data() + fstart[size_t(row)], flength[size_t(row)]);
+        return QByteArrayView(fd->text.data() + fd->start[size_t(row)], fd->length[size_t(row)]);
     }
-    const QByteArray &BytesAt(int row) const { return fbytes[size_t(row)]; }
+    const QByteArray &BytesAt(int row) const { return fd->bytes[size_t(row)]; }
 
     MemValue Get(int row) const;
     void Set(int row, const MemValue &value);
@@ -73,16 +74,25 @@ public:
     void Resize(int rows);
 
 private:
+    // The values. Copies of a column share them until one of the copies changes: handing a
+    // loaded table to a list or a copy of a page costs a reference, not a copy of every value.
+    struct Data
+    {
+        std::vector<std::uint8_t> null;
+        std::vector<qint64> integers;
+        std::vector<double> numbers;
+        std::vector<char> text;       // UTF-8 texts of all rows; a changed text goes to the end
+        std::vector<qsizetype> start; // per row: where its text starts in text
+        std::vector<int> length;      // per row: its length in bytes
+        qsizetype garbage = 0;        // bytes no row refers to any more
+        std::vector<QByteArray> bytes;
+    };
+
+    // The values for a change: a copy of its own first while they are shared.
+    Data &Own();
     void PutText(int row, QByteArrayView utf8);
     void Compact();
 
     FieldType ftype;
-    std::vector<std::uint8_t> fnull;
-    std::vector<qint64> fintegers;
-    std::vector<double> fnumbers;
-    std::vector<char> ftext;       // UTF-8 texts of all rows; a changed text goes to the end
-    std::vector<qsizetype> fstart; // per row: where its text starts in ftext
-    std::vector<int> flength;      // per row: its length in bytes
-    qsizetype fgarbage = 0;        // bytes no row refers to any more
-    std::vector<QByteArray> fbytes;
+    std::shared_ptr<Data> fd;
 };

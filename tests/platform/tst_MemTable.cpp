@@ -2,6 +2,10 @@
 
 #include <QTest>
 
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<void(MemColumn &, MemColumn &)>)
+
 namespace {
 
 // Articles with a number, a name and a price: the shape of most lists.
@@ -532,6 +536,60 @@ private Q_SLOTS:
         for (t.First(); !t.Eof(); t.Next())
             actual << f.AsString();
         QCOMPARE(actual, expected);
+    }
+
+    // Copies of a column share their values until one changes: whatever the change, the other
+    // copy keeps exactly what it had, texts, numbers and nulls alike.
+    void copiedColumnsStayIndependent_data()
+    {
+        QTest::addColumn<std::function<void(MemColumn &, MemColumn &)>>("change");
+        using Change = std::function<void(MemColumn &, MemColumn &)>;
+        QTest::newRow("append") << Change([](MemColumn &t, MemColumn &) { t.AppendUtf8("neu"); });
+        QTest::newRow("set") << Change([](MemColumn &t, MemColumn &) {
+            MemValue v;
+            v.null = false;
+            v.text = QStringLiteral("geändert, und zwar länger als vorher");
+            t.Set(1, v);
+        });
+        QTest::newRow("insert") << Change(
+                [](MemColumn &t, MemColumn &) { t.Insert(0, MemValue()); });
+        QTest::newRow("erase") << Change([](MemColumn &t, MemColumn &) { t.Erase(1); });
+        QTest::newRow("clear") << Change([](MemColumn &t, MemColumn &) { t.Clear(); });
+        QTest::newRow("resize") << Change([](MemColumn &t, MemColumn &) { t.Resize(5); });
+        // The original changing leaves the copy as it was, too.
+        QTest::newRow("original clears") << Change([](MemColumn &, MemColumn &o) { o.Clear(); });
+        QTest::newRow("original sets") << Change([](MemColumn &, MemColumn &o) {
+            MemValue v;
+            v.null = false;
+            v.text = QStringLiteral("x");
+            o.Set(0, v);
+        });
+    }
+    void copiedColumnsStayIndependent()
+    {
+        QFETCH(std::function<void(MemColumn &, MemColumn &)>, change);
+        MemColumn original(FieldType::String);
+        original.AppendUtf8("eins");
+        original.AppendNull();
+        original.AppendUtf8("drei äöü");
+        const auto texts = [](const MemColumn &c) {
+            QStringList out;
+            for (int r = 0; r < c.Count(); ++r)
+                out << (c.IsNull(r) ? QStringLiteral("<null>") : c.StringAt(r));
+            return out;
+        };
+        const QStringList before = texts(original);
+        MemColumn copy = original;
+        QCOMPARE(texts(copy), before);
+        change(copy, original);
+        if (QTest::currentDataTag() == QByteArrayLiteral("original clears")
+            || QTest::currentDataTag() == QByteArrayLiteral("original sets")) {
+            QCOMPARE(texts(copy), before);
+            QVERIFY(texts(original) != before);
+        } else {
+            QCOMPARE(texts(original), before);
+            QVERIFY(texts(copy) != before);
+        }
     }
 
     void closeKeepsRowsForTheNextOpen()

@@ -118,6 +118,17 @@ int TMListView::AddItem(TItemPurpose purpose, const QString &text)
     return row;
 }
 
+int TMListView::AddItems(int count, TItemPurpose purpose)
+{
+    const int first = ItemCount();
+    BeginUpdate();
+    fmodel->fitems.resize(fmodel->fitems.size() + size_t(std::max(count, 0)));
+    for (size_t k = size_t(first); k < fmodel->fitems.size(); ++k)
+        fmodel->fitems[k].purpose = purpose;
+    EndUpdate();
+    return first;
+}
+
 void TMListView::DeleteItem(int index)
 {
     VASSERT(index >= 0 && index < ItemCount());

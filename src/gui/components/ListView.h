@@ -78,6 +78,8 @@ public:
     const TListItem &Item(int index) const { return fmodel->fitems[size_t(index)]; }
     // Appends an item and returns its index.
     int AddItem(TItemPurpose purpose = TItemPurpose::None, const QString &text = QString());
+    // Appends `count` empty items of one purpose in one step; returns the index of the first.
+    int AddItems(int count, TItemPurpose purpose = TItemPurpose::None);
     void DeleteItem(int index);
     void ClearItems();
     // Between these, item changes reach the view at once: appended items as one insertion, any

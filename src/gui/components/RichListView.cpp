@@ -124,7 +124,13 @@ void TRichListView::Fill(MemTable &ds, bool clearitems)
     try {
         if (OnAfterItemsDataBound)
             ds.First();
-        for (int k = 0; k < count; ++k) {
+        if (!fallowAutoHeader && !OnAfterItemsDataBound) {
+            // Nothing to do per record but point an item at it: one step for all.
+            const int first = AddItems(count);
+            for (int k = 0; k < count; ++k)
+                Item(first + k).record = firstRecord + k;
+        }
+        for (int k = 0; (fallowAutoHeader || OnAfterItemsDataBound) && k < count; ++k) {
             int header = -1;
             if (fallowAutoHeader)
                 header = AddItem(TItemPurpose::Header);
@@ -161,8 +167,18 @@ void TRichListView::CopyRecords(const MemTable &ds, int count)
         }
         columns.emplace_back(&target.Column(), &source.Column());
     }
+    // A store still empty takes the columns of a data set in its physical order as they are:
+    // both share the values until one side changes them, so a first fill copies nothing.
+    bool whole
+            = fstore.RecordCount() == 0 && !columns.empty() && count == columns[0].second->Count();
+    for (int pos = 0; whole && pos < count; ++pos)
+        whole = ds.RowAt(pos) == pos;
     fstore.BeginLoad();
     for (auto [to, from] : columns) {
+        if (whole && to->Count() == 0) {
+            *to = *from;
+            continue;
+        }
         to->Reserve(to->Count() + count);
         if (to->Type() == FieldType::String) {
             qsizetype bytes = 0;

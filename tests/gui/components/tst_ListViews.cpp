@@ -74,6 +74,7 @@ private Q_SLOTS:
     void columnDimensions();
     void invisibleColumnKeepsItsGeometry();
     void fillBindsRecordsWithAutoHeaders();
+    void filledValuesOutliveChangesOfTheSource();
     void fillWithAnUnknownFieldAddsNothing();
     void renderHooksAndTextAssignment();
     void gridLinesStopBeforeTheLastColumn();
@@ -265,6 +266,36 @@ void tst_ListViews::fillBindsRecordsWithAutoHeaders()
     } catch (const Exception &e) {
         QCOMPARE(e.Message(), QStringLiteral("Unknown Column name!"));
     }
+}
+
+// A first fill takes the source's values without copying them; what the source does afterwards
+// (an edit, a second page, being emptied, a sort) never changes what the list shows.
+void tst_ListViews::filledValuesOutliveChangesOfTheSource()
+{
+    auto table = ArticleTable(3);
+    TRichListView list;
+    list.Columns().Add().fFieldName = QStringLiteral("bez");
+    list.Columns().Add().fFieldName = QStringLiteral("artnr");
+    list.Fill(*table, true);
+    const QString first = list.ItemsData(GetDataKey(0, QStringLiteral("bez")));
+    QCOMPARE(list.ItemCount(), 3);
+    QCOMPARE(list.Item(2).record, 2);
+
+    table->First();
+    table->Edit();
+    table->FieldByName(QStringLiteral("bez")).SetAsString(QStringLiteral("geändert"));
+    table->Post();
+    QCOMPARE(list.ItemsData(GetDataKey(0, QStringLiteral("bez"))), first);
+
+    table->SetIndexFieldNames(QStringLiteral("artnr desc"));
+    list.Fill(*table, false); // a second page, in the source's new order, is copied
+    QCOMPARE(list.ItemCount(), 6);
+    QCOMPARE(list.ItemsData(GetDataKey(0, QStringLiteral("bez"))), first);
+    QCOMPARE(list.ItemsData(GetDataKey(5, QStringLiteral("bez"))), QStringLiteral("geändert"));
+
+    table->ClearFields();
+    QCOMPARE(list.ItemsData(GetDataKey(0, QStringLiteral("bez"))), first);
+    QCOMPARE(list.ItemsData(GetDataKey(5, QStringLiteral("bez"))), QStringLiteral("geändert"));
 }
 
 void tst_ListViews::fillWithAnUnknownFieldAddsNothing()
