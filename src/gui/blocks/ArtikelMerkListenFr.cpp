@@ -187,6 +187,8 @@ void TArtikelMerkListenFr::CreateListe()
     QString name = editName->text();
     if (name.isEmpty())
         name = QStringLiteral("Merkliste %1").arg(flisten.Listen.size());
+    // One list per tap, however often the button is tapped while the server works.
+    btnNeueListe->setEnabled(false);
     Call<TVarObj>(
             [name](int) {
                 auto nr = std::make_unique<TVarObj>();
@@ -195,9 +197,14 @@ void TArtikelMerkListenFr::CreateListe()
                 return nr;
             },
             [this](TVarObj *nr) {
+                btnNeueListe->setEnabled(true);
                 if (nr)
                     FMerklisteNr = nr->valInt;
                 Init(FMode);
+            },
+            [this](const Exception &e) {
+                btnNeueListe->setEnabled(true);
+                ExceptionHandling(e);
             },
             QStringLiteral("CreateMerkliste"));
 }
@@ -244,6 +251,8 @@ void TArtikelMerkListenFr::ItemClick(int row, int x)
 
 void TArtikelMerkListenFr::SaveMenge()
 {
+    if (!btnSpeichern->isEnabled())
+        return; // Enter while the last change is still under way
     double menge = 0;
     if (!ArticleRows::ParseQuantity(editMenge->text(), menge)) {
         ExceptionHandling(Exception(
@@ -252,6 +261,7 @@ void TArtikelMerkListenFr::SaveMenge()
     }
     const int listnr = FMerklisteNr;
     const int artnr = FArtNr;
+    btnSpeichern->setEnabled(false);
     Call<TVarObj>(
             [listnr, artnr, menge](int) {
                 CurrentClientModule2().GetArtikelMethodsDMClient()->UpdateInMerkliste(listnr, artnr,
@@ -259,9 +269,14 @@ void TArtikelMerkListenFr::SaveMenge()
                 return std::make_unique<TVarObj>();
             },
             [this](TVarObj *) {
+                btnSpeichern->setEnabled(true);
                 editMenge->clear();
                 editMenge->clearFocus();
                 Init(FMode);
+            },
+            [this](const Exception &e) {
+                btnSpeichern->setEnabled(true);
+                ExceptionHandling(e);
             },
             QStringLiteral("UpdateInMerkliste"));
 }

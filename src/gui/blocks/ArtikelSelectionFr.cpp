@@ -116,9 +116,12 @@ TArtikelSelectionFr::TArtikelSelectionFr(QWidget *AOwner)
             FOnAddAllArtikel(this);
     });
     connect(btnKeine, &QPushButton::clicked, this, [this] { ClearAll(); });
+    // A second tap closes the popover without choosing a list.
     connect(btnAdd2Merklist, &QPushButton::clicked, this, [this] {
-        ShowPopover(FMV, true);
-        FArtMerkListenFr->Init(TArtikelMerkListenFr::TMode::OnlyListen);
+        const bool show = !FMV->isVisible();
+        ShowPopover(FMV, show);
+        if (show)
+            FArtMerkListenFr->Init(TArtikelMerkListenFr::TMode::OnlyListen);
     });
     connect(btnAdd2Beleg, &QPushButton::clicked, this, [this] {
         ShowPopover(mvMenu, false);

@@ -153,6 +153,7 @@ private Q_SLOTS:
 
     void watchListsInBothModes();
     void watchListChanges();
+    void watchListsOfAUserWithoutAny();
     void watchListLateAnswersOfAnEarlierInitAreDropped();
     void watchListFailedOrBadQuantityDoesNotReload();
 
@@ -460,6 +461,31 @@ void tst_ArticleBlocks::watchListChanges()
     QVERIFY(Ended());
     QCOMPARE(Calls("DeleteMerkliste"), 1);
     QCOMPARE(RowOf(frame, "# Merkliste 3"), -1);
+}
+
+void tst_ArticleBlocks::watchListsOfAUserWithoutAny()
+{
+    TServicesFr::initservices(nullptr);
+    fcaller = std::make_unique<DSCall>(fserver->Address(), TRefServer::kWebUser,
+                                       TRefServer::kWebPassword, QStringLiteral("Jürgen/Lager"),
+                                       QStringLiteral("p/ss wört"), QString(), false);
+    fcaller->SetOnCallInc([this](const TMCInfo &) { ++fstarted; });
+    fcaller->SetOnCallDec([this](const TMCInfo &) { ++fended; });
+    TServicesFr::initservices(fcaller.get());
+
+    auto *frame = NewMerkListen(TMode::Full);
+    QVERIFY(Ended());
+    QCOMPARE(frame->ListView1->ItemCount(), 0);
+    QCOMPARE(Calls("MerklisteArtikel"), 0);
+    QVERIFY(fstore->MerkListen.Listen.empty());
+    frame->btnNeueListe->click();
+    QVERIFY(Ended());
+    QCOMPARE(fserver->LogOf("CreateMerkliste")[0].toObject()["params"].toArray().at(0).toString(),
+             QStringLiteral("Merkliste 0"));
+    QCOMPARE(Rows(frame), QStringList({"# Merkliste 0"}));
+    frame->DeleteRow(0);
+    QVERIFY(Ended());
+    QCOMPARE(frame->ListView1->ItemCount(), 0);
 }
 
 void tst_ArticleBlocks::watchListLateAnswersOfAnEarlierInitAreDropped()
