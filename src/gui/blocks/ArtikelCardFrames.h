@@ -4,6 +4,9 @@
 #include "gui/framework/ScreenName.h"
 #include "gui/framework/ScreenRegistry.h"
 
+#include "shared/AuswertungDSShared.h"
+#include "shared/VelkoraTypen.h"
+
 #include <QString>
 
 #include <functional>
@@ -49,7 +52,58 @@ public:
     virtual void SetOnBruttoSelected(TSelectBruttoEvent handler) = 0;
 };
 
+// The purchase card index of an article for one movement kind.
+class IBeschaffungKarteiScreen
+{
+public:
+    virtual ~IBeschaffungKarteiScreen() = default;
+    virtual void Init(int artnr, TEinkaufsArt art) = 0;
+};
+
+// The sales card index of an article over a period of days.
+class IArtikelKarteiScreen
+{
+public:
+    virtual ~IArtikelKarteiScreen() = default;
+    virtual void Init(int artnr, int periode) = 0;
+};
+
+// The statistics charts of a product group, with the article marked in them.
+class IArtStatChartsScreen
+{
+public:
+    virtual ~IArtStatChartsScreen() = default;
+    virtual void Init(TGruppenLevelAllesGruppe level, int groupnr, int filiale,
+                      TArtikelrankingTage tage, int artnr)
+            = 0;
+};
+
+// The watch-list screen ("TArtikelListenFr"), opened by the card's header button. It is opened
+// by class name and reached through this interface when it implements it: choosing an article
+// there hands its number to the card.
+class IArtikelListenScreen
+{
+public:
+    virtual ~IArtikelListenScreen() = default;
+    virtual void Init() = 0;
+    virtual void SetOnArtikelSelected(std::function<void(int artnr)> handler) = 0;
+};
+
+// The watch-list chooser the card shows in the main form's right-hand panel
+// ("TArtikelMerkListenFr", made by class); it reports the chosen list.
+class IMerkListenChooser
+{
+public:
+    virtual ~IMerkListenChooser() = default;
+    // Shows only the lists, for choosing one.
+    virtual void InitOnlyListen() = 0;
+    virtual void SetOnMerkListeSelected(std::function<void(int nr)> handler) = 0;
+};
+
 inline const TScreenName<IArtikelOptionsPanel> kArtikelOptionsPanel("TArtikelOptionsFr");
+inline const TScreenName<IBeschaffungKarteiScreen> kBeschaffungKarteiScreen("TBeschaffungKarteiFr");
+inline const TScreenName<IArtikelKarteiScreen> kArtikelKarteiScreen("TArtikelKarteiFr");
+inline const TScreenName<IArtStatChartsScreen> kArtStatChartsScreen("TArtStatChartsFr");
 inline const TScreenName<IArtikelKalkulation> kArtikelKalkulationScreen("TArtikelKalkulationFr");
 
 // Makes the registered frame of a typed name as a child of owner and returns it as its
