@@ -41,25 +41,30 @@ void TGruppenCheckFr::Init(const TVelkoraGroup &AGroup, bool AProceedSelection)
 
 void TGruppenCheckFr::Init()
 {
-    auto *model = static_cast<QStandardItemModel *>(CheckTreeSelFr1->fncTreeView->model());
-    model->removeRows(0, model->rowCount());
-    QStandardItem *root = CheckTreeSelFr1->Col0AddNode(-1, QStringLiteral("Alle"), nullptr, true);
-    CheckTreeSelFr1->fncTreeView->expand(root->index());
-
+    ResetRoot();
     const int generation = ++floadGeneration;
     Call<MemTable>(
             [](int) { return CurrentClientModule2().GetCommonMethodsDMClient()->GruppenStamm(); },
             [this, generation](MemTable *rows) {
                 if (rows && generation == floadGeneration)
-                    BuildTree(*rows);
+                    Fill(*rows);
             },
             QStringLiteral("GruppenStamm in GruppenCheck"));
 }
 
-void TGruppenCheckFr::BuildTree(MemTable &rows)
+QStandardItem *TGruppenCheckFr::ResetRoot()
 {
-    QStandardItem *root = CheckTreeSelFr1->Root();
-    if (!root || rows.IsEmpty())
+    auto *model = static_cast<QStandardItemModel *>(CheckTreeSelFr1->fncTreeView->model());
+    model->removeRows(0, model->rowCount());
+    QStandardItem *root = CheckTreeSelFr1->Col0AddNode(-1, QStringLiteral("Alle"), nullptr, true);
+    CheckTreeSelFr1->fncTreeView->expand(root->index());
+    return root;
+}
+
+void TGruppenCheckFr::Fill(MemTable &rows)
+{
+    QStandardItem *root = ResetRoot();
+    if (rows.IsEmpty())
         return;
     QTreeView *view = CheckTreeSelFr1->fncTreeView;
     view->setUpdatesEnabled(false);

@@ -6,6 +6,7 @@
 #include <functional>
 
 class MemTable;
+class QStandardItem;
 class TCheckTreeSelFr;
 
 // The product-group tree of the server as one tree: the root "Alle" and below it up to four
@@ -50,11 +51,17 @@ public:
         FOnGruppenSelected = std::move(handler);
     }
 
+    // Builds the tree anew, the root "Alle" and below it the levels from a "GruppenStamm" answer
+    // (one row per goods group with its area, main and sub group) and selects the initial group.
+    // Init's completion calls it; tests hand in rows of their own.
+    void Fill(MemTable &rows);
+
     TCheckTreeSelFr *CheckTreeSelFr1; // the tree; owned as a child
 
 private:
     void GruppenSelected(int depth, int id, const QString &text);
-    void BuildTree(MemTable &rows);
+    // Empties the tree and adds the root "Alle", expanded.
+    QStandardItem *ResetRoot();
 
     int FInitLevels = 4;
     TGruppenSelectEvent FOnGruppenSelected;
