@@ -1,6 +1,6 @@
 -- What the article card shows beyond the catalogue: the run-out forecast, the central
 -- warehouse's availability and the sales commission per article, the card's tab rights, and a
--- few articles whose header shows the edge cases: a negative stock (8), a reduced price (2),
+-- few articles whose header shows the edge cases: a negative stock (12), a reduced price (2),
 -- an info line (3), an unknown warehouse answer (4) and a commission (5).
 
 CREATE TABLE artikel_karte (
@@ -18,8 +18,8 @@ INSERT INTO artikel_karte (artnr, anzahl, tagebisauslauf, stockindicator, praemi
     (4, 0, NULL, 'Unbekannt', 0),
     (5, 0, NULL, NULL, 12.5);
 
--- The store 1/1 has sold more table 8 than it holds.
-UPDATE bestand SET menge = -2 WHERE artnr = 8 AND filiale = 1 AND lager = 1;
+-- The store 1/1 has sold more of television 12 than it holds.
+UPDATE bestand SET menge = -2 WHERE artnr = 12 AND filiale = 1 AND lager = 1;
 
 -- Sofa 2 is reduced: it sells at its price of 890 instead of a normal price of 990.
 INSERT INTO artikelpreise (artnr, listennr, brutto, normalbrutto) VALUES (2, 1, 890.0, 990.0);

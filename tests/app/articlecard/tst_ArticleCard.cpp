@@ -248,9 +248,9 @@ void tst_ArticleCard::quintileFill()
 
 void tst_ArticleCard::headerFollowsTheShownArticle()
 {
-    // The sample: 8 has a negative stock in store 1/1, 2 is reduced, 1-3 run out with 0, 1 and
+    // The sample: 12 has a negative stock in store 1/1, 2 is reduced, 1-3 run out with 0, 1 and
     // 3 orders in 12 days, 4's central warehouse answers something unknown.
-    TArtikelDetailNewFr *card = OpenLoaded(8, {8, 1, 2, 3, 4}, 0);
+    TArtikelDetailNewFr *card = OpenLoaded(12, {12, 1, 2, 3, 4}, 0);
     QVERIFY(card);
     QTRY_COMPARE(card->Figures().bestand, QStringLiteral("-2"));
     QLabel *bestand = card->fKompakt.at(QStringLiteral("Bestand")).value;
@@ -286,9 +286,9 @@ void tst_ArticleCard::headerFollowsTheShownArticle()
 
 void tst_ArticleCard::lateAnswersOfAnEarlierArticleAreDropped()
 {
-    // The answer for 8 comes late; by then the card shows 2.
-    fserver->AddFault({{"method", "ArtikelInclDB"}, {"match", "[8]"}, {"delayMs", 1500}});
-    TArtikelDetailNewFr *card = fworld->OpenCard([](IArtikelCard &c) { c.LoadArtikel(8); });
+    // The answer for 12 comes late; by then the card shows 2.
+    fserver->AddFault({{"method", "ArtikelInclDB"}, {"match", "[12]"}, {"delayMs", 1500}});
+    TArtikelDetailNewFr *card = fworld->OpenCard([](IArtikelCard &c) { c.LoadArtikel(12); });
     QVERIFY(card);
     card->LoadArtikel(2);
     QVERIFY(CardWorld::Idle());
@@ -693,7 +693,7 @@ void tst_ArticleCard::screenshots()
     for (const auto &[device, size] : sizes) {
         fworld->form->resize(size);
         fworld->store.ActiveDetailTab = TArtikelDetailNewFr::tabKompakt;
-        TArtikelDetailNewFr *card = OpenLoaded(2, {8, 2, 3}, 1);
+        TArtikelDetailNewFr *card = OpenLoaded(2, {12, 2, 3}, 1);
         QVERIFY(card);
         const auto grab = [&, device = device](const QString &name) {
             QCoreApplication::processEvents();
