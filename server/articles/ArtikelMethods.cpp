@@ -45,14 +45,29 @@ SELECT b.artnr, b.artbez, b.fabrikat, b.farbe, b.ean, b.pbrutto, round(b.pbrutto
   b.lbalter, round(b.vm30 / 4), b.vm30, b.vm30 * 2, b.vm30 * 3, b.vm30 * 12, b.infozeile,
   round((b.pbrutto / (1 + b.mwst / 100) - b.epreis) / (b.pbrutto / (1 + b.mwst / 100)) * 100, 2),
   round((b.pbrutto / (1 + b.mwst / 100) - b.epreis * 0.97) / (b.pbrutto / (1 + b.mwst / 100)) * 100, 2),
-  round(b.pbrutto / (1 + b.mwst / 100) - b.epreis * 0.97, 2), 1, b.vm30, NULL,
-  round(b.pbrutto / (1 + b.mwst / 100) - b.epreis, 2), NULL, b.pbrutto, 0,
-  CASE WHEN b.lbalter > 180 THEN 'alt' ELSE 'neu' END, CASE WHEN b.lbalter > 180 THEN 255 ELSE 65280 END,
-  CASE WHEN b.sbestand - b.sres <= 0 THEN 'Red' WHEN b.sbestand - b.sres <= b.mbes THEN 'Yellow' ELSE 'Green' END,
+  round(b.pbrutto / (1 + b.mwst / 100) - b.epreis * 0.97, 2), 1, COALESCE(k.anzahl, 0),
+  k.tagebisauslauf, (q.rroh * 5 + q.n - 1) / q.n, (q.rdb * 5 + q.n - 1) / q.n,
+  (q.rpreis * 5 + q.n - 1) / q.n, COALESCE(k.praemie, 0),
+  CASE WHEN b.sbestand <= 0 THEN NULL WHEN b.lbalter <= 90 THEN 1 WHEN b.lbalter <= 180 THEN 2
+       WHEN b.lbalter <= 365 THEN 3 ELSE 4 END,
+  CASE WHEN b.sbestand <= 0 THEN NULL WHEN b.lbalter <= 90 THEN 9301389 WHEN b.lbalter <= 180
+       THEN 194551 WHEN b.lbalter <= 365 THEN 2073560 ELSE 5987277 END,
+  COALESCE(k.stockindicator, CASE WHEN b.sbestand - b.sres <= 0 THEN 'Red'
+           WHEN b.sbestand - b.sres <= b.mbes THEN 'Yellow' ELSE 'Green' END),
   b.auslauf_dat, NULL, b.drucknr, e.bez,
   COALESCE((SELECT n.nos FROM artikel_nos n WHERE n.artnr = b.artnr AND n.filiale = ?2), 0),
   0, 14, b.vm30 * 3, round(b.vm30 / 2), 50, 0, 0, 500
-FROM b JOIN gruppenstamm g ON g.level = 3 AND g.id = b.gruppe LEFT JOIN etiketten e ON e.drucknr = b.drucknr)";
+FROM b JOIN gruppenstamm g ON g.level = 3 AND g.id = b.gruppe LEFT JOIN etiketten e ON e.drucknr = b.drucknr
+LEFT JOIN artikel_karte k ON k.artnr = b.artnr
+-- The article's ranks in its goods group by gross profit, margin and price (1 = highest); the
+-- quintiles above are (rank * 5 + n - 1) / n, so the top fifth is 1 and the last fifth 5.
+JOIN (SELECT COUNT(*) AS n,
+             1 + SUM(x.brutto / (1 + x.mwst / 100) - x.epreis
+                     > b1.brutto / (1 + b1.mwst / 100) - b1.epreis) AS rroh,
+             1 + SUM((x.brutto / (1 + x.mwst / 100) - x.epreis) / (x.brutto / (1 + x.mwst / 100))
+                     > (b1.brutto / (1 + b1.mwst / 100) - b1.epreis) / (b1.brutto / (1 + b1.mwst / 100))) AS rdb,
+             1 + SUM(x.brutto > b1.brutto) AS rpreis
+      FROM b b1 JOIN artikel x ON x.gruppe = b1.gruppe) q)";
 
 const std::initializer_list<Col> kArtikelCols = {{"artnr", Int},
                                                  {"artbez", Text},
@@ -121,13 +136,13 @@ const std::initializer_list<Col> kArtikelCols = {{"artnr", Int},
                                                  {"dbinklverbesserung", Float},
                                                  {"rohertraginklverbesserung", Float},
                                                  {"rabattfaehig", Bool},
-                                                 {"anzahl", Float},
+                                                 {"anzahl", Int},
                                                  {"tagebisauslauf", Int},
-                                                 {"qrohertrag", Float},
-                                                 {"qdb", Float},
-                                                 {"qpreis", Float},
+                                                 {"qrohertrag", Int},
+                                                 {"qdb", Int},
+                                                 {"qpreis", Int},
                                                  {"praemie", Float},
-                                                 {"Altersklasse", Text},
+                                                 {"Altersklasse", Int},
                                                  {"AKFarbe", Int},
                                                  {"stockindicator", Text},
                                                  {"auslauf_dat", DateTime},
@@ -683,8 +698,10 @@ void DateiKategorien(ServerCall &c)
 }
 void ArtikelEPOP(ServerCall &c)
 {
-    const auto row = c.Db().QueryOne("SELECT epop FROM artikel WHERE artnr = ?", {c.Int("artnr")});
-    c.Set("hasEPOP", row && row->at(0).toBool());
+    // The labels the pairing screen has paired with the article.
+    const auto row = c.Db().QueryOne("SELECT 1 FROM epop_etiketten WHERE artnr = ? LIMIT 1",
+                                     {c.Int("artnr")});
+    c.Set("hasEPOP", row.has_value());
 }
 void ArtikelESL(ServerCall &c)
 {

@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "api/ClientModule2.h"
+#include "app/articlecard/ArticleCardRegistration.h"
 #include "app/articles/ArticlesRegistration.h"
 #include "app/frames/FramesRegistration.h"
 #include "app/options/OptionsRegistration.h"
@@ -53,6 +54,7 @@ TStartArgs ParseStartArgs(const QStringList &args)
 
 void RegisterScreens()
 {
+    RegisterArticleCardScreens();
     RegisterArticlesScreens();
     RegisterFramesScreens();
     RegisterOptionsScreens();
