@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "api/ClientModule2.h"
+#include "app/articlecard/ArticleCardRegistration.h"
 #include "app/frames/FramesRegistration.h"
 #include "app/options/OptionsRegistration.h"
 #include "app/session/SessionRegistration.h"
@@ -51,6 +52,7 @@ TStartArgs ParseStartArgs(const QStringList &args)
 
 void RegisterScreens()
 {
+    RegisterArticleCardScreens();
     RegisterFramesScreens();
     RegisterOptionsScreens();
     RegisterSessionScreens();

@@ -1,0 +1,11 @@
+#include "app/articlecard/ArticleCardRegistration.h"
+
+#include "app/articlecard/ArtikelDetailNewFr.h"
+#include "gui/framework/ScreenRegistry.h"
+#include "gui/framework/ShellScreens.h"
+
+void RegisterArticleCardScreens()
+{
+    TScreenRegistry &registry = TScreenRegistry::Instance();
+    registry.Register<TArtikelDetailNewFr>(kArtikelDetailScreen);
+}
