@@ -1,6 +1,7 @@
 #include "app/articlecard/ArticleCardRegistration.h"
 
 #include "app/articlecard/ArtikelDetailNewFr.h"
+#include "app/articlecard/ArtikelKalkulationFr.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ShellScreens.h"
 
@@ -8,4 +9,5 @@ void RegisterArticleCardScreens()
 {
     TScreenRegistry &registry = TScreenRegistry::Instance();
     registry.Register<TArtikelDetailNewFr>(kArtikelDetailScreen);
+    registry.Register<TArtikelKalkulationFr>(kArtikelKalkulationScreen);
 }

@@ -47,6 +47,9 @@ public:
     // On: "Speichern" saves the default price on the server; off: "Übernehmen" only hands it back.
     virtual void SetShouldSaveToServer(bool value) = 0;
     virtual void SetOnBruttoSelected(TSelectBruttoEvent handler) = 0;
+    // Shows or hides the margin rows and the purchase-price basis (the sales editor's kept
+    // frame follows the session's switch for confidential figures).
+    virtual void ToggleSecrets(bool visible) = 0;
 };
 
 inline const TScreenName<IArtikelOptionsPanel> kArtikelOptionsPanel("TArtikelOptionsFr");

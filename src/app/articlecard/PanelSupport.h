@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Small pieces the article's panels share.
+namespace PanelSupport {
+
+// Whether the session shows confidential figures (margins, purchase prices). Off until the
+// main frame has set the switch, so nothing confidential shows by accident.
+bool SecretsVisible();
+
+// A number typed in the user's number format ("12,35" in German); none for anything else.
+std::optional<double> ParseNumber(const QString &text);
+
+// "19 %": a whole percent.
+QString WholePercent(double value);
+
+} // namespace PanelSupport
