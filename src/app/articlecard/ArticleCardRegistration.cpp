@@ -1,5 +1,6 @@
 #include "app/articlecard/ArticleCardRegistration.h"
 
+#include "app/articlecard/ArtikelBestandKorrekturFr.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
 #include "app/articlecard/ArtikelKalkulationFr.h"
 #include "gui/framework/ScreenRegistry.h"
@@ -10,4 +11,5 @@ void RegisterArticleCardScreens()
     TScreenRegistry &registry = TScreenRegistry::Instance();
     registry.Register<TArtikelDetailNewFr>(kArtikelDetailScreen);
     registry.Register<TArtikelKalkulationFr>(kArtikelKalkulationScreen);
+    registry.Register<TArtikelBestandKorrekturFr>(kArtikelBestandKorrekturScreen);
 }

@@ -52,7 +52,21 @@ public:
     virtual void ToggleSecrets(bool visible) = 0;
 };
 
+// The stock correction of one article, opened by the action panel and the price check.
+class IArtikelBestandKorrektur
+{
+public:
+    virtual ~IArtikelBestandKorrektur() = default;
+    // The article and its one-row table ("artnr", "ean", "fabrikat", "artbez", "bestand",
+    // "sernrrequired"); the frame copies what it needs.
+    virtual void Init(int artnr, const MemTable &ads) = 0;
+    // After a successful save, with the booked change of the stock; the screen then closes.
+    virtual void SetOnKorrekturSaved(std::function<void(double korrMenge)> handler) = 0;
+};
+
 inline const TScreenName<IArtikelOptionsPanel> kArtikelOptionsPanel("TArtikelOptionsFr");
+inline const TScreenName<IArtikelBestandKorrektur>
+        kArtikelBestandKorrekturScreen("TArtikelBestandKorrekturFr");
 inline const TScreenName<IArtikelKalkulation> kArtikelKalkulationScreen("TArtikelKalkulationFr");
 
 // Makes the registered frame of a typed name as a child of owner and returns it as its
