@@ -15,6 +15,7 @@
 #include "datasnap/RestErrors.h"
 #include "framework/GuiThread.h"
 #include "framework/HelperDebug.h"
+#include "gui/blocks/ArtikelSettingsDM.h"
 #include "gui/blocks/GridSettingsDM.h"
 #include "gui/components/CustomListItemAppearances.h"
 #include "gui/framework/DefaultFont.h"
@@ -178,7 +179,8 @@ TAppModules::TAppModules()
     fThreadDM = std::make_unique<TThreadDM>();
     ThreadDM = fThreadDM.get();
     fDataSnapAccessDM = std::make_unique<TDataSnapAccessDM>();
-    // Article and analytics settings come here.
+    fArtikelSettingsDM = std::make_unique<TArtikelSettingsDM>();
+    // Analytics settings come here.
     fMainForm = std::make_unique<TNewLoginF>();
     // Sales-document, purchasing and price-check settings come here.
     fClientModule2 = std::make_unique<TClientModule2Scope>();
@@ -190,8 +192,14 @@ TAppModules::TAppModules()
 #endif
     fFrReleaserDM = std::make_unique<TFrReleaserDM>();
     FrReleaserDM = fFrReleaserDM.get();
-    if (!settingsNotice.isEmpty())
-        fMainForm->GetDialog()->ShowMessage(settingsNotice, QStringLiteral("Info"));
+    // One message for what went wrong with the local database at start.
+    QStringList notices;
+    for (const QString &notice : {settingsNotice, fArtikelSettingsDM->StartupError()})
+        if (!notice.isEmpty())
+            notices << notice;
+    if (!notices.isEmpty())
+        fMainForm->GetDialog()->ShowMessage(notices.join(QStringLiteral("\n\n")),
+                                            QStringLiteral("Info"));
 }
 
 TAppModules::~TAppModules()
@@ -203,6 +211,7 @@ TAppModules::~TAppModules()
 #endif
     fClientModule2.reset();
     fMainForm.reset();
+    fArtikelSettingsDM.reset();
     fDataSnapAccessDM.reset();
     ThreadDM = nullptr;
     fThreadDM.reset();

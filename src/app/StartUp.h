@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+class TArtikelSettingsDM;
 class TClientModule2Scope;
 class TDataSnapAccessDM;
 class TFrReleaserDM;
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<TWebServiceDM> fWebServiceDM;
     std::unique_ptr<TThreadDM> fThreadDM;
     std::unique_ptr<TDataSnapAccessDM> fDataSnapAccessDM;
+    std::unique_ptr<TArtikelSettingsDM> fArtikelSettingsDM;
     std::unique_ptr<TNewLoginF> fMainForm;
     std::unique_ptr<TClientModule2Scope> fClientModule2;
 #ifdef VELKORA_DEVELOPER_BUILD
