@@ -3,6 +3,7 @@
 #include "app/articlecard/ArtikelBestandKorrekturFr.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
 #include "app/articlecard/ArtikelKalkulationFr.h"
+#include "app/articlecard/ArtikelOptionsFr.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ShellScreens.h"
 
@@ -12,4 +13,5 @@ void RegisterArticleCardScreens()
     registry.Register<TArtikelDetailNewFr>(kArtikelDetailScreen);
     registry.Register<TArtikelKalkulationFr>(kArtikelKalkulationScreen);
     registry.Register<TArtikelBestandKorrekturFr>(kArtikelBestandKorrekturScreen);
+    registry.Register<TArtikelOptionsFr>(kArtikelOptionsPanel);
 }

@@ -5,6 +5,7 @@
 #include "gui/framework/ScreenRegistry.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -35,6 +36,34 @@ public:
     // "Shoplink" was pressed / a web-shop command was chosen.
     virtual void SetOnWebshopClicked(std::function<void()> handler) = 0;
     virtual void SetOnWebshopCommandSent(std::function<void(const QString &command)> handler) = 0;
+    // An action was chosen (screens that open the panel close it then).
+    virtual void SetOnOptionClicked(std::function<void(QObject *Sender)> handler) = 0;
+    // "Lagerbestände": the warehouse information when a vehicle is logged in.
+    virtual void btnLagerBestandClick() = 0;
+    // The warehouse information found no storage place: closes it and says so.
+    virtual void NoInfoFound(QObject *Sender) = 0;
+};
+
+// The price signpost in the panel's "Preise" popover: an entry chosen, or the price groups.
+class IBrutSignPost
+{
+public:
+    virtual ~IBrutSignPost() = default;
+    virtual void Init(int artnr) = 0;
+    virtual void SetOnItemSelected(std::function<void()> handler) = 0;
+    virtual void SetOnPreisGroupClick(std::function<void()> handler) = 0;
+};
+
+// The image-only command list in the panel's "V-Shelf" popover.
+class ICommandSelector
+{
+public:
+    virtual ~ICommandSelector() = default;
+    // Fills the commands; with selectFirst the first is chosen.
+    virtual void Init(bool selectFirst) = 0;
+    virtual void SetOnItemClick(std::function<void(const QVariant &value)> handler) = 0;
+    // Item height times item count plus 5.
+    virtual int RealHeight() const = 0;
 };
 
 // The price calculation, opened by the card's margin icon.
@@ -65,6 +94,8 @@ public:
 };
 
 inline const TScreenName<IArtikelOptionsPanel> kArtikelOptionsPanel("TArtikelOptionsFr");
+inline const TScreenName<IBrutSignPost> kArtstBrutSignPostFrame("TArtstBrutSignPostFr");
+inline const TScreenName<ICommandSelector> kCommandSelectorFrame("TCustomSelOnlyImageFr");
 inline const TScreenName<IArtikelBestandKorrektur>
         kArtikelBestandKorrekturScreen("TArtikelBestandKorrekturFr");
 inline const TScreenName<IArtikelKalkulation> kArtikelKalkulationScreen("TArtikelKalkulationFr");

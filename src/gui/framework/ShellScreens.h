@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // The screens that other areas open by class name through the screen registry, each with the
 // interface through which an opener initialises it (TScreenName). The screens live in their
 // own areas; everything else reaches them only through these names and interfaces.
@@ -74,6 +76,20 @@ public:
     virtual ~IBelegScreen() = default;
     virtual void InitFrom(int belegnr) = 0;
     virtual void InitFrom(int artnr, const QString &kind) = 0;
+    // The document hub with articles to add: once the user has chosen a kind and saved the new
+    // document, the hub hands its number to onBelegCreated instead of showing it.
+    virtual void InitArtikelHub(const QList<int> &artnrs,
+                                std::function<void(int belegnr)> onBelegCreated)
+            = 0;
+};
+
+// The virtual shelf: from the menu, or for one article, reporting the shelf the user chose.
+class IVirtualShelfScreen
+{
+public:
+    virtual ~IVirtualShelfScreen() = default;
+    virtual void Init() = 0;
+    virtual void InitWithArtikel(int artnr, std::function<void(int virtualshelfnr)> onSelected) = 0;
 };
 
 // The article detail, loaded for one article number.
@@ -108,14 +124,15 @@ inline const TScreenName<ISearchScreen> kWerkstattSucheScreen("TWerkstattSucheFr
 
 // Screens started by the main menu without anything from the opener.
 inline const TScreenName<IInitScreen> kKaufberaterScreen("TKaufberaterFr");
-inline const TScreenName<IInitScreen> kPreisCheckScreen("TPreisCheckFr");
+// The price check, started with the articles to check (none from the menu).
+inline const TScreenName<IArtikelListScreen> kPreisCheckScreen("TPreisCheckFr");
 inline const TScreenName<IInitScreen> kSuperkasseScreen("TSuperkasseFr");
 inline const TScreenName<IInitScreen> kAuswertungScreen("TAuswertungMainMenuFr");
 inline const TScreenName<IInitScreen> kKommunikationScreen("TKommunikationsZentrumMenuFr");
 inline const TScreenName<IInitScreen> kLogistikScreen("TLogistikMenuFr");
 inline const TScreenName<IInitScreen> kWarenEingangScreen("TWarenEingangFr");
 inline const TScreenName<IInitScreen> kWarenAusgabeScreen("TWarenAusgabeFr");
-inline const TScreenName<IInitScreen> kVirtualShelfScreen("TVirtualShelfFr");
+inline const TScreenName<IVirtualShelfScreen> kVirtualShelfScreen("TVirtualShelfFr");
 
 // Sales documents, purchasing and the article detail.
 inline const TScreenName<IBelegScreen> kInvoiceScreen("TInvoiceFr");

@@ -8,12 +8,17 @@
 #include "app/articlecard/ArticleCardRegistration.h"
 #include "app/articlecard/ArtikelBestandKorrekturFr.h"
 #include "app/articlecard/ArtikelKalkulationFr.h"
+#include "app/articlecard/ArtikelOptionsFr.h"
 #include "app/articlecard/PanelRows.h"
+#include "gui/blocks/ArtikelActionTargets.h"
+#include "gui/blocks/ArtikelSettingsDM.h"
 #include "gui/blocks/CustomSelFr.h"
 #include "gui/blocks/PopupEditF.h"
 #include "gui/components/ListView.h"
 #include "gui/framework/DialogF.h"
+#include "gui/framework/ScreenRegistry.h"
 #include "services/GlobalProperties.h"
+#include "services/TempAppFolder.h"
 #include "shared/BaseDSShared.h"
 
 #include <QComboBox>
@@ -25,10 +30,137 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
+
+// A stand-in for every screen the action panel opens, recording in AreaLog how it was
+// initialised.
+class TTargetFr : public TAreaFr,
+                  public IFrameDetail,
+                  public IWebpageScreen,
+                  public IVerbundeneArtikelScreen,
+                  public IArtikelKarteiScreen,
+                  public IBeschaffungKarteiScreen,
+                  public ILogistikInfoScreen,
+                  public IDocumentViewScreen,
+                  public IUploadFotosScreen,
+                  public IServicePlatformScreen
+{
+    Q_OBJECT
+
+public:
+    using TAreaFr::Init;
+    using TAreaFr::TAreaFr;
+    bool FrameIsLoaded() override { return true; }
+    void Init(int artnr) override { Log(QStringLiteral("Init(%1)").arg(artnr)); }
+    void Init(const QString &address) override { Log("Init(" + address + ")"); }
+    void InitHTML(const QString &) override { Log(QStringLiteral("InitHTML")); }
+    QString ShownAddress() const override { return QString(); }
+    void Init(int artnr, bool nur) override
+    {
+        Log(QStringLiteral("Init(%1,%2)").arg(artnr).arg(nur));
+    }
+    void Init(int artnr, int tage) override
+    {
+        Log(QStringLiteral("Init(%1,%2)").arg(artnr).arg(tage));
+    }
+    void Init(int artnr, TEinAusgang art) override
+    {
+        Log(QStringLiteral("Init(%1,ea%2)").arg(artnr).arg(int(art)));
+    }
+    void InitWith(const QString &artnr) override { Log("InitWith(" + artnr + ")"); }
+    void SetOnNoInfoFound(std::function<void(QObject *)> handler) override
+    {
+        fOnNoInfoFound = std::move(handler);
+    }
+    void Init(const MemTable &documents) override
+    {
+        Log(QStringLiteral("Init(%1 Dokumente)").arg(documents.RecordCount()));
+    }
+    void Init(int nr, TMediaTyp typ) override
+    {
+        Log(QStringLiteral("Init(%1,mt%2)").arg(nr).arg(int(typ)));
+    }
+    void Init(int artnr, const QString &fabrikat) override
+    {
+        Log(QStringLiteral("Init(%1,%2)").arg(artnr).arg(fabrikat));
+    }
+
+    std::function<void(QObject *)> fOnNoInfoFound;
+
+private:
+    void Log(const QString &text)
+    {
+        AreaLog().append(QLatin1String(metaObject()->className()) + QLatin1Char('.') + text);
+    }
+};
+
+#define VELKORA_TARGET(name)                                                                       \
+    class name : public TTargetFr                                                                  \
+    {                                                                                              \
+        Q_OBJECT                                                                                   \
+                                                                                                   \
+    public:                                                                                        \
+        using TTargetFr::TTargetFr;                                                                \
+    };
+VELKORA_TARGET(TInvoiceFr)
+VELKORA_TARGET(TBestellungFr)
+VELKORA_TARGET(TPreisCheckFr)
+VELKORA_TARGET(TVirtualShelfFr)
+VELKORA_TARGET(TVerbundeneArtikelFr)
+VELKORA_TARGET(TArtikelMonatMengeFr)
+VELKORA_TARGET(TArtikelKarteiFr)
+VELKORA_TARGET(TBeschaffungKarteiFr)
+VELKORA_TARGET(TBestaendeFr)
+VELKORA_TARGET(TEPOPArtikelMappingFr)
+VELKORA_TARGET(TLogistikInfoFr)
+VELKORA_TARGET(TDocumentViewFr)
+VELKORA_TARGET(TUploadFotosFr)
+VELKORA_TARGET(TServicePlatormFr)
+VELKORA_TARGET(TPDFViewerFr)
+VELKORA_TARGET(TWebpageFr)
 
 namespace {
 
 using TEdit = TArtikelKalkulationFr::TEdit;
+
+void RegisterTargets()
+{
+    auto &r = TScreenRegistry::Instance();
+    r.Register<TInvoiceFr>(kInvoiceScreen);
+    r.Register<TBestellungFr>(kBestellungScreen);
+    r.Register<TPreisCheckFr>(kPreisCheckScreen);
+    r.Register<TVirtualShelfFr>(kVirtualShelfScreen);
+    r.Register<TVerbundeneArtikelFr>(kVerbundeneArtikelScreen);
+    r.Register<TArtikelMonatMengeFr>();
+    r.Register<TArtikelKarteiFr>(kArtikelKarteiScreen);
+    r.Register<TBeschaffungKarteiFr>(kBeschaffungKarteiScreen);
+    r.Register<TBestaendeFr>();
+    r.Register<TEPOPArtikelMappingFr>();
+    r.Register<TLogistikInfoFr>(kLogistikInfoScreen);
+    r.Register<TDocumentViewFr>(kDocumentViewScreen);
+    r.Register<TUploadFotosFr>(kUploadFotosScreen);
+    r.Register<TServicePlatormFr>(kServicePlatformScreen);
+    r.Register<TPDFViewerFr>(kPDFViewerScreen);
+    r.Register<TWebpageFr>(kWebpageScreen);
+}
+
+// The rights of the action panel's buttons, in layout order of their buttons.
+const QStringList kOptionRights
+        = {"ArtikelstammOptionenVertrieb",    "ArtikelstammOptionenBeschaffung",
+           "ArtikelstammOptionenBestandKorr", "ArtikelstammOptionenMerkliste",
+           "ArtikelstammOptionenVerbArtikel", "ArtikelstammOptionenVirtShelf",
+           "ArtikelstammOptionenShoplink",    "ArtikelstammOptionenESLBlink",
+           "ArtikelstammOptionenVStatistik",  "ArtikelstammOptionenVKartei",
+           "ArtikelstammOptionenBKartei",     "ArtikelstammOptionenFilialinfo",
+           "ArtikelstammOptionenPreise",      "ArtikelstammOptionenKalkulation",
+           "ArtikelstammOptionenCheck",       "ArtikelstammOptionenESL",
+           "ArtikelstammOptionenDatenblatt",  "ArtikelstammOptionenMediaAssets",
+           "ArtikelstammOptionenProduktinfo", "ArtikelstammOptionenEtikett",
+           "ArtikelstammOptionenLagerBe",     "ArtikelstammOptionenDokumente"};
+// Every screen right the panel's targets need, and the warehouse information.
+const QStringList kScreenRights
+        = {"TInvoiceFr",      "TBestellungFr",         "TPreisCheckFr",
+           "TLogistikMenuFr", "TEPOPArtikelMappingFr", "LogistikInformation"};
 
 // Types a value into a box and presses Enter, as a user does.
 void Type(QLineEdit *box, const QString &text)
@@ -52,6 +184,7 @@ private Q_SLOTS:
         fserver = std::make_unique<TRefServer>();
         RegisterShellScreens();
         RegisterArticleCardScreens();
+        RegisterTargets();
     }
     void init()
     {
@@ -75,6 +208,16 @@ private Q_SLOTS:
     void correctionOfSerialNumbersGoingOut();
     void correctionOfSerialNumbersComingIn();
     void correctionWhoseAnswerIsLostIsBookedOnce();
+    void panelShowsAButtonOnlyWithItsRight_data();
+    void panelShowsAButtonOnlyWithItsRight();
+    void panelDisablesTheScreenItRunsUnder_data();
+    void panelDisablesTheScreenItRunsUnder();
+    void panelRowDecidesContractAndShelfButtons();
+    void panelOpensScreensAndTellsItsOwner_data();
+    void panelOpensScreensAndTellsItsOwner();
+    void panelCommandsReachTheServer();
+    void panelWarehouseInformationNeedsAVehicle();
+    void panelAddsToWatchListsOnceTheServerHas();
 
 private:
     template<class T>
@@ -148,6 +291,49 @@ private:
                 ->ArtikelDataSetFiliale(list.get(), 1)
                 ->FieldByName(QStringLiteral("bestand"))
                 .AsFloat();
+    }
+
+    // The article row as the card hands it to the panel.
+    static std::unique_ptr<MemTable> ArtikelRow(int artnr, bool withHandy, bool handy)
+    {
+        auto row = std::make_unique<MemTable>(QStringLiteral("vtArtikel"));
+        row->AddField(QStringLiteral("artnr"), FieldType::Integer);
+        row->AddField(QStringLiteral("artbez"), FieldType::String, 80);
+        row->AddField(QStringLiteral("fabrikat"), FieldType::String, 40);
+        row->AddField(QStringLiteral("brutto"), FieldType::Float);
+        if (withHandy)
+            row->AddField(QStringLiteral("ishandy"), FieldType::Boolean);
+        row->Open();
+        QVariantList values{artnr, QStringLiteral("Smartphone GA 55"), QStringLiteral("Samsung"),
+                            449.0};
+        if (withHandy)
+            values.append(handy);
+        row->AppendRecord(values);
+        return row;
+    }
+    // The panel as a screen of its own for an article, with the rights given, and its
+    // virtual-shelf check answered.
+    TArtikelOptionsFr *Panel(const QStringList &rights, int artnr = 100004, bool handy = false)
+    {
+        fworld->Grant(rights);
+        auto *panel = Open<TArtikelOptionsFr>("TArtikelOptionsFr");
+        panel->Init(artnr, *ArtikelRow(artnr, true, handy));
+        panel->SetOnOptionClicked([](QObject *) { AreaLog().append(QStringLiteral("event")); });
+        [&] {
+            QVERIFY(fworld->Idle());
+        }();
+        fworld->Release();
+        AreaLog().clear();
+        return panel;
+    }
+    static QStringList AllRights() { return kOptionRights + kScreenRights; }
+    static QStringList Visible(const TArtikelOptionsFr *panel)
+    {
+        QStringList names;
+        for (const QToolButton *b : panel->Buttons())
+            if (!b->isHidden())
+                names.append(b->objectName());
+        return names;
     }
 
     std::unique_ptr<TRefServer> fserver;
@@ -421,6 +607,239 @@ void tst_CardPanels::correctionWhoseAnswerIsLostIsBookedOnce()
     QVERIFY(DialogText().contains(QStringLiteral("unbekannt"), Qt::CaseInsensitive));
     QCOMPARE(Stock(100014), before + 1);
     QVERIFY(k->btnSpeichern->isEnabled());
+}
+
+void tst_CardPanels::panelShowsAButtonOnlyWithItsRight_data()
+{
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("button");
+    static const char *const buttons[]
+            = {"btnAdd2Beleg", "btnAdd2Bestellung", "btnBestandKorrektur",
+               "btnMerkListe", "btnVerbArt",        "btnWebshopArtikel",
+               "btnWebshop",   "btnBlink",          "btnMonatVKMenge",
+               "btnVM",        "btnBestellt",       "btnBestand",
+               "btnPreis",     "btnKalkulation",    "btnPreisCheck",
+               "btnESL",       "btnDatenblatt",     "btnMedia",
+               "btnHTML",      "btnPrintEtikett",   "btnLagerBestand",
+               "btnEingebDoku"};
+    for (int i = 0; i < kOptionRights.size(); ++i)
+        QTest::newRow(buttons[i]) << kOptionRights[i] << QString::fromLatin1(buttons[i]);
+}
+
+void tst_CardPanels::panelShowsAButtonOnlyWithItsRight()
+{
+    QFETCH(QString, right);
+    QFETCH(QString, button);
+    QStringList rights = AllRights();
+    rights.removeAll(right);
+    const QStringList visible = Visible(Panel(rights));
+    QVERIFY(!visible.contains(button));
+    // Every other button with a right and a screen in this program stays; the signpost and the
+    // command list belong to the card and are not registered here, so their buttons are out.
+    QStringList expected = Visible(Panel(AllRights()));
+    expected.removeAll(button);
+    QCOMPARE(visible, expected);
+    QVERIFY(!expected.contains("btnPreis") && !expected.contains("btnWebshopArtikel"));
+    QVERIFY(expected.contains("btnUploadDoku") || button == "btnUploadDoku");
+}
+
+void tst_CardPanels::panelDisablesTheScreenItRunsUnder_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("price check") << "TPreisCheckFr"
+                                 << "btnPreisCheck";
+    QTest::newRow("document hub") << "TInvoiceFr"
+                                  << "btnAdd2Beleg";
+    QTest::newRow("purchase order") << "TBestellungFr"
+                                    << "btnAdd2Bestellung";
+}
+
+void tst_CardPanels::panelDisablesTheScreenItRunsUnder()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, button);
+    fworld->Grant(AllRights());
+    QVERIFY(fworld->OpenMainFrame());
+    QVERIFY(fworld->Idle());
+    QVERIFY(fworld->form->OpenRootFrame(root));
+    TArtikelOptionsFr *panel = Panel(AllRights());
+    for (const char *b : {"btnPreisCheck", "btnAdd2Beleg", "btnAdd2Bestellung", "btnLagerBestand"})
+        QCOMPARE(panel->Button(b)->isEnabled(), b != button);
+    // The screen right alone does not open a button whose screen it is not.
+    QStringList rights = AllRights();
+    rights.removeAll(root);
+    QVERIFY(!Panel(rights)->Button(button)->isEnabled());
+    // The warehouse information needs its named right beside the logistics screen.
+    rights = AllRights();
+    rights.removeAll("LogistikInformation");
+    QVERIFY(!Panel(rights)->Button("btnLagerBestand")->isEnabled());
+}
+
+void tst_CardPanels::panelRowDecidesContractAndShelfButtons()
+{
+    fworld->Grant(AllRights());
+    auto *panel = Open<TArtikelOptionsFr>("TArtikelOptionsFr");
+    QVERIFY(!panel->Button("btnVirtualShelf")->isHidden()); // until the check answers
+    const struct
+    {
+        bool withField;
+        bool handy;
+        bool shown;
+    } rows[] = {{false, false, false}, {true, false, false}, {true, true, true}};
+    for (const auto &r : rows) {
+        panel->Init(100950, *ArtikelRow(100950, r.withField, r.handy));
+        QCOMPARE(!panel->Button("btnMitVertrag")->isHidden(), r.shown);
+    }
+    QVERIFY(fworld->Idle());
+    QVERIFY(!panel->Button("btnVirtualShelf")->isHidden());
+    // An article on no virtual shelf: the empty answer hides the button.
+    panel->Init(42, *ArtikelRow(42, false, false));
+    QVERIFY(fworld->Idle());
+    QVERIFY(panel->Button("btnVirtualShelf")->isHidden());
+
+    AreaLog().clear();
+    panel->Init(100950, *ArtikelRow(100950, true, true));
+    panel->Button("btnMitVertrag")->click();
+    QCOMPARE(AreaLog(), QStringList{"TInvoiceFr.InitFrom(100950,Auftrag)"});
+}
+
+void tst_CardPanels::panelOpensScreensAndTellsItsOwner_data()
+{
+    // What the log holds right after the tap and once the calls are done; "event" is the
+    // panel's option event.
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("atTap");
+    QTest::addColumn<QStringList>("atEnd");
+    const auto row = [](const char *button, QStringList atTap, QStringList atEnd) {
+        QTest::newRow(button) << QString::fromLatin1(button) << atTap << atEnd;
+    };
+    row("btnAdd2Bestellung", {"event", "TBestellungFr.Init([1 Artikel])"}, {});
+    row("btnAdd2Beleg", {"event", "TInvoiceFr.InitArtikelHub([1 Artikel])"}, {});
+    row("btnVerbArt", {"event", "TVerbundeneArtikelFr.Init(100004,0)"}, {});
+    row("btnMonatVKMenge", {"event", "TArtikelMonatMengeFr.Init(100004)"}, {});
+    row("btnVM", {"event", "TArtikelKarteiFr.Init(100004,90)"}, {});
+    row("btnBestellt", {"event", "TBeschaffungKarteiFr.Init(100004,ea0)"}, {});
+    row("btnBestand", {"event", "TBestaendeFr.Init(100004)"}, {});
+    row("btnPreisCheck", {"event", "TPreisCheckFr.Init([1 Artikel])"}, {});
+    row("btnESL", {"event", "TEPOPArtikelMappingFr.Init(100004)"}, {});
+    // The option event waits for the server's answer ...
+    row("btnHTML", {}, {"event", "TWebpageFr.InitHTML"});
+    row("btnMedia", {},
+        {"event", "TPDFViewerFr.Init(https://medien.velkora.example/filiale1/100004.pdf)"});
+    row("btnDatenblatt", {}, {"event", "TPDFViewerFr.Init()"});
+    // ... but comes before the documents are asked for.
+    row("btnEingebDoku", {"event"}, {"event", "TDocumentViewFr.Init(2 Dokumente)"});
+    // These never tell the owner.
+    row("btnUploadDoku", {"TUploadFotosFr.Init(100004,mt0)"}, {});
+    row("btnServicePlatform", {"TServicePlatormFr.Init(100004,Samsung)"}, {});
+    row("btnVirtualShelf", {"TVirtualShelfFr.InitWithArtikel(100004)"}, {});
+    row("btnBlink", {}, {});
+    row("btnPrintEtikett", {}, {});
+}
+
+void tst_CardPanels::panelOpensScreensAndTellsItsOwner()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, atTap);
+    QFETCH(QStringList, atEnd);
+    TArtikelOptionsFr *panel = Panel(AllRights());
+    QVERIFY(!panel->Button(button)->isHidden());
+    panel->Button(button)->click();
+    QCOMPARE(AreaLog(), atTap);
+    QVERIFY(fworld->Idle());
+    fworld->Release();
+    // Nothing more happens when the calls come back for actions that do not wait for them.
+    QCOMPARE(AreaLog(), atEnd.isEmpty() ? atTap : atEnd);
+}
+
+void tst_CardPanels::panelCommandsReachTheServer()
+{
+    TArtikelOptionsFr *panel = Panel(AllRights());
+    panel->Button("btnBlink")->click();
+    panel->Button("btnPrintEtikett")->click();
+    QVERIFY(fworld->Idle());
+    QCOMPARE(Ran("EPOP_BlinkArtNr").first().toObject()["params"].toArray(),
+             (QJsonArray{100004, 6, ""}));
+    QCOMPARE(Ran("PrintArtikelEtikett").first().toObject()["params"].toArray(),
+             (QJsonArray{100004, 1, 0}));
+
+    // Branch 1 has no media asset for the goods groups above 5: a message, nothing opens.
+    TArtikelOptionsFr *other = Panel(AllRights(), 100009);
+    other->Button("btnMedia")->click();
+    QVERIFY(fworld->Idle());
+    fworld->Release();
+    QCOMPARE(DialogText(), QStringLiteral("Asset für aktuelle Filiale nicht definiert."));
+    QCOMPARE(fworld->form->GetDialog()->Caption(), QStringLiteral("Info"));
+    QVERIFY(AreaLog().isEmpty());
+    fworld->Grab(QStringLiteral("optionen"));
+}
+
+void tst_CardPanels::panelWarehouseInformationNeedsAVehicle()
+{
+    TArtikelOptionsFr *panel = Panel(AllRights());
+    panel->Button("btnLagerBestand")->click();
+    QCOMPARE(DialogText(), QStringLiteral("Es ist kein Fahrzeug angemeldet."));
+    QVERIFY(AreaLog().isEmpty());
+    CloseDialog();
+
+    WarehouseVehicle::SetIsLoggedInQuery([] { return true; });
+    panel->Button("btnLagerBestand")->click();
+    WarehouseVehicle::SetIsLoggedInQuery({});
+    QCOMPARE(AreaLog(), (QStringList{"event", "TLogistikInfoFr.InitWith(100004)"}));
+    auto *info = qobject_cast<TLogistikInfoFr *>(fworld->form->CurrentFrame());
+    QVERIFY(info && info->fOnNoInfoFound);
+    info->fOnNoInfoFound(info);
+    fworld->Release();
+    QCOMPARE(fworld->form->CurrentFrame(), panel);
+    QCOMPARE(DialogText(), QStringLiteral("Artikel ist auf keinem Lagerplatz eingelagert."));
+    QCOMPARE(fworld->form->GetDialog()->Caption(), QStringLiteral("Info"));
+}
+
+void tst_CardPanels::panelAddsToWatchListsOnceTheServerHas()
+{
+    TempAppFolder folder;
+    TArtikelSettingsDM settings;
+    const int known = CurrentClientModule2().GetArtikelMethodsDMClient()->CreateMerkliste("Messe");
+    const int unknown = CurrentClientModule2().GetArtikelMethodsDMClient()->CreateMerkliste("Neu");
+    settings.MerkListen.AddListe(known, QStringLiteral("Messe"), false);
+    TArtikelOptionsFr *panel = Panel(AllRights(), 100950);
+    const auto serverRows = [&](int nr) {
+        return CurrentClientModule2()
+                .GetArtikelMethodsDMClient()
+                ->MerklisteArtikel(nr)
+                ->RecordCount();
+    };
+
+    // A failed call leaves the device's list as it was.
+    fserver->AddFault(QJsonObject{{"class", "TArtikelMethodsDM"},
+                                  {"method", "AddMultiArtikelToMerkliste"},
+                                  {"status", 500},
+                                  {"times", 1}});
+    panel->MerkListeSelected(known);
+    QVERIFY(settings.MerkListen.Listen[0].ArtikelList.empty()); // not before the answer
+    QVERIFY(fworld->Idle());
+    fworld->Release();
+    QVERIFY(settings.MerkListen.Listen[0].ArtikelList.empty());
+    CloseDialog();
+
+    panel->MerkListeSelected(known);
+    QVERIFY(fworld->Idle());
+    QCOMPARE(int(settings.MerkListen.Listen[0].ArtikelList.size()), 1);
+    const TMerkListArtikel &entry = settings.MerkListen.Listen[0].ArtikelList[0];
+    QCOMPARE(entry.ArtNr, 100950);
+    QCOMPARE(entry.Brutto, TVelkoraFr::MoneyStr(449));
+    QCOMPARE(entry.Fabrikat, QStringLiteral("Samsung"));
+    QCOMPARE(serverRows(known), 1);
+
+    // A list the device does not know is still filled on the server, one piece.
+    panel->MerkListeSelected(unknown);
+    QVERIFY(fworld->Idle());
+    const QString sent
+            = Ran("AddMultiArtikelToMerkliste").last().toObject()["params"].toArray()[1].toString();
+    QVERIFY(sent.contains("\"ArtNr\":100950") && sent.contains("\"Menge\":1"));
+    QCOMPARE(serverRows(unknown), 1);
+    QCOMPARE(int(settings.MerkListen.Listen.size()), 1);
 }
 
 QTEST_MAIN(tst_CardPanels)
