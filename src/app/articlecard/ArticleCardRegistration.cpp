@@ -1,5 +1,6 @@
 #include "app/articlecard/ArticleCardRegistration.h"
 
+#include "app/articlecard/ArtikelBeschaffungFr.h"
 #include "app/articlecard/ArtikelBestandKorrekturFr.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
 #include "app/articlecard/ArtikelKalkulationFr.h"
@@ -14,4 +15,6 @@ void RegisterArticleCardScreens()
     registry.Register<TArtikelKalkulationFr>(kArtikelKalkulationScreen);
     registry.Register<TArtikelBestandKorrekturFr>(kArtikelBestandKorrekturScreen);
     registry.Register<TArtikelOptionsFr>(kArtikelOptionsPanel);
+    // The card makes it by class name and loads it through IFrameDetail.
+    registry.Register<TArtikelBeschaffungFr>();
 }

@@ -1,5 +1,6 @@
 #include "app/articlecard/PanelSupport.h"
 
+#include "framework/HelperStrings.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/ServicesFr.h"
 #include "services/GlobalProperties.h"
@@ -33,6 +34,18 @@ std::optional<double> ParseNumber(const QString &text)
 QString WholePercent(double value)
 {
     return QLocale().toString(value, 'f', 0) + QStringLiteral(" %");
+}
+
+QString ReichweiteText(std::optional<double> months)
+{
+    if (!months)
+        return QStringLiteral("-");
+    return THelperStrings::FormatFloat(*months) + QStringLiteral(" Monate");
+}
+
+QString AlterText(double days)
+{
+    return QString::number(std::ceil(days)) + QStringLiteral(" Tage");
 }
 
 } // namespace PanelSupport

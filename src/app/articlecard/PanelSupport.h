@@ -17,4 +17,9 @@ std::optional<double> ParseNumber(const QString &text);
 // "19 %": a whole percent.
 QString WholePercent(double value);
 
+// The range of cover: "-" without one, else hundredths (halves to even) and " Monate".
+QString ReichweiteText(std::optional<double> months);
+// The age of the stock in whole days, rounded up: "11 Tage" for 10.2.
+QString AlterText(double days);
+
 } // namespace PanelSupport

@@ -93,6 +93,31 @@ public:
     virtual void SetOnKorrekturSaved(std::function<void(double korrMenge)> handler) = 0;
 };
 
+// One price list of an article as the procurement panel shows it: the texts are already
+// formatted for display.
+struct TPreisType
+{
+    int listennr = 0;
+    int realtimelisten = 0; // price lists that follow this one in real time
+    QString name;
+    QString preiseinheit;
+    QString grundpreis;
+    QString brpreise;
+    QString grundpreismengundeeinheit;
+    QString bis;
+    QString brutto;
+    QString normalbrutto;
+    QString steuerprozent;
+    QString rohertrag;
+    QString normalrohertrag;
+    QString db;
+    QString normaldb;
+    bool aenderbar = false;
+    bool IsNotNil = false;
+    bool editable = false; // aenderbar and an access kind that allows changes (1 or 3)
+    double bruttoval = 0;
+};
+
 inline const TScreenName<IArtikelOptionsPanel> kArtikelOptionsPanel("TArtikelOptionsFr");
 inline const TScreenName<IBrutSignPost> kArtstBrutSignPostFrame("TArtstBrutSignPostFr");
 inline const TScreenName<ICommandSelector> kCommandSelectorFrame("TCustomSelOnlyImageFr");

@@ -1,7 +1,9 @@
 // The price calculation's arithmetic: the field-change rules, the purchase-price basis, the
-// refused divisions by zero and the two tables recomputed in place.
+// refused divisions by zero and the two tables recomputed in place; the procurement panel's
+// texts of the range of cover and the age of the stock, and the typed numbers.
 
 #include "app/articlecard/KalkulationRules.h"
+#include "app/articlecard/PanelSupport.h"
 
 #include <QtTest>
 
@@ -122,6 +124,21 @@ private Q_SLOTS:
         empty.Row().mwst = 19;
         empty.CalculateVKWithRabatt();
         QVERIFY(!empty.RabattTable()[5].db);
+    }
+
+    void procurementTexts()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(PanelSupport::ReichweiteText(std::nullopt), QStringLiteral("-"));
+        QCOMPARE(PanelSupport::ReichweiteText(2.3456), QStringLiteral("2,35 Monate"));
+        QCOMPARE(PanelSupport::ReichweiteText(0), QStringLiteral("0,00 Monate"));
+        QCOMPARE(PanelSupport::AlterText(10.2), QStringLiteral("11 Tage"));
+        QCOMPARE(PanelSupport::AlterText(10), QStringLiteral("10 Tage"));
+        QCOMPARE(PanelSupport::ParseNumber(QStringLiteral("12,35")), std::optional<double>(12.35));
+        QCOMPARE(PanelSupport::ParseNumber(QStringLiteral("1.234,5")),
+                 std::optional<double>(1234.5));
+        QVERIFY(!PanelSupport::ParseNumber(QStringLiteral("12,3x")));
+        QVERIFY(!PanelSupport::ParseNumber(QString()));
     }
 
     void vatIsAWholePercent()

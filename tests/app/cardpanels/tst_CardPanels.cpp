@@ -6,6 +6,7 @@
 #include "ShellWorld.h"
 
 #include "app/articlecard/ArticleCardRegistration.h"
+#include "app/articlecard/ArtikelBeschaffungFr.h"
 #include "app/articlecard/ArtikelBestandKorrekturFr.h"
 #include "app/articlecard/ArtikelKalkulationFr.h"
 #include "app/articlecard/ArtikelOptionsFr.h"
@@ -218,6 +219,9 @@ private Q_SLOTS:
     void panelCommandsReachTheServer();
     void panelWarehouseInformationNeedsAVehicle();
     void panelAddsToWatchListsOnceTheServerHas();
+    void procurementGroupsOpenAsLastLeft();
+    void procurementPriceOfAListWithFollowers();
+    void procurementParameters();
 
 private:
     template<class T>
@@ -840,6 +844,150 @@ void tst_CardPanels::panelAddsToWatchListsOnceTheServerHas()
     QVERIFY(sent.contains("\"ArtNr\":100950") && sent.contains("\"Menge\":1"));
     QCOMPARE(serverRows(unknown), 1);
     QCOMPARE(int(settings.MerkListen.Listen.size()), 1);
+}
+
+namespace {
+// The procurement panel as the card embeds it, loaded for an article.
+TArtikelBeschaffungFr *Beschaffung(ShellWorld &world, int artnr)
+{
+    auto *frame
+            = qobject_cast<TArtikelBeschaffungFr *>(world.form->OpenFrame("TArtikelBeschaffungFr"));
+    frame->Init(artnr);
+    [&] {
+        QVERIFY(world.Idle());
+    }();
+    world.Release();
+    return frame;
+}
+// The open editor popup: its prompt, and applying a value.
+QString Prompt()
+{
+    return TPopupEditF::Current() ? TPopupEditF::Current()->Edit1->placeholderText() : QString();
+}
+void Apply(const QString &text)
+{
+    TPopupEditF::Current()->Edit1->setText(text);
+    TPopupEditF::Current()->ApplyClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+} // namespace
+
+void tst_CardPanels::procurementGroupsOpenAsLastLeft()
+{
+    TempAppFolder folder;
+    TArtikelSettingsDM settings;
+    TArtikelBeschaffungFr *b = Beschaffung(*fworld, 100004);
+    // First use: the price details and the purchase groups are closed.
+    for (int tag = 0; tag < 10; ++tag)
+        QCOMPARE(TArtikelBeschaffungFr::Shown(b->Header(tag)), tag != 1 && tag != 3 && tag != 4);
+    QVERIFY(!TArtikelBeschaffungFr::Shown(b->Row(1, "Brutto (norm)")));
+    QVERIFY(TArtikelBeschaffungFr::Shown(b->Row(5, "Bestand")));
+    QVERIFY(TArtikelBeschaffungFr::Shown(b->Row(7, "L-EK")));
+    QCOMPARE(b->Row(2, "Lieferant")->Text(), QStringLiteral("Euronics Einkauf"));
+    QVERIFY(b->Row(6, "Rang")->Text().contains('/'));
+    QVERIFY(b->Row(5, "Lagerbestandsalter")->Text().endsWith(" Tage"));
+    QCOMPARE(b->PreisCombo()->count(), 4);
+    QCOMPARE(b->Row(0, "Brutto (aktuell)")->Text(), TVelkoraFr::MoneyStr(b->Preise()[0].bruttoval));
+    QCOMPARE(b->Row(8, "Logistik-EAN")->Text(), QString());
+
+    b->RowTapped(b->Row(0, "Mehr..."));
+    QCOMPARE(b->Row(0, "Weniger...")->Caption()->text(), QStringLiteral("Weniger..."));
+    QVERIFY(TArtikelBeschaffungFr::Shown(b->Row(1, "Brutto (norm)")));
+    b->RowTapped(b->Header(7)); // a header closes its group
+    QVERIFY(!TArtikelBeschaffungFr::Shown(b->Row(7, "L-EK")));
+
+    // A new panel (a restart keeps the store's list) opens as left, for another article.
+    fworld->form->CloseFree();
+    fworld->Release();
+    fworld->form->SetGlobalProperty(QString::fromLatin1(GlobalProperty::kRohDBVisibility), false);
+    TArtikelBeschaffungFr *again = Beschaffung(*fworld, 100950);
+    QVERIFY(TArtikelBeschaffungFr::Shown(again->Row(1, "Steuer")));
+    QVERIFY(!TArtikelBeschaffungFr::Shown(again->Row(7, "L-Zugang")));
+    QVERIFY(!TArtikelBeschaffungFr::Shown(again->Header(3)));
+    QCOMPARE(again->Row(2, "Lieferant")->Text(), QStringLiteral("Euronics Einkauf"));
+    // Without the switch for confidential figures their rows stay closed in open groups.
+    QVERIFY(TArtikelBeschaffungFr::Shown(again->Row(0, "Brutto (aktuell)")));
+    QVERIFY(!TArtikelBeschaffungFr::Shown(again->Row(0, "DB (aktuell)")));
+    QVERIFY(!TArtikelBeschaffungFr::Shown(again->Row(1, "Rohertrag (norm)")));
+    again->ToggleSecrets(true);
+    QVERIFY(TArtikelBeschaffungFr::Shown(again->Row(0, "DB (aktuell)")));
+    fworld->Grab(QStringLiteral("beschaffung"));
+}
+
+void tst_CardPanels::procurementPriceOfAListWithFollowers()
+{
+    TempAppFolder folder;
+    TArtikelSettingsDM settings;
+    settings.Visibilities = {0, 1};
+    TArtikelBeschaffungFr *b = Beschaffung(*fworld, 100060);
+    QCOMPARE(b->Preise()[0].realtimelisten, 2);
+
+    // Online-Shop (list 2) has no followers: saved at once, and it stays selected.
+    b->PreisCombo()->setCurrentIndex(1);
+    b->RowTapped(b->Row(1, "Brutto (norm)"));
+    QCOMPARE(Prompt(), QLocale().toString(b->Preise()[1].bruttoval, 'g', 15));
+    Apply("123,45");
+    QVERIFY(fworld->Idle());
+    fworld->Release();
+    QVERIFY(!b->Question());
+    QCOMPARE(Ran("UpdatePreis").size(), 1);
+    QCOMPARE(b->PreisCombo()->currentIndex(), 1);
+    QCOMPARE(b->Preise()[1].bruttoval, 123.45);
+
+    // Standard (list 1) has two: the question; "JA" couples them again, then saves.
+    fserver->ClearLog();
+    b->PreisCombo()->setCurrentIndex(0);
+    b->RowTapped(b->Row(1, "Brutto (norm)"));
+    Apply("200");
+    QVERIFY(b->Question());
+    QVERIFY(fserver->LogOf("UpdatePreis").isEmpty());
+    fworld->Grab(QStringLiteral("beschaffung-frage"));
+    b->QuestionAnswered(0);
+    QVERIFY(fworld->Idle());
+    fworld->Release();
+    QStringList order;
+    for (const QJsonValue &v : fserver->Log())
+        if (v.toObject()["ran"].toBool())
+            order.append(v.toObject()["method"].toString());
+    QCOMPARE(order.mid(0, 2), (QStringList{"ResetKopplung", "UpdatePreis"}));
+    QCOMPARE(b->PreisCombo()->currentIndex(), 0);
+    QCOMPARE(b->Preise()[0].bruttoval, 200.0);
+    QCOMPARE(b->Preise()[1].bruttoval, 190.0);
+
+    // "Abbrechen" sends nothing; a list that cannot be changed opens no editor.
+    fserver->ClearLog();
+    b->RowTapped(b->Row(1, "Brutto (norm)"));
+    Apply("210");
+    b->QuestionAnswered(2);
+    QVERIFY(fworld->Idle());
+    QVERIFY(fserver->LogOf("UpdatePreis").isEmpty());
+    b->PreisCombo()->setCurrentIndex(2);
+    QVERIFY(!b->Preise()[2].editable);
+    b->RowTapped(b->Row(1, "Brutto (norm)"));
+    QVERIFY(!TPopupEditF::Current());
+}
+
+void tst_CardPanels::procurementParameters()
+{
+    TempAppFolder folder;
+    TArtikelSettingsDM settings;
+    settings.Visibilities = {3, 5};
+    TArtikelBeschaffungFr *b = Beschaffung(*fworld, 100070);
+    b->RowTapped(b->Row(3, "Sprungmenge Zwang"));
+    QCOMPARE(Prompt(), b->Row(3, "Sprungmenge Zwang")->Text() == "Ja" ? "1 (Ja)" : "0 (Nein)");
+    Apply("x");
+    QCOMPARE(DialogText(), QStringLiteral("Der eingegebene Wert ist nicht richtig."));
+    QVERIFY(fserver->LogOf("UpdateArtikelValue").isEmpty());
+    CloseDialog();
+
+    b->RowTapped(b->Row(5, "Meldebestand"));
+    QCOMPARE(Prompt(), b->Row(5, "Meldebestand")->Text());
+    Apply("7,5");
+    QVERIFY(fworld->Idle());
+    fworld->Release();
+    const QJsonArray params = Ran("UpdateArtikelValue").first().toObject()["params"].toArray();
+    QCOMPARE(params, (QJsonArray{100070, "mbes", 7.5}));
+    QCOMPARE(b->Row(5, "Meldebestand")->Text(), QStringLiteral("7,5"));
 }
 
 QTEST_MAIN(tst_CardPanels)
