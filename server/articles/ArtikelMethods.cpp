@@ -45,14 +45,29 @@ SELECT b.artnr, b.artbez, b.fabrikat, b.farbe, b.ean, b.pbrutto, round(b.pbrutto
   b.lbalter, round(b.vm30 / 4), b.vm30, b.vm30 * 2, b.vm30 * 3, b.vm30 * 12, b.infozeile,
   round((b.pbrutto / (1 + b.mwst / 100) - b.epreis) / (b.pbrutto / (1 + b.mwst / 100)) * 100, 2),
   round((b.pbrutto / (1 + b.mwst / 100) - b.epreis * 0.97) / (b.pbrutto / (1 + b.mwst / 100)) * 100, 2),
-  round(b.pbrutto / (1 + b.mwst / 100) - b.epreis * 0.97, 2), b.rabattfaehig, b.vm30, NULL,
-  round(b.pbrutto / (1 + b.mwst / 100) - b.epreis, 2), NULL, b.pbrutto, 0,
-  CASE WHEN b.lbalter > 180 THEN 'alt' ELSE 'neu' END, CASE WHEN b.lbalter > 180 THEN 255 ELSE 65280 END,
-  CASE WHEN b.sbestand - b.sres <= 0 THEN 'Red' WHEN b.sbestand - b.sres <= b.mbes THEN 'Yellow' ELSE 'Green' END,
+  round(b.pbrutto / (1 + b.mwst / 100) - b.epreis * 0.97, 2), b.rabattfaehig, COALESCE(k.anzahl, 0),
+  k.tagebisauslauf, (q.rroh * 5 + q.n - 1) / q.n, (q.rdb * 5 + q.n - 1) / q.n,
+  (q.rpreis * 5 + q.n - 1) / q.n, COALESCE(k.praemie, 0),
+  CASE WHEN b.sbestand <= 0 THEN NULL WHEN b.lbalter <= 90 THEN 1 WHEN b.lbalter <= 180 THEN 2
+       WHEN b.lbalter <= 365 THEN 3 ELSE 4 END,
+  CASE WHEN b.sbestand <= 0 THEN NULL WHEN b.lbalter <= 90 THEN 9301389 WHEN b.lbalter <= 180
+       THEN 194551 WHEN b.lbalter <= 365 THEN 2073560 ELSE 5987277 END,
+  COALESCE(k.stockindicator, CASE WHEN b.sbestand - b.sres <= 0 THEN 'Red'
+           WHEN b.sbestand - b.sres <= b.mbes THEN 'Yellow' ELSE 'Green' END),
   b.auslauf_dat, NULL, b.drucknr, e.bez,
   COALESCE((SELECT n.nos FROM artikel_nos n WHERE n.artnr = b.artnr AND n.filiale = ?2), 0),
   0, 14, b.vm30 * 3, round(b.vm30 / 2), 50, 0, 0, 500, b.ishandy
-FROM b JOIN gruppenstamm g ON g.level = 3 AND g.id = b.gruppe LEFT JOIN etiketten e ON e.drucknr = b.drucknr)";
+FROM b JOIN gruppenstamm g ON g.level = 3 AND g.id = b.gruppe LEFT JOIN etiketten e ON e.drucknr = b.drucknr
+LEFT JOIN artikel_karte k ON k.artnr = b.artnr
+-- The article's ranks in its goods group by gross profit, margin and price (1 = highest); the
+-- quintiles above are (rank * 5 + n - 1) / n, so the top fifth is 1 and the last fifth 5.
+JOIN (SELECT COUNT(*) AS n,
+             1 + SUM(x.brutto / (1 + x.mwst / 100) - x.epreis
+                     > b1.brutto / (1 + b1.mwst / 100) - b1.epreis) AS rroh,
+             1 + SUM((x.brutto / (1 + x.mwst / 100) - x.epreis) / (x.brutto / (1 + x.mwst / 100))
+                     > (b1.brutto / (1 + b1.mwst / 100) - b1.epreis) / (b1.brutto / (1 + b1.mwst / 100))) AS rdb,
+             1 + SUM(x.brutto > b1.brutto) AS rpreis
+      FROM b b1 JOIN artikel x ON x.gruppe = b1.gruppe) q)";
 
 const std::initializer_list<Col> kArtikelCols = {{"artnr", Int},
                                                  {"artbez", Text},
@@ -121,13 +136,13 @@ const std::initializer_list<Col> kArtikelCols = {{"artnr", Int},
                                                  {"dbinklverbesserung", Float},
                                                  {"rohertraginklverbesserung", Float},
                                                  {"rabattfaehig", Bool},
-                                                 {"anzahl", Float},
+                                                 {"anzahl", Int},
                                                  {"tagebisauslauf", Int},
-                                                 {"qrohertrag", Float},
-                                                 {"qdb", Float},
-                                                 {"qpreis", Float},
+                                                 {"qrohertrag", Int},
+                                                 {"qdb", Int},
+                                                 {"qpreis", Int},
                                                  {"praemie", Float},
-                                                 {"Altersklasse", Text},
+                                                 {"Altersklasse", Int},
                                                  {"AKFarbe", Int},
                                                  {"stockindicator", Text},
                                                  {"auslauf_dat", DateTime},
@@ -178,44 +193,76 @@ void ArtikelWithBestellPrognose(ServerCall &c)
     ArtikelRows(c, {int(c.Int("artnr"))}, c.GetSession().filiale, DefaultListe(c));
 }
 
+// The stock, value and sales figures of an article per branch of a firm (0: every firm), one
+// row per branch that keeps stock rows of it. The branches' stock adds up to the article's. The
+// stock counts ten days older from branch to branch; a branch without stock has no age.
 void ArtikelFilialWerte(ServerCall &c)
 {
-    SetRows(c, "",
-            {{"filiale", Int},
-             {"filialbez", Text},
-             {"bestand", Float},
-             {"reserviert", Float},
-             {"bestellt", Float},
-             {"epreis", Float},
-             {"gepreis", Float},
-             {"brutto", Float},
-             {"rohertrag", Float},
-             {"db", Float},
-             {"lbalter", Int}},
-            "SELECT f.filiale, f.bez, SUM(s.menge), SUM(s.reserviert), SUM(s.bestellt), "
-            "a.epreis, a.epreis * SUM(s.menge), COALESCE(p.brutto, a.brutto), "
-            "round(COALESCE(p.brutto, a.brutto) / (1 + a.mwst / 100) - a.epreis, 2), "
-            "round((COALESCE(p.brutto, a.brutto) / (1 + a.mwst / 100) - a.epreis) "
-            "/ (COALESCE(p.brutto, a.brutto) / (1 + a.mwst / 100)) * 100, 2), a.lbalter "
-            "FROM artikel a JOIN bestand s ON s.artnr = a.artnr "
-            "JOIN filialen f ON f.filiale = s.filiale "
+    SetRows(c, "", {{"filiale", Int},          {"matchcode", Text},
+                    {"gesabes", Float},        {"geszu", Float},
+                    {"gesab", Float},          {"gesbestand", Float},
+                    {"epreis", Float},         {"bestellt", Float},
+                    {"reserviert", Float},     {"geliefert", Float},
+                    {"disponiert", Float},     {"kommissionsbestand", Float},
+                    {"verfbestand", Float},    {"verfbestandb", Float},
+                    {"transitbestand", Float}, {"gepreis", Float},
+                    {"resanf", Float},         {"umlreserviert", Float},
+                    {"umlbestellt", Float},    {"umlresanf", Float},
+                    {"brutto", Float},         {"db", Float},
+                    {"rohertrag", Float},      {"abverkaufletztgjahr", Float},
+                    {"abverkaufmonat", Float}, {"abverkaufletztmonat", Float},
+                    {"sperrbestand", Float},   {"thbestand", Float},
+                    {"provstueck", Float},     {"lbalter", Int}},
+            "WITH s AS (SELECT s.filiale, SUM(s.menge) AS menge, SUM(s.reserviert) AS res, "
+            "SUM(s.bestellt) AS bes FROM bestand s WHERE s.artnr = ?1 GROUP BY s.filiale), "
+            "v AS (SELECT filiale, "
+            "SUM(CASE WHEN vdatum >= julianday('now', 'start of month') - 2415018.5 THEN menge "
+            "ELSE 0 END) AS monat, "
+            "SUM(CASE WHEN vdatum >= julianday('now', 'start of month', '-1 month') - 2415018.5 "
+            "AND vdatum < julianday('now', 'start of month') - 2415018.5 THEN menge ELSE 0 END) "
+            "AS vormonat, "
+            "SUM(CASE WHEN vdatum >= julianday('now', 'start of year', '-1 year') - 2415018.5 "
+            "AND vdatum < julianday('now', 'start of year') - 2415018.5 THEN menge ELSE 0 END) "
+            "AS vorjahr FROM artikel_verkaeufe WHERE artnr = ?1 GROUP BY filiale), "
+            "x AS (SELECT f.filiale, f.bez, s.menge, s.res, s.bes, a.epreis, a.lbalter, "
+            "COALESCE(p.brutto, a.brutto) AS brutto, "
+            "COALESCE(p.brutto, a.brutto) / (1 + a.mwst / 100) AS netto, "
+            "COALESCE(v.monat, 0) AS monat, COALESCE(v.vormonat, 0) AS vormonat, "
+            "COALESCE(v.vorjahr, 0) AS vorjahr FROM artikel a "
+            "JOIN s JOIN filialen f ON f.filiale = s.filiale "
             "LEFT JOIN artikelpreis p ON p.artnr = a.artnr AND p.listennr = f.defpreisliste "
-            "WHERE a.artnr = ? AND f.firma = ? GROUP BY f.filiale ORDER BY f.filiale",
+            "LEFT JOIN v ON v.filiale = s.filiale "
+            "WHERE a.artnr = ?1 AND (?2 = 0 OR f.firma = ?2)) "
+            "SELECT filiale, bez, menge + vorjahr, 0, vorjahr, menge, epreis, bes, res, 0, 0, 0, "
+            "menge - res, menge - res + bes, 0, round(epreis * menge, 2), 0, 0, 0, 0, brutto, "
+            "round((netto - epreis) / netto * 100, 2), round(netto - epreis, 2), vorjahr, monat, "
+            "vormonat, 0, menge - res + bes, round(netto * 0.02, 2), "
+            "CASE WHEN menge > 0 THEN lbalter + 10 * (filiale - 1) ELSE 0 END "
+            "FROM x ORDER BY filiale",
             {c.Int("artnr"), c.Int("firmennr")});
 }
 
+// The stock of an article per store, the store's branch named.
 void ArtikelLagerBestaende(ServerCall &c)
 {
     SetRows(c, "",
-            {{"filiale", Int},
+            {{"matchcode", Text},
+             {"filiale", Int},
              {"lager", Int},
              {"lagerbez", Text},
+             {"abes", Float},
+             {"zu", Float},
+             {"ab", Float},
              {"bestand", Float},
+             {"verfbestand", Float},
              {"reserviert", Float},
-             {"verfuegbar", Float},
-             {"bestellt", Float}},
-            "SELECT s.filiale, s.lager, l.bez, s.menge, s.reserviert, s.menge - s.reserviert, "
-            "s.bestellt FROM bestand s JOIN lager l ON l.filiale = s.filiale AND l.lager = s.lager "
+             {"kommissionsbestand", Float},
+             {"lpsperrmenge", Float},
+             {"sicherheitsbestand", Float}},
+            "SELECT f.bez, s.filiale, s.lager, l.bez, s.menge, 0, 0, s.menge, "
+            "s.menge - s.reserviert, s.reserviert, 0, 0, a.mbes FROM bestand s "
+            "JOIN lager l ON l.filiale = s.filiale AND l.lager = s.lager "
+            "JOIN filialen f ON f.filiale = s.filiale JOIN artikel a ON a.artnr = s.artnr "
             "WHERE s.artnr = ? ORDER BY s.filiale, s.lager",
             {c.Int("artnr")});
 }
@@ -489,12 +536,17 @@ void RangStat(ServerCall &c)
 // Pages count from 1, as the screens' paged loading asks for them.
 void Fabrikat(ServerCall &c)
 {
-    // Level 0 is the whole range, any other level one product group.
+    // Level 0 is the whole range; levels 1 to 4 are a business area, upper group, sub-group or
+    // goods group, whose column the level picks.
     bool more = false;
+    const qint64 level = c.Int("level");
+    if (level < 0 || level > 4)
+        throw ServerError(500, QStringLiteral("Ungültige Gruppenebene %1").arg(level));
     TableResult page = Support::Page(
             c.Db(),
-            "SELECT DISTINCT fabrikat FROM artikel WHERE ?1 = 0 OR gruppe = ?2 ORDER BY "
-            "fabrikat",
+            "SELECT DISTINCT fabrikat FROM artikel WHERE CASE ?1 WHEN 0 THEN 1 "
+            "WHEN 1 THEN gbereich = ?2 WHEN 2 THEN obergruppe = ?2 WHEN 3 THEN untergruppe = ?2 "
+            "ELSE gruppe = ?2 END ORDER BY fabrikat",
             {c.Int("level"), c.Int("id")}, Columns({{"fabrikat", Text}}), c.Int("pagelength"),
             c.Int("page"), more);
     c.Set("moreresults", more);
@@ -544,8 +596,10 @@ void DateiKategorien(ServerCall &c)
 }
 void ArtikelEPOP(ServerCall &c)
 {
-    const auto row = c.Db().QueryOne("SELECT epop FROM artikel WHERE artnr = ?", {c.Int("artnr")});
-    c.Set("hasEPOP", row && row->at(0).toBool());
+    // The labels the pairing screen has paired with the article.
+    const auto row = c.Db().QueryOne("SELECT 1 FROM epop_etiketten WHERE artnr = ? LIMIT 1",
+                                     {c.Int("artnr")});
+    c.Set("hasEPOP", row.has_value());
 }
 void ArtikelESL(ServerCall &c)
 {

@@ -616,37 +616,56 @@ QByteArray ValueObject(ContractOut &json, const QString &kind, const QString &va
     return json.Object(TreeType("TPropertyValueStringDS"), {{"strvalue", ContractOut::Str(value)}});
 }
 
-// The article's properties under one heading per category; no object for an unknown article or
-// one without properties.
+// The article's properties under one heading per category; a property of a section sits under
+// a heading of the section's name inside its category, and a property stored empty has no
+// value. No object for an unknown article or one without properties.
 void Eigenschaften(ServerCall &c)
 {
-    const auto rows
-            = c.Db().Query("SELECT k.name, e.name, e.wertart, w.wert FROM artikel_eigenschaften w "
-                           "JOIN eigenschaften e ON e.eigenschaftnr = w.eigenschaftnr "
-                           "JOIN eigenschaft_kategorien k ON k.katnr = e.katnr WHERE w.artnr = ? "
-                           "ORDER BY k.katnr, e.eigenschaftnr",
-                           {c.Int("artnr")});
+    const auto rows = c.Db().Query(
+            "SELECT k.name, e.name, e.wertart, w.wert, COALESCE(s.name, '') FROM "
+            "artikel_eigenschaften w JOIN eigenschaften e ON e.eigenschaftnr = w.eigenschaftnr "
+            "JOIN eigenschaft_kategorien k ON k.katnr = e.katnr LEFT JOIN eigenschaft_abschnitte "
+            "s ON s.eigenschaftnr = e.eigenschaftnr WHERE w.artnr = ? "
+            "ORDER BY k.katnr, COALESCE(s.name, ''), e.eigenschaftnr",
+            {c.Int("artnr")});
     if (rows.empty()) {
         c.SetJson("", "null");
         return;
     }
     ContractOut json;
+    const QByteArray nodeList = "BaseDSSharedU.TRObjArray<PropertyTreeDSSharedU.TPropertyNodeDS>";
+    auto leaf = [&](const Database::Row &row) {
+        const QString value = row[3].toString();
+        return json.Object(
+                TreeType("TPropertyNodeDS"),
+                {{"propertyvalue", value.isEmpty() ? QByteArray("null")
+                                                   : ValueObject(json, row[2].toString(), value)},
+                 {"name", ContractOut::Str(row[1].toString())},
+                 {"nodes", "null"}});
+    };
     std::vector<QByteArray> headings;
     for (size_t i = 0; i < rows.size();) {
         const QString category = rows[i][0].toString();
         std::vector<QByteArray> nodes;
-        for (; i < rows.size() && rows[i][0].toString() == category; ++i)
+        while (i < rows.size() && rows[i][0].toString() == category) {
+            const QString section = rows[i][4].toString();
+            if (section.isEmpty()) {
+                nodes.push_back(leaf(rows[i++]));
+                continue;
+            }
+            std::vector<QByteArray> inner;
+            for (; i < rows.size() && rows[i][0].toString() == category
+                   && rows[i][4].toString() == section;
+                 ++i)
+                inner.push_back(leaf(rows[i]));
             nodes.push_back(json.Object(TreeType("TPropertyNodeDS"),
-                                        {{"propertyvalue", ValueObject(json, rows[i][2].toString(),
-                                                                       rows[i][3].toString())},
-                                         {"name", ContractOut::Str(rows[i][1].toString())},
-                                         {"nodes", "null"}}));
+                                        {{"propertyvalue", "null"},
+                                         {"name", ContractOut::Str(section)},
+                                         {"nodes", json.Values(nodeList, inner)}}));
+        }
         headings.push_back(
-                json.Object(TreeType("THierarchieDS"),
-                            {{"name", ContractOut::Str(category)},
-                             {"nodes", json.Values("BaseDSSharedU.TRObjArray<PropertyTreeDSSharedU."
-                                                   "TPropertyNodeDS>",
-                                                   nodes)}}));
+                json.Object(TreeType("THierarchieDS"), {{"name", ContractOut::Str(category)},
+                                                        {"nodes", json.Values(nodeList, nodes)}}));
     }
     c.SetJson("", json.Values(TreeType("TPropertyTreeDS"), headings));
 }

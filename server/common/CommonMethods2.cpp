@@ -114,9 +114,9 @@ void GetUmlagerungRights(ServerCall &c)
     const auto settings = UserSettings(c);
     c.Set("vonAlleErlaubt", settings && settings->at(3).toBool());
     c.Set("anAlleErlaubt", settings && settings->at(4).toBool());
-    SetRows(c, "", {{"vonfiliale", Int}, {"anfiliale", Int}},
-            "SELECT vonfiliale, anfiliale FROM umlagerung_rechte WHERE usernr = ? ORDER BY "
-            "vonfiliale, anfiliale",
+    SetRows(c, "", {{"filnr", Int}, {"umlagerungvonbuchen", Int}, {"umlagerunganbuchen", Int}},
+            "SELECT filnr, vonbuchen, anbuchen FROM umlagerung_rechte WHERE usernr = ? ORDER BY "
+            "filnr",
             {c.GetSession().userNr});
 }
 

@@ -380,5 +380,9 @@ INSERT INTO artikelbilder (artnr, dateiname, bezeichnung, info, data)
 SELECT artnr, 'foto_' || artnr || '.png', 'Produktfoto', '', zeroblob(64)
 FROM artikel WHERE artnr % 3 = 0;
 
-INSERT INTO merklisten (merklistenr, usernr, name) VALUES (1, 1, 'Angebote Herbst');
-INSERT INTO merkliste_artikel VALUES (1, 100001, 1, ''), (1, 100002, 2, 'für Kunde Meier');
+-- anna has three lists, the last one empty; admin's list is not hers to see or change.
+INSERT INTO merklisten (merklistenr, usernr, name) VALUES
+    (1, 1, 'Angebote Herbst'), (2, 1, 'Küche Familie Brandt'), (3, 1, 'Leer'),
+    (4, 2, 'Admin intern');
+INSERT INTO merkliste_artikel VALUES (1, 100001, 1, ''), (1, 100002, 2, 'für Kunde Meier'),
+    (2, 100003, 1.5, ''), (2, 100004, 1, ''), (4, 100005, 3, '');

@@ -46,10 +46,13 @@ CREATE TABLE preisliste_rechte (usernr INTEGER NOT NULL, listennr INTEGER NOT NU
                                 PRIMARY KEY (usernr, listennr));
 INSERT INTO preisliste_rechte VALUES (1, 2), (2, 2), (2, 3);
 
--- Relocation between branches: pairs a user may move goods along; "all" flags per user.
-CREATE TABLE umlagerung_rechte (usernr INTEGER NOT NULL, vonfiliale INTEGER NOT NULL,
-                                anfiliale INTEGER NOT NULL);
-INSERT INTO umlagerung_rechte VALUES (1, 1, 2), (1, 1, 3), (1, 2, 1);
+-- Transfers between branches: per user and branch whether stock may be booked from it and to
+-- it; the "all" flags per user below stand above these rows. anna may transfer from and to
+-- branch 1, only from branch 2 and not at branch 3.
+CREATE TABLE umlagerung_rechte (usernr INTEGER NOT NULL, filnr INTEGER NOT NULL,
+                                vonbuchen INTEGER NOT NULL, anbuchen INTEGER NOT NULL,
+                                PRIMARY KEY (usernr, filnr));
+INSERT INTO umlagerung_rechte VALUES (1, 1, 1, 1), (1, 2, 1, 0), (1, 3, 0, 0);
 CREATE TABLE benutzer_einstellungen (
     usernr          INTEGER PRIMARY KEY,
     show_auslist    INTEGER NOT NULL DEFAULT 0,
@@ -58,7 +61,8 @@ CREATE TABLE benutzer_einstellungen (
     umlagern_von_alle INTEGER NOT NULL DEFAULT 0,
     umlagern_an_alle  INTEGER NOT NULL DEFAULT 0
 );
-INSERT INTO benutzer_einstellungen (usernr, alle_firmen, umlagern_von_alle) VALUES (1, 1, 0), (2, 1, 1);
+INSERT INTO benutzer_einstellungen (usernr, alle_firmen, umlagern_von_alle, umlagern_an_alle)
+VALUES (1, 1, 0, 0), (2, 1, 1, 1);
 
 CREATE TABLE actionlog (
     nr     INTEGER PRIMARY KEY,

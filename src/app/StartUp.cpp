@@ -2,6 +2,7 @@
 
 #include "api/ClientModule2.h"
 #include "app/articlecard/ArticleCardRegistration.h"
+#include "app/articles/ArticlesRegistration.h"
 #include "app/frames/FramesRegistration.h"
 #include "app/options/OptionsRegistration.h"
 #include "app/session/SessionRegistration.h"
@@ -54,6 +55,7 @@ TStartArgs ParseStartArgs(const QStringList &args)
 void RegisterScreens()
 {
     RegisterArticleCardScreens();
+    RegisterArticlesScreens();
     RegisterFramesScreens();
     RegisterOptionsScreens();
     RegisterSessionScreens();

@@ -16,6 +16,9 @@ public:
 
     // The article numbers received so far, oldest first.
     virtual QList<int> ArtNrList() const = 0;
+    // Forgets the first occurrence of the number (the user deleted its row), so that it does not
+    // come back at the next load.
+    virtual void RemoveArtNr(int AArtNr) = 0;
     // The one receiver of new article numbers; a later one replaces it, an empty one clears it.
     // The receiver must outlive its registration or guard itself (capture a QPointer).
     virtual void SetOnNewArtikelReceived(TReceiveNewArtikelEvent handler) = 0;

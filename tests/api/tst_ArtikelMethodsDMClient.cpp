@@ -133,7 +133,7 @@ void tst_ArtikelMethodsDMClient::stockPerBranchAndStore()
     QCOMPARE(branches->RecordCount(), 3);
     double perBranch = 0;
     for (branches->First(); !branches->Eof(); branches->Next())
-        perBranch += Field(*branches, "bestand");
+        perBranch += Field(*branches, "gesbestand");
     QCOMPARE(perBranch, total);
 
     // A correction books into the session's store and shows in the next read.

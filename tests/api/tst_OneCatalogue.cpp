@@ -145,7 +145,7 @@ void tst_OneCatalogue::everyMethodReadsTheSearchedArticle()
     auto stores = articles->ArtikelLagerBestaende(artnr);
     QVERIFY(stores->RecordCount() > 0);
     QCOMPARE(Sum(*stores, "bestand"), Field(row, "bestand"));
-    QCOMPARE(Sum(*stores, "verfuegbar"), Field(row, "verfbestand"));
+    QCOMPARE(Sum(*stores, "verfbestand"), Field(row, "verfbestand"));
 
     // The standard price list sells at the article's price.
     auto prices = articles->ArtikelPreislisten(artnr);

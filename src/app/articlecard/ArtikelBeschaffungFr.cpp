@@ -496,8 +496,8 @@ void TArtikelBeschaffungFr::RowTapped(TPanelRow *row)
     IScreenHost &host = Host();
     const int artnr = FArtNr;
     if (caption == QLatin1String("L-Me") || caption == QLatin1String("Bestellt")) {
-        const TEinAusgang art = caption == QLatin1String("L-Me") ? TEinAusgang::eaZugang
-                                                                 : TEinAusgang::eaBestellung;
+        const TEinkaufsArt art = caption == QLatin1String("L-Me") ? TEinkaufsArt::eaZugang
+                                                                 : TEinkaufsArt::eaBestellung;
         host.Open<IBeschaffungKarteiScreen>(
                 kBeschaffungKarteiScreen,
                 [artnr, art](IBeschaffungKarteiScreen &s) { s.Init(artnr, art); });

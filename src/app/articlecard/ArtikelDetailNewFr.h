@@ -1,13 +1,33 @@
 #pragma once
 
+#include "app/articlecard/ArtikelCardFigures.h"
 #include "gui/blocks/ArtikelCard.h"
 #include "gui/components/VelkoraFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
+#include "platform/MemTable.h"
 
 #include <QList>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class IArtikelOptionsPanel;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+class TArtstBrutSignPostFr;
+class TCustomSelOnlyImageFr;
 
 // The article card: one article with its stock, prices, margins and ranks in a header and six
 // tabs; with a list from its opener the user swipes through the list without leaving the card.
+//
+// Every background work of the card carries the number of the load it belongs to: a swipe
+// starts a new load, and what arrives late for an earlier one is dropped, so the header never
+// shows one article's figures under another's name.
 class TArtikelDetailNewFr : public TVelkoraFr,
                             public IArtikelCard,
                             public ISpecialButton,
@@ -18,6 +38,27 @@ class TArtikelDetailNewFr : public TVelkoraFr,
     Q_OBJECT
 
 public:
+    enum TTab {
+        tabKompakt,
+        tabErweitert,
+        tabDetailliert,
+        tabProduktinfo,
+        tabArtikelblatt,
+        tabOptionen,
+        kTabCount
+    };
+    enum class TSwipe { Left, Right, Up, Down };
+
+    // One figure cell of the "Kompakt" and "Erweitert" tabs.
+    struct TCell
+    {
+        QFrame *frame = nullptr;
+        QLabel *caption = nullptr;
+        QLabel *value = nullptr;
+        QLabel *badge = nullptr;     // quintile or age-class badge; null for none
+        QToolButton *icon = nullptr; // the cell's tap target on "Kompakt"; null for none
+    };
+
     explicit TArtikelDetailNewFr(QWidget *owner = nullptr);
     ~TArtikelDetailNewFr() override;
 
@@ -51,24 +92,138 @@ public:
         FOnArtikelDataChanged = std::move(handler);
     }
 
-    // ISpecialButton
+    // ISpecialButton: the watch-list screen.
     void InitSpecButt(QAbstractButton *Button) override;
     void SpecButtClicked(QAbstractButton *Button) override;
-    // ISecrets
+    // ISecrets: gross profit and margin figures.
     void ToggleSecrets(bool aIsVisible) override;
     // IHandleBackButton
     void BackButtonClicked(bool &handled, bool &closeMe) override;
+    QWidget *GetRightViewFrame() override;
 
+    // Tabs.
+    void TabControl1Change();
+    bool IsLoaded(int tab) const { return ftabloadedArray.at(tab); }
+    void ResetIsLoadedTabChecks();
+    bool TabPermitted(int tab) const { return fTabPermitted.at(tab); }
+    void LoadStatGrpCombo();
+    void comboStatsChange();
+
+    // A swipe over the card: through the opener's list, or else from tab to tab. Returns
+    // whether the swipe was handled.
+    bool Swipe(TSwipe direction);
+    // The zig-zag over the "Bestand" cell: the program-wide switch of confidential figures.
+    void BestandZigZag();
+    // A watch list was chosen in the side panel: adds the shown article to it.
+    void MerkListeSelected(int nr);
+    // The steps that other frames of the card hand back.
+    void PriceChanged(const QVariant &brutto, const QVariant &rabatt);
+    void ShowPreisGruppen();
+
+    // Shown state, for the screen's own checks and its tests.
     int ArtNr() const { return fartnr; }
     int ArtNrIndex() const { return fArtNrIndex; }
+    int GroupNr() const { return fgroupnr; }
+    bool SearchBarAvailable() const;
+    const TArtikelCardFigures &Figures() const { return fFigures; }
+    const MemTable &ArtikelTable() const { return vtArtikel; }
+    QTabWidget *Tabs() const { return TabControl1; }
+    TArtstBrutSignPostFr *SignPost() const { return FArtstBrutSignPostFr; }
+    TCustomSelOnlyImageFr *URLCommands() const { return FURLCommandFr; }
+    QWidget *SignPostPopover() const { return FMV; }
+    QWidget *URLCommandPopover() const { return FMVURLCommand; }
+    QLabel *lblBigPrice = nullptr;
+    QLabel *Image2 = nullptr;
+    QWidget *REPOP = nullptr;
+    QWidget *RMainInfo = nullptr;
+    QWidget *RCaptions = nullptr;
+    QWidget *fSearchBar = nullptr;
+    QLabel *lblInfo = nullptr, *lblName = nullptr, *lblFarbe = nullptr, *lblGroup = nullptr,
+           *lblSortiment = nullptr, *lblV = nullptr, *lblR = nullptr, *lblB = nullptr;
+    QLabel *lblStockPicture = nullptr, *lblKorvanis = nullptr;
+    QLabel *lblStatt = nullptr, *lblPreis = nullptr, *lblErsparnis = nullptr,
+           *lblPreisBadge = nullptr, *lblRohDB = nullptr;
+    QWidget *RRohDB = nullptr;
+    QWidget *gplRangPanel = nullptr;
+    // The compact strip's codes: "R", "D", margin, run-out, commission, "AK".
+    std::array<QLabel *, 6> fRangCodes{};
+    QComboBox *comboStats = nullptr;
+    // Cells by caption: "Kompakt" and "Erweitert".
+    std::map<QString, TCell> fKompakt, fErweitert;
+
+Q_SIGNALS:
+    // The content of a tab started loading for the shown article.
+    void TabContentLoading(int tab);
+    // The rank figures of "Erweitert" were asked for (with the current statistics group).
+    void RangValuesRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
+    void BuildHeader(QWidget *parent);
+    void BuildKompakt(QWidget *page);
+    void BuildErweitert(QWidget *page);
+    void BuildPopovers();
+    void UpdateLayoutBySecurity();
+    void ApplyDeviceLayout();
+    void ShowArtikel(const MemTable &data);
+    void ShowQuintile(QLabel *badge, int quintile, const QString &text);
+    void ShowSignPost();
+    void ShowURLCommands();
+    void OnTap(QWidget *target, std::function<void()> action);
+    void ShowGB(TRangUmsatzTyp typ);
+    void ShowSortedWG(TArtikelOrderByField orderby);
+    void OpenByClass(const QString &className, int value);
+    void OpenKalkulation();
+    void MoveRangPanel(int tab);
+    // The tab frames, made by class on their first load; null while the class is not there.
+    TServicesFr *TabFrame(int tab);
+    void InitOptionsPanel();
+    void RefreshRangValues();
+    void TrackZigZag(QEvent *event);
+    // Whether a completion still belongs to the load that is shown.
+    bool Current(quint64 load) const { return load == fLoad; }
+
+    std::array<bool, kTabCount> ftabloadedArray{};
+    std::array<bool, kTabCount> fTabPermitted{};
+    std::array<QPointer<TServicesFr>, kTabCount> fTabFrames{};
+    std::array<QWidget *, kTabCount> fTabPages{};
+    QList<QString> fimages;
+    bool fStatsComboLoaded = false;
+    bool fChartsLoaded = false;
     bool fHideSearchPanel = false;
     int fartnr = 0;
     int fgroupnr = -1;
     QString fGroupName;
+    QString fSortiment;
     QList<int> fArtNrArray;
     int fArtNrIndex = 0;
+    quint64 fLoad = 0;
+    TArtikelCardFigures fFigures;
+    MemTable vtArtikel;
+    QString FURL;
+    bool fSecretsVisible = true;
+
+    QTabWidget *TabControl1 = nullptr;
+    QWidget *FMV = nullptr;
+    TArtstBrutSignPostFr *FArtstBrutSignPostFr = nullptr;
+    QWidget *FMVURLCommand = nullptr;
+    TCustomSelOnlyImageFr *FURLCommandFr = nullptr;
+    QToolButton *imgWebshop = nullptr;
+    QToolButton *imgEPOP = nullptr;
+    std::map<QObject *, std::function<void()>> fTaps;
+    // The stroke over the "Bestand" cell while a finger is down.
+    struct
+    {
+        QObject *target = nullptr;
+        bool pressed = false;
+        double turnX = 0;
+        int direction = 0;
+        int turns = 0;
+    } fZigZag;
 
     TOnChanged fOnChanged;
     TOnShowWG fOnShowWG;

@@ -3,6 +3,8 @@
 #include "api/ArtikelMethodsDMClient.h"
 #include "api/ClientModule2.h"
 #include "api/CommonMethodsDMClient.h"
+#include "app/articlecard/ArtstBrutSignPostFr.h"
+#include "app/articlecard/CustomSelOnlyImageFr.h"
 #include "app/articlecard/FlowLayout.h"
 #include "gui/blocks/ArtikelActionTargets.h"
 #include "gui/blocks/ArtikelMerkListenFr.h"
@@ -48,7 +50,7 @@ const TOption kOptions[] = {
          QStyle::SP_DialogYesButton},
         {"btnVerbArt", "Verb. Art.", "ArtikelstammOptionenVerbArtikel", "TVerbundeneArtikelFr",
          QStyle::SP_FileLinkIcon},
-        {"btnWebshopArtikel", "V-Shelf", "ArtikelstammOptionenVirtShelf", "TCustomSelOnlyImageFr",
+        {"btnWebshopArtikel", "V-Shelf", "ArtikelstammOptionenVirtShelf", nullptr,
          QStyle::SP_DesktopIcon},
         {"btnWebshop", "Shoplink", "ArtikelstammOptionenShoplink", nullptr,
          QStyle::SP_DriveNetIcon},
@@ -62,7 +64,7 @@ const TOption kOptions[] = {
          QStyle::SP_FileDialogContentsView},
         {"btnBestand", "Filialinfo.", "ArtikelstammOptionenFilialinfo", "TBestaendeFr",
          QStyle::SP_DirHomeIcon},
-        {"btnPreis", "Preise", "ArtikelstammOptionenPreise", "TArtstBrutSignPostFr",
+        {"btnPreis", "Preise", "ArtikelstammOptionenPreise", nullptr,
          QStyle::SP_DialogApplyButton},
         {"btnKalkulation", "Kalkulation", "ArtikelstammOptionenKalkulation",
          "TArtikelKalkulationFr", QStyle::SP_FileDialogInfoView},
@@ -291,7 +293,7 @@ void TArtikelOptionsFr::ButtonClicked(const QString &name)
         OptionClicked();
         host.Open<IBeschaffungKarteiScreen>(
                 kBeschaffungKarteiScreen,
-                [artnr](IBeschaffungKarteiScreen &s) { s.Init(artnr, TEinAusgang::eaZugang); });
+                [artnr](IBeschaffungKarteiScreen &s) { s.Init(artnr, TEinkaufsArt::eaZugang); });
     } else if (name == QLatin1String("btnBestand")) {
         OptionClicked();
         OpenDetail("TBestaendeFr", artnr);
@@ -522,42 +524,36 @@ void TArtikelOptionsFr::ClosePopover()
 void TArtikelOptionsFr::ShowPricePopover()
 {
     ClosePopover();
-    TServicesFr *frame = nullptr;
-    IBrutSignPost *signpost = CreateRegisteredFrame(kArtstBrutSignPostFrame, nullptr, frame);
-    if (!signpost)
-        return;
+    auto *signpost = new TArtstBrutSignPostFr;
     signpost->Init(FArtNr);
     const QPointer<TArtikelOptionsFr> self(this);
-    signpost->SetOnItemSelected([self] {
+    signpost->SetOnItemSelected([self](QObject *) {
         if (self)
             self->ClosePopover();
     });
-    signpost->SetOnPreisGroupClick([self] {
+    signpost->SetOnPreisGruppenClicked([self] {
         if (!self)
             return;
         self->ClosePopover();
         if (self->FOnShowPreisGruppen)
             self->FOnShowPreisGruppen();
     });
-    fpopover = TZOQPopupF::ShowPopup(frame, {.size = TZOQPopupSize::Small});
+    fpopover = TZOQPopupF::ShowPopup(signpost, {.size = TZOQPopupSize::Small});
     fpopover->SetCaption(QStringLiteral("Preise"));
 }
 
 void TArtikelOptionsFr::ShowCommandPopover()
 {
     ClosePopover();
-    TServicesFr *frame = nullptr;
-    ICommandSelector *selector = CreateRegisteredFrame(kCommandSelectorFrame, nullptr, frame);
-    if (!selector)
-        return;
+    auto *selector = new TCustomSelOnlyImageFr;
     selector->Init(true);
     const QPointer<TArtikelOptionsFr> self(this);
-    selector->SetOnItemClick([self](const QVariant &value) {
+    selector->SetOnItemClicked([self](const QVariant &value) {
         if (self)
             self->CommandSelected(value);
     });
-    frame->setMinimumHeight(selector->RealHeight());
-    fpopover = TZOQPopupF::ShowPopup(frame, {.size = TZOQPopupSize::Small});
+    selector->setMinimumHeight(selector->RealHeight());
+    fpopover = TZOQPopupF::ShowPopup(selector, {.size = TZOQPopupSize::Small});
     fpopover->SetCaption(QStringLiteral("V-Shelf"));
 }
 

@@ -171,7 +171,7 @@ public:
     // The right-hand drawer (mvRight): it holds the right-hand frame of the current screen and
     // opens with a swipe from the right edge while the screen has one.
     void ShowMVRight();
-    void HideMVRight();
+    void HideMVRight() override;
     bool MVRightShown() const;
     bool RightDrawerEnabled() const;
     QWidget *RightPanelContent() const;

@@ -52,6 +52,7 @@ public:
 
     // IReceivedArtikel
     QList<int> ArtNrList() const override { return FArtNrList; }
+    void RemoveArtNr(int AArtNr) override { FArtNrList.removeOne(AArtNr); }
     void SetOnNewArtikelReceived(TReceiveNewArtikelEvent handler) override
     {
         FOnNewArtikelReceived = std::move(handler);

@@ -1,8 +1,10 @@
 #include "gui/blocks/ArticleRows.h"
 
 #include "gui/components/ItemAppearance.h"
+#include "gui/components/ListView.h"
 
 #include <QLocale>
+#include <QMouseEvent>
 
 namespace ArticleRows {
 
@@ -57,6 +59,63 @@ bool ParseQuantity(const QString &text, double &value)
     bool ok = false;
     value = NumberLocale().toDouble(text.trimmed(), &ok);
     return ok;
+}
+
+namespace {
+
+class TRowGestures : public QObject
+{
+public:
+    TRowGestures(TMListView *list, std::function<void(int, int)> tap,
+                 std::function<void(int)> swipe)
+        : QObject(list)
+        , flist(list)
+        , ftap(std::move(tap))
+        , fswipe(std::move(swipe))
+    {
+        list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            fpressPos = static_cast<QMouseEvent *>(event)->position().toPoint();
+            fpressed = true;
+        } else if (event->type() == QEvent::MouseButtonRelease && fpressed) {
+            fpressed = false;
+            const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+            const int row = flist->indexAt(fpressPos).row();
+            const QPoint moved = pos - fpressPos;
+            if (row < 0)
+                return false;
+            if (std::abs(moved.x()) > flist->width() / 3 && std::abs(moved.y()) < 40) {
+                if (fswipe)
+                    fswipe(row);
+                return true;
+            }
+            if (moved.manhattanLength() < 20 && ftap) {
+                ftap(row, pos.x());
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TMListView *flist; // the parent
+    std::function<void(int, int)> ftap;
+    std::function<void(int)> fswipe;
+    QPoint fpressPos;
+    bool fpressed = false;
+};
+
+} // namespace
+
+void WatchRowGestures(TMListView *list, std::function<void(int row, int x)> tap,
+                      std::function<void(int row)> swipe)
+{
+    new TRowGestures(list, std::move(tap), std::move(swipe));
 }
 
 } // namespace ArticleRows

@@ -10,7 +10,8 @@ class MemTable;
 class QObject;
 
 // The screens that the article's action panel and procurement panel open for an article,
-// with the interfaces through which they are initialised. The screens live in their own
+// with the interfaces through which they are initialised (the card indexes are in
+// ArtikelCardFrames.h). The screens live in their own
 // areas; a screen that is not registered leaves its button out. Screens loaded with the
 // article number alone (the monthly sales, the branch stock, the shelf-label pairing) are
 // reached through IFrameDetail (gui/framework/VelkoraInterfaces.h) by class name.
@@ -21,23 +22,6 @@ class IVerbundeneArtikelScreen
 public:
     virtual ~IVerbundeneArtikelScreen() = default;
     virtual void Init(int artnr, bool nurVerfuegbar) = 0;
-};
-
-// The sales card index of an article over the last days.
-class IArtikelKarteiScreen
-{
-public:
-    virtual ~IArtikelKarteiScreen() = default;
-    virtual void Init(int artnr, int tage) = 0;
-};
-
-// The procurement card index of an article: goods received or ordered.
-enum class TEinAusgang { eaZugang, eaBestellung };
-class IBeschaffungKarteiScreen
-{
-public:
-    virtual ~IBeschaffungKarteiScreen() = default;
-    virtual void Init(int artnr, TEinAusgang art) = 0;
 };
 
 // The warehouse information of an article (needs a logged-in vehicle); it reports when the
@@ -76,8 +60,6 @@ public:
 };
 
 inline const TScreenName<IVerbundeneArtikelScreen> kVerbundeneArtikelScreen("TVerbundeneArtikelFr");
-inline const TScreenName<IArtikelKarteiScreen> kArtikelKarteiScreen("TArtikelKarteiFr");
-inline const TScreenName<IBeschaffungKarteiScreen> kBeschaffungKarteiScreen("TBeschaffungKarteiFr");
 inline const TScreenName<ILogistikInfoScreen> kLogistikInfoScreen("TLogistikInfoFr");
 inline const TScreenName<IDocumentViewScreen> kDocumentViewScreen("TDocumentViewFr");
 inline const TScreenName<IUploadFotosScreen> kUploadFotosScreen("TUploadFotosFr");

@@ -4,6 +4,9 @@
 #include "gui/framework/ScreenName.h"
 #include "gui/framework/ScreenRegistry.h"
 
+#include "shared/AuswertungDSShared.h"
+#include "shared/VelkoraTypen.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -42,28 +45,6 @@ public:
     virtual void btnLagerBestandClick() = 0;
     // The warehouse information found no storage place: closes it and says so.
     virtual void NoInfoFound(QObject *Sender) = 0;
-};
-
-// The price signpost in the panel's "Preise" popover: an entry chosen, or the price groups.
-class IBrutSignPost
-{
-public:
-    virtual ~IBrutSignPost() = default;
-    virtual void Init(int artnr) = 0;
-    virtual void SetOnItemSelected(std::function<void()> handler) = 0;
-    virtual void SetOnPreisGroupClick(std::function<void()> handler) = 0;
-};
-
-// The image-only command list in the panel's "V-Shelf" popover.
-class ICommandSelector
-{
-public:
-    virtual ~ICommandSelector() = default;
-    // Fills the commands; with selectFirst the first is chosen.
-    virtual void Init(bool selectFirst) = 0;
-    virtual void SetOnItemClick(std::function<void(const QVariant &value)> handler) = 0;
-    // Item height times item count plus 5.
-    virtual int RealHeight() const = 0;
 };
 
 // The price calculation, opened by the card's margin icon.
@@ -118,11 +99,60 @@ struct TPreisType
     double bruttoval = 0;
 };
 
+// The purchase card index of an article for one movement kind.
+class IBeschaffungKarteiScreen
+{
+public:
+    virtual ~IBeschaffungKarteiScreen() = default;
+    virtual void Init(int artnr, TEinkaufsArt art) = 0;
+};
+
+// The sales card index of an article over a period of days.
+class IArtikelKarteiScreen
+{
+public:
+    virtual ~IArtikelKarteiScreen() = default;
+    virtual void Init(int artnr, int periode) = 0;
+};
+
+// The statistics charts of a product group, with the article marked in them.
+class IArtStatChartsScreen
+{
+public:
+    virtual ~IArtStatChartsScreen() = default;
+    virtual void Init(TGruppenLevelAllesGruppe level, int groupnr, int filiale,
+                      TArtikelrankingTage tage, int artnr)
+            = 0;
+};
+
+// The watch-list screen ("TArtikelListenFr"), opened by the card's header button. It is opened
+// by class name and reached through this interface when it implements it: choosing an article
+// there hands its number to the card.
+class IArtikelListenScreen
+{
+public:
+    virtual ~IArtikelListenScreen() = default;
+    virtual void Init() = 0;
+    virtual void SetOnArtikelSelected(std::function<void(int artnr)> handler) = 0;
+};
+
+// The watch-list chooser the card shows in the main form's right-hand panel
+// ("TArtikelMerkListenFr", made by class); it reports the chosen list.
+class IMerkListenChooser
+{
+public:
+    virtual ~IMerkListenChooser() = default;
+    // Shows only the lists, for choosing one.
+    virtual void InitOnlyListen() = 0;
+    virtual void SetOnMerkListeSelected(std::function<void(int nr)> handler) = 0;
+};
+
 inline const TScreenName<IArtikelOptionsPanel> kArtikelOptionsPanel("TArtikelOptionsFr");
-inline const TScreenName<IBrutSignPost> kArtstBrutSignPostFrame("TArtstBrutSignPostFr");
-inline const TScreenName<ICommandSelector> kCommandSelectorFrame("TCustomSelOnlyImageFr");
 inline const TScreenName<IArtikelBestandKorrektur>
         kArtikelBestandKorrekturScreen("TArtikelBestandKorrekturFr");
+inline const TScreenName<IBeschaffungKarteiScreen> kBeschaffungKarteiScreen("TBeschaffungKarteiFr");
+inline const TScreenName<IArtikelKarteiScreen> kArtikelKarteiScreen("TArtikelKarteiFr");
+inline const TScreenName<IArtStatChartsScreen> kArtStatChartsScreen("TArtStatChartsFr");
 inline const TScreenName<IArtikelKalkulation> kArtikelKalkulationScreen("TArtikelKalkulationFr");
 
 // Makes the registered frame of a typed name as a child of owner and returns it as its

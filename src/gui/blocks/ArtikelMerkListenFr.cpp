@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -83,7 +82,9 @@ TArtikelMerkListenFr::TArtikelMerkListenFr(QWidget *AOwner)
     ListView1 = new TMListView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->SetItemAppearance(ArticleRows::Appearance());
-    ListView1->viewport()->installEventFilter(this);
+    ArticleRows::WatchRowGestures(
+            ListView1, [this](int row, int x) { ItemClick(row, x); },
+            [this](int row) { DeleteRow(row); });
     layout->addWidget(ListView1, 1);
 
     connect(btnNeueListe, &QPushButton::clicked, this, [this] { CreateListe(); });
@@ -312,26 +313,4 @@ void TArtikelMerkListenFr::DeleteRow(int row)
                 return std::make_unique<TVarObj>();
             },
             [](TVarObj *) {}, QStringLiteral("DeleteFromMerkliste"));
-}
-
-bool TArtikelMerkListenFr::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != ListView1->viewport())
-        return TVelkoraFr::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonPress) {
-        fpressPos = static_cast<QMouseEvent *>(event)->position().toPoint();
-        fpressed = true;
-    } else if (event->type() == QEvent::MouseButtonRelease && fpressed) {
-        fpressed = false;
-        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
-        const int row = ListView1->indexAt(fpressPos).row();
-        const QPoint moved = pos - fpressPos;
-        // A long horizontal stroke is the delete gesture; anything short is a tap.
-        if (std::abs(moved.x()) > ListView1->width() / 3 && std::abs(moved.y()) < 40)
-            DeleteRow(row);
-        else if (moved.manhattanLength() < 20)
-            ItemClick(row, pos.x());
-        return true;
-    }
-    return TVelkoraFr::eventFilter(watched, event);
 }

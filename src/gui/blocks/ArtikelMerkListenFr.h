@@ -3,8 +3,6 @@
 #include "gui/blocks/ArtikelSettingsDM.h"
 #include "gui/components/VelkoraFr.h"
 
-#include <QPoint>
-
 #include <functional>
 
 class QLabel;
@@ -58,9 +56,6 @@ public:
     QLineEdit *editMenge;
     QPushButton *btnSpeichern;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void LoadArtikel(int generation, int listnr);
     void LoadEnded(int generation);
@@ -79,6 +74,4 @@ private:
     TMerkListen flisten;
     int fgeneration = 0;   // answers of an older Init are dropped
     int fpendingLists = 0; // article loads of the current Init still out
-    QPoint fpressPos;
-    bool fpressed = false;
 };

@@ -41,6 +41,16 @@ QColor ValueText()
     return QColor::fromRgba(0xFF000000);
 }
 
+QColor AvailableStock()
+{
+    return QColor::fromRgba(0xFF90EE90);
+}
+
+QColor StockAgeBar()
+{
+    return QColor::fromRgba(0xFFFF0000);
+}
+
 QPushButton *Cell(const QString &text, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);

@@ -25,6 +25,10 @@ QColor TileCleared();
 QColor Warning();
 // The usual text colour of a value.
 QColor ValueText();
+// A stock figure that can be sold at once (light green).
+QColor AvailableStock();
+// The bar of a stock's age behind its figure.
+QColor StockAgeBar();
 
 // A finger-sized button in the program's look.
 QPushButton *Cell(const QString &text, QWidget *parent);

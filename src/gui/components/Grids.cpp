@@ -192,6 +192,7 @@ public:
     {
         const TCellLayout layout = fgrid->CellLayout(index.column(), index.row());
         PaintCellBackground(painter, option, index.row(), &layout.fill);
+        fgrid->CellBackgroundDrawn(painter, option.rect, index.column(), index.row());
         const int pad = ComponentsStyle::Metrics().cellPadding;
         TTextLayout text;
         text.text = index.data().toString();
@@ -676,6 +677,14 @@ TCellLayout TZoqGridBase::CellLayout(int modelCol, int modelRow) const
         OnGetCellLayout(horizontalHeader()->visualIndex(modelCol),
                         modelRow + (FShowColumnHeader ? 1 : 0), layout);
     return layout;
+}
+
+void TZoqGridBase::CellBackgroundDrawn(QPainter *painter, const QRectF &rect, int modelCol,
+                                       int modelRow)
+{
+    if (OnCellBeforeDraw)
+        OnCellBeforeDraw(painter, rect, horizontalHeader()->visualIndex(modelCol),
+                         modelRow + (FShowColumnHeader ? 1 : 0));
 }
 
 void TZoqGridBase::CellDrawn(QPainter *painter, const QRectF &rect, int modelCol, int modelRow)

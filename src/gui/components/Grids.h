@@ -251,6 +251,8 @@ public:
     // text of the record; "<error>" for a header beyond the columns.
     QString CellText(int displayedCol, int displayedRow) const;
 
+    // Drawn over a data cell's fill and under its text (a bar behind the value).
+    TOnCellAfterDraw OnCellBeforeDraw;
     TOnCellAfterDraw OnCellAfterDraw;
     TOnGetCellLayout OnGetCellLayout;
 
@@ -260,6 +262,7 @@ public:
 
     // The delegate's steps for a data cell (model row and column).
     TCellLayout CellLayout(int modelCol, int modelRow) const;
+    void CellBackgroundDrawn(QPainter *painter, const QRectF &rect, int modelCol, int modelRow);
     void CellDrawn(QPainter *painter, const QRectF &rect, int modelCol, int modelRow);
 
 protected:

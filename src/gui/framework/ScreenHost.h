@@ -77,6 +77,8 @@ public:
     virtual void HideMainOptions() = 0;
     virtual bool MainOptionsShown() const = 0;
     virtual TMainOptionsFr *GetMainOptions() = 0;
+    // Closes the right-hand drawer that shows the current screen's side frame.
+    virtual void HideMVRight() = 0;
 
     // --- Header --------------------------------------------------------------------------------
 

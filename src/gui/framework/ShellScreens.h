@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/framework/ScreenName.h"
+#include "gui/framework/VelkoraInterfaces.h"
 
 #include <QByteArray>
 #include <QList>
@@ -138,3 +139,7 @@ inline const TScreenName<IVirtualShelfScreen> kVirtualShelfScreen("TVirtualShelf
 inline const TScreenName<IBelegScreen> kInvoiceScreen("TInvoiceFr");
 inline const TScreenName<IArtikelListScreen> kBestellungScreen("TBestellungFr");
 inline const TScreenName<IArtikelDetailScreen> kArtikelDetailScreen("TArtikelDetailNewFr");
+
+// The stock and the price lists of one article (IFrameDetail::Init with the article number).
+inline const TScreenName<IFrameDetail> kBestaendeScreen("TBestaendeFr");
+inline const TScreenName<IFrameDetail> kPreiseListScreen("TPreiseListFr");

@@ -126,6 +126,7 @@ const char *const kIcons[] = {
         "screwdriver",
         "selection_delete",
         "shelf_full",
+        "Shopping_cart2_information",
         "shopping_basket_add",
         "shopping_basket_full",
         "shopping_basket_full_certificate",

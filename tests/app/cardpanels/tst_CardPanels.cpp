@@ -64,7 +64,7 @@ public:
     {
         Log(QStringLiteral("Init(%1,%2)").arg(artnr).arg(tage));
     }
-    void Init(int artnr, TEinAusgang art) override
+    void Init(int artnr, TEinkaufsArt art) override
     {
         Log(QStringLiteral("Init(%1,ea%2)").arg(artnr).arg(int(art)));
     }
@@ -638,13 +638,11 @@ void tst_CardPanels::panelShowsAButtonOnlyWithItsRight()
     rights.removeAll(right);
     const QStringList visible = Visible(Panel(rights));
     QVERIFY(!visible.contains(button));
-    // Every other button with a right and a screen in this program stays; the signpost and the
-    // command list belong to the card and are not registered here, so their buttons are out.
+    // Every other button with a right and a screen in this program stays.
     QStringList expected = Visible(Panel(AllRights()));
+    QCOMPARE(expected.size(), 25); // all but "mit Vertrag"
     expected.removeAll(button);
     QCOMPARE(visible, expected);
-    QVERIFY(!expected.contains("btnPreis") && !expected.contains("btnWebshopArtikel"));
-    QVERIFY(expected.contains("btnUploadDoku") || button == "btnUploadDoku");
 }
 
 void tst_CardPanels::panelDisablesTheScreenItRunsUnder_data()

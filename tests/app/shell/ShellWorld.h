@@ -1,9 +1,9 @@
 #pragma once
 
-// The shell after a real login: the reference server, the session logged in as anna on device
-// KASSE-01 with DSCall as the screens' caller, the main form with hand-driven ticks, and a
-// stand-in screen for every area the menu and the main frame open, recording how it was
-// initialised.
+// The shell after a real login: the reference server, the session logged in as anna (or the
+// user given) on device KASSE-01 with DSCall as the screens' caller, the main form with
+// hand-driven ticks, and a stand-in screen for every area the menu and the main frame open,
+// recording how it was initialised.
 
 #include "api/ClientModule2.h"
 #include "app/shell/MainFrameFr.h"
@@ -100,8 +100,11 @@ private:
 class ShellWorld
 {
 public:
-    explicit ShellWorld(TRefServer &server)
+    explicit ShellWorld(TRefServer &server, QString user = QStringLiteral("anna"),
+                        QString password = QStringLiteral("anna123"))
         : fserver(server)
+        , fuser(std::move(user))
+        , fpassword(std::move(password))
         , threadDM(TThreadDM::Options{.manualTicks = true})
         , releaser(TFrReleaserDM::Options{.manualTicks = true})
     {
@@ -132,8 +135,7 @@ public:
         int usernr = 0;
         const TLoginResult login
                 = dm.FirstLogin(fserver.Address(), TRefServer::kWebUser, TRefServer::kWebPassword,
-                                QStringLiteral("anna"), QStringLiteral("anna123"),
-                                QStringLiteral("push-1"), usernr);
+                                fuser, fpassword, QStringLiteral("push-1"), usernr);
         QVERIFY(login.ResultType == TLoginResultType::lrOK);
     }
 
@@ -175,6 +177,8 @@ public:
     }
 
     TRefServer &fserver;
+    QString fuser;
+    QString fpassword;
     TThreadDM threadDM;
     TFrReleaserDM releaser;
     TClientModule2Scope gui;

@@ -48,6 +48,7 @@ public:
     QVariant GetPersOpt(TPersOptions) const override { return {}; }
     void SetPersOpt(TPersOptions, const QVariant &) override {}
     void AddWork(const QString &) override {}
+    void HideMVRight() override {}
     void RemoveWork(const QString &) override {}
     void DoLogout() override {}
     void PlayError() override {}

@@ -1,16 +1,30 @@
 // The article area's building blocks offscreen against the reference server, logged in as anna:
-// the product-group tree (from the server and from small fixtures that show the map rules).
+// the product-group tree (from the server and from small fixtures that show the map rules) and
+// the watch lists (anna's three lists, the last one empty) with the server's request log.
+#include "../../services/TempAppFolder.h"
 #include "../framework/ScreenWorld.h"
+#include "gui/blocks/ArtikelListFr.h"
+#include "gui/blocks/ArtikelListenFr.h"
+#include "gui/blocks/ArtikelMerkListenFr.h"
 #include "gui/blocks/CheckTreeSelFr.h"
 #include "gui/blocks/GruppenCheckFr.h"
+#include "gui/components/ListView.h"
+#include "gui/framework/DialogF.h"
 #include "platform/MemTable.h"
 #include "services/DSCall.h"
 #include "services/DeviceIdentity.h"
+#include "services/ReceivedArtikel.h"
 #include "support/RefServer.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStandardItem>
 #include <QStandardItemModel>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
 
@@ -61,7 +75,59 @@ std::unique_ptr<MemTable> GroupRows(const std::vector<std::array<int, 4>> &rows)
     return t;
 }
 
+// The rows of a watch-list frame: "# name" for a header, "text|detail" for an article.
+QStringList Rows(const TArtikelMerkListenFr *frame)
+{
+    QStringList rows;
+    const TMListView *lv = frame->ListView1;
+    for (int i = 0; i < lv->ItemCount(); ++i)
+        rows << (lv->ItemData(i, "purpose").toString() == QLatin1String("header")
+                         ? QString(QStringLiteral("# ") + lv->ItemData(i, "TextLeft").toString())
+                         : QString(lv->ItemData(i, "Text").toString() + u'|'
+                                   + lv->ItemData(i, "Detail").toString()));
+    return rows;
+}
+
+int RowOf(const TArtikelMerkListenFr *frame, const QString &start)
+{
+    for (int i = 0; i < frame->ListView1->ItemCount(); ++i)
+        if (Rows(frame).at(i).startsWith(start))
+            return i;
+    return -1;
+}
+
+// Articles "received" from a companion device, handed in by the test.
+class TestReceived : public IReceivedArtikel
+{
+public:
+    QList<int> ArtNrList() const override { return list; }
+    void RemoveArtNr(int AArtNr) override { list.removeOne(AArtNr); }
+    void SetOnNewArtikelReceived(TReceiveNewArtikelEvent handler) override
+    {
+        onNew = std::move(handler);
+    }
+    void Receive(int artnr)
+    {
+        list << artnr;
+        if (onNew)
+            onNew(artnr);
+    }
+
+    QList<int> list;
+    TReceiveNewArtikelEvent onNew;
+};
+
+QList<int> ArtNrs(const TMListView *lv)
+{
+    QList<int> nrs;
+    for (int i = 0; i < lv->ItemCount(); ++i)
+        nrs << lv->ItemData(i, "artnr").toInt();
+    return nrs;
+}
+
 } // namespace
+
+using TMode = TArtikelMerkListenFr::TMode;
 
 class tst_ArticleBlocks : public QObject
 {
@@ -80,7 +146,22 @@ private Q_SLOTS:
     void groupTreeShowsTheLatestLoadOnly();
     void groupTreeFailedLoadKeepsRoot();
 
+    void watchListsInBothModes();
+    void watchListChanges();
+    void watchListLateAnswersOfAnEarlierInitAreDropped();
+    void watchListFailedOrBadQuantityDoesNotReload();
+
+    void receivedArticlesNewestFirst();
+    void articleListsScreenHasBothTabs();
+
 private:
+    TArtikelMerkListenFr *NewMerkListen(TMode mode);
+    bool Ended()
+    {
+        return QTest::qWaitFor([this] { return fstarted == fended; }, 10000);
+    }
+    int Calls(const char *method) const { return int(fserver->LogOf(method).size()); }
+
     TGruppenCheckFr *NewTree(int levels = 4, bool checks = false);
     bool Loaded(TGruppenCheckFr *tree)
     {
@@ -89,6 +170,8 @@ private:
     }
 
     std::unique_ptr<TRefServer> fserver;
+    std::unique_ptr<TempAppFolder> fhome;
+    std::unique_ptr<TArtikelSettingsDM> fstore;
     std::unique_ptr<ScreenWorld> fworld;
     std::unique_ptr<DSCall> fcaller;
     int fstarted = 0;
@@ -98,6 +181,7 @@ private:
 
 void tst_ArticleBlocks::initTestCase()
 {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     fserver = std::make_unique<TRefServer>();
     SetDebugComputerName(QStringLiteral("KASSE-01"));
 }
@@ -105,6 +189,8 @@ void tst_ArticleBlocks::initTestCase()
 void tst_ArticleBlocks::init()
 {
     fserver->ClearFaults();
+    fhome = std::make_unique<TempAppFolder>();
+    fstore = std::make_unique<TArtikelSettingsDM>();
     fworld = std::make_unique<ScreenWorld>();
     fcaller = std::make_unique<DSCall>(fserver->Address(), TRefServer::kWebUser,
                                        TRefServer::kWebPassword, QStringLiteral("anna"),
@@ -123,6 +209,8 @@ void tst_ArticleBlocks::cleanup()
     TServicesFr::initservices(nullptr);
     fcaller.reset();
     fworld.reset();
+    fstore.reset();
+    fhome.reset();
 }
 
 TGruppenCheckFr *tst_ArticleBlocks::NewTree(int levels, bool checks)
@@ -242,12 +330,11 @@ void tst_ArticleBlocks::groupTreeRootAndNoSelection()
 
 void tst_ArticleBlocks::groupTreeShowsTheLatestLoadOnly()
 {
-    // The first answer is held back until the second has been shown; it must not build the tree
-    // (and select, and fire) a second time.
+    // Two loads at once, the answer that reaches the server first held back: whichever comes
+    // last, only the second Init's tree is built, selected and reported.
     auto *tree = NewTree(4);
     fserver->AddFault({{"method", "GruppenStamm"}, {"delayMs", 1500}, {"times", 1}});
     tree->Init(TVelkoraGroup::Create(1, 1, QStringLiteral("x")), true);
-    QVERIFY(QTest::qWaitFor([&] { return fserver->LogOf("GruppenStamm").size() == 1; }, 5000));
     tree->Init(TVelkoraGroup::Create(1, 2, QStringLiteral("y")), true);
     QVERIFY(QTest::qWaitFor([this] { return fstarted == 2 && fended == 2; }, 10000));
     QCOMPARE(int(fselected.size()), 1);
@@ -269,6 +356,199 @@ void tst_ArticleBlocks::groupTreeFailedLoadKeepsRoot()
     QCOMPARE(Dump(tree->CheckTreeSelFr1->Root()), QStringLiteral("-1"));
     fworld->threadDM.timerXCallTimer();
     QVERIFY(fworld->Dialog()->isVisible());
+}
+
+TArtikelMerkListenFr *tst_ArticleBlocks::NewMerkListen(TMode mode)
+{
+    auto *frame = new TArtikelMerkListenFr(&fworld->mainForm);
+    frame->setGeometry(0, TestMainForm::kTopBarHeight, 400, 600);
+    frame->show();
+    frame->Init(mode);
+    return frame;
+}
+
+void tst_ArticleBlocks::watchListsInBothModes()
+{
+    auto *full = NewMerkListen(TMode::Full);
+    QVERIFY(Ended());
+    const QStringList rows = Rows(full);
+    QCOMPARE(rows.size(), 7);
+    QCOMPARE(rows.filter(QRegularExpression("^# ")),
+             QStringList({"# Angebote Herbst", "# Küche Familie Brandt", "# Leer"}));
+    QCOMPARE(rows.indexOf("# Küche Familie Brandt"), 3);
+    QVERIFY(rows.at(4).contains(QStringLiteral(" - 1,5|"))); // quantity without fixed decimals
+    QVERIFY(rows.at(5).contains(QStringLiteral(" - 1|")));
+    QVERIFY(!full->lblPrompt->isVisible());
+    QCOMPARE(fstore->MerkListen.Listen.size(), size_t(3));
+    QCOMPARE(fstore->MerkListen.Listen[1].ArtikelList.size(), size_t(2));
+    QVERIFY(fstore->MerkListen.Listen[2].ArtikelList.empty());
+
+    // Picking a list: all collapsed; with a handler a header tap only reports the list.
+    auto *pick = NewMerkListen(TMode::OnlyListen);
+    QVERIFY(Ended());
+    QCOMPARE(Rows(pick), QStringList({"# Angebote Herbst", "# Küche Familie Brandt", "# Leer"}));
+    QVERIFY(pick->lblPrompt->isVisible());
+    QList<int> picked;
+    pick->SetOnMerkListeSelected([&](int nr) { picked << nr; });
+    pick->ItemClick(1, 10);
+    QCOMPARE(picked, QList<int>({2}));
+    QCOMPARE(Rows(pick).size(), 3);
+    // Without one it opens the list; once all are open the frame is in full mode.
+    pick->SetOnMerkListeSelected({});
+    pick->ItemClick(1, 10);
+    QCOMPARE(Rows(pick).size(), 5);
+    QCOMPARE(pick->Mode(), TMode::OnlyListen);
+    pick->btnExpand->click();
+    QCOMPARE(pick->Mode(), TMode::Full);
+    QCOMPARE(Rows(pick), Rows(full));
+    // The other frame's Init did not touch this one's rows.
+    QCOMPARE(Rows(full).size(), 7);
+}
+
+void tst_ArticleBlocks::watchListChanges()
+{
+    auto *frame = NewMerkListen(TMode::Full);
+    QVERIFY(Ended());
+
+    // An unnamed list is numbered by the lists there are.
+    frame->btnNeueListe->click();
+    QVERIFY(Ended());
+    const QJsonArray created = fserver->LogOf("CreateMerkliste");
+    QCOMPARE(created.size(), 1);
+    QCOMPARE(created[0].toObject()["params"].toArray().at(0).toString(),
+             QStringLiteral("Merkliste 3"));
+    QCOMPARE(RowOf(frame, "# Merkliste 3"), 7);
+
+    // A tap on the left half of an article opens the quantity bar.
+    const int row = RowOf(frame, "# Küche") + 1;
+    const QString artnr = frame->ListView1->ItemData(row, "artnr").toString();
+    frame->ItemClick(row, 10);
+    QVERIFY(frame->RMenge->isVisible());
+    frame->editMenge->setText(QStringLiteral("2,5"));
+    frame->btnSpeichern->click();
+    QVERIFY(Ended());
+    const QJsonArray update = fserver->LogOf("UpdateInMerkliste")[0].toObject()["params"].toArray();
+    QCOMPARE(update.at(0).toVariant().toString() + u' ' + update.at(1).toVariant().toString() + u' '
+                     + update.at(2).toVariant().toString(),
+             QStringLiteral("2 ") + artnr + QStringLiteral(" 2.5"));
+    QVERIFY(Rows(frame).at(row).contains(QStringLiteral(" - 2,5|")));
+    QVERIFY(!frame->RMenge->isVisible());
+
+    // Removing that article: gone locally, in the shared cache and on the server.
+    frame->DeleteRow(row);
+    QVERIFY(Ended());
+    QCOMPARE(Calls("DeleteFromMerkliste"), 1);
+    QCOMPARE(fstore->MerkListen.Listen[1].ArtikelList.size(), size_t(1));
+    QCOMPARE(frame->Listen().Listen[1].ArtikelList.size(), size_t(1));
+    QCOMPARE(Rows(frame).size(), 7);
+
+    // Deleting the new list's header deletes the list and reloads.
+    frame->DeleteRow(RowOf(frame, "# Merkliste 3"));
+    QVERIFY(Ended());
+    QCOMPARE(Calls("DeleteMerkliste"), 1);
+    QCOMPARE(RowOf(frame, "# Merkliste 3"), -1);
+}
+
+void tst_ArticleBlocks::watchListLateAnswersOfAnEarlierInitAreDropped()
+{
+    fserver->AddFault({{"method", "MerklisteArtikel"}, {"delayMs", 1200}, {"times", 1}});
+    auto *frame = NewMerkListen(TMode::Full);
+    // Once the lists have arrived, their three article loads are under way, one held back.
+    QVERIFY(QTest::qWaitFor([this] { return fstarted == 4; }, 5000));
+    frame->Init(TMode::Full);
+    QVERIFY(QTest::qWaitFor([this] { return fstarted == fended && fstarted == 8; }, 10000));
+    const QStringList rows = Rows(frame);
+    int articles = 0;
+    for (const TMerkListe &l : fstore->MerkListen.Listen)
+        articles += int(l.ArtikelList.size());
+    // A load of its own, without any delay, shows what the lists hold: no article twice.
+    auto *reference = NewMerkListen(TMode::Full);
+    QVERIFY(Ended());
+    QCOMPARE(rows, Rows(reference));
+    QCOMPARE(articles, int(Rows(reference).filter(QRegularExpression("^[^#]")).size()));
+}
+
+void tst_ArticleBlocks::watchListFailedOrBadQuantityDoesNotReload()
+{
+    auto *frame = NewMerkListen(TMode::Full);
+    QVERIFY(Ended());
+    const int loads = Calls("Merklisten");
+    frame->ItemClick(1, 10);
+    frame->editMenge->setText(QStringLiteral("2.5")); // no number in German
+    frame->btnSpeichern->click();
+    QCOMPARE(Calls("UpdateInMerkliste"), 0);
+    QVERIFY(fworld->Dialog()->isVisible());
+
+    fserver->AddFault({{"method", "UpdateInMerkliste"}, {"status", 500}, {"body", "nein"}});
+    frame->editMenge->setText(QStringLiteral("3"));
+    frame->btnSpeichern->click();
+    QVERIFY(Ended());
+    QCOMPARE(Calls("UpdateInMerkliste"), 1);
+    QCOMPARE(Calls("Merklisten"), loads);
+    QCOMPARE(frame->editMenge->text(), QStringLiteral("3"));
+}
+
+void tst_ArticleBlocks::receivedArticlesNewestFirst()
+{
+    TestReceived received;
+    auto *list = new TArtikelListFr(&fworld->mainForm);
+    list->SetSource(&received);
+    list->resize(400, 500);
+    list->show();
+
+    // Nothing received yet: no call, no rows.
+    list->Init();
+    QVERIFY(Ended());
+    QCOMPARE(Calls("ArtikelDataSet"), 0);
+    QCOMPARE(list->ListView1->ItemCount(), 0);
+
+    // One load of two, then the same article twice more while the list is open.
+    received.list = {100001, 100002};
+    list->Init();
+    QVERIFY(Ended());
+    QCOMPARE(ArtNrs(list->ListView1), QList<int>({100002, 100001}));
+    received.Receive(100003);
+    QVERIFY(Ended());
+    received.Receive(100003);
+    QVERIFY(Ended());
+    QCOMPARE(ArtNrs(list->ListView1), QList<int>({100003, 100003, 100002, 100001}));
+    QCOMPARE(list->ListView1->ItemData(2, "TextRight").toString().isEmpty(), false);
+    QCOMPARE(Calls("ArtikelDataSet"), 3);
+
+    QList<int> picked;
+    list->SetOnArtikelSelected([&](int nr) { picked << nr; });
+    QTest::mouseClick(list->ListView1->viewport(), Qt::LeftButton, {},
+                      list->ListView1->visualRect(list->ListView1->model()->index(2, 0)).center());
+    QCOMPARE(picked, QList<int>({100002}));
+
+    // A swipe deletes the row and forgets the article: the next Init does not load it.
+    const QRect row = list->ListView1->visualRect(list->ListView1->model()->index(2, 0));
+    QTest::mousePress(list->ListView1->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseRelease(list->ListView1->viewport(), Qt::LeftButton, {},
+                        row.center() + QPoint(-row.width() / 2, 0));
+    QCOMPARE(received.list, QList<int>({100001, 100003, 100003}));
+    fserver->ClearLog();
+    list->Init();
+    QVERIFY(Ended());
+    QCOMPARE(ArtNrs(list->ListView1), QList<int>({100003, 100003, 100001}));
+    QCOMPARE(fserver->LogOf("ArtikelDataSet").size(), 1);
+}
+
+void tst_ArticleBlocks::articleListsScreenHasBothTabs()
+{
+    TestReceived received;
+    received.list = {100004};
+    auto *screen = new TArtikelListenFr(&fworld->mainForm);
+    screen->ArtikelListFr1->SetSource(&received);
+    screen->resize(400, 600);
+    screen->show();
+    screen->Init();
+    QVERIFY(Ended());
+    QCOMPARE(screen->TabControl1->tabText(0), QStringLiteral("Merklisten"));
+    QCOMPARE(screen->TabControl1->tabText(1), QStringLiteral("Tethering"));
+    QCOMPARE(screen->ArtikelMerkListenFr1->Mode(), TMode::Full);
+    QVERIFY(screen->ArtikelMerkListenFr1->ListView1->ItemCount() > 3);
+    QCOMPARE(ArtNrs(screen->ArtikelListFr1->ListView1), QList<int>({100004}));
 }
 
 QTEST_MAIN(tst_ArticleBlocks)

@@ -1,0 +1,13 @@
+#include "app/articles/ArticlesRegistration.h"
+
+#include "gui/blocks/BestaendeFr.h"
+#include "gui/blocks/PreiseListFr.h"
+#include "gui/framework/ScreenRegistry.h"
+#include "gui/framework/ShellScreens.h"
+
+void RegisterArticlesScreens()
+{
+    auto &registry = TScreenRegistry::Instance();
+    registry.Register<TBestaendeFr>(kBestaendeScreen);
+    registry.Register<TPreiseListFr>(kPreiseListScreen);
+}

@@ -1,0 +1,694 @@
+#include "CardWorld.h"
+
+#include "app/articlecard/ArticleCardStyle.h"
+
+#include "app/articlecard/ArtikelCardFigures.h"
+#include "app/articlecard/ArtstBrutSignPostFr.h"
+#include "app/articlecard/CustomSelOnlyImageFr.h"
+#include "framework/HelperStrings.h"
+#include "gui/framework/MainOptionsFr.h"
+#include "gui/framework/Style.h"
+#include "platform/MemTable.h"
+#include "services/GlobalProperties.h"
+#include "services/TempAppFolder.h"
+#include "shared/SearchArtikelSpecialFields.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+VELKORA_RECORDING_SCREEN(TPreiseListFr)
+VELKORA_RECORDING_SCREEN(TArtikelDatenpoolFr)
+VELKORA_RECORDING_SCREEN(TArtikelTivomarkMarktpreiseFr)
+VELKORA_RECORDING_SCREEN(TArtikelPreisentwicklungFr)
+VELKORA_RECORDING_SCREEN(TArtikelAnsichtFr)
+
+// The action panel as the card sees it: records what it is given.
+class TArtikelOptionsFr : public TServicesFr, public IArtikelOptionsPanel
+{
+    Q_OBJECT
+public:
+    using TServicesFr::TServicesFr;
+    void Init(int artnr, const MemTable &ads) override
+    {
+        OpenLog().append(QStringLiteral("TArtikelOptionsFr.Init(%1,%2)")
+                                 .arg(artnr)
+                                 .arg(ads.FieldByName(QStringLiteral("artbez")).AsString()));
+    }
+    void SetOnBestandKorrekturChanged(std::function<void()>) override {}
+    void SetOnBruttoSelected(TSelectBruttoEvent) override {}
+    void SetOnShowPreisGruppen(std::function<void()>) override {}
+    void SetOnWebshopClicked(std::function<void()>) override {}
+    void SetOnWebshopCommandSent(std::function<void(const QString &)>) override {}
+    void SetOnOptionClicked(std::function<void(QObject *)>) override {}
+    void btnLagerBestandClick() override {}
+    void NoInfoFound(QObject *) override {}
+};
+
+QColor TextColor(const QLabel *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+class tst_ArticleCard : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void figures_data();
+    void figures();
+    void quintileFill_data();
+    void quintileFill();
+
+    void headerFollowsTheShownArticle();
+    void lateAnswersOfAnEarlierArticleAreDropped();
+    void swipesWithoutList();
+    void swipesThroughTheList();
+    void tabsLoadOnceForEachArticle();
+    void statisticsGroupIsSharedAndReloads();
+    void groupStatisticsNeedTheArticleData();
+    void topCellsFireOnlyWithSearchBar();
+    void zigZagOnStockTogglesConfidentialFigures_data();
+    void zigZagOnStockTogglesConfidentialFigures();
+    void hiddenTabsAreNeverShownOrLoaded();
+    void watchListChangesLocallyOnlyAfterTheServer_data();
+    void watchListChangesLocallyOnlyAfterTheServer();
+    void signPostOffersRegisteredViews();
+    void commandSelector();
+    void cardsShowTheSearchedArticles();
+    void screenshots();
+
+private:
+    TArtikelDetailNewFr *OpenLoaded(int artnr, const QList<int> &list = {}, int index = 0);
+    bool WaitForName(TArtikelDetailNewFr *card, int artnr);
+
+    std::unique_ptr<TRefServer> fserver;
+    std::unique_ptr<TempAppFolder> fhome;
+    std::unique_ptr<CardWorld> fworld;
+};
+
+void tst_ArticleCard::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    fserver = std::make_unique<TRefServer>();
+    TScreenRegistry::Instance().Register<TArtikelDetailNewFr>(kArtikelDetailScreen);
+    TScreenRegistry::Instance().Register<TArtikelAnsichtFr>();
+    TScreenRegistry::Instance().Register<TArtikelOptionsFr>(kArtikelOptionsPanel);
+}
+
+void tst_ArticleCard::init()
+{
+    fhome = std::make_unique<TempAppFolder>();
+    const bool juergen = QString::fromLatin1(QTest::currentTestFunction())
+                         == QLatin1String("hiddenTabsAreNeverShownOrLoaded");
+    fworld = juergen ? std::make_unique<CardWorld>(*fserver, QStringLiteral("Jürgen/Lager"),
+                                                   QStringLiteral("p/ss wört"))
+                     : std::make_unique<CardWorld>(*fserver, QStringLiteral("anna"),
+                                                   QStringLiteral("anna123"));
+    QVERIFY(fworld->ok);
+    fserver->ClearLog();
+}
+
+void tst_ArticleCard::cleanup()
+{
+    fworld.reset();
+    fhome.reset();
+    fserver->ClearFaults();
+}
+
+TArtikelDetailNewFr *tst_ArticleCard::OpenLoaded(int artnr, const QList<int> &list, int index)
+{
+    TArtikelDetailNewFr *card = fworld->OpenCard([&](IArtikelCard &c) {
+        if (!list.isEmpty())
+            c.Init(list, index);
+        c.LoadArtikel(artnr);
+    });
+    if (card)
+        WaitForName(card, artnr);
+    return card;
+}
+
+bool tst_ArticleCard::WaitForName(TArtikelDetailNewFr *card, int artnr)
+{
+    const bool idle = CardWorld::Idle();
+    return idle && card->ArtNr() == artnr && !card->Figures().nameLine.isEmpty();
+}
+
+// --- Figures of one article row -----------------------------------------------------------------
+
+void tst_ArticleCard::figures_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("figure");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("margin in the cell") << "dbinklverbesserung" << QVariant(23.456) << "db"
+                                        << "23,46%";
+    QTest::newRow("margin in the strip") << "dbinklverbesserung" << QVariant(23.456) << "stripDb"
+                                         << "2346";
+    QTest::newRow("commission in the strip") << "praemie" << QVariant(12.5) << "stripPraemie"
+                                             << "1250";
+    QTest::newRow("no run-out") << "anzahl" << QVariant(0) << "runOut"
+                                << "-";
+    QTest::newRow("one run-out") << "anzahl" << QVariant(1) << "runOut"
+                                 << "+12";
+    QTest::newRow("several run-outs") << "anzahl" << QVariant(3) << "runOut"
+                                      << "++12";
+    QTest::newRow("unknown indicator") << "stockindicator" << QVariant("Blue") << "stockPicture"
+                                       << "";
+    QTest::newRow("empty indicator") << "stockindicator" << QVariant("") << "stockPicture"
+                                     << "";
+    QTest::newRow("known indicator") << "stockindicator" << QVariant("Yellow") << "stockPicture"
+                                     << "circle_yellow";
+    QTest::newRow("same normal price") << "normalbrutto" << QVariant(100.0) << "showStatt"
+                                       << "false";
+    QTest::newRow("other normal price") << "normalbrutto" << QVariant(120.0) << "showStatt"
+                                        << "true";
+    QTest::newRow("empty info line") << "artikel_infozeile_1" << QVariant("") << "infoLine"
+                                     << "4711 Möbel";
+    QTest::newRow("age class colour") << "Altersklasse" << QVariant(2) << "akFill"
+                                      << "#FF00FF00";
+}
+
+void tst_ArticleCard::figures()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(QString, figure);
+    QFETCH(QString, expected);
+
+    // One article row as the server sends it; the row under test changes one field.
+    MemTable row;
+    row.AddField(QStringLiteral("brutto"), FieldType::Float);
+    row.AddField(QStringLiteral("normalbrutto"), FieldType::Float);
+    row.AddField(QStringLiteral("dbinklverbesserung"), FieldType::Float);
+    row.AddField(QStringLiteral("praemie"), FieldType::Float);
+    row.AddField(QStringLiteral("anzahl"), FieldType::Integer);
+    row.AddField(QStringLiteral("tagebisauslauf"), FieldType::Integer);
+    row.AddField(QStringLiteral("stockindicator"), FieldType::String);
+    row.AddField(QStringLiteral("sortiment"), FieldType::String);
+    row.AddField(QStringLiteral("artikel_infozeile_1"), FieldType::String);
+    row.AddField(QStringLiteral("Altersklasse"), FieldType::Integer);
+    row.AddField(QStringLiteral("AKFarbe"), FieldType::Integer);
+    row.Open();
+    row.AppendRecord({100.0, 100.0, 10.0, 0.0, 0, 12, QStringLiteral("Green"),
+                      QStringLiteral("Möbel"), QStringLiteral("Info"), QVariant(), 0x00FF00});
+    row.Edit();
+    row.FieldByName(field).SetAsVariant(value);
+    row.Post();
+
+    const TArtikelCardFigures f = ArtikelCardFigures::FromRow(row, 4711, QStringLiteral("€"));
+    const std::map<QString, QString> figures{
+            {"db", f.db},
+            {"stripDb", f.stripDb},
+            {"stripPraemie", f.stripPraemie},
+            {"runOut", f.runOut},
+            {"stockPicture", f.stockPicture},
+            {"showStatt", f.showStatt ? "true" : "false"},
+            {"infoLine", f.infoLine},
+            {"akFill", f.akFill},
+    };
+    QCOMPARE(figures.at(figure), expected);
+}
+
+void tst_ArticleCard::quintileFill_data()
+{
+    QTest::addColumn<int>("quintile");
+    QTest::addColumn<QString>("fill");
+    QTest::newRow("no rank") << 0 << "#00000000";
+    QTest::newRow("top fifth") << 1 << "#FF8DED8D";
+    QTest::newRow("middle") << 3 << "#FFD8A31F";
+    QTest::newRow("last fifth") << 5 << "#FF9C1D1D";
+    QTest::newRow("above 5") << 7 << "#FF9C1D1D";
+    QTest::newRow("below 0") << -1 << "#00000000";
+}
+
+void tst_ArticleCard::quintileFill()
+{
+    QFETCH(int, quintile);
+    QFETCH(QString, fill);
+    QCOMPARE(ArtikelCardFigures::QuintileFill(quintile), fill);
+}
+
+// --- The header against the server -------------------------------------------------------------
+
+void tst_ArticleCard::headerFollowsTheShownArticle()
+{
+    // The sample: 8 has a negative stock in store 1/1, 2 is reduced, 1-3 run out with 0, 1 and
+    // 3 orders in 12 days, 4's central warehouse answers something unknown.
+    TArtikelDetailNewFr *card = OpenLoaded(8, {8, 1, 2, 3, 4}, 0);
+    QVERIFY(card);
+    QTRY_COMPARE(card->Figures().bestand, QStringLiteral("-2"));
+    QLabel *bestand = card->fKompakt.at(QStringLiteral("Bestand")).value;
+    QCOMPARE(TextColor(bestand), ArticleCardStyle::NegativeText());
+
+    QVERIFY(card->Swipe(TArtikelDetailNewFr::TSwipe::Up));
+    QVERIFY(WaitForName(card, 1));
+    QCOMPARE(TextColor(bestand), Style::Palette().windowText);
+    QVERIFY(card->lblStatt->isHidden());
+    QVERIFY(card->lblErsparnis->isHidden());
+    QCOMPARE(card->fRangCodes[3]->text(), QStringLiteral("-"));
+    QVERIFY(!card->lblKorvanis->isHidden());
+
+    card->Swipe(TArtikelDetailNewFr::TSwipe::Up);
+    QVERIFY(WaitForName(card, 2));
+    QVERIFY(!card->lblStatt->isHidden());
+    QCOMPARE(card->lblStatt->text(), QStringLiteral("Statt 990,00 €"));
+    QCOMPARE(card->lblPreis->text(), QStringLiteral("890,00 €"));
+    QCOMPARE(card->fRangCodes[3]->text(), QStringLiteral("+12"));
+
+    card->Swipe(TArtikelDetailNewFr::TSwipe::Up);
+    QVERIFY(WaitForName(card, 3));
+    QCOMPARE(card->fRangCodes[3]->text(), QStringLiteral("++12"));
+    QCOMPARE(card->lblInfo->text(), QStringLiteral("Ausstellungsstück"));
+
+    card->Swipe(TArtikelDetailNewFr::TSwipe::Up);
+    QVERIFY(WaitForName(card, 4));
+    QVERIFY(card->lblKorvanis->isHidden());
+    QVERIFY(card->lblStockPicture->isHidden());
+    // The article without a picture keeps the thumbnail hidden.
+    QVERIFY(card->Image2->isHidden());
+}
+
+void tst_ArticleCard::lateAnswersOfAnEarlierArticleAreDropped()
+{
+    // The answer for 8 comes late; by then the card shows 2.
+    fserver->AddFault({{"method", "ArtikelInclDB"}, {"match", "[8]"}, {"delayMs", 1500}});
+    TArtikelDetailNewFr *card = fworld->OpenCard([](IArtikelCard &c) { c.LoadArtikel(8); });
+    QVERIFY(card);
+    card->LoadArtikel(2);
+    QVERIFY(CardWorld::Idle());
+    QCOMPARE(fserver->LogOf(QStringLiteral("ArtikelInclDB")).size(), 2);
+    QCOMPARE(card->ArtNr(), 2);
+    QCOMPARE(card->Figures().bestand, QStringLiteral("4"));
+    QVERIFY(card->lblName->text().contains(QStringLiteral("Berga")));
+}
+
+// --- Swipes ----------------------------------------------------------------------------------
+
+void tst_ArticleCard::swipesWithoutList()
+{
+    int changed = -1;
+    TArtikelDetailNewFr *card = fworld->OpenCard([&](IArtikelCard &c) {
+        c.SetOnChanged([&](int index) { changed = index; });
+        c.LoadArtikel(1);
+    });
+    QVERIFY(card);
+    QVERIFY(CardWorld::Idle());
+    QVERIFY(!card->SearchBarAvailable());
+    QVERIFY(card->fSearchBar->isHidden());
+    QCOMPARE(card->Tabs()->currentIndex(), 0);
+    card->Swipe(TArtikelDetailNewFr::TSwipe::Up);
+    QCOMPARE(card->Tabs()->currentIndex(), 1);
+    card->Swipe(TArtikelDetailNewFr::TSwipe::Right);
+    QCOMPARE(card->Tabs()->currentIndex(), 0);
+    QCOMPARE(card->ArtNr(), 1);
+
+    bool handled = true;
+    bool closeMe = true;
+    card->BackButtonClicked(handled, closeMe);
+    QCOMPARE(changed, 0);
+    QVERIFY(!handled);
+    QVERIFY(!closeMe);
+    QVERIFY(fworld->store.ArtNrLastCalled.isNull());
+}
+
+void tst_ArticleCard::swipesThroughTheList()
+{
+    const QList<int> list{1, 2, 3, 4, 5};
+    TArtikelDetailNewFr *card = OpenLoaded(3, list, 2);
+    QVERIFY(card);
+    QVERIFY(card->SearchBarAvailable());
+    QVERIFY(card->Swipe(TArtikelDetailNewFr::TSwipe::Up));
+    QCOMPARE(card->ArtNrIndex(), 3);
+    QCOMPARE(card->ArtNr(), 4);
+    QVERIFY(WaitForName(card, 4));
+    card->Swipe(TArtikelDetailNewFr::TSwipe::Up);
+    QVERIFY(WaitForName(card, 5));
+    fserver->ClearLog();
+    card->Swipe(TArtikelDetailNewFr::TSwipe::Up);
+    QCOMPARE(card->ArtNrIndex(), 4);
+    QCOMPARE(card->ArtNr(), 5);
+
+    for (int i = 0; i < 5; ++i)
+        card->Swipe(TArtikelDetailNewFr::TSwipe::Down);
+    QVERIFY(WaitForName(card, 1));
+    QCOMPARE(card->ArtNrIndex(), 0);
+    fserver->ClearLog();
+    card->Swipe(TArtikelDetailNewFr::TSwipe::Down);
+    QVERIFY(CardWorld::Idle());
+    QCOMPARE(card->ArtNrIndex(), 0);
+    QVERIFY(fserver->LogOf(QStringLiteral("ArtikelInclDB")).isEmpty());
+
+    // A grid with the focus keeps the swipe for its own scrolling.
+    auto *grid = new QTableView(card);
+    grid->show();
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    QVERIFY(!card->Swipe(TArtikelDetailNewFr::TSwipe::Up));
+    QCOMPARE(card->ArtNrIndex(), 0);
+    QCOMPARE(card->Tabs()->currentIndex(), 0);
+}
+
+// --- Tabs --------------------------------------------------------------------------------------
+
+void tst_ArticleCard::tabsLoadOnceForEachArticle()
+{
+    fworld->store.ActiveDetailTab = TArtikelDetailNewFr::tabProduktinfo;
+    TArtikelDetailNewFr *card = fworld->OpenCard([](IArtikelCard &) {});
+    QVERIFY(card);
+    QCOMPARE(card->Tabs()->currentIndex(), int(TArtikelDetailNewFr::tabProduktinfo));
+    QVERIFY(OpenLog().isEmpty()); // nothing loads before there is an article
+    card->LoadArtikel(1);
+    QVERIFY(CardWorld::Idle());
+    QCOMPARE(OpenLog(), QStringList{QStringLiteral("TArtikelAnsichtFr.Init(1)")});
+
+    QSignalSpy loading(card, &TArtikelDetailNewFr::TabContentLoading);
+    card->Tabs()->setCurrentIndex(TArtikelDetailNewFr::tabErweitert);
+    card->Tabs()->setCurrentIndex(TArtikelDetailNewFr::tabKompakt);
+    card->Tabs()->setCurrentIndex(TArtikelDetailNewFr::tabErweitert);
+    card->Tabs()->setCurrentIndex(TArtikelDetailNewFr::tabKompakt);
+    card->Tabs()->setCurrentIndex(TArtikelDetailNewFr::tabErweitert);
+    QCOMPARE(loading.count(), 1);
+    QCOMPARE(fworld->store.ActiveDetailTab, int(TArtikelDetailNewFr::tabErweitert));
+
+    // After the next article every tab loads once more, the one shown during the load too.
+    card->LoadArtikel(2);
+    QVERIFY(CardWorld::Idle());
+    loading.clear();
+    card->Tabs()->setCurrentIndex(TArtikelDetailNewFr::tabKompakt);
+    card->Tabs()->setCurrentIndex(TArtikelDetailNewFr::tabErweitert);
+    QCOMPARE(loading.count(), 1);
+
+    // "Optionen" gets the article's data row.
+    OpenLog().clear();
+    card->Tabs()->setCurrentIndex(TArtikelDetailNewFr::tabOptionen);
+    QCOMPARE(OpenLog(),
+             QStringList{QStringLiteral("TArtikelOptionsFr.Init(2,Sofa Berga 2-Sitzer)")});
+}
+
+void tst_ArticleCard::statisticsGroupIsSharedAndReloads()
+{
+    fworld->store.ActiveDetailTab = TArtikelDetailNewFr::tabErweitert;
+    TArtikelDetailNewFr *card = OpenLoaded(1);
+    QVERIFY(card);
+    QCOMPARE(card->comboStats->count(), 20);
+    QCOMPARE(card->comboStats->currentData().toString(),
+             fworld->store.GetCurrentStatGrp().GetAsString());
+
+    QSignalSpy ranks(card, &TArtikelDetailNewFr::RangValuesRequested);
+    card->comboStats->setCurrentIndex(2);
+    QCOMPARE(ranks.count(), 1);
+    const QString chosen = card->comboStats->currentData().toString();
+    QCOMPARE(fworld->store.GetCurrentStatGrp().GetAsString(), chosen);
+    QVERIFY(!card->IsLoaded(TArtikelDetailNewFr::tabErweitert));
+
+    // The next card preselects the group.
+    TArtikelDetailNewFr *next = OpenLoaded(2);
+    QVERIFY(next && next != card);
+    QCOMPARE(next->comboStats->currentData().toString(), chosen);
+}
+
+void tst_ArticleCard::groupStatisticsNeedTheArticleData()
+{
+    fserver->AddFault({{"method", "ArtikelInclDB"}, {"delayMs", 1000}});
+    TArtikelDetailNewFr *card = fworld->OpenCard([](IArtikelCard &c) { c.LoadArtikel(1); });
+    QVERIFY(card);
+    card->Layout30Click();
+    QCOMPARE(fworld->DialogText(), QStringLiteral("Artikel data not loaded yet.."));
+    QCOMPARE(fworld->form->GetDialog()->Caption(), QStringLiteral("Info"));
+    QVERIFY(CardWorld::Idle());
+}
+
+void tst_ArticleCard::topCellsFireOnlyWithSearchBar()
+{
+    QList<TRangUmsatzTyp> fired;
+    const auto bind = [&](IArtikelCard &c) {
+        c.SetOnShowGB([&](int, const QString &, int, TRangUmsatzTyp typ) { fired << typ; });
+    };
+    TArtikelDetailNewFr *alone = fworld->OpenCard([&](IArtikelCard &c) {
+        bind(c);
+        c.LoadArtikel(1);
+    });
+    QVERIFY(alone && CardWorld::Idle());
+    alone->fKompakt.at(QStringLiteral("Top U")).icon->click();
+    QVERIFY(fired.isEmpty());
+
+    TArtikelDetailNewFr *listed = fworld->OpenCard([&](IArtikelCard &c) {
+        bind(c);
+        c.Init({1, 2}, 0);
+        c.LoadArtikel(1);
+    });
+    QVERIFY(listed && CardWorld::Idle());
+    listed->fKompakt.at(QStringLiteral("Top U")).icon->click();
+    listed->fKompakt.at(QStringLiteral("Top M")).icon->click();
+    QCOMPARE(fired, (QList<TRangUmsatzTyp>{TRangUmsatzTyp::rutUmsatz, TRangUmsatzTyp::rutMenge}));
+}
+
+void tst_ArticleCard::zigZagOnStockTogglesConfidentialFigures_data()
+{
+    QTest::addColumn<QList<int>>("stroke"); // x positions of one stroke
+    QTest::addColumn<int>("toggles");
+    QTest::newRow("zig-zag") << QList<int>{10, 60, 110, 60, 10, 60, 110} << 1;
+    QTest::newRow("one way") << QList<int>{10, 60, 110, 160} << 0;
+    QTest::newRow("there and back") << QList<int>{10, 60, 110, 60, 10} << 0;
+    QTest::newRow("trembling tap") << QList<int>{50, 55, 45, 55, 45, 50} << 0;
+}
+
+void tst_ArticleCard::zigZagOnStockTogglesConfidentialFigures()
+{
+    QFETCH(QList<int>, stroke);
+    QFETCH(int, toggles);
+    TMainOptionsFr *options = fworld->form->GetMainOptions();
+    options->AddItem(QStringLiteral("MainFrame_Secrets"), QStringLiteral("Rohertrag/DB"));
+    QSignalSpy clicked(options, &TMainOptionsFr::ItemClicked);
+    TArtikelDetailNewFr *card = OpenLoaded(1);
+    QVERIFY(card);
+    QWidget *cell = card->fKompakt.at(QStringLiteral("Bestand")).frame;
+    const auto send = [cell](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(x, 10), cell->mapToGlobal(QPointF(x, 10)), Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell, &event);
+    };
+    send(QEvent::MouseButtonPress, stroke.first(), Qt::LeftButton);
+    for (int x : stroke)
+        send(QEvent::MouseMove, x, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, stroke.last(), Qt::NoButton);
+    QCOMPARE(clicked.count(), toggles);
+}
+
+void tst_ArticleCard::hiddenTabsAreNeverShownOrLoaded()
+{
+    // Jürgen holds only "ArtikelstammKompakt"; the last card was left on "Optionen".
+    fworld->store.ActiveDetailTab = TArtikelDetailNewFr::tabOptionen;
+    TArtikelDetailNewFr *card = OpenLoaded(1);
+    QVERIFY(card);
+    QVERIFY(card->Tabs()->isTabVisible(TArtikelDetailNewFr::tabKompakt));
+    for (int tab = TArtikelDetailNewFr::tabErweitert; tab < TArtikelDetailNewFr::kTabCount; ++tab)
+        QVERIFY2(!card->Tabs()->isTabVisible(tab), qPrintable(QString::number(tab)));
+    QCOMPARE(card->Tabs()->currentIndex(), int(TArtikelDetailNewFr::tabKompakt));
+
+    // Even made current from outside, a hidden tab loads nothing.
+    card->Tabs()->setCurrentIndex(TArtikelDetailNewFr::tabOptionen);
+    card->Tabs()->setCurrentIndex(TArtikelDetailNewFr::tabProduktinfo);
+    QVERIFY(OpenLog().isEmpty());
+    QCOMPARE(fworld->store.ActiveDetailTab, int(TArtikelDetailNewFr::tabKompakt));
+}
+
+// --- Watch list --------------------------------------------------------------------------------
+
+void tst_ArticleCard::watchListChangesLocallyOnlyAfterTheServer_data()
+{
+    QTest::addColumn<bool>("knownLocally");
+    QTest::addColumn<bool>("serverFails");
+    QTest::newRow("known list") << true << false;
+    QTest::newRow("list unknown here") << false << false;
+    QTest::newRow("server refuses") << true << true;
+}
+
+void tst_ArticleCard::watchListChangesLocallyOnlyAfterTheServer()
+{
+    QFETCH(bool, knownLocally);
+    QFETCH(bool, serverFails);
+    const int nr = 1; // anna's first watch list on the server
+    if (knownLocally)
+        fworld->store.MerkListen.AddListe(nr, QStringLiteral("Wohnzimmer"), false);
+    TArtikelDetailNewFr *card = OpenLoaded(3);
+    QVERIFY(card);
+    if (serverFails)
+        fserver->AddFault({{"method", "AddToMerkliste"}, {"status", 500}, {"body", "kaputt"}});
+    fserver->ClearLog();
+
+    card->MerkListeSelected(nr);
+    // Nothing changes here before the server has answered.
+    if (knownLocally)
+        QVERIFY(fworld->store.MerkListen.Listen.at(0).ArtikelList.empty());
+    QVERIFY(CardWorld::Idle());
+
+    const QJsonArray calls = fserver->LogOf(QStringLiteral("AddToMerkliste"));
+    QCOMPARE(calls.size(), 1);
+    if (serverFails) {
+        QVERIFY(fworld->DialogText()
+                != QStringLiteral("Artikel in die ausgewählte Merkliste hinzugefügt"));
+        QVERIFY(fworld->store.MerkListen.Listen.at(0).ArtikelList.empty());
+        return;
+    }
+    QCOMPARE(fworld->DialogText(),
+             QStringLiteral("Artikel in die ausgewählte Merkliste hinzugefügt"));
+    if (knownLocally) {
+        QCOMPARE(fworld->store.MerkListen.Listen.at(0).ArtikelList.size(), size_t(1));
+        QCOMPARE(fworld->store.MerkListen.Listen.at(0).ArtikelList.at(0).ArtNr, 3);
+    }
+}
+
+// --- Signpost and command selector ---------------------------------------------------------------
+
+void tst_ArticleCard::signPostOffersRegisteredViews()
+{
+    TScreenRegistry &registry = TScreenRegistry::Instance();
+    registry.Register<TPreiseListFr>();
+    registry.Register<TArtikelDatenpoolFr>();
+    registry.Register<TArtikelTivomarkMarktpreiseFr>();
+    registry.Register<TArtikelPreisentwicklungFr>();
+    const auto unregister = qScopeGuard([&registry] {
+        for (const char *name : {"TPreiseListFr", "TArtikelDatenpoolFr",
+                                 "TArtikelTivomarkMarktpreiseFr", "TArtikelPreisentwicklungFr"})
+            registry.Unregister(QString::fromLatin1(name));
+    });
+
+    TArtstBrutSignPostFr signpost;
+    signpost.Init(1);
+    signpost.Init(2);
+    QCOMPARE(signpost.ListView1->count(), 4);
+    signpost.SetOnPreisGruppenClicked([] {});
+    signpost.Init(2);
+    QCOMPARE(signpost.ListView1->count(), 5);
+    QCOMPARE(signpost.ListView1->item(4)->text(), QStringLiteral("Preisgruppen"));
+
+    // In the card: the card asks for the price groups itself, so all five show; a tap opens the
+    // view for the shown article and closes the popover.
+    TArtikelDetailNewFr *card = OpenLoaded(5);
+    QVERIFY(card);
+    QCOMPARE(card->SignPost()->ListView1->count(), 5);
+    card->findChild<QToolButton *>(QStringLiteral("btnBrutto"))->click();
+    QVERIFY(card->SignPostPopover()->isVisible());
+    QListWidget *list = card->SignPost()->ListView1;
+    Q_EMIT list->itemClicked(list->item(0));
+    fworld->Tick();
+    QCOMPARE(OpenLog(), QStringList{QStringLiteral("TPreiseListFr.Init(5)")});
+    QVERIFY(card->SignPostPopover()->isHidden());
+}
+
+void tst_ArticleCard::commandSelector()
+{
+    TCustomSelOnlyImageFr selector;
+    selector.Init(false);
+    QCOMPARE(selector.ListView1->item(0)->text(), QStringLiteral("Artikel"));
+    QCOMPARE(selector.RealHeight(), 8 * Style::Metrics().listItemHeight + 5);
+
+    TCustomSelOnlyImageFr withShelf;
+    withShelf.Init(true);
+    QVariant value = QStringLiteral("unset");
+    withShelf.SetOnItemClicked([&](const QVariant &v) { value = v; });
+    Q_EMIT withShelf.ListView1->itemClicked(withShelf.ListView1->item(0));
+    QCOMPARE(withShelf.ListView1->item(0)->text(), QStringLiteral("Virtual Shelf"));
+    QVERIFY(value.toString().isEmpty());
+    Q_EMIT withShelf.ListView1->itemClicked(withShelf.ListView1->item(8));
+    QCOMPARE(value.toString(), QStringLiteral("vonvs"));
+    withShelf.SetTextVisible(false);
+    QVERIFY(withShelf.ListView1->item(1)->text().isEmpty());
+    withShelf.SetTextVisible(true);
+    QCOMPARE(withShelf.ListView1->item(1)->text(), QStringLiteral("Artikel"));
+}
+
+// --- One catalogue ------------------------------------------------------------------------------
+
+void tst_ArticleCard::cardsShowTheSearchedArticles()
+{
+    // Five articles as the article search lists them, each opened on its card as the search does.
+    bool more = false;
+    std::unique_ptr<MemTable> rows
+            = ClientModule2->GetSearchArtikelMethodsDMClient()->SearchArtikel(
+                    QStringLiteral("artbez"), QStringLiteral("Sofa"), nullptr, nullptr, nullptr,
+                    200, 1, more);
+    QVERIFY(rows->RecordCount() >= 2);
+    QList<int> artnrs;
+    for (rows->First(); !rows->Eof() && artnrs.size() < 5; rows->Next())
+        artnrs.append(rows->FieldByName(QStringLiteral("artnr")).AsInteger());
+
+    TArtikelDetailNewFr *card = OpenLoaded(artnrs.first(), artnrs, 0);
+    QVERIFY(card);
+    for (int i = 0; i < artnrs.size(); ++i) {
+        if (i > 0) {
+            card->Swipe(TArtikelDetailNewFr::TSwipe::Up);
+            QVERIFY(WaitForName(card, artnrs.at(i)));
+        }
+        QVERIFY(rows->Locate(QStringLiteral("artnr"), QVariantList{artnrs.at(i)}));
+        const auto text = [&](const char *name) {
+            return rows->FieldByName(QString::fromLatin1(name)).AsString();
+        };
+        QCOMPARE(card->lblName->text(), text("fabrikat") + QLatin1Char(' ') + text("artbez"));
+        QCOMPARE(card->lblBigPrice->text(),
+                 TVelkoraFr::MoneyStr(rows->FieldByName(QStringLiteral("brutto")).AsFloat()));
+
+        // The card's stock is the sum over the stores of the session's branch.
+        std::unique_ptr<MemTable> stores
+                = ClientModule2->GetArtikelMethodsDMClient()->ArtikelLagerBestaende(artnrs.at(i));
+        double sum = 0;
+        for (stores->First(); !stores->Eof(); stores->Next())
+            if (stores->FieldByName(QStringLiteral("filiale")).AsInteger()
+                == fworld->dm.GetCurrentFiliale())
+                sum += stores->FieldByName(QStringLiteral("bestand")).AsFloat();
+        QCOMPARE(card->Figures().bestand,
+                 QLocale().toString(sum, 'f', QLocale::FloatingPointShortest));
+    }
+}
+
+// Pictures of the card at phone and tablet size when VELKORA_GRAB_DIR names a folder.
+void tst_ArticleCard::screenshots()
+{
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    if (dir.isEmpty())
+        QSKIP("VELKORA_GRAB_DIR is not set");
+    const QList<std::pair<QString, QSize>> sizes{{QStringLiteral("phone"), QSize(400, 720)},
+                                                 {QStringLiteral("tablet"), QSize(1024, 768)}};
+    fworld->form->SetGlobalProperty(QString::fromLatin1(GlobalProperty::kRohDBVisibility), true);
+    for (const auto &[device, size] : sizes) {
+        fworld->form->resize(size);
+        fworld->store.ActiveDetailTab = TArtikelDetailNewFr::tabKompakt;
+        TArtikelDetailNewFr *card = OpenLoaded(2, {8, 2, 3}, 1);
+        QVERIFY(card);
+        const auto grab = [&, device = device](const QString &name) {
+            QCoreApplication::processEvents();
+            fworld->form->grab().save(dir + QStringLiteral("/card-%1-%2.png").arg(device, name));
+        };
+        grab(QStringLiteral("kompakt"));
+        card->findChild<QToolButton *>(QStringLiteral("btnBrutto"))->click();
+        grab(QStringLiteral("signpost"));
+        card->SignPostPopover()->hide();
+        card->findChild<QToolButton *>(QStringLiteral("imgWebshop"))->click();
+        grab(QStringLiteral("commands"));
+        card->URLCommandPopover()->hide();
+        card->Tabs()->setCurrentIndex(TArtikelDetailNewFr::tabErweitert);
+        QVERIFY(CardWorld::Idle());
+        grab(QStringLiteral("erweitert"));
+    }
+}
+
+QTEST_MAIN(tst_ArticleCard)
+#include "tst_ArticleCard.moc"
