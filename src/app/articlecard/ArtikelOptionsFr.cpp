@@ -64,8 +64,7 @@ const TOption kOptions[] = {
          QStyle::SP_FileDialogContentsView},
         {"btnBestand", "Filialinfo.", "ArtikelstammOptionenFilialinfo", "TBestaendeFr",
          QStyle::SP_DirHomeIcon},
-        {"btnPreis", "Preise", "ArtikelstammOptionenPreise", nullptr,
-         QStyle::SP_DialogApplyButton},
+        {"btnPreis", "Preise", "ArtikelstammOptionenPreise", nullptr, QStyle::SP_DialogApplyButton},
         {"btnKalkulation", "Kalkulation", "ArtikelstammOptionenKalkulation",
          "TArtikelKalkulationFr", QStyle::SP_FileDialogInfoView},
         {"btnPreisCheck", "Check", "ArtikelstammOptionenCheck", "TPreisCheckFr",
@@ -296,7 +295,7 @@ void TArtikelOptionsFr::ButtonClicked(const QString &name)
                 [artnr](IBeschaffungKarteiScreen &s) { s.Init(artnr, TEinkaufsArt::eaZugang); });
     } else if (name == QLatin1String("btnBestand")) {
         OptionClicked();
-        OpenDetail("TBestaendeFr", artnr);
+        host.Open<IFrameDetail>(kBestaendeScreen, [artnr](IFrameDetail &s) { s.Init(artnr); });
     } else if (name == QLatin1String("btnPreis")) {
         ShowPricePopover();
     } else if (name == QLatin1String("btnKalkulation")) {

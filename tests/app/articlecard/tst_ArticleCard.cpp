@@ -561,7 +561,7 @@ void tst_ArticleCard::watchListChangesLocallyOnlyAfterTheServer()
 void tst_ArticleCard::signPostOffersRegisteredViews()
 {
     TScreenRegistry &registry = TScreenRegistry::Instance();
-    registry.Register<TPreiseListFr>();
+    registry.Register<TPreiseListFr>(kPreiseListScreen);
     registry.Register<TArtikelDatenpoolFr>();
     registry.Register<TArtikelTivomarkMarktpreiseFr>();
     registry.Register<TArtikelPreisentwicklungFr>();

@@ -13,6 +13,7 @@
 #include "app/articlecard/PanelRows.h"
 #include "gui/blocks/ArtikelActionTargets.h"
 #include "gui/blocks/ArtikelSettingsDM.h"
+#include "gui/blocks/BestaendeFr.h"
 #include "gui/blocks/CustomSelFr.h"
 #include "gui/blocks/PopupEditF.h"
 #include "gui/components/ListView.h"
@@ -111,7 +112,6 @@ VELKORA_TARGET(TVerbundeneArtikelFr)
 VELKORA_TARGET(TArtikelMonatMengeFr)
 VELKORA_TARGET(TArtikelKarteiFr)
 VELKORA_TARGET(TBeschaffungKarteiFr)
-VELKORA_TARGET(TBestaendeFr)
 VELKORA_TARGET(TEPOPArtikelMappingFr)
 VELKORA_TARGET(TLogistikInfoFr)
 VELKORA_TARGET(TDocumentViewFr)
@@ -135,7 +135,7 @@ void RegisterTargets()
     r.Register<TArtikelMonatMengeFr>();
     r.Register<TArtikelKarteiFr>(kArtikelKarteiScreen);
     r.Register<TBeschaffungKarteiFr>(kBeschaffungKarteiScreen);
-    r.Register<TBestaendeFr>();
+    r.Register<TBestaendeFr>(kBestaendeScreen);
     r.Register<TEPOPArtikelMappingFr>();
     r.Register<TLogistikInfoFr>(kLogistikInfoScreen);
     r.Register<TDocumentViewFr>(kDocumentViewScreen);
@@ -722,7 +722,7 @@ void tst_CardPanels::panelOpensScreensAndTellsItsOwner_data()
     row("btnMonatVKMenge", {"event", "TArtikelMonatMengeFr.Init(100004)"}, {});
     row("btnVM", {"event", "TArtikelKarteiFr.Init(100004,90)"}, {});
     row("btnBestellt", {"event", "TBeschaffungKarteiFr.Init(100004,ea0)"}, {});
-    row("btnBestand", {"event", "TBestaendeFr.Init(100004)"}, {});
+    row("btnBestand", {"event", "TBestaendeFr"}, {}); // the real branch stock list
     row("btnPreisCheck", {"event", "TPreisCheckFr.Init([1 Artikel])"}, {});
     row("btnESL", {"event", "TEPOPArtikelMappingFr.Init(100004)"}, {});
     // The option event waits for the server's answer ...
@@ -748,6 +748,8 @@ void tst_CardPanels::panelOpensScreensAndTellsItsOwner()
     TArtikelOptionsFr *panel = Panel(AllRights());
     QVERIFY(!panel->Button(button)->isHidden());
     panel->Button(button)->click();
+    if (atTap.contains("TBestaendeFr"))
+        AreaLog().append(fworld->form->CurrentFrame()->metaObject()->className());
     QCOMPARE(AreaLog(), atTap);
     QVERIFY(fworld->Idle());
     fworld->Release();
