@@ -497,7 +497,7 @@ void TArtikelBeschaffungFr::RowTapped(TPanelRow *row)
     const int artnr = FArtNr;
     if (caption == QLatin1String("L-Me") || caption == QLatin1String("Bestellt")) {
         const TEinkaufsArt art = caption == QLatin1String("L-Me") ? TEinkaufsArt::eaZugang
-                                                                 : TEinkaufsArt::eaBestellung;
+                                                                  : TEinkaufsArt::eaBestellung;
         host.Open<IBeschaffungKarteiScreen>(
                 kBeschaffungKarteiScreen,
                 [artnr, art](IBeschaffungKarteiScreen &s) { s.Init(artnr, art); });
