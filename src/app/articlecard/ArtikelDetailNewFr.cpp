@@ -6,6 +6,9 @@
 #include "app/articlecard/CustomSelOnlyImageFr.h"
 #include "framework/HelperStrings.h"
 #include "gui/blocks/ArtikelCardFrames.h"
+#include "gui/blocks/ArtikelListFr.h"
+#include "gui/blocks/ArtikelListenFr.h"
+#include "gui/blocks/ArtikelMerkListenFr.h"
 #include "gui/blocks/ArtikelSettingsDM.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/MainOptionsFr.h"
@@ -333,7 +336,7 @@ void TArtikelDetailNewFr::BuildPopovers()
     FURLCommandFr->Init(true);
     cmdLayout->addWidget(FURLCommandFr);
     FURLCommandFr->SetOnItemClicked([this](const QVariant &) { FMVURLCommand->hide(); });
-    FMVURLCommand->resize(ArticleCardStyle::kPopoverWidth, FURLCommandFr->RealHeight());
+    FMVURLCommand->resize(ArticleCardStyle::kPopoverWidth, FURLCommandFr->RealHeight() + 2);
     FMVURLCommand->hide();
 }
 
@@ -458,8 +461,15 @@ void TArtikelDetailNewFr::LoadArtikel(int artnr)
             },
             QStringLiteral("ArtDetail ArtikelDataSet"));
 
-    RefreshRangValues();
+    LoadStatData(load);
+    LoadRangData(load);
 }
+
+// The rank figures of the header and the figure cells come with the card's rankings; until
+// they are there the cells show "-".
+void TArtikelDetailNewFr::LoadStatData(quint64) {}
+
+void TArtikelDetailNewFr::LoadRangData(quint64) {}
 
 void TArtikelDetailNewFr::ShowQuintile(QLabel *badge, int quintile, const QString &text)
 {
@@ -563,19 +573,17 @@ void TArtikelDetailNewFr::InitSpecButt(QAbstractButton *Button)
 
 void TArtikelDetailNewFr::SpecButtClicked(QAbstractButton *)
 {
-    QPointer<TArtikelDetailNewFr> self(this);
-    Host().OpenFrame(QStringLiteral("TArtikelListenFr"), [self](TServicesFr *screen) {
-        auto *listen = dynamic_cast<IArtikelListenScreen *>(screen);
-        if (!listen)
+    auto *listen = new TArtikelListenFr(this);
+    const auto chosen = [self = QPointer<TArtikelDetailNewFr>(this)](int artnr) {
+        if (!self)
             return;
-        listen->Init();
-        listen->SetOnArtikelSelected([self](int artnr) {
-            if (!self)
-                return;
-            TServicesFr::Host().CloseFree();
-            self->LoadArtikel(artnr);
-        });
-    });
+        TServicesFr::Host().CloseFree();
+        self->LoadArtikel(artnr);
+    };
+    listen->ArtikelMerkListenFr1->SetOnArtikelSelected(chosen);
+    listen->ArtikelListFr1->SetOnArtikelSelected(chosen);
+    Host().ShowFrame(listen);
+    listen->Init();
 }
 
 void TArtikelDetailNewFr::BackButtonClicked(bool &handled, bool &closeMe)
@@ -590,16 +598,10 @@ void TArtikelDetailNewFr::BackButtonClicked(bool &handled, bool &closeMe)
 
 QWidget *TArtikelDetailNewFr::GetRightViewFrame()
 {
-    TServicesFr *frame
-            = TScreenRegistry::Instance().Create(QStringLiteral("TArtikelMerkListenFr"), this);
-    auto *chooser = dynamic_cast<IMerkListenChooser *>(frame);
-    if (!chooser) {
-        delete frame;
-        return nullptr;
-    }
-    chooser->InitOnlyListen();
+    auto *chooser = new TArtikelMerkListenFr(this);
+    chooser->Init(TArtikelMerkListenFr::TMode::OnlyListen);
     chooser->SetOnMerkListeSelected([this](int nr) { MerkListeSelected(nr); });
-    return frame;
+    return chooser;
 }
 
 void TArtikelDetailNewFr::MerkListeSelected(int nr)
@@ -734,8 +736,9 @@ void TArtikelDetailNewFr::ShowSignPost()
 void TArtikelDetailNewFr::ShowURLCommands()
 {
     const QPoint at = imgWebshop->mapTo(this, QPoint(0, imgWebshop->height()));
+    // The popover's own frame adds a pixel on each side.
     FMVURLCommand->resize(ArticleCardStyle::kPopoverWidth,
-                          std::min(FURLCommandFr->RealHeight(), height()));
+                          std::min(FURLCommandFr->RealHeight() + 2, height()));
     FMVURLCommand->move(std::clamp(at.x(), 0, std::max(0, width() - FMVURLCommand->width())),
                         std::clamp(at.y(), 0, std::max(0, height() - FMVURLCommand->height())));
     FMVURLCommand->raise();

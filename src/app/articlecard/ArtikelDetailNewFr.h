@@ -183,6 +183,8 @@ private:
     TServicesFr *TabFrame(int tab);
     void InitOptionsPanel();
     void RefreshRangValues();
+    void LoadStatData(quint64 load);
+    void LoadRangData(quint64 load);
     void TrackZigZag(QEvent *event);
     // Whether a completion still belongs to the load that is shown.
     bool Current(quint64 load) const { return load == fLoad; }

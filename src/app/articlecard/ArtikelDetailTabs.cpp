@@ -6,6 +6,7 @@
 #include "gui/blocks/ArtikelCardFrames.h"
 #include "gui/blocks/ArtikelSettingsDM.h"
 #include "gui/framework/ScreenRegistry.h"
+#include "gui/framework/ShellScreens.h"
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/Style.h"
 
@@ -130,7 +131,10 @@ void TArtikelDetailNewFr::BuildKompakt(QWidget *page)
         if (QToolButton *icon = fKompakt.at(QString::fromUtf8(caption)).icon)
             connect(icon, &QToolButton::clicked, this, std::move(action));
     };
-    tap("Verfügbar", [this] { OpenByClass(QStringLiteral("TBestaendeFr"), fartnr); });
+    tap("Verfügbar", [this] {
+        const int artnr = fartnr;
+        Host().Open<IFrameDetail>(kBestaendeScreen, [artnr](IFrameDetail &s) { s.Init(artnr); });
+    });
     tap("Bestellt", [this] {
         const int artnr = fartnr;
         Host().Open<IBeschaffungKarteiScreen>(kBeschaffungKarteiScreen,

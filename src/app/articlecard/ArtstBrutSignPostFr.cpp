@@ -41,6 +41,7 @@ TArtstBrutSignPostFr::TArtstBrutSignPostFr(QWidget *owner)
     ListView1 = new QListWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setIconSize(QSize(40, 40));
+    ListView1->setFrameShape(QFrame::NoFrame);
     EnableKineticScrolling(ListView1);
     layout->addWidget(ListView1);
     connect(ListView1, &QListWidget::itemClicked, this, &TArtstBrutSignPostFr::ListView1ItemClick);

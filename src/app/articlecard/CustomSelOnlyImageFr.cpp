@@ -22,6 +22,7 @@ TCustomSelOnlyImageFr::TCustomSelOnlyImageFr(QWidget *owner)
     const int icon = Style::Metrics().listItemHeight - 8;
     ListView1->setIconSize(QSize(icon, icon));
     ListView1->setUniformItemSizes(true);
+    ListView1->setFrameShape(QFrame::NoFrame);
     EnableKineticScrolling(ListView1);
     layout->addWidget(ListView1);
     connect(ListView1, &QListWidget::itemClicked, this, &TCustomSelOnlyImageFr::ItemClicked);

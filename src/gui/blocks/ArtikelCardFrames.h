@@ -125,28 +125,6 @@ public:
             = 0;
 };
 
-// The watch-list screen ("TArtikelListenFr"), opened by the card's header button. It is opened
-// by class name and reached through this interface when it implements it: choosing an article
-// there hands its number to the card.
-class IArtikelListenScreen
-{
-public:
-    virtual ~IArtikelListenScreen() = default;
-    virtual void Init() = 0;
-    virtual void SetOnArtikelSelected(std::function<void(int artnr)> handler) = 0;
-};
-
-// The watch-list chooser the card shows in the main form's right-hand panel
-// ("TArtikelMerkListenFr", made by class); it reports the chosen list.
-class IMerkListenChooser
-{
-public:
-    virtual ~IMerkListenChooser() = default;
-    // Shows only the lists, for choosing one.
-    virtual void InitOnlyListen() = 0;
-    virtual void SetOnMerkListeSelected(std::function<void(int nr)> handler) = 0;
-};
-
 inline const TScreenName<IArtikelOptionsPanel> kArtikelOptionsPanel("TArtikelOptionsFr");
 inline const TScreenName<IArtikelBestandKorrektur>
         kArtikelBestandKorrekturScreen("TArtikelBestandKorrekturFr");

@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -76,6 +77,7 @@ private Q_SLOTS:
 
     void headerFollowsTheShownArticle();
     void lateAnswersOfAnEarlierArticleAreDropped();
+    void shelfLabelIconOnlyWithLabelAndBlinksIt();
     void swipesWithoutList();
     void swipesThroughTheList();
     void tabsLoadOnceForEachArticle();
@@ -297,6 +299,26 @@ void tst_ArticleCard::lateAnswersOfAnEarlierArticleAreDropped()
     QCOMPARE(card->ArtNr(), 2);
     QCOMPARE(card->Figures().bestand, QStringLiteral("4"));
     QVERIFY(card->lblName->text().contains(QStringLiteral("Berga")));
+}
+
+void tst_ArticleCard::shelfLabelIconOnlyWithLabelAndBlinksIt()
+{
+    // 100001 has a label paired in the label table, 1 has none.
+    TArtikelDetailNewFr *card = OpenLoaded(1);
+    QVERIFY(card);
+    QVERIFY(card->REPOP->isHidden());
+    card->LoadArtikel(100001);
+    QVERIFY(WaitForName(card, 100001));
+    QVERIFY(!card->REPOP->isHidden());
+
+    fserver->ClearLog();
+    card->findChild<QToolButton *>(QStringLiteral("imgEPOP"))->click();
+    QVERIFY(CardWorld::Idle());
+    const QJsonArray blinks = fserver->LogOf(QStringLiteral("EPOP_BlinkArtNr"));
+    QCOMPARE(blinks.size(), 1);
+    QVERIFY2(blinks.at(0).toObject()[QStringLiteral("target")].toString().endsWith(
+                     QStringLiteral("/EPOP_BlinkArtNr/100001/6//")),
+             qPrintable(blinks.at(0).toObject()[QStringLiteral("target")].toString()));
 }
 
 // --- Swipes ----------------------------------------------------------------------------------
@@ -526,10 +548,13 @@ void tst_ArticleCard::watchListChangesLocallyOnlyAfterTheServer()
     QFETCH(bool, knownLocally);
     QFETCH(bool, serverFails);
     const int nr = 1; // anna's first watch list on the server
-    if (knownLocally)
-        fworld->store.MerkListen.AddListe(nr, QStringLiteral("Wohnzimmer"), false);
     TArtikelDetailNewFr *card = OpenLoaded(3);
     QVERIFY(card);
+    // The side panel's chooser has loaded the lists into the store; the device knows list 1 or
+    // no list at all.
+    fworld->store.MerkListen.ClearListen();
+    if (knownLocally)
+        fworld->store.MerkListen.AddListe(nr, QStringLiteral("Angebote Herbst"), false);
     if (serverFails)
         fserver->AddFault({{"method", "AddToMerkliste"}, {"status", 500}, {"body", "kaputt"}});
     fserver->ClearLog();
@@ -684,6 +709,10 @@ void tst_ArticleCard::screenshots()
         card->findChild<QToolButton *>(QStringLiteral("imgWebshop"))->click();
         grab(QStringLiteral("commands"));
         card->URLCommandPopover()->hide();
+        fworld->form->ShowMVRight();
+        QVERIFY(CardWorld::Idle());
+        grab(QStringLiteral("merkliste"));
+        fworld->form->HideMVRight();
         card->Tabs()->setCurrentIndex(TArtikelDetailNewFr::tabErweitert);
         QVERIFY(CardWorld::Idle());
         grab(QStringLiteral("erweitert"));
