@@ -1,6 +1,5 @@
 -- What the article's action panel, price calculation, stock correction and procurement panel
--- need beyond the catalogue: the discount flag and the phone flag of an article, a phone under
--- serial-number control, the price lists that follow another list in real time, and the
+-- need beyond the catalogue: the discount flag and the phone flag of an article, the price lists that follow another list in real time, and the
 -- panel's rights.
 
 ALTER TABLE artikel ADD COLUMN rabattfaehig INTEGER NOT NULL DEFAULT 1;
@@ -9,19 +8,9 @@ ALTER TABLE artikel ADD COLUMN ishandy INTEGER NOT NULL DEFAULT 0;
 -- Services and every fiftieth appliance are sold at their price only.
 UPDATE artikel SET rabattfaehig = 0 WHERE gruppe = 11 OR artnr % 50 = 7;
 
--- A phone, sold with or without a contract; each piece has its serial number.
-INSERT INTO artikel (artnr, artbez, fabrikat, farbe, sortiment, ean, brutto, epreis, gbereich,
-                     obergruppe, untergruppe, gruppe, sernrrequired, listenek, langtext,
-                     infozeile, lieferant, kontonr, bnummer1, drucknr, ishandy)
-SELECT 100950, 'Smartphone GA 55 128 GB', 'Samsung', 'schwarz', 'Unterhaltung',
-       '8806095426280', 449.00, 298.00, p.gbereich, p.obergruppe, p.untergruppe, p.gruppe, 2,
-       310.00, 'Smartphone mit 6,6-Zoll-Display und 128 GB Speicher.', '',
-       'Euronics Einkauf', 70001, 'B-9950', 1, 1
-FROM gruppenpfad p WHERE p.gruppe = 5;
-INSERT INTO artikel_ean (ean, artnr, haupt) VALUES ('8806095426280', 100950, 1);
-INSERT INTO bestand (artnr, filiale, lager, menge) VALUES (100950, 1, 1, 3);
-INSERT INTO sernr (artnr, sernr) VALUES
-    (100950, '358240051111110'), (100950, '358240051111128'), (100950, '358240051111136');
+-- The phone of the sample, sold with or without a contract: an article under serial-number
+-- control with its three serial numbers (the catalogue keeps its size, which other tests count).
+UPDATE artikel SET ishandy = 1 WHERE artnr = 100294;
 
 -- Lists that follow another list's price in real time: a price typed for the source list
 -- carries over to them while they are coupled.

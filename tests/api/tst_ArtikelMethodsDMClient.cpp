@@ -962,7 +962,7 @@ void tst_ArtikelMethodsDMClient::priceListsFollowTheirSourceInRealTime()
     QCOMPARE(Field(*lists, "brutto"), 333.33);
 
     // The calculation's flags: whole VAT, a discount flag, the phone.
-    const auto rows = TIntegerArray::CreateFrom({100007, 100008, 100950});
+    const auto rows = TIntegerArray::CreateFrom({100007, 100008, 100294});
     auto incl = Api()->ArtikelInclDB(rows.get());
     QCOMPARE(incl->RecordCount(), 3);
     QCOMPARE(Field(*incl, "mwst"), 19.0);
@@ -977,18 +977,18 @@ void tst_ArtikelMethodsDMClient::priceListsFollowTheirSourceInRealTime()
 
 void tst_ArtikelMethodsDMClient::stockCorrectionChecksSerialNumbers()
 {
-    const auto list = TIntegerArray::CreateFrom({100950});
+    const auto list = TIntegerArray::CreateFrom({100294});
     const auto stock = [&] {
         return Field(*Api()->ArtikelDataSetFiliale(list.get(), 1), "bestand");
     };
     const auto serials = [&] {
-        return Strings(*Api()->ArtikelSerNr(100950), "sernr");
+        return Strings(*Api()->ArtikelSerNr(100294), "sernr");
     };
     const auto correct = [&](double menge, const QStringList &sernrs) {
         TStringArray a;
         for (const QString &s : sernrs)
             a.Values.push_back(s);
-        return Refused([&] { Api()->SaveBestandKorrektur(100950, 2, 2, menge, QString(), &a); },
+        return Refused([&] { Api()->SaveBestandKorrektur(100294, 2, 2, menge, QString(), &a); },
                        [this] { LogOn(); });
     };
     const double before = stock();

@@ -1,7 +1,7 @@
 // The article card's panels on the logged-in shell (anna, branch 1, store 1) against the
 // reference server: the price calculation and the stock correction. The sample sells 100008 at
-// 19 % with a discount, 100007 only at its price, and the phone 100950 under serial-number
-// control with three pieces in store 1/1.
+// 19 % with a discount, 100007 only at its price, and the phone 100294 under serial-number
+// control with three serial numbers.
 
 #include "ShellWorld.h"
 
@@ -523,7 +523,8 @@ void tst_CardPanels::correctionComputesQuantitiesAndNeedsAKind()
 
 void tst_CardPanels::correctionOfSerialNumbersGoingOut()
 {
-    TArtikelBestandKorrekturFr *k = Korrektur(100950, 3, 2);
+    const double before = Stock(100294);
+    TArtikelBestandKorrekturFr *k = Korrektur(100294, 3, 2);
     ChooseKind(k, 1);
     // Serial numbers are pieces.
     Type(k->editKorrMenge, QStringLiteral("-1,5"));
@@ -554,12 +555,12 @@ void tst_CardPanels::correctionOfSerialNumbersGoingOut()
     fworld->Release();
     QCOMPARE(fsaved, QList<double>{-2});
     QCOMPARE(k->SerNrList().size(), 2);
-    QCOMPARE(Stock(100950), 1.0);
+    QCOMPARE(Stock(100294), before - 2);
 }
 
 void tst_CardPanels::correctionOfSerialNumbersComingIn()
 {
-    TArtikelBestandKorrekturFr *k = Korrektur(100950, 1, 2);
+    TArtikelBestandKorrekturFr *k = Korrektur(100294, 1, 2);
     ChooseKind(k, 0);
     Type(k->editKorrMenge, QStringLiteral("3"));
     k->btnSpeichern->click();
@@ -583,7 +584,7 @@ void tst_CardPanels::correctionOfSerialNumbersComingIn()
 
     // Leaving the popup without a value ends the collection without saving.
     fserver->ClearLog();
-    TArtikelBestandKorrekturFr *again = Korrektur(100950, 4, 2);
+    TArtikelBestandKorrekturFr *again = Korrektur(100294, 4, 2);
     ChooseKind(again, 0);
     Type(again->editKorrMenge, QStringLiteral("2"));
     again->btnSpeichern->click();
@@ -690,7 +691,7 @@ void tst_CardPanels::panelRowDecidesContractAndShelfButtons()
         bool shown;
     } rows[] = {{false, false, false}, {true, false, false}, {true, true, true}};
     for (const auto &r : rows) {
-        panel->Init(100950, *ArtikelRow(100950, r.withField, r.handy));
+        panel->Init(100294, *ArtikelRow(100294, r.withField, r.handy));
         QCOMPARE(!panel->Button("btnMitVertrag")->isHidden(), r.shown);
     }
     QVERIFY(fworld->Idle());
@@ -701,9 +702,9 @@ void tst_CardPanels::panelRowDecidesContractAndShelfButtons()
     QVERIFY(panel->Button("btnVirtualShelf")->isHidden());
 
     AreaLog().clear();
-    panel->Init(100950, *ArtikelRow(100950, true, true));
+    panel->Init(100294, *ArtikelRow(100294, true, true));
     panel->Button("btnMitVertrag")->click();
-    QCOMPARE(AreaLog(), QStringList{"TInvoiceFr.InitFrom(100950,Auftrag)"});
+    QCOMPARE(AreaLog(), QStringList{"TInvoiceFr.InitFrom(100294,Auftrag)"});
 }
 
 void tst_CardPanels::panelOpensScreensAndTellsItsOwner_data()
@@ -807,7 +808,7 @@ void tst_CardPanels::panelAddsToWatchListsOnceTheServerHas()
     const int known = CurrentClientModule2().GetArtikelMethodsDMClient()->CreateMerkliste("Messe");
     const int unknown = CurrentClientModule2().GetArtikelMethodsDMClient()->CreateMerkliste("Neu");
     settings.MerkListen.AddListe(known, QStringLiteral("Messe"), false);
-    TArtikelOptionsFr *panel = Panel(AllRights(), 100950);
+    TArtikelOptionsFr *panel = Panel(AllRights(), 100294);
     const auto serverRows = [&](int nr) {
         return CurrentClientModule2()
                 .GetArtikelMethodsDMClient()
@@ -831,7 +832,7 @@ void tst_CardPanels::panelAddsToWatchListsOnceTheServerHas()
     QVERIFY(fworld->Idle());
     QCOMPARE(int(settings.MerkListen.Listen[0].ArtikelList.size()), 1);
     const TMerkListArtikel &entry = settings.MerkListen.Listen[0].ArtikelList[0];
-    QCOMPARE(entry.ArtNr, 100950);
+    QCOMPARE(entry.ArtNr, 100294);
     QCOMPARE(entry.Brutto, TVelkoraFr::MoneyStr(449));
     QCOMPARE(entry.Fabrikat, QStringLiteral("Samsung"));
     QCOMPARE(serverRows(known), 1);
@@ -841,7 +842,7 @@ void tst_CardPanels::panelAddsToWatchListsOnceTheServerHas()
     QVERIFY(fworld->Idle());
     const QString sent
             = Ran("AddMultiArtikelToMerkliste").last().toObject()["params"].toArray()[1].toString();
-    QVERIFY(sent.contains("\"ArtNr\":100950") && sent.contains("\"Menge\":1"));
+    QVERIFY(sent.contains("\"ArtNr\":100294") && sent.contains("\"Menge\":1"));
     QCOMPARE(serverRows(unknown), 1);
     QCOMPARE(int(settings.MerkListen.Listen.size()), 1);
 }
@@ -900,11 +901,11 @@ void tst_CardPanels::procurementGroupsOpenAsLastLeft()
     fworld->form->CloseFree();
     fworld->Release();
     fworld->form->SetGlobalProperty(QString::fromLatin1(GlobalProperty::kRohDBVisibility), false);
-    TArtikelBeschaffungFr *again = Beschaffung(*fworld, 100950);
+    TArtikelBeschaffungFr *again = Beschaffung(*fworld, 100294);
     QVERIFY(TArtikelBeschaffungFr::Shown(again->Row(1, "Steuer")));
     QVERIFY(!TArtikelBeschaffungFr::Shown(again->Row(7, "L-Zugang")));
     QVERIFY(!TArtikelBeschaffungFr::Shown(again->Header(3)));
-    QCOMPARE(again->Row(2, "Lieferant")->Text(), QStringLiteral("Euronics Einkauf"));
+    QCOMPARE(again->Row(2, "Lieferant")->Text(), QStringLiteral("Elektro-Großhandel Nord"));
     // Without the switch for confidential figures their rows stay closed in open groups.
     QVERIFY(TArtikelBeschaffungFr::Shown(again->Row(0, "Brutto (aktuell)")));
     QVERIFY(!TArtikelBeschaffungFr::Shown(again->Row(0, "DB (aktuell)")));
