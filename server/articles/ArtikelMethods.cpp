@@ -45,7 +45,7 @@ SELECT b.artnr, b.artbez, b.fabrikat, b.farbe, b.ean, b.pbrutto, round(b.pbrutto
   b.lbalter, round(b.vm30 / 4), b.vm30, b.vm30 * 2, b.vm30 * 3, b.vm30 * 12, b.infozeile,
   round((b.pbrutto / (1 + b.mwst / 100) - b.epreis) / (b.pbrutto / (1 + b.mwst / 100)) * 100, 2),
   round((b.pbrutto / (1 + b.mwst / 100) - b.epreis * 0.97) / (b.pbrutto / (1 + b.mwst / 100)) * 100, 2),
-  round(b.pbrutto / (1 + b.mwst / 100) - b.epreis * 0.97, 2), 1, COALESCE(k.anzahl, 0),
+  round(b.pbrutto / (1 + b.mwst / 100) - b.epreis * 0.97, 2), b.rabattfaehig, COALESCE(k.anzahl, 0),
   k.tagebisauslauf, (q.rroh * 5 + q.n - 1) / q.n, (q.rdb * 5 + q.n - 1) / q.n,
   (q.rpreis * 5 + q.n - 1) / q.n, COALESCE(k.praemie, 0),
   CASE WHEN b.sbestand <= 0 THEN NULL WHEN b.lbalter <= 90 THEN 1 WHEN b.lbalter <= 180 THEN 2
@@ -56,7 +56,7 @@ SELECT b.artnr, b.artbez, b.fabrikat, b.farbe, b.ean, b.pbrutto, round(b.pbrutto
            WHEN b.sbestand - b.sres <= b.mbes THEN 'Yellow' ELSE 'Green' END),
   b.auslauf_dat, NULL, b.drucknr, e.bez,
   COALESCE((SELECT n.nos FROM artikel_nos n WHERE n.artnr = b.artnr AND n.filiale = ?2), 0),
-  0, 14, b.vm30 * 3, round(b.vm30 / 2), 50, 0, 0, 500
+  0, 14, b.vm30 * 3, round(b.vm30 / 2), 50, 0, 0, 500, b.ishandy
 FROM b JOIN gruppenstamm g ON g.level = 3 AND g.id = b.gruppe LEFT JOIN etiketten e ON e.drucknr = b.drucknr
 LEFT JOIN artikel_karte k ON k.artnr = b.artnr
 -- The article's ranks in its goods group by gross profit, margin and price (1 = highest); the
@@ -157,7 +157,8 @@ const std::initializer_list<Col> kArtikelCols = {{"artnr", Int},
                                                  {"mbeswert", Float},
                                                  {"mbeswertpflicht", Bool},
                                                  {"mbeswertzuschlag", Float},
-                                                 {"FreiHausGrenze", Float}};
+                                                 {"FreiHausGrenze", Float},
+                                                 {"ishandy", Bool}};
 
 void ArtikelRows(ServerCall &c, const std::vector<int> &artnrs, qint64 filiale, qint64 liste)
 {
@@ -300,7 +301,8 @@ void ArtikelPreislisten(ServerCall &c)
             "round(nn - epreis, 2), round(n - epreis * 0.97, 2), round(nn - epreis * 0.97, 2), "
             "round((n - epreis) / n * 100, 2), round((nn - epreis) / nn * 100, 2), "
             "round((n - epreis * 0.97) / n * 100, 2), round((nn - epreis * 0.97) / nn * 100, 2), "
-            "brutto, 1, '', NULL, aenderbar, zugrifftyp, 0 FROM x ORDER BY listennr",
+            "brutto, 1, '', NULL, aenderbar, zugrifftyp, (SELECT COUNT(*) FROM preisliste_folge f "
+            "WHERE f.listennr = x.listennr) FROM x ORDER BY listennr",
             {c.Int("artnr")});
 }
 
@@ -329,83 +331,6 @@ void Verkaufspreisentwicklung(ServerCall &c)
             "SELECT von + 3, brutto FROM preishistorie WHERE artnr = ? AND listennr = ? "
             "AND von BETWEEN ? AND ? ORDER BY von",
             {c.Int("artnr"), c.Int("listennr"), von, bis});
-}
-
-double Price(const ServerCall &c, const char *name)
-{
-    const double p = c.Float(name);
-    if (!std::isfinite(p) || p < 0)
-        throw ServerError(500, QStringLiteral("Ungültiger Preis"));
-    return p;
-}
-
-void UpdatePreis(ServerCall &c)
-{
-    RequireArtikel(c, c.Int("aArtNr"));
-    c.Db().Exec("INSERT INTO artikelpreise (artnr, listennr, brutto, normalbrutto, gekoppelt) "
-                "VALUES (?1, ?2, ?3, ?3, 0) ON CONFLICT (artnr, listennr) DO UPDATE SET "
-                "brutto = ?3, normalbrutto = ?3, gekoppelt = 0",
-                {c.Int("aArtNr"), c.Int("aListeNr"), Price(c, "aPreis")});
-}
-
-// Price lists still coupled to the article's default price follow it, with their mark-up.
-void FollowDefaultPrice(ServerCall &c, qint64 artnr)
-{
-    c.Db().Exec("UPDATE artikelpreise SET brutto = round((SELECT a.brutto FROM artikel a "
-                "WHERE a.artnr = artikelpreise.artnr) * (SELECT l.aufschlag FROM preislisten l "
-                "WHERE l.listennr = artikelpreise.listennr), 2), normalbrutto = round((SELECT "
-                "a.brutto FROM artikel a WHERE a.artnr = artikelpreise.artnr) * (SELECT "
-                "l.aufschlag FROM preislisten l WHERE l.listennr = artikelpreise.listennr), 2) "
-                "WHERE artnr = ? AND gekoppelt = 1",
-                {artnr});
-}
-
-void UpdateDefaultPreis(ServerCall &c)
-{
-    RequireArtikel(c, c.Int("aArtNr"));
-    c.Db().Exec("UPDATE artikel SET brutto = ? WHERE artnr = ?",
-                {Price(c, "aPreis"), c.Int("aArtNr")});
-    FollowDefaultPrice(c, c.Int("aArtNr"));
-}
-
-// The numeric article fields a client may set by name. The name only picks one of these fixed
-// statements; it never becomes part of the SQL text.
-struct Settable
-{
-    const char *field;
-    const char *sql;
-};
-const Settable kSettable[] = {
-        {"brutto", "UPDATE artikel SET brutto = ? WHERE artnr = ?"},
-        {"mbes", "UPDATE artikel SET mbes = ? WHERE artnr = ?"},
-        {"sollbes", "UPDATE artikel SET sollbes = ? WHERE artnr = ?"},
-        {"minbestellmenge", "UPDATE artikel SET minbestellmenge = ? WHERE artnr = ?"},
-        {"vpe", "UPDATE artikel SET vpe = ? WHERE artnr = ?"},
-        {"vpepflicht", "UPDATE artikel SET vpepflicht = ? WHERE artnr = ?"},
-};
-
-void UpdateArtikelValue(ServerCall &c)
-{
-    const QString field = c.Text("fieldname");
-    for (const Settable &s : kSettable) {
-        if (field.compare(QLatin1String(s.field), Qt::CaseInsensitive) == 0) {
-            RequireArtikel(c, c.Int("artnr"));
-            const double v = c.Float("newval");
-            if (!std::isfinite(v))
-                throw ServerError(500, QStringLiteral("Ungültiger Wert"));
-            c.Db().Exec(s.sql, {v, c.Int("artnr")});
-            if (s.field == kSettable[0].field)
-                FollowDefaultPrice(c, c.Int("artnr"));
-            return;
-        }
-    }
-    throw ServerError(500, QStringLiteral("Das Feld \"%1\" kann nicht geändert werden").arg(field));
-}
-
-void ResetKopplung(ServerCall &c)
-{
-    c.Db().Exec("UPDATE artikelpreise SET gekoppelt = 1 WHERE artnr = ? AND listennr = ?",
-                {c.Int("artnr"), c.Int("preisliste")});
 }
 
 // Watch lists belong to the logged-on user.
@@ -593,33 +518,6 @@ void BestandKorrekturArten(ServerCall &c)
     SetRows(c, "", {{"bestandkorrekturartnr", Int}, {"name", Text}},
             "SELECT bestandkorrekturartnr, name FROM bestandkorrekturarten ORDER BY 1");
 }
-void SaveBestandKorrektur(ServerCall &c)
-{
-    RequireArtikel(c, c.Int("artnr"));
-    const Session &s = c.GetSession();
-    QStringList sernrs;
-    for (const QJsonValue v : Fields(c, "sernrs").value(QStringLiteral("Values")).toArray())
-        sernrs << v.toString();
-    const double menge = c.Float("korrekturmenge");
-    if (c.Int("sernrrequired") == 2 && sernrs.size() != qsizetype(std::fabs(menge)))
-        throw ServerError(
-                500,
-                QStringLiteral("Für %1 Stück sind %1 Seriennummern nötig").arg(std::fabs(menge)));
-    c.Db().Exec(
-            "INSERT INTO bestandkorrekturen (artnr, filiale, lager, korrekturart, menge, grund, "
-            "usernr) VALUES (?, ?, ?, ?, ?, ?, ?)",
-            {c.Int("artnr"), s.filiale, s.lager, c.Int("korrekturart"), menge, c.Text("grund"),
-             s.userNr});
-    c.Db().Exec(
-            "UPDATE bestand SET menge = menge + ? WHERE artnr = ? AND filiale = ? AND lager = ?",
-            {menge, c.Int("artnr"), s.filiale, s.lager});
-    for (const QString &sn : sernrs) {
-        if (menge > 0)
-            c.Db().Exec("INSERT OR IGNORE INTO sernr VALUES (?, ?)", {c.Int("artnr"), sn});
-        else
-            c.Db().Exec("DELETE FROM sernr WHERE artnr = ? AND sernr = ?", {c.Int("artnr"), sn});
-    }
-}
 void ArtikelSerNr(ServerCall &c)
 {
     SetRows(c, "", {{"sernr", Text}}, "SELECT sernr FROM sernr WHERE artnr = ? ORDER BY sernr",
@@ -738,14 +636,9 @@ void RegisterArtikelMethods(MethodRegistry &r)
     add("Sortimente", {{"", Ret, Table}}, Sortimente);
     add("ArtikelPreislisten", {{"artnr", In, Int}, {"", Ret, Table}}, ArtikelPreislisten);
     add("Verkaufspreisentwicklung", {{"artnr", In, Int}, {"listennr", In, Int}, {"von", In, Json}, {"bis", In, Json}, {"listenpreise", Out, Table}, {"verkaufspreise", Out, Table}}, Verkaufspreisentwicklung);
-    add("UpdatePreis", {{"aArtNr", In, Int}, {"aListeNr", In, Int}, {"aPreis", In, Float}}, UpdatePreis);
-    add("UpdateDefaultPreis", {{"aArtNr", In, Int}, {"aPreis", In, Float}}, UpdateDefaultPreis);
-    add("UpdateArtikelValue", {{"artnr", In, Int}, {"fieldname", In, Text}, {"newval", In, Float}}, UpdateArtikelValue);
-    add("ResetKopplung", {{"artnr", In, Int}, {"preisliste", In, Int}}, ResetKopplung);
     add("ArtikelFilialWerte", {{"artnr", In, Int}, {"firmennr", In, Int}, {"", Ret, Table}}, ArtikelFilialWerte);
     add("ArtikelLagerBestaende", {{"artnr", In, Int}, {"", Ret, Table}}, ArtikelLagerBestaende);
     add("BestandKorrekturArten", {{"", Ret, Table}}, BestandKorrekturArten);
-    add("SaveBestandKorrektur", {{"artnr", In, Int}, {"korrekturart", In, Int}, {"sernrrequired", In, Int}, {"korrekturmenge", In, Float}, {"grund", In, Text}, {"sernrs", In, Json}}, SaveBestandKorrektur);
     add("ArtikelSerNr", {{"artnr", In, Int}, {"", Ret, Table}}, ArtikelSerNr);
     add("Etiketten", {{"", Ret, Table}}, Etiketten);
     add("CreateEtikettliste", {{"name", In, Text}, {"filiale", In, Int}, {"lager", In, Int}, {"artlist", In, Json}, {"", Ret, Int}}, CreateEtikettliste);
@@ -777,4 +670,5 @@ void RegisterArtikelMethods(MethodRegistry &r)
     add("UploadImage", {{"artnr", In, Int}, {"dateiname", In, Text}, {"bezeichnung", In, Text}, {"info", In, Text}, {"data", In, Json}, {"", Ret, Int}}, UploadImage);
     // clang-format on
     RegisterArtikelMethods2(r);
+    RegisterArtikelChanges(r);
 }

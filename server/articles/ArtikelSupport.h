@@ -22,3 +22,7 @@ void RequireArtikel(ServerCall &c, qint64 artnr);
 // The second half of the article server class (relations, histories, texts and documents,
 // properties, the purchase advisor), registered by RegisterArtikelMethods.
 void RegisterArtikelMethods2(MethodRegistry &registry);
+
+// The changes of prices, parameters and stock made from the article's panels, registered by
+// RegisterArtikelMethods.
+void RegisterArtikelChanges(MethodRegistry &registry);

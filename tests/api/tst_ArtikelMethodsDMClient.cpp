@@ -1,3 +1,4 @@
+#include "ServerCalls.h"
 #include "api/ClientModule2.h"
 #include "datasnap/RestErrors.h"
 #include "framework/DayNumber.h"
@@ -44,6 +45,10 @@ private Q_SLOTS:
     void purchasingHistoryFiltersSortsAndPages();
     void salesHistoryAndItsCustomers();
     void serialNumbersAreNewAndUnique();
+    void panelChangesNeedTheirRights_data();
+    void panelChangesNeedTheirRights();
+    void priceListsFollowTheirSourceInRealTime();
+    void stockCorrectionChecksSerialNumbers();
     void textsShopsAndDocuments();
     void uploadedPictureComesBackAsThumbnail();
     void propertiesAndComparison();
@@ -163,8 +168,9 @@ void tst_ArtikelMethodsDMClient::updateArtikelValueTakesOnlyListedFields_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("column");
+    // The default price has a method of its own, with its own right.
     QTest::newRow("brutto") << "brutto"
-                            << "brutto";
+                            << "";
     QTest::newRow("mbes") << "mbes"
                           << "meldebestand";
     QTest::newRow("vpe") << "vpe"
@@ -861,6 +867,152 @@ void tst_ArtikelMethodsDMClient::serialNumbersAreNewAndUnique()
     QCOMPARE(Api()->GenerateSerialNumbers(100010, 0, nullptr)->Count(), 0);
     QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError,
                              Api()->GenerateSerialNumbers(100010, 5000, nullptr));
+}
+
+namespace {
+// The text of a refusal the user reads as it stands, without the marker that tells the client
+// so.
+QString Refused(const std::function<void()> &call, const std::function<void()> &logOnAgain)
+{
+    return ServerCalls::Refusal(call, logOnAgain)
+            .remove(QStringLiteral("09661D7E-1D1A-48D7-BF94-4125881D2647"));
+}
+} // namespace
+
+void tst_ArtikelMethodsDMClient::panelChangesNeedTheirRights_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("juergen"); // his refusal; empty: he may
+    QTest::addColumn<QString>("anna");
+    const QString detail = QStringLiteral("Keine Berechtigung für ArtikelstammDetailliert");
+    QTest::newRow("default price, his compact card") << "UpdateDefaultPreis"
+                                                     << ""
+                                                     << "";
+    QTest::newRow("list price") << "UpdatePreis" << detail << "";
+    QTest::newRow("list of access kind 2")
+            << "UpdatePreis 3" << detail
+            << "Die Preise der Preisliste 3 können nicht geändert werden";
+    QTest::newRow("coupling") << "ResetKopplung" << detail << "";
+    QTest::newRow("parameter") << "UpdateArtikelValue" << detail << "";
+    QTest::newRow("stock correction") << "SaveBestandKorrektur"
+                                      << "Keine Berechtigung für ArtikelstammOptionenBestandKorr"
+                                      << "";
+}
+
+void tst_ArtikelMethodsDMClient::panelChangesNeedTheirRights()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, juergen);
+    QFETCH(QString, anna);
+    const auto attempt = [&](TClientModule2 &module, const std::function<void()> &logOnAgain) {
+        TArtikelMethodsDMClient *api = module.GetArtikelMethodsDMClient();
+        TStringArray none;
+        return Refused(
+                [&] {
+                    if (call == "UpdateDefaultPreis")
+                        api->UpdateDefaultPreis(100030, 499);
+                    else if (call == "UpdatePreis")
+                        api->UpdatePreis(100030, 2, 489);
+                    else if (call == "UpdatePreis 3")
+                        api->UpdatePreis(100030, 3, 479);
+                    else if (call == "ResetKopplung")
+                        api->ResetKopplung(100030, 1);
+                    else if (call == "UpdateArtikelValue")
+                        api->UpdateArtikelValue(100030, QStringLiteral("mbes"), 4);
+                    else
+                        api->SaveBestandKorrektur(100030, 1, 0, 1, QString(), &none);
+                },
+                logOnAgain);
+    };
+    auto lager = ServerCalls::LoggedOn(*fserver, QStringLiteral("Jürgen/Lager"),
+                                       QStringLiteral("p/ss wört"));
+    QCOMPARE(attempt(*lager, [] {}), juergen);
+    QCOMPARE(attempt(*fmodule, [this] { LogOn(); }), anna);
+}
+
+void tst_ArtikelMethodsDMClient::priceListsFollowTheirSourceInRealTime()
+{
+    const auto price = [this](int liste) {
+        auto lists = Api()->ArtikelPreislisten(100040);
+        [&] {
+            QVERIFY(lists->Locate("listennr", liste));
+        }();
+        return std::pair(Field(*lists, "brutto"), lists->FieldByName("realtimepl").AsInteger());
+    };
+    // Lists 2 (mark-up 0.95) and 4 (0.85) follow list 1 once coupled again.
+    QCOMPARE(price(1).second, 2);
+    QCOMPARE(price(2).second, 0);
+    Api()->ResetKopplung(100040, 1);
+    Api()->UpdatePreis(100040, 1, 200);
+    QCOMPARE(price(1).first, 200.0);
+    QCOMPARE(price(2).first, 190.0);
+    QCOMPARE(price(4).first, 170.0);
+    // A price typed for a follower ends its coupling; the source's next price leaves it.
+    Api()->UpdatePreis(100040, 2, 185);
+    Api()->UpdatePreis(100040, 1, 210);
+    QCOMPARE(price(2).first, 185.0);
+    QCOMPARE(price(4).first, 178.5);
+
+    // The calculation's default price shows in the article row and in the default list.
+    Api()->UpdateDefaultPreis(100041, 333.33);
+    const auto list = TIntegerArray::CreateFrom({100041});
+    QCOMPARE(Field(*Api()->ArtikelInclDB(list.get()), "brutto"), 333.33);
+    auto lists = Api()->ArtikelPreislisten(100041);
+    QVERIFY(lists->Locate("listennr", 1));
+    QCOMPARE(Field(*lists, "brutto"), 333.33);
+
+    // The calculation's flags: whole VAT, a discount flag, the phone.
+    const auto rows = TIntegerArray::CreateFrom({100007, 100008, 100294});
+    auto incl = Api()->ArtikelInclDB(rows.get());
+    QCOMPARE(incl->RecordCount(), 3);
+    QCOMPARE(Field(*incl, "mwst"), 19.0);
+    QCOMPARE(incl->FieldByName("rabattfaehig").AsBoolean(), false);
+    incl->Next();
+    QCOMPARE(incl->FieldByName("rabattfaehig").AsBoolean(), true);
+    QCOMPARE(incl->FieldByName("ishandy").AsBoolean(), false);
+    incl->Next();
+    QCOMPARE(incl->FieldByName("ishandy").AsBoolean(), true);
+    QCOMPARE(incl->FieldByName("sernrrequired").AsInteger(), 2);
+}
+
+void tst_ArtikelMethodsDMClient::stockCorrectionChecksSerialNumbers()
+{
+    const auto list = TIntegerArray::CreateFrom({100294});
+    const auto stock = [&] {
+        return Field(*Api()->ArtikelDataSetFiliale(list.get(), 1), "bestand");
+    };
+    const auto serials = [&] {
+        return Strings(*Api()->ArtikelSerNr(100294), "sernr");
+    };
+    const auto correct = [&](double menge, const QStringList &sernrs) {
+        TStringArray a;
+        for (const QString &s : sernrs)
+            a.Values.push_back(s);
+        return Refused([&] { Api()->SaveBestandKorrektur(100294, 2, 2, menge, QString(), &a); },
+                       [this] { LogOn(); });
+    };
+    const double before = stock();
+    const QStringList all = serials();
+    QCOMPARE(all.size(), 3);
+    QCOMPARE(correct(-1, {QStringLiteral("000")}),
+             QStringLiteral("Seriennummer 000 ist nicht im Bestand"));
+    QCOMPARE(correct(1, {all[0]}),
+             QStringLiteral("Seriennummer %1 ist schon im Bestand").arg(all[0]));
+    QCOMPARE(correct(-2, {all[0], all[0]}),
+             QStringLiteral("Für 2 Stück sind 2 Seriennummern nötig"));
+    QCOMPARE(correct(-1.5, {all[0]}), QStringLiteral("Für 1.5 Stück sind 1.5 Seriennummern nötig"));
+    // A refusal in the middle of the list books nothing.
+    QCOMPARE(correct(-2, {all[0], QStringLiteral("000")}),
+             QStringLiteral("Seriennummer 000 ist nicht im Bestand"));
+    QCOMPARE(stock(), before);
+    QCOMPARE(serials(), all);
+
+    QCOMPARE(correct(-2, {all[0], all[1]}), QString());
+    QCOMPARE(serials(), QStringList({all[2]}));
+    QCOMPARE(stock(), before - 2);
+    QCOMPARE(correct(1, {QStringLiteral("358240059999990")}), QString());
+    QCOMPARE(serials().size(), 2);
+    QCOMPARE(stock(), before - 1);
 }
 
 void tst_ArtikelMethodsDMClient::textsShopsAndDocuments()

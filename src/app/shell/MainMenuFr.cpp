@@ -75,7 +75,9 @@ const std::vector<TMenuRow> &Menu()
             {"Kaufberater", "Shopping_cart2_information 64x64", TShown::NamedRight, "Kaufberater",
              Started(kKaufberaterScreen)},
             {"Artikelcheck", "portable_barcode_scanner 64x64", TShown::ScreenRight, "TPreisCheckFr",
-             Started(kPreisCheckScreen)},
+             Target<IArtikelListScreen>(
+                     kPreisCheckScreen,
+                     [](IArtikelListScreen &screen) { screen.InitArtikel(QList<int>()); })},
             {"Kunden", "businesswomen_withbusinesswoman 64x64", TShown::ScreenRight,
              "TKundenSucheFr", EmptySearch(kKundenSucheScreen)},
             // The staff search is offered with the right for the staff detail screen.
@@ -106,7 +108,8 @@ const std::vector<TMenuRow> &Menu()
             {"Service", "tools 64x64", TShown::ScreenRight, "TWerkstattSucheFr",
              EmptySearch(kWerkstattSucheScreen)},
             {"VirtualShelf", "elements3 64x64", TShown::VirtualShelf, "",
-             Started(kVirtualShelfScreen)},
+             Target<IVirtualShelfScreen>(kVirtualShelfScreen,
+                                         [](IVirtualShelfScreen &screen) { screen.Init(); })},
             {"Test", "chart_pie 64x64", TShown::Debug, "", Target(QStringLiteral("TTestFr"))},
             {"TestThreads", "chart_pie 64x64", TShown::Debug, "",
              Target(QStringLiteral("TTestThreadsFr"))},

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // The screens that other areas open by class name through the screen registry, each with the
 // interface through which an opener initialises it (TScreenName). The screens live in their
 // own areas; everything else reaches them only through these names and interfaces.
@@ -76,6 +78,11 @@ public:
     virtual void InitFrom(int belegnr) = 0;
     virtual void InitFrom(int artnr, const QString &kind) = 0;
     virtual void InitArtikel(const QList<int> &artnrs) = 0;
+    // The document hub with articles to add: once the user has chosen a kind and saved the new
+    // document, the hub hands its number to onBelegCreated instead of showing it.
+    virtual void InitArtikelHub(const QList<int> &artnrs,
+                                std::function<void(int belegnr)> onBelegCreated)
+            = 0;
 };
 
 // The price check: started empty from the menu, or with the articles of a selection.
@@ -93,6 +100,15 @@ class IProductCompareScreen
 public:
     virtual ~IProductCompareScreen() = default;
     virtual void AddItems(const QList<int> &artnrs) = 0;
+};
+
+// The virtual shelf: from the menu, or for one article, reporting the shelf the user chose.
+class IVirtualShelfScreen
+{
+public:
+    virtual ~IVirtualShelfScreen() = default;
+    virtual void Init() = 0;
+    virtual void InitWithArtikel(int artnr, std::function<void(int virtualshelfnr)> onSelected) = 0;
 };
 
 // The article detail, loaded for one article number.
@@ -134,7 +150,7 @@ inline const TScreenName<IInitScreen> kKommunikationScreen("TKommunikationsZentr
 inline const TScreenName<IInitScreen> kLogistikScreen("TLogistikMenuFr");
 inline const TScreenName<IInitScreen> kWarenEingangScreen("TWarenEingangFr");
 inline const TScreenName<IInitScreen> kWarenAusgabeScreen("TWarenAusgabeFr");
-inline const TScreenName<IInitScreen> kVirtualShelfScreen("TVirtualShelfFr");
+inline const TScreenName<IVirtualShelfScreen> kVirtualShelfScreen("TVirtualShelfFr");
 
 // Sales documents, purchasing and the article detail.
 inline const TScreenName<IBelegScreen> kInvoiceScreen("TInvoiceFr");

@@ -49,6 +49,9 @@ public:
     void SetOnShowPreisGruppen(std::function<void()>) override {}
     void SetOnWebshopClicked(std::function<void()>) override {}
     void SetOnWebshopCommandSent(std::function<void(const QString &)>) override {}
+    void SetOnOptionClicked(std::function<void(QObject *)>) override {}
+    void btnLagerBestandClick() override {}
+    void NoInfoFound(QObject *) override {}
 };
 
 QColor TextColor(const QLabel *label)

@@ -36,6 +36,7 @@ class TAreaFr : public TVelkoraFr,
                 public ISearchScreen,
                 public IArtikelListScreen,
                 public IBelegScreen,
+                public IVirtualShelfScreen,
                 public IArtikelDetailScreen,
                 public IImageScreen
 {
@@ -58,6 +59,17 @@ public:
     {
         Log(QStringLiteral("InitFrom(%1,%2)").arg(nr).arg(kind));
     }
+    void InitArtikelHub(const QList<int> &artnrs,
+                        std::function<void(int belegnr)> onBelegCreated) override
+    {
+        fOnBelegCreated = std::move(onBelegCreated);
+        Log(QStringLiteral("InitArtikelHub([%1 Artikel])").arg(artnrs.size()));
+    }
+    void InitWithArtikel(int artnr, std::function<void(int)> onSelected) override
+    {
+        fOnShelfSelected = std::move(onSelected);
+        Log(QStringLiteral("InitWithArtikel(%1)").arg(artnr));
+    }
     void LoadArtikel(int artnr) override { Log(QStringLiteral("LoadArtikel(%1)").arg(artnr)); }
     void InitImage(const QByteArray &png, int size) override
     {
@@ -71,6 +83,8 @@ public:
     }
 
     bool FShouldOpenDetailAfterSearch = false;
+    std::function<void(int)> fOnBelegCreated;
+    std::function<void(int)> fOnShelfSelected;
     bool needConfirmation = false;
     int confirmationAsked = 0;
     QByteArray image;
