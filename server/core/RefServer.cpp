@@ -137,6 +137,8 @@ ServerState::ServerState(ServerOptions opts)
     RegisterSearchRechbuchMethods(registry);
     RegisterEinkaufMethods(registry);
     RegisterMarketingMethods(registry);
+    RegisterWarenAusgabeMethods(registry);
+    RegisterSearchNachrichtMethods(registry);
 }
 
 void ServerState::SweepSessions(std::chrono::steady_clock::time_point now)

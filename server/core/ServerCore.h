@@ -207,6 +207,10 @@ void RegisterBackOfficeSearches(MethodRegistry &registry);
 void RegisterSearchRechbuchMethods(MethodRegistry &registry);
 void RegisterEinkaufMethods(MethodRegistry &registry);
 void RegisterMarketingMethods(MethodRegistry &registry);
+// Goods issue: handing the goods of a sales document out.
+void RegisterWarenAusgabeMethods(MethodRegistry &registry);
+// The message centre's search of the user's own messages.
+void RegisterSearchNachrichtMethods(MethodRegistry &registry);
 
 // Shared by the handlers: the session must have a logged-on user.
 void RequireUser(ServerCall &call);

@@ -103,7 +103,7 @@ void AnswerCriteria(ServerCall &c, const Service &service)
     c.SetJson("", SearchSupport::KriteriumList(items));
 }
 
-void AnswerHints(ServerCall &c, const Service &service)
+void AnswerHints(ServerCall &c, const Service &service, std::vector<QVariant> selectBinds)
 {
     const QString typed = c.Text("searchtext").left(qMax<qint64>(0, c.Int("cursorpos")));
     QString completion;
@@ -112,7 +112,7 @@ void AnswerHints(ServerCall &c, const Service &service)
         // The service's source is the part of its select from " FROM " on (its column list
         // holds no sub-select).
         const QByteArray select(service.select);
-        Query q;
+        Query q{"", std::move(selectBinds), ""};
         q.And(QByteArray(first.column) + " LIKE ? ESCAPE '\\'", {SearchSupport::StartsWith(typed)});
         const QByteArray sql = "SELECT " + QByteArray(first.column)
                                + select.mid(select.indexOf(" FROM ")) + q.where

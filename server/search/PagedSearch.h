@@ -78,8 +78,9 @@ void AddOrder(const QJsonValue &orderbyitems, const std::vector<const char *> &c
 void AnswerPage(ServerCall &c, const Service &service, const Query &query);
 
 // GetKriteriumList and GetHints of a service (the hint completes the first criterion's column).
+// selectBinds are the values of the "?" in the service's select, if it has any.
 void AnswerCriteria(ServerCall &c, const Service &service);
-void AnswerHints(ServerCall &c, const Service &service);
+void AnswerHints(ServerCall &c, const Service &service, std::vector<QVariant> selectBinds = {});
 
 // The whole plain search class: GetKriteriumList, GetHints and the search method with the
 // protocol's parameters (kriteriumid, searchtext, pagelength, page, out moreresults).
