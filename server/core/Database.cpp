@@ -61,13 +61,58 @@ QVariant Column(sqlite3_stmt *st, int i)
     }
 }
 
-struct Statement
+// Leaves a cached statement ready for its next use, however its run ended.
+struct ResetAfterUse
 {
-    sqlite3_stmt *st = nullptr;
-    ~Statement() { sqlite3_finalize(st); }
+    sqlite3_stmt *st;
+    ~ResetAfterUse()
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
 };
 
+// Beyond this many texts a connection's cache starts afresh: the searches put their statements
+// together from filters and sort orders, so their texts are many, while the hot ones come back
+// at once.
+constexpr size_t kCachedStatements = 256;
+
 } // namespace
+
+Database::StatementCache::~StatementCache()
+{
+    Clear();
+}
+
+Database::StatementCache::StatementCache(StatementCache &&other) noexcept
+    : fstatements(std::move(other.fstatements))
+{
+    other.fstatements.clear();
+}
+
+sqlite3_stmt *Database::StatementCache::Get(sqlite3 *db, const QByteArray &sql)
+{
+    if (const auto found = fstatements.find(sql); found != fstatements.end())
+        return found->second;
+    if (fstatements.size() >= kCachedStatements)
+        Clear();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                           nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(st);
+        Fail(db, "prepare");
+    }
+    fstatements.emplace(sql, st);
+    return st;
+}
+
+void Database::StatementCache::Clear()
+{
+    for (auto &[sql, st] : fstatements)
+        sqlite3_finalize(st);
+    fstatements.clear();
+}
 
 void WriterLock::lock()
 {
@@ -113,6 +158,7 @@ public:
     ReaderLease &operator=(const ReaderLease &) = delete;
 
     sqlite3 *Db() const { return freader->db; }
+    StatementCache &Statements() const { return freader->statements; }
 
 private:
     Database &fdatabase;
@@ -121,8 +167,12 @@ private:
 
 Database::~Database()
 {
-    for (Reader &r : freaders)
+    // A connection closes only once its statements are gone.
+    for (Reader &r : freaders) {
+        r.statements.Clear();
         sqlite3_close(r.db);
+    }
+    fwriterstatements.Clear();
     if (fdb)
         sqlite3_close(fdb);
 }
@@ -285,17 +335,16 @@ std::optional<std::vector<Database::Row>> Database::Run(const QByteArray &sql,
     // of the writer, whose changes only the writer sees.
     if (!freaders.empty() && !fwriterlock.HeldByThisThread()) {
         ReaderLease lease(*this);
-        Statement s;
-        if (sqlite3_prepare_v2(lease.Db(), sql.constData(), -1, &s.st, nullptr) != SQLITE_OK)
-            Fail(lease.Db(), "prepare");
-        if (sqlite3_stmt_readonly(s.st))
-            return Step(lease.Db(), s.st, binds, columnNames, steps);
+        sqlite3_stmt *st = lease.Statements().Get(lease.Db(), sql);
+        if (sqlite3_stmt_readonly(st)) {
+            const ResetAfterUse reset{st};
+            return Step(lease.Db(), st, binds, columnNames, steps);
+        }
     }
     std::lock_guard lock(fwriterlock);
-    Statement s;
-    if (sqlite3_prepare_v2(fdb, sql.constData(), -1, &s.st, nullptr) != SQLITE_OK)
-        Fail(fdb, "prepare");
-    return Step(fdb, s.st, binds, columnNames, steps);
+    sqlite3_stmt *st = fwriterstatements.Get(fdb, sql);
+    const ResetAfterUse reset{st};
+    return Step(fdb, st, binds, columnNames, steps);
 }
 
 std::optional<Database::Row> Database::QueryOne(const char *sql,

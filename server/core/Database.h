@@ -11,9 +11,11 @@
 #include <optional>
 #include <thread>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The lock of the writing connection: recursive, so that a transaction (taken with
 // `std::lock_guard lock(db.Lock())`) can run single statements inside, and it knows its owner,
@@ -81,10 +83,32 @@ public:
     WriterLock &Lock() { return fwriterlock; }
 
 private:
+    // A connection's prepared statements by their text. Parsing and planning a statement costs
+    // about as much as running the small ones, and the server runs the same few texts over and
+    // over (a sales recalculation reads each position's article and price). Kept per connection,
+    // used by one thread at a time like the connection itself.
+    class StatementCache
+    {
+    public:
+        StatementCache() = default;
+        ~StatementCache();
+        StatementCache(const StatementCache &) = delete;
+        StatementCache &operator=(const StatementCache &) = delete;
+        StatementCache(StatementCache &&other) noexcept;
+        StatementCache &operator=(StatementCache &&) = delete;
+
+        // The statement for the text, ready to bind; prepared on first use.
+        sqlite3_stmt *Get(sqlite3 *db, const QByteArray &sql);
+        void Clear();
+
+    private:
+        std::unordered_map<QByteArray, sqlite3_stmt *> fstatements;
+    };
     struct Reader
     {
         sqlite3 *db = nullptr;
         bool busy = false;
+        StatementCache statements;
     };
     class ReaderLease;
 
@@ -92,7 +116,8 @@ private:
                                         QStringList *columnNames, qint64 steps);
     void OpenReaders(const QString &path, int count);
 
-    sqlite3 *fdb = nullptr; // the writing connection
+    sqlite3 *fdb = nullptr;           // the writing connection
+    StatementCache fwriterstatements; // guarded by fwriterlock
     WriterLock fwriterlock;
     std::vector<Reader> freaders; // fixed after Open
     std::mutex freadermutex;

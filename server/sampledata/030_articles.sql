@@ -234,6 +234,8 @@ CREATE TABLE preishistorie (
     von      REAL NOT NULL,
     brutto   REAL NOT NULL
 );
+-- Pricing a document looks up each position's price valid on the document's date.
+CREATE INDEX preishistorie_artikel ON preishistorie (artnr, listennr, von);
 
 CREATE TABLE bestandkorrekturarten (bestandkorrekturartnr INTEGER PRIMARY KEY, name TEXT NOT NULL);
 CREATE TABLE bestandkorrekturen (

@@ -29,6 +29,34 @@ private Q_SLOTS:
         const auto rows = db.Query(count, std::vector<QVariant>{QVariant(200'000)});
         QCOMPARE(rows.front().front().toLongLong(), 200'000);
     }
+
+    // Statements are kept prepared per connection and used again: a run must not see the values
+    // or the state of the one before, on the readers and on the writer, after a failure too.
+    void aStatementUsedAgainStartsClean()
+    {
+        QTemporaryDir dir;
+        Database db;
+        db.Open(dir.filePath(QStringLiteral("t.db")));
+        const QByteArray pair = "SELECT ?, ?";
+        QCOMPARE(db.Query(pair, std::vector<QVariant>{1, 2}).front().at(1).toInt(), 2);
+        const auto fewer = db.Query(pair, std::vector<QVariant>{QVariant(3)});
+        QCOMPARE(fewer.front().at(0).toInt(), 3);
+        QVERIFY(fewer.front().at(1).isNull());
+
+        db.ExecScript("CREATE TABLE t (k INTEGER PRIMARY KEY, v TEXT NOT NULL)");
+        const char *insert = "INSERT INTO t (k, v) VALUES (?, ?)";
+        db.Exec(insert, {1, QStringLiteral("a")});
+        bool refused = false;
+        try {
+            db.Exec(insert, {1, QStringLiteral("b")});
+        } catch (const std::exception &) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        db.Exec(insert, {2, QStringLiteral("c")});
+        const auto rows = db.Query("SELECT group_concat(v, '') FROM t ORDER BY k");
+        QCOMPARE(rows.front().front().toString(), QStringLiteral("ac"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabase)

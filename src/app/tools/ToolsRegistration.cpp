@@ -4,8 +4,7 @@
 #include "gui/framework/ScreenRegistry.h"
 
 #ifdef VELKORA_DEVELOPER_BUILD
-#include "app/tools/TestFr.h"
-#include "app/tools/TestThreadsFr.h"
+#include "app/tools/DeveloperToolsRegistration.h"
 #endif
 
 void RegisterToolsScreens()
@@ -13,7 +12,6 @@ void RegisterToolsScreens()
     TScreenRegistry::Instance().Register<TRestLogFr>(kCallLogScreen);
 #ifdef VELKORA_DEVELOPER_BUILD
     // The test screens write real documents on the server: a release build has none of them.
-    TScreenRegistry::Instance().Register<TTestFr>();
-    TScreenRegistry::Instance().Register<TTestThreadsFr>();
+    RegisterDeveloperToolsScreens();
 #endif
 }

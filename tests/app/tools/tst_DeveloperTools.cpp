@@ -4,6 +4,7 @@
 
 #include "ShellWorld.h"
 #include "app/options/OptionsRegistration.h"
+#include "app/tools/DeveloperToolsRegistration.h"
 #include "app/tools/LoadTest.h"
 #include "app/tools/TestFr.h"
 #include "app/tools/TestManager.h"
@@ -77,6 +78,9 @@ void tst_DeveloperTools::initTestCase()
     fserver = std::make_unique<TRefServer>();
     RegisterShellScreens();
     RegisterToolsScreens();
+    // A developer build's start-up registers the test screens along with the tools area.
+    if (!TScreenRegistry::Instance().IsRegistered(QStringLiteral("TTestFr")))
+        RegisterDeveloperToolsScreens();
     TScreenRegistry::Instance().Register<TTestableFr>();
     ToolsClock::SetForTesting([](int) {}, {});
 }
