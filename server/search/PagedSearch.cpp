@@ -86,13 +86,28 @@ void AnswerPage(ServerCall &c, const Service &service, const Query &query)
     QByteArray order = query.order;
     if (order.isEmpty() && service.defaultOrder)
         order = QByteArray(service.defaultOrder) + ", ";
-    const QByteArray sql
-            = QByteArray(service.select) + query.where + " ORDER BY " + order + service.key;
+    order += service.key;
     bool more = false;
-    TableResult t
-            = Support::Page(c.Db(), sql, query.binds, service.columns, pagelength, page, more);
+    if (!service.keysSelect) {
+        const QByteArray sql = QByteArray(service.select) + query.where + " ORDER BY " + order;
+        TableResult t
+                = Support::Page(c.Db(), sql, query.binds, service.columns, pagelength, page, more);
+        c.Set("moreresults", more);
+        c.SetTable("", std::move(t));
+        return;
+    }
+    const TableResult keys = Support::Page(
+            c.Db(), QByteArray(service.keysSelect) + query.where + " ORDER BY " + order,
+            query.binds, {Column("key", Int)}, pagelength, page, more);
+    QJsonArray list;
+    for (const auto &row : keys.rows)
+        list.append(row.at(0).toLongLong());
+    const QByteArray sql = QByteArray(service.select) + " AND " + service.key
+                           + " IN (SELECT value FROM json_each(?)) ORDER BY " + order;
+    const std::vector<QVariant> binds{
+            QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))};
     c.Set("moreresults", more);
-    c.SetTable("", std::move(t));
+    c.SetTable("", Support::MakeTable(service.columns, c.Db().Query(sql, binds)));
 }
 
 void AnswerCriteria(ServerCall &c, const Service &service)

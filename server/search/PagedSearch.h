@@ -47,6 +47,11 @@ struct Service
     std::vector<Criterion> criteria;
     const char *key;                    // ends every order
     const char *defaultOrder = nullptr; // columns before the key when the client sends none
+    // "SELECT <key> FROM ... WHERE <fixed condition>" with only the joins that the criteria and
+    // order columns need, or nothing; the select then holds no "?". With it a page finds its keys
+    // first and reads the answer's columns only for them: a deep page then skips rows without
+    // computing their joins.
+    const char *keysSelect = nullptr;
 };
 
 // The conditions and order of one search, put together from the service's own fragments.
