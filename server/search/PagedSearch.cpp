@@ -139,6 +139,26 @@ void AnswerHints(ServerCall &c, const Service &service, std::vector<QVariant> se
     SearchSupport::Hint(c, completion);
 }
 
+void RegisterCriteriaAndHints(MethodRegistry &r, const char *cls, const Service &service,
+                              SelectBinds selectBinds)
+{
+    r.Add({cls, "GetKriteriumList", {{"", Ret, Json}}, Access::User, [&service](ServerCall &c) {
+               AnswerCriteria(c, service);
+           }});
+    r.Add({cls,
+           "GetHints",
+           {{"kriteriumid", In, Text},
+            {"searchtext", In, Text},
+            {"cursorpos", In, Int},
+            {"hintpred", Out, Text},
+            {"hint", Out, Text},
+            {"hintsucc", Out, Text}},
+           Access::User,
+           [&service, selectBinds](ServerCall &c) {
+               AnswerHints(c, service, selectBinds ? selectBinds(c) : std::vector<QVariant>());
+           }});
+}
+
 void RegisterPlain(MethodRegistry &r, const char *cls, const char *searchMethod,
                    const Service &service)
 {
@@ -156,21 +176,7 @@ void RegisterPlain(MethodRegistry &r, const char *cls, const char *searchMethod,
                AddCriterion(service, c.Text("kriteriumid"), c.Text("searchtext"), q);
                AnswerPage(c, service, q);
            }});
-    r.Add({cls, "GetKriteriumList", {{"", Ret, Json}}, Access::User, [&service](ServerCall &c) {
-               AnswerCriteria(c, service);
-           }});
-    r.Add({cls,
-           "GetHints",
-           {{"kriteriumid", In, Text},
-            {"searchtext", In, Text},
-            {"cursorpos", In, Int},
-            {"hintpred", Out, Text},
-            {"hint", Out, Text},
-            {"hintsucc", Out, Text}},
-           Access::User,
-           [&service](ServerCall &c) {
-               AnswerHints(c, service);
-           }});
+    RegisterCriteriaAndHints(r, cls, service);
 }
 
 } // namespace PagedSearch

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 class MethodRegistry;
@@ -86,6 +87,12 @@ void AnswerPage(ServerCall &c, const Service &service, const Query &query);
 // selectBinds are the values of the "?" in the service's select, if it has any.
 void AnswerCriteria(ServerCall &c, const Service &service);
 void AnswerHints(ServerCall &c, const Service &service, std::vector<QVariant> selectBinds = {});
+
+// GetKriteriumList and GetHints of a search class; selectBinds gives the values of the "?" in
+// the service's select for the calling user, if it has any.
+using SelectBinds = std::function<std::vector<QVariant>(ServerCall &)>;
+void RegisterCriteriaAndHints(MethodRegistry &registry, const char *serverClass,
+                              const Service &service, SelectBinds selectBinds = {});
 
 // The whole plain search class: GetKriteriumList, GetHints and the search method with the
 // protocol's parameters (kriteriumid, searchtext, pagelength, page, out moreresults).

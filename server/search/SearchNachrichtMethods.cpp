@@ -90,20 +90,8 @@ void RegisterSearchNachrichtMethods(MethodRegistry &r)
             {"", Ret, Table}},
            Access::User,
            SearchNachricht});
-    r.Add({cls, "GetKriteriumList", {{"", Ret, Json}}, Access::User, [](ServerCall &c) {
-               AnswerCriteria(c, kEmpfangen);
-           }});
     // Hints complete subjects of the user's received messages.
-    r.Add({cls,
-           "GetHints",
-           {{"kriteriumid", In, Text},
-            {"searchtext", In, Text},
-            {"cursorpos", In, Int},
-            {"hintpred", Out, Text},
-            {"hint", Out, Text},
-            {"hintsucc", Out, Text}},
-           Access::User,
-           [](ServerCall &c) {
-               AnswerHints(c, kEmpfangen, {c.GetSession().userNr});
-           }});
+    RegisterCriteriaAndHints(r, cls, kEmpfangen, [](ServerCall &c) {
+        return std::vector<QVariant>{c.GetSession().userNr};
+    });
 }

@@ -134,19 +134,5 @@ void RegisterSearchRechbuchMethods(MethodRegistry &r)
                  {"bis", In, DateTime},
                  {"", Ret, Text}}),
            Access::User, NotSupported});
-    r.Add({cls, "GetKriteriumList", {{"", Ret, Json}}, Access::User, [](ServerCall &c) {
-               AnswerCriteria(c, kRechbuch);
-           }});
-    r.Add({cls,
-           "GetHints",
-           {{"kriteriumid", In, Text},
-            {"searchtext", In, Text},
-            {"cursorpos", In, Int},
-            {"hintpred", Out, Text},
-            {"hint", Out, Text},
-            {"hintsucc", Out, Text}},
-           Access::User,
-           [](ServerCall &c) {
-               AnswerHints(c, kRechbuch);
-           }});
+    RegisterCriteriaAndHints(r, cls, kRechbuch);
 }
