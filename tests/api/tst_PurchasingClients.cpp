@@ -321,6 +321,12 @@ void tst_PurchasingClients::pickupIssuedInParts()
     QVERIFY(positions->Locate("nr", 2));
     QCOMPARE(positions->FieldByName("komm_menge").AsFloat(), 2.0);
     const int shelfStock = positions->FieldByName("bestand").AsInteger();
+    std::unique_ptr<MemTable> picked = w->Kommissionen(rechnr);
+    QCOMPARE(picked->RecordCount(), 2);
+    QCOMPARE(picked->FieldByName("lknr").AsInteger(), 900);
+    QCOMPARE(picked->FieldByName("komm_menge").AsFloat(), 1.0);
+    bool hasEPOP = false;
+    QCOMPARE(w->BelegEPOP(rechnr, hasEPOP) > 0, hasEPOP);
     QCOMPARE(Serials(*w->SerNr(200100)), QStringList({"SN200100-1", "SN200100-2"}));
 
     const auto refusal = [&](const MemTable &rows, int aktrechnr = 0) {
