@@ -497,8 +497,9 @@ void TerminlistOfPersonal(ServerCall &c)
             {c.Int("vnr"), day + 1, day});
 }
 
-// One row per appointment with its first customer and document. The document positions the
-// list shows come from the document store, which the sample does not link here.
+// The appointment with its first customer, once per article position of each linked document
+// (in the documents' order, so that a document's rows follow each other); once without
+// documents. A position is stock-kept when its article has stock records.
 void TerminInfoOfPersonal(ServerCall &c)
 {
     SetRows(c, "", {{"terminnr", Int},      {"farbe", Int},     {"kategorie", Int},
@@ -511,17 +512,23 @@ void TerminInfoOfPersonal(ServerCall &c)
                     {"ATYP", Int},          {"Info", Text},     {"Bestandsfuehrung", Int},
                     {"lieferart", Int},     {"fabrikat", Text}, {"artbez", Text}},
             "SELECT t.nr, k.farbe, t.kategorie, t.beginn, t.ende, pt.nr, pr.kundnr, tk.kundnr, "
-            "t.bezeichnung, (SELECT min(rechnr) FROM termin_belege b WHERE b.terminnr = t.nr), "
+            "t.bezeichnung, tb.rechnr, "
             "(SELECT min(repnr) FROM termin_werkstatt w WHERE w.terminnr = t.nr), "
             "CASE WHEN ku.kundnr IS NOT NULL THEN '' END, ku.vorname, ku.name, ku.strasse, ku.plz, "
-            "ku.ort, ku.land, ku.telefon1, ku.email, t.status, t.kategorie, t.info, NULL, NULL, "
-            "NULL, NULL "
+            "ku.ort, ku.land, ku.telefon1, ku.email, t.status, t.kategorie, t.info, "
+            "CASE WHEN bp.artnr IS NOT NULL THEN "
+            "  EXISTS (SELECT 1 FROM bestand s WHERE s.artnr = bp.artnr) END, "
+            "bp.lieferart, a.fabrikat, coalesce(nullif(bp.text, ''), a.artbez) "
             "FROM termine t JOIN termin_kategorien k ON k.nr = t.kategorie "
             "LEFT JOIN termin_kunden tk ON tk.terminnr = t.nr AND tk.rowid = "
             " (SELECT min(rowid) FROM termin_kunden x WHERE x.terminnr = t.nr) "
             "LEFT JOIN suchkunden ku ON ku.kundnr = tk.kundnr "
             "LEFT JOIN projekt_termine pt ON pt.terminnr = t.nr "
-            "LEFT JOIN projekte pr ON pr.nr = pt.nr WHERE t.nr = ?",
+            "LEFT JOIN projekte pr ON pr.nr = pt.nr "
+            "LEFT JOIN termin_belege tb ON tb.terminnr = t.nr "
+            "LEFT JOIN belegpositionen bp ON bp.rechnr = tb.rechnr AND bp.artnr IS NOT NULL "
+            "LEFT JOIN artikel a ON a.artnr = bp.artnr "
+            "WHERE t.nr = ? ORDER BY tb.rechnr, bp.sort",
             {c.Int("terminnr")});
 }
 

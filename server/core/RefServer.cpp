@@ -140,6 +140,8 @@ ServerState::ServerState(ServerOptions opts)
     RegisterMarketingMethods(registry);
     RegisterWerkstattMethods(registry);
     RegisterSearchWerkstattMethods(registry);
+    RegisterWarenAusgabeMethods(registry);
+    RegisterSearchNachrichtMethods(registry);
 }
 
 void ServerState::SweepSessions(std::chrono::steady_clock::time_point now)

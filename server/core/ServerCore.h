@@ -210,6 +210,10 @@ void RegisterMarketingMethods(MethodRegistry &registry);
 // The workshop: repair orders, their working times and the order search.
 void RegisterWerkstattMethods(MethodRegistry &registry);
 void RegisterSearchWerkstattMethods(MethodRegistry &registry);
+// Goods issue: handing the goods of a sales document out.
+void RegisterWarenAusgabeMethods(MethodRegistry &registry);
+// The message centre's search of the user's own messages.
+void RegisterSearchNachrichtMethods(MethodRegistry &registry);
 
 // Shared by the handlers: the session must have a logged-on user.
 void RequireUser(ServerCall &call);

@@ -239,8 +239,13 @@ void WerbungDetail(ServerCall &c)
 void AufgabenList(ServerCall &c)
 {
     HistoryPage(c,
-                "SELECT aufgabenr, bez, faelligkeit, status, bearbeiter FROM kunde_aufgaben WHERE "
-                "kundnr = ? ORDER BY faelligkeit, aufgabenr",
+                "SELECT a.nr, a.bez, a.faelligkeit, s.bez, "
+                "coalesce((SELECT group_concat(n, ', ') FROM "
+                "  (SELECT trim(p.vorname || ' ' || p.name) AS n FROM aufgaben_personal ap "
+                "   JOIN personal p ON p.vnr = ap.vnr WHERE ap.aufgabenr = a.nr ORDER BY ap.pos)),"
+                " '') "
+                "FROM aufgaben a JOIN aufgaben_status s ON s.nr = a.status WHERE a.kundnr = ? "
+                "ORDER BY a.faelligkeit, a.nr",
                 {{"aufgabenr", Int},
                  {"bez", Text},
                  {"faelligkeit", DateTime},
@@ -251,8 +256,9 @@ void AufgabenList(ServerCall &c)
 void ProjektList(ServerCall &c)
 {
     SetRows(c, "", {{"nr", Int}, {"bez", Text}, {"startdatum", DateTime}, {"Endedatum", DateTime}},
-            "SELECT nr, bez, startdatum, endedatum FROM kunde_projekte WHERE kundnr = ? ORDER BY "
-            "startdatum DESC, nr",
+            "SELECT nr, bez, startdatum, endedatum FROM projekte WHERE kundnr = ?1 "
+            "OR nr IN (SELECT nr FROM projekt_kunden WHERE kundnr = ?1) "
+            "ORDER BY startdatum DESC, nr",
             {c.Int("kundnr")});
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -521,6 +522,19 @@ QString WhyNotEditable(Database &, const DocumentHeader &doc)
     if (doc.erledigt == kDone)
         return QStringLiteral("Der Beleg ist erledigt und kann nicht geändert werden.");
     return {};
+}
+
+QString NextRechnr2(Database &db, int belegart, double datum)
+{
+    const auto kind = db.QueryOne("SELECT kurz FROM verkaufarten WHERE belegart = ?", {belegart});
+    const QString kurz = kind->at(0).toString();
+    const int year = QDate(1899, 12, 30).addDays(qint64(std::floor(datum))).year();
+    const auto row = db.Query("INSERT INTO belegnummern (kurz, jahr, letzte) VALUES (?1, ?2, 1) "
+                              "ON CONFLICT (kurz, jahr) DO UPDATE SET letzte = letzte + 1 "
+                              "RETURNING letzte",
+                              {kurz, year});
+    return QStringLiteral("%1%2-%3").arg(kurz).arg(year).arg(row.at(0).at(0).toInt(), 5, 10,
+                                                             QLatin1Char('0'));
 }
 
 bool HasRight(Database &db, int usernr, const char *right)

@@ -117,6 +117,9 @@ DocumentHeader RequireDocument(Database &db, int rechnr);
 // Why a saved document may not be changed; empty when it may.
 QString WhyNotEditable(Database &db, const DocumentHeader &doc);
 
+// The next yearly number of a kind ("R2025-00042"); taken inside the writing transaction.
+QString NextRechnr2(Database &db, int belegart, double datum);
+
 // A user's right on documents ("Aendern", "Stornieren", "Preissenkung", "Mindestpreis") and
 // whether the user may write documents of a kind.
 bool HasRight(Database &db, int usernr, const char *right);

@@ -70,20 +70,6 @@ QStringList SelectedSerials(const QJsonObject &fields)
     return out;
 }
 
-// The next yearly number of a kind, taken inside the save's transaction.
-QString NextRechnr2(Database &db, int belegart, double datum)
-{
-    const auto kind = db.QueryOne("SELECT kurz FROM verkaufarten WHERE belegart = ?", {belegart});
-    const QString kurz = kind->at(0).toString();
-    const int year = QDate(1899, 12, 30).addDays(qint64(std::floor(datum))).year();
-    const auto row = db.Query("INSERT INTO belegnummern (kurz, jahr, letzte) VALUES (?1, ?2, 1) "
-                              "ON CONFLICT (kurz, jahr) DO UPDATE SET letzte = letzte + 1 "
-                              "RETURNING letzte",
-                              {kurz, year});
-    return QStringLiteral("%1%2-%3").arg(kurz).arg(year).arg(row.at(0).at(0).toInt(), 5, 10,
-                                                             QLatin1Char('0'));
-}
-
 // Stock goes out for the positions taken away with an invoice or delivery note.
 bool TakesStock(int belegart)
 {

@@ -221,29 +221,6 @@ FROM (SELECT 'Frühjahrsaktion' AS b, 200 AS d, 'Mailing' AS a, 'Brief' AS m
       UNION ALL SELECT 'Küchenwochen', 90, 'Newsletter', 'E-Mail'
       UNION ALL SELECT 'Jubiläum', 10, 'Mailing', 'Postkarte');
 
-CREATE TABLE kunde_aufgaben (
-    aufgabenr   INTEGER PRIMARY KEY,
-    kundnr      INTEGER NOT NULL,
-    bez         TEXT NOT NULL,
-    faelligkeit REAL NOT NULL,
-    status      TEXT NOT NULL,
-    bearbeiter  TEXT NOT NULL
-);
-INSERT INTO kunde_aufgaben (kundnr, bez, faelligkeit, status, bearbeiter) VALUES
-    (20001, 'Angebot nachfassen', julianday('now', 'localtime') - 2415018.5 + 3, 'offen', 'Anna Berger'),
-    (20001, 'Reklamation prüfen', julianday('now', 'localtime') - 2415018.5 - 2, 'in Arbeit', 'Jonas Weber');
-
-CREATE TABLE kunde_projekte (
-    nr         INTEGER PRIMARY KEY,
-    kundnr     INTEGER NOT NULL,
-    bez        TEXT NOT NULL,
-    startdatum REAL NOT NULL,
-    endedatum  REAL
-);
-INSERT INTO kunde_projekte (kundnr, bez, startdatum, endedatum) VALUES
-    (20001, 'Neue Küche', julianday('now', 'localtime') - 2415018.5 - 40, julianday('now', 'localtime') - 2415018.5 + 20),
-    (20001, 'Wohnzimmer', julianday('now', 'localtime') - 2415018.5 - 400, julianday('now', 'localtime') - 2415018.5 - 300);
-
 -- Documents and photos filed with a customer (file categories of the article class).
 CREATE TABLE kunde_dokumente (
     nr          INTEGER PRIMARY KEY,

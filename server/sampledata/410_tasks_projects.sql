@@ -45,6 +45,16 @@ SELECT n,
 FROM t;
 INSERT INTO aufgaben_personal SELECT nr, 1 + (nr * 7) % 40, 1 FROM aufgaben;
 
+-- The two open tasks of customer 20001 that its record lists.
+INSERT INTO aufgaben (nr, bez, prioritaet, status, kategorie, beginn, faelligkeit, anlegernr,
+                      anlagedatum, kundnr)
+SELECT 61, 'Angebot nachfassen', 2, 1, 1, heute, heute + 3, 17, heute - 5, 20001 FROM
+    (SELECT CAST(julianday('now', 'localtime') - 2415018.5 AS INTEGER) AS heute)
+UNION ALL
+SELECT 62, 'Reklamation prüfen', 3, 2, 3, heute - 4, heute - 2, 17, heute - 5, 20001 FROM
+    (SELECT CAST(julianday('now', 'localtime') - 2415018.5 AS INTEGER) AS heute);
+INSERT INTO aufgaben_personal (aufgabenr, vnr, pos) VALUES (61, 17, 1), (62, 23, 1), (62, 17, 2);
+
 CREATE TABLE projekte (
     nr           INTEGER PRIMARY KEY,
     bez          TEXT NOT NULL DEFAULT '',
@@ -80,6 +90,13 @@ SELECT n,
 FROM t;
 INSERT INTO projekte (nr, bez, kundnr, startdatum, info, anlegernr, anlagedatum)
 VALUES (451, 'Umbau 100% barrierefrei', 20005, 45600, '', 17, 45600);
+-- The two projects of customer 20001, a current and a finished one.
+INSERT INTO projekte (nr, bez, kundnr, startdatum, endedatum, anlegernr, anlagedatum)
+SELECT 452, 'Neue Küche', 20001, heute - 40, heute + 20, 17, heute - 40 FROM
+    (SELECT CAST(julianday('now', 'localtime') - 2415018.5 AS INTEGER) AS heute)
+UNION ALL
+SELECT 453, 'Wohnzimmer', 20001, heute - 400, heute - 300, 17, heute - 400 FROM
+    (SELECT CAST(julianday('now', 'localtime') - 2415018.5 AS INTEGER) AS heute);
 INSERT INTO projekt_mitarbeiter SELECT nr, 1 + (nr * 5) % 40 FROM projekte;
 INSERT INTO projekt_verantwortliche SELECT nr, 17 FROM projekte WHERE nr % 10 = 0;
 INSERT INTO projekt_kunden SELECT nr, kundnr FROM projekte WHERE kundnr IS NOT NULL;
@@ -87,8 +104,9 @@ INSERT INTO projekt_termine SELECT 1 + nr % 450, nr FROM termine WHERE nr % 25 =
 UPDATE aufgaben SET projektnr = nr WHERE nr % 7 = 0;
 INSERT INTO projekt_aufgaben SELECT projektnr, nr FROM aufgaben WHERE projektnr IS NOT NULL;
 
--- Pictures and files attached to tasks ("aufgabe") and projects ("projekt"), stored under the
--- server's own number; data is the file as Base64 text.
+-- Pictures attached to tasks ("aufgabe") and projects ("projekt"): the picture is in the file
+-- store (bilder) under the same number, which the file service serves.
+-- A picture's bytes are in bilder under the same number; another file's are in data.
 CREATE TABLE eingebundene_dokumente (
     nr          INTEGER PRIMARY KEY,
     art         TEXT NOT NULL,
@@ -98,7 +116,7 @@ CREATE TABLE eingebundene_dokumente (
     bezeichnung TEXT NOT NULL DEFAULT '',
     info        TEXT NOT NULL DEFAULT '',
     extension   TEXT NOT NULL,
-    data        TEXT NOT NULL,
+    data        TEXT,
     anlagedatum REAL NOT NULL
 );
 CREATE INDEX eingebundene_dokumente_record ON eingebundene_dokumente (art, recordnr);

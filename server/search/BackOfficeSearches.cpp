@@ -188,19 +188,5 @@ void RegisterBackOfficeSearches(MethodRegistry &r)
             {"", Ret, Table}},
            Access::User,
            SearchEinkaufBuchRange});
-    r.Add({cls, "GetKriteriumList", {{"", Ret, Json}}, Access::User, [](ServerCall &c) {
-               AnswerCriteria(c, kEinkaufBuch);
-           }});
-    r.Add({cls,
-           "GetHints",
-           {{"kriteriumid", In, Text},
-            {"searchtext", In, Text},
-            {"cursorpos", In, Int},
-            {"hintpred", Out, Text},
-            {"hint", Out, Text},
-            {"hintsucc", Out, Text}},
-           Access::User,
-           [](ServerCall &c) {
-               AnswerHints(c, kEinkaufBuch);
-           }});
+    RegisterCriteriaAndHints(r, cls, kEinkaufBuch);
 }

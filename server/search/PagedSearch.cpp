@@ -86,13 +86,28 @@ void AnswerPage(ServerCall &c, const Service &service, const Query &query)
     QByteArray order = query.order;
     if (order.isEmpty() && service.defaultOrder)
         order = QByteArray(service.defaultOrder) + ", ";
-    const QByteArray sql
-            = QByteArray(service.select) + query.where + " ORDER BY " + order + service.key;
+    order += service.key;
     bool more = false;
-    TableResult t
-            = Support::Page(c.Db(), sql, query.binds, service.columns, pagelength, page, more);
+    if (!service.keysSelect) {
+        const QByteArray sql = QByteArray(service.select) + query.where + " ORDER BY " + order;
+        TableResult t
+                = Support::Page(c.Db(), sql, query.binds, service.columns, pagelength, page, more);
+        c.Set("moreresults", more);
+        c.SetTable("", std::move(t));
+        return;
+    }
+    const TableResult keys = Support::Page(
+            c.Db(), QByteArray(service.keysSelect) + query.where + " ORDER BY " + order,
+            query.binds, {Column("key", Int)}, pagelength, page, more);
+    QJsonArray list;
+    for (const auto &row : keys.rows)
+        list.append(row.at(0).toLongLong());
+    const QByteArray sql = QByteArray(service.select) + " AND " + service.key
+                           + " IN (SELECT value FROM json_each(?)) ORDER BY " + order;
+    const std::vector<QVariant> binds{
+            QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))};
     c.Set("moreresults", more);
-    c.SetTable("", std::move(t));
+    c.SetTable("", Support::MakeTable(service.columns, c.Db().Query(sql, binds)));
 }
 
 void AnswerCriteria(ServerCall &c, const Service &service)
@@ -103,7 +118,7 @@ void AnswerCriteria(ServerCall &c, const Service &service)
     c.SetJson("", SearchSupport::KriteriumList(items));
 }
 
-void AnswerHints(ServerCall &c, const Service &service)
+void AnswerHints(ServerCall &c, const Service &service, std::vector<QVariant> selectBinds)
 {
     const QString typed = c.Text("searchtext").left(qMax<qint64>(0, c.Int("cursorpos")));
     QString completion;
@@ -112,7 +127,7 @@ void AnswerHints(ServerCall &c, const Service &service)
         // The service's source is the part of its select from " FROM " on (its column list
         // holds no sub-select).
         const QByteArray select(service.select);
-        Query q;
+        Query q{"", std::move(selectBinds), ""};
         q.And(QByteArray(first.column) + " LIKE ? ESCAPE '\\'", {SearchSupport::StartsWith(typed)});
         const QByteArray sql = "SELECT " + QByteArray(first.column)
                                + select.mid(select.indexOf(" FROM ")) + q.where
@@ -122,6 +137,26 @@ void AnswerHints(ServerCall &c, const Service &service)
             completion = rows.front().at(0).toString();
     }
     SearchSupport::Hint(c, completion);
+}
+
+void RegisterCriteriaAndHints(MethodRegistry &r, const char *cls, const Service &service,
+                              SelectBinds selectBinds)
+{
+    r.Add({cls, "GetKriteriumList", {{"", Ret, Json}}, Access::User, [&service](ServerCall &c) {
+               AnswerCriteria(c, service);
+           }});
+    r.Add({cls,
+           "GetHints",
+           {{"kriteriumid", In, Text},
+            {"searchtext", In, Text},
+            {"cursorpos", In, Int},
+            {"hintpred", Out, Text},
+            {"hint", Out, Text},
+            {"hintsucc", Out, Text}},
+           Access::User,
+           [&service, selectBinds](ServerCall &c) {
+               AnswerHints(c, service, selectBinds ? selectBinds(c) : std::vector<QVariant>());
+           }});
 }
 
 void RegisterPlain(MethodRegistry &r, const char *cls, const char *searchMethod,
@@ -141,21 +176,7 @@ void RegisterPlain(MethodRegistry &r, const char *cls, const char *searchMethod,
                AddCriterion(service, c.Text("kriteriumid"), c.Text("searchtext"), q);
                AnswerPage(c, service, q);
            }});
-    r.Add({cls, "GetKriteriumList", {{"", Ret, Json}}, Access::User, [&service](ServerCall &c) {
-               AnswerCriteria(c, service);
-           }});
-    r.Add({cls,
-           "GetHints",
-           {{"kriteriumid", In, Text},
-            {"searchtext", In, Text},
-            {"cursorpos", In, Int},
-            {"hintpred", Out, Text},
-            {"hint", Out, Text},
-            {"hintsucc", Out, Text}},
-           Access::User,
-           [&service](ServerCall &c) {
-               AnswerHints(c, service);
-           }});
+    RegisterCriteriaAndHints(r, cls, service);
 }
 
 } // namespace PagedSearch

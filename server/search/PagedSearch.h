@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 class MethodRegistry;
@@ -47,6 +48,11 @@ struct Service
     std::vector<Criterion> criteria;
     const char *key;                    // ends every order
     const char *defaultOrder = nullptr; // columns before the key when the client sends none
+    // "SELECT <key> FROM ... WHERE <fixed condition>" with only the joins that the criteria and
+    // order columns need, or nothing; the select then holds no "?". With it a page finds its keys
+    // first and reads the answer's columns only for them: a deep page then skips rows without
+    // computing their joins.
+    const char *keysSelect = nullptr;
 };
 
 // The conditions and order of one search, put together from the service's own fragments.
@@ -78,8 +84,15 @@ void AddOrder(const QJsonValue &orderbyitems, const std::vector<const char *> &c
 void AnswerPage(ServerCall &c, const Service &service, const Query &query);
 
 // GetKriteriumList and GetHints of a service (the hint completes the first criterion's column).
+// selectBinds are the values of the "?" in the service's select, if it has any.
 void AnswerCriteria(ServerCall &c, const Service &service);
-void AnswerHints(ServerCall &c, const Service &service);
+void AnswerHints(ServerCall &c, const Service &service, std::vector<QVariant> selectBinds = {});
+
+// GetKriteriumList and GetHints of a search class; selectBinds gives the values of the "?" in
+// the service's select for the calling user, if it has any.
+using SelectBinds = std::function<std::vector<QVariant>(ServerCall &)>;
+void RegisterCriteriaAndHints(MethodRegistry &registry, const char *serverClass,
+                              const Service &service, SelectBinds selectBinds = {});
 
 // The whole plain search class: GetKriteriumList, GetHints and the search method with the
 // protocol's parameters (kriteriumid, searchtext, pagelength, page, out moreresults).

@@ -36,14 +36,16 @@ const Service kRechbuch{
          {"extbelegnr", "Externe Belegnummer", "b.extbelegnr", Match::Prefix},
          {"info", "Info", "b.info", Match::Contains}},
         "b.rechnr",
-        "b.redatzeit DESC"};
+        "b.redatzeit DESC",
+        "SELECT b.rechnr FROM belege b LEFT JOIN suchkunden k ON k.kundnr = b.kundnr WHERE 1 = 1"};
 
 // TSearchBelegArt ordinals as the store's document kinds; 0 all.
 const std::vector<std::vector<int>> kBelegArten{{},   {1},  {4},  {2},  {5},  {3},  {6},  {7},
                                                 {10}, {11}, {13}, {14}, {15}, {16}, {17}, {2, 1}};
 
-// TRechbuchOrderByField ordinals.
-const std::vector<const char *> kOrder{"b.rechnr", "nachname", "b.summe", "b.redatzeit"};
+// TRechbuchOrderByField ordinals; each reads only what the page's key query joins.
+const std::vector<const char *> kOrder{"b.rechnr", "coalesce(k.name, '')", "b.summe",
+                                       "b.redatzeit"};
 
 Query Filters(ServerCall &c)
 {
@@ -132,19 +134,5 @@ void RegisterSearchRechbuchMethods(MethodRegistry &r)
                  {"bis", In, DateTime},
                  {"", Ret, Text}}),
            Access::User, NotSupported});
-    r.Add({cls, "GetKriteriumList", {{"", Ret, Json}}, Access::User, [](ServerCall &c) {
-               AnswerCriteria(c, kRechbuch);
-           }});
-    r.Add({cls,
-           "GetHints",
-           {{"kriteriumid", In, Text},
-            {"searchtext", In, Text},
-            {"cursorpos", In, Int},
-            {"hintpred", Out, Text},
-            {"hint", Out, Text},
-            {"hintsucc", Out, Text}},
-           Access::User,
-           [](ServerCall &c) {
-               AnswerHints(c, kRechbuch);
-           }});
+    RegisterCriteriaAndHints(r, cls, kRechbuch);
 }

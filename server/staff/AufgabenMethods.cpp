@@ -331,29 +331,7 @@ void Aufgaben(ServerCall &c)
                                           binds)));
 }
 
-void UploadEingebundeneDokument(ServerCall &c)
-{
-    const qint64 nr = c.Int("aufgabenr");
-    RequireAufgabe(c, nr);
-    const QString data = RecordFiles::PayloadData(c.Json("jsondata"));
-    c.Set("",
-          RecordFiles::StoreJpeg(
-                  c.Db(),
-                  {"aufgabe", nr, c.Int("katnr"), c.Text("dateiname"), c.Text("bezeichnung"), {}},
-                  data));
-}
-
-void UploadImage(ServerCall &c)
-{
-    const qint64 nr = c.Int("aufgabenr");
-    RequireAufgabe(c, nr);
-    const QString data = Fields(c, "data").value(QStringLiteral("fdata")).toString();
-    c.Set("",
-          RecordFiles::StoreJpeg(
-                  c.Db(),
-                  {"aufgabe", nr, {}, c.Text("dateiname"), c.Text("bezeichnung"), c.Text("info")},
-                  data));
-}
+const RecordFiles::Kind kAufgabeFiles{"aufgabe", "aufgabenr", RequireAufgabe};
 
 } // namespace
 
@@ -407,24 +385,5 @@ void RegisterAufgabenMethods(MethodRegistry &r)
             {"", Ret, Table}},
            Access::User,
            Aufgaben});
-    r.Add({cls,
-           "UploadEingebundeneDokument",
-           {{"aufgabenr", In, Int},
-            {"katnr", In, Int},
-            {"dateiname", In, Text},
-            {"bezeichnung", In, Text},
-            {"jsondata", In, Json},
-            {"", Ret, Int}},
-           Access::User,
-           UploadEingebundeneDokument});
-    r.Add({cls,
-           "UploadImage",
-           {{"aufgabenr", In, Int},
-            {"dateiname", In, Text},
-            {"bezeichnung", In, Text},
-            {"info", In, Text},
-            {"data", In, Json},
-            {"", Ret, Int}},
-           Access::User,
-           UploadImage});
+    RecordFiles::RegisterUploads(r, cls, kAufgabeFiles);
 }

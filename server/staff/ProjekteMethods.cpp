@@ -283,29 +283,7 @@ ServerHandler AddLink(const LinkList &list, const char *value, const char *targe
     };
 }
 
-void UploadEingebundeneDokument(ServerCall &c)
-{
-    const qint64 nr = c.Int("nr");
-    RequireProjekt(c, nr);
-    const QString data = RecordFiles::PayloadData(c.Json("jsondata"));
-    c.Set("",
-          RecordFiles::StoreJpeg(
-                  c.Db(),
-                  {"projekt", nr, c.Int("katnr"), c.Text("dateiname"), c.Text("bezeichnung"), {}},
-                  data));
-}
-
-void UploadImage(ServerCall &c)
-{
-    const qint64 nr = c.Int("nr");
-    RequireProjekt(c, nr);
-    const QString data = Fields(c, "data").value(QStringLiteral("fdata")).toString();
-    c.Set("",
-          RecordFiles::StoreJpeg(
-                  c.Db(),
-                  {"projekt", nr, {}, c.Text("dateiname"), c.Text("bezeichnung"), c.Text("info")},
-                  data));
-}
+const RecordFiles::Kind kProjektFiles{"projekt", "nr", RequireProjekt};
 
 } // namespace
 
@@ -404,24 +382,5 @@ void RegisterProjekteMethods(MethodRegistry &r)
            [](ServerCall &c) {
                c.SetTable("", RecordFiles::List(c.Db(), "projekt", c.Int("nr")));
            }});
-    r.Add({cls,
-           "UploadEingebundeneDokument",
-           {{"nr", In, Int},
-            {"katnr", In, Int},
-            {"dateiname", In, Text},
-            {"bezeichnung", In, Text},
-            {"jsondata", In, Json},
-            {"", Ret, Int}},
-           Access::User,
-           UploadEingebundeneDokument});
-    r.Add({cls,
-           "UploadImage",
-           {{"nr", In, Int},
-            {"dateiname", In, Text},
-            {"bezeichnung", In, Text},
-            {"info", In, Text},
-            {"data", In, Json},
-            {"", Ret, Int}},
-           Access::User,
-           UploadImage});
+    RecordFiles::RegisterUploads(r, cls, kProjektFiles);
 }

@@ -5,6 +5,8 @@
 #include "core/Refusal.h"
 #include "core/Tables.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -13,6 +15,21 @@
 namespace RecordFiles {
 
 using namespace Decl;
+
+namespace {
+
+// Pictures and other files share one row of numbers: a picture's number is its number in the
+// file store, another file takes the next one free in both.
+qint64 NextNumber(Database &db)
+{
+    return db
+            .QueryOne("SELECT max(coalesce((SELECT max(bildnr) FROM bilder), 0), "
+                      "coalesce((SELECT max(nr) FROM eingebundene_dokumente), 0)) + 1")
+            ->at(0)
+            .toLongLong();
+}
+
+} // namespace
 
 qint64 StoreJpeg(Database &db, const Upload &upload, const QString &base64)
 {
@@ -29,14 +46,22 @@ qint64 StoreJpeg(Database &db, const Upload &upload, const QString &base64)
         throw Support::Refusal(QStringLiteral("Das Bild ist größer als 10 MB."));
     if (!bytes.startsWith("\xFF\xD8\xFF"))
         throw Support::Refusal(QStringLiteral("Die Datei ist kein JPEG-Bild."));
-    return db.Exec("INSERT INTO eingebundene_dokumente (art, recordnr, katnr, dateiname, "
-                   "bezeichnung, info, extension, data, anlagedatum) "
-                   "VALUES (?, ?, ?, ?, ?, ?, 'jpg', ?, ?)",
-                   {QString::fromLatin1(upload.art), upload.recordnr, upload.katnr,
-                    upload.dateiname.trimmed().isEmpty() ? QStringLiteral("bild.jpg")
-                                                         : Support::SafeBaseName(upload.dateiname),
-                    upload.bezeichnung, upload.info, QString::fromLatin1(bytes.toBase64()),
-                    Support::NowDay()});
+    QByteArray reading = bytes;
+    QBuffer buffer(&reading);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize size = QImageReader(&buffer, "jpeg").size();
+    if (!size.isValid())
+        throw Support::Refusal(QStringLiteral("Die Datei ist kein lesbares JPEG-Bild."));
+    const qint64 bildnr = NextNumber(db);
+    db.Exec("INSERT INTO bilder (bildnr, data, breite, hoehe) VALUES (?, ?, ?, ?)",
+            {bildnr, QString::fromLatin1(bytes.toBase64()), size.width(), size.height()});
+    db.Exec("INSERT INTO eingebundene_dokumente (nr, art, recordnr, katnr, dateiname, "
+            "bezeichnung, info, extension, anlagedatum) VALUES (?, ?, ?, ?, ?, ?, ?, 'jpg', ?)",
+            {bildnr, QString::fromLatin1(upload.art), upload.recordnr, upload.katnr,
+             upload.dateiname.trimmed().isEmpty() ? QStringLiteral("bild.jpg")
+                                                  : Support::SafeBaseName(upload.dateiname),
+             upload.bezeichnung, upload.info, Support::NowDay()});
+    return bildnr;
 }
 
 qint64 StoreFile(Database &db, const Upload &upload, const QByteArray &bytes)
@@ -52,12 +77,14 @@ qint64 StoreFile(Database &db, const Upload &upload, const QByteArray &bytes)
             return !ch.isLetterOrNumber();
         }))
         extension.clear();
-    return db.Exec("INSERT INTO eingebundene_dokumente (art, recordnr, katnr, dateiname, "
-                   "bezeichnung, info, extension, data, anlagedatum) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   {QString::fromLatin1(upload.art), upload.recordnr, upload.katnr, name,
-                    upload.bezeichnung, upload.info, extension,
-                    QString::fromLatin1(bytes.toBase64()), Support::NowDay()});
+    const qint64 nr = NextNumber(db);
+    db.Exec("INSERT INTO eingebundene_dokumente (nr, art, recordnr, katnr, dateiname, "
+            "bezeichnung, info, extension, data, anlagedatum) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {nr, QString::fromLatin1(upload.art), upload.recordnr, upload.katnr, name,
+             upload.bezeichnung, upload.info, extension, QString::fromLatin1(bytes.toBase64()),
+             Support::NowDay()});
+    return nr;
 }
 
 QString PayloadData(const QByteArray &json)
@@ -87,8 +114,66 @@ TableResult List(Database &db, const char *art, qint64 recordnr)
 
 void DeleteAll(Database &db, const char *art, qint64 recordnr)
 {
-    db.Exec("DELETE FROM eingebundene_dokumente WHERE art = ? AND recordnr = ?",
-            {QString::fromLatin1(art), recordnr});
+    // The links first: they refer to the pictures.
+    const auto pictures = db.Query("DELETE FROM eingebundene_dokumente WHERE art = ? AND "
+                                   "recordnr = ? RETURNING nr, data IS NULL",
+                                   {QString::fromLatin1(art), recordnr});
+    for (const Database::Row &row : pictures)
+        if (row.at(1).toBool()) // a picture, kept in the file store
+            db.Exec("DELETE FROM bilder WHERE bildnr = ?", {row.at(0)});
+}
+
+void RegisterUploads(MethodRegistry &r, const char *cls, const Kind &kind)
+{
+    r.Add({cls,
+           "UploadEingebundeneDokument",
+           {{kind.idParam, In, Int},
+            {"katnr", In, Int},
+            {"dateiname", In, Text},
+            {"bezeichnung", In, Text},
+            {"jsondata", In, Json},
+            {"", Ret, Int}},
+           Access::User,
+           [&kind](ServerCall &c) {
+               const qint64 nr = c.Int(kind.idParam);
+               kind.require(c, nr);
+               const QString data = PayloadData(c.Json("jsondata"));
+               c.Set("", InTransaction(c.Db(), [&] {
+                         return StoreJpeg(c.Db(),
+                                          {kind.art,
+                                           nr,
+                                           c.Int("katnr"),
+                                           c.Text("dateiname"),
+                                           c.Text("bezeichnung"),
+                                           {}},
+                                          data);
+                     }));
+           }});
+    r.Add({cls,
+           "UploadImage",
+           {{kind.idParam, In, Int},
+            {"dateiname", In, Text},
+            {"bezeichnung", In, Text},
+            {"info", In, Text},
+            {"data", In, Json},
+            {"", Ret, Int}},
+           Access::User,
+           [&kind](ServerCall &c) {
+               const qint64 nr = c.Int(kind.idParam);
+               kind.require(c, nr);
+               const QString data
+                       = Support::Fields(c, "data").value(QStringLiteral("fdata")).toString();
+               c.Set("", InTransaction(c.Db(), [&] {
+                         return StoreJpeg(c.Db(),
+                                          {kind.art,
+                                           nr,
+                                           {},
+                                           c.Text("dateiname"),
+                                           c.Text("bezeichnung"),
+                                           c.Text("info")},
+                                          data);
+                     }));
+           }});
 }
 
 } // namespace RecordFiles

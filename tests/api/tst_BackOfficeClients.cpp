@@ -40,6 +40,7 @@ private Q_SLOTS:
     void appointmentRightsOfAnotherUser();
     void appointmentFieldIdsAndValuesChecked_data();
     void appointmentFieldIdsAndValuesChecked();
+    void appointmentListsDocumentPositions();
     void staffRecordNeedsTheRightAndOneRow();
     void taskFilters_data();
     void taskFilters();
@@ -495,6 +496,46 @@ void tst_BackOfficeClients::appointmentFieldIdsAndValuesChecked()
 
 // Creating and saving staff needs the right behind PersonalEditable, and exactly one row; the
 // record reads back by its names, other columns ignored.
+// The staff list's detail of an appointment: one row per article position of each linked
+// document, a document's rows together, with make and text; one row without documents.
+void tst_BackOfficeClients::appointmentListsDocumentPositions()
+{
+    TTerminenMethodsDMClient *t = fmodule->GetTerminenMethodsDMClient();
+    TTerminFieldsEditor fields;
+    fields.AddField(TTerminField::tfBezeichnung, QStringLiteral("Abholung mit Aufbau"));
+    fields.AddField(TTerminField::tfKategorienr, 2);
+    fields.AddField(TTerminField::tfBeginn, DayNumber::ToDateTime(Day(3, 10)));
+    fields.AddField(TTerminField::tfEnde, DayNumber::ToDateTime(Day(3, 11)));
+    const TIntegerArray none;
+    const int nr = t->CreateTermin(&fields, &none, &none, &none, &none, &none, nullptr);
+    std::unique_ptr<MemTable> info = t->TerminInfoOfPersonal(nr);
+    QCOMPARE(info->RecordCount(), 1);
+    QVERIFY(info->FieldByName("rechnr").IsNull());
+
+    // The reservation for pickup of the sample (two articles and a text line) and a document of
+    // one.
+    bool more = false;
+    const int pickup
+            = fmodule->GetSearchRechbuchMethodsDMClient()
+                      ->SearchRechbuch(false, nullptr, 0, nullptr, nullptr, nullptr, "extbelegnr",
+                                       "ABH-4711", 0, 100000, nullptr, 10, 1, more)
+                      ->FieldByName("rechnr")
+                      .AsInteger();
+    t->AddBeleg(nr, pickup);
+    t->AddBeleg(nr, 1);
+    info = t->TerminInfoOfPersonal(nr);
+    QCOMPARE(Column(*info, "rechnr"), QList<int>({1, pickup, pickup}));
+    for (info->First(); !info->Eof(); info->Next()) {
+        QVERIFY(!info->FieldByName("fabrikat").AsString().isEmpty());
+        QVERIFY(!info->FieldByName("artbez").AsString().isEmpty());
+        QCOMPARE(info->FieldByName("Bestandsfuehrung").AsInteger(), 1);
+        QCOMPARE(info->FieldByName("Bezeichnung").AsString(),
+                 QStringLiteral("Abholung mit Aufbau"));
+    }
+    info->Last();
+    QCOMPARE(info->FieldByName("lieferart").AsInteger(), 1);
+}
+
 void tst_BackOfficeClients::staffRecordNeedsTheRightAndOneRow()
 {
     MemTable ds;
@@ -734,6 +775,10 @@ void tst_BackOfficeClients::projectLinksAndFiles()
     QCOMPARE(Column(*verantwT, "vnr"), QList<int>({17}));
     QCOMPARE(Column(*p->TerminList(nr, false), "nr"), QList<int>({10, 11}));
     QCOMPARE(Column(*p->VerlinkungKunden(nr), "kundnr"), QList<int>({20009, 20012}));
+    // The customer record lists the projects of the store, also for a linked customer.
+    TKundeMethodsDMClient *k = fmodule->GetKundeMethodsDMClient();
+    QVERIFY(Column(*k->ProjektList(20012), "nr").contains(nr));
+    QCOMPARE(Column(*k->ProjektList(20001), "nr"), QList<int>({452, 453}));
     QCOMPARE(Column(*p->AufgabenList(nr), "aufgabenr"), QList<int>({3}));
     // The linked document with its details from the document store.
     {
@@ -764,8 +809,15 @@ void tst_BackOfficeClients::projectLinksAndFiles()
     QCOMPARE(Column(*files, "nr"), QList<int>({file}));
     QCOMPARE(files->FieldByName("Extensions").AsString(), QStringLiteral("jpg"));
     QCOMPARE(files->FieldByName("dateiname").AsString(), QStringLiteral("passwd"));
+    // The file service serves the picture by the number the list gives; it goes with the
+    // project.
+    TFileMethodsDMClient *store = fmodule->GetFileMethodsDMClient();
+    QCOMPARE(store->GetImageStream(QString::number(file)), QString::fromLatin1(Jpeg().toBase64()));
     p->DeleteProjekt(nr);
     QCOMPARE(p->ProjektInfo(nr, verantwT, mitarbeiterT)->RecordCount(), 0);
+    QVERIFY(Refused([&] {
+                store->GetImageStream(QString::number(file));
+            }).contains("nicht gefunden"));
 }
 
 void tst_BackOfficeClients::uploadsRefused_data()

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void purchaseBookFilters();
     void salesDocumentsInPages();
     void hintsComplete();
+    void messagesOfTheUserOnly();
 
 private:
     std::unique_ptr<TRefServer> fserver;
@@ -99,6 +100,24 @@ std::map<QString, Service> &Services()
                   return m.GetSearchEinkaufBuchMethodsDMClient()->GetKriteriumList();
               },
               "nr"}},
+            {"SearchNachricht received",
+             {[](TClientModule2 &m, const QString &k, const QString &t, int l, int p, bool &more) {
+                  return m.GetSearchNachrichtMethodsDMClient()->SearchNachricht(1, k, t, l, p,
+                                                                                more);
+              },
+              [](TClientModule2 &m) {
+                  return m.GetSearchNachrichtMethodsDMClient()->GetKriteriumList();
+              },
+              "nr"}},
+            {"SearchNachricht sent",
+             {[](TClientModule2 &m, const QString &k, const QString &t, int l, int p, bool &more) {
+                  return m.GetSearchNachrichtMethodsDMClient()->SearchNachricht(2, k, t, l, p,
+                                                                                more);
+              },
+              [](TClientModule2 &m) {
+                  return m.GetSearchNachrichtMethodsDMClient()->GetKriteriumList();
+              },
+              "nr"}},
     };
     return services;
 }
@@ -151,6 +170,14 @@ void tst_BackOfficeSearches::pagesHoldEveryHitOnce_data()
                                    << "bemerkung"
                                    << "Lagerauffüllung"
                                    << "bemerkung" << 900451;
+    QTest::newRow("messages received") << "SearchNachricht received"
+                                       << "betreff"
+                                       << "Rundschreiben"
+                                       << "betreff" << 1451;
+    QTest::newRow("messages sent") << "SearchNachricht sent"
+                                   << "betreff"
+                                   << "Rückfrage"
+                                   << "betreff" << 2901;
 }
 
 // 450 hits in pages of 200: 200, 200 and 50, each hit once; the page after the last is empty;
@@ -316,6 +343,51 @@ void tst_BackOfficeSearches::hintsComplete()
     QCOMPARE(pred, QStringLiteral("Schrö"));
     QCOMPARE(hint, QStringLiteral("der"));
     QCOMPARE(succ, QStringLiteral("|x"));
+    fmodule->GetSearchFabrikatMethodsDMClient()->GetHints("fabrikat", "alpenwe", 7, pred, hint,
+                                                          succ);
+    QCOMPARE(hint, QStringLiteral("rk"));
+    // Only subjects of the user's own messages complete.
+    fmodule->GetSearchNachrichtMethodsDMClient()->GetHints("betreff", "Rundsch", 7, pred, hint,
+                                                           succ);
+    QCOMPARE(hint, QStringLiteral("reiben 1"));
+    fmodule->GetSearchNachrichtMethodsDMClient()->GetHints("betreff", "Rückf", 5, pred, hint, succ);
+    QCOMPARE(hint, QString());
+}
+
+// A user lists only the messages received or sent under the own number: a message anna sent
+// to two users is one row of her sent list with both recipients, and one row in the received
+// list of each recipient; what others received stays hidden.
+void tst_BackOfficeSearches::messagesOfTheUserOnly()
+{
+    bool more = false;
+    std::unique_ptr<MemTable> sent = fmodule->GetSearchNachrichtMethodsDMClient()->SearchNachricht(
+            2, "betreff", "Rabatt", 100, 1, more);
+    QCOMPARE(sent->RecordCount(), 1);
+    QCOMPARE(sent->FieldByName("empfaenger_name").AsString(),
+             QStringLiteral("admin, Jürgen/Lager"));
+    QCOMPARE(sent->FieldByName("absender_name").AsString(), QStringLiteral("anna"));
+    QVERIFY(!sent->FieldByName("gelesen").IsNull());
+
+    auto juergen = std::make_unique<TClientModule2>();
+    juergen->InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
+    int usernr = 0;
+    double auslist = 0;
+    QVERIFY(juergen->GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "Jürgen/Lager",
+                                                    "p/ss wört", usernr, auslist));
+    TSearchNachrichtMethodsDMClient *j = juergen->GetSearchNachrichtMethodsDMClient();
+    std::unique_ptr<MemTable> received = j->SearchNachricht(1, "betreff", "Rabatt", 100, 1, more);
+    QCOMPARE(received->RecordCount(), 1);
+    QCOMPARE(received->FieldByName("absender_name").AsString(), QStringLiteral("anna"));
+    QCOMPARE(received->FieldByName("empfaenger_name").AsString(), QStringLiteral("Jürgen/Lager"));
+    QVERIFY(!received->FieldByName("name").AsString().isEmpty());
+    QCOMPARE(j->SearchNachricht(1, "betreff", "Rundschreiben", 100, 1, more)->RecordCount(), 0);
+    QCOMPARE(j->SearchNachricht(2, "betreff", "", 100, 1, more)->RecordCount(), 0);
+    try {
+        j->SearchNachricht(3, "betreff", "", 100, 1, more);
+        QFAIL("unknown list not refused");
+    } catch (const EDSRestProtocolError &e) {
+        QCOMPARE(e.Status(), 400);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_BackOfficeSearches)

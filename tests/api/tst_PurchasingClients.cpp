@@ -1,3 +1,4 @@
+#include "ServerCalls.h"
 #include "api/ClientModule2.h"
 #include "api/GoodsIssueRules.h"
 #include "api/PurchaseOrderRules.h"
@@ -12,8 +13,9 @@
 #include <QtTest>
 
 // Purchasing and goods issue: the client's rules (document number from a scanned text, the
-// graduated price, the order's items) and the purchasing server class against the reference
-// server (kinds, prices under an agreement, placing an order and finding it again).
+// graduated price, the order's items), the purchasing server class against the reference
+// server (kinds, prices under an agreement, placing an order and finding it again) and the goods
+// issue of a reservation that a picking run prepared in part.
 class tst_PurchasingClients : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void kindsOfNewOrders();
     void pricesUnderAgreement();
     void placedOrderFoundAgain();
+    void pickupIssuedInParts();
 
 private:
     std::unique_ptr<TRefServer> fserver;
@@ -251,6 +254,145 @@ void tst_PurchasingClients::placedOrderFoundAgain()
     } catch (const EDSRestProtocolError &error) {
         QVERIFY(error.ErrorText().contains(QStringLiteral("Preisabsprache")));
     }
+}
+
+namespace {
+
+// The position table as the goods-issue screen sends it back: every row of the answer with the
+// quantity to issue and the serial numbers by position number (positions not named: 0).
+std::unique_ptr<MemTable> IssueRows(const MemTable &positions,
+                                    const QMap<int, std::pair<double, QString>> &issue)
+{
+    auto t = std::make_unique<MemTable>();
+    t->CopyFrom(positions);
+    for (t->First(); !t->Eof(); t->Next()) {
+        const auto it = issue.find(t->FieldByName("nr").AsInteger());
+        t->Edit();
+        t->FieldByName("liefermenge").SetAsFloat(it == issue.end() ? 0 : it->first);
+        t->FieldByName("sernr").SetAsString(it == issue.end() ? QString() : it->second);
+        t->Post();
+    }
+    return t;
+}
+
+QStringList Serials(const MemTable &t)
+{
+    QStringList out;
+    for (const_cast<MemTable &>(t).First(); !t.Eof(); const_cast<MemTable &>(t).Next())
+        out << t.FieldByName("sernr").AsString();
+    return out;
+}
+
+} // namespace
+
+// The sample reservation for pickup (a dishwasher needing serial numbers, two pieces; a shelf part,
+// three) of which the closed picking run 910 put aside one dishwasher and two shelf parts. It is
+// found by its scanned number, issued in two goes with its stock and serial numbers booked out, and
+// is then done; what does not fit the stored document is refused and books nothing.
+void tst_PurchasingClients::pickupIssuedInParts()
+{
+    TWarenAusgabeMethodsDMClient *w = fmodule->GetWarenAusgabeMethodsDMClient();
+    bool more = false;
+    std::unique_ptr<MemTable> found = fmodule->GetSearchRechbuchMethodsDMClient()->SearchRechbuch(
+            false, nullptr, 0, nullptr, nullptr, nullptr, "extbelegnr", "ABH-4711", 0, 100000,
+            nullptr, 10, 1, more);
+    QCOMPARE(found->RecordCount(), 1);
+    const int rechnr = found->FieldByName("rechnr").AsInteger();
+
+    QStringList prefixes;
+    std::unique_ptr<MemTable> p = w->VerkaufAktionPraefix();
+    for (p->First(); !p->Eof(); p->Next())
+        prefixes << p->FieldByName("praefix").AsString();
+    QCOMPARE(prefixes, QStringList({"AB", "VA-"}));
+    QCOMPARE(GoodsIssueRules::DocumentNumber(QStringLiteral("AB%1").arg(rechnr), prefixes), rechnr);
+    QVERIFY(w->NeedAMPruefung());
+
+    // Picked quantities of the run, of every run, of another run; the text line is no position.
+    std::unique_ptr<MemTable> positions = w->Artikel(rechnr, 910, true);
+    QCOMPARE(positions->RecordCount(), 2);
+    QCOMPARE(positions->FieldByName("art").AsString(), QStringLiteral("Reservierung"));
+    QCOMPARE(positions->FieldByName("erledigt").AsInteger(), 0);
+    QCOMPARE(positions->FieldByName("artnr").AsInteger(), 200100);
+    QCOMPARE(positions->FieldByName("sernrrequired").AsInteger(), 1);
+    QCOMPARE(positions->FieldByName("ofabgangmenge").AsFloat(), 2.0);
+    QCOMPARE(positions->FieldByName("komm_menge").AsFloat(), 1.0);
+    QCOMPARE(w->Artikel(rechnr, 0, false)->FieldByName("komm_menge").AsFloat(), 1.0);
+    QCOMPARE(w->Artikel(rechnr, 1, true)->FieldByName("komm_menge").AsFloat(), 0.0);
+    QVERIFY(positions->Locate("nr", 2));
+    QCOMPARE(positions->FieldByName("komm_menge").AsFloat(), 2.0);
+    const int shelfStock = positions->FieldByName("bestand").AsInteger();
+    std::unique_ptr<MemTable> picked = w->Kommissionen(rechnr);
+    QCOMPARE(picked->RecordCount(), 2);
+    QCOMPARE(picked->FieldByName("lknr").AsInteger(), 910);
+    QCOMPARE(picked->FieldByName("komm_menge").AsFloat(), 1.0);
+    bool hasEPOP = false;
+    QCOMPARE(w->BelegEPOP(rechnr, hasEPOP) > 0, hasEPOP);
+    QCOMPARE(Serials(*w->SerNr(200100)), QStringList({"SN200100-1", "SN200100-2"}));
+
+    const auto refusal = [&](const MemTable &rows, int aktrechnr = 0) {
+        return ServerCalls::Refusal(
+                [&] { w->Ausgeben(&rows, 0, aktrechnr ? aktrechnr : rechnr, 1, 1); },
+                [&] {
+                    init();
+                    w = fmodule->GetWarenAusgabeMethodsDMClient();
+                });
+    };
+    const QString serials = QStringLiteral("SN200100-1,SN200100-2");
+    struct Case
+    {
+        const char *name;
+        QMap<int, std::pair<double, QString>> issue;
+        const char *refusal;
+    };
+    const Case cases[] = {
+            {"more than is open", {{2, {4, ""}}}, "nur noch 3 offen"},
+            {"serial numbers missing", {{1, {2, "SN200100-1"}}}, "braucht 2 Seriennummern"},
+            {"unknown serial number", {{1, {2, "SN200100-1,SN200100-9"}}}, "nicht am Lager"},
+            {"serial number twice", {{1, {2, "SN200100-1,SN200100-1"}}}, "doppelt"},
+            {"nothing to issue", {}, "keine Menge"},
+            {"negative quantity", {{2, {-1, ""}}}, "Ungültige Liefermenge"},
+    };
+    for (const Case &c : cases) {
+        const QString text = refusal(*IssueRows(*positions, c.issue));
+        QVERIFY2(text.contains(QString::fromUtf8(c.refusal)), qPrintable(c.name + (": " + text)));
+    }
+    // Rows of this document sent for another one.
+    const QString foreign = refusal(*IssueRows(*positions, {{2, {1, ""}}}), rechnr - 1);
+    QVERIFY2(foreign.contains(QStringLiteral("gehört nicht")), qPrintable(foreign));
+    // A user without the right.
+    std::unique_ptr<TClientModule2> juergen
+            = ServerCalls::LoggedOn(*fserver, "Jürgen/Lager", "p/ss wört");
+    try {
+        juergen->GetWarenAusgabeMethodsDMClient()->Ausgeben(
+                IssueRows(*positions, {{2, {1, ""}}}).get(), 0, rechnr, 1, 1);
+        QFAIL("issue without the right not refused");
+    } catch (const EDSRestProtocolError &e) {
+        QVERIFY(e.Message().contains("Keine Berechtigung"));
+    }
+    QCOMPARE(w->Artikel(rechnr, 910, true)->FieldByName("ofabgangmenge").AsFloat(), 2.0);
+
+    // Both dishwashers with their serial numbers and two of the three shelf parts.
+    const int note = w->Ausgeben(IssueRows(*positions, {{1, {2, serials}}, {2, {2, ""}}}).get(), 0,
+                                 rechnr, 1, 1);
+    QVERIFY(note > rechnr);
+    std::unique_ptr<MemTable> left = w->Artikel(rechnr, 910, true);
+    QCOMPARE(left->RecordCount(), 1);
+    QCOMPARE(left->FieldByName("nr").AsInteger(), 2);
+    QCOMPARE(left->FieldByName("ofabgangmenge").AsFloat(), 1.0);
+    QCOMPARE(left->FieldByName("bestand").AsInteger(), shelfStock - 2);
+    QCOMPARE(left->FieldByName("erledigt").AsInteger(), 2);
+    QCOMPARE(w->SerNr(200100)->RecordCount(), 0);
+    std::unique_ptr<MemTable> noteRow = fmodule->GetSearchRechbuchMethodsDMClient()->SearchRechbuch(
+            false, nullptr, 0, nullptr, nullptr, nullptr, "rechnr", QString::number(note), 0,
+            100000, nullptr, 10, 1, more);
+    QCOMPARE(noteRow->FieldByName("art").AsString(), QStringLiteral("Lieferschein"));
+    QVERIFY(noteRow->FieldByName("summe").AsFloat() > 0);
+
+    // The serial numbers went out with the first issue; the rest makes the document done.
+    QVERIFY(refusal(*IssueRows(*left, {{2, {2, ""}}})).contains("nur noch 1 offen"));
+    QVERIFY(w->Ausgeben(IssueRows(*left, {{2, {1, ""}}}).get(), 0, rechnr, 1, 1) > note);
+    QCOMPARE(w->Artikel(rechnr, 910, true)->RecordCount(), 0);
+    QVERIFY(refusal(*IssueRows(*left, {{2, {1, ""}}})).contains("vollständig erledigt"));
 }
 
 QTEST_GUILESS_MAIN(tst_PurchasingClients)
