@@ -203,17 +203,14 @@ INSERT INTO lagerbestand (lagerbehaelternr, lagerplatznr, artnr, sernr, menge, s
     (NULL, 20, 200009, '', 8, 20),
     (NULL, 21, 200009, '', 1, 21);
 
--- Parcel services (bild: the logo as Base64 PNG, or empty) and loading lists of shipment
--- numbers.
-CREATE TABLE paketdienste (
-    pdid INTEGER PRIMARY KEY,
-    name TEXT NOT NULL,
-    bild TEXT NOT NULL DEFAULT ''
-);
-INSERT INTO paketdienste (pdid, name, bild) VALUES
-    (1, 'DHL', 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8/5+hHgAHggJ/PchI7wAAAABJRU5ErkJggg=='),
-    (2, 'Hermes', 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg=='),
-    (3, 'Spedition Nord', '');
+-- Parcel services (the table of 155_sales_services.sql) get their logos (bild: Base64 PNG, or
+-- empty) and one more service; loading lists of shipment numbers.
+ALTER TABLE paketdienste ADD COLUMN bild TEXT NOT NULL DEFAULT '';
+UPDATE paketdienste SET bild = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8/5+hHgAHggJ/PchI7wAAAABJRU5ErkJggg=='
+WHERE name = 'DHL';
+UPDATE paketdienste SET bild = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg=='
+WHERE name = 'Hermes';
+INSERT INTO paketdienste (pdid, name) VALUES (5, 'Spedition Nord');
 CREATE TABLE ladelisten (
     listnr      INTEGER PRIMARY KEY,
     pdid        INTEGER NOT NULL REFERENCES paketdienste (pdid),

@@ -414,7 +414,7 @@ void tst_LogistikReceiptAndCount::blockStorageLoadingListAndInformation()
              QVariant(9.0));
 
     // A loading list: built by scanning, a shipment once only, a closed list not editable.
-    QCOMPARE(w.lg->PaketDienste()->RecordCount(), 3);
+    QCOMPARE(w.lg->PaketDienste()->RecordCount(), 5);
     const int list = w.lg->CreateNewLadeliste(2);
     QVERIFY(w.lg->IsLadelisteEditable(list));
     w.lg->EditLadeliste(list, "H2000300040", true);

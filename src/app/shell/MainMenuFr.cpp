@@ -75,9 +75,7 @@ const std::vector<TMenuRow> &Menu()
             {"Kaufberater", "Shopping_cart2_information 64x64", TShown::NamedRight, "Kaufberater",
              Started(kKaufberaterScreen)},
             {"Artikelcheck", "portable_barcode_scanner 64x64", TShown::ScreenRight, "TPreisCheckFr",
-             Target<IArtikelListScreen>(
-                     kPreisCheckScreen,
-                     [](IArtikelListScreen &screen) { screen.InitArtikel(QList<int>()); })},
+             Started(kPreisCheckScreen)},
             {"Kunden", "businesswomen_withbusinesswoman 64x64", TShown::ScreenRight,
              "TKundenSucheFr", EmptySearch(kKundenSucheScreen)},
             // The staff search is offered with the right for the staff detail screen.
