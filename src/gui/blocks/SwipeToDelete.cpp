@@ -16,6 +16,7 @@ constexpr int kButtonWidth = 100;
 TSwipeToDelete::TSwipeToDelete(QAbstractItemView *view, std::function<void(int row)> onDelete)
     : QObject(view)
     , fview(view)
+    , fviewport(view->viewport())
     , fonDelete(std::move(onDelete))
     , fbutton(new QPushButton(QStringLiteral("Löschen"), view->viewport()))
 {
@@ -61,7 +62,7 @@ void TSwipeToDelete::ShowButton(int row)
 
 bool TSwipeToDelete::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!fenabled || watched != fview->viewport())
+    if (!fenabled || watched != fviewport)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

@@ -47,6 +47,9 @@ private:
     void ShowButton(int row);
 
     QAbstractItemView *fview; // not owned: the view owns this
+    // The view's viewport, kept apart: while the view is destroyed its viewport still sends
+    // events here, and the view can no longer be asked for it then.
+    QWidget *fviewport;
     std::function<void(int row)> fonDelete;
     QPushButton *fbutton;
     bool fenabled = false;

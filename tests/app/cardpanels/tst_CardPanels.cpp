@@ -561,9 +561,9 @@ void tst_CardPanels::correctionOfSerialNumbersGoingOut()
     selector->SetSelectedIndexes({0, 2});
     k->SerNrSelected();
     QVERIFY(fworld->Idle());
+    QCOMPARE(k->SerNrList().size(), 2); // before the release frees the screen
     fworld->Release();
     QCOMPARE(fsaved, QList<double>{-2});
-    QCOMPARE(k->SerNrList().size(), 2);
     QCOMPARE(Stock(100294), before - 2);
 }
 
