@@ -79,6 +79,30 @@ bool Registered(const QString &className)
     return TScreenRegistry::Instance().IsRegistered(className);
 }
 
+// One figure cell of a tab: its caption, whether it has a badge, whether it has a "more" icon.
+struct FigureCell
+{
+    const char *caption;
+    bool badge;
+    bool icon = false;
+};
+
+// Lays the cells out row by row, `columns` to a row, and files them under their captions.
+void AddCells(QWidget *content, QGridLayout *grid, int columns,
+              std::map<QString, TArtikelDetailNewFr::TCell> &cells,
+              std::initializer_list<FigureCell> figures)
+{
+    int n = 0;
+    for (const FigureCell &f : figures) {
+        const QString caption = QString::fromUtf8(f.caption);
+        const auto cell
+                = NewCell(content, caption, f.badge, f.icon ? QStringLiteral("more") : QString());
+        grid->addWidget(cell.frame, n / columns, n % columns);
+        cells[caption] = cell;
+        ++n;
+    }
+}
+
 } // namespace
 
 void TArtikelDetailNewFr::BuildKompakt(QWidget *page)
@@ -92,25 +116,15 @@ void TArtikelDetailNewFr::BuildKompakt(QWidget *page)
     layout->setContentsMargins(0, 0, 0, 0);
     auto *grid = new QGridLayout;
     grid->setSpacing(4);
-    struct Spec
-    {
-        const char *caption;
-        bool badge;
-        bool icon;
-    };
-    const Spec specs[]
-            = {{"Reserviert", false, false}, {"Bestand", true, false}, {"Verfügbar", false, true},
-               {"Bestellt", false, true},    {"Top U", true, true},    {"VM 90", true, true},
-               {"Top R", true, true},        {"Top M", true, true}};
-    int n = 0;
-    for (const Spec &s : specs) {
-        const QString caption = QString::fromUtf8(s.caption);
-        TCell cell
-                = NewCell(content, caption, s.badge, s.icon ? QStringLiteral("more") : QString());
-        grid->addWidget(cell.frame, n / 2, n % 2);
-        fKompakt[caption] = cell;
-        ++n;
-    }
+    AddCells(content, grid, 2, fKompakt,
+             {{"Reserviert", false, false},
+              {"Bestand", true, false},
+              {"Verfügbar", false, true},
+              {"Bestellt", false, true},
+              {"Top U", true, true},
+              {"VM 90", true, true},
+              {"Top R", true, true},
+              {"Top M", true, true}});
     // The margin badge of "Bestand" starts hidden.
     fKompakt.at(QStringLiteral("Bestand")).badge->hide();
     fZigZag.target = fKompakt.at(QStringLiteral("Bestand")).frame;
@@ -256,24 +270,22 @@ void TArtikelDetailNewFr::BuildErweitert(QWidget *page)
 
     auto *grid = new QGridLayout;
     grid->setSpacing(4);
-    struct Spec
-    {
-        const char *caption;
-        bool badge;
-    };
-    const Spec specs[] = {{"Brutto", true},   {"Rohertrag", true},  {"DB", true},
-                          {"Bestand", false}, {"Verfügbar", false}, {"Bestellt", false},
-                          {"Prov", false},    {"RW", false},        {"LBA", true},
-                          {"Top Roh", true},  {"Top DB", true},     {"U-Ant%/rel. S", false},
-                          {"Top U", true},    {"Top M", true},      {"VM 90", true}};
-    int n = 0;
-    for (const Spec &s : specs) {
-        const QString caption = QString::fromUtf8(s.caption);
-        TCell cell = NewCell(content, caption, s.badge);
-        grid->addWidget(cell.frame, n / 3, n % 3);
-        fErweitert[caption] = cell;
-        ++n;
-    }
+    AddCells(content, grid, 3, fErweitert,
+             {{"Brutto", true},
+              {"Rohertrag", true},
+              {"DB", true},
+              {"Bestand", false},
+              {"Verfügbar", false},
+              {"Bestellt", false},
+              {"Prov", false},
+              {"RW", false},
+              {"LBA", true},
+              {"Top Roh", true},
+              {"Top DB", true},
+              {"U-Ant%/rel. S", false},
+              {"Top U", true},
+              {"Top M", true},
+              {"VM 90", true}});
     layout->addLayout(grid);
     layout->addStretch(1);
 
