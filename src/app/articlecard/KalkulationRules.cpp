@@ -44,17 +44,22 @@ std::optional<double> TKalkulationRules::DBOfBruttoNR(const TKalkulationRow &row
     return DBFromVK(row.BruttoNR(), row.mwst, EK());
 }
 
-bool TKalkulationRules::SetBrutto(double value)
+bool TKalkulationRules::TakeWithDB(TKalkulationRow row)
 {
-    TKalkulationRow row = frow;
-    row.brutto = value;
-    row.netto = value * 100 / (100 + row.mwst);
     const auto db = DBOfBruttoNR(row);
     if (!db)
         return false;
     row.db = *db;
     frow = row;
     return true;
+}
+
+bool TKalkulationRules::SetBrutto(double value)
+{
+    TKalkulationRow row = frow;
+    row.brutto = value;
+    row.netto = value * 100 / (100 + row.mwst);
+    return TakeWithDB(row);
 }
 
 bool TKalkulationRules::SetNetto(double value)
@@ -62,24 +67,14 @@ bool TKalkulationRules::SetNetto(double value)
     TKalkulationRow row = frow;
     row.netto = value;
     row.brutto = (100 + row.mwst) * value / 100;
-    const auto db = DBOfBruttoNR(row);
-    if (!db)
-        return false;
-    row.db = *db;
-    frow = row;
-    return true;
+    return TakeWithDB(row);
 }
 
 bool TKalkulationRules::SetRabatt(double value)
 {
     TKalkulationRow row = frow;
     row.rabatt = value;
-    const auto db = DBOfBruttoNR(row);
-    if (!db)
-        return false;
-    row.db = *db;
-    frow = row;
-    return true;
+    return TakeWithDB(row);
 }
 
 bool TKalkulationRules::SetDB(double value)

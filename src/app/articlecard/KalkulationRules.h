@@ -92,6 +92,9 @@ public:
 
 private:
     std::optional<double> DBOfBruttoNR(const TKalkulationRow &row) const;
+    // Takes the changed row with its margin; refuses it (and keeps the old one) when the margin
+    // cannot be computed.
+    bool TakeWithDB(TKalkulationRow row);
 
     TKalkulationRow frow;
     TEKBasis fbasis = TEKBasis::AktEK;
