@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "BenchTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -86,13 +88,6 @@ private:
     QString ftext;
 };
 
-void Report(benchmark::State &state, std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-}
-
 void BM_SearchFirstPage(benchmark::State &state)
 {
     const Case &c = kCases[state.range(0)];
@@ -110,7 +105,7 @@ void BM_SearchFirstPage(benchmark::State &state)
             return;
         }
     }
-    Report(state, ms);
+    ReportTimes(state, ms);
 }
 
 BENCHMARK(BM_SearchFirstPage)->DenseRange(0, 3)->Iterations(200)->Unit(benchmark::kMillisecond);
@@ -151,7 +146,7 @@ void BM_SearchFirstPage8Clients(benchmark::State &state)
         return;
     }
     state.counters["calls_per_s"] = double(ms.size()) / seconds;
-    Report(state, ms);
+    ReportTimes(state, ms);
 }
 
 BENCHMARK(BM_SearchFirstPage8Clients)

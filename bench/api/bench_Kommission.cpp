@@ -12,6 +12,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "BenchTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -117,9 +119,7 @@ void BM_KommissionBestaetige(benchmark::State &state)
             break;
         }
     }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    ReportTimes(state, ms);
 }
 BENCHMARK(BM_KommissionBestaetige)->Iterations(500)->Unit(benchmark::kMillisecond);
 

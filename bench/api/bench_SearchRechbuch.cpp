@@ -14,6 +14,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "BenchTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,9 +85,7 @@ void BM_SearchRechbuch(benchmark::State &state)
             break;
         }
     }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    ReportTimes(state, ms);
 }
 BENCHMARK(BM_SearchRechbuch)->Arg(1)->Arg(500)->Iterations(200)->Unit(benchmark::kMillisecond);
 

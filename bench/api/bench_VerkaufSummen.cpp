@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include "BenchTimes.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,24 +25,14 @@ namespace {
 TRefServer *gServer = nullptr;
 constexpr double kDay = 45719.5;
 
-double Percentile(std::vector<double> v, int p)
-{
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, v.size() * size_t(p) / 100)];
-}
-
 void Report(benchmark::State &state, const std::vector<double> &ms, const QString &method)
 {
-    state.counters["median_ms"] = Percentile(ms, 50);
-    state.counters["p95_ms"] = Percentile(ms, 95);
+    ReportTimes(state, ms, 95);
     std::vector<double> server;
     for (const QJsonValue &e : gServer->LogOf(method))
         if (e.toObject().contains(QStringLiteral("serverMs")))
             server.push_back(e.toObject().value(QStringLiteral("serverMs")).toDouble());
-    if (!server.empty()) {
-        state.counters["server_median_ms"] = Percentile(server, 50);
-        state.counters["server_p95_ms"] = Percentile(server, 95);
-    }
+    ReportTimes(state, server, 95, "server_");
 }
 
 std::unique_ptr<TArtikelList> Positions()
