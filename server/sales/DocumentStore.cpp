@@ -1,6 +1,7 @@
 #include "sales/DocumentStore.h"
 
 #include "core/Database.h"
+#include "sales/ContractJson.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -97,40 +98,6 @@ std::vector<Position> ReadValues(const QJsonObject &fields, const char *paramete
     for (const QJsonValue &v : values.toArray())
         out.push_back(ReadPosition(v, parameter));
     return out;
-}
-
-// Every contract object of a value gets its own id, counted from 1.
-void RenumberIds(QJsonValue &v, int &next)
-{
-    if (v.isArray()) {
-        QJsonArray a = v.toArray();
-        for (auto it = a.begin(); it != a.end(); ++it) {
-            QJsonValue item = *it;
-            RenumberIds(item, next);
-            *it = item;
-        }
-        v = a;
-    } else if (v.isObject()) {
-        QJsonObject o = v.toObject();
-        if (o.contains(QStringLiteral("type")) && o.contains(QStringLiteral("id")))
-            o[QStringLiteral("id")] = next++;
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            if (it.key() == QLatin1String("id"))
-                continue;
-            QJsonValue item = it.value();
-            RenumberIds(item, next);
-            it.value() = item;
-        }
-        v = o;
-    }
-}
-
-QByteArray Write(QJsonValue v)
-{
-    int next = 1;
-    RenumberIds(v, next);
-    const QByteArray wrapped = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
 }
 
 // The fields of an article position the client's contract declares, with their defaults: the
@@ -314,7 +281,7 @@ QByteArray WriteArtikelList(const PositionList &list)
         values.append(QJsonObject{{QStringLiteral("type"), p.text ? kTextItem : kArtikelItem},
                                   {QStringLiteral("id"), 0},
                                   {QStringLiteral("fields"), p.fields}});
-    return Write(QJsonObject{
+    return WriteContractJson(QJsonObject{
             {QStringLiteral("type"), QStringLiteral("VerkaufDSSharedU.TArtikelList")},
             {QStringLiteral("id"), 0},
             {QStringLiteral("fields"), QJsonObject{{QStringLiteral("maxsavedid"), list.maxsavedid},
@@ -326,7 +293,7 @@ QByteArray WriteVatList(const std::vector<VatLine> &vat)
     QJsonArray values;
     for (const VatLine &v : vat)
         values.append(QJsonArray{v.percent, v.value});
-    return Write(QJsonObject{
+    return WriteContractJson(QJsonObject{
             {QStringLiteral("type"), QStringLiteral("VerkaufDSSharedU.TVATList")},
             {QStringLiteral("id"), 0},
             {QStringLiteral("fields"), QJsonObject{{QStringLiteral("Values"), values}}}});
@@ -334,12 +301,13 @@ QByteArray WriteVatList(const std::vector<VatLine> &vat)
 
 QByteArray WriteNullableInt(std::optional<int> value)
 {
-    return Write(Nullable(kNullableInteger, value ? std::optional<double>(*value) : std::nullopt));
+    return WriteContractJson(
+            Nullable(kNullableInteger, value ? std::optional<double>(*value) : std::nullopt));
 }
 
 QByteArray WriteNullableDouble(std::optional<double> value)
 {
-    return Write(Nullable(kNullableDouble, value));
+    return WriteContractJson(Nullable(kNullableDouble, value));
 }
 
 void MergePositions(PositionList &list, std::vector<Position> added, bool group)
