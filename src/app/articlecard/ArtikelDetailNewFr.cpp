@@ -465,12 +465,6 @@ void TArtikelDetailNewFr::LoadArtikel(int artnr)
     LoadRangData(load);
 }
 
-// The rank figures of the header and the figure cells come with the card's rankings; until
-// they are there the cells show "-".
-void TArtikelDetailNewFr::LoadStatData(quint64) {}
-
-void TArtikelDetailNewFr::LoadRangData(quint64) {}
-
 void TArtikelDetailNewFr::ShowQuintile(QLabel *badge, int quintile, const QString &text)
 {
     if (!badge)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/articlecard/ArtikelCardFigures.h"
+#include "app/articlecard/ArtikelCardRanks.h"
 #include "gui/blocks/ArtikelCard.h"
 #include "gui/components/VelkoraFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
@@ -8,6 +9,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -126,6 +128,10 @@ public:
     int GroupNr() const { return fgroupnr; }
     bool SearchBarAvailable() const;
     const TArtikelCardFigures &Figures() const { return fFigures; }
+    // The sell-through quota's slices and the titles the rank loads give the small charts:
+    // turnover share, rank text, stock reach.
+    const ArtikelCardRanks::TQuotaSlices &Quota() const { return fQuota; }
+    QStringList StatTitles() const { return {fStatTitles.first, fStatTitles.second, fReachTitle}; }
     const MemTable &ArtikelTable() const { return vtArtikel; }
     QTabWidget *Tabs() const { return TabControl1; }
     TArtstBrutSignPostFr *SignPost() const { return FArtstBrutSignPostFr; }
@@ -185,6 +191,11 @@ private:
     void RefreshRangValues();
     void LoadStatData(quint64 load);
     void LoadRangData(quint64 load);
+    void LoadRW(quint64 load);
+    void LoadChartAbverkaufsquote(quint64 load);
+    void ShowRank(QLabel *badge, qint64 rank, qint64 total);
+    QLabel *RankValue(TTab tab, const char *caption) const;
+    QLabel *RankBadge(TTab tab, const char *caption) const;
     void TrackZigZag(QEvent *event);
     // Whether a completion still belongs to the load that is shown.
     bool Current(quint64 load) const { return load == fLoad; }
@@ -205,6 +216,9 @@ private:
     int fArtNrIndex = 0;
     quint64 fLoad = 0;
     TArtikelCardFigures fFigures;
+    ArtikelCardRanks::TQuotaSlices fQuota;
+    std::pair<QString, QString> fStatTitles;
+    QString fReachTitle;
     MemTable vtArtikel;
     QString FURL;
     bool fSecretsVisible = true;

@@ -3,6 +3,7 @@
 #include "app/articlecard/ArticleCardStyle.h"
 
 #include "app/articlecard/ArtikelCardFigures.h"
+#include "app/articlecard/ArtikelCardRanks.h"
 #include "app/articlecard/ArtstBrutSignPostFr.h"
 #include "app/articlecard/CustomSelOnlyImageFr.h"
 #include "framework/HelperStrings.h"
@@ -74,6 +75,10 @@ private Q_SLOTS:
     void figures();
     void quintileFill_data();
     void quintileFill();
+    void quintiles_data();
+    void quintiles();
+    void reachAndQuotaRoundFromTheStoredValue();
+    void rankBadgesOfASwipedPastArticleAreDropped();
 
     void headerFollowsTheShownArticle();
     void lateAnswersOfAnEarlierArticleAreDropped();
@@ -247,6 +252,50 @@ void tst_ArticleCard::quintileFill()
     QCOMPARE(ArtikelCardFigures::QuintileFill(quintile), fill);
 }
 
+void tst_ArticleCard::quintiles_data()
+{
+    QTest::addColumn<int>("rank");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("quintile");
+    QTest::addColumn<QString>("fill");
+    QTest::newRow("first") << 1 << 100 << 1 << "#FF8DED8D";
+    QTest::newRow("end of the top fifth") << 20 << 100 << 1 << "#FF8DED8D";
+    QTest::newRow("start of the second") << 21 << 100 << 2 << "#FFF7F702";
+    QTest::newRow("last") << 100 << 100 << 5 << "#FF9C1D1D";
+    QTest::newRow("alone") << 1 << 1 << 5 << "#FF9C1D1D";
+    // No ranked articles: no fifths, so no badge and no fill instead of a division by zero.
+    QTest::newRow("total 0") << 1 << 0 << 0 << "#00000000";
+}
+
+void tst_ArticleCard::quintiles()
+{
+    QFETCH(int, rank);
+    QFETCH(int, total);
+    QFETCH(int, quintile);
+    QFETCH(QString, fill);
+    const int q = ArtikelCardRanks::Quintile(rank, total);
+    QCOMPARE(q, quintile);
+    QCOMPARE(ArtikelCardFigures::QuintileFill(q), fill);
+    QCOMPARE(ArtikelCardRanks::QuintileText(q).isEmpty(), quintile == 0);
+}
+
+void tst_ArticleCard::reachAndQuotaRoundFromTheStoredValue()
+{
+    using ArtikelCardRanks::ReachText;
+    QCOMPARE(ReachText(std::nullopt), QStringLiteral("0"));
+    // 12.345 is stored a little above the half; times 100 it would fall below it.
+    QCOMPARE(ReachText(12.345), QStringLiteral("12,35"));
+    QCOMPARE(ReachText(0.125), QStringLiteral("0,12")); // an exact half goes to even
+    QCOMPARE(ReachText(12.5), QStringLiteral("12,5"));
+    QCOMPARE(ReachText(40), QStringLiteral("40"));
+
+    const auto quota = ArtikelCardRanks::QuotaSlices(0.125);
+    QCOMPARE(quota.label, QStringLiteral("12%"));
+    QCOMPARE(quota.percent, 12);
+    QCOMPARE(quota.rest, 88);
+    QCOMPARE(ArtikelCardRanks::QuotaSlices(0.135).label, QStringLiteral("14%"));
+}
+
 // --- The header against the server -------------------------------------------------------------
 
 void tst_ArticleCard::headerFollowsTheShownArticle()
@@ -299,6 +348,42 @@ void tst_ArticleCard::lateAnswersOfAnEarlierArticleAreDropped()
     QCOMPARE(card->ArtNr(), 2);
     QCOMPARE(card->Figures().bestand, QStringLiteral("4"));
     QVERIFY(card->lblName->text().contains(QStringLiteral("Berga")));
+}
+
+void tst_ArticleCard::rankBadgesOfASwipedPastArticleAreDropped()
+{
+    fworld->store.ActiveDetailTab = TArtikelDetailNewFr::tabErweitert;
+    const auto badges = [](TArtikelDetailNewFr *card) {
+        QStringList texts;
+        for (const char *caption : {"Top Roh", "Top DB", "Top U", "Top M"})
+            texts << card->fErweitert.at(QString::fromUtf8(caption)).badge->text()
+                  << card->fErweitert.at(QString::fromUtf8(caption)).value->text();
+        texts << card->fErweitert.at(QStringLiteral("RW")).value->text()
+              << card->fErweitert.at(QStringLiteral("U-Ant%/rel. S")).value->text();
+        return texts;
+    };
+    // What 2 shows when nothing is late.
+    TArtikelDetailNewFr *alone = OpenLoaded(2);
+    QVERIFY(alone);
+    const QStringList shown = badges(alone);
+    QVERIFY(!shown.contains(QString()));
+    QCOMPARE(alone->Quota().rest, 100 - alone->Quota().percent);
+
+    // 12's ranks come late; by then the card shows 2 and keeps its badges.
+    fserver->AddFault({{"method", "RangListen"}, {"match", "RangListen/12/"}, {"delayMs", 1000}});
+    fserver->AddFault({{"method", "LagerumschlagReichweite"},
+                       {"match", "LagerumschlagReichweite/12/"},
+                       {"delayMs", 1000}});
+    TArtikelDetailNewFr *card = fworld->OpenCard([](IArtikelCard &c) { c.LoadArtikel(12); });
+    QVERIFY(card);
+    card->LoadArtikel(2);
+    QVERIFY(CardWorld::Idle());
+    QCOMPARE(badges(card), shown);
+    const QJsonArray ranks = fserver->LogOf(QStringLiteral("RangListen"));
+    QVERIFY(ranks.size() >= 3);
+    // The whole list is asked for, on its first page.
+    const QString target = ranks.last().toObject().value(QStringLiteral("target")).toString();
+    QVERIFY2(target.contains(QStringLiteral("/1000000/1")), qPrintable(target));
 }
 
 void tst_ArticleCard::shelfLabelIconOnlyWithLabelAndBlinksIt()
