@@ -52,6 +52,7 @@ private Q_SLOTS:
     void monthlySalesStartMonthAndCurrentMonth();
     void monthlySalesGridsColoursAndEmptyAnswer();
     void dataPoolChartsAndLayouts();
+    void screenshots();
 
 private:
     template<class T>
@@ -386,6 +387,47 @@ void tst_ArticleViews::dataPoolChartsAndLayouts()
     QVERIFY(empty);
     QCOMPARE(empty->ChartCount(), 0);
     QCOMPARE(empty->gridData->RowCount(), 1);
+}
+
+void tst_ArticleViews::screenshots()
+{
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    if (dir.isEmpty())
+        QSKIP("VELKORA_GRAB_DIR is not set");
+    TServicesFr::Host().SetGlobalProperty(QString::fromLatin1(GlobalProperty::kRohDBVisibility),
+                                          true);
+    const QDate today = QDate::currentDate();
+    fworld->store.MonatVKMengeDate = QDate(today.year(), today.month(), 1).addMonths(-11);
+    const QList<std::pair<QString, QSize>> sizes{{QStringLiteral("phone"), QSize(400, 720)},
+                                                 {QStringLiteral("tablet"), QSize(1024, 768)}};
+    for (const auto &[device, size] : sizes) {
+        fworld->form->resize(size);
+        const auto grab = [&, device = device](const QString &name) {
+            QCoreApplication::processEvents();
+            fworld->form->grab().save(dir + QStringLiteral("/views-%1-%2.png").arg(device, name));
+        };
+        QVERIFY(Open<TArtikelTivomarkMarktpreiseFr>("TArtikelTivomarkMarktpreiseFr", 100004));
+        grab(QStringLiteral("marktpreise"));
+        auto *history = Open<TArtikelPreisentwicklungFr>("TArtikelPreisentwicklungFr", 100004);
+        QVERIFY(history);
+        history->SetPeriod(today.addYears(-2), today);
+        QVERIFY(CardWorld::Idle());
+        grab(QStringLiteral("preise-tabellen"));
+        history->btnGraph->click();
+        grab(QStringLiteral("preise-graph"));
+        auto *months = Open<TArtikelMonatMengeFr>("TArtikelMonatMengeFr", 100004);
+        QVERIFY(months);
+        grab(QStringLiteral("monat-tabelle"));
+        months->btnChart->click();
+        grab(QStringLiteral("monat-chart"));
+        auto *pool = Open<TArtikelDatenpoolFr>("TArtikelDatenpoolFr", 100004);
+        QVERIFY(pool);
+        grab(QStringLiteral("datenpool-daten"));
+        pool->TabControl1->setCurrentIndex(1);
+        grab(QStringLiteral("datenpool-1"));
+        pool->btnLayout->click();
+        grab(QStringLiteral("datenpool-2"));
+    }
 }
 
 QTEST_MAIN(tst_ArticleViews)
