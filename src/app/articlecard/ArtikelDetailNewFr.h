@@ -16,7 +16,10 @@
 #include <memory>
 
 class IArtikelOptionsPanel;
+class QChartView;
 class QComboBox;
+class QListWidgetItem;
+class TArtikelCardCharts;
 class QFrame;
 class QLabel;
 class QTabWidget;
@@ -122,6 +125,21 @@ public:
     void PriceChanged(const QVariant &brutto, const QVariant &rabatt);
     void ShowPreisGruppen();
 
+    // The small comparison charts of the figure cells (ArtikelCardChartLoads.cpp): loaded once
+    // per article while "chartsvisibility" holds; the margin charts only with "rohdbvisibility".
+    void LoadCharts(bool AOrderByBrutto);
+    void SetChartsVisibility(bool AVisible);
+    void ToggleChartsVisibility(bool aIsVisible);
+    void ToggleChartsOrderBy(bool aOrderByBrutto);
+    // The chart menu's hooks: a maximised chart lies over the card and takes taps; a tap on
+    // one of its bars opens a new card over the chart's articles in the chart's order.
+    void ChartMaximized(QChartView *achart);
+    void ChartMinimized(QChartView *achart);
+    void ResetChartView();
+    void ChartClicked(QChartView *chart, int index);
+    bool IsSeriesClickable() const { return FIsSeriesClickable; }
+    TArtikelCardCharts &CardCharts() const { return *fCardCharts; }
+
     // Shown state, for the screen's own checks and its tests.
     int ArtNr() const { return fartnr; }
     int ArtNrIndex() const { return fArtNrIndex; }
@@ -193,6 +211,8 @@ private:
     void LoadRangData(quint64 load);
     void LoadRW(quint64 load);
     void LoadChartAbverkaufsquote(quint64 load);
+    void InitCharts();
+    void ChartOptionClicked(QListWidgetItem *item);
     void ShowRank(QLabel *badge, qint64 rank, qint64 total);
     QLabel *RankValue(TTab tab, const char *caption) const;
     QLabel *RankBadge(TTab tab, const char *caption) const;
@@ -248,5 +268,8 @@ private:
     TOnSearchArtikel fOnSearchArtikel;
     TOnArtikelBaumClicked fOnArtikelBaumClicked;
     TOnShowSortedWGArtikel FOnShowSortedWGArtikel;
+    std::unique_ptr<TArtikelCardCharts> fCardCharts;
+    bool FIsSeriesClickable = false;
+    QPointer<QChartView> fMaximizedChart;
     TOnArtikelDataChanged FOnArtikelDataChanged;
 };
