@@ -935,6 +935,7 @@ void tst_ArticleCard::screenshots()
     const QList<std::pair<QString, QSize>> sizes{{QStringLiteral("phone"), QSize(400, 720)},
                                                  {QStringLiteral("tablet"), QSize(1024, 768)}};
     fworld->form->SetGlobalProperty(QString::fromLatin1(GlobalProperty::kRohDBVisibility), true);
+    fworld->form->SetGlobalProperty(QString::fromLatin1(GlobalProperty::kChartsVisibility), true);
     for (const auto &[device, size] : sizes) {
         fworld->form->resize(size);
         fworld->store.ActiveDetailTab = TArtikelDetailNewFr::tabKompakt;
@@ -958,6 +959,10 @@ void tst_ArticleCard::screenshots()
         card->Tabs()->setCurrentIndex(TArtikelDetailNewFr::tabErweitert);
         QVERIFY(CardWorld::Idle());
         grab(QStringLiteral("erweitert"));
+        QChartView *chart = card->CardCharts().View(QStringLiteral("Chart1"));
+        card->ChartMaximized(chart);
+        grab(QStringLiteral("chart-maximiert"));
+        card->ResetChartView();
     }
 }
 
