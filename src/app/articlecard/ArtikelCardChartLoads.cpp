@@ -4,6 +4,7 @@
 #include "api/ClientModule2.h"
 #include "app/articlecard/ArtikelCardCharts.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
+#include "framework/DayNumber.h"
 #include "gui/blocks/ArtikelCard.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/ScreenHost.h"
@@ -11,6 +12,7 @@
 #include "services/GlobalProperties.h"
 #include "services/ThreadDM.h"
 #include "shared/AuswertungDSShared.h"
+#include "shared/ChartDSShared.h"
 #include "shared/QueryFilterTypen.h"
 #include "shared/SearchArtikelSpecialFields.h"
 
@@ -24,6 +26,11 @@ namespace {
 struct TChartAnswer
 {
     std::unique_ptr<MemTable> table;
+};
+
+struct THistoryAnswer
+{
+    std::unique_ptr<TChartData> chart;
 };
 
 // The cards that are open, for the switches that reach all of them. GUI thread only.
@@ -237,4 +244,28 @@ void TArtikelDetailNewFr::ChartClicked(QChartView *chart, int index)
         card.SetHideSearchPanel(true);
         card.LoadArtikel(artnrs[position]);
     });
+}
+
+void TArtikelDetailNewFr::LoadUmsatzHistChart(quint64 load)
+{
+    const int artnr = fartnr;
+    const int firma = DAAL ? DAAL->GetCurrentFirma() : 0;
+    const int filiale = DAAL ? DAAL->GetCurrentFiliale() : 0;
+    const double now = DayNumber::FromDateTime(QDateTime::currentDateTime());
+    for (const int typ : {0, 1}) {
+        Call<THistoryAnswer>(
+                [=](int) {
+                    auto result = std::make_unique<THistoryAnswer>();
+                    result->chart
+                            = ClientModule2->GetAuswertungMethodsDMClient()->UmsatzHistorieChart(
+                                    artnr, firma, filiale, typ, now);
+                    return result;
+                },
+                [this, load, typ](THistoryAnswer *result) {
+                    if (Current(load))
+                        fCardCharts->BindHistory(typ == 0, result->chart.get());
+                },
+                typ == 0 ? QStringLiteral("ArtDetail UmsatzHistorieChart for month")
+                         : QStringLiteral("ArtDetail UmsatzHistorieChart for week"));
+    }
 }

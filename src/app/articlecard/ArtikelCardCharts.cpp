@@ -1,7 +1,10 @@
 #include "app/articlecard/ArtikelCardCharts.h"
 
 #include "app/articlecard/ArtikelDetailNewFr.h"
+#include "framework/HelperDate.h"
+#include "gui/blocks/ChartHelper.h"
 #include "gui/framework/MainOptionsFr.h"
+#include "shared/ChartDSShared.h"
 
 #include <QAbstractAxis>
 #include <QBarCategoryAxis>
@@ -98,6 +101,8 @@ TArtikelCardCharts::TArtikelCardCharts(TArtikelDetailNewFr &card)
     for (int t = 0; t < kTableCount; ++t)
         fTables[size_t(t)]
                 = std::make_unique<MemTable>(QStringLiteral("VirtualTable%1").arg(t + 1));
+    fMonthChart = std::make_unique<QChart>();
+    fWeekChart = std::make_unique<QChart>();
     Build();
 }
 
@@ -361,4 +366,33 @@ void TArtikelCardCharts::AddOptions(TMainOptionsFr *options, bool visible, bool 
                                                                  : TListBoxItemAccessory::None);
     options->AddItemExplicitely(fVisibilityItem.get());
     options->AddItemExplicitely(fOrderItem.get());
+}
+
+void TArtikelCardCharts::BindHistory(bool months, const TChartData *data)
+{
+    if (!data)
+        return;
+    QChart *chart = months ? fMonthChart.get() : fWeekChart.get();
+    ClearChart(chart);
+    THelperChart::DataBind_Bar(chart, data);
+    if (!months || chart->series().isEmpty())
+        return;
+    // The first four months are named from three months ago up to the current one.
+    for (QAbstractAxis *axis : chart->axes(Qt::Horizontal))
+        if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis)) {
+            const QDate today = QDate::currentDate();
+            for (int i = 0; i < 4 && i < categories->count(); ++i) {
+                const QString old = categories->at(i);
+                categories->replace(old, THelperDate::MonthName(today.addMonths(i - 3).month()));
+            }
+        }
+}
+
+QStringList TArtikelCardCharts::HistoryLabels(bool months) const
+{
+    QChart *chart = months ? fMonthChart.get() : fWeekChart.get();
+    for (QAbstractAxis *axis : chart->axes(Qt::Horizontal))
+        if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
+            return categories->categories();
+    return {};
 }

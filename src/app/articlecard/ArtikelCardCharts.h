@@ -16,6 +16,7 @@
 
 class QChart;
 class QChartView;
+class TChartData;
 class QListWidgetItem;
 class QWidget;
 class TArtikelDetailNewFr;
@@ -85,6 +86,10 @@ public:
     QListWidgetItem *VisibilityItem() const { return fVisibilityItem.get(); }
     QListWidgetItem *OrderItem() const { return fOrderItem.get(); }
 
+    // The sales history by month and by week. The card fills them but does not show them.
+    void BindHistory(bool months, const TChartData *data);
+    QStringList HistoryLabels(bool months) const;
+
     // Puts a maximised chart back into its cell.
     void ReturnHome(QChartView *view);
 
@@ -100,6 +105,7 @@ private:
     QMap<QString, QString> fOrderFields;
     QMap<QString, QList<TBar>> fDrawn;
     std::array<std::unique_ptr<MemTable>, kTableCount> fTables;
+    std::unique_ptr<QChart> fMonthChart, fWeekChart;
     QPointer<TMainOptionsFr> fOptions;
     std::unique_ptr<QListWidgetItem> fVisibilityItem, fOrderItem;
 };

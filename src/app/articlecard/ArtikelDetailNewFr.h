@@ -211,6 +211,7 @@ private:
     void LoadRangData(quint64 load);
     void LoadRW(quint64 load);
     void LoadChartAbverkaufsquote(quint64 load);
+    void LoadUmsatzHistChart(quint64 load);
     void InitCharts();
     void ChartOptionClicked(QListWidgetItem *item);
     void ShowRank(QLabel *badge, qint64 rank, qint64 total);

@@ -429,6 +429,7 @@ void TArtikelDetailNewFr::RefreshRangValues()
     LoadStatData(fLoad);
     LoadRangData(fLoad);
     LoadRW(fLoad);
+    LoadUmsatzHistChart(fLoad);
 }
 
 // --- Statistics groups ----------------------------------------------------------------------

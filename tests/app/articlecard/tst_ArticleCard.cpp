@@ -7,6 +7,7 @@
 #include "app/articlecard/ArtikelCardRanks.h"
 #include "app/articlecard/ArtstBrutSignPostFr.h"
 #include "app/articlecard/CustomSelOnlyImageFr.h"
+#include "framework/HelperDate.h"
 #include "framework/HelperStrings.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/Style.h"
@@ -375,6 +376,13 @@ void tst_ArticleCard::rankBadgesOfASwipedPastArticleAreDropped()
     const QStringList shown = badges(alone);
     QVERIFY(!shown.contains(QString()));
     QCOMPARE(alone->Quota().rest, 100 - alone->Quota().percent);
+    // The month history names its first four months from three months ago on.
+    const QStringList months = alone->CardCharts().HistoryLabels(true);
+    QVERIFY(months.size() >= 4);
+    const QDate today = QDate::currentDate();
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(months[i], THelperDate::MonthName(today.addMonths(i - 3).month()));
+    QVERIFY(!alone->CardCharts().HistoryLabels(false).isEmpty());
 
     // 12's ranks come late; by then the card shows 2 and keeps its badges.
     fserver->AddFault({{"method", "RangListen"}, {"match", "RangListen/12/"}, {"delayMs", 1000}});
