@@ -335,10 +335,16 @@ void TArtikelCardCharts::SetVisible(bool visible, bool rohdb)
     }
 }
 
+void TArtikelCardCharts::SetTitle(const QString &name, const QString &title)
+{
+    fTitles[name] = title;
+}
+
 void TArtikelCardCharts::SetMaximizedLook(QChartView *view, bool maximized, bool rohdb)
 {
     const TSpec &spec = SpecOf(view);
     QChart *chart = view->chart();
+    chart->setTitle(maximized ? fTitles.value(QString::fromLatin1(spec.name)) : QString());
     if (spec.kind == TKind::Pie) {
         for (QAbstractSeries *series : chart->series())
             if (auto *pie = qobject_cast<QPieSeries *>(series))

@@ -78,7 +78,10 @@ public:
     void Show(std::array<MemTable *, kTableCount> answers, const TShownArticle &article,
               bool orderByBrutto);
     void SetVisible(bool visible, bool rohdb);
-    // Axes and value marks of a maximised chart, or none in its cell.
+    // A chart's title, which shows while the chart is maximised (a cell has no room for it).
+    void SetTitle(const QString &name, const QString &title);
+    QString Title(const QString &name) const { return fTitles.value(name); }
+    // Axes, value marks and title of a maximised chart, or none in its cell.
     void SetMaximizedLook(QChartView *view, bool maximized, bool rohdb);
 
     // The main-options entries "Benchmark " and " - Nach Brutto sortieren ".
@@ -104,6 +107,7 @@ private:
     QMap<QChartView *, QWidget *> fHomes;
     QMap<QString, QString> fOrderFields;
     QMap<QString, QList<TBar>> fDrawn;
+    QMap<QString, QString> fTitles;
     std::array<std::unique_ptr<MemTable>, kTableCount> fTables;
     std::unique_ptr<QChart> fMonthChart, fWeekChart;
     QPointer<TMainOptionsFr> fOptions;

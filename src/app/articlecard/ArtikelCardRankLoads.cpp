@@ -4,6 +4,7 @@
 // past never lands on the shown one.
 
 #include "api/ClientModule2.h"
+#include "app/articlecard/ArtikelCardCharts.h"
 #include "app/articlecard/ArtikelCardRanks.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
 #include "gui/blocks/ArtikelSettingsDM.h"
@@ -104,7 +105,8 @@ void TArtikelDetailNewFr::LoadStatData(quint64 load)
                 share->clear();
                 RankValue(tabErweitert, "Top U")->clear();
                 RankValue(tabKompakt, "Top U")->clear();
-                fStatTitles = {QStringLiteral("0"), QStringLiteral("0")};
+                for (const char *chart : {"Chart8", "Chart9", "Chart14"})
+                    fCardCharts->SetTitle(QString::fromLatin1(chart), QStringLiteral("0"));
                 ShowQuintile(RankBadge(tabKompakt, "Top U"), 0, QString());
                 const MemTable *t = result->table.get();
                 if (!t || t->RecordCount() == 0)
@@ -116,7 +118,9 @@ void TArtikelDetailNewFr::LoadStatData(quint64 load)
                 RankValue(tabErweitert, "Top U")->setText(rank);
                 RankValue(tabKompakt, "Top U")->setText(rank);
                 share->setText(anteil + QStringLiteral(" / ") + staerke);
-                fStatTitles = {anteil, rank};
+                fCardCharts->SetTitle(QStringLiteral("Chart8"), anteil);
+                fCardCharts->SetTitle(QStringLiteral("Chart9"), rank);
+                fCardCharts->SetTitle(QStringLiteral("Chart14"), rank);
                 ShowRank(RankBadge(tabKompakt, "Top U"), rang, gesamt);
             },
             QStringLiteral("ArtDetail ArtikelRStaerkeUmsatzanteilGesamtanzahl"));
@@ -189,7 +193,7 @@ void TArtikelDetailNewFr::LoadRW(quint64 load)
                     return;
                 const QString text = ArtikelCardRanks::ReachText(result->reach);
                 RankValue(tabErweitert, "RW")->setText(text);
-                fReachTitle = text;
+                fCardCharts->SetTitle(QStringLiteral("Chart7"), text);
             },
             QStringLiteral("LagerumschlagReichweite"));
 }

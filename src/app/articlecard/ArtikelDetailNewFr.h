@@ -9,7 +9,6 @@
 
 #include <QList>
 #include <QPointer>
-#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -146,10 +145,8 @@ public:
     int GroupNr() const { return fgroupnr; }
     bool SearchBarAvailable() const;
     const TArtikelCardFigures &Figures() const { return fFigures; }
-    // The sell-through quota's slices and the titles the rank loads give the small charts:
-    // turnover share, rank text, stock reach.
+    // The sell-through quota's slices.
     const ArtikelCardRanks::TQuotaSlices &Quota() const { return fQuota; }
-    QStringList StatTitles() const { return {fStatTitles.first, fStatTitles.second, fReachTitle}; }
     const MemTable &ArtikelTable() const { return vtArtikel; }
     QTabWidget *Tabs() const { return TabControl1; }
     TArtstBrutSignPostFr *SignPost() const { return FArtstBrutSignPostFr; }
@@ -238,8 +235,6 @@ private:
     quint64 fLoad = 0;
     TArtikelCardFigures fFigures;
     ArtikelCardRanks::TQuotaSlices fQuota;
-    std::pair<QString, QString> fStatTitles;
-    QString fReachTitle;
     MemTable vtArtikel;
     QString FURL;
     bool fSecretsVisible = true;

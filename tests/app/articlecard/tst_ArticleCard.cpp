@@ -375,6 +375,9 @@ void tst_ArticleCard::rankBadgesOfASwipedPastArticleAreDropped()
     QVERIFY(alone);
     const QStringList shown = badges(alone);
     QVERIFY(!shown.contains(QString()));
+    // The turnover pie and the reach chart carry the figures as titles.
+    QCOMPARE(alone->CardCharts().Title(QStringLiteral("Chart7")), shown[8]);
+    QVERIFY(shown[9].startsWith(alone->CardCharts().Title(QStringLiteral("Chart8"))));
     QCOMPARE(alone->Quota().rest, 100 - alone->Quota().percent);
     // The month history names its first four months from three months ago on.
     const QStringList months = alone->CardCharts().HistoryLabels(true);
