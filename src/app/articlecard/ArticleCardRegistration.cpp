@@ -2,9 +2,13 @@
 
 #include "app/articlecard/ArtikelBeschaffungFr.h"
 #include "app/articlecard/ArtikelBestandKorrekturFr.h"
+#include "app/articlecard/ArtikelDatenpoolFr.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
 #include "app/articlecard/ArtikelKalkulationFr.h"
+#include "app/articlecard/ArtikelMonatMengeFr.h"
 #include "app/articlecard/ArtikelOptionsFr.h"
+#include "app/articlecard/ArtikelPreisentwicklungFr.h"
+#include "app/articlecard/ArtikelTivomarkMarktpreiseFr.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ShellScreens.h"
 
@@ -17,4 +21,10 @@ void RegisterArticleCardScreens()
     registry.Register<TArtikelOptionsFr>(kArtikelOptionsPanel);
     // The card makes it by class name and loads it through IFrameDetail.
     registry.Register<TArtikelBeschaffungFr>();
+    // The article's figure screens, opened by class from the card, its signpost and its options
+    // and loaded through IFrameDetail.
+    registry.Register<TArtikelTivomarkMarktpreiseFr>();
+    registry.Register<TArtikelPreisentwicklungFr>();
+    registry.Register<TArtikelMonatMengeFr>();
+    registry.Register<TArtikelDatenpoolFr>();
 }
