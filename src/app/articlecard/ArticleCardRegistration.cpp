@@ -5,6 +5,9 @@
 #include "app/articlecard/ArtikelDetailNewFr.h"
 #include "app/articlecard/ArtikelKalkulationFr.h"
 #include "app/articlecard/ArtikelOptionsFr.h"
+#include "app/articlecard/EPOPArtikelMappingFr.h"
+#include "app/articlecard/VirtualShelfFr.h"
+#include "gui/blocks/BarcodeScanFr.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ShellScreens.h"
 
@@ -15,6 +18,12 @@ void RegisterArticleCardScreens()
     registry.Register<TArtikelKalkulationFr>(kArtikelKalkulationScreen);
     registry.Register<TArtikelBestandKorrekturFr>(kArtikelBestandKorrekturScreen);
     registry.Register<TArtikelOptionsFr>(kArtikelOptionsPanel);
+    registry.Register<TVirtualShelfFr>(kVirtualShelfScreen);
+    // Secured ("ESL"); the menu opens it without anything, the action panel with an article.
+    registry.Register<TEPOPArtikelMappingFr>();
+    // The pairing screen's camera scan; another area may have registered it already.
+    if (!registry.IsRegistered(QStringLiteral("TBarcodeScanFr")))
+        registry.Register<TBarcodeScanFr>();
     // The card makes it by class name and loads it through IFrameDetail.
     registry.Register<TArtikelBeschaffungFr>();
 }
