@@ -2,6 +2,7 @@
 
 #include "app/articlecard/ArtikelBeschaffungFr.h"
 #include "app/articlecard/ArtikelBestandKorrekturFr.h"
+#include "app/articlecard/ArtikelBlattFr.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
 #include "app/articlecard/ArtikelKalkulationFr.h"
 #include "app/articlecard/ArtikelOptionsFr.h"
@@ -26,4 +27,5 @@ void RegisterArticleCardScreens()
         registry.Register<TBarcodeScanFr>();
     // The card makes it by class name and loads it through IFrameDetail.
     registry.Register<TArtikelBeschaffungFr>();
+    registry.Register<TArtikelBlattFr>();
 }

@@ -395,6 +395,9 @@ TServicesFr *TArtikelDetailNewFr::TabFrame(int tab)
             panel->SetOnBruttoSelected(
                     [this](const QVariant &b, const QVariant &r) { PriceChanged(b, r); });
             panel->SetOnShowPreisGruppen([this] { ShowPreisGruppen(); });
+            panel->SetOnWebshopClicked([this] { imgWebshopClick(); });
+            panel->SetOnWebshopCommandSent(
+                    [this](const QString &command) { WebshopCommandSelected(command); });
         }
     } else if (Registered(QString::fromLatin1(className))) {
         frame = TScreenRegistry::Instance().Create(QString::fromLatin1(className), fTabPages[tab]);
