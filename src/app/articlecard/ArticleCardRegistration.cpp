@@ -1,5 +1,6 @@
 #include "app/articlecard/ArticleCardRegistration.h"
 
+#include "app/articlecard/ArtikelAnsichtFr.h"
 #include "app/articlecard/ArtikelBeschaffungFr.h"
 #include "app/articlecard/ArtikelBestandKorrekturFr.h"
 #include "app/articlecard/ArtikelBlattFr.h"
@@ -7,6 +8,7 @@
 #include "app/articlecard/ArtikelKalkulationFr.h"
 #include "app/articlecard/ArtikelOptionsFr.h"
 #include "app/articlecard/EPOPArtikelMappingFr.h"
+#include "app/articlecard/ImagePreviewArtikelFr.h"
 #include "app/articlecard/VirtualShelfFr.h"
 #include "gui/blocks/BarcodeScanFr.h"
 #include "gui/framework/ScreenRegistry.h"
@@ -28,4 +30,9 @@ void RegisterArticleCardScreens()
     // The card makes it by class name and loads it through IFrameDetail.
     registry.Register<TArtikelBeschaffungFr>();
     registry.Register<TArtikelBlattFr>();
+    registry.Register<TArtikelAnsichtFr>();
+    registry.Register<TImagePreviewArtikelFr>();
+    // The picture viewer of the frames area; registered here while no other area does.
+    if (!registry.IsRegistered(kImagePreviewScreen.ClassName()))
+        registry.Register<TImagePreviewFr>(kImagePreviewScreen);
 }

@@ -132,6 +132,9 @@ public:
     // A page of the web page screen finished loading / tried to open an app link.
     void URLChanged(const QString &address);
     void AppLinkClicked(const QString &link, const QString &pageAddress);
+    // The product information's events (ArtikelDetailAnsicht.cpp).
+    void BindAnsicht(TServicesFr *frame);
+    void OpenImagePreview(const QStringList &images, int index);
     TCustomSelFr *WebshopChooser() const { return FWebshopURLFr; }
     QWidget *WebshopPopover() const { return FMVWebshopURL; }
     QString URL() const { return FURL; }

@@ -405,6 +405,8 @@ TServicesFr *TArtikelDetailNewFr::TabFrame(int tab)
     if (!frame)
         return nullptr;
     fTabPages[tab]->layout()->addWidget(frame);
+    if (tab == tabProduktinfo)
+        BindAnsicht(frame);
     if (auto *secrets = dynamic_cast<ISecrets *>(frame); secrets && tab == tabDetailliert)
         secrets->ToggleSecrets(fSecretsVisible);
     fTabFrames[tab] = frame;
