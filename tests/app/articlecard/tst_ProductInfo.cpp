@@ -52,6 +52,7 @@ private Q_SLOTS:
     void enlargingTwiceRestores();
     void phoneKeepsTheLastViewForTheNextArticle();
     void previewSwipesStopAtTheEndsAndTapTogglesTheHeader();
+    void screenshots();
 
 private:
     TArtikelAnsichtFr *NewView(int artnr, bool phone = false);
@@ -242,6 +243,37 @@ void tst_ProductInfo::previewSwipesStopAtTheEndsAndTapTogglesTheHeader()
     stroke(0);
     QVERIFY(!preview.RMainInfo->isHidden());
     CardWorld::Idle();
+}
+
+// Pictures of the view on a tablet and its four phone views, and of the preview, saved when
+// VELKORA_GRAB_DIR is set.
+void tst_ProductInfo::screenshots()
+{
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    if (dir.isEmpty())
+        QSKIP("VELKORA_GRAB_DIR not set");
+    fparent->resize(1024, 700);
+    TArtikelAnsichtFr *tablet = NewView(100005);
+    tablet->grab().save(dir + QStringLiteral("/ansicht_tablet.png"));
+    delete tablet;
+    fparent->resize(400, 640);
+    TArtikelAnsichtFr *phone = NewView(100005, true);
+    for (int view = 0; view < 4; ++view) {
+        phone->ShowPhoneView(TArtikelAnsichtFr::TPhoneView(view));
+        QCoreApplication::processEvents();
+        phone->grab().save(dir + QStringLiteral("/ansicht_phone%1.png").arg(view));
+    }
+    TImagePreviewArtikelFr preview;
+    preview.resize(1024, 768);
+    preview.show();
+    preview.Init({QStringLiteral("1"), QStringLiteral("2")},
+                 TArtikelBaseInfo{.ArtNrStr = QStringLiteral("100005"),
+                                  .ArtBez = QStringLiteral("Kopfhörer LG 1035"),
+                                  .Farbe = QStringLiteral("schwarz"),
+                                  .PriceStr = QStringLiteral("49,99 €")},
+                 0);
+    QVERIFY(CardWorld::Idle());
+    preview.grab().save(dir + QStringLiteral("/preview_tablet.png"));
 }
 
 QTEST_MAIN(tst_ProductInfo)

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void errorLineGoesWithItsTimer();
     void scannerBurstKeepsEveryCodeWhole();
     void failedSaveKeepsTheTable();
+    void screenshots();
 
 private:
     template<class T>
@@ -357,6 +358,47 @@ void tst_ShelfScreens::failedSaveKeepsTheTable()
     QCOMPARE(s->Pairs().Count(), 1);
     QCOMPARE(s->ZOQFGrid1->rowCount(), 1);
     QVERIFY(s->btnSave->isEnabled());
+}
+
+// Pictures of both shelf pages and both pairing modes at phone and tablet size, saved when
+// VELKORA_GRAB_DIR is set.
+void tst_ShelfScreens::screenshots()
+{
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    if (dir.isEmpty())
+        QSKIP("VELKORA_GRAB_DIR not set");
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        const QString suffix = QStringLiteral("_%1.png").arg(size.width());
+        fworld->form->resize(size);
+        auto *shelf = Open<TVirtualShelfFr>(QStringLiteral("TVirtualShelfFr"),
+                                            [](TVirtualShelfFr &s) { s.Init(); });
+        QVERIFY(CardWorld::Idle());
+        fworld->form->grab().save(dir + QStringLiteral("/shelf_list") + suffix);
+        shelf->lvVirtShelvesItemClick(shelf->lvVirtShelves->item(2));
+        QVERIFY(CardWorld::Idle());
+        fworld->form->grab().save(dir + QStringLiteral("/shelf_top") + suffix);
+        fworld->form->BBackClick();
+        fworld->form->BBackClick();
+        fworld->Release();
+
+        TEPOPArtikelMappingFr *free = OpenPairing();
+        Enter(free->editArtikel, QStringLiteral("100070"));
+        Enter(free->editEPOP, QStringLiteral("ESL-FREI-06"));
+        Enter(free->editArtikel, QStringLiteral("999999"));
+        fworld->form->grab().save(dir + QStringLiteral("/pairing_free") + suffix);
+        free->btnCancel->click();
+        AnswerConfirmation(true);
+        fworld->form->BBackClick();
+        fworld->Release();
+
+        TEPOPArtikelMappingFr *article = OpenPairing(100002);
+        Enter(article->editEPOP, QStringLiteral("ESL-X"));
+        Enter(article->editEPOP, QStringLiteral("esl-x1"));
+        fworld->form->grab().save(dir + QStringLiteral("/pairing_article") + suffix);
+        article->btnCancel->click();
+        AnswerConfirmation(true);
+        fworld->Release();
+    }
 }
 
 QTEST_MAIN(tst_ShelfScreens)
