@@ -583,8 +583,8 @@ void ArtikelImages(ServerCall &c)
 }
 void InternetLinks(ServerCall &c)
 {
-    SetRows(c, "", {{"bez", Text}, {"url", Text}},
-            "SELECT bez, url FROM internetlinks WHERE artnr = ?", {c.Int("artnr")});
+    SetRows(c, "", {{"bez", Text}, {"url", Text}, {"info", Text}},
+            "SELECT bez, url, info FROM internetlinks WHERE artnr = ?", {c.Int("artnr")});
 }
 void ArtikelMarketingtexte(ServerCall &c)
 {
@@ -603,11 +603,12 @@ void ArtikelEPOP(ServerCall &c)
                                      {c.Int("artnr")});
     c.Set("hasEPOP", row.has_value());
 }
+// One row per label of the article; one row with a null "seriennummer" when it has none.
 void ArtikelESL(ServerCall &c)
 {
     SetRows(c, "", {{"fabrikat", Text}, {"artbez", Text}, {"ean", Text}, {"seriennummer", Text}},
-            "SELECT a.fabrikat, a.artbez, a.ean, COALESCE(e.seriennummer, '') FROM artikel a "
-            "LEFT JOIN esl_etiketten e ON e.artnr = a.artnr WHERE a.artnr = ?",
+            "SELECT a.fabrikat, a.artbez, a.ean, e.seriennummer FROM artikel a LEFT JOIN "
+            "epop_etiketten e ON e.artnr = a.artnr WHERE a.artnr = ? ORDER BY e.seriennummer",
             {c.Int("artnr")});
 }
 // Empty where the session's branch has no media asset for the article.

@@ -337,7 +337,7 @@ void TArtikelDetailNewFr::BuildPopovers()
     FURLCommandFr = new TCustomSelOnlyImageFr(FMVURLCommand);
     FURLCommandFr->Init(true);
     cmdLayout->addWidget(FURLCommandFr);
-    FURLCommandFr->SetOnItemClicked([this](const QVariant &) { FMVURLCommand->hide(); });
+    FURLCommandFr->SetOnItemClicked([this](const QVariant &value) { CommandSelected(value); });
     FMVURLCommand->resize(ArticleCardStyle::kPopoverWidth, FURLCommandFr->RealHeight() + 2);
     FMVURLCommand->hide();
 }
@@ -414,6 +414,9 @@ void TArtikelDetailNewFr::LoadArtikel(int artnr)
 
     TabControl1Change();
     FArtstBrutSignPostFr->Init(artnr);
+    // The chooser always describes the shown article; it opens nothing now.
+    if (FWebshopURLFr)
+        LoadWebshopURL(false);
     // The search box is not part of this build; the bar only shows once it holds one.
     fSearchBar->setVisible(SearchBarAvailable() && fSearchBar->layout() != nullptr);
     ResetIsLoadedTabChecks();

@@ -24,6 +24,7 @@ class QLabel;
 class QTabWidget;
 class QToolButton;
 class TArtstBrutSignPostFr;
+class TCustomSelFr;
 class TCustomSelOnlyImageFr;
 
 // The article card: one article with its stock, prices, margins and ranks in a header and six
@@ -138,6 +139,23 @@ public:
     void ChartClicked(QChartView *chart, int index);
     bool IsSeriesClickable() const { return FIsSeriesClickable; }
     TArtikelCardCharts &CardCharts() const { return *fCardCharts; }
+    // The web shop, its commands and the app links of its pages (ArtikelWebshop.cpp).
+    void imgWebshopClick();
+    void LoadWebshopURL(bool openwebshopnow);
+    void OpenWebshop();
+    void WebshopURLClicked(const QVariant &value);
+    void ShowWebshopAndTethering();
+    void CommandSelected(const QVariant &value);
+    void WebshopCommandSelected(const QString &ACommand);
+    // A page of the web page screen finished loading / tried to open an app link.
+    void URLChanged(const QString &address);
+    void AppLinkClicked(const QString &link, const QString &pageAddress);
+    // The product information's events (ArtikelDetailAnsicht.cpp).
+    void BindAnsicht(TServicesFr *frame);
+    void OpenImagePreview(const QStringList &images, int index);
+    TCustomSelFr *WebshopChooser() const { return FWebshopURLFr; }
+    QWidget *WebshopPopover() const { return FMVWebshopURL; }
+    QString URL() const { return FURL; }
 
     // Shown state, for the screen's own checks and its tests.
     int ArtNr() const { return fartnr; }
@@ -194,6 +212,7 @@ private:
     void ShowQuintile(QLabel *badge, int quintile, const QString &text);
     void ShowSignPost();
     void ShowURLCommands();
+    void SendURL();
     void OnTap(QWidget *target, std::function<void()> action);
     void ShowGB(TRangUmsatzTyp typ);
     void ShowSortedWG(TArtikelOrderByField orderby);
@@ -237,6 +256,9 @@ private:
     ArtikelCardRanks::TQuotaSlices fQuota;
     MemTable vtArtikel;
     QString FURL;
+    TCustomSelFr *FWebshopURLFr = nullptr; // made on first use, in FMVWebshopURL
+    QWidget *FMVWebshopURL = nullptr;
+    QPointer<TServicesFr> FWebPageFr;
     bool fSecretsVisible = true;
 
     QTabWidget *TabControl1 = nullptr;

@@ -395,6 +395,9 @@ TServicesFr *TArtikelDetailNewFr::TabFrame(int tab)
             panel->SetOnBruttoSelected(
                     [this](const QVariant &b, const QVariant &r) { PriceChanged(b, r); });
             panel->SetOnShowPreisGruppen([this] { ShowPreisGruppen(); });
+            panel->SetOnWebshopClicked([this] { imgWebshopClick(); });
+            panel->SetOnWebshopCommandSent(
+                    [this](const QString &command) { WebshopCommandSelected(command); });
         }
     } else if (Registered(QString::fromLatin1(className))) {
         frame = TScreenRegistry::Instance().Create(QString::fromLatin1(className), fTabPages[tab]);
@@ -402,6 +405,8 @@ TServicesFr *TArtikelDetailNewFr::TabFrame(int tab)
     if (!frame)
         return nullptr;
     fTabPages[tab]->layout()->addWidget(frame);
+    if (tab == tabProduktinfo)
+        BindAnsicht(frame);
     if (auto *secrets = dynamic_cast<ISecrets *>(frame); secrets && tab == tabDetailliert)
         secrets->ToggleSecrets(fSecretsVisible);
     fTabFrames[tab] = frame;
