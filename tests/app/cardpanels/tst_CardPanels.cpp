@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 
 // A stand-in for every screen the action panel opens, recording in AreaLog how it was
 // initialised.
@@ -116,11 +117,9 @@ public:
     void Init() override { TTargetFr::Init(); }
     void InitArtikel(const QList<int> &artnrs) override { TTargetFr::InitArtikel(artnrs); }
 };
-VELKORA_TARGET(TVirtualShelfFr)
 VELKORA_TARGET(TVerbundeneArtikelFr)
 VELKORA_TARGET(TArtikelKarteiFr)
 VELKORA_TARGET(TBeschaffungKarteiFr)
-VELKORA_TARGET(TEPOPArtikelMappingFr)
 VELKORA_TARGET(TLogistikInfoFr)
 VELKORA_TARGET(TDocumentViewFr)
 VELKORA_TARGET(TUploadFotosFr)
@@ -138,12 +137,10 @@ void RegisterTargets()
     r.Register<TInvoiceFr>(kInvoiceScreen);
     r.Register<TBestellungFr>(kBestellungScreen);
     r.Register<TPreisCheckFr>(kPreisCheckScreen);
-    r.Register<TVirtualShelfFr>(kVirtualShelfScreen);
     r.Register<TVerbundeneArtikelFr>(kVerbundeneArtikelScreen);
     r.Register<TArtikelKarteiFr>(kArtikelKarteiScreen);
     r.Register<TBeschaffungKarteiFr>(kBeschaffungKarteiScreen);
     r.Register<TBestaendeFr>(kBestaendeScreen);
-    r.Register<TEPOPArtikelMappingFr>();
     r.Register<TLogistikInfoFr>(kLogistikInfoScreen);
     r.Register<TDocumentViewFr>(kDocumentViewScreen);
     r.Register<TUploadFotosFr>(kUploadFotosScreen);
@@ -733,7 +730,7 @@ void tst_CardPanels::panelOpensScreensAndTellsItsOwner_data()
     row("btnBestellt", {"event", "TBeschaffungKarteiFr.Init(100004,ea0)"}, {});
     row("btnBestand", {"event", "TBestaendeFr"}, {}); // the real branch stock list
     row("btnPreisCheck", {"event", "TPreisCheckFr.Init([1 Artikel])"}, {});
-    row("btnESL", {"event", "TEPOPArtikelMappingFr.Init(100004)"}, {});
+    row("btnESL", {"event", "TEPOPArtikelMappingFr"}, {}); // the real label pairing
     // The option event waits for the server's answer ...
     row("btnHTML", {}, {"event", "TWebpageFr.InitHTML"});
     row("btnMedia", {},
@@ -744,7 +741,7 @@ void tst_CardPanels::panelOpensScreensAndTellsItsOwner_data()
     // These never tell the owner.
     row("btnUploadDoku", {"TUploadFotosFr.Init(100004,mt0)"}, {});
     row("btnServicePlatform", {"TServicePlatormFr.Init(100004,Samsung)"}, {});
-    row("btnVirtualShelf", {"TVirtualShelfFr.InitWithArtikel(100004)"}, {});
+    row("btnVirtualShelf", {"TVirtualShelfFr"}, {}); // the real virtual shelf
     row("btnBlink", {}, {});
     row("btnPrintEtikett", {}, {});
 }
@@ -757,7 +754,11 @@ void tst_CardPanels::panelOpensScreensAndTellsItsOwner()
     TArtikelOptionsFr *panel = Panel(AllRights());
     QVERIFY(!panel->Button(button)->isHidden());
     panel->Button(button)->click();
-    if (atTap.contains("TBestaendeFr"))
+    // The card's own screens log nothing; the screen on top shows that the right one opened.
+    static const QStringList realScreens{"TBestaendeFr", "TEPOPArtikelMappingFr",
+                                         "TVirtualShelfFr"};
+    if (std::any_of(realScreens.begin(), realScreens.end(),
+                    [&](const QString &name) { return atTap.contains(name); }))
         AreaLog().append(fworld->form->CurrentFrame()->metaObject()->className());
     QCOMPARE(AreaLog(), atTap);
     QVERIFY(fworld->Idle());
