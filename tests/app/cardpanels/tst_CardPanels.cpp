@@ -116,12 +116,15 @@ public:
     void Init() override { TTargetFr::Init(); }
     void InitArtikel(const QList<int> &artnrs) override { TTargetFr::InitArtikel(artnrs); }
 };
+// File-local: the article card library has the real classes of these two names.
+namespace {
 VELKORA_TARGET(TVirtualShelfFr)
+VELKORA_TARGET(TEPOPArtikelMappingFr)
+} // namespace
 VELKORA_TARGET(TVerbundeneArtikelFr)
 VELKORA_TARGET(TArtikelMonatMengeFr)
 VELKORA_TARGET(TArtikelKarteiFr)
 VELKORA_TARGET(TBeschaffungKarteiFr)
-VELKORA_TARGET(TEPOPArtikelMappingFr)
 VELKORA_TARGET(TLogistikInfoFr)
 VELKORA_TARGET(TDocumentViewFr)
 VELKORA_TARGET(TUploadFotosFr)
@@ -136,6 +139,10 @@ using TEdit = TArtikelKalkulationFr::TEdit;
 void RegisterTargets()
 {
     auto &r = TScreenRegistry::Instance();
+    // The real virtual shelf and pairing screens are the card area's; the panel's tests record
+    // how they are opened instead.
+    r.Unregister(QStringLiteral("TVirtualShelfFr"));
+    r.Unregister(QStringLiteral("TEPOPArtikelMappingFr"));
     r.Register<TInvoiceFr>(kInvoiceScreen);
     r.Register<TBestellungFr>(kBestellungScreen);
     r.Register<TPreisCheckFr>(kPreisCheckScreen);
