@@ -327,10 +327,12 @@ void Verkaufspreisentwicklung(ServerCall &c)
             "SELECT von, brutto, NULL, brutto FROM preishistorie WHERE artnr = ? AND listennr = ? "
             "AND von BETWEEN ? AND ? ORDER BY von",
             {c.Int("artnr"), c.Int("listennr"), von, bis});
+    // What the invoices actually charged per piece, whatever the list; the period's last day
+    // counts whole.
     SetRows(c, "verkaufspreise", {{"vdatum", DateTime}, {"brutto", Float}},
-            "SELECT von + 3, brutto FROM preishistorie WHERE artnr = ? AND listennr = ? "
-            "AND von BETWEEN ? AND ? ORDER BY von",
-            {c.Int("artnr"), c.Int("listennr"), von, bis});
+            "SELECT vdatum, round(brutto / menge, 2) FROM artikel_verkaeufe WHERE artnr = ? "
+            "AND art = 0 AND menge <> 0 AND vdatum >= ? AND vdatum < ? + 1 ORDER BY vdatum",
+            {c.Int("artnr"), von, bis});
 }
 
 // Watch lists belong to the logged-on user.

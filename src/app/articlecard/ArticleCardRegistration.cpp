@@ -3,10 +3,14 @@
 #include "app/articlecard/ArtikelAnsichtFr.h"
 #include "app/articlecard/ArtikelBeschaffungFr.h"
 #include "app/articlecard/ArtikelBestandKorrekturFr.h"
+#include "app/articlecard/ArtikelDatenpoolFr.h"
 #include "app/articlecard/ArtikelBlattFr.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
 #include "app/articlecard/ArtikelKalkulationFr.h"
+#include "app/articlecard/ArtikelMonatMengeFr.h"
 #include "app/articlecard/ArtikelOptionsFr.h"
+#include "app/articlecard/ArtikelPreisentwicklungFr.h"
+#include "app/articlecard/ArtikelTivomarkMarktpreiseFr.h"
 #include "app/articlecard/EPOPArtikelMappingFr.h"
 #include "app/articlecard/ImagePreviewArtikelFr.h"
 #include "app/articlecard/VirtualShelfFr.h"
@@ -29,6 +33,12 @@ void RegisterArticleCardScreens()
         registry.Register<TBarcodeScanFr>();
     // The card makes it by class name and loads it through IFrameDetail.
     registry.Register<TArtikelBeschaffungFr>();
+    // The article's figure screens, opened by class from the card, its signpost and its options
+    // and loaded through IFrameDetail.
+    registry.Register<TArtikelTivomarkMarktpreiseFr>();
+    registry.Register<TArtikelPreisentwicklungFr>();
+    registry.Register<TArtikelMonatMengeFr>();
+    registry.Register<TArtikelDatenpoolFr>();
     registry.Register<TArtikelBlattFr>();
     registry.Register<TArtikelAnsichtFr>();
     registry.Register<TImagePreviewArtikelFr>();

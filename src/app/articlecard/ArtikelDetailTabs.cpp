@@ -427,8 +427,14 @@ void TArtikelDetailNewFr::InitOptionsPanel()
 void TArtikelDetailNewFr::RefreshRangValues()
 {
     // The rank figures follow the current statistics group; they load with "Erweitert" only.
-    if (TabControl1->currentIndex() == tabErweitert && fTabPermitted[tabErweitert] && fartnr != 0)
-        Q_EMIT RangValuesRequested();
+    if (TabControl1->currentIndex() != tabErweitert || !fTabPermitted[tabErweitert] || fartnr == 0)
+        return;
+    Q_EMIT RangValuesRequested();
+    LoadChartAbverkaufsquote(fLoad);
+    LoadStatData(fLoad);
+    LoadRangData(fLoad);
+    LoadRW(fLoad);
+    LoadUmsatzHistChart(fLoad);
 }
 
 // --- Statistics groups ----------------------------------------------------------------------
