@@ -42,7 +42,4 @@ void RegisterArticleCardScreens()
     registry.Register<TArtikelBlattFr>();
     registry.Register<TArtikelAnsichtFr>();
     registry.Register<TImagePreviewArtikelFr>();
-    // The picture viewer of the frames area; registered here while no other area does.
-    if (!registry.IsRegistered(kImagePreviewScreen.ClassName()))
-        registry.Register<TImagePreviewFr>(kImagePreviewScreen);
 }

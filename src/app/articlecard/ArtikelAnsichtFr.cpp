@@ -6,6 +6,7 @@
 #include "app/articlecard/ArticleCardStyle.h"
 #include "app/articlecard/ArtikelBlattFr.h"
 #include "app/articlecard/CustomSelOnlyImageFr.h"
+#include "app/articlecard/PanelSupport.h"
 #include "gui/blocks/ArtikelCardFrames.h"
 #include "gui/blocks/ArtikelEigenschaftenFr.h"
 #include "gui/blocks/ArtikelSettingsDM.h"
@@ -37,8 +38,8 @@ constexpr int kGalleryHeight = 100;
 constexpr int kLinkCharWidth = 12;
 
 const char *const kPhoneViews[] = {"Bilder", "Marketingtexte", "Produktinfo.", "Eigenschaften"};
-const char *const kTextTabs[]
-        = {"Produktinformation", "Zusätzliche Information", "Eigenschaften", "Internet"};
+// The phone's tab buttons: the text tabs' names, short enough for a phone's width.
+const char *const kPhoneTabs[] = {"Produktinfo", "Zusatzinfo", "Eigensch.", "Internet"};
 
 struct TTable
 {
@@ -56,35 +57,6 @@ struct TProduktInfo
 {
     QString html;
 };
-
-QLabel *NewText(QWidget *parent, const QString &name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QToolButton *NewIcon(QWidget *parent, const QString &name, QStyle::StandardPixmap glyph,
-                     const QString &tip)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(button->style()->standardIcon(glyph));
-    button->setToolTip(tip);
-    const int size = Style::Metrics().touchTarget;
-    button->setFixedSize(size, size);
-    return button;
-}
-
-QPushButton *NewButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setMinimumHeight(Style::Metrics().touchTarget);
-    return button;
-}
 
 // A web page frame made through the registry as a child; null where there is none.
 QWidget *NewPage(QWidget *parent, QLayout *layout)
@@ -111,8 +83,9 @@ TArtikelAnsichtFr::TArtikelAnsichtFr(QWidget *owner)
     auto *switches = new QHBoxLayout(rctSwitchBar);
     switches->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 4; ++i) {
-        QPushButton *b = NewButton(rctSwitchBar, QStringLiteral("btnView%1").arg(i),
-                                   QString::fromUtf8(kPhoneViews[i]));
+        QPushButton *b
+                = PanelSupport::NewTouchButton(rctSwitchBar, QStringLiteral("btnView%1").arg(i),
+                                               QString::fromUtf8(kPhoneViews[i]));
         connect(b, &QPushButton::clicked, this, [this, i] { ShowPhoneView(TPhoneView(i)); });
         switches->addWidget(b);
     }
@@ -133,7 +106,7 @@ TArtikelAnsichtFr::TArtikelAnsichtFr(QWidget *owner)
     rctMarketing = new QWidget(Panel4);
     rctMarketing->setObjectName(QStringLiteral("rctMarketing"));
     auto *marketing = new QVBoxLayout(rctMarketing);
-    lblTeaser1 = NewText(rctMarketing, QStringLiteral("lblTeaser1"));
+    lblTeaser1 = PanelSupport::NewWrappedLabel(rctMarketing, QStringLiteral("lblTeaser1"));
     QFont teaserFont = lblTeaser1->font();
     teaserFont.setBold(true);
     lblTeaser1->setFont(teaserFont);
@@ -164,8 +137,9 @@ TArtikelAnsichtFr::TArtikelAnsichtFr(QWidget *owner)
     auto *phoneTabs = new QHBoxLayout(rctPhoneTabs);
     phoneTabs->setContentsMargins(0, 0, 0, 0);
     for (int tag = 0; tag < 4; ++tag) {
-        QPushButton *b = NewButton(rctPhoneTabs, QStringLiteral("btnTab%1").arg(tag),
-                                   QString::fromUtf8(kTextTabs[tag]));
+        QPushButton *b
+                = PanelSupport::NewTouchButton(rctPhoneTabs, QStringLiteral("btnTab%1").arg(tag),
+                                               QString::fromUtf8(kPhoneTabs[tag]));
         connect(b, &QPushButton::clicked, this, [this, tag] { TabControl2->setCurrentIndex(tag); });
         phoneTabs->addWidget(b);
     }
@@ -184,16 +158,18 @@ TArtikelAnsichtFr::TArtikelAnsichtFr(QWidget *owner)
     ScrollBoxTexte->setWidgetResizable(true);
     auto *texts = new QWidget(ScrollBoxTexte);
     auto *textsLayout = new QVBoxLayout(texts);
-    lblTeaser2 = NewText(texts, QStringLiteral("lblTeaser2"));
+    lblTeaser2 = PanelSupport::NewWrappedLabel(texts, QStringLiteral("lblTeaser2"));
     lblTeaser2->setFont(teaserFont);
-    lblEmotional = NewText(texts, QStringLiteral("lblEmotional"));
-    lblTechnical = NewText(texts, QStringLiteral("lblTechnical"));
-    lblStandard = NewText(texts, QStringLiteral("lblStandard"));
-    lblInfo = NewText(texts, QStringLiteral("lblInfo"));
+    lblEmotional = PanelSupport::NewWrappedLabel(texts, QStringLiteral("lblEmotional"));
+    lblTechnical = PanelSupport::NewWrappedLabel(texts, QStringLiteral("lblTechnical"));
+    lblStandard = PanelSupport::NewWrappedLabel(texts, QStringLiteral("lblStandard"));
+    lblInfo = PanelSupport::NewWrappedLabel(texts, QStringLiteral("lblInfo"));
     lblInfo->hide();
     auto *zoom = new QHBoxLayout;
-    QPushButton *zoomIn = NewButton(texts, QStringLiteral("btnZoomIn"), QStringLiteral("Aa+"));
-    QPushButton *zoomOut = NewButton(texts, QStringLiteral("btnZoomOut"), QStringLiteral("Aa-"));
+    QPushButton *zoomIn = PanelSupport::NewTouchButton(texts, QStringLiteral("btnZoomIn"),
+                                                       QStringLiteral("Aa+"));
+    QPushButton *zoomOut = PanelSupport::NewTouchButton(texts, QStringLiteral("btnZoomOut"),
+                                                        QStringLiteral("Aa-"));
     connect(zoomIn, &QPushButton::clicked, this, [this] { Zoom(2); });
     connect(zoomOut, &QPushButton::clicked, this, [this] { Zoom(-2); });
     zoom->addWidget(zoomIn);
@@ -211,7 +187,7 @@ TArtikelAnsichtFr::TArtikelAnsichtFr(QWidget *owner)
     auto *stock = new QGridLayout(rctBestand);
     lblBestellt = new QLabel(rctBestand);
     lblBestellt->setObjectName(QStringLiteral("lblBestellt"));
-    btnBestand = NewButton(rctBestand, QStringLiteral("btnBestand"), QString());
+    btnBestand = PanelSupport::NewTouchButton(rctBestand, QStringLiteral("btnBestand"), QString());
     lblVerfuegbar = new QLabel(rctBestand);
     lblVerfuegbar->setObjectName(QStringLiteral("lblVerfuegbar"));
     stock->addWidget(new QLabel(QStringLiteral("Bestellt"), rctBestand), 0, 0);
@@ -225,12 +201,14 @@ TArtikelAnsichtFr::TArtikelAnsichtFr(QWidget *owner)
     rctLinkIcons->setObjectName(QStringLiteral("rctLinkIcons"));
     auto *icons = new QHBoxLayout(rctLinkIcons);
     icons->setContentsMargins(0, 0, 0, 0);
-    imgLoadbee = NewIcon(rctLinkIcons, QStringLiteral("imgLoadbee"), QStyle::SP_FileDialogInfoView,
-                         QStringLiteral("Herstellerinformation"));
-    imgWebshop = NewIcon(rctLinkIcons, QStringLiteral("imgWebshop"), QStyle::SP_DriveNetIcon,
-                         QStringLiteral("Webshop"));
-    imgURLCommand = NewIcon(rctLinkIcons, QStringLiteral("imgURLCommand"),
-                            QStyle::SP_FileDialogListView, QStringLiteral("Webshop-Befehle"));
+    imgLoadbee = PanelSupport::NewTouchIcon(rctLinkIcons, QStringLiteral("imgLoadbee"),
+                                            QStyle::SP_FileDialogInfoView,
+                                            QStringLiteral("Herstellerinformation"));
+    imgWebshop = PanelSupport::NewTouchIcon(rctLinkIcons, QStringLiteral("imgWebshop"),
+                                            QStyle::SP_DriveNetIcon, QStringLiteral("Webshop"));
+    imgURLCommand = PanelSupport::NewTouchIcon(rctLinkIcons, QStringLiteral("imgURLCommand"),
+                                               QStyle::SP_FileDialogListView,
+                                               QStringLiteral("Webshop-Befehle"));
     icons->addWidget(imgLoadbee);
     icons->addWidget(imgWebshop);
     icons->addWidget(imgURLCommand);
@@ -262,14 +240,15 @@ TArtikelAnsichtFr::TArtikelAnsichtFr(QWidget *owner)
     auto *linkRow = new QHBoxLayout;
     lvLinks = new QListWidget(tabInternet);
     lvLinks->setObjectName(QStringLiteral("lvLinks"));
-    lblLinkInfo = NewText(tabInternet, QStringLiteral("lblLinkInfo"));
+    lblLinkInfo = PanelSupport::NewWrappedLabel(tabInternet, QStringLiteral("lblLinkInfo"));
     lblLinkInfo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     linkRow->addWidget(lvLinks);
     linkRow->addWidget(lblLinkInfo, 1);
     auto *linkButtons = new QHBoxLayout;
-    btnInfo = NewButton(tabInternet, QStringLiteral("btnInfo"), QStringLiteral("Info."));
-    btnGoOnline
-            = NewButton(tabInternet, QStringLiteral("btnGoOnline"), QStringLiteral("Go Online"));
+    btnInfo = PanelSupport::NewTouchButton(tabInternet, QStringLiteral("btnInfo"),
+                                           QStringLiteral("Info."));
+    btnGoOnline = PanelSupport::NewTouchButton(tabInternet, QStringLiteral("btnGoOnline"),
+                                               QStringLiteral("Go Online"));
     linkButtons->addWidget(btnInfo);
     linkButtons->addWidget(btnGoOnline);
     linkButtons->addStretch();

@@ -5,6 +5,7 @@
 #include "api/CommonMethodsDMClient.h"
 #include "api/SearchArtikelMethodsDMClient.h"
 #include "app/articlecard/ArticleCardStyle.h"
+#include "app/articlecard/PanelSupport.h"
 #include "gui/blocks/BarcodeScanFr.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
@@ -95,25 +96,6 @@ QLineEdit *NewEdit(QWidget *parent, const QString &name, const QString &prompt)
     return edit;
 }
 
-QToolButton *NewScanButton(QWidget *parent, const QString &name)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    button->setToolTip(QStringLiteral("Scannen"));
-    const int size = Style::Metrics().touchTarget;
-    button->setFixedSize(size, size);
-    return button;
-}
-
-QPushButton *NewButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setMinimumHeight(Style::Metrics().touchTarget);
-    return button;
-}
-
 } // namespace
 
 TEPOPArtikelMappingFr::TEPOPArtikelMappingFr(QWidget *owner)
@@ -133,9 +115,12 @@ TEPOPArtikelMappingFr::TEPOPArtikelMappingFr(QWidget *owner)
             QStringLiteral("color: %1").arg(ArticleCardStyle::NegativeText().name()));
     lblError->setWordWrap(true);
     lblError->hide();
-    btnDeleteOne = NewButton(pnlTop, QStringLiteral("btnDeleteOne"), QStringLiteral("Markierte"));
-    btnSave = NewButton(pnlTop, QStringLiteral("btnSave"), QStringLiteral("Speichern"));
-    btnCancel = NewButton(pnlTop, QStringLiteral("btnCancel"), QStringLiteral("Alle"));
+    btnDeleteOne = PanelSupport::NewTouchButton(pnlTop, QStringLiteral("btnDeleteOne"),
+                                                QStringLiteral("Markierte"));
+    btnSave = PanelSupport::NewTouchButton(pnlTop, QStringLiteral("btnSave"),
+                                           QStringLiteral("Speichern"));
+    btnCancel = PanelSupport::NewTouchButton(pnlTop, QStringLiteral("btnCancel"),
+                                             QStringLiteral("Alle"));
     btnDeleteOne->setEnabled(false);
     btnSave->setEnabled(false);
     top->addWidget(lblMessage, 1);
@@ -168,7 +153,9 @@ TEPOPArtikelMappingFr::TEPOPArtikelMappingFr(QWidget *owner)
     auto *epopRow = new QHBoxLayout(rctSearchEPOP);
     epopRow->setContentsMargins(0, 0, 0, 0);
     editEPOP = NewEdit(rctSearchEPOP, QStringLiteral("editEPOP"), kEPOPPrompt);
-    btnBarcodeEPOP = NewScanButton(rctSearchEPOP, QStringLiteral("btnBarcodeEPOP"));
+    btnBarcodeEPOP = PanelSupport::NewTouchIcon(rctSearchEPOP, QStringLiteral("btnBarcodeEPOP"),
+                                                QStyle::SP_FileDialogContentsView,
+                                                QStringLiteral("Scannen"));
     epopRow->addWidget(editEPOP, 1);
     epopRow->addWidget(btnBarcodeEPOP);
     rctSearchEPOP->setEnabled(false);
@@ -178,7 +165,9 @@ TEPOPArtikelMappingFr::TEPOPArtikelMappingFr(QWidget *owner)
     auto *artRow = new QHBoxLayout(rctSearchArtikel);
     artRow->setContentsMargins(0, 0, 0, 0);
     editArtikel = NewEdit(rctSearchArtikel, QStringLiteral("editArtikel"), kArtikelPrompt);
-    btnBarcodeArtikel = NewScanButton(rctSearchArtikel, QStringLiteral("btnBarcodeArtikel"));
+    btnBarcodeArtikel = PanelSupport::NewTouchIcon(
+            rctSearchArtikel, QStringLiteral("btnBarcodeArtikel"),
+            QStyle::SP_FileDialogContentsView, QStringLiteral("Scannen"));
     artRow->addWidget(editArtikel, 1);
     artRow->addWidget(btnBarcodeArtikel);
     layout->addWidget(rctSearchArtikel);

@@ -1,11 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <QStyle>
 
 #include <optional>
 
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
 // Small pieces the article's panels share.
 namespace PanelSupport {
+
+// Controls a finger taps, at least the style's touch target high, named for tests.
+QPushButton *NewTouchButton(QWidget *parent, const QString &name, const QString &caption);
+QToolButton *NewTouchIcon(QWidget *parent, const QString &name, QStyle::StandardPixmap glyph,
+                          const QString &tip);
+// A plain-text label that wraps.
+QLabel *NewWrappedLabel(QWidget *parent, const QString &name);
 
 // Whether the session shows confidential figures (margins, purchase prices). Off until the
 // main frame has set the switch, so nothing confidential shows by accident.
