@@ -135,8 +135,7 @@ TArtikelPreisGruppenFr::TArtikelPreisGruppenFr(QWidget *owner)
 
 TArtikelPreisGruppenFr::~TArtikelPreisGruppenFr() = default;
 
-QPushButton *TArtikelPreisGruppenFr::NewBand(QWidget *page, int tag, QLabel **price,
-                                             QLabel **value)
+QPushButton *TArtikelPreisGruppenFr::NewBand(QWidget *page, int tag, QLabel **price, QLabel **value)
 {
     auto *tile = new QPushButton(page);
     tile->setProperty("Tag", tag);
@@ -205,14 +204,13 @@ void TArtikelPreisGruppenFr::LoadBands()
                 for (rows->First(); !rows->Eof() && band < kBands; rows->Next(), ++band) {
                     const MemField &von = rows->FieldByName(QStringLiteral("von"));
                     const MemField &bis = rows->FieldByName(QStringLiteral("bis"));
-                    const QString text = von.DisplayText() + QStringLiteral(" - ")
-                                         + bis.DisplayText();
+                    const QString text
+                            = von.DisplayText() + QStringLiteral(" - ") + bis.DisplayText();
                     for (int p = 0; p < 3; ++p)
                         fPreisArray[size_t(p * kBands + band)]->setText(text);
                     // A 0 is an open end.
-                    fPreisValueArray[size_t(band)]
-                            = {von.AsFloat() != 0 ? int(von.AsFloat()) : -1,
-                               bis.AsFloat() != 0 ? int(bis.AsFloat()) : -1};
+                    fPreisValueArray[size_t(band)] = {von.AsFloat() != 0 ? int(von.AsFloat()) : -1,
+                                                      bis.AsFloat() != 0 ? int(bis.AsFloat()) : -1};
                     fBestandArray[size_t(band)]->setText(
                             rows->FieldByName(QStringLiteral("anzahlmitbestand")).DisplayText()
                             + QStringLiteral("/")

@@ -23,17 +23,23 @@ struct TFigureColumn
 
 // The figure columns in their order, after the grouping's column.
 const TFigureColumn kFigures[] = {
-        {"bestand", "Bestand", "0.##"},    {"vmmenge", "VM", "0.##"},
-        {"vmquote", "VM-Quote", "0.## %"}, {"ganz", "G-Anz.", "0.##"},
-        {"banz", "B-Anz.", "0.##"},        {"vanz", "Anz.VM", "0.##"},
-        {"vaquote", "Anz.VM/B", "0.## %"}, {"bestellt", "Bestellt", "0.##"},
-        {"lagerwert", "Lagerwert", "#,### €"}, {"nums", "N-Ums.", "#,### €"},
-        {"nuquote", "NU-Quote", "0.## %"}, {"rohertrag", "Rohertrag", "#,### €"},
+        {"bestand", "Bestand", "0.##"},
+        {"vmmenge", "VM", "0.##"},
+        {"vmquote", "VM-Quote", "0.## %"},
+        {"ganz", "G-Anz.", "0.##"},
+        {"banz", "B-Anz.", "0.##"},
+        {"vanz", "Anz.VM", "0.##"},
+        {"vaquote", "Anz.VM/B", "0.## %"},
+        {"bestellt", "Bestellt", "0.##"},
+        {"lagerwert", "Lagerwert", "#,### €"},
+        {"nums", "N-Ums.", "#,### €"},
+        {"nuquote", "NU-Quote", "0.## %"},
+        {"rohertrag", "Rohertrag", "#,### €"},
         {"db", "V-DB", "0.## %"},
 };
 
 const std::pair<const char *, const char *> kGroupings[] = {
-        {"Regal", "regalnr"},      {"Fabrikat", "fabrikat"},     {"Lieferant", "name"},
+        {"Regal", "regalnr"},       {"Fabrikat", "fabrikat"}, {"Lieferant", "name"},
         {"Sortiment", "sortiment"}, {"Gruppe", "gruppenbez"}, {"Altersklasse", "altersklasse"},
 };
 
@@ -171,8 +177,8 @@ QColor TRegalAuswertungFr::CellFill(int col, int row) const
     const MemTable *table = gridData->DataSource();
     if (!table || row < 0 || row >= table->RecordCount() || col <= 0 || col >= fShownFields.size())
         return {};
-    const qint64 nr = table->FieldByName(QStringLiteral("rownr")).Column().IntegerAt(
-            table->RowAt(row));
+    const qint64 nr
+            = table->FieldByName(QStringLiteral("rownr")).Column().IntegerAt(table->RowAt(row));
     if (nr == 1)
         return QColor(Qt::white); // the total
     size_t figure = 0;
@@ -191,7 +197,7 @@ void TRegalAuswertungFr::SortByColumn(int displayedCol)
     const QString field = fShownFields[displayedCol];
     fSortDesc = field == fSortField ? !fSortDesc : false;
     fSortField = field;
-    VirtualTable1.SetIndexFieldNames(field + (fSortDesc ? QStringLiteral(" desc")
-                                                       : QStringLiteral(" asc")));
+    VirtualTable1.SetIndexFieldNames(
+            field + (fSortDesc ? QStringLiteral(" desc") : QStringLiteral(" asc")));
     gridData->viewport()->update();
 }
