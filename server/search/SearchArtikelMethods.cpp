@@ -209,6 +209,7 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
         const QString name = v.toArray().at(2).toString();
         if (name.isEmpty())
             throw ServerError(500, QStringLiteral("Zusatzfeld ohne Namen"));
+        ArtikelFilter::CheckStatInstance(c.Db(), v.toArray().at(1).toInteger());
         columns.push_back({name, Int});
         select += ", rang";
     }

@@ -136,6 +136,18 @@ void tst_ArtikelOptionFilters::priceBandsCountWhatTheSearchFinds()
         counted += found;
     }
     QVERIFY(counted > 100);
+
+    // The band that sold most is full green, as a colour with red in the low byte.
+    auto all = fmodule->GetAuswertungMethodsDMClient()->Preisgruppen2(0, 4, nullptr);
+    double most = -1;
+    qint64 colour = 0;
+    for (all->First(); !all->Eof(); all->Next())
+        if (all->FieldByName("menge").AsFloat() > most) {
+            most = all->FieldByName("menge").AsFloat();
+            colour = all->FieldByName("colormenge").AsInteger();
+        }
+    QVERIFY(most > 0);
+    QCOMPARE(colour, qint64(0x327D2E));
 }
 
 void tst_ArtikelOptionFilters::rangStatListsTheDayInstances()
