@@ -2,6 +2,7 @@
 // reference server, logged in as anna: what a tap shows and what the records then hold, the
 // price bands' round trip, the shelf analysis's colours, and the drawer's statistics ids.
 #include "gui/blocks/BlocksWorld.h"
+#include "gui/framework/StaffCaller.h"
 
 #include "app/articles/ArtikelBaumOptionsFr.h"
 #include "app/articles/ArtikelOptionChoosers.h"
@@ -12,7 +13,6 @@
 #include "gui/blocks/FabrikatSucheFr.h"
 #include "gui/components/Grids.h"
 #include "gui/components/ListView.h"
-#include "services/DSCall.h"
 #include "services/DeviceIdentity.h"
 #include "services/GlobalProperties.h"
 #include "shared/SearchArtikelSpecialFields.h"
@@ -32,7 +32,7 @@
 
 using R = TArtikelBaumOptionsRules;
 
-class tst_ArtikelOptions : public QObject
+class tst_ArtikelOptions : public QObject, private StaffCaller
 {
     Q_OBJECT
 
@@ -76,21 +76,12 @@ private:
 
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<BlocksWorld> fworld;
-    std::unique_ptr<DSCall> fcaller;
-    int fstarted = 0;
-    int fended = 0;
 };
 
 void tst_ArtikelOptions::init()
 {
     fworld = std::make_unique<BlocksWorld>(1024, 768);
-    fcaller = std::make_unique<DSCall>(fserver->Address(), TRefServer::kWebUser,
-                                       TRefServer::kWebPassword, QStringLiteral("anna"),
-                                       QStringLiteral("anna123"), QString(), false);
-    fstarted = fended = 0;
-    fcaller->SetOnCallInc([this](const TMCInfo &) { ++fstarted; });
-    fcaller->SetOnCallDec([this](const TMCInfo &) { ++fended; });
-    TServicesFr::initservices(fcaller.get());
+    StartCaller(*fserver);
     fserver->ClearLog();
     fserver->ClearFaults();
 }
@@ -98,8 +89,7 @@ void tst_ArtikelOptions::init()
 void tst_ArtikelOptions::cleanup()
 {
     QVERIFY(Ended());
-    TServicesFr::initservices(nullptr);
-    fcaller.reset();
+    StopCaller();
     fworld.reset();
 }
 
