@@ -523,6 +523,24 @@ void tst_ArtikelSuche::gridShowsItsColumnCountsByViewAndFilter()
     QVERIFY(search);
     QVERIFY(Idle());
     QCOMPARE(search->ShownColumnCount(), 10);
+    // Pictures of both views and the selection panel at phone and tablet size, when asked for.
+    if (const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR"); !dir.isEmpty()) {
+        for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+            fform->resize(size);
+            QCoreApplication::processEvents();
+            const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            fform->grab().save(dir + QStringLiteral("/artikelsuche-standard-") + tag + ".png");
+            search->ChangeGridView(search->GridShownModeItem(), true);
+            fform->grab().save(dir + QStringLiteral("/artikelsuche-full-") + tag + ".png");
+            search->ChangeGridView(search->GridShownModeItem(), false);
+            search->btnMultiSelClick();
+            search->AddAllArtikelToArtikelSelection();
+            QCoreApplication::processEvents();
+            fform->grab().save(dir + QStringLiteral("/artikelsuche-selection-") + tag + ".png");
+            search->btnMultiSelClick();
+        }
+        fform->resize(1024, 768);
+    }
     // The novelty filter brings its column in the standard view.
     TSearchArtikelSpecialFields novelty;
     novelty.Add(TSearchArtikelFloatField::saifErfLetztTag, TCompareType::ctLess, 4000);
