@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/ServerCore.h"
+#include "search/ArtikelFilterConditions.h"
 #include "search/SearchSupport.h"
 
 #include <QJsonArray>
@@ -101,41 +102,7 @@ QVariant ArtnrOf(const QString &text)
     return ok && QString::number(n) == text ? QVariant(n) : QVariant();
 }
 
-// Filter and sort columns by the ordinals the client sends; anything else is refused.
-const char *FloatColumn(int field)
-{
-    switch (field) {
-    case 0:
-        return "gbereich";
-    case 1:
-        return "obergruppe";
-    case 2:
-        return "untergruppe";
-    case 3:
-        return "gruppe";
-    case 5:
-        return "brutto";
-    case 6:
-        return "bestand";
-    case 7:
-        return "verfbestand";
-    default:
-        return nullptr;
-    }
-}
-
-const char *StringColumn(int field)
-{
-    switch (field) {
-    case 0:
-        return "fabrikat";
-    case 1:
-        return "sortiment";
-    default:
-        return nullptr;
-    }
-}
-
+// Sort columns by the ordinals the client sends; anything else is refused.
 const char *OrderColumn(int field)
 {
     static const char *const columns[] = {"artnr",    "artbez",      "db",   "brutto", "rohertrag",
@@ -153,40 +120,9 @@ ServerError Unsupported(const char *what, int value)
 }
 
 // The filter object as conditions joined with AND.
-void AddFilter(const QJsonObject &f, QByteArray &where, std::vector<QVariant> &binds)
+void AddFilter(Database &db, const QJsonObject &f, QByteArray &where, std::vector<QVariant> &binds)
 {
-    for (const QJsonValue &v : f.value(QStringLiteral("stringitems")).toArray()) {
-        const QJsonArray item = v.toArray();
-        const char *column = StringColumn(item.at(0).toInt(-1));
-        if (!column)
-            throw Unsupported("Filterfeld", item.at(0).toInt(-1));
-        where += " AND " + Compare(column, item.at(1).toInt(), item.at(2).toString(), binds);
-    }
-    for (const QJsonValue &v : f.value(QStringLiteral("floatitems")).toArray()) {
-        const QJsonArray item = v.toArray();
-        const char *column = FloatColumn(item.at(0).toInt(-1));
-        if (!column)
-            throw Unsupported("Filterfeld", item.at(0).toInt(-1));
-        where += " AND " + Compare(column, item.at(1).toInt(), item.at(2).toDouble(), binds);
-    }
-    // The branch ranks: the sample keeps one rank per article for every statistic.
-    for (const QJsonValue &v : f.value(QStringLiteral("statisticsfilialeitems")).toArray()) {
-        const QJsonArray item = v.toArray();
-        if (item.at(0).toInt(-1) < 0 || item.at(0).toInt(-1) > 15)
-            throw Unsupported("Statistikfeld", item.at(0).toInt(-1));
-        where += " AND " + Compare("rang", item.at(1).toInt(), item.at(2).toDouble(), binds);
-    }
-    const QJsonArray fabrikate = f.value(QStringLiteral("fabrikate")).toArray();
-    if (!fabrikate.isEmpty()) {
-        where += " AND fabrikat IN (SELECT value FROM json_each(?))";
-        binds.emplace_back(
-                QString::fromUtf8(QJsonDocument(fabrikate).toJson(QJsonDocument::Compact)));
-    }
-    const QJsonArray artnrs = f.value(QStringLiteral("artnrs")).toArray();
-    if (!artnrs.isEmpty()) {
-        where += " AND artnr IN (SELECT value FROM json_each(?))";
-        binds.emplace_back(QString::fromUtf8(QJsonDocument(artnrs).toJson(QJsonDocument::Compact)));
-    }
+    ArtikelFilter::AddConditions(db, f, "artikel", where, binds);
 }
 
 QByteArray OrderBy(const QJsonObject &o)
@@ -249,9 +185,9 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
                         k->indexedSource, plain.where, {phrase, k->pattern(searchtext)}};
         }
     }
-    AddFilter(pars, plain.where, plain.binds);
+    AddFilter(c.Db(), pars, plain.where, plain.binds);
     if (indexed)
-        AddFilter(pars, indexed->where, indexed->binds);
+        AddFilter(c.Db(), pars, indexed->where, indexed->binds);
 
     std::vector<TableColumn> columns{
             {QStringLiteral("artnr"), Int, 0, false}, {QStringLiteral("artbez"), Text, 80},
@@ -345,7 +281,7 @@ void MinMaxPrize(ServerCall &c)
 {
     QByteArray where = "1 = 1";
     std::vector<QVariant> binds;
-    AddFilter(Fields(c, "pars"), where, binds);
+    AddFilter(c.Db(), Fields(c, "pars"), where, binds);
     const auto rows = c.Db().Query("SELECT coalesce(min(brutto), 0), coalesce(max(brutto), 0) "
                                    "FROM artikel WHERE "
                                            + where,
