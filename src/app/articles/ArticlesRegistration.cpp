@@ -1,6 +1,7 @@
 #include "app/articles/ArticlesRegistration.h"
 
 #include "app/articles/ArtikelBaumOptionsFr.h"
+#include "app/articles/ArtikelSucheFr.h"
 #include "app/articles/ArtikelSucheOptionsFr.h"
 #include "app/articles/ProductCompareFr.h"
 #include "app/articles/RegalAuswertungFr.h"
@@ -69,6 +70,7 @@ public:
 void RegisterArticlesScreens()
 {
     auto &registry = TScreenRegistry::Instance();
+    registry.Register<TArtikelSucheFr>(kArtikelSucheScreen);
     registry.Register<TProductCompareFr>(kProductCompareScreen);
     registry.Register<TBestaendeFr>(kBestaendeScreen);
     registry.Register<TPreiseListFr>(kPreiseListScreen);
