@@ -1,5 +1,6 @@
 #include "app/articles/ArticlesRegistration.h"
 
+#include "app/articles/ArtikelSucheZusatzFelderFr.h"
 #include "app/articles/ProductCompareFr.h"
 #include "gui/blocks/BestaendeFr.h"
 #include "gui/blocks/PreiseListFr.h"
@@ -12,4 +13,5 @@ void RegisterArticlesScreens()
     registry.Register<TProductCompareFr>(kProductCompareScreen);
     registry.Register<TBestaendeFr>(kBestaendeScreen);
     registry.Register<TPreiseListFr>(kPreiseListScreen);
+    registry.Register<TArtikelSucheZusatzFelderFr>(kArtikelSucheZusatzFelderScreen);
 }
