@@ -1,5 +1,6 @@
 #include "app/articles/ArticlesRegistration.h"
 
+#include "app/articles/ArtikelSucheFr.h"
 #include "app/articles/ArtikelSucheZusatzFelderFr.h"
 #include "app/articles/ProductCompareFr.h"
 #include "gui/blocks/BestaendeFr.h"
@@ -10,6 +11,7 @@
 void RegisterArticlesScreens()
 {
     auto &registry = TScreenRegistry::Instance();
+    registry.Register<TArtikelSucheFr>(kArtikelSucheScreen);
     registry.Register<TProductCompareFr>(kProductCompareScreen);
     registry.Register<TBestaendeFr>(kBestaendeScreen);
     registry.Register<TPreiseListFr>(kPreiseListScreen);
