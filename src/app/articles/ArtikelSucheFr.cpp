@@ -37,6 +37,7 @@ TArtikelSucheFr::TArtikelSucheFr(QWidget *owner)
 {
     CreateArtSelection();
     CreateGridView();
+    CreateChrome();
 }
 
 TArtikelSucheFr::~TArtikelSucheFr()
@@ -57,6 +58,9 @@ void TArtikelSucheFr::Init(const QString &ASearchText)
     // The result views sit on tabs at the bottom; the base hides the bar for its single tab.
     TabControl1->setTabPosition(QTabWidget::South);
     SetOptionsActive(false);
+    // The web shops only for the main menu's search, not for a picker.
+    if (NewLoginF && Host().OpenRootInProgress())
+        LoadWebshops();
 }
 
 void TArtikelSucheFr::InitWith(const std::vector<TArtikelRating> &AArtNrs,
@@ -133,6 +137,8 @@ void TArtikelSucheFr::DoAfterResultSet()
     RebuildActiveView();
     if (fShowKBRating)
         ThreadDM->XCall(this, [this] { DecorateRatings(); });
+    if (IsFeatureSuche())
+        ProcessFeatureResult();
 }
 
 void TArtikelSucheFr::DecorateRatings()
@@ -172,11 +178,14 @@ void TArtikelSucheFr::OnShownFrame()
         return;
     TMainOptionsFr *options = Host().GetMainOptions();
     options->AddItemExplicitely(FlbiGridShownMode.get());
+    AddOwnOptions(*options);
     if (!foptionsConnection)
         foptionsConnection = connect(options, &TMainOptionsFr::ItemClicked, this,
                                      [this](QListWidgetItem *item) {
                                          if (item == FlbiGridShownMode.get())
                                              ChangeGridViewClick();
+                                         else
+                                             OwnOptionClicked(item);
                                      });
 }
 
@@ -186,6 +195,7 @@ void TArtikelSucheFr::OnHideFrame()
     if (!foptionsConnection || !NewLoginF || !Host().GetMainOptions())
         return;
     Host().GetMainOptions()->RemoveItemExplicitely(FlbiGridShownMode.get());
+    RemoveOwnOptions(*Host().GetMainOptions());
     disconnect(foptionsConnection);
     foptionsConnection = {};
 }
