@@ -30,6 +30,7 @@ public:
     {}
     T gettype() const { return T(ftype); }
     TCompareType getcomparetype() const { return TCompareType(fcomparetype); }
+    const V &getvalue() const { return fvalue; }
 
 private:
     quint8 ftype = 0;

@@ -97,6 +97,15 @@ void TArtikelSucheFr::StartSearch()
     TSucheFr::StartSearch();
 }
 
+void TArtikelSucheFr::editSearchKeyUp(int key)
+{
+    if (key != 13)
+        return;
+    StartSearch();
+    editSearch->setFocus();
+    editSearch->selectAll();
+}
+
 void TArtikelSucheFr::ClearText()
 {
     editSearch->clear();
@@ -105,6 +114,7 @@ void TArtikelSucheFr::ClearText()
 
 void TArtikelSucheFr::FieldsCreated(QObject *)
 {
+    ApplyShownColumns();
     if (fShowKBRating && !VirtualTable1.FindField(QLatin1String(kRatingField)))
         VirtualTable1.AddField(QLatin1String(kRatingField), FieldType::Float);
 }

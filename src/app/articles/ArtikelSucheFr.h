@@ -92,6 +92,9 @@ public:
 
     // --- Searching ----------------------------------------------------------------------------
     void StartSearch() override;
+    // A scanner types into the edit and ends each code with Enter: the edit keeps the focus with
+    // its text selected, so the next code replaces the last one instead of joining it.
+    void editSearchKeyUp(int key) override;
     // Resets the filters, puts the text into the edit and searches.
     void SearchArtikel(const QString &searchtext, const QString &kriterium);
     // The card's search box: closes the card (the current screen) and searches.
@@ -124,6 +127,10 @@ public:
     void UpdateShownGridCols();
     void ToggleSecrets(bool aIsVisible) override;
     QListWidgetItem *GridShownModeItem() const { return FlbiGridShownMode.get(); }
+    // Columns the grid shows in the current view mode.
+    int ShownColumnCount() const;
+    // The extra column as the last extra filter named it.
+    const TZoqColumn &ExtraColumn() const { return fExtraColumn; }
 
     // --- Picker -------------------------------------------------------------------------------
     // The tap path of every view: grid row ARow (1 = first result row), column ACol.
@@ -176,8 +183,6 @@ protected:
 
     // --- Grid (ArtikelSucheGrid.cpp) ------------------------------------------------------------
     void CreateGridView();
-    // Columns the grid shows in the current view mode.
-    int ShownColumnCount() const;
     void ApplyShownColumns();
     void gridDataGetCellLayout(int ACol, int ARow, TCellLayout &layout);
     // Display formats of the money, percent and age fields.
