@@ -126,10 +126,10 @@ void TArtikelSucheFr::CreateChrome()
                            QString::fromUtf8(GlobalProperty::kShowAuslist));
     FlbiShowAuslauf = item(QStringLiteral("Auslaufmodelle"), QStringLiteral("showauslauf"));
     for (QListWidgetItem *flag : {FlbiShowAuslist.get(), FlbiShowAuslauf.get()})
-        TMainOptionsFr::SetAccessory(flag, GlobalBool(flag->data(TMainOptionsFr::kItemTagStringRole)
-                                                              .toString())
-                                                   ? TListBoxItemAccessory::Checkmark
-                                                   : TListBoxItemAccessory::None);
+        TMainOptionsFr::SetAccessory(
+                flag, GlobalBool(flag->data(TMainOptionsFr::kItemTagStringRole).toString())
+                              ? TListBoxItemAccessory::Checkmark
+                              : TListBoxItemAccessory::None);
     FlbiWebshop = item(WebshopText(QString()), QString());
     TMainOptionsFr::SetAccessory(FlbiWebshop.get(), TListBoxItemAccessory::More);
 
@@ -145,7 +145,9 @@ void TArtikelSucheFr::CreateChrome()
     FWebshopFr->setObjectName(QStringLiteral("WebshopURLFr"));
     FWebshopFr->SetIsReadOnly(true);
     FWebshopFr->SetIsMultiSelectDisabled(true);
-    FWebshopFr->OnItemClicked = [this](const QVariant &value) { WebshopClicked(value); };
+    FWebshopFr->OnItemClicked = [this](const QVariant &value) {
+        WebshopClicked(value);
+    };
     popover->addWidget(FWebshopFr);
     FMVWebshop->hide();
 
@@ -313,7 +315,8 @@ void TArtikelSucheFr::LoadWebshops()
                        FWebshopFr->Clear();
                        for (shops->First(); !shops->Eof(); shops->Next()) {
                            const int nr = shops->FieldByName(QStringLiteral("shopnr")).AsInteger();
-                           const QString name = shops->FieldByName(QStringLiteral("bez")).AsString();
+                           const QString name
+                                   = shops->FieldByName(QStringLiteral("bez")).AsString();
                            // The address is kept exactly as the server sent it.
                            const QString url = shops->FieldByName(QStringLiteral("url")).AsString();
                            FWebshopFr->AddItem(name, nr, {QStringLiteral("url")}, {url}, QString());
@@ -349,8 +352,8 @@ void TArtikelSucheFr::WebshopClicked(const QVariant &AValue)
                                                  QString::number(nr));
     FWebshopFr->SetSelectedValue(nr);
     if (ArtikelSettingsDM)
-        ArtikelSettingsDM->SetWebshopURL(FWebshopFr->GetSelectedSpecValue(QStringLiteral("url"))
-                                                 .toString());
+        ArtikelSettingsDM->SetWebshopURL(
+                FWebshopFr->GetSelectedSpecValue(QStringLiteral("url")).toString());
     FlbiWebshop->setText(WebshopText(FWebshopFr->SelectedName()));
     FMVWebshop->hide();
 }

@@ -312,8 +312,7 @@ void TArtikelSucheFr::lbActiveFiltersItemClick(QListWidgetItem *Item)
 {
     if (!Item)
         return;
-    const int featid
-            = int(std::nearbyint(Item->data(TFeatSuchItemFr::kTagFloatRole).toDouble()));
+    const int featid = int(std::nearbyint(Item->data(TFeatSuchItemFr::kTagFloatRole).toDouble()));
     const auto it = std::find_if(SelectedFeatures.begin(), SelectedFeatures.end(),
                                  [featid](const TFeature &f) { return f.featid == featid; });
     if (it != SelectedFeatures.end())

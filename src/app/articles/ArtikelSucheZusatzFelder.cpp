@@ -39,13 +39,15 @@ void TArtikelSucheFr::SetZusatzFelderClick()
 {
     Host().HideMainOptions();
     QPointer<TArtikelSucheFr> self(this);
-    Host().Open<IZusatzFelderChooser>(kArtikelSucheZusatzFelderScreen, [self](IZusatzFelderChooser &chooser) {
-        chooser.SetOnSelected([self](const std::vector<int> &nrs, const QStringList &names) {
-            if (self)
-                self->ZusatzFelderSelected(nrs, names);
-        });
-        chooser.Init();
-    });
+    Host().Open<IZusatzFelderChooser>(kArtikelSucheZusatzFelderScreen,
+                                      [self](IZusatzFelderChooser &chooser) {
+                                          chooser.SetOnSelected([self](const std::vector<int> &nrs,
+                                                                       const QStringList &names) {
+                                              if (self)
+                                                  self->ZusatzFelderSelected(nrs, names);
+                                          });
+                                          chooser.Init();
+                                      });
 }
 
 void TArtikelSucheFr::ZusatzFelderSelected(const std::vector<int> &ANrs, const QStringList &ANames)
@@ -55,7 +57,10 @@ void TArtikelSucheFr::ZusatzFelderSelected(const std::vector<int> &ANrs, const Q
     // the new columns have values. Without rows only the columns change.
     const bool searchAgain = VirtualTable1.RecordCount() > 0;
     if (searchAgain || VirtualTable1.FieldCount() > 0) {
+        // The grid lets go of the table first: its columns name fields that are about to go.
+        // The next page binds it again with the new columns.
         gridData->ClearComponent();
+        gridData->SetDataSource(nullptr);
         VirtualTable1.ClearFields();
         VirtualTable1.Open();
     }

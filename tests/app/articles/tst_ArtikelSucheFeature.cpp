@@ -37,12 +37,13 @@ namespace {
 QList<int> CommandFeatures(const QJsonObject &entry)
 {
     const QJsonValue wrapper = entry[QStringLiteral("params")].toArray().at(0);
-    const QJsonObject object
-            = QJsonDocument::fromJson(wrapper.toString().toUtf8()).object();
+    const QJsonObject object = QJsonDocument::fromJson(wrapper.toString().toUtf8()).object();
     QList<int> out;
     for (const QJsonValue &c :
          object[QStringLiteral("fields")].toObject()[QStringLiteral("fCommands")].toArray())
-        out << c.toObject()[QStringLiteral("fields")].toObject()[QStringLiteral("featureid")].toInt();
+        out << c.toObject()[QStringLiteral("fields")]
+                        .toObject()[QStringLiteral("featureid")]
+                        .toInt();
     return out;
 }
 
@@ -59,18 +60,24 @@ int Param(const QJsonObject &entry, int index)
 // The feature columns a logged search asked for, as "nr:name".
 QStringList FeatureFields(const QJsonObject &entry, int index)
 {
-    const QJsonObject addfields = QJsonDocument::fromJson(
-                                          entry[QStringLiteral("params")].toArray().at(index)
-                                                  .toString()
-                                                  .toUtf8())
-                                          .object();
+    const QJsonObject addfields
+            = QJsonDocument::fromJson(
+                      entry[QStringLiteral("params")].toArray().at(index).toString().toUtf8())
+                      .object();
     QStringList out;
-    for (const QJsonValue &f : addfields[QStringLiteral("fields")]
-                                       .toObject()[QStringLiteral("featurefields")]
-                                       .toArray())
+    for (const QJsonValue &f :
+         addfields[QStringLiteral("fields")].toObject()[QStringLiteral("featurefields")].toArray())
         out << QString::number(f.toArray().at(1).toInt()) + u':' + f.toArray().at(2).toString();
     return out;
 }
+
+// The screen with the number of columns its view mode shows (before columns without a field in
+// the answer are left out).
+class TestSuche : public TArtikelSucheFr
+{
+public:
+    using TArtikelSucheFr::ShownColumnCount;
+};
 
 } // namespace
 
@@ -176,7 +183,7 @@ void tst_ArtikelSucheFeature::cleanup()
 TArtikelSucheFr *tst_ArtikelSucheFeature::Open(int width, int height)
 {
     fworld->mainForm.resize(width, height);
-    auto *screen = new TArtikelSucheFr;
+    auto *screen = new TestSuche;
     fworld->Place(screen);
     screen->Init(QString());
     if (!QTest::qWaitFor([&] { return screen->cmbKriterium->count() > 0; }, 20000))
@@ -378,10 +385,14 @@ void tst_ArtikelSucheFeature::additionalFieldsWithoutResults()
     QVERIFY(Idle());
     const QJsonObject request = fserver->LogOf(QStringLiteral("SearchArtikel")).last().toObject();
     QCOMPARE(FeatureFields(request, 3), QStringList({"17:feature17", "4:feature4"}));
-    QCOMPARE(screen->gridData->Column(10).ID, QStringLiteral("feature17"));
-    QCOMPARE(screen->gridData->Column(11).ID, QStringLiteral("feature4"));
-    QCOMPARE(screen->gridData->Column(11).Name, QStringLiteral("Vier"));
-    QCOMPARE(screen->gridData->Column(12).ID, QStringLiteral("bvbr"));
+    // Right after the article number (design position 10), before the columns that follow it;
+    // columns the answer has no field for stay out.
+    QStringList ids;
+    for (int i = 0; i < screen->gridData->ColumnCount(); ++i)
+        ids << screen->gridData->Column(i).ID;
+    const int artnr = int(ids.indexOf(QStringLiteral("artnr")));
+    QCOMPARE(ids.mid(artnr, 4), QStringList({"artnr", "feature17", "feature4", "bestand"}));
+    QCOMPARE(screen->gridData->Column(artnr + 2).Name, QStringLiteral("Vier"));
 }
 
 void tst_ArtikelSucheFeature::additionalFieldsWithResultsSearchAgain()
@@ -393,19 +404,21 @@ void tst_ArtikelSucheFeature::additionalFieldsWithResultsSearchAgain()
     QVERIFY(QTest::qWaitFor([&] { return screen->VirtualTable1.RecordCount() > 0; }, 20000));
     QVERIFY(Idle());
     const int searches = fserver->LogOf(QStringLiteral("SearchArtikel")).size();
-    screen->ZusatzFelderSelected({20, 31, 12}, {QStringLiteral("Energieeffizienzklasse"),
-                                                QStringLiteral("WLAN"),
-                                                QStringLiteral("Garantie (Jahre)")});
+    screen->ZusatzFelderSelected({20, 31, 12},
+                                 {QStringLiteral("Energieeffizienzklasse"), QStringLiteral("WLAN"),
+                                  QStringLiteral("Garantie (Jahre)")});
     QVERIFY(QTest::qWaitFor([&] { return screen->VirtualTable1.RecordCount() > 0; }, 20000));
     QVERIFY(Idle());
     QCOMPARE(fserver->LogOf(QStringLiteral("SearchArtikel")).size(), searches + 1);
     // The rows carry the new fields; the full view shows 21 columns, the standard view 13.
     screen->VirtualTable1.First();
     QVERIFY(!screen->VirtualTable1.FieldByName(QStringLiteral("feature20")).AsString().isEmpty());
+    auto *test = static_cast<TestSuche *>(screen);
     screen->ChangeGridView(screen->GridShownModeItem(), true);
-    QCOMPARE(screen->gridData->ColumnCount(), 21);
+    QCOMPARE(test->ShownColumnCount(), 21);
     screen->ChangeGridView(screen->GridShownModeItem(), false);
-    QCOMPARE(screen->gridData->ColumnCount(), 13);
+    QCOMPARE(test->ShownColumnCount(), 13);
+    QVERIFY(screen->gridData->RealColumnByID(QStringLiteral("feature12")) >= 0);
 }
 
 void tst_ArtikelSucheFeature::showAuslistEndsAtTheServersAnswer_data()
