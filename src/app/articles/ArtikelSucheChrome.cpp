@@ -19,6 +19,7 @@
 #include "services/GlobalProperties.h"
 #include "shared/CommonDSShared.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -28,6 +29,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -88,7 +91,8 @@ QString WebshopText(const QString &shop)
     return shop.isEmpty() ? QStringLiteral("Webshop") : QStringLiteral("Webshop ") + shop;
 }
 
-QToolButton *ToolbarButton(QWidget *parent, const char *name, const QString &text, int glyph)
+QToolButton *ToolbarButton(QWidget *parent, const char *name, const QString &text,
+                           const char *picture, int glyph)
 {
     const int touch = Style::Metrics().touchTarget;
     auto *button = new QToolButton(parent);
@@ -96,17 +100,48 @@ QToolButton *ToolbarButton(QWidget *parent, const char *name, const QString &tex
     button->setText(text);
     button->setToolTip(text);
     button->setMinimumSize(touch, touch);
+    button->setAutoRaise(true);
+    // The picture stands for the text where the shared pictures have one.
+    if (SourcesDM && picture) {
+        button->setIcon(SourcesDM->GetSourceBitmap(QLatin1String(picture)));
+        const int image = Style::Metrics().imageSize;
+        button->setIconSize(QSize(image, image));
+    }
     button->setProperty("imageIndex", glyph);
     return button;
 }
+
+// Calls back whenever the watched widget changes its size.
+class ResizeWatch : public QObject
+{
+public:
+    ResizeWatch(QWidget *watched, std::function<void()> onResize)
+        : QObject(watched)
+        , fonResize(std::move(onResize))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fonResize();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> fonResize;
+};
 
 } // namespace
 
 void TArtikelSucheFr::CreateChrome()
 {
     const int touch = Style::Metrics().touchTarget;
-    BMenu = ToolbarButton(pnlRight, "BMenu", QStringLiteral("Menü"), -1);
-    btnBarcode = ToolbarButton(pnlRight, "btnBarcode", QStringLiteral("Scannen"), 39);
+    BMenu = ToolbarButton(pnlRight, "BMenu", QStringLiteral("Menü"), "list_style_numbered", -1);
+    btnBarcode = ToolbarButton(pnlRight, "btnBarcode", QStringLiteral("Scannen"),
+                               "barcode_find_blue", 39);
     auto *right = static_cast<QBoxLayout *>(pnlRight->layout());
     right->insertWidget(0, BMenu);
     right->addWidget(btnBarcode);
@@ -175,9 +210,18 @@ void TArtikelSucheFr::CreateChrome()
     panel->addWidget(lvSearchButtons);
     connect(lvSearchButtons, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *it) { lvSearchButtonsItemClick(it->text()); });
-    rctSearchButtons->setGeometry(0, 0, kSearchButtonPanelTabletWidth, 0);
     rctSearchButtons->raise();
     rctSearchButtons->show();
+    new ResizeWatch(Tabelle, [this] { FitSearchButtonPanel(); });
+    FitSearchButtonPanel();
+}
+
+void TArtikelSucheFr::FitSearchButtonPanel()
+{
+    // A wide tablet keeps the result beside the panel; elsewhere the panel covers the screen.
+    const bool wideTablet = NewLoginF && NewLoginF->IsTablet() && width() >= kWideTablet;
+    rctSearchButtons->setGeometry(0, 0, wideTablet ? kSearchButtonPanelTabletWidth : width(),
+                                  Tabelle->height());
 }
 
 void TArtikelSucheFr::InitLayout()
@@ -189,9 +233,7 @@ void TArtikelSucheFr::InitLayout()
         if (!w->isHidden())
             ++buttons;
     pnlRight->setFixedWidth(qMax(1, buttons) * touch);
-    const bool wideTablet = NewLoginF && NewLoginF->IsTablet() && width() >= kWideTablet;
-    rctSearchButtons->setFixedWidth(wideTablet ? kSearchButtonPanelTabletWidth : width());
-    rctSearchButtons->setFixedHeight(qMax(0, Tabelle->height()));
+    FitSearchButtonPanel();
     ApplyViewRights();
 }
 
@@ -203,9 +245,7 @@ void TArtikelSucheFr::HideSearchButtonPanel()
 
 void TArtikelSucheFr::ToggleSearchButtonPanel()
 {
-    const bool wideTablet = NewLoginF && NewLoginF->IsTablet() && width() >= kWideTablet;
-    rctSearchButtons->setFixedWidth(wideTablet ? kSearchButtonPanelTabletWidth : width());
-    rctSearchButtons->setFixedHeight(qMax(0, Tabelle->height()));
+    FitSearchButtonPanel();
     rctSearchButtons->setVisible(!rctSearchButtons->isVisible());
     rctSearchButtons->raise();
 }

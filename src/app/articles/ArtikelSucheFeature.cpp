@@ -14,6 +14,7 @@
 #include "gui/blocks/GruppenCheckFr.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/SourcesDM.h"
 #include "gui/framework/Style.h"
 #include "shared/BaseDSShared.h"
 #include "shared/FeatureSearchShared.h"
@@ -136,6 +137,12 @@ void TArtikelSucheFr::CreateFeatureParts()
     btnFeatSuche->setToolTip(QStringLiteral("Eigenschaftssuche"));
     btnFeatSuche->setCheckable(true);
     btnFeatSuche->setMinimumSize(touch, touch);
+    btnFeatSuche->setAutoRaise(true);
+    if (SourcesDM) {
+        btnFeatSuche->setIcon(SourcesDM->GetSourceBitmap(QStringLiteral("objects_find")));
+        const int image = Style::Metrics().imageSize;
+        btnFeatSuche->setIconSize(QSize(image, image));
+    }
     btnFeatSuche->setProperty("imageIndex", kGlyphFeatureOff);
     pnlRight->layout()->addWidget(btnFeatSuche);
 

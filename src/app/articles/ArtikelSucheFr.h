@@ -316,6 +316,7 @@ protected:
     void HideSearchButtonPanel();
     // The menu button: shows or hides the search-button panel.
     void ToggleSearchButtonPanel();
+    void FitSearchButtonPanel();
     // The toolbar's search buttons (barcode) follow the text search's controls.
     void SetToolbarSearchEnabled(bool enabled);
     void InitLayout() override;

@@ -30,6 +30,8 @@ void AddOnTop(QWidget *aContainer, QWidget *control)
 {
     QVBoxLayout *layout = Stack(aContainer);
     layout->insertWidget(layout->count() - 1, control);
+    // A child added to a container already on screen stays hidden until shown.
+    control->show();
 }
 
 } // namespace
@@ -44,7 +46,6 @@ TFeatSuchItemFr *Feature2Control(QWidget *AOwner)
 void FeaturesToAccordion(IFeatureSucheList *afsl, QWidget *aContainer,
                          const TFeatWrapList &aFeatures)
 {
-    aContainer->setUpdatesEnabled(false);
     for (const auto &feature : aFeatures.Values) {
         auto *section = new TAccordionItemFr(aContainer);
         section->setObjectName(QString());
@@ -56,12 +57,10 @@ void FeaturesToAccordion(IFeatureSucheList *afsl, QWidget *aContainer,
         section->SetIsOpen(false);
         AddOnTop(aContainer, section);
     }
-    aContainer->setUpdatesEnabled(true);
 }
 
 void FeaturesToRow(IFeatureSucheList *afsl, QWidget *aContainer, const TFeatWrapList &aFeatures)
 {
-    aContainer->setUpdatesEnabled(false);
     for (const auto &feature : aFeatures.Values) {
         TFeatSuchItemFr *control = Feature2Control(aContainer);
         control->SetIsRowLayout(true);
@@ -69,7 +68,6 @@ void FeaturesToRow(IFeatureSucheList *afsl, QWidget *aContainer, const TFeatWrap
         control->setFixedHeight(control->RealHeight());
         AddOnTop(aContainer, control);
     }
-    aContainer->setUpdatesEnabled(true);
 }
 
 bool IsActiveOption(const TFeature &afeat, const TOption &aOption)
@@ -82,7 +80,6 @@ bool IsActiveOption(const TFeature &afeat, const TOption &aOption)
 void ActiveFeaturesToContainer(IFeatureSucheList *, QListWidget *aContainer,
                                const TFeatWrapList &aFeatures)
 {
-    aContainer->setUpdatesEnabled(false);
     for (const auto &feature : aFeatures.Values)
         for (const auto &option : feature->options->Items)
             if (IsActiveOption(*feature, *option)) {
@@ -90,7 +87,6 @@ void ActiveFeaturesToContainer(IFeatureSucheList *, QListWidget *aContainer,
                         = TFeatSuchItemFr::CreateListItem(*feature, *option, aContainer);
                 item->setText(feature->caption + QStringLiteral("-") + option->caption);
             }
-    aContainer->setUpdatesEnabled(true);
 }
 
 void ClearContainer(QWidget *aContainer)

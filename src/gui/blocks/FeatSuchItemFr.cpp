@@ -25,8 +25,8 @@ namespace {
 
 constexpr int kOptionFontPointSize = 11;
 
-// Draws an option with its accessory mark at the right: the check mark of a chosen check box,
-// the arrow of a button or combo-box option.
+// Draws an option with its accessory mark: the check mark of a chosen check box, the arrow of a
+// button or combo-box option.
 class OptionDelegate : public QStyledItemDelegate
 {
 public:
@@ -35,21 +35,25 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
-        QStyleOptionViewItem text = option;
         const auto accessory
                 = TFeatSuchItemFr::TAccessory(index.data(TFeatSuchItemFr::kAccessoryRole).toInt());
-        const int markWidth = Style::Metrics().accessoryWidth;
-        if (accessory != TFeatSuchItemFr::TAccessory::None)
-            text.rect.setRight(text.rect.right() - markWidth);
-        QStyledItemDelegate::paint(painter, option.rect == text.rect ? option : text, index);
-        if (accessory == TFeatSuchItemFr::TAccessory::None)
+        if (accessory == TFeatSuchItemFr::TAccessory::None) {
+            QStyledItemDelegate::paint(painter, option, index);
             return;
-        const QRectF mark(option.rect.right() - markWidth, option.rect.top(), markWidth,
-                          option.rect.height());
-        DrawAccessory(painter, mark,
-                      accessory == TFeatSuchItemFr::TAccessory::Checkmark
-                              ? TAccessoryKind::Checkmark
-                              : TAccessoryKind::More,
+        }
+        // The check mark stands before its option, so that side by side it cannot be read as
+        // the next option's; the arrow of a button or combo box at the right as usual.
+        const int markWidth = Style::Metrics().accessoryWidth;
+        const bool check = accessory == TFeatSuchItemFr::TAccessory::Checkmark;
+        QStyleOptionViewItem text = option;
+        if (check)
+            text.rect.setLeft(text.rect.left() + markWidth);
+        else
+            text.rect.setRight(text.rect.right() - markWidth);
+        QStyledItemDelegate::paint(painter, text, index);
+        const QRectF mark(check ? option.rect.left() : option.rect.right() - markWidth,
+                          option.rect.top(), markWidth, option.rect.height());
+        DrawAccessory(painter, mark, check ? TAccessoryKind::Checkmark : TAccessoryKind::More,
                       Style::Palette().text);
     }
 };

@@ -13,6 +13,7 @@
 #include "gui/blocks/FeatSuchItemFr.h"
 #include "gui/blocks/FeatSuchListFr.h"
 #include "gui/blocks/GruppenCheckFr.h"
+#include "gui/blocks/SmallFrames.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "services/ConnectionManager.h"
 #include "services/DSCall.h"
@@ -98,6 +99,8 @@ private Q_SLOTS:
     void resetSendsNoCommands();
     void pagesOfAHundred();
     void backLeavesTheMode();
+    void featureModeLayout_data();
+    void featureModeLayout();
     void secondTapDuringADelayedPageWins();
 
     void additionalFieldsWithoutResults();
@@ -228,6 +231,7 @@ void tst_ArtikelSucheFeature::chooserShowsGroupsOnceAndChecksStored()
     QCOMPARE(groups.count(QStringLiteral("Allgemein")), 1);
     QVERIFY(allgemein && allgemein->rowCount() >= 3);
     // The stored fields are checked; OK hands them over in tree order with their names.
+    GrabIfAsked(&fworld->mainForm, QStringLiteral("zusatzfelder-chooser"));
     chooser->btnOK->click();
     QCOMPARE(nrs, std::vector<int>({12, 20}));
     QCOMPARE(names, QStringList({"Garantie (Jahre)", "Energieeffizienzklasse"}));
@@ -348,6 +352,42 @@ void tst_ArtikelSucheFeature::backLeavesTheMode()
     QCOMPARE(screen->btnFeatSuche->property("imageIndex").toInt(), 45);
     // The choices stay for the next time the mode is switched on.
     QCOMPARE(fworld->mainForm.closeFrees, 0);
+}
+
+void tst_ArtikelSucheFeature::featureModeLayout_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("tablet") << 1024 << 768;
+    QTest::newRow("phone") << 400 << 720;
+}
+
+void tst_ArtikelSucheFeature::featureModeLayout()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    TArtikelSucheFr *screen = Open(width, height);
+    QVERIFY(screen);
+    QVERIFY(FeatureModeOnWaschmaschinen(screen));
+    screen->FeatNotify(20, 1, -1, -1, false);
+    QVERIFY(Idle());
+    // The feature list keeps its width beside the result, the bars span the screen.
+    QCOMPARE(screen->RFeatures->width(), 200);
+    QVERIFY(screen->gridData->width() >= width - 200 - 4);
+    QCOMPARE(screen->RDownMenu->width(), screen->width());
+    QCOMPARE(screen->lbActiveFilters->count(), 1);
+    GrabIfAsked(&fworld->mainForm, QStringLiteral("feature-mode-%1").arg(width));
+    // Opening a feature section shows its options.
+    TAccordionItemFr *section = nullptr;
+    for (TAccordionItemFr *candidate : screen->FFeatList->findChildren<TAccordionItemFr *>())
+        if (!section && candidate->isVisible())
+            section = candidate;
+    QVERIFY(section);
+    QCOMPARE(section->Caption(), QStringLiteral("Energieeffizienzklasse"));
+    section->SetIsOpen(true);
+    QCoreApplication::processEvents(); // the sections' layout settles
+    QVERIFY(section->height() > TAccordionItemFr::kHeaderHeight + 2 * 48);
+    GrabIfAsked(&fworld->mainForm, QStringLiteral("feature-mode-open-%1").arg(width));
 }
 
 void tst_ArtikelSucheFeature::secondTapDuringADelayedPageWins()
@@ -477,6 +517,7 @@ void tst_ArtikelSucheFeature::webShops()
     // Choosing the first: property, connection setting, address and item follow.
     screen->ShowMVWebshop();
     QVERIFY(screen->FMVWebshop->isVisible());
+    GrabIfAsked(&fworld->mainForm, QStringLiteral("webshop-popover"));
     screen->WebshopClicked(1);
     QVERIFY(!screen->FMVWebshop->isVisible());
     QCOMPARE(fworld->mainForm.properties.value(QStringLiteral("webshop")).toInt(), 1);
@@ -505,6 +546,7 @@ void tst_ArtikelSucheFeature::searchButtonPanelWidth()
     QVERIFY(screen);
     QVERIFY(screen->rctSearchButtons->isVisible());
     QCOMPARE(screen->rctSearchButtons->width(), fullWidth ? screen->width() : 200);
+    GrabIfAsked(&fworld->mainForm, QStringLiteral("search-buttons-%1").arg(width));
     QStringList entries;
     for (int i = 0; i < screen->lvSearchButtons->count(); ++i)
         entries << screen->lvSearchButtons->item(i)->text();

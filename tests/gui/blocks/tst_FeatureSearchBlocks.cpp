@@ -376,6 +376,7 @@ void tst_FeatureSearchBlocks::searchBoxInitWithTextSearchesOnArrival()
     QCOMPARE(box->editSearchArtikel->text(), QStringLiteral("Kabel"));
     QCOMPARE(box->CKriterium->currentIndex(), 0);
     QCOMPARE(fsearches, (QList<QPair<QString, QString>>{{"Kabel", "artbez"}}));
+    GrabIfAsked(&fworld->mainForm, QStringLiteral("search-box"));
 }
 
 void tst_FeatureSearchBlocks::searchBoxEnterOnEmptyFiresEmpty()
