@@ -224,19 +224,6 @@ void TArtikelSucheFr::FitSearchButtonPanel()
                                   Tabelle->height());
 }
 
-void TArtikelSucheFr::InitLayout()
-{
-    TSucheFr::InitLayout();
-    const int touch = Style::Metrics().touchTarget;
-    int buttons = 0;
-    for (QWidget *w : pnlRight->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
-        if (!w->isHidden())
-            ++buttons;
-    pnlRight->setFixedWidth(qMax(1, buttons) * touch);
-    FitSearchButtonPanel();
-    ApplyViewRights();
-}
-
 void TArtikelSucheFr::HideSearchButtonPanel()
 {
     if (rctSearchButtons)
@@ -272,8 +259,9 @@ void TArtikelSucheFr::lvSearchButtonsItemClick(const QString &text)
         btnFeatSucheClick();
     else if (text == QLatin1String("Multiselect"))
         btnMultiSelClick();
-    // "Smart Search" (the group browser) and "Sortieren+Filtern" (the options drawer) run
-    // once those screens are bound to the search.
+    else if (text == QLatin1String("Sortieren+Filtern"))
+        rectOptionsClick();
+    // "Smart Search" runs once the group browser is bound to the search.
 }
 
 void TArtikelSucheFr::AddOwnOptions(TMainOptionsFr &options)

@@ -4,15 +4,18 @@
 #include "framework/Exception.h"
 #include "framework/TableUtils.h"
 #include "gui/blocks/ArtikelSelectionFr.h"
+#include "gui/blocks/ArtikelSucheOptions.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/Style.h"
 #include "services/ThreadDM.h"
 #include "shared/KriteriumAndSort.h"
 
 #include <QLineEdit>
 #include <QListWidgetItem>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -36,12 +39,36 @@ TArtikelSucheFr::TArtikelSucheFr(QWidget *owner)
     , fsortkey(std::make_unique<TArtikelOrderBy>())
 {
     CreateArtSelection();
+    CreateSucheOptions();
     CreateGridView();
     CreateChrome();
+    FitRightPanel();
+}
+
+void TArtikelSucheFr::InitLayout()
+{
+    TSucheFr::InitLayout();
+    FitRightPanel();
+    FitSearchButtonPanel();
+    ApplyViewRights();
+}
+
+void TArtikelSucheFr::FitRightPanel()
+{
+    // A fixed width means the one-row (tablet) layout: one touch target per shown button.
+    if (pnlRight->minimumWidth() != pnlRight->maximumWidth())
+        return;
+    int buttons = 0;
+    for (const QWidget *button : pnlRight->findChildren<QToolButton *>())
+        if (!button->isHidden())
+            ++buttons;
+    pnlRight->setFixedWidth(qMax(1, buttons) * Style::Metrics().touchTarget);
 }
 
 TArtikelSucheFr::~TArtikelSucheFr()
 {
+    // The drawer's widget is a child of this screen; its holder frees it first.
+    FSucheOptions.reset();
     if (foptionsConnection)
         disconnect(foptionsConnection);
 }
@@ -216,4 +243,5 @@ void TArtikelSucheFr::resizeEvent(QResizeEvent *event)
     if (FMVArtSelection && FMVArtSelection->isVisible())
         FMVArtSelection->setGeometry(width() - FMVArtSelection->width(), 0,
                                      FMVArtSelection->width(), height());
+    PlaceSucheOptions();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class IArtikelCard;
+class IArtikelSucheOptions;
 class QListWidgetItem;
 class QToolButton;
 class QListWidget;
@@ -44,7 +45,7 @@ class TMainOptionsFr;
 //   ArtikelSucheViews.cpp     hooks of the other result views (overview, list, gallery)
 //   ArtikelSucheFeature.cpp   hooks of the feature-search mode and the additional fields
 //   ArtikelSucheChrome.cpp    hooks of the toolbar and the search-button panel
-//   ArtikelSucheOptions.cpp   hooks of the options drawer
+//   ArtikelSucheOptions.cpp   the options drawer
 class TArtikelSucheFr : public TSucheFr,
                         public ISearchScreen,
                         public IArtikelPicker,
@@ -165,6 +166,9 @@ protected:
     QStringList IgnoreFields() override;
     void KriteriaLoaded() override;
     void resizeEvent(QResizeEvent *event) override;
+    // The base's layout; on a tablet the right panel widens to hold the screen's buttons.
+    void InitLayout() override;
+    void FitRightPanel();
 
     // --- Requests (ArtikelSucheRequests.cpp) ----------------------------------------------------
     // The default extra columns: the 90-day group rank as "rang" and the colour.
@@ -175,8 +179,13 @@ protected:
     // Copies the drawer's five filter arrays into fPars (artnrs stay).
     void TakeDrawerPars();
 
-    // --- Hooks of the options drawer (ArtikelSucheOptions.cpp) ----------------------------------
-    // The options drawer's current filter set (an empty one while no drawer is bound).
+    // --- The options drawer (ArtikelSucheOptions.cpp) ------------------------------------------
+    void CreateSucheOptions();
+    // Opens or closes the drawer.
+    void rectOptionsClick();
+    void PlaceSucheOptions();
+    void HideSucheOptions();
+    // The options drawer's current filter set (an empty one while no drawer is made).
     const TSearchArtikelSpecialFields &DrawerPars() const;
     // The options button shows whether options are in force.
     void SetOptionsActive(bool active);
@@ -319,7 +328,6 @@ protected:
     void FitSearchButtonPanel();
     // The toolbar's search buttons (barcode) follow the text search's controls.
     void SetToolbarSearchEnabled(bool enabled);
-    void InitLayout() override;
     void HandleSpeechText() override;
 
 public:
@@ -379,6 +387,11 @@ protected:
     TArtikelSelectionFr *FArtSelection = nullptr; // child of FMVArtSelection
     QWidget *FMVArtSelection = nullptr;           // the panel's side drawer, 200 wide
     QToolButton *btnMultiSel = nullptr;
+
+    // The options drawer: the sort and filter panel over the right edge.
+    std::unique_ptr<IArtikelSucheOptions> FSucheOptions;
+    QWidget *FMVSucheOptions = nullptr; // the drawer's widget, owned by FSucheOptions
+    QToolButton *btnOptions = nullptr;
 
     // Grid state.
     int FExtraColCount = 0;

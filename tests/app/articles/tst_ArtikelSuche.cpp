@@ -6,10 +6,14 @@
 #include "app/articles/ArticlesRegistration.h"
 #include "app/articles/ArtikelSucheFr.h"
 #include "app/shell/NewLoginF.h"
+#include "framework/DayNumber.h"
+#include "framework/PeriodRules.h"
 #include "gui/blocks/ArtikelCard.h"
 #include "gui/blocks/ArtikelSelectionFr.h"
 #include "gui/blocks/ArtikelSettingsDM.h"
 #include "gui/blocks/BestaendeFr.h"
+#include "gui/components/ComponentsStyle.h"
+#include "shared/CommonDSShared.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/ScreenRegistry.h"
@@ -88,6 +92,9 @@ private Q_SLOTS:
     void cardSwipesMoveTheGridAndBackChainEnds();
     void ratingsPrefixAndOrderTheRows();
     void gridShowsItsColumnCountsByViewAndFilter();
+    void cellColours_data();
+    void cellColours();
+    void salesBlockIsReportedOnceForTheFirstRow();
     void scannerCodesAreSearchedOneByOne();
 
 private:
@@ -523,16 +530,37 @@ void tst_ArtikelSuche::gridShowsItsColumnCountsByViewAndFilter()
     QVERIFY(search);
     QVERIFY(Idle());
     QCOMPARE(search->ShownColumnCount(), 10);
+    QCOMPARE(search->gridData->ColumnCount(), 10);
+    // Pictures of both views and the selection panel at phone and tablet size, when asked for.
+    if (const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR"); !dir.isEmpty()) {
+        for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+            fform->resize(size);
+            QCoreApplication::processEvents();
+            const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            fform->grab().save(dir + QStringLiteral("/artikelsuche-standard-") + tag + ".png");
+            search->ChangeGridView(search->GridShownModeItem(), true);
+            fform->grab().save(dir + QStringLiteral("/artikelsuche-full-") + tag + ".png");
+            search->ChangeGridView(search->GridShownModeItem(), false);
+            search->btnMultiSelClick();
+            search->AddAllArtikelToArtikelSelection();
+            QCoreApplication::processEvents();
+            fform->grab().save(dir + QStringLiteral("/artikelsuche-selection-") + tag + ".png");
+            search->btnMultiSelClick();
+        }
+        fform->resize(1024, 768);
+    }
     // The novelty filter brings its column in the standard view.
     TSearchArtikelSpecialFields novelty;
     novelty.Add(TSearchArtikelFloatField::saifErfLetztTag, TCompareType::ctLess, 4000);
     search->OnSucheOptionsSelected(novelty, TArtikelAdditFields(), TArtikelOrderBy());
     QVERIFY(Idle());
     QCOMPARE(search->ShownColumnCount(), 11);
+    QCOMPARE(search->gridData->ColumnCount(), 11);
     QCOMPARE(search->ExtraColumn().Name, QStringLiteral("Neuheit"));
     // The full view: 18 columns whatever the filters.
     search->ChangeGridView(search->GridShownModeItem(), true);
     QCOMPARE(search->ShownColumnCount(), 18);
+    QCOMPARE(search->gridData->ColumnCount(), 18);
     // Hidden margins stay hidden in both modes.
     search->ToggleSecrets(false);
     const int db = search->gridData->RealColumnByID(QStringLiteral("dbinklverbesserung"));
@@ -540,6 +568,92 @@ void tst_ArtikelSuche::gridShowsItsColumnCountsByViewAndFilter()
     search->ChangeGridView(search->GridShownModeItem(), false);
     const int roh = search->gridData->RealColumnByID(QStringLiteral("rohertraginklverbesserung"));
     QVERIFY(roh < 0 || search->gridData->horizontalHeader()->isSectionHidden(roh));
+}
+
+void tst_ArtikelSuche::cellColours_data()
+{
+    // A value set into row 2 of the result, the column looked at, and the text colour expected
+    // ("" for the normal one). Dates are days from today.
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("auslist");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("colour");
+    const QVariant none;
+    QTest::newRow("available 0") << "verfbestand" << QVariant(0.0) << none << "verfbestand"
+                                 << "#ff0000";
+    QTest::newRow("available -1") << "verfbestand" << QVariant(-1.0) << none << "verfbestand"
+                                  << "#ff0000";
+    QTest::newRow("available 2") << "verfbestand" << QVariant(2.0) << none << "verfbestand"
+                                 << "";
+    QTest::newRow("available empty") << "verfbestand" << none << none << "verfbestand"
+                                     << "";
+    QTest::newRow("end of line past") << "auslauf_dat" << QVariant(-3.0) << none << "artbez"
+                                      << "#0000ff";
+    QTest::newRow("end of line today") << "auslauf_dat" << QVariant(0.0) << none << "artnr"
+                                       << "#0000ff";
+    QTest::newRow("end of line coming") << "auslauf_dat" << QVariant(5.0) << none << "fabrikat"
+                                        << "";
+    QTest::newRow("delisted beats end of line")
+            << "auslauf_dat" << QVariant(-3.0) << QVariant(-1.0) << "artbez"
+            << "#ff0000";
+}
+
+void tst_ArtikelSuche::cellColours()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, auslist);
+    QFETCH(QString, column);
+    QFETCH(QString, colour);
+    fdm->GetCommonInfo()->show_auslauf = true;
+    fdm->GetCommonInfo()->show_auslist = true;
+    TArtikelSucheFr *search = OpenSearch([](IArtikelPicker &p) { p.Init(QStringLiteral("Hama")); });
+    QVERIFY(search);
+    QVERIFY(Idle());
+    search->ChangeGridView(search->GridShownModeItem(), true);
+    MemTable &t = search->VirtualTable1;
+    const double today = DayNumber::FromDate(PeriodRules::Today());
+    const auto set = [&t, today](const QString &name, const QVariant &v) {
+        t.Edit();
+        MemField &f = t.FieldByName(name);
+        if (!v.isValid())
+            f.Clear();
+        else if (name.endsWith(QLatin1String("_dat")))
+            f.SetAsDateTime(today + v.toDouble());
+        else
+            f.SetAsFloat(v.toDouble());
+        t.Post();
+    };
+    t.SetRecNo(2);
+    set(QStringLiteral("auslauf_dat"), QVariant());
+    set(QStringLiteral("auslist_dat"), auslist);
+    set(field, value);
+    const int col = search->gridData->RealColumnByID(column);
+    QVERIFY(col >= 0);
+    const TCellLayout layout = search->gridData->CellLayout(col, 1);
+    QCOMPARE(layout.textColor == ComponentsStyle::Palette().text ? QString()
+                                                                 : layout.textColor.name(),
+             colour);
+    // The gross price is tinted in every row but the selected one.
+    const int brutto = search->gridData->RealColumnByID(QStringLiteral("brutto"));
+    search->gridData->selectRow(0);
+    QVERIFY(!search->gridData->CellLayout(brutto, 0).fill.isValid());
+    QVERIFY(search->gridData->CellLayout(brutto, 1).fill.isValid());
+}
+
+void tst_ArtikelSuche::salesBlockIsReportedOnceForTheFirstRow()
+{
+    TArtikelSucheFr *search = OpenSearch([](IArtikelPicker &p) {
+        p.InitWith({{200026, 50}, {200013, 50}, {200001, 50}}, false);
+    });
+    QVERIFY(search);
+    QVERIFY(Idle());
+    QVERIFY(!search->IsVerkaufsperre({200001}));
+    QVERIFY(fform->GetDialog()->Text().isEmpty());
+    QVERIFY(search->IsVerkaufsperre({200026, 200013}));
+    QCOMPARE(fform->GetDialog()->Text(),
+             QStringLiteral("Verkaufssperre beim Artikel 200013 vorhanden"));
 }
 
 void tst_ArtikelSuche::scannerCodesAreSearchedOneByOne()
