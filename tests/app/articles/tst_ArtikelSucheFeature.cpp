@@ -425,13 +425,13 @@ void tst_ArtikelSucheFeature::additionalFieldsWithoutResults()
     QVERIFY(Idle());
     const QJsonObject request = fserver->LogOf(QStringLiteral("SearchArtikel")).last().toObject();
     QCOMPARE(FeatureFields(request, 3), QStringList({"17:feature17", "4:feature4"}));
-    // Right after the article number (design position 10), before the columns that follow it;
+    // Right after the article number (design position 10), before the extra column "BVBR";
     // columns the answer has no field for stay out.
     QStringList ids;
     for (int i = 0; i < screen->gridData->ColumnCount(); ++i)
         ids << screen->gridData->Column(i).ID;
     const int artnr = int(ids.indexOf(QStringLiteral("artnr")));
-    QCOMPARE(ids.mid(artnr, 4), QStringList({"artnr", "feature17", "feature4", "bestand"}));
+    QCOMPARE(ids.mid(artnr, 4), QStringList({"artnr", "feature17", "feature4", "bvbr"}));
     QCOMPARE(screen->gridData->Column(artnr + 2).Name, QStringLiteral("Vier"));
 }
 
