@@ -123,9 +123,12 @@ void GetUmlagerungRights(ServerCall &c)
 void SaveUserSettings(ServerCall &c)
 {
     const int usernr = c.GetSession().userNr;
+    // A user barred from delisted articles keeps that setting off whatever is asked; the answer
+    // tells the client the values in force.
     c.Db().Exec("INSERT INTO benutzer_einstellungen (usernr, show_auslist, show_auslauf) VALUES "
-                "(?1, ?2, ?3) ON CONFLICT (usernr) DO UPDATE SET show_auslist = ?2, show_auslauf "
-                "= ?3",
+                "(?1, ?2 AND NOT EXISTS (SELECT 1 FROM benutzer_ohne_auslist WHERE usernr = ?1), "
+                "?3) ON CONFLICT (usernr) DO UPDATE SET show_auslist = excluded.show_auslist, "
+                "show_auslauf = excluded.show_auslauf",
                 {usernr, int(c.Bool("AShow_Auslist")), int(c.Bool("AShow_Auslauf"))});
     const auto settings = UserSettings(c);
     c.Set("ANewShow_Auslist", settings->at(0).toBool());

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/ServerCore.h"
 #include "search/ArtikelFilterConditions.h"
+#include "search/FeaturePanel.h"
 #include "search/SearchSupport.h"
 
 #include <QJsonArray>
@@ -343,6 +344,7 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
     // The two helper columns used for sorting are not part of the answer.
     for (auto &row : page->rows)
         row.resize(columns.size());
+    FeaturePanel::AppendFeatureColumns(c.Db(), addfields, *page);
     AddPageColumns(c.Db(), *page);
     c.Set("moreresults", more);
     c.SetTable("", std::move(*page));
@@ -375,18 +377,38 @@ void SearchArtikel2(ServerCall &c)
 
 void FeatureSearch(ServerCall &c)
 {
-    // The articles of the chosen product-group node; the sample keeps no features, so no
-    // further feature panel follows. The node becomes one more filter item (levels 0 to 3 are
-    // the filter fields of area, upper group, sub-group and group).
-    const qint64 level = c.Int("level");
-    if (level < 0 || level > 3)
-        throw ServerError(500, QStringLiteral("Ungültige Gruppenebene %1").arg(level));
+    // The articles of the chosen product-group node that the feature commands leave, and the
+    // features that can narrow them further (server/search/FeaturePanel.h). The node becomes one
+    // more filter item (the tree's levels 1 to 4 are the filter fields of area, upper group,
+    // sub-group and group; level 0 is every article), the commands a list of article numbers.
+    const FeaturePanel::Node node = FeaturePanel::CheckedNode(c.Int("level"), c.Int("id"));
+    const auto commands = FeaturePanel::ReadCommands(c.Json("commandWrapper"));
     QJsonObject pars = Fields(c, "pars");
-    QJsonArray floats = pars.value(QStringLiteral("floatitems")).toArray();
-    floats.append(QJsonArray{int(level), 1, double(c.Int("id"))});
-    pars.insert(QStringLiteral("floatitems"), floats);
+    if (node.level > 0) {
+        QJsonArray floats = pars.value(QStringLiteral("floatitems")).toArray();
+        floats.append(QJsonArray{node.level - 1, 1, double(node.id)});
+        pars.insert(QStringLiteral("floatitems"), floats);
+    }
+    if (!commands.empty()) {
+        QJsonArray artnrs;
+        for (const qint64 artnr : FeaturePanel::MatchingArticles(c, node, commands))
+            artnrs.append(artnr);
+        // No article left: a number no article has, since an empty list filters nothing.
+        if (artnrs.isEmpty())
+            artnrs.append(-1);
+        if (pars.contains(QStringLiteral("artnrs"))
+            && !pars.value(QStringLiteral("artnrs")).toArray().isEmpty()) {
+            QJsonArray both;
+            const QJsonArray asked = pars.value(QStringLiteral("artnrs")).toArray();
+            for (const QJsonValue &v : artnrs)
+                if (asked.contains(v))
+                    both.append(v);
+            artnrs = both.isEmpty() ? QJsonArray{-1} : both;
+        }
+        pars.insert(QStringLiteral("artnrs"), artnrs);
+    }
     Search(c, QString(), QString(), pars);
-    c.SetJson("features", "null");
+    c.SetJson("features", FeaturePanel::Features(c, node, commands));
 }
 
 void MinMaxPrize(ServerCall &c)

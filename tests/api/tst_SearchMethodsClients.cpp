@@ -279,12 +279,14 @@ void tst_SearchMethodsClients::featureSearchAndPriceRange()
     TSearchArtikelMethodsDMClient *art = fmodule->GetSearchArtikelMethodsDMClient();
     bool more = true;
     auto features = std::make_unique<TFeatureSearchResult>();
-    auto t = art->FeatureSearch({}, 3, 2111, {}, {}, {}, {}, 100, 1, more, features);
+    // The group tree's levels: 0 all groups, 1 business area ... 4 goods group.
+    auto t = art->FeatureSearch({}, 4, 2111, {}, {}, {}, {}, 100, 1, more, features);
     QVERIFY(t->RecordCount() > 0);
     QVERIFY(!more);
     for (t->First(); !t->Eof(); t->Next())
         QCOMPARE(t->FieldByName("gruppe").AsInteger(), 2111);
-    QVERIFY(!features);
+    QVERIFY(features);
+    QCOMPARE(features->LeftFeatures->Count(), 0); // the sample's cables have no features
 
     TSearchArtikelSpecialFields pars;
     pars.Add(TSearchArtikelFloatField::saifGruppe, TCompareType::ctEqual, 2111);

@@ -10,6 +10,7 @@
 #include "gui/blocks/ArtikelListFr.h"
 #include "gui/blocks/ArtikelListenFr.h"
 #include "gui/blocks/ArtikelMerkListenFr.h"
+#include "gui/blocks/ArtikelSearchBoxFr.h"
 #include "gui/blocks/ArtikelSettingsDM.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/MainOptionsFr.h"
@@ -124,10 +125,22 @@ TArtikelDetailNewFr::TArtikelDetailNewFr(QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    // The search box of the article search sits here when that screen is there to show it.
+    // The article search box: a search from here goes back to the search that opened the card.
     fSearchBar = new QWidget(this);
     fSearchBar->setObjectName(QStringLiteral("RSearch"));
     fSearchBar->hide();
+    auto *searchLayout = new QVBoxLayout(fSearchBar);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    fSearchBox = new TArtikelSearchBoxFr(fSearchBar);
+    searchLayout->addWidget(fSearchBox);
+    fSearchBox->SetOnSearchArtikel([this](const QString &text, const QString &kriterium) {
+        if (fOnSearchArtikel)
+            fOnSearchArtikel(text, kriterium);
+    });
+    fSearchBox->SetOnArtikelBaumClicked([this] {
+        if (fOnArtikelBaumClicked)
+            fOnArtikelBaumClicked();
+    });
     layout->addWidget(fSearchBar);
     BuildHeader(this);
     layout->addWidget(RMainInfo);
@@ -417,8 +430,12 @@ void TArtikelDetailNewFr::LoadArtikel(int artnr)
     // The chooser always describes the shown article; it opens nothing now.
     if (FWebshopURLFr)
         LoadWebshopURL(false);
-    // The search box is not part of this build; the bar only shows once it holds one.
-    fSearchBar->setVisible(SearchBarAvailable() && fSearchBar->layout() != nullptr);
+    fSearchBar->setVisible(SearchBarAvailable());
+    // The box loads its criteria once, the first time it shows.
+    if (SearchBarAvailable() && !fSearchBoxInitialized) {
+        fSearchBoxInitialized = true;
+        fSearchBox->Init(QString(), false);
+    }
     ResetIsLoadedTabChecks();
     Image2->hide();
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class TArtikelSearchBoxFr;
 class IArtikelOptionsPanel;
 class QChartView;
 class QComboBox;
@@ -177,6 +178,8 @@ public:
     QWidget *RMainInfo = nullptr;
     QWidget *RCaptions = nullptr;
     QWidget *fSearchBar = nullptr;
+    TArtikelSearchBoxFr *fSearchBox = nullptr; // child of fSearchBar
+    bool fSearchBoxInitialized = false;
     QLabel *lblInfo = nullptr, *lblName = nullptr, *lblFarbe = nullptr, *lblGroup = nullptr,
            *lblSortiment = nullptr, *lblV = nullptr, *lblR = nullptr, *lblB = nullptr;
     QLabel *lblStockPicture = nullptr, *lblKorvanis = nullptr;

@@ -3,6 +3,7 @@
 #include "app/articles/ArtikelBaumOptionsFr.h"
 #include "app/articles/ArtikelSucheFr.h"
 #include "app/articles/ArtikelSucheOptionsFr.h"
+#include "app/articles/ArtikelSucheZusatzFelderFr.h"
 #include "app/articles/ProductCompareFr.h"
 #include "app/articles/RegalAuswertungFr.h"
 #include "gui/blocks/ArtikelBaumOptions.h"
@@ -74,6 +75,7 @@ void RegisterArticlesScreens()
     registry.Register<TProductCompareFr>(kProductCompareScreen);
     registry.Register<TBestaendeFr>(kBestaendeScreen);
     registry.Register<TPreiseListFr>(kPreiseListScreen);
+    registry.Register<TArtikelSucheZusatzFelderFr>(kArtikelSucheZusatzFelderScreen);
     registry.Register<TRegalAuswertungFr>(kRegalAuswertungScreen);
     ArtikelBaumOptions::SetMaker([](QWidget *parent) -> std::unique_ptr<IArtikelBaumOptions> {
         return std::make_unique<TBaumOptionsPanel>(parent);

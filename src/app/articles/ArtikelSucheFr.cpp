@@ -41,6 +41,7 @@ TArtikelSucheFr::TArtikelSucheFr(QWidget *owner)
     CreateArtSelection();
     CreateSucheOptions();
     CreateGridView();
+    CreateChrome();
     FitRightPanel();
 }
 
@@ -48,6 +49,8 @@ void TArtikelSucheFr::InitLayout()
 {
     TSucheFr::InitLayout();
     FitRightPanel();
+    FitSearchButtonPanel();
+    ApplyViewRights();
 }
 
 void TArtikelSucheFr::FitRightPanel()
@@ -82,6 +85,9 @@ void TArtikelSucheFr::Init(const QString &ASearchText)
     // The result views sit on tabs at the bottom; the base hides the bar for its single tab.
     TabControl1->setTabPosition(QTabWidget::South);
     SetOptionsActive(false);
+    // The web shops only for the main menu's search, not for a picker.
+    if (NewLoginF && Host().OpenRootInProgress())
+        LoadWebshops();
 }
 
 void TArtikelSucheFr::InitWith(const std::vector<TArtikelRating> &AArtNrs,
@@ -168,6 +174,8 @@ void TArtikelSucheFr::DoAfterResultSet()
     RebuildActiveView();
     if (fShowKBRating)
         ThreadDM->XCall(this, [this] { DecorateRatings(); });
+    if (IsFeatureSuche())
+        ProcessFeatureResult();
 }
 
 void TArtikelSucheFr::DecorateRatings()
@@ -207,11 +215,14 @@ void TArtikelSucheFr::OnShownFrame()
         return;
     TMainOptionsFr *options = Host().GetMainOptions();
     options->AddItemExplicitely(FlbiGridShownMode.get());
+    AddOwnOptions(*options);
     if (!foptionsConnection)
         foptionsConnection = connect(options, &TMainOptionsFr::ItemClicked, this,
                                      [this](QListWidgetItem *item) {
                                          if (item == FlbiGridShownMode.get())
                                              ChangeGridViewClick();
+                                         else
+                                             OwnOptionClicked(item);
                                      });
 }
 
@@ -221,6 +232,7 @@ void TArtikelSucheFr::OnHideFrame()
     if (!foptionsConnection || !NewLoginF || !Host().GetMainOptions())
         return;
     Host().GetMainOptions()->RemoveItemExplicitely(FlbiGridShownMode.get());
+    RemoveOwnOptions(*Host().GetMainOptions());
     disconnect(foptionsConnection);
     foptionsConnection = {};
 }

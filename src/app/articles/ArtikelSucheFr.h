@@ -2,6 +2,7 @@
 
 #include "app/articles/ArtikelSucheRequest.h"
 #include "gui/blocks/ArtikelPicker.h"
+#include "gui/blocks/FeatSuchInterfaces.h"
 #include "gui/blocks/SucheFr.h"
 #include "gui/framework/ShellScreens.h"
 #include "gui/framework/VelkoraInterfaces.h"
@@ -16,7 +17,19 @@ class IArtikelCard;
 class IArtikelSucheOptions;
 class QListWidgetItem;
 class QToolButton;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
 class TArtikelSelectionFr;
+class TCustomSelFr;
+class TFeatSuchListFr;
+class TFeatSuchTopFr;
+class TFeatWrapList;
+class TFeatureSearchCommandWrapper;
+class TGruppenCheckFr;
+class TVelkoraGroup;
+struct TFeatureResult;
+class TMainOptionsFr;
 
 // The article search: the "Artikel" screen of the main menu and the article picker of the other
 // areas (IArtikelPicker). It keeps the search state (filters, extra columns, sort), composes each
@@ -38,7 +51,8 @@ class TArtikelSucheFr : public TSucheFr,
                         public IArtikelPicker,
                         public IHandleBackButton,
                         public ISecrets,
-                        public IDisableCover
+                        public IDisableCover,
+                        public IFeatureSucheList
 {
     Q_OBJECT
 
@@ -208,8 +222,143 @@ protected:
     void ReloadFeatureSuche();
     void LeaveFeatureSuche();
 
+public:
+    // --- Feature-search mode (ArtikelSucheFeature.cpp) ------------------------------------------
+    // One feature filter the user chose: an option, or a slider range. (Not the server's feature
+    // contract, ::TFeature, which the controls show.)
+    struct TFeature
+    {
+        int featid = 0;
+        int optionid = 0;
+        int minposition = 0;
+        int maxposition = 0;
+        bool IsSlider = false;
+        bool IsActive = false;
+    };
+    // Switches the mode on or off (toolbar, search-button panel, group browser, back button).
+    void btnFeatSucheClick();
+    // IFeatureSucheList: an option tapped or a range confirmed; loads the result anew with it.
+    void FeatNotify(int aFeatID, int aOptionID, int minposition, int maxposition,
+                    bool IsSlider) override;
+    // "Filter löschen": the next request drops every chosen feature.
+    void btnResetClick();
+    // A tap on an active filter removes that feature's first choice.
+    void lbActiveFiltersItemClick(QListWidgetItem *Item);
+    void btnFeatMenuClick();
+    void BGotoTreeClick();
+    // The group tree's choice: loads its articles and shows the features.
+    void GroupSelect(const TVelkoraGroup &agrp);
+    const std::vector<TFeature> &GetSelectedFeatures() const { return SelectedFeatures; }
+    TGruppenCheckFr *Gruppen() const { return FGruppen; }
+
+    // The mode's layout parts and controls (tests read them).
+    QWidget *RFeatSuTop = nullptr;
+    QWidget *RFeatures = nullptr;
+    QStackedWidget *tcFeatures = nullptr;
+    QWidget *tabTree = nullptr;
+    QWidget *tabFeatures = nullptr;
+    QPushButton *BGotoTree = nullptr;
+    QWidget *RDownMenu = nullptr;
+    QPushButton *btnFeatMenu = nullptr;
+    QPushButton *btnReset = nullptr;
+    QListWidget *lbActiveFilters = nullptr;
+    QToolButton *btnFeatSuche = nullptr;
+    TFeatSuchListFr *FFeatList = nullptr;
+    TFeatSuchTopFr *FFeatSuchTop = nullptr;
+
+protected:
+    // Builds the mode's hidden layout parts (construction).
+    void CreateFeatureParts();
+    void InitFeatureSuche();
+    // A new feature search from page 1; the answer of any earlier request is dropped.
+    void LoadGrid();
+    // The next page of the running feature search.
+    void LoadGridInner();
+    // The command list of the next request from the choices as they are now (GUI thread); null
+    // for a request without commands.
+    std::unique_ptr<TFeatureSearchCommandWrapper> CreateFeatSuchCommands();
+    // The work of one feature-search page, composed from the state as it is now; the paging of
+    // the text search carries it, so an answer to an older request is dropped.
+    TPageDemand ComposeFeaturePage(int APage);
+    // After each page (also an empty one): the feature controls show the page's features.
+    void ProcessFeatureResult();
+    void LoadFeatureLists(const TFeatureResult &ares);
+    void AppendActiveFSFilters(const TFeatWrapList &aFeat);
+    void ClearActiveFilters();
+    void RefreshLayout();
+    // The text search's controls are off while the mode is on.
+    void RefreshTopPanelState();
+
+    bool fFeatureSucheInitialized = false;
+    bool fRequestFeaturesReset = false;
+    std::vector<TFeature> SelectedFeatures;
+    TFeature FActiveFeature;
+    TGruppenCheckFr *FGruppen = nullptr; // child of tabTree, made on first use
+    // The features of the page last shown (the controls show them) and of the page asked for
+    // last (its work fills them in). Shared, since the type is private to the feature file.
+    std::shared_ptr<TFeatureResult> FFeatRes;
+    std::shared_ptr<TFeatureResult> fFeatSlot;
+
+    // --- Additional fields (ArtikelSucheZusatzFelder.cpp) ---------------------------------------
+public:
+    // Builds the additional-field columns and their requests from the stored choice.
+    void InitZusatzFelder();
+    // The main-options item "Zusatzfelder": opens the chooser.
+    void SetZusatzFelderClick();
+    // Takes a new choice over: closes the chooser, rebuilds the columns and, when results are
+    // shown, clears them and searches again so that the rows carry the new fields.
+    void ZusatzFelderSelected(const std::vector<int> &ANrs, const QStringList &ANames);
+    QListWidgetItem *ZusatzFelderItem() const { return FlbiZusatzFelder.get(); }
+
+protected:
+    // --- The screen's main-options items (ArtikelSucheChrome.cpp) -------------------------------
+    // Adds the items beside "Nur Standard-Felder " while the screen is shown, takes them away
+    // when it hides, and runs a tapped one; false for an item that is not one of them.
+    // Builds the toolbar additions, the search-button panel, the main-options items and the
+    // web-shop popover, and the additional-field columns (construction).
+    void CreateChrome();
+    void AddOwnOptions(TMainOptionsFr &options);
+    void RemoveOwnOptions(TMainOptionsFr &options);
+    bool OwnOptionClicked(QListWidgetItem *item);
+
     // --- Hooks of the toolbar (ArtikelSucheChrome.cpp) ------------------------------------------
     void HideSearchButtonPanel();
+    // The menu button: shows or hides the search-button panel.
+    void ToggleSearchButtonPanel();
+    void FitSearchButtonPanel();
+    // The toolbar's search buttons (barcode) follow the text search's controls.
+    void SetToolbarSearchEnabled(bool enabled);
+    void HandleSpeechText() override;
+
+public:
+    // --- Chrome (ArtikelSucheChrome.cpp) ---------------------------------------------------------
+    // The main-options items "Ausgelistete Artikel" and "Auslaufmodelle": flip the global
+    // property and save the user settings on the server, which answers the values in force.
+    void ChangeGlobalPropertyClick(QListWidgetItem *item);
+    // Only as a root screen: the web shops into the popover, the stored one marked.
+    void LoadWebshops();
+    void ShowMVWebshop();
+    // A shop chosen in the popover: global property, connection setting, address, item text.
+    void WebshopClicked(const QVariant &AValue);
+    void btnBarcodeClick();
+    // A scanned code: into the search edit and searched as the search button does.
+    void BarcodeFound(const QString &barcode);
+    // The search-button panel's entries run their action by text.
+    void lvSearchButtonsItemClick(const QString &text);
+    // The view tabs the session's rights grant.
+    void ApplyViewRights();
+
+    QWidget *rctSearchButtons = nullptr;
+    QListWidget *lvSearchButtons = nullptr;
+    QToolButton *BMenu = nullptr;
+    QToolButton *btnBarcode = nullptr;
+    QWidget *FMVWebshop = nullptr;
+    TCustomSelFr *FWebshopFr = nullptr;
+    QListWidgetItem *ShowAuslistItem() const { return FlbiShowAuslist.get(); }
+    QListWidgetItem *ShowAuslaufItem() const { return FlbiShowAuslauf.get(); }
+    QListWidgetItem *WebshopItem() const { return FlbiWebshop.get(); }
+
+protected:
     // Glyph 49 while multi-selection is on, 48 while off.
     void UpdateMultiSelGlyph();
 
@@ -253,5 +402,11 @@ protected:
     // The additional-field columns (design positions 10 onward, before the extra column).
     std::vector<TZoqColumn> fZusatzColumns;
     std::unique_ptr<QListWidgetItem> FlbiGridShownMode;
+    // Additional fields: how many columns they inserted, and their main-options item.
+    int FZusatzFelderCount = 0;
+    std::unique_ptr<QListWidgetItem> FlbiZusatzFelder;
+    std::unique_ptr<QListWidgetItem> FlbiShowAuslist;
+    std::unique_ptr<QListWidgetItem> FlbiShowAuslauf;
+    std::unique_ptr<QListWidgetItem> FlbiWebshop;
     QMetaObject::Connection foptionsConnection;
 };

@@ -29,6 +29,8 @@ void TArtikelSucheFr::AppendAdditionalFields()
 TPageDemand TArtikelSucheFr::ComposeSearchPage(const QString &AKritID, const QString &ASearchText,
                                                int APage)
 {
+    if (IsFeatureSuche())
+        return ComposeFeaturePage(APage);
     auto request = std::make_shared<const TArtikelSucheRequest>(
             ComposeRequest(AKritID, ASearchText, APage));
     return [request](int, bool &more) {
