@@ -1,5 +1,7 @@
 #include "app/articles/ArticlesRegistration.h"
 
+#include "app/articles/BeaconViewerFr.h"
+#include "app/articles/KaufberaterFr.h"
 #include "app/articles/ProductCompareFr.h"
 #include "gui/blocks/BestaendeFr.h"
 #include "gui/blocks/PreiseListFr.h"
@@ -10,6 +12,8 @@ void RegisterArticlesScreens()
 {
     auto &registry = TScreenRegistry::Instance();
     registry.Register<TProductCompareFr>(kProductCompareScreen);
+    registry.Register<TKaufberaterFr>(kKaufberaterScreen);
+    registry.Register<TBeaconViewerFr>(kBeaconViewerScreen);
     registry.Register<TBestaendeFr>(kBestaendeScreen);
     registry.Register<TPreiseListFr>(kPreiseListScreen);
 }
