@@ -1,5 +1,6 @@
 #include "app/articles/ArticlesRegistration.h"
 
+#include "app/articles/ArtikelSucheFr.h"
 #include "app/articles/BeaconViewerFr.h"
 #include "app/articles/KaufberaterFr.h"
 #include "app/articles/ProductCompareFr.h"
@@ -11,6 +12,7 @@
 void RegisterArticlesScreens()
 {
     auto &registry = TScreenRegistry::Instance();
+    registry.Register<TArtikelSucheFr>(kArtikelSucheScreen);
     registry.Register<TProductCompareFr>(kProductCompareScreen);
     registry.Register<TKaufberaterFr>(kKaufberaterScreen);
     registry.Register<TBeaconViewerFr>(kBeaconViewerScreen);

@@ -257,13 +257,18 @@ void TSucheFr::StartSearch()
     // The work reads its own copies: the next search may change the fields while it runs.
     const QString kritID = FSelKritID;
     const QString text = FSearchText;
-    LoadComponent(
-            gridData,
-            [this, kritID, text](int page, bool &more) {
-                return GetSearchResult(kritID, text, page, more);
-            },
-            [this](MemTable &data) { PageArrived(data); },
-            QStringLiteral("Search ") + QLatin1String(metaObject()->className()));
+    LoadComposedComponent(
+            this, gridData,
+            [this, kritID, text](int page) { return ComposeSearchPage(kritID, text, page); },
+            QStringLiteral("Search ") + QLatin1String(metaObject()->className()),
+            [this](MemTable &data) { PageArrived(data); });
+}
+
+TPageDemand TSucheFr::ComposeSearchPage(const QString &AKritID, const QString &ASearchText, int)
+{
+    return [this, AKritID, ASearchText](int page, bool &more) {
+        return GetSearchResult(AKritID, ASearchText, page, more);
+    };
 }
 
 void TSucheFr::PageArrived(MemTable &data)
@@ -352,8 +357,14 @@ void TSucheFr::gridDataColumnSorted(int ACol)
         column = gridData->horizontalHeader()->logicalIndex(ACol);
     if (column < 0)
         return;
-    SetSortKey(gridData->Column(column).ID,
-               gridData->horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder);
+    try {
+        SetSortKey(gridData->Column(column).ID,
+                   gridData->horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder);
+    } catch (const std::exception &e) {
+        // A column the service cannot sort by: the user is told, and no search starts.
+        ExceptionHandling(e);
+        return;
+    }
     StartSearch();
 }
 

@@ -101,6 +101,11 @@ protected:
     virtual std::unique_ptr<MemTable>
     GetSearchResult(const QString &AKritID, const QString &ASearchText, int APage, bool &AMoreRes)
             = 0;
+    // Runs on the GUI thread when page APage is asked for and returns the work that fetches it;
+    // by default a work that calls GetSearchResult with the search's criterion and text. A
+    // descendant whose request depends on more of its state takes a copy of that state here.
+    virtual TPageDemand ComposeSearchPage(const QString &AKritID, const QString &ASearchText,
+                                          int APage);
     // Translates a grid column id into the service's sort order.
     virtual void SetSortKey(const QString &AFieldName, bool AIsDesc) {}
     // Arranges the top panels for the device: one row on a wide tablet, two rows otherwise.

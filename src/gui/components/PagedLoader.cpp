@@ -14,6 +14,7 @@ struct TLoadRun
     ILoadable *loadable = nullptr; // not owned; lives as long as the frame (asserted at start)
     QPointer<QWidget> widget;      // the loadable's widget, to notice its destruction
     TPageDemand demand;
+    TPageComposer composer; // when set, makes each page's demand on the GUI thread
     QString workname;
     TPageFinished finished;
     // -1 once a newer load of the same control started: its pages are dropped.
@@ -68,9 +69,11 @@ void LoadPage(const std::shared_ptr<TLoadRun> &run)
     ILoadable *l = run->loadable;
     const int page = l->GetCurrentPage();
     VASSERT(!l->GetIsWorking());
+    // Composed before the working flag is set: a composer that throws leaves the control able
+    // to ask again.
+    TPageDemand demand = run->composer ? run->composer(page + 1) : run->demand;
     l->SetIsWorking(true);
     const int generation = run->generation;
-    TPageDemand demand = run->demand;
     run->frame->Call<TLoadedPage>(
             [demand, page](int) {
                 auto result = std::make_unique<TLoadedPage>();
@@ -121,10 +124,8 @@ std::shared_ptr<TLoadRun> RunFor(ILoadable *l)
     return run;
 }
 
-} // namespace
-
-void LoadComponent(TServicesFr *frame, ILoadable *ALoadable, TPageDemand workDemand,
-                   const QString &workname, TPageFinished workfinished)
+void StartLoad(TServicesFr *frame, ILoadable *ALoadable, TPageDemand workDemand,
+               TPageComposer composer, const QString &workname, TPageFinished workfinished)
 {
     VASSERT(frame && ALoadable);
     VASSERT_MSG(frame->isAncestorOf(ALoadable->LoadableWidget()),
@@ -140,6 +141,7 @@ void LoadComponent(TServicesFr *frame, ILoadable *ALoadable, TPageDemand workDem
     run->loadable = ALoadable;
     run->widget = ALoadable->LoadableWidget();
     run->demand = std::move(workDemand);
+    run->composer = std::move(composer);
     run->workname = workname;
     run->finished = std::move(workfinished);
     LoadPage(run);
@@ -151,4 +153,18 @@ void LoadComponent(TServicesFr *frame, ILoadable *ALoadable, TPageDemand workDem
         if (!run->loadable->GetIsWorking())
             LoadPage(run);
     });
+}
+
+} // namespace
+
+void LoadComponent(TServicesFr *frame, ILoadable *ALoadable, TPageDemand workDemand,
+                   const QString &workname, TPageFinished workfinished)
+{
+    StartLoad(frame, ALoadable, std::move(workDemand), {}, workname, std::move(workfinished));
+}
+
+void LoadComposedComponent(TServicesFr *frame, ILoadable *ALoadable, TPageComposer composer,
+                           const QString &workname, TPageFinished workfinished)
+{
+    StartLoad(frame, ALoadable, {}, std::move(composer), workname, std::move(workfinished));
 }

@@ -1,0 +1,238 @@
+#pragma once
+
+#include "app/articles/ArtikelSucheRequest.h"
+#include "gui/blocks/ArtikelPicker.h"
+#include "gui/blocks/SucheFr.h"
+#include "gui/framework/ShellScreens.h"
+#include "gui/framework/VelkoraInterfaces.h"
+
+#include <QHash>
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+class IArtikelCard;
+class QListWidgetItem;
+class QToolButton;
+class TArtikelSelectionFr;
+
+// The article search: the "Artikel" screen of the main menu and the article picker of the other
+// areas (IArtikelPicker). It keeps the search state (filters, extra columns, sort), composes each
+// page's request on the GUI thread from a copy of that state, shows the rows in the result grid
+// and hands a tapped article to the opener or opens the article card.
+//
+// One class, several files, each with one concern, so that the result views, the group searches,
+// the feature mode and the toolbar attach without editing the others:
+//   ArtikelSucheFr.cpp        construction, Init/InitWith, the page hand-off (DoAfterResultSet)
+//   ArtikelSucheRequests.cpp  request composition, sort keys, the options intake
+//   ArtikelSucheGrid.cpp      the grid's columns, view modes, extra column and cell colours
+//   ArtikelSuchePicker.cpp    the picker contract: taps, multi-selection, card, back button
+//   ArtikelSucheViews.cpp     hooks of the other result views (overview, list, gallery)
+//   ArtikelSucheFeature.cpp   hooks of the feature-search mode and the additional fields
+//   ArtikelSucheChrome.cpp    hooks of the toolbar and the search-button panel
+//   ArtikelSucheOptions.cpp   hooks of the options drawer
+class TArtikelSucheFr : public TSucheFr,
+                        public ISearchScreen,
+                        public IArtikelPicker,
+                        public IHandleBackButton,
+                        public ISecrets,
+                        public IDisableCover
+{
+    Q_OBJECT
+
+public:
+    // Rows per page of every article search request.
+    static constexpr int kPageLength = 200;
+
+    explicit TArtikelSucheFr(QWidget *owner = nullptr);
+    ~TArtikelSucheFr() override;
+
+    // --- ISearchScreen (main menu, main frame) ------------------------------------------------
+    void InitSearch(const QString &text, bool openDetailAfterSearch) override;
+
+    // --- IArtikelPicker -----------------------------------------------------------------------
+    void SetOnArtikelSelected(TArtikelSelectedEvent handler) override
+    {
+        fOnArtikelSelected = std::move(handler);
+    }
+    void SetOnMultiArtikelSelected(TMultiArtikelSelectedEvent handler) override
+    {
+        fOnMultiArtikelSelected = std::move(handler);
+    }
+    void SetOnBackButtonClicked(TBackButtonClickedEvent handler) override
+    {
+        FOnBackButtonClicked = std::move(handler);
+    }
+    void SetDetailOnSelect(bool value) override { fDetailOnSelect = value; }
+    bool DetailOnSelect() const override { return fDetailOnSelect; }
+    void SetDoEANTransformations(bool value) override { fDoEANTransformations = value; }
+    bool DoEANTransformations() const override { return fDoEANTransformations; }
+    void Init(const QString &ASearchText) override;
+    void InitWith(const std::vector<TArtikelRating> &AArtNrs, bool ShowKaufberaterRating) override;
+    bool TryGetItemData(TArtikelItemData &data) override;
+    bool IsVerkaufsperre(const QList<int> &AArtNrs) override;
+    QString LastInput() const override { return FSearchText; }
+    void ClearText() override;
+    TServicesFr *Screen() override { return this; }
+
+    // --- Searching ----------------------------------------------------------------------------
+    void StartSearch() override;
+    // Resets the filters, puts the text into the edit and searches.
+    void SearchArtikel(const QString &searchtext, const QString &kriterium);
+    // The card's search box: closes the card (the current screen) and searches.
+    void ArtikelSearched(const QString &searchtext, const QString &kriterium);
+    // Empties the filters and extra columns that a new text search must not inherit.
+    void ResetSearchPars();
+    // The options drawer's "apply": takes sort, filters and rank columns over and searches.
+    void SucheOptionsSet(const TArtikelOrderBy &ASort, const TSearchArtikelSpecialFields &APars,
+                         const TArtikelAdditFields &AAddFields);
+    void ProcessSucheOptions(const TArtikelOrderBy &ASort, const TSearchArtikelSpecialFields &APars,
+                             const TArtikelAdditFields &AAddFields);
+    // The option tiles of the group browser: replaces the filters and searches.
+    void OnSucheOptionsSelected(const TSearchArtikelSpecialFields &pars,
+                                const TArtikelAdditFields &addfields,
+                                const TArtikelOrderBy &sortkey);
+    // The group browser's sort tile: takes the options over without searching.
+    void FilterSorted(const TSearchArtikelSpecialFields &pars, const TArtikelAdditFields &addfields,
+                      const TArtikelOrderBy &sortkey);
+
+    // The request state (read by tests and by the other files of this class).
+    const TSearchArtikelSpecialFields &Pars() const { return *fPars; }
+    const TArtikelAdditFields &AddFields() const { return *fAddFields; }
+    const TArtikelOrderBy &SortKey() const { return *fsortkey; }
+
+    // --- Grid ---------------------------------------------------------------------------------
+    // The 21 columns of the grid's design, in order; the grid shows a prefix of them.
+    static std::vector<TZoqColumn> DesignColumns();
+    void ChangeGridView(QListWidgetItem *AItem, bool AValue);
+    void ChangeGridViewClick();
+    void UpdateShownGridCols();
+    void ToggleSecrets(bool aIsVisible) override;
+    QListWidgetItem *GridShownModeItem() const { return FlbiGridShownMode.get(); }
+
+    // --- Picker -------------------------------------------------------------------------------
+    // The tap path of every view: grid row ARow (1 = first result row), column ACol.
+    void gridDataCellClick(int ACol, int ARow);
+    void SelectArtikel(int index);
+    // The selected result row (1-based) of the active view, -1 for none.
+    int ActuallSelectedIndex();
+    // The article numbers of the loaded rows in row order.
+    QList<int> GetArtikelArray();
+    void ClearArtikelArray() { FArtikelList.clear(); }
+    // The card swiped to article index (0-based): selects its row.
+    void ArtikelChanged(int artikelindex);
+    void btnMultiSelClick();
+    bool IsMultiSelEnabled() const { return fMultiSelOn; }
+    void AddAllArtikelToArtikelSelection();
+    void MultiArtikelSelected(const QList<int> &AArtNrs);
+    void BackButtonClicked(bool &cancel, bool &requestClose) override;
+    TArtikelSelectionFr *ArtSelection() const { return FArtSelection; }
+    QWidget *ArtSelectionPanel() const { return FMVArtSelection; }
+
+protected:
+    void OnShownFrame() override;
+    void OnHideFrame() override;
+    void DoAfterResultSet() override;
+    std::unique_ptr<TKriteriumList> GetKriteriumList() override;
+    TPageDemand ComposeSearchPage(const QString &AKritID, const QString &ASearchText,
+                                  int APage) override;
+    std::unique_ptr<MemTable> GetSearchResult(const QString &AKritID, const QString &ASearchText,
+                                              int APage, bool &AMoreRes) override;
+    void SetSortKey(const QString &AFieldName, bool AIsDesc) override;
+    void FieldsCreated(QObject *Sender) override;
+    QStringList IgnoreFields() override;
+    void KriteriaLoaded() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+    // --- Requests (ArtikelSucheRequests.cpp) ----------------------------------------------------
+    // The default extra columns: the 90-day group rank as "rang" and the colour.
+    void AppendAdditionalFields();
+    // The request of the next page, composed from the state as it is now.
+    TArtikelSucheRequest ComposeRequest(const QString &AKritID, const QString &ASearchText,
+                                        int APage);
+    // Copies the drawer's five filter arrays into fPars (artnrs stay).
+    void TakeDrawerPars();
+
+    // --- Hooks of the options drawer (ArtikelSucheOptions.cpp) ----------------------------------
+    // The options drawer's current filter set (an empty one while no drawer is bound).
+    const TSearchArtikelSpecialFields &DrawerPars() const;
+    // The options button shows whether options are in force.
+    void SetOptionsActive(bool active);
+
+    // --- Grid (ArtikelSucheGrid.cpp) ------------------------------------------------------------
+    void CreateGridView();
+    // Columns the grid shows in the current view mode.
+    int ShownColumnCount() const;
+    void ApplyShownColumns();
+    void gridDataGetCellLayout(int ACol, int ARow, TCellLayout &layout);
+    // Display formats of the money, percent and age fields.
+    void SetFieldFormats();
+
+    // --- Picker (ArtikelSuchePicker.cpp) --------------------------------------------------------
+    void CreateArtSelection();
+    void OpenArtikelCard(const QList<int> &artnrs, int index);
+    void BindCardEvents(IArtikelCard &card);
+    void ShowBestaende(int artnr);
+    void EnsureSelectionEventBound();
+
+    // --- Rating decoration (ArtikelSucheFr.cpp) -------------------------------------------------
+    void DecorateRatings();
+
+    // --- Hooks of the other result views (ArtikelSucheViews.cpp) --------------------------------
+    // Rebuilds the active view after a page (the others are marked for later).
+    void RebuildActiveView();
+    // The selected row (1-based) of a view other than the table; -1 for none or the table.
+    int ViewSelectedIndex();
+    // Moves the other views' selection to result index (0-based).
+    void SelectViewsItem(int index);
+    // Binds the card's group and ranking events (OnShowWG, OnShowGB, ...) to the group searches.
+    void BindGroupCardEvents(IArtikelCard &card);
+
+    // --- Hooks of the feature mode and the additional fields (ArtikelSucheFeature.cpp) ----------
+    bool IsFeatureSuche() const { return fIsFeatureSuche; }
+    void ReloadFeatureSuche();
+    void LeaveFeatureSuche();
+
+    // --- Hooks of the toolbar (ArtikelSucheChrome.cpp) ------------------------------------------
+    void HideSearchButtonPanel();
+    // Glyph 49 while multi-selection is on, 48 while off.
+    void UpdateMultiSelGlyph();
+
+    // Search state.
+    std::unique_ptr<TSearchArtikelSpecialFields> fPars;
+    std::unique_ptr<TArtikelAdditFields> fAddFields;
+    std::unique_ptr<TArtikelOrderBy> fsortkey;
+    QString FKriterium;
+    std::vector<TArtikelRating> fartnrs;
+    QHash<int, double> fArtikelRating;
+    bool fShowKBRating = false;
+    bool fDoEANTransformations = false;
+    QList<int> FArtikelList;
+    bool fImageListNeedLoad = false;
+    bool fImageGalleryNeedLoad = false;
+    bool fUebersichtNeedLoad = false;
+    bool fIsFeatureSuche = false;
+    bool fOptionsActive = false;
+
+    // Picker state.
+    TArtikelSelectedEvent fOnArtikelSelected;
+    TMultiArtikelSelectedEvent fOnMultiArtikelSelected;
+    TBackButtonClickedEvent FOnBackButtonClicked;
+    bool fDetailOnSelect = true;
+    bool fMultiSelOn = false;
+    TArtikelSelectionFr *FArtSelection = nullptr; // child of FMVArtSelection
+    QWidget *FMVArtSelection = nullptr;           // the panel's side drawer, 200 wide
+    QToolButton *btnMultiSel = nullptr;
+
+    // Grid state.
+    int FExtraColCount = 0;
+    bool fFullView = false;
+    bool fSecretsVisible = true;
+    // The extra column (design position 10) as the last extra filter named it.
+    TZoqColumn fExtraColumn;
+    // The additional-field columns (design positions 10 onward, before the extra column).
+    std::vector<TZoqColumn> fZusatzColumns;
+    std::unique_ptr<QListWidgetItem> FlbiGridShownMode;
+    QMetaObject::Connection foptionsConnection;
+};
