@@ -1,10 +1,14 @@
 #pragma once
 
 #include "app/articles/ArtikelSucheRequest.h"
+#include "gui/blocks/ArtikelCard.h"
 #include "gui/blocks/ArtikelPicker.h"
+#include "gui/blocks/ArtikelSettingsDM.h"
+#include "gui/blocks/ArtikelSucheEntry.h"
 #include "gui/blocks/SucheFr.h"
 #include "gui/framework/ShellScreens.h"
 #include "gui/framework/VelkoraInterfaces.h"
+#include "shared/AuswertungDSShared.h"
 
 #include <QHash>
 #include <QList>
@@ -29,12 +33,14 @@ class TArtikelSelectionFr;
 //   ArtikelSucheGrid.cpp      the grid's columns, view modes, extra column and cell colours
 //   ArtikelSuchePicker.cpp    the picker contract: taps, multi-selection, card, back button
 //   ArtikelSucheViews.cpp     hooks of the other result views (overview, list, gallery)
+//   ArtikelSucheGroups.cpp    the searches by product group and ranking, and the group browser
 //   ArtikelSucheFeature.cpp   hooks of the feature-search mode and the additional fields
 //   ArtikelSucheChrome.cpp    hooks of the toolbar and the search-button panel
 //   ArtikelSucheOptions.cpp   hooks of the options drawer
 class TArtikelSucheFr : public TSucheFr,
                         public ISearchScreen,
                         public IArtikelPicker,
+                        public IArtikelSucheEntry,
                         public IHandleBackButton,
                         public ISecrets,
                         public IDisableCover
@@ -101,6 +107,27 @@ public:
     const TSearchArtikelSpecialFields &Pars() const { return *fPars; }
     const TArtikelAdditFields &AddFields() const { return *fAddFields; }
     const TArtikelOrderBy &SortKey() const { return *fsortkey; }
+
+    // --- Groups and rankings (ArtikelSucheGroups.cpp) ------------------------------------------
+    // Opens the group browser on this path, whatever path is saved (analyses, beacon browser).
+    void InitBaumSuche(const TGroupID &groups) override;
+    // Opens the group browser on the caller's path, else on the saved one.
+    void OpenBaumSuche();
+    void btnArtBaumClick();
+    // The card's events: the browser, all of a group, a group sorted by a field, a group's top
+    // sellers by a ranking, a group's price bands.
+    void BaumSucheClicked();
+    void ShowArtikelWG(int groupnr, const QString &groupname, const QString &sort);
+    void ShowSortedWGArtikel(int groupnr, const QString &groupname, TArtikelOrderByField sort);
+    void ShowGruppenArtikel(int groupnr, const QString &groupname, int statgroup,
+                            TRangUmsatzTyp sort);
+    void ShowPreisgruppen(int groupnr, const QString &groupname);
+    void SearchTopArtikel(int groupnr, int statgroup, TRangUmsatzTyp sort);
+    // Filter, rank column and rank sort of a statistics group (-1: the store's current one).
+    void SetSearchParsFromStatGroup(int statgroup, TRangUmsatzTyp sort);
+    const TGroupID &GroupID() const { return fGroupID; }
+    const std::vector<qint32> &RangIDs() const { return fRangID; }
+    bool FromAnalysen() const { return fFromAnalysen; }
 
     // --- Grid ---------------------------------------------------------------------------------
     // The 21 columns of the grid's design, in order; the grid shows a prefix of them.
@@ -179,6 +206,12 @@ protected:
     // --- Rating decoration (ArtikelSucheFr.cpp) -------------------------------------------------
     void DecorateRatings();
 
+    // --- Groups and rankings (ArtikelSucheGroups.cpp) ------------------------------------------
+    // Stores the group's path above it ("gruppeninfo") as the saved path.
+    void LoadGruppenInfo(int level, int id, const QString &groupname);
+    // Appends the ranking statistics beyond the five defaults ("rangstat"), once.
+    void LoadRangInfo();
+
     // --- Hooks of the other result views (ArtikelSucheViews.cpp) --------------------------------
     // Rebuilds the active view after a page (the others are marked for later).
     void RebuildActiveView();
@@ -224,6 +257,17 @@ protected:
     TArtikelSelectionFr *FArtSelection = nullptr; // child of FMVArtSelection
     QWidget *FMVArtSelection = nullptr;           // the panel's side drawer, 200 wide
     QToolButton *btnMultiSel = nullptr;
+
+    // Group and ranking state.
+    TGroupID fGroupID;
+    // The path came from the caller and must not give way to the saved one.
+    bool fFromAnalysen = false;
+    bool fToPreisGruppen = false;
+    // Statistics instance ids by period index: 7, 30, 60, 90, 360 days, then what "rangstat"
+    // adds.
+    std::vector<qint32> fRangID{ArtikelrankingFiliale.begin(), ArtikelrankingFiliale.end()};
+    bool fRangLoaded = false;
+    bool fRangLoading = false;
 
     // Grid state.
     int FExtraColCount = 0;
