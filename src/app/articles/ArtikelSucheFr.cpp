@@ -37,6 +37,7 @@ TArtikelSucheFr::TArtikelSucheFr(QWidget *owner)
 {
     CreateArtSelection();
     CreateGridView();
+    CreateResultViews();
 }
 
 TArtikelSucheFr::~TArtikelSucheFr()

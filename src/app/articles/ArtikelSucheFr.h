@@ -17,6 +17,8 @@
 #include <vector>
 
 class IArtikelCard;
+class TImageGalleryArtikelFr;
+class TMListView;
 class QListWidgetItem;
 class QToolButton;
 class TArtikelSelectionFr;
@@ -129,6 +131,34 @@ public:
     const std::vector<qint32> &RangIDs() const { return fRangID; }
     bool FromAnalysen() const { return fFromAnalysen; }
 
+    // --- Result views (ArtikelSucheViews.cpp) ---------------------------------------------------
+    // The badge sizes and places of both list views, from their width and the device.
+    void InitListViewLayout();
+    // Fills an item of a list view from the result table's current row.
+    void RenderListViewItem(TMListView *list, int AItem, int AImg_Width);
+    // Rebuild (or extend by the rows they lack) the overview and the list, as deferred GUI work.
+    void LoadUebersicht();
+    void LoadImageList();
+    // Pictures and marketing texts of the list's items up to the last visible one, once each.
+    void lvImageListPainting();
+    void LoadImageInItem(int AItem);
+    void LoadTexteInItem(int AItem);
+    // Hands the search to the gallery and lets it show the loaded rows.
+    void LoadImageGallery();
+    // A page the gallery loaded itself; ignored unless it is the next page of the result.
+    void NewPageLoaded(int APage, MemTable &ads);
+    void TabControl1Change();
+    int ImgHeight() const { return FImgHeight; }
+    int ImgWidthUebersicht() const { return FImgWidth_Uebersicht; }
+    int ImgWidthListe() const { return FImgWidth_Liste; }
+
+    QWidget *tabUebersicht = nullptr;
+    QWidget *tabGalerieView = nullptr;
+    QWidget *tabImageList = nullptr;
+    TMListView *lvUebersicht = nullptr;
+    TMListView *lvImageList = nullptr;
+    TImageGalleryArtikelFr *ImageGalleryArtikelFr1 = nullptr;
+
     // --- Grid ---------------------------------------------------------------------------------
     // The 21 columns of the grid's design, in order; the grid shows a prefix of them.
     static std::vector<TZoqColumn> DesignColumns();
@@ -171,6 +201,8 @@ protected:
     QStringList IgnoreFields() override;
     void KriteriaLoaded() override;
     void resizeEvent(QResizeEvent *event) override;
+    // The list view's paints, which ask for the pictures and texts of the rows reached.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // --- Requests (ArtikelSucheRequests.cpp) ----------------------------------------------------
     // The default extra columns: the 90-day group rank as "rang" and the colour.
@@ -211,6 +243,13 @@ protected:
     void LoadGruppenInfo(int level, int id, const QString &groupname);
     // Appends the ranking statistics beyond the five defaults ("rangstat"), once.
     void LoadRangInfo();
+
+    // --- Result views (ArtikelSucheViews.cpp) ---------------------------------------------------
+    // The three tabs beside the table; called once by the constructor.
+    void CreateResultViews();
+    // Rebuilds a list view, or appends the rows it lacks when its rows are the table's first
+    // rows in the same order (so that its loaded pictures stay).
+    void FillListView(TMListView *list, bool isImageList);
 
     // --- Hooks of the other result views (ArtikelSucheViews.cpp) --------------------------------
     // Rebuilds the active view after a page (the others are marked for later).
@@ -257,6 +296,16 @@ protected:
     TArtikelSelectionFr *FArtSelection = nullptr; // child of FMVArtSelection
     QWidget *FMVArtSelection = nullptr;           // the panel's side drawer, 200 wide
     QToolButton *btnMultiSel = nullptr;
+
+    // Result view state.
+    int FImgHeight = 20;
+    int FImgWidth_Uebersicht = 60;
+    int FImgWidth_Liste = 40;
+    bool fGalleryBound = false;
+    // Items below this index of the list have their pictures and texts asked for.
+    int fLazyLoadedUpTo = 0;
+    // Counts the list's rebuilds: answers for the items of an earlier one are dropped.
+    int fImageListGeneration = 0;
 
     // Group and ranking state.
     TGroupID fGroupID;
