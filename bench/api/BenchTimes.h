@@ -2,7 +2,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,4 +26,25 @@ inline void ReportTimes(benchmark::State &state, const std::vector<double> &ms, 
         return;
     state.counters[prefix + "median_ms"] = Percentile(ms, 50);
     state.counters[prefix + "p" + std::to_string(tail) + "_ms"] = Percentile(ms, tail);
+}
+
+// The processor time a process has used so far, in milliseconds (Linux). A server's time per
+// call on a busy machine waits on other programs; the time it computed varies far less, so a
+// change to the server is judged by both.
+inline double ProcessCpuMs(long long pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The name in parentheses may hold spaces; user and system time in clock ticks are the 12th
+    // and 13th fields after it.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    double ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i)
+        if (i >= 12)
+            ticks += std::stod(field);
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }

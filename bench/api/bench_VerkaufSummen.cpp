@@ -1,7 +1,8 @@
 // A document of 200 positions through TVerkaufMethodsDMClient to the loopback reference server:
 // the recalculation after a change (VerkaufSummenAddMoreArtikel) and the save (BelegAnlegen),
-// end to end. Reports median and 95th percentile per call in milliseconds, and the same for the
-// server's share as its request log gives it ("serverMs").
+// end to end. Reports median and 95th percentile per call in milliseconds, the same for the
+// server's share as its request log gives it ("serverMs"), and the server's processor time per
+// call ("server_cpu_ms"), the steadiest of the three on a busy machine.
 
 #include "api/ClientModule2.h"
 #include "shared/BaseDSShared.h"
@@ -25,9 +26,12 @@ namespace {
 TRefServer *gServer = nullptr;
 constexpr double kDay = 45719.5;
 
-void Report(benchmark::State &state, const std::vector<double> &ms, const QString &method)
+void Report(benchmark::State &state, const std::vector<double> &ms, const QString &method,
+            double serverCpuMs)
 {
     ReportTimes(state, ms, 95);
+    if (!ms.empty())
+        state.counters["server_cpu_ms"] = serverCpuMs / double(ms.size());
     std::vector<double> server;
     for (const QJsonValue &e : gServer->LogOf(method))
         if (e.toObject().contains(QStringLiteral("serverMs")))
@@ -67,6 +71,7 @@ void BM_Recalculate200(benchmark::State &state)
     TVerkaufMethodsDMClient *api = module.GetVerkaufMethodsDMClient();
     auto list = Positions();
     gServer->ClearLog();
+    const double cpu = ProcessCpuMs(gServer->ProcessId());
     std::vector<double> ms;
     for (auto _ : state) {
         TArtObjListWrapper added;
@@ -84,7 +89,8 @@ void BM_Recalculate200(benchmark::State &state)
         ms.push_back(Since(t0));
         benchmark::DoNotOptimize(brutto);
     }
-    Report(state, ms, QStringLiteral("VerkaufSummenAddMoreArtikel"));
+    Report(state, ms, QStringLiteral("VerkaufSummenAddMoreArtikel"),
+           ProcessCpuMs(gServer->ProcessId()) - cpu);
 }
 
 void BM_Save200(benchmark::State &state)
@@ -98,6 +104,7 @@ void BM_Save200(benchmark::State &state)
     const TCouponList coupons;
     const TAnzahlung down;
     gServer->ClearLog();
+    const double cpu = ProcessCpuMs(gServer->ProcessId());
     std::vector<double> ms;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -108,7 +115,7 @@ void BM_Save200(benchmark::State &state)
                 &vouchers, &coupons, &down, &TNullableInteger::NullNullableInt()));
         ms.push_back(Since(t0));
     }
-    Report(state, ms, QStringLiteral("BelegAnlegen"));
+    Report(state, ms, QStringLiteral("BelegAnlegen"), ProcessCpuMs(gServer->ProcessId()) - cpu);
 }
 
 BENCHMARK(BM_Recalculate200)->Iterations(50)->Unit(benchmark::kMillisecond);

@@ -5,8 +5,10 @@
 // statement varies, it is picked from the code's own list of texts.
 
 #include "analytics/AuswertungSupport.h"
+#include "core/CallInputs.h"
 #include "core/Database.h"
 #include "core/ServerCore.h"
+#include "search/ArtikelFilterConditions.h"
 
 #include <QDate>
 #include <QJsonDocument>
@@ -67,17 +69,6 @@ int PriceBandLevel(const ServerCall &c)
 double EndOfDay(double day)
 {
     return std::floor(day) + 1;
-}
-
-// One list member of an object argument, whether it travels as a plain array or as an array
-// object; the values as a JSON array text.
-QByteArray MemberList(const ServerCall &c, const char *name, const char *member)
-{
-    const QJsonValue v = Fields(c, name).value(QLatin1String(member));
-    const QJsonArray values
-            = v.isArray() ? v.toArray()
-                          : v.toObject().value("fields").toObject().value("Values").toArray();
-    return QJsonDocument(values).toJson(QJsonDocument::Compact);
 }
 
 double Plan(ServerCall &c, const char *name)
@@ -1221,94 +1212,168 @@ void LagerumschlagReichweite(ServerCall &c)
 
 // ---- choosers of the article search -------------------------------------------------------------
 
-// The makes and article numbers of the article search's filters narrow the articles; the
-// search's other filters concern the catalogue, not the analysed sales articles.
-#define SEARCH_MATCH                                                                               \
-    " AND (json_array_length(?4) = 0 OR a.fabrikat IN (SELECT value FROM json_each(?4)))"          \
-    " AND (json_array_length(?5) = 0 OR a.artnr IN (SELECT value FROM json_each(?5)))"
-
-// A colour from white to full green by the value's share of the largest value.
+// A colour from white to full green by the value's share of the largest value, with red in the
+// low byte as the choosers read it.
 qint64 ShadeOfGreen(double value, double max)
 {
     const double t = std::clamp(Div(value, max), 0.0, 1.0);
     const int r = int(std::lround(255 - t * (255 - 0x2E))),
               g = int(std::lround(255 - t * (255 - 0x7D))),
               b = int(std::lround(255 - t * (255 - 0x32)));
-    return (qint64(r) << 16) | (g << 8) | b;
+    return (qint64(b) << 16) | (g << 8) | r;
 }
 
+// The search's filters, read by the one filter mapping, for the articles aliased "a". Its
+// plain "?" follow the statement's numbered ones, so its values go after them.
+QByteArray SearchFilter(ServerCall &c, const char *member, std::vector<QVariant> &binds)
+{
+    QByteArray where;
+    ArtikelFilter::AddConditions(c.Db(), Fields(c, member), "a", where, binds);
+    return where;
+}
+
+// At most nine bands, the first open below; each counts the catalogue articles in its price
+// range that the search finds with the same filters. A band's range is exclusive at both ends,
+// as the search's price filter is, so that choosing a band finds exactly the articles it
+// counted ("anzahlmitbestand": with stock, which the choice adds). Sales are the branch's.
 void Preisgruppen2(ServerCall &c)
 {
     const double end = LastDay(c.Db());
+    std::vector<QVariant> binds{c.Int("filiale"), end - RankingDays(c.Int("ArtikelrankingTage")),
+                                end};
+    const QByteArray filter = SearchFilter(c, "pars", binds);
     const auto rows = c.Db().Query(
             "WITH sold AS (SELECT s.artnr, sum(s.netto) AS numsatz, sum(s.menge) AS menge"
             " FROM sales s WHERE s.datum >= ?2 AND s.datum < ?3 AND (?1 <= 0 OR s.filiale = ?1)"
             " GROUP BY s.artnr),"
-            " stock AS (SELECT artnr, sum(bestand) AS bestand FROM filialbestand"
-            " WHERE ?1 <= 0 OR filiale = ?1 GROUP BY artnr)"
-            " SELECT b.von, b.bis, b.name, round(coalesce(sum(sold.numsatz), 0), 2),"
-            " coalesce(sum(sold.menge), 0), coalesce(sum(stock.bestand), 0),"
-            " coalesce(sum(stock.bestand > 0), 0)"
-            " FROM sales_price_bands b"
-            " LEFT JOIN artikel a ON a.brutto >= b.von AND a.brutto < b.bis" SEARCH_MATCH
-            " LEFT JOIN sold ON sold.artnr = a.artnr"
-            " LEFT JOIN stock ON stock.artnr = a.artnr GROUP BY b.nr ORDER BY b.nr",
-            {c.Int("filiale"), end - RankingDays(c.Int("ArtikelrankingTage")), end,
-             MemberList(c, "pars", "fabrikate"), MemberList(c, "pars", "artnrs")});
+            " bands AS (SELECT nr, von, bis FROM artikel_preisgruppen ORDER BY nr LIMIT 9)"
+            " SELECT b.von, b.bis, round(coalesce(sum(sold.numsatz), 0), 2),"
+            " coalesce(sum(sold.menge), 0), coalesce(sum(a.bestand), 0),"
+            " coalesce(sum(a.bestand > 0), 0)"
+            " FROM bands b LEFT JOIN artikel a ON (b.von = 0 OR a.brutto > b.von)"
+            " AND (b.bis = 0 OR a.brutto < b.bis)"
+                    + filter
+                    + " LEFT JOIN sold ON sold.artnr = a.artnr GROUP BY b.nr ORDER BY b.nr",
+            binds);
     double maxMenge = 0, maxUmsatz = 0;
     for (const auto &r : rows) {
-        maxUmsatz = std::max(maxUmsatz, r[3].toDouble());
-        maxMenge = std::max(maxMenge, r[4].toDouble());
+        maxUmsatz = std::max(maxUmsatz, r[2].toDouble());
+        maxMenge = std::max(maxMenge, r[3].toDouble());
     }
     std::vector<Database::Row> out;
     for (const auto &r : rows) {
         Database::Row row = r;
-        row.push_back(ShadeOfGreen(r[4].toDouble(), maxMenge));
-        row.push_back(ShadeOfGreen(r[3].toDouble(), maxUmsatz));
+        row.push_back(ShadeOfGreen(r[3].toDouble(), maxMenge));
+        row.push_back(ShadeOfGreen(r[2].toDouble(), maxUmsatz));
         out.push_back(std::move(row));
     }
     c.SetTable("", MakeTable({{"von", Float},
                               {"bis", Float},
-                              {"name", Text, 40},
                               {"numsatz", Float},
-                              {"menge", Int},
-                              {"bestand", Int},
+                              {"menge", Float},
+                              {"bestand", Float},
                               {"anzahlmitbestand", Int},
                               {"colormenge", Int},
                               {"colornumsatz", Int}},
                              std::move(out)));
 }
 
-// One row per shelf: sales of the day range and stock of the branch; atyp 1 orders by
-// quantity, anything else by net turnover.
+// The shelf analysis's groupings (atyp 0 to 5): the field the client shows, the group's value
+// and the join that gives it. An article without a group (no shelf, no supplier) is left out.
+struct RegalGrouping
+{
+    const char *field;
+    const char *value;
+    const char *join;
+};
+
+const RegalGrouping kRegalGroupings[] = {
+        {"regalnr", "CAST(r.regalnr AS TEXT)", " JOIN sales_shelf_articles r ON r.artnr = a.artnr"},
+        {"fabrikat", "a.fabrikat", ""},
+        {"name", "l.name", " JOIN lieferanten l ON l.kontonr = a.kontonr"},
+        {"sortiment", "a.sortiment", ""},
+        {"gruppenbez", "g.name", " JOIN gruppenstamm g ON g.level = 3 AND g.id = a.gruppe"},
+        {"altersklasse", "k.caption",
+         " JOIN sales_age_classes k ON a.lbalter >= k.von AND a.lbalter < k.bis"},
+};
+
+// How the articles the search's filters find spread over shelves, makes, suppliers,
+// assortments, goods groups or age classes: the total first, then one row per group in the
+// order of its name. Stock and orders are the branch's (all branches for 0 or less), sales
+// those of the last atage days.
 void Regalauswertung(ServerCall &c)
 {
+    const qint64 atyp = c.Int("atyp");
+    if (atyp < 0 || atyp >= qint64(std::size(kRegalGroupings)))
+        throw ServerError(500, QStringLiteral("Unbekannte Auswertung %1").arg(atyp));
+    const qint64 days = c.Int("atage");
+    if (days != 7 && days != 30 && days != 60 && days != 90 && days != 360)
+        throw ServerError(500, QStringLiteral("Unbekannter Zeitraum %1.").arg(days));
+    const RegalGrouping &grouping = kRegalGroupings[atyp];
     const double end = LastDay(c.Db());
-    const auto rows = c.Db().Query(
+    std::vector<QVariant> binds{c.Int("afiliale"), end - double(days), end};
+    const QByteArray filter = SearchFilter(c, "apars", binds);
+    const QByteArray sums
+            = "sum(bestand), sum(menge),"
+              " coalesce(round(100.0 * sum(menge) / nullif(sum(menge) + sum(bestand), 0), 2), 0),"
+              " count(*), sum(bestand > 0), sum(menge > 0),"
+              " coalesce(round(100.0 * sum(menge > 0) / nullif(sum(bestand > 0), 0), 2), 0),"
+              " sum(bestellt), round(sum(bestand * epreis), 2), round(sum(nums), 2),"
+              " round(sum(roh), 2),"
+              " coalesce(round(100.0 * sum(roh) / nullif(sum(nums), 0), 2), 0)";
+    auto rows = c.Db().Query(
             "WITH sold AS (SELECT s.artnr, sum(s.netto) AS numsatz, sum(s.netto - s.ek) AS roh,"
             " sum(s.menge) AS menge FROM sales s WHERE s.datum >= ?2 AND s.datum < ?3"
             " AND (?1 <= 0 OR s.filiale = ?1) GROUP BY s.artnr),"
             " stock AS (SELECT artnr, sum(bestand) AS bestand FROM filialbestand"
-            " WHERE ?1 <= 0 OR filiale = ?1 GROUP BY artnr)"
-            " SELECT r.regalnr, r.bez, coalesce(sum(sold.menge), 0),"
-            " round(coalesce(sum(sold.numsatz), 0), 2), round(coalesce(sum(sold.roh), 0), 2),"
-            " coalesce(round(100.0 * sum(sold.roh) / nullif(sum(sold.numsatz), 0), 2), 0),"
-            " coalesce(sum(stock.bestand), 0)"
-            " FROM sales_shelves r JOIN sales_shelf_articles p ON p.regalnr = r.regalnr"
-            " JOIN artikel a ON a.artnr = p.artnr" SEARCH_MATCH
-            " LEFT JOIN sold ON sold.artnr = a.artnr LEFT JOIN stock ON stock.artnr = a.artnr"
-            " GROUP BY r.regalnr ORDER BY CASE ?6 WHEN 1 THEN coalesce(sum(sold.menge), 0)"
-            " ELSE coalesce(sum(sold.numsatz), 0) END DESC, r.regalnr",
-            {c.Int("afiliale"), end - RankingDays(c.Int("atage")), end,
-             MemberList(c, "apars", "fabrikate"), MemberList(c, "apars", "artnrs"), c.Int("atyp")});
-    c.SetTable("", MakeTable({{"regalnr", Int},
-                              {"regal", Text, 40},
-                              {"menge", Int},
-                              {"numsatz", Float},
+            " WHERE ?1 <= 0 OR filiale = ?1 GROUP BY artnr),"
+            " ordered AS (SELECT artnr, sum(bestellt) AS bestellt FROM bestand"
+            " WHERE ?1 <= 0 OR filiale = ?1 GROUP BY artnr),"
+            " art AS (SELECT "
+                    + QByteArray(grouping.value)
+                    + " AS gruppe, coalesce(stock.bestand, 0) AS bestand,"
+                      " coalesce(sold.menge, 0) AS menge, coalesce(sold.numsatz, 0) AS nums,"
+                      " coalesce(sold.roh, 0) AS roh, coalesce(ordered.bestellt, 0) AS bestellt,"
+                      " a.epreis AS epreis FROM artikel a"
+                    + grouping.join
+                    + " LEFT JOIN sold ON sold.artnr = a.artnr"
+                      " LEFT JOIN stock ON stock.artnr = a.artnr"
+                      " LEFT JOIN ordered ON ordered.artnr = a.artnr WHERE 1 = 1"
+                    + filter
+                    + ")"
+                      " SELECT 0 AS teil, '' AS gruppe, "
+                    + sums + " FROM art UNION ALL SELECT 1, gruppe, " + sums
+                    + " FROM art GROUP BY gruppe ORDER BY 1, 2",
+            binds);
+    // The turnover's share of the total, and the row numbers in this order.
+    const double total = rows.empty() ? 0 : rows.front()[11].toDouble();
+    std::vector<Database::Row> out;
+    qint64 rownr = 0;
+    for (auto &r : rows) {
+        r.erase(r.begin()); // the ordering part
+        Database::Row row(r.begin(), r.begin() + 11);
+        row.push_back(std::round(10000.0 * Div(r[10].toDouble(), total)) / 100.0);
+        row.push_back(r[11]);
+        row.push_back(r[12]);
+        row.push_back(++rownr);
+        out.push_back(std::move(row));
+    }
+    c.SetTable("", MakeTable({{QString::fromLatin1(grouping.field), Text, 60},
+                              {"bestand", Float},
+                              {"vmmenge", Float},
+                              {"vmquote", Float},
+                              {"ganz", Int},
+                              {"banz", Int},
+                              {"vanz", Int},
+                              {"vaquote", Float},
+                              {"bestellt", Float},
+                              {"lagerwert", Float},
+                              {"nums", Float},
+                              {"nuquote", Float},
                               {"rohertrag", Float},
                               {"db", Float},
-                              {"bestand", Int}},
-                             rows));
+                              {"rownr", Int}},
+                             std::move(out)));
 }
 
 } // namespace

@@ -41,11 +41,10 @@ Fault Fault::FromJson(const QJsonObject &o)
     return f;
 }
 
-bool Fault::Matches(const QString &cls, const QString &name, const QByteArray &requestText) const
+bool Fault::Matches(const QString &cls, const QString &name) const
 {
     return (serverClass == QLatin1String("*") || serverClass == cls)
-           && (method == QLatin1String("*") || method == name)
-           && (match.isEmpty() || requestText.contains(match));
+           && (method == QLatin1String("*") || method == name);
 }
 
 void CloseWithoutAnswer(const httplib::Request &req)

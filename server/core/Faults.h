@@ -30,7 +30,8 @@ struct Fault
     // From the control request {"class","method","match","status","body","delayMs","drop",
     // "malformed","expireSession","close":"before"|"after","halfBody","times"}.
     static Fault FromJson(const QJsonObject &o);
-    bool Matches(const QString &cls, const QString &name, const QByteArray &requestText) const;
+    // Whether it is meant for this method; `match` is checked by the caller.
+    bool Matches(const QString &cls, const QString &name) const;
     // Whether the method runs before the fault strikes.
     bool AfterMethod() const { return closeAfter || halfBody; }
 };

@@ -237,12 +237,20 @@ void ServerState::ClearFaults()
 }
 
 std::optional<Fault> ServerState::TakeFault(const QString &serverClass, const QString &method,
-                                            const QByteArray &requestText, bool afterMethod)
+                                            const std::function<QByteArray()> &requestText,
+                                            bool afterMethod)
 {
     std::lock_guard lock(ffaultmutex);
+    std::optional<QByteArray> text;
     for (auto it = ffaults.begin(); it != ffaults.end(); ++it) {
-        if (it->AfterMethod() != afterMethod || !it->Matches(serverClass, method, requestText))
+        if (it->AfterMethod() != afterMethod || !it->Matches(serverClass, method))
             continue;
+        if (!it->match.isEmpty()) {
+            if (!text)
+                text = requestText();
+            if (!text->contains(it->match))
+                continue;
+        }
         Fault f = *it;
         if (it->times > 0 && --it->times == 0)
             ffaults.erase(it);
@@ -355,7 +363,7 @@ struct Exchange
 void Answer(Exchange &x, int status, const QByteArray &body)
 {
     x.res.status = status;
-    x.res.set_content(body.toStdString(), "application/json; charset=UTF-8");
+    x.res.set_content(body.constData(), size_t(body.size()), "application/json; charset=UTF-8");
     x.log[QStringLiteral("status")] = status;
 }
 
@@ -525,6 +533,70 @@ QJsonArray MaskedInputs(const ServerMethod &m, const ServerCall &call, int maxCh
     return out;
 }
 
+// Reading a body takes about fourteen times its size (simdjson's tape, string copies and
+// indexes), and memory fresh from the system costs a page fault for every page touched: a new
+// parser per call made reading a large document slower than pricing it. A few parsers, with a
+// padded copy of the body, are kept for reuse; a body above 1 MB gets its own, given back to
+// the system afterwards, so that a rare large upload does not stay in memory.
+class BodyParser
+{
+public:
+    explicit BodyParser(const std::string &body)
+        : fkept(body.size() <= kKeptBytes)
+        , fentry(fkept ? Take() : std::make_unique<Entry>())
+    {}
+    ~BodyParser()
+    {
+        if (!fkept)
+            return;
+        std::lock_guard lock(Mutex());
+        if (Idle().size() < kKept)
+            Idle().push_back(std::move(fentry));
+    }
+    BodyParser(const BodyParser &) = delete;
+    BodyParser &operator=(const BodyParser &) = delete;
+
+    simdjson::error_code Parse(const std::string &body, dom::element &root)
+    {
+        // simdjson reads a little past the end of its input.
+        std::string &padded = fentry->padded;
+        padded.reserve(body.size() + simdjson::SIMDJSON_PADDING);
+        padded.assign(body);
+        return fentry->parser.parse(padded.data(), padded.size(), false).get(root);
+    }
+
+private:
+    static constexpr size_t kKeptBytes = 1024 * 1024;
+    static constexpr size_t kKept = 4;
+    struct Entry
+    {
+        dom::parser parser;
+        std::string padded;
+    };
+    static std::mutex &Mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<std::unique_ptr<Entry>> &Idle()
+    {
+        static std::vector<std::unique_ptr<Entry>> idle;
+        return idle;
+    }
+    static std::unique_ptr<Entry> Take()
+    {
+        std::lock_guard lock(Mutex());
+        if (Idle().empty())
+            return std::make_unique<Entry>();
+        std::unique_ptr<Entry> e = std::move(Idle().back());
+        Idle().pop_back();
+        return e;
+    }
+
+    bool fkept;
+    std::unique_ptr<Entry> fentry;
+};
+
 void ParseInputs(const ServerMethod &m, const RestPath &path, const httplib::Request &req,
                  const std::string &body, ServerCall &call)
 {
@@ -555,9 +627,9 @@ void ParseInputs(const ServerMethod &m, const RestPath &path, const httplib::Req
         return;
     if (req.method != "POST")
         throw ServerError(400, QStringLiteral("Methode %1 erwartet POST").arg(path.method));
-    dom::parser parser;
+    BodyParser parser(body);
     dom::element root;
-    if (parser.parse(body).get(root) != simdjson::SUCCESS)
+    if (parser.Parse(body, root) != simdjson::SUCCESS)
         throw ServerError(400, QStringLiteral("Der Inhalt der Anfrage ist kein gültiges JSON"));
     std::vector<dom::element> values;
     dom::array params;
@@ -583,7 +655,15 @@ void ParseInputs(const ServerMethod &m, const RestPath &path, const httplib::Req
 
 QByteArray ResultBody(const ServerMethod &m, const ServerCall &call)
 {
-    QByteArray out = "{\"result\":[";
+    // Room for the JSON outputs at once: a document of hundreds of positions is not copied
+    // again and again while the answer grows.
+    qsizetype jsonBytes = 0;
+    for (const QVariant &v : call.outputs)
+        if (v.typeId() == QMetaType::QByteArray)
+            jsonBytes += v.toByteArray().size();
+    QByteArray out;
+    out.reserve(jsonBytes + 256);
+    out += "{\"result\":[";
     bool first = true;
     auto append = [&](size_t i) {
         if (!first)
@@ -696,7 +776,9 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
             break;
         }
 
-    const QByteArray requestText = QByteArray::fromStdString(req.target + '\n' + x.body);
+    const auto requestText = [&] {
+        return QByteArray::fromStdString(req.target + '\n' + x.body);
+    };
     if (const std::optional<Fault> fault
         = state.TakeFault(path.serverClass, QLatin1String(method->name), requestText, false)) {
         x.log[QStringLiteral("fault")] = true;

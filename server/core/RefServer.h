@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -60,11 +61,14 @@ public:
     // Faults.
     void AddFault(Fault f);
     void ClearFaults();
-    // The first fault for this request (requestText: target and body) that strikes before the
-    // method runs, or after it ran (afterMethod), used up by one hit. A fault of the second kind
-    // is taken only once the method has run, so a request refused before cannot use it up.
+    // The first fault for this request (requestText gives target and body; asked only when a
+    // fault looks for a text, as copying a large body for every call is not free) that strikes
+    // before the method runs, or after it ran (afterMethod), used up by one hit. A fault of the
+    // second kind is taken only once the method has run, so a request refused before cannot use
+    // it up.
     std::optional<Fault> TakeFault(const QString &serverClass, const QString &method,
-                                   const QByteArray &requestText, bool afterMethod);
+                                   const std::function<QByteArray()> &requestText,
+                                   bool afterMethod);
 
     // The request log.
     void Log(QJsonObject entry);

@@ -120,8 +120,20 @@ QVariant ParseJson(const dom::element &value, int type, const char *name)
 {
     switch (type) {
     case WireType::Json:
-    case WireType::Table:
-        return QByteArray::fromStdString(simdjson::minify(value));
+    case WireType::Table: {
+        // simdjson's own minifying writer, as simdjson::minify uses it, kept per thread with its
+        // buffer: grown afresh for every call, and copied twice more on the way to the
+        // QByteArray, it took longer than parsing the whole body. A buffer grown past 1 MB is
+        // given back.
+        thread_local simdjson::internal::string_builder<> text;
+        text.clear();
+        text.append(value);
+        const std::string_view written = text.str();
+        QByteArray out(written.data(), qsizetype(written.size()));
+        if (written.size() > 1024 * 1024)
+            text = {};
+        return out;
+    }
     case WireType::Stream: {
         QByteArray bytes;
         dom::array a;

@@ -1,6 +1,7 @@
 #include "sales/DocumentStore.h"
 
 #include "core/Database.h"
+#include "sales/ContractJson.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace Sales {
 
@@ -99,40 +101,6 @@ std::vector<Position> ReadValues(const QJsonObject &fields, const char *paramete
     return out;
 }
 
-// Every contract object of a value gets its own id, counted from 1.
-void RenumberIds(QJsonValue &v, int &next)
-{
-    if (v.isArray()) {
-        QJsonArray a = v.toArray();
-        for (auto it = a.begin(); it != a.end(); ++it) {
-            QJsonValue item = *it;
-            RenumberIds(item, next);
-            *it = item;
-        }
-        v = a;
-    } else if (v.isObject()) {
-        QJsonObject o = v.toObject();
-        if (o.contains(QStringLiteral("type")) && o.contains(QStringLiteral("id")))
-            o[QStringLiteral("id")] = next++;
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            if (it.key() == QLatin1String("id"))
-                continue;
-            QJsonValue item = it.value();
-            RenumberIds(item, next);
-            it.value() = item;
-        }
-        v = o;
-    }
-}
-
-QByteArray Write(QJsonValue v)
-{
-    int next = 1;
-    RenumberIds(v, next);
-    const QByteArray wrapped = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
-}
-
 // The fields of an article position the client's contract declares, with their defaults: the
 // shape of a position the server makes itself (the sample year's documents).
 QJsonObject DefaultArtikelFields()
@@ -213,25 +181,59 @@ int PriceList(Database &db, const Session &s, std::optional<int> kundnr)
     return db.QueryOne("SELECT defpreisliste FROM commoninfo")->at(0).toInt();
 }
 
-// The gross list price valid on datum: the newest price entry of the article's history in that
-// list from before the date; an article without history in the list has its current list
-// price. Nothing when neither holds.
-std::optional<double> ListPrice(Database &db, int artnr, int listennr, double datum)
+// What pricing reads of an article. The list price is the one valid on the document's date:
+// the newest entry of the article's price history in the list from before the date; an article
+// without history in the list has its current list price; nothing when neither holds.
+struct ArticleFacts
 {
-    const auto history
-            = db.QueryOne("SELECT (SELECT brutto FROM preishistorie WHERE artnr = ?1 AND "
-                          "listennr = ?2 AND von <= ?3 ORDER BY von DESC LIMIT 1), "
-                          "EXISTS (SELECT 1 FROM preishistorie WHERE artnr = ?1 AND listennr = ?2)",
-                          {artnr, listennr, datum});
-    if (!history->at(0).isNull())
-        return history->at(0).toDouble();
-    if (history->at(1).toBool())
-        return std::nullopt;
-    const auto current = db.QueryOne(
-            "SELECT brutto FROM artikelpreis WHERE artnr = ? AND listennr = ?", {artnr, listennr});
-    if (!current)
-        return std::nullopt;
-    return current->at(0).toDouble();
+    QString artbez, fabrikat, ean, langtext;
+    double epreis = 0, mwst = 0, verfbestand = 0;
+    int sernrrequired = 0;
+    double minpreis = -1; // -1 when the article has none
+    std::optional<double> listPrice;
+};
+
+// The facts of every article of the positions, by article number, in one statement: read
+// position by position they took two or three statements each, every one in a read
+// transaction of its own, and a document of hundreds of positions waited mostly for that.
+std::unordered_map<int, ArticleFacts> ReadArticles(Database &db, const PositionList &positions,
+                                                   int listennr, double datum)
+{
+    QByteArray artnrs;
+    for (const Position &p : positions.items)
+        if (!p.text)
+            artnrs += (artnrs.isEmpty() ? '[' : ',') + QByteArray::number(p.Artnr());
+    if (artnrs.isEmpty())
+        return {};
+    artnrs += ']';
+    std::unordered_map<int, ArticleFacts> out;
+    for (const Database::Row &row :
+         db.Query("SELECT a.artnr, a.artbez, a.fabrikat, coalesce(a.ean, ''), a.epreis, a.mwst, "
+                  "a.sernrrequired, a.verfbestand, coalesce(a.langtext, ''), m.minpreis, "
+                  "(SELECT brutto FROM preishistorie WHERE artnr = a.artnr AND listennr = ?2 AND "
+                  "von <= ?3 ORDER BY von DESC LIMIT 1), "
+                  "EXISTS (SELECT 1 FROM preishistorie WHERE artnr = a.artnr AND listennr = ?2), "
+                  "(SELECT brutto FROM artikelpreis WHERE artnr = a.artnr AND listennr = ?2) "
+                  "FROM artikel a LEFT JOIN artikel_mindestpreise m ON m.artnr = a.artnr "
+                  "WHERE a.artnr IN (SELECT value FROM json_each(?1))",
+                  {QString::fromLatin1(artnrs), listennr, datum})) {
+        ArticleFacts f;
+        f.artbez = row[1].toString();
+        f.fabrikat = row[2].toString();
+        f.ean = row[3].toString();
+        f.epreis = row[4].toDouble();
+        f.mwst = row[5].toDouble();
+        f.sernrrequired = row[6].toInt();
+        f.verfbestand = row[7].toDouble();
+        f.langtext = row[8].toString();
+        f.minpreis = row[9].isNull() ? -1 : row[9].toDouble();
+        if (!row[10].isNull())
+            f.listPrice = row[10].toDouble();
+        else if (!row[11].toBool() && !row[12].isNull())
+            f.listPrice = row[12].toDouble();
+        out.emplace(row[0].toInt(), std::move(f));
+    }
+    return out;
 }
 
 bool IsKept(const QJsonObject &f)
@@ -314,7 +316,7 @@ QByteArray WriteArtikelList(const PositionList &list)
         values.append(QJsonObject{{QStringLiteral("type"), p.text ? kTextItem : kArtikelItem},
                                   {QStringLiteral("id"), 0},
                                   {QStringLiteral("fields"), p.fields}});
-    return Write(QJsonObject{
+    return WriteContractJson(QJsonObject{
             {QStringLiteral("type"), QStringLiteral("VerkaufDSSharedU.TArtikelList")},
             {QStringLiteral("id"), 0},
             {QStringLiteral("fields"), QJsonObject{{QStringLiteral("maxsavedid"), list.maxsavedid},
@@ -326,7 +328,7 @@ QByteArray WriteVatList(const std::vector<VatLine> &vat)
     QJsonArray values;
     for (const VatLine &v : vat)
         values.append(QJsonArray{v.percent, v.value});
-    return Write(QJsonObject{
+    return WriteContractJson(QJsonObject{
             {QStringLiteral("type"), QStringLiteral("VerkaufDSSharedU.TVATList")},
             {QStringLiteral("id"), 0},
             {QStringLiteral("fields"), QJsonObject{{QStringLiteral("Values"), values}}}});
@@ -334,12 +336,13 @@ QByteArray WriteVatList(const std::vector<VatLine> &vat)
 
 QByteArray WriteNullableInt(std::optional<int> value)
 {
-    return Write(Nullable(kNullableInteger, value ? std::optional<double>(*value) : std::nullopt));
+    return WriteContractJson(
+            Nullable(kNullableInteger, value ? std::optional<double>(*value) : std::nullopt));
 }
 
 QByteArray WriteNullableDouble(std::optional<double> value)
 {
-    return Write(Nullable(kNullableDouble, value));
+    return WriteContractJson(Nullable(kNullableDouble, value));
 }
 
 void MergePositions(PositionList &list, std::vector<Position> added, bool group)
@@ -397,28 +400,25 @@ PricedDocument Price(Database &db, const Session &session, PositionList position
     }
     const bool net = out.nettoauftrag == 2;
     const int listennr = PriceList(db, session, in.kundnr);
+    const auto articles = ReadArticles(db, positions, listennr, in.datum);
 
     for (size_t i = 0; i < positions.items.size(); ++i) {
         QJsonObject &f = positions.items[i].fields;
         if (positions.items[i].text)
             continue;
         const int artnr = positions.items[i].Artnr();
-        const auto article = db.QueryOne(
-                "SELECT a.artbez, a.fabrikat, coalesce(a.ean, ''), a.epreis, a.mwst, "
-                "a.sernrrequired, a.verfbestand, coalesce(a.langtext, ''), m.minpreis "
-                "FROM artikel a LEFT JOIN artikel_mindestpreise m ON m.artnr = a.artnr "
-                "WHERE a.artnr = ?",
-                {artnr});
-        if (!article)
+        const auto found = articles.find(artnr);
+        if (found == articles.end())
             throw ServerError(500, QStringLiteral("Artikel %1 nicht gefunden.").arg(artnr));
-        const double mwst = article->at(4).toDouble();
+        const ArticleFacts &article = found->second;
+        const double mwst = article.mwst;
         const double menge = positions.items[i].Menge();
         double preiseinheit = f.value(QStringLiteral("preiseinheit")).toDouble();
         if (preiseinheit <= 0)
             preiseinheit = 1;
         // The client's price stands when the user changed it; otherwise the list's.
         std::optional<double> preis = IsKept(f) ? NullableOf(f, "fpreis") : std::nullopt;
-        const auto list = ListPrice(db, artnr, listennr, in.datum);
+        const std::optional<double> list = article.listPrice;
         if (!preis && !list)
             throw ServerError(500, QStringLiteral("Preis nicht gefunden"));
         auto inBasis = [&](double gross) {
@@ -430,27 +430,27 @@ PricedDocument Price(Database &db, const Session &session, PositionList position
         const bool rabattfaehig = f.value(QStringLiteral("rabattfaehig")).toBool(true);
         if ((!rabatt || *rabatt == 0) && kundenRabatt && rabattfaehig && !IsKept(f))
             rabatt = kundenRabatt;
-        const double minpreis = article->at(8).isNull() ? -1 : article->at(8).toDouble();
+        const double minpreis = article.minpreis;
 
         Line line;
         line.value = LineValue(menge, *preis, rabatt, preiseinheit);
         line.mwst = mwst;
-        line.ek = RoundCents(article->at(3).toDouble() * menge);
+        line.ek = RoundCents(article.epreis * menge);
         line.rabattfaehig = rabattfaehig;
         out.lines.push_back(line);
         out.lineOf.push_back(i);
         out.minPrices.push_back(minpreis < 0 ? -1 : inBasis(minpreis));
         out.listPrices.push_back(list ? inBasis(*list) : *preis);
 
-        f[QStringLiteral("Bez")] = article->at(0).toString();
-        f[QStringLiteral("Fabrikat")] = article->at(1).toString();
-        f[QStringLiteral("EAN")] = article->at(2).toString();
+        f[QStringLiteral("Bez")] = article.artbez;
+        f[QStringLiteral("Fabrikat")] = article.fabrikat;
+        f[QStringLiteral("EAN")] = article.ean;
         if (f.value(QStringLiteral("Langtext")).toString().isEmpty())
-            f[QStringLiteral("Langtext")] = article->at(7).toString();
-        f[QStringLiteral("einkaufpreis")] = article->at(3).toDouble();
+            f[QStringLiteral("Langtext")] = article.langtext;
+        f[QStringLiteral("einkaufpreis")] = article.epreis;
         f[QStringLiteral("mwst")] = mwst;
-        f[QStringLiteral("SerNrRequired")] = QLatin1String(SerNrPflicht(article->at(5).toInt()));
-        f[QStringLiteral("verfbestand")] = article->at(6).toDouble();
+        f[QStringLiteral("SerNrRequired")] = QLatin1String(SerNrPflicht(article.sernrrequired));
+        f[QStringLiteral("verfbestand")] = article.verfbestand;
         f[QStringLiteral("preiseinheit")] = preiseinheit;
         f[QStringLiteral("fmenge")] = Nullable(kNullableDouble, menge);
         f[QStringLiteral("fpreis")] = Nullable(kNullableDouble, *preis);

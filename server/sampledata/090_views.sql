@@ -28,6 +28,3 @@ INSERT INTO kaufberater_antworten (antwortid, beraternr, schrittnr, antwort, inf
     VALUES (2103, 2, 1, 'über 5000 €', 'Zurzeit nicht im Sortiment');
 UPDATE kaufberater_antworten SET imageid = CAST(1001 + antwortid % 24 AS TEXT)
     WHERE schrittnr = 1;
-
--- A ranking statistics instance beyond the five of the period choices.
-INSERT INTO statinstanzen VALUES (16, 'Umsatz 720 Tage');

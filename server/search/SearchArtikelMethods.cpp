@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/ServerCore.h"
+#include "search/ArtikelFilterConditions.h"
 #include "search/SearchSupport.h"
 
 #include <QJsonArray>
@@ -101,48 +102,32 @@ QVariant ArtnrOf(const QString &text)
     return ok && QString::number(n) == text ? QVariant(n) : QVariant();
 }
 
-// Filter and sort columns by the ordinals the client sends; anything else is refused.
-const char *FloatColumn(int field)
-{
-    switch (field) {
-    case 0:
-        return "gbereich";
-    case 1:
-        return "obergruppe";
-    case 2:
-        return "untergruppe";
-    case 3:
-        return "gruppe";
-    case 5:
-        return "brutto";
-    case 6:
-        return "bestand";
-    case 7:
-        return "verfbestand";
-    default:
-        return nullptr;
-    }
-}
-
-const char *StringColumn(int field)
-{
-    switch (field) {
-    case 0:
-        return "fabrikat";
-    case 1:
-        return "sortiment";
-    default:
-        return nullptr;
-    }
-}
-
+// Sort columns by the ordinals the client sends; anything else is refused.
 const char *OrderColumn(int field)
 {
-    static const char *const columns[] = {"artnr",    "artbez",      "db",   "brutto", "rohertrag",
-                                          "fabrikat", "verfbestand", "rang", "farbe",  "bestand"};
+    // TArtikelOrderByField in its order; the age class follows the stock age.
+    static const char *const columns[] = {
+            "artnr",
+            "artbez",
+            "db",
+            "brutto",
+            "rohertrag",
+            "fabrikat",
+            "verfbestand",
+            "rang",
+            "farbe",
+            "bestand",
+            "(SELECT coalesce(sum(b.bestellt), 0) FROM bestand b WHERE b.artnr = artikel.artnr)",
+            "(SELECT coalesce(sum(b.reserviert), 0) FROM bestand b WHERE b.artnr = artikel.artnr)",
+            "(SELECT coalesce(sum(s.menge), 0) FROM sales s WHERE s.artnr = artikel.artnr AND "
+            "s.datum >= (SELECT max(datum) FROM sales) - 89)",
+            "lbalter",
+            "brutto / (1 + mwst / 100.0)",
+            "sortiment",
+            "lbalter"};
     if (field >= 0 && field < int(std::size(columns)))
         return columns[field];
-    return field == 15 ? "sortiment" : nullptr;
+    return nullptr;
 }
 
 ServerError Unsupported(const char *what, int value)
@@ -153,40 +138,9 @@ ServerError Unsupported(const char *what, int value)
 }
 
 // The filter object as conditions joined with AND.
-void AddFilter(const QJsonObject &f, QByteArray &where, std::vector<QVariant> &binds)
+void AddFilter(Database &db, const QJsonObject &f, QByteArray &where, std::vector<QVariant> &binds)
 {
-    for (const QJsonValue &v : f.value(QStringLiteral("stringitems")).toArray()) {
-        const QJsonArray item = v.toArray();
-        const char *column = StringColumn(item.at(0).toInt(-1));
-        if (!column)
-            throw Unsupported("Filterfeld", item.at(0).toInt(-1));
-        where += " AND " + Compare(column, item.at(1).toInt(), item.at(2).toString(), binds);
-    }
-    for (const QJsonValue &v : f.value(QStringLiteral("floatitems")).toArray()) {
-        const QJsonArray item = v.toArray();
-        const char *column = FloatColumn(item.at(0).toInt(-1));
-        if (!column)
-            throw Unsupported("Filterfeld", item.at(0).toInt(-1));
-        where += " AND " + Compare(column, item.at(1).toInt(), item.at(2).toDouble(), binds);
-    }
-    // The branch ranks: the sample keeps one rank per article for every statistic.
-    for (const QJsonValue &v : f.value(QStringLiteral("statisticsfilialeitems")).toArray()) {
-        const QJsonArray item = v.toArray();
-        if (item.at(0).toInt(-1) < 0 || item.at(0).toInt(-1) > 15)
-            throw Unsupported("Statistikfeld", item.at(0).toInt(-1));
-        where += " AND " + Compare("rang", item.at(1).toInt(), item.at(2).toDouble(), binds);
-    }
-    const QJsonArray fabrikate = f.value(QStringLiteral("fabrikate")).toArray();
-    if (!fabrikate.isEmpty()) {
-        where += " AND fabrikat IN (SELECT value FROM json_each(?))";
-        binds.emplace_back(
-                QString::fromUtf8(QJsonDocument(fabrikate).toJson(QJsonDocument::Compact)));
-    }
-    const QJsonArray artnrs = f.value(QStringLiteral("artnrs")).toArray();
-    if (!artnrs.isEmpty()) {
-        where += " AND artnr IN (SELECT value FROM json_each(?))";
-        binds.emplace_back(QString::fromUtf8(QJsonDocument(artnrs).toJson(QJsonDocument::Compact)));
-    }
+    ArtikelFilter::AddConditions(db, f, "artikel", where, binds);
 }
 
 QByteArray OrderBy(const QJsonObject &o)
@@ -203,6 +157,84 @@ QByteArray OrderBy(const QJsonObject &o)
         out += v.toArray().at(1).toBool() ? "rang DESC, " : "rang, ";
     // The article number last, so that the order is complete and pages are stable.
     return " ORDER BY " + out + "artnr";
+}
+
+// The columns of a result row that are not sorted or filtered on in the search itself, read for
+// the rows of one page only (by their numbers), so that their subqueries never run for every
+// match of a frequent text. "a" is the article row.
+struct PageColumn
+{
+    const char *name;
+    int type;
+    const char *sql;
+};
+
+const PageColumn kPageColumns[] = {
+        {"rohertraginklverbesserung", Float,
+         "round(a.brutto / (1 + a.mwst / 100.0) - a.epreis, 2)"},
+        {"dbinklverbesserung", Float,
+         "CASE WHEN a.brutto > 0 THEN round(100.0 * (a.brutto / (1 + a.mwst / 100.0) - a.epreis) "
+         "/ (a.brutto / (1 + a.mwst / 100.0)), 2) ELSE 0 END"},
+        {"proges", Float, "round(0.02 * a.brutto / (1 + a.mwst / 100.0), 2)"},
+        {"lbalter", Float, "a.lbalter"},
+        {"altersklasse", Text,
+         "CASE WHEN a.lbalter < 90 THEN '1' WHEN a.lbalter < 180 THEN '2' "
+         "WHEN a.lbalter < 360 THEN '3' ELSE '4' END"},
+        {"AKFarbe", Int,
+         "CASE WHEN a.lbalter < 90 THEN 32768 WHEN a.lbalter < 180 THEN 16776960 "
+         "WHEN a.lbalter < 360 THEN 16753920 ELSE 16711680 END"},
+        {"reserviert", Float,
+         "(SELECT coalesce(sum(b.reserviert), 0) FROM bestand b WHERE b.artnr = a.artnr)"},
+        {"bestellt", Float,
+         "(SELECT coalesce(sum(b.bestellt), 0) FROM bestand b WHERE b.artnr = a.artnr)"},
+        {"vm90", Float,
+         "(SELECT coalesce(sum(s.menge), 0) FROM sales s WHERE s.artnr = a.artnr AND s.datum >= "
+         "(SELECT max(datum) FROM sales) - 89)"},
+        {"qrohertrag", Int, "(a.artnr * 7) % 6"},
+        {"qdb", Int, "(a.artnr * 11) % 6"},
+        {"anzahl", Int, "a.anzahl"},
+        {"verkaufsperre", Bool, "a.verkaufsperre"},
+        {"auslauf_dat", DateTime, "a.auslauf_dat"},
+        {"auslist_dat", DateTime, "a.auslist_dat"},
+        {"tagebisauslauf", Text,
+         "CASE WHEN a.auslauf_dat IS NULL THEN '' ELSE CAST(CAST(a.auslauf_dat - "
+         "(julianday('now', 'localtime') - 2415018.5) AS INTEGER) AS TEXT) END"},
+        {"artikel_infozeile_1", Text, "coalesce(a.infozeile, '')"},
+        // The article's picture among the stored pictures (TFileMethodsDM.GetImageStream).
+        {"imageid", Text, "coalesce(a.imageid, '')"},
+};
+
+// The filter figures the grid's extra column shows, under the names the client gives it.
+const std::pair<const char *, int> kFilterColumns[]
+        = {{"neuheit", 4}, {"ersparnis", 8}, {"bvbr", 48}};
+
+void AddPageColumns(Database &db, TableResult &page)
+{
+    QByteArray select = "SELECT a.artnr";
+    std::vector<QVariant> binds;
+    for (const PageColumn &column : kPageColumns) {
+        select += QByteArray(", ") + column.sql;
+        page.columns.push_back({QLatin1String(column.name), column.type});
+    }
+    for (const auto &[name, field] : kFilterColumns) {
+        select += ", " + *ArtikelFilter::FloatValue(field, "a", binds);
+        page.columns.push_back({QLatin1String(name), Float});
+    }
+    QJsonArray artnrs;
+    for (const Database::Row &row : page.rows)
+        artnrs.append(row.at(0).toLongLong());
+    binds.emplace_back(QString::fromUtf8(QJsonDocument(artnrs).toJson(QJsonDocument::Compact)));
+    QHash<qint64, Database::Row> extra;
+    for (Database::Row &row :
+         db.Query(select + " FROM artikel a WHERE a.artnr IN (SELECT value FROM json_each(?))",
+                  binds))
+        extra.insert(row.at(0).toLongLong(), std::move(row));
+    const int width = int(std::size(kPageColumns) + std::size(kFilterColumns));
+    for (Database::Row &row : page.rows) {
+        const Database::Row values = extra.value(row.at(0).toLongLong());
+        for (int i = 0; i < width; ++i)
+            row.push_back(size_t(i + 1) < values.size() ? values[size_t(i + 1)] : QVariant());
+    }
 }
 
 // One page of articles: the search text under its criterion, the filter, the extra columns and
@@ -249,9 +281,9 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
                         k->indexedSource, plain.where, {phrase, k->pattern(searchtext)}};
         }
     }
-    AddFilter(pars, plain.where, plain.binds);
+    AddFilter(c.Db(), pars, plain.where, plain.binds);
     if (indexed)
-        AddFilter(pars, indexed->where, indexed->binds);
+        AddFilter(c.Db(), pars, indexed->where, indexed->binds);
 
     std::vector<TableColumn> columns{
             {QStringLiteral("artnr"), Int, 0, false}, {QStringLiteral("artbez"), Text, 80},
@@ -296,6 +328,7 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
     // The two helper columns used for sorting are not part of the answer.
     for (auto &row : page->rows)
         row.resize(columns.size());
+    AddPageColumns(c.Db(), *page);
     c.Set("moreresults", more);
     c.SetTable("", std::move(*page));
 }
@@ -345,7 +378,7 @@ void MinMaxPrize(ServerCall &c)
 {
     QByteArray where = "1 = 1";
     std::vector<QVariant> binds;
-    AddFilter(Fields(c, "pars"), where, binds);
+    AddFilter(c.Db(), Fields(c, "pars"), where, binds);
     const auto rows = c.Db().Query("SELECT coalesce(min(brutto), 0), coalesce(max(brutto), 0) "
                                    "FROM artikel WHERE "
                                            + where,

@@ -30,6 +30,7 @@ public:
     {}
     T gettype() const { return T(ftype); }
     TCompareType getcomparetype() const { return TCompareType(fcomparetype); }
+    const V &getvalue() const { return fvalue; }
 
 private:
     quint8 ftype = 0;
@@ -63,6 +64,8 @@ public:
     {}
     T gettype() const { return T(ftype); }
     TCompareType getcomparetype() const { return TCompareType(fcomparetype); }
+    const V &getvalue() const { return fvalue; }
+    const P &getadditparam() const { return fadditparam; }
 
 private:
     quint8 ftype = 0;
@@ -93,6 +96,9 @@ public:
         , finstanceid(ainstanceid)
         , fname(std::move(name))
     {}
+    T getfield() const { return T(ffield); }
+    qint32 getinstanceid() const { return finstanceid; }
+    const QString &getname() const { return fname; }
 
 private:
     qint32 ffield = 0;
@@ -149,6 +155,9 @@ public:
         , fdesc(adesc)
         , fadditparam(aadditparam)
     {}
+    T GetField() const { return T(ffield); }
+    bool IsDesc() const { return fdesc; }
+    const P &GetAdditParam() const { return fadditparam; }
 
 private:
     qint32 ffield = 0;

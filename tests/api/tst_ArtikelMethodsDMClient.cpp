@@ -1189,7 +1189,7 @@ void tst_ArtikelMethodsDMClient::catalogueListsAndOrderForecast()
     QCOMPARE(Strings(*all, "fabrikat"), makes);
 
     auto ranks = Api()->RangStat();
-    QCOMPARE(ranks->RecordCount(), 6);
+    QCOMPARE(ranks->RecordCount(), 6); // the five day ranges and 180 days
     QVERIFY(ranks->FindField("statinstanceid") && ranks->FindField("name"));
     QVERIFY(Strings(*Api()->Sortimente(), "SortimentName").contains(QStringLiteral("Weiße Ware")));
     // The chained articles in their order with their factors.

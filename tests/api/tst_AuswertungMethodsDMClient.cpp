@@ -197,7 +197,7 @@ void tst_AuswertungMethodsDMClient::serverAnswersEveryCalledMethodAsDeclared()
     static const std::map<QString, qint64> ints{
             {"artnr", 9},        {"plan", 1},    {"plannr", 1},  {"page", 1},      {"count", 100},
             {"pagelength", 100}, {"RWTage", 60}, {"maxrow", 10}, {"maxcount", 50}, {"top", 10},
-            {"firma", 1},        {"year", 2025}, {"month", 3},   {"art", -1}};
+            {"firma", 1},        {"year", 2025}, {"month", 3},   {"art", -1},      {"atage", 30}};
     static const std::map<QString, QString> texts{{"typ", "GAFAB"}, {"ltyp", "1"}, {"lid", "1"}};
     int called = 0;
     for (const DSMethod *m : TAuswertungMethodsDMClient::Methods()) {
@@ -894,16 +894,16 @@ void tst_AuswertungMethodsDMClient::searchChoosersAgreeWithTheStatisticsAndHonou
     const double numsatz = Sum(*Api()->Artikelstatistiken(0, -1, 2147483647, 2, 2, 1), "numsatz");
     QVERIFY(numsatz > 0);
     auto bands = Api()->Preisgruppen2(2, 2, nullptr);
-    QCOMPARE(bands->RecordCount(), 4);
+    QCOMPARE(bands->RecordCount(), 9);
     QVERIFY_NEAR(Sum(*bands, "numsatz"), numsatz);
     bands->First();
-    QVERIFY(bands->FieldByName("bis").AsFloat() > bands->FieldByName("von").AsFloat());
-    auto shelves = Api()->Regalauswertung(2, 2, 0, nullptr);
-    QCOMPARE(shelves->RecordCount(), 3);
-    QVERIFY_NEAR(Sum(*shelves, "numsatz"), numsatz);
-    // Ordered by net turnover, largest first.
+    QCOMPARE(bands->FieldByName("von").AsFloat(), 0.0); // open below
+    // The total first, then the three shelves, which hold every article sold.
+    auto shelves = Api()->Regalauswertung(2, 60, 0, nullptr);
+    QCOMPARE(shelves->RecordCount(), 4);
     shelves->First();
-    QVERIFY(shelves->FieldByName("numsatz").AsFloat() * shelves->RecordCount() >= numsatz);
+    QVERIFY_NEAR(shelves->FieldByName("nums").AsFloat(), numsatz);
+    QVERIFY_NEAR(Sum(*shelves, "nums"), 2 * numsatz);
 
     TSearchArtikelSpecialFields pars;
     pars.AddFabrikat("Vistar");
@@ -915,7 +915,9 @@ void tst_AuswertungMethodsDMClient::searchChoosersAgreeWithTheStatisticsAndHonou
             vistarMenge = makes->FieldByName("menge").AsFloat();
     QVERIFY(vistarMenge > 0);
     QCOMPARE(Sum(*Api()->Preisgruppen2(2, 2, vistar), "menge"), vistarMenge);
-    QCOMPARE(Sum(*Api()->Regalauswertung(2, 2, 1, vistar), "menge"), vistarMenge);
+    auto byMake = Api()->Regalauswertung(2, 60, 1, vistar);
+    byMake->First();
+    QCOMPARE(byMake->FieldByName("vmmenge").AsFloat(), vistarMenge);
 }
 
 QTEST_GUILESS_MAIN(tst_AuswertungMethodsDMClient)

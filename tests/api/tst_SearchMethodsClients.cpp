@@ -325,7 +325,7 @@ void tst_SearchMethodsClients::refusedRequests_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("unknown criterion") << 0 << "Unbekanntes Suchkriterium \"preis\"";
     QTest::newRow("page 0") << 1 << "Ungültige Seite 0 mit Seitenlänge 200";
-    QTest::newRow("sort column") << 2 << "Sortierung 16 wird nicht unterstützt";
+    QTest::newRow("sort column") << 2 << "Sortierung 17 wird nicht unterstützt";
     QTest::newRow("group level") << 3 << "Ungültige Gruppenebene 4";
     QTest::newRow("customer criterion") << 4 << "Unbekanntes Suchkriterium \"x'; --\"";
 }
@@ -334,8 +334,9 @@ void tst_SearchMethodsClients::refusedRequests()
 {
     QFETCH(int, call);
     QFETCH(QString, error);
+    // Every sort field the client knows is served; one past the last is refused.
     TArtikelOrderBy orderby;
-    orderby.Add(TArtikelOrderByField::aobaltersklasse, false);
+    orderby.Add(TArtikelOrderByField(int(TArtikelOrderByField::aobaltersklasse) + 1), false);
     bool more = false;
     try {
         switch (call) {

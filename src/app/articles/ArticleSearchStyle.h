@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 
 // Colours of the article search's result grid, next to the program's style table
 // (gui/framework/Style.h).
@@ -12,6 +13,10 @@ QColor AlertText();
 QColor EndOfLineText();
 // The background of the gross price column.
 QColor PriceFill();
+// The toolbar's pictures in the text colour: a list with ticks (multi-selection) and three
+// sliders (the sort and filter options).
+QIcon MultiSelIcon();
+QIcon OptionsIcon();
 // Width of the multi-selection panel.
 constexpr int kSelectionPanelWidth = 200;
 

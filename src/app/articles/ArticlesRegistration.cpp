@@ -1,14 +1,74 @@
 #include "app/articles/ArticlesRegistration.h"
 
+#include "app/articles/ArtikelBaumOptionsFr.h"
 #include "app/articles/ArtikelSucheFr.h"
 #include "app/articles/BeaconViewerFr.h"
 #include "app/articles/KaufberaterFr.h"
+#include "app/articles/ArtikelSucheOptionsFr.h"
 #include "app/articles/ProductCompareFr.h"
+#include "app/articles/RegalAuswertungFr.h"
+#include "gui/blocks/ArtikelBaumOptions.h"
+#include "gui/blocks/ArtikelSucheOptions.h"
 #include "gui/blocks/BestaendeFr.h"
 #include "gui/blocks/PreiseListFr.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ShellScreens.h"
+
+#include <QPointer>
+
+namespace {
+
+// The panel and the drawer are widgets owned by the page they sit on; the object the opener
+// holds only speaks for them and frees the widget with itself when it still lives.
+template<class Frame>
+class TFrameHolder
+{
+public:
+    explicit TFrameHolder(QWidget *parent)
+        : fFrame(new Frame(parent))
+    {}
+    ~TFrameHolder() { delete fFrame.data(); }
+
+protected:
+    QPointer<Frame> fFrame;
+};
+
+class TBaumOptionsPanel : public IArtikelBaumOptions, TFrameHolder<TArtikelBaumOptionsFr>
+{
+public:
+    using TFrameHolder::TFrameHolder;
+    void InitBaum(int level, int id, bool toPreisGruppen, const QString &fabrikat) override
+    {
+        fFrame->Init(level, id, fabrikat, toPreisGruppen);
+    }
+    QWidget *Widget() override { return fFrame; }
+    void SetOnSelected(TSucheOptionsEvent handler) override
+    {
+        fFrame->SetOnSelected(std::move(handler));
+    }
+    void SetOnSort(TSucheOptionsEvent handler) override { fFrame->SetOnSort(std::move(handler)); }
+    void SetOnFeatureSucheSelected(std::function<void()> handler) override
+    {
+        fFrame->SetOnFeatureSucheSelected(std::move(handler));
+    }
+};
+
+class TSucheOptionsDrawer : public IArtikelSucheOptions, TFrameHolder<TArtikelSucheOptionsFr>
+{
+public:
+    using TFrameHolder::TFrameHolder;
+    void Init() override { fFrame->Init(); }
+    const TSearchArtikelSpecialFields &GetPars() override { return fFrame->GetPars(); }
+    void SetSort(TArtikelOrderByField field) override { fFrame->SetSort(field); }
+    void SetOnOptionsSet(TOptionsSetEvent handler) override
+    {
+        fFrame->SetOnOptionsSet(std::move(handler));
+    }
+    QWidget *Widget() override { return fFrame; }
+};
+
+} // namespace
 
 void RegisterArticlesScreens()
 {
@@ -31,4 +91,11 @@ void RegisterArticlesScreens()
             });
     registry.Register<TBestaendeFr>(kBestaendeScreen);
     registry.Register<TPreiseListFr>(kPreiseListScreen);
+    registry.Register<TRegalAuswertungFr>(kRegalAuswertungScreen);
+    ArtikelBaumOptions::SetMaker([](QWidget *parent) -> std::unique_ptr<IArtikelBaumOptions> {
+        return std::make_unique<TBaumOptionsPanel>(parent);
+    });
+    ArtikelSucheOptions::SetMaker([](QWidget *parent) -> std::unique_ptr<IArtikelSucheOptions> {
+        return std::make_unique<TSucheOptionsDrawer>(parent);
+    });
 }

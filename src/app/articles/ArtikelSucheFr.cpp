@@ -4,15 +4,18 @@
 #include "framework/Exception.h"
 #include "framework/TableUtils.h"
 #include "gui/blocks/ArtikelSelectionFr.h"
+#include "gui/blocks/ArtikelSucheOptions.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/Style.h"
 #include "services/ThreadDM.h"
 #include "shared/KriteriumAndSort.h"
 
 #include <QLineEdit>
 #include <QListWidgetItem>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -36,12 +39,34 @@ TArtikelSucheFr::TArtikelSucheFr(QWidget *owner)
     , fsortkey(std::make_unique<TArtikelOrderBy>())
 {
     CreateArtSelection();
+    CreateSucheOptions();
     CreateGridView();
     CreateResultViews();
+    FitRightPanel();
+}
+
+void TArtikelSucheFr::InitLayout()
+{
+    TSucheFr::InitLayout();
+    FitRightPanel();
+}
+
+void TArtikelSucheFr::FitRightPanel()
+{
+    // A fixed width means the one-row (tablet) layout: one touch target per shown button.
+    if (pnlRight->minimumWidth() != pnlRight->maximumWidth())
+        return;
+    int buttons = 0;
+    for (const QWidget *button : pnlRight->findChildren<QToolButton *>())
+        if (!button->isHidden())
+            ++buttons;
+    pnlRight->setFixedWidth(qMax(1, buttons) * Style::Metrics().touchTarget);
 }
 
 TArtikelSucheFr::~TArtikelSucheFr()
 {
+    // The drawer's widget is a child of this screen; its holder frees it first.
+    FSucheOptions.reset();
     if (foptionsConnection)
         disconnect(foptionsConnection);
 }
@@ -94,6 +119,15 @@ void TArtikelSucheFr::StartSearch()
     TSucheFr::StartSearch();
 }
 
+void TArtikelSucheFr::editSearchKeyUp(int key)
+{
+    if (key != 13)
+        return;
+    StartSearch();
+    editSearch->setFocus();
+    editSearch->selectAll();
+}
+
 void TArtikelSucheFr::ClearText()
 {
     editSearch->clear();
@@ -102,6 +136,7 @@ void TArtikelSucheFr::ClearText()
 
 void TArtikelSucheFr::FieldsCreated(QObject *)
 {
+    ApplyShownColumns();
     if (fShowKBRating && !VirtualTable1.FindField(QLatin1String(kRatingField)))
         VirtualTable1.AddField(QLatin1String(kRatingField), FieldType::Float);
 }
@@ -197,4 +232,5 @@ void TArtikelSucheFr::resizeEvent(QResizeEvent *event)
     if (FMVArtSelection && FMVArtSelection->isVisible())
         FMVArtSelection->setGeometry(width() - FMVArtSelection->width(), 0,
                                      FMVArtSelection->width(), height());
+    PlaceSucheOptions();
 }

@@ -19,6 +19,7 @@
 class IArtikelCard;
 class TImageGalleryArtikelFr;
 class TMListView;
+class IArtikelSucheOptions;
 class QListWidgetItem;
 class QToolButton;
 class TArtikelSelectionFr;
@@ -38,7 +39,7 @@ class TArtikelSelectionFr;
 //   ArtikelSucheGroups.cpp    the searches by product group and ranking, and the group browser
 //   ArtikelSucheFeature.cpp   hooks of the feature-search mode and the additional fields
 //   ArtikelSucheChrome.cpp    hooks of the toolbar and the search-button panel
-//   ArtikelSucheOptions.cpp   hooks of the options drawer
+//   ArtikelSucheOptions.cpp   the options drawer
 class TArtikelSucheFr : public TSucheFr,
                         public ISearchScreen,
                         public IArtikelPicker,
@@ -86,6 +87,9 @@ public:
 
     // --- Searching ----------------------------------------------------------------------------
     void StartSearch() override;
+    // A scanner types into the edit and ends each code with Enter: the edit keeps the focus with
+    // its text selected, so the next code replaces the last one instead of joining it.
+    void editSearchKeyUp(int key) override;
     // Resets the filters, puts the text into the edit and searches.
     void SearchArtikel(const QString &searchtext, const QString &kriterium);
     // The card's search box: closes the card (the current screen) and searches.
@@ -167,6 +171,10 @@ public:
     void UpdateShownGridCols();
     void ToggleSecrets(bool aIsVisible) override;
     QListWidgetItem *GridShownModeItem() const { return FlbiGridShownMode.get(); }
+    // Columns the grid shows in the current view mode.
+    int ShownColumnCount() const;
+    // The extra column as the last extra filter named it.
+    const TZoqColumn &ExtraColumn() const { return fExtraColumn; }
 
     // --- Picker -------------------------------------------------------------------------------
     // The tap path of every view: grid row ARow (1 = first result row), column ACol.
@@ -203,6 +211,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     // The list view's paints, which ask for the pictures and texts of the rows reached.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The base's layout; on a tablet the right panel widens to hold the screen's buttons.
+    void InitLayout() override;
+    void FitRightPanel();
 
     // --- Requests (ArtikelSucheRequests.cpp) ----------------------------------------------------
     // The default extra columns: the 90-day group rank as "rang" and the colour.
@@ -213,16 +224,19 @@ protected:
     // Copies the drawer's five filter arrays into fPars (artnrs stay).
     void TakeDrawerPars();
 
-    // --- Hooks of the options drawer (ArtikelSucheOptions.cpp) ----------------------------------
-    // The options drawer's current filter set (an empty one while no drawer is bound).
+    // --- The options drawer (ArtikelSucheOptions.cpp) ------------------------------------------
+    void CreateSucheOptions();
+    // Opens or closes the drawer.
+    void rectOptionsClick();
+    void PlaceSucheOptions();
+    void HideSucheOptions();
+    // The options drawer's current filter set (an empty one while no drawer is made).
     const TSearchArtikelSpecialFields &DrawerPars() const;
     // The options button shows whether options are in force.
     void SetOptionsActive(bool active);
 
     // --- Grid (ArtikelSucheGrid.cpp) ------------------------------------------------------------
     void CreateGridView();
-    // Columns the grid shows in the current view mode.
-    int ShownColumnCount() const;
     void ApplyShownColumns();
     void gridDataGetCellLayout(int ACol, int ARow, TCellLayout &layout);
     // Display formats of the money, percent and age fields.
@@ -317,6 +331,10 @@ protected:
     std::vector<qint32> fRangID{ArtikelrankingFiliale.begin(), ArtikelrankingFiliale.end()};
     bool fRangLoaded = false;
     bool fRangLoading = false;
+    // The options drawer: the sort and filter panel over the right edge.
+    std::unique_ptr<IArtikelSucheOptions> FSucheOptions;
+    QWidget *FMVSucheOptions = nullptr; // the drawer's widget, owned by FSucheOptions
+    QToolButton *btnOptions = nullptr;
 
     // Grid state.
     int FExtraColCount = 0;

@@ -10,6 +10,7 @@
 #include "gui/blocks/ArtikelSettingsDM.h"
 #include "gui/blocks/BestaendeFr.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
 #include "gui/framework/ZOQPopupF.h"
 
@@ -40,7 +41,9 @@ void TArtikelSucheFr::CreateArtSelection()
     // The toolbar's multi-selection switch; it sits where the speech button would.
     btnMultiSel = new QToolButton(pnlRight);
     btnMultiSel->setObjectName(QStringLiteral("btnMultiSel"));
-    btnMultiSel->setText(QStringLiteral("Mehrfach"));
+    btnMultiSel->setIcon(ArticleSearchStyle::MultiSelIcon());
+    btnMultiSel->setIconSize(QSize(Style::Metrics().imageSize, Style::Metrics().imageSize));
+    btnMultiSel->setAutoRaise(true);
     btnMultiSel->setToolTip(QStringLiteral("Mehrfachauswahl"));
     btnMultiSel->setCheckable(true);
     btnMultiSel->setMinimumSize(pnlRight->width(), pnlRight->width());

@@ -3,6 +3,7 @@
 #include "app/articles/ArtikelSucheFr.h"
 
 #include "framework/Exception.h"
+#include "gui/blocks/ArtikelSucheOptions.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
 #include "shared/AuswertungDSShared.h"
@@ -93,6 +94,8 @@ void TArtikelSucheFr::SetSortKey(const QString &AFieldName, bool AIsDesc)
         throw Exception(QStringLiteral("Sort type ") + AFieldName
                         + QStringLiteral(" is not implemented!"));
     fsortkey->Add(*field, AIsDesc);
+    if (FSucheOptions)
+        FSucheOptions->SetSort(*field);
 }
 
 void TArtikelSucheFr::ResetSearchPars()
@@ -127,6 +130,7 @@ void TArtikelSucheFr::SucheOptionsSet(const TArtikelOrderBy &ASort,
                                       const TSearchArtikelSpecialFields &APars,
                                       const TArtikelAdditFields &AAddFields)
 {
+    HideSucheOptions();
     ProcessSucheOptions(ASort, APars, AAddFields);
     StartSearch();
 }
@@ -193,4 +197,5 @@ void TArtikelSucheFr::FilterSorted(const TSearchArtikelSpecialFields &pars,
 {
     // The group browser closes itself; the drawer opens with the sort chosen there.
     ProcessSucheOptions(sortkey, pars, addfields);
+    rectOptionsClick();
 }

@@ -6,6 +6,15 @@
 #include <memory>
 
 class QWidget;
+class TArtikelAdditFields;
+class TArtikelOrderBy;
+class TSearchArtikelSpecialFields;
+
+// The three request records a finished choice of options hands to the article search. They
+// belong to the panel or drawer that fires the event: the receiver copies what it keeps.
+using TSucheOptionsEvent
+        = std::function<void(const TSearchArtikelSpecialFields &pars,
+                             const TArtikelAdditFields &addfields, const TArtikelOrderBy &sortkey)>;
 
 // The search options panel as the article group browser embeds it on its "Weiter" page: the
 // browser hands it the chosen group, the price-band jump and the brand whenever the page shows.
@@ -19,6 +28,13 @@ public:
     virtual void InitBaum(int level, int id, bool toPreisGruppen, const QString &fabrikat) = 0;
     // The panel's widget, which the browser places on its page (owned by the panel object).
     virtual QWidget *Widget() = 0;
+
+    // "Zeigen": the records of the chosen options; the panel then closes the current screen.
+    virtual void SetOnSelected(TSucheOptionsEvent handler) = 0;
+    // "Sortierung": the same records, for a sort of the shown result.
+    virtual void SetOnSort(TSucheOptionsEvent handler) = 0;
+    // "Feature" (tree mode): the user wants the feature search of the chosen group.
+    virtual void SetOnFeatureSucheSelected(std::function<void()> handler) = 0;
 };
 
 namespace ArtikelBaumOptions {

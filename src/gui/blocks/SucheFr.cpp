@@ -278,8 +278,9 @@ void TSucheFr::PageArrived(MemTable &data)
         gridData->setUpdatesEnabled(false);
         try {
             FillEx(gridData, VirtualTable1, data, nullptr, IgnoreFields(), [this](QObject *sender) {
-                BindGrid();
+                // The descendant sees the fields first, so that it can fit its columns to them.
                 FieldsCreated(sender);
+                BindGrid();
             });
         } catch (...) {
             gridData->setUpdatesEnabled(true);

@@ -83,7 +83,8 @@ public:
 
     // Form events.
     void btnSucheClick();
-    void editSearchKeyUp(int key);
+    // Enter (13) searches; the base then takes the focus from the edit to hide the keyboard.
+    virtual void editSearchKeyUp(int key);
     bool gridDataCanSortColumn(int ACol) const;
     void gridDataColumnSorted(int ACol);
     void ListView1ItemClick(QListWidgetItem *item);

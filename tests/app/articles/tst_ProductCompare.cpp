@@ -2,10 +2,10 @@
 // side by side with each head above its column, removing products down to none, and pictures
 // asked for only where an article has one.
 #include "gui/blocks/BlocksWorld.h"
+#include "gui/framework/StaffCaller.h"
 
 #include "app/articles/ProductCompareFr.h"
 #include "app/articles/ProductCompareItemFr.h"
-#include "services/DSCall.h"
 #include "services/DeviceIdentity.h"
 #include "support/RefServer.h"
 
@@ -19,7 +19,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-class tst_ProductCompare : public QObject
+class tst_ProductCompare : public QObject, private StaffCaller
 {
     Q_OBJECT
 
@@ -44,29 +44,19 @@ private:
 
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<BlocksWorld> fworld;
-    std::unique_ptr<DSCall> fcaller;
-    int fstarted = 0;
-    int fended = 0;
 };
 
 void tst_ProductCompare::init()
 {
     fworld = std::make_unique<BlocksWorld>(1024, 768);
-    fcaller = std::make_unique<DSCall>(fserver->Address(), TRefServer::kWebUser,
-                                       TRefServer::kWebPassword, QStringLiteral("anna"),
-                                       QStringLiteral("anna123"), QString(), false);
-    fstarted = fended = 0;
-    fcaller->SetOnCallInc([this](const TMCInfo &) { ++fstarted; });
-    fcaller->SetOnCallDec([this](const TMCInfo &) { ++fended; });
-    TServicesFr::initservices(fcaller.get());
+    StartCaller(*fserver);
     fserver->ClearLog();
 }
 
 void tst_ProductCompare::cleanup()
 {
     QVERIFY(Ended());
-    TServicesFr::initservices(nullptr);
-    fcaller.reset();
+    StopCaller();
     fworld.reset();
 }
 

@@ -2,6 +2,7 @@
 // the product-group tree (from the server and from small fixtures that show the map rules) and
 // the watch lists (anna's three lists, the last one empty) with the server's request log.
 #include "../../services/TempAppFolder.h"
+#include "../framework/StaffCaller.h"
 #include "BlocksWorld.h"
 
 #include "gui/blocks/ArtikelListFr.h"
@@ -13,7 +14,6 @@
 #include "gui/components/ListView.h"
 #include "gui/framework/DialogF.h"
 #include "platform/MemTable.h"
-#include "services/DSCall.h"
 #include "services/DeviceIdentity.h"
 #include "services/ReceivedArtikel.h"
 #include "support/RefServer.h"
@@ -134,7 +134,7 @@ QList<int> ArtNrs(const TMListView *lv)
 
 using TMode = TArtikelMerkListenFr::TMode;
 
-class tst_ArticleBlocks : public QObject
+class tst_ArticleBlocks : public QObject, private StaffCaller
 {
     Q_OBJECT
 
@@ -187,9 +187,6 @@ private:
     std::unique_ptr<TempAppFolder> fhome;
     std::unique_ptr<TArtikelSettingsDM> fstore;
     std::unique_ptr<BlocksWorld> fworld;
-    std::unique_ptr<DSCall> fcaller;
-    int fstarted = 0;
-    int fended = 0;
     std::vector<TVelkoraGroup> fselected;
 };
 
@@ -206,13 +203,7 @@ void tst_ArticleBlocks::init()
     fhome = std::make_unique<TempAppFolder>();
     fstore = std::make_unique<TArtikelSettingsDM>();
     fworld = std::make_unique<BlocksWorld>();
-    fcaller = std::make_unique<DSCall>(fserver->Address(), TRefServer::kWebUser,
-                                       TRefServer::kWebPassword, QStringLiteral("anna"),
-                                       QStringLiteral("anna123"), QString(), false);
-    fstarted = fended = 0;
-    fcaller->SetOnCallInc([this](const TMCInfo &) { ++fstarted; });
-    fcaller->SetOnCallDec([this](const TMCInfo &) { ++fended; });
-    TServicesFr::initservices(fcaller.get());
+    StartCaller(*fserver);
     fserver->ClearLog();
     fselected.clear();
 }
@@ -220,8 +211,7 @@ void tst_ArticleBlocks::init()
 void tst_ArticleBlocks::cleanup()
 {
     QVERIFY(QTest::qWaitFor([this] { return fstarted == fended; }, 20000));
-    TServicesFr::initservices(nullptr);
-    fcaller.reset();
+    StopCaller();
     fworld.reset();
     fstore.reset();
     fhome.reset();
@@ -465,13 +455,7 @@ void tst_ArticleBlocks::watchListChanges()
 
 void tst_ArticleBlocks::watchListsOfAUserWithoutAny()
 {
-    TServicesFr::initservices(nullptr);
-    fcaller = std::make_unique<DSCall>(fserver->Address(), TRefServer::kWebUser,
-                                       TRefServer::kWebPassword, QStringLiteral("Jürgen/Lager"),
-                                       QStringLiteral("p/ss wört"), QString(), false);
-    fcaller->SetOnCallInc([this](const TMCInfo &) { ++fstarted; });
-    fcaller->SetOnCallDec([this](const TMCInfo &) { ++fended; });
-    TServicesFr::initservices(fcaller.get());
+    StartCaller(*fserver, QStringLiteral("Jürgen/Lager"), QStringLiteral("p/ss wört"));
 
     auto *frame = NewMerkListen(TMode::Full);
     QVERIFY(Ended());

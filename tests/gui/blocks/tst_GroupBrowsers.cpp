@@ -44,6 +44,9 @@ public:
                               .arg(fabrikat);
     }
     QWidget *Widget() override { return fwidget; }
+    void SetOnSelected(TSucheOptionsEvent) override {}
+    void SetOnSort(TSucheOptionsEvent) override {}
+    void SetOnFeatureSucheSelected(std::function<void()>) override {}
 
 private:
     QWidget *fwidget; // owned by its parent page

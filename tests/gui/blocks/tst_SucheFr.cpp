@@ -3,10 +3,10 @@
 // the hooks a descendant sees, the device layouts, and a stale page of an older search.
 #include "../components/ComponentsWorld.h"
 #include "../framework/ScreenWorld.h"
+#include "../framework/StaffCaller.h"
 
 #include "gui/blocks/FabrikatSucheFr.h"
 #include "platform/SpeechRecognition.h"
-#include "services/DSCall.h"
 #include "services/DeviceIdentity.h"
 #include "shared/KriteriumAndSort.h"
 #include "support/RefServer.h"
@@ -64,7 +64,7 @@ protected:
 
 } // namespace
 
-class tst_SucheFr : public QObject
+class tst_SucheFr : public QObject, private StaffCaller
 {
     Q_OBJECT
 
@@ -111,9 +111,6 @@ private:
 
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<ScreenWorld> fworld;
-    std::unique_ptr<DSCall> fcaller;
-    std::atomic_int fstarted{0};
-    std::atomic_int fended{0};
 };
 
 void tst_SucheFr::initTestCase()
@@ -126,21 +123,14 @@ void tst_SucheFr::init()
 {
     fserver->ClearFaults();
     fworld = std::make_unique<ScreenWorld>();
-    fcaller = std::make_unique<DSCall>(fserver->Address(), TRefServer::kWebUser,
-                                       TRefServer::kWebPassword, QStringLiteral("anna"),
-                                       QStringLiteral("anna123"), QString(), false);
-    fstarted = fended = 0;
-    fcaller->SetOnCallInc([this](const TMCInfo &) { ++fstarted; });
-    fcaller->SetOnCallDec([this](const TMCInfo &) { ++fended; });
-    TServicesFr::initservices(fcaller.get());
+    StartCaller(*fserver);
     fserver->ClearLog();
 }
 
 void tst_SucheFr::cleanup()
 {
     QVERIFY(CallsEnded());
-    TServicesFr::initservices(nullptr);
-    fcaller.reset();
+    StopCaller();
     fworld.reset();
 }
 
