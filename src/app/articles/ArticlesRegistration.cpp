@@ -2,9 +2,9 @@
 
 #include "app/articles/ArtikelBaumOptionsFr.h"
 #include "app/articles/ArtikelSucheFr.h"
+#include "app/articles/ArtikelSucheOptionsFr.h"
 #include "app/articles/BeaconViewerFr.h"
 #include "app/articles/KaufberaterFr.h"
-#include "app/articles/ArtikelSucheOptionsFr.h"
 #include "app/articles/ProductCompareFr.h"
 #include "app/articles/RegalAuswertungFr.h"
 #include "gui/blocks/ArtikelBaumOptions.h"

@@ -48,7 +48,11 @@ class tst_ArtikelSucheViews : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { fserver = std::make_unique<TRefServer>(); }
+    void initTestCase()
+    {
+        fserver = std::make_unique<TRefServer>();
+        RegisterShellScreens();
+    }
     void init()
     {
         fworld = std::make_unique<ShellWorld>(*fserver);
@@ -229,8 +233,12 @@ void tst_ArtikelSucheViews::overviewRebuiltOncePerSearch()
     // A new search while the overview shows rebuilds it at once.
     search->editSearch->setText(QStringLiteral("Trockner"));
     search->StartSearch();
-    QVERIFY(fworld->Idle());
-    fworld->threadDM.timerXCallTimer();
+    QVERIFY(QTest::qWaitFor(
+            [&] {
+                fworld->threadDM.timerXCallTimer();
+                return TNewLoginF::WorkNames().isEmpty();
+            },
+            10000));
     QVERIFY(!over->ItemData(0, QStringLiteral("marker")).isValid());
     QCOMPARE(over->ItemData(0, QStringLiteral("artnr")).toInt(),
              search->VirtualTable1.FieldByName(QStringLiteral("artnr")).VariantAt(0).toInt());
@@ -244,6 +252,16 @@ void tst_ArtikelSucheViews::listAsksOnlyForTheRowsReached()
     fserver->ClearLog();
     Show(search, search->tabImageList);
     TMListView *list = search->lvImageList;
+    // The list must be on screen for its paints: the search as a window of tablet size.
+    std::unique_ptr<TArtikelSucheFr> window;
+    if (!list->isVisible()) {
+        window.reset(search);
+        search->setParent(nullptr);
+        search->resize(1024, 700);
+        search->show();
+        QVERIFY(QTest::qWaitForWindowExposed(search));
+    }
+    QApplication::processEvents();
     list->viewport()->repaint();
     QVERIFY(fworld->Idle());
     const int visible = list->viewport()->height() / list->ItemHeight() + 1;
@@ -264,6 +282,7 @@ void tst_ArtikelSucheViews::listAsksOnlyForTheRowsReached()
     QVERIFY(fworld->Idle());
     int shown = list->ItemCount() - (list->IsSpecialLastItem(list->ItemCount() - 1) ? 1 : 0);
     QCOMPARE(Ran("ArtikelMarketingtexte"), shown);
+    QVERIFY(QTest::qWaitFor([search] { return !search->ActionsRunning(); }, 10000));
 }
 
 void tst_ArtikelSucheViews::galleryTakesOnlyTheNextPage()
