@@ -12,6 +12,7 @@
 #include "services/ThreadDM.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
@@ -37,8 +38,23 @@ void TArtikelSucheFr::btnArtBaumClick()
 void TArtikelSucheFr::OpenBaumSuche()
 {
     auto *browser = new TArtikelBaumNewFr;
-    // The option tiles of the browser's "Weiter" page hand their choices to this search once
-    // the options panel offers its events.
+    // The option tiles of the browser's "Weiter" page hand their choices to this search. The
+    // feature search of a group belongs to the feature mode, which binds its own tile.
+    if (IArtikelBaumOptions *options = browser->ArtikelBaumOptionsFr1.get()) {
+        const QPointer<TArtikelSucheFr> self(this);
+        options->SetOnSelected([self](const TSearchArtikelSpecialFields &pars,
+                                      const TArtikelAdditFields &addfields,
+                                      const TArtikelOrderBy &sortkey) {
+            if (self)
+                self->OnSucheOptionsSelected(pars, addfields, sortkey);
+        });
+        options->SetOnSort([self](const TSearchArtikelSpecialFields &pars,
+                                  const TArtikelAdditFields &addfields,
+                                  const TArtikelOrderBy &sortkey) {
+            if (self)
+                self->FilterSorted(pars, addfields, sortkey);
+        });
+    }
     browser->Init();
     if (ArtikelSettingsDM && ArtikelSettingsDM->BaumSaved && !fFromAnalysen)
         fGroupID = ArtikelSettingsDM->BaumSelections;
