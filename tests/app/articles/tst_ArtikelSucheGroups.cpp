@@ -22,6 +22,8 @@ private Q_SLOTS:
     void init()
     {
         fworld = std::make_unique<ShellWorld>(*fserver);
+        // The search is a secured screen: without its right the form would not place it.
+        fworld->Grant({QStringLiteral("TArtikelSucheFr")});
         fworld->form->resize(1024, 768);
         fsettings = std::make_unique<TArtikelSettingsDM>();
         // What the session sets at login and the grid reads.
