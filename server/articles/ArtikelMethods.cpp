@@ -327,10 +327,12 @@ void Verkaufspreisentwicklung(ServerCall &c)
             "SELECT von, brutto, NULL, brutto FROM preishistorie WHERE artnr = ? AND listennr = ? "
             "AND von BETWEEN ? AND ? ORDER BY von",
             {c.Int("artnr"), c.Int("listennr"), von, bis});
+    // What the invoices actually charged per piece, whatever the list; the period's last day
+    // counts whole.
     SetRows(c, "verkaufspreise", {{"vdatum", DateTime}, {"brutto", Float}},
-            "SELECT von + 3, brutto FROM preishistorie WHERE artnr = ? AND listennr = ? "
-            "AND von BETWEEN ? AND ? ORDER BY von",
-            {c.Int("artnr"), c.Int("listennr"), von, bis});
+            "SELECT vdatum, round(brutto / menge, 2) FROM artikel_verkaeufe WHERE artnr = ? "
+            "AND art = 0 AND menge <> 0 AND vdatum >= ? AND vdatum < ? + 1 ORDER BY vdatum",
+            {c.Int("artnr"), von, bis});
 }
 
 // Watch lists belong to the logged-on user.
@@ -581,8 +583,8 @@ void ArtikelImages(ServerCall &c)
 }
 void InternetLinks(ServerCall &c)
 {
-    SetRows(c, "", {{"bez", Text}, {"url", Text}},
-            "SELECT bez, url FROM internetlinks WHERE artnr = ?", {c.Int("artnr")});
+    SetRows(c, "", {{"bez", Text}, {"url", Text}, {"info", Text}},
+            "SELECT bez, url, info FROM internetlinks WHERE artnr = ?", {c.Int("artnr")});
 }
 void ArtikelMarketingtexte(ServerCall &c)
 {
@@ -601,11 +603,12 @@ void ArtikelEPOP(ServerCall &c)
                                      {c.Int("artnr")});
     c.Set("hasEPOP", row.has_value());
 }
+// One row per label of the article; one row with a null "seriennummer" when it has none.
 void ArtikelESL(ServerCall &c)
 {
     SetRows(c, "", {{"fabrikat", Text}, {"artbez", Text}, {"ean", Text}, {"seriennummer", Text}},
-            "SELECT a.fabrikat, a.artbez, a.ean, COALESCE(e.seriennummer, '') FROM artikel a "
-            "LEFT JOIN esl_etiketten e ON e.artnr = a.artnr WHERE a.artnr = ?",
+            "SELECT a.fabrikat, a.artbez, a.ean, e.seriennummer FROM artikel a LEFT JOIN "
+            "epop_etiketten e ON e.artnr = a.artnr WHERE a.artnr = ? ORDER BY e.seriennummer",
             {c.Int("artnr")});
 }
 // Empty where the session's branch has no media asset for the article.

@@ -426,6 +426,9 @@ void EPOP(ServerCall &c)
 // arrays must be parallel: with unequal lengths no pair is certain, so nothing is paired.
 void MatchArtikelEPOP(ServerCall &c)
 {
+    // Pairing is the secured screen's work: the same right that opens it.
+    if (!HasRight(c, QStringLiteral("TEPOPArtikelMappingFr")))
+        throw ServerError(500, QStringLiteral("Keine Berechtigung zum Zuordnen von ESL."));
     const std::vector<int> artnrs = Support::IntList(c, "ArtNr");
     const std::vector<int> labels = Support::IntList(c, "EPOPID");
     if (artnrs.size() != labels.size())

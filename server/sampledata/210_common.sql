@@ -110,6 +110,12 @@ INSERT INTO epop_etiketten (seriennummer, typ, artnr)
 SELECT seriennummer, 'EPOP 2.9', artnr FROM esl_etiketten;
 INSERT INTO epop_etiketten (seriennummer, typ, ausrichtung) VALUES
     ('ESL-FREI-01', 'EPOP 2.9', 0), ('ESL-FREI-02', 'EPOP 4.2', 1), ('ESL-FREI-03', 'EPOP 4.2', 0);
+-- Article 100002 carries two labels; "ESL-X", "A1B2" and ESL-FREI-04 to -06 are free.
+INSERT INTO epop_etiketten (seriennummer, typ, ausrichtung, artnr) VALUES
+    ('ESL-X1', 'EPOP 2.9', 0, 100002), ('ESL-X2', 'EPOP 4.2', 1, 100002),
+    ('ESL-X', 'EPOP 2.9', 0, NULL), ('A1B2', 'EPOP 4.2', 1, NULL),
+    ('ESL-FREI-04', 'EPOP 2.9', 0, NULL), ('ESL-FREI-05', 'EPOP 2.9', 1, NULL),
+    ('ESL-FREI-06', 'EPOP 4.2', 0, NULL);
 DROP TABLE esl_etiketten;
 CREATE VIEW esl_etiketten AS
 SELECT artnr, seriennummer FROM epop_etiketten WHERE artnr IS NOT NULL;

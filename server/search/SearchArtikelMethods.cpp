@@ -43,6 +43,17 @@ const Kriterium kKriterien[] = {
         {"fabrikat", "Fabrikat", "fabrikat LIKE ? ESCAPE '\\'", StartsWith},
 };
 
+constexpr size_t kEanKriterium = 2;
+
+// A scanned code finds its article under any criterion: a text of 8 or 13 digits that is an
+// article's EAN is searched as EAN (scanners type into whatever search field has the focus).
+bool IsKnownEan(ServerCall &c, const QString &text)
+{
+    static const QRegularExpression ean(QStringLiteral("^(\\d{8}|\\d{13})$"));
+    return ean.match(text).hasMatch()
+           && c.Db().QueryOne("SELECT 1 FROM artikel_ean WHERE ean = ?", {text}).has_value();
+}
+
 // Without a criterion the text is looked for in description and make, or as article number
 // (?2: the number when the text is one, else null). Through the text index (?3: the phrase) the
 // matches are joined to the articles; a number may name an article the index does not find, so
@@ -274,6 +285,8 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
             if (!k)
                 throw ServerError(
                         500, QStringLiteral("Unbekanntes Suchkriterium \"%1\"").arg(kriteriumid));
+            if (IsKnownEan(c, searchtext))
+                k = &kKriterien[kEanKriterium];
             plain.where += QByteArray(" AND ") + k->condition;
             plain.binds = {k->pattern(searchtext)};
             if (k->indexedSource && Indexable(searchtext))

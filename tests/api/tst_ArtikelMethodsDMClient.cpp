@@ -250,11 +250,13 @@ void tst_ArtikelMethodsDMClient::labelsAndShelves()
             std::make_unique<TEtikettlistenArtikelItem>(100040, QStringLiteral("x"), 1, 2, 9.99));
     QVERIFY(Api()->CreateEtikettliste(QString(), 1, 1, &labels) > 0);
 
-    // The shelf label paired with an article, empty where none is.
+    // The shelf labels paired with an article, a row each; one row with a null label where none
+    // is.
     QVERIFY(Api()->ArtikelESL(100041)->FieldByName("seriennummer").AsString().startsWith("ESL-"));
     auto unpaired = Api()->ArtikelESL(100040);
     QCOMPARE(unpaired->RecordCount(), 1);
-    QVERIFY(unpaired->FieldByName("seriennummer").AsString().isEmpty());
+    QVERIFY(unpaired->FieldByName("seriennummer").IsNull());
+    QCOMPARE(Api()->ArtikelESL(100002)->RecordCount(), 2);
 
     auto shelves = Api()->AddArtikelRegal(100040, 7, 1, 1, true);
     QCOMPARE(shelves->RecordCount(), 2);

@@ -309,6 +309,12 @@ void tst_CommonMethodsDMClient::shelfLabelsPairAndMove()
     QCOMPARE(Refusal([&] { Api()->MatchArtikelEPOP(two.get(), one.get()); }),
              QStringLiteral("Artikel und Etiketten sind ungleich viele (2 und 1)."));
     QCOMPARE(Api()->EPOP("ESL-FREI-01")->FieldByName("artnr").AsInteger(), 200021);
+    // Pairing needs the right of the pairing screen, which the warehouse user lacks.
+    fmodule = LoggedOn(QStringLiteral("Jürgen/Lager"), QStringLiteral("p/ss wört"));
+    const auto artnr = TIntegerArray::CreateFrom({200022});
+    QCOMPARE(Refusal([&] { Api()->MatchArtikelEPOP(artnr.get(), one.get()); }),
+             QStringLiteral("Keine Berechtigung zum Zuordnen von ESL."));
+    QCOMPARE(Api()->EPOP("ESL-FREI-01")->FieldByName("artnr").AsInteger(), 200021);
     Api()->EPOP_Blink(label, 10, "");
     Api()->EPOP_BlinkArtNr(200021, 6, "");
     QCOMPARE(Refusal([&] { Api()->EPOP_Blink(999999, 10, ""); }),

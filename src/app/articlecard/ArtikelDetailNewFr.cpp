@@ -2,6 +2,7 @@
 
 #include "api/ClientModule2.h"
 #include "app/articlecard/ArticleCardStyle.h"
+#include "app/articlecard/ArtikelCardCharts.h"
 #include "app/articlecard/ArtstBrutSignPostFr.h"
 #include "app/articlecard/CustomSelOnlyImageFr.h"
 #include "framework/HelperStrings.h"
@@ -151,6 +152,7 @@ TArtikelDetailNewFr::TArtikelDetailNewFr(QWidget *owner)
     fHideSearchPanel = false;
     BuildPopovers();
     ToggleSecrets(GlobalBool(GlobalProperty::kRohDBVisibility, false));
+    InitCharts();
     ApplyDeviceLayout();
     ResetIsLoadedTabChecks();
     fgroupnr = -1;
@@ -335,7 +337,7 @@ void TArtikelDetailNewFr::BuildPopovers()
     FURLCommandFr = new TCustomSelOnlyImageFr(FMVURLCommand);
     FURLCommandFr->Init(true);
     cmdLayout->addWidget(FURLCommandFr);
-    FURLCommandFr->SetOnItemClicked([this](const QVariant &) { FMVURLCommand->hide(); });
+    FURLCommandFr->SetOnItemClicked([this](const QVariant &value) { CommandSelected(value); });
     FMVURLCommand->resize(ArticleCardStyle::kPopoverWidth, FURLCommandFr->RealHeight() + 2);
     FMVURLCommand->hide();
 }
@@ -412,6 +414,9 @@ void TArtikelDetailNewFr::LoadArtikel(int artnr)
 
     TabControl1Change();
     FArtstBrutSignPostFr->Init(artnr);
+    // The chooser always describes the shown article; it opens nothing now.
+    if (FWebshopURLFr)
+        LoadWebshopURL(false);
     // The search box is not part of this build; the bar only shows once it holds one.
     fSearchBar->setVisible(SearchBarAvailable() && fSearchBar->layout() != nullptr);
     ResetIsLoadedTabChecks();
@@ -453,6 +458,7 @@ void TArtikelDetailNewFr::LoadArtikel(int artnr)
                 if (!Current(load) || !result->table || result->table->RecordCount() == 0)
                     return;
                 ShowArtikel(*result->table);
+                LoadCharts(GlobalBool(GlobalProperty::kChartsOrderByBrutto, false));
                 ftabloadedArray[tabProduktinfo] = false;
                 vtArtikel.CopyFrom(*result->table);
                 vtArtikel.First();
@@ -464,12 +470,6 @@ void TArtikelDetailNewFr::LoadArtikel(int artnr)
     LoadStatData(load);
     LoadRangData(load);
 }
-
-// The rank figures of the header and the figure cells come with the card's rankings; until
-// they are there the cells show "-".
-void TArtikelDetailNewFr::LoadStatData(quint64) {}
-
-void TArtikelDetailNewFr::LoadRangData(quint64) {}
 
 void TArtikelDetailNewFr::ShowQuintile(QLabel *badge, int quintile, const QString &text)
 {

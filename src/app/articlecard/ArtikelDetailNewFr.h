@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/articlecard/ArtikelCardFigures.h"
+#include "app/articlecard/ArtikelCardRanks.h"
 #include "gui/blocks/ArtikelCard.h"
 #include "gui/components/VelkoraFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
@@ -14,12 +15,16 @@
 #include <memory>
 
 class IArtikelOptionsPanel;
+class QChartView;
 class QComboBox;
+class QListWidgetItem;
+class TArtikelCardCharts;
 class QFrame;
 class QLabel;
 class QTabWidget;
 class QToolButton;
 class TArtstBrutSignPostFr;
+class TCustomSelFr;
 class TCustomSelOnlyImageFr;
 
 // The article card: one article with its stock, prices, margins and ranks in a header and six
@@ -120,12 +125,46 @@ public:
     void PriceChanged(const QVariant &brutto, const QVariant &rabatt);
     void ShowPreisGruppen();
 
+    // The small comparison charts of the figure cells (ArtikelCardChartLoads.cpp): loaded once
+    // per article while "chartsvisibility" holds; the margin charts only with "rohdbvisibility".
+    void LoadCharts(bool AOrderByBrutto);
+    void SetChartsVisibility(bool AVisible);
+    void ToggleChartsVisibility(bool aIsVisible);
+    void ToggleChartsOrderBy(bool aOrderByBrutto);
+    // The chart menu's hooks: a maximised chart lies over the card and takes taps; a tap on
+    // one of its bars opens a new card over the chart's articles in the chart's order.
+    void ChartMaximized(QChartView *achart);
+    void ChartMinimized(QChartView *achart);
+    void ResetChartView();
+    void ChartClicked(QChartView *chart, int index);
+    bool IsSeriesClickable() const { return FIsSeriesClickable; }
+    TArtikelCardCharts &CardCharts() const { return *fCardCharts; }
+    // The web shop, its commands and the app links of its pages (ArtikelWebshop.cpp).
+    void imgWebshopClick();
+    void LoadWebshopURL(bool openwebshopnow);
+    void OpenWebshop();
+    void WebshopURLClicked(const QVariant &value);
+    void ShowWebshopAndTethering();
+    void CommandSelected(const QVariant &value);
+    void WebshopCommandSelected(const QString &ACommand);
+    // A page of the web page screen finished loading / tried to open an app link.
+    void URLChanged(const QString &address);
+    void AppLinkClicked(const QString &link, const QString &pageAddress);
+    // The product information's events (ArtikelDetailAnsicht.cpp).
+    void BindAnsicht(TServicesFr *frame);
+    void OpenImagePreview(const QStringList &images, int index);
+    TCustomSelFr *WebshopChooser() const { return FWebshopURLFr; }
+    QWidget *WebshopPopover() const { return FMVWebshopURL; }
+    QString URL() const { return FURL; }
+
     // Shown state, for the screen's own checks and its tests.
     int ArtNr() const { return fartnr; }
     int ArtNrIndex() const { return fArtNrIndex; }
     int GroupNr() const { return fgroupnr; }
     bool SearchBarAvailable() const;
     const TArtikelCardFigures &Figures() const { return fFigures; }
+    // The sell-through quota's slices.
+    const ArtikelCardRanks::TQuotaSlices &Quota() const { return fQuota; }
     const MemTable &ArtikelTable() const { return vtArtikel; }
     QTabWidget *Tabs() const { return TabControl1; }
     TArtstBrutSignPostFr *SignPost() const { return FArtstBrutSignPostFr; }
@@ -173,6 +212,7 @@ private:
     void ShowQuintile(QLabel *badge, int quintile, const QString &text);
     void ShowSignPost();
     void ShowURLCommands();
+    void SendURL();
     void OnTap(QWidget *target, std::function<void()> action);
     void ShowGB(TRangUmsatzTyp typ);
     void ShowSortedWG(TArtikelOrderByField orderby);
@@ -185,6 +225,14 @@ private:
     void RefreshRangValues();
     void LoadStatData(quint64 load);
     void LoadRangData(quint64 load);
+    void LoadRW(quint64 load);
+    void LoadChartAbverkaufsquote(quint64 load);
+    void LoadUmsatzHistChart(quint64 load);
+    void InitCharts();
+    void ChartOptionClicked(QListWidgetItem *item);
+    void ShowRank(QLabel *badge, qint64 rank, qint64 total);
+    QLabel *RankValue(TTab tab, const char *caption) const;
+    QLabel *RankBadge(TTab tab, const char *caption) const;
     void TrackZigZag(QEvent *event);
     // Whether a completion still belongs to the load that is shown.
     bool Current(quint64 load) const { return load == fLoad; }
@@ -205,8 +253,12 @@ private:
     int fArtNrIndex = 0;
     quint64 fLoad = 0;
     TArtikelCardFigures fFigures;
+    ArtikelCardRanks::TQuotaSlices fQuota;
     MemTable vtArtikel;
     QString FURL;
+    TCustomSelFr *FWebshopURLFr = nullptr; // made on first use, in FMVWebshopURL
+    QWidget *FMVWebshopURL = nullptr;
+    QPointer<TServicesFr> FWebPageFr;
     bool fSecretsVisible = true;
 
     QTabWidget *TabControl1 = nullptr;
@@ -234,5 +286,8 @@ private:
     TOnSearchArtikel fOnSearchArtikel;
     TOnArtikelBaumClicked fOnArtikelBaumClicked;
     TOnShowSortedWGArtikel FOnShowSortedWGArtikel;
+    std::unique_ptr<TArtikelCardCharts> fCardCharts;
+    bool FIsSeriesClickable = false;
+    QPointer<QChartView> fMaximizedChart;
     TOnArtikelDataChanged FOnArtikelDataChanged;
 };

@@ -395,6 +395,9 @@ TServicesFr *TArtikelDetailNewFr::TabFrame(int tab)
             panel->SetOnBruttoSelected(
                     [this](const QVariant &b, const QVariant &r) { PriceChanged(b, r); });
             panel->SetOnShowPreisGruppen([this] { ShowPreisGruppen(); });
+            panel->SetOnWebshopClicked([this] { imgWebshopClick(); });
+            panel->SetOnWebshopCommandSent(
+                    [this](const QString &command) { WebshopCommandSelected(command); });
         }
     } else if (Registered(QString::fromLatin1(className))) {
         frame = TScreenRegistry::Instance().Create(QString::fromLatin1(className), fTabPages[tab]);
@@ -402,6 +405,8 @@ TServicesFr *TArtikelDetailNewFr::TabFrame(int tab)
     if (!frame)
         return nullptr;
     fTabPages[tab]->layout()->addWidget(frame);
+    if (tab == tabProduktinfo)
+        BindAnsicht(frame);
     if (auto *secrets = dynamic_cast<ISecrets *>(frame); secrets && tab == tabDetailliert)
         secrets->ToggleSecrets(fSecretsVisible);
     fTabFrames[tab] = frame;
@@ -422,8 +427,14 @@ void TArtikelDetailNewFr::InitOptionsPanel()
 void TArtikelDetailNewFr::RefreshRangValues()
 {
     // The rank figures follow the current statistics group; they load with "Erweitert" only.
-    if (TabControl1->currentIndex() == tabErweitert && fTabPermitted[tabErweitert] && fartnr != 0)
-        Q_EMIT RangValuesRequested();
+    if (TabControl1->currentIndex() != tabErweitert || !fTabPermitted[tabErweitert] || fartnr == 0)
+        return;
+    Q_EMIT RangValuesRequested();
+    LoadChartAbverkaufsquote(fLoad);
+    LoadStatData(fLoad);
+    LoadRangData(fLoad);
+    LoadRW(fLoad);
+    LoadUmsatzHistChart(fLoad);
 }
 
 // --- Statistics groups ----------------------------------------------------------------------

@@ -24,6 +24,8 @@ struct THandlers
             decide;
     // A link the user tapped, for the system browser.
     std::function<void(const QUrl &url)> openOutside;
+    // A page finished loading (successfully or not) and shows this address now.
+    std::function<void(const QUrl &url)> loadFinished;
 };
 
 // A web view with scripts off and a profile that keeps nothing on disk.
@@ -36,7 +38,10 @@ public:
     // The engine's own view widget (a QWebEngineView), for tests.
     virtual QWidget *Browser() = 0;
     virtual void Load(const QUrl &url) = 0;
-    virtual void SetHtml(const QString &html) = 0;
+    // base: the address relative references resolve against; empty for none.
+    virtual void SetHtml(const QString &html, const QUrl &base = QUrl()) = 0;
+    // The address the page shows.
+    virtual QUrl Url() const = 0;
 };
 
 // A new view as a child of parent. Loads the library on first use; raises Exception with a

@@ -4,6 +4,8 @@
 #include "framework/Exception.h"
 #include "gui/framework/DeviceLinks.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TWebpageFr::TWebpageFr(QWidget *owner)
@@ -13,16 +15,16 @@ TWebpageFr::TWebpageFr(QWidget *owner)
     layout->setContentsMargins(0, 0, 0, 0);
     try {
         fView = WebView::Create(
-                this, WebView::THandlers{.decide =
-                                                 [this](const QUrl &url, WebNavigation::TKind kind,
-                                                        bool isMainFrame) {
-                                                     return WebNavigation::Decide(
-                                                             url, kind, isMainFrame, fcontent);
-                                                 },
-                                         .openOutside =
-                                                 [this](const QUrl &url) {
-                                                     OpenOutside(url);
-                                                 }});
+                this, WebView::THandlers{
+                              .decide
+                              = [this](const QUrl &url, WebNavigation::TKind kind,
+                                       bool isMainFrame) { return Decide(url, kind, isMainFrame); },
+                              .openOutside = [this](const QUrl &url) { OpenOutside(url); },
+                              .loadFinished =
+                                      [this](const QUrl &url) {
+                                          if (fOnLoadFinished)
+                                              fOnLoadFinished(url.toString());
+                                      }});
         layout->addWidget(fView->Widget());
     } catch (const Exception &e) {
         fViewError = e.Message();
@@ -72,6 +74,45 @@ void TWebpageFr::InitHTML(const QString &html)
     fcontent = WebNavigation::TContent::ServerHtml;
     fAddress.clear();
     fView->SetHtml(html);
+}
+
+WebNavigation::TDecision TWebpageFr::Decide(const QUrl &url, WebNavigation::TKind kind,
+                                            bool isMainFrame)
+{
+    if (url.scheme() == QLatin1String("zoqapp")) {
+        // The opener may act on it (and close this screen): not from inside the engine's
+        // question, which must return first.
+        if (fOnAppLink && isMainFrame) {
+            QPointer<TWebpageFr> self(this);
+            const QString link = url.toString();
+            const QString page = CurrentAddress();
+            QTimer::singleShot(0, this, [self, link, page] {
+                if (self && self->fOnAppLink)
+                    self->fOnAppLink(link, page);
+            });
+        }
+        return WebNavigation::TDecision::Refuse;
+    }
+    return WebNavigation::Decide(url, kind, isMainFrame, fcontent);
+}
+
+QString TWebpageFr::CurrentAddress() const
+{
+    return fView ? fView->Url().toString() : QString();
+}
+
+void TWebpageFr::InitHTMLWithBase(const QString &html, const QString &baseAddress)
+{
+    const QUrl base(baseAddress.trimmed(), QUrl::StrictMode);
+    if (!base.isValid() || !WebNavigation::IsWebAddress(base)) {
+        InitHTML(html);
+        return;
+    }
+    if (!ViewAvailable())
+        return;
+    fcontent = WebNavigation::TContent::ServerHtml;
+    fAddress.clear();
+    fView->SetHtml(html, base);
 }
 
 void TWebpageFr::OpenOutside(const QUrl &url)

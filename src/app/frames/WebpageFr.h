@@ -24,7 +24,11 @@ public:
     // Navigates to a web address (http or https); any other address shows an error instead.
     void Init(const QString &address) override;
     void InitHTML(const QString &html) override;
+    void InitHTMLWithBase(const QString &html, const QString &baseAddress) override;
     QString ShownAddress() const override { return fAddress; }
+    QString CurrentAddress() const override;
+    void SetOnLoadFinished(TLoadFinished handler) override { fOnLoadFinished = std::move(handler); }
+    void SetOnAppLink(TAppLink handler) override { fOnAppLink = std::move(handler); }
 
     // The engine's view widget (a QWebEngineView), or null when the engine is missing.
     QWidget *Browser() const;
@@ -35,9 +39,13 @@ private:
     void OpenOutside(const QUrl &url);
     // False (and the reason shown) when the engine could not be loaded.
     bool ViewAvailable();
+    // Where a navigation may go; an app link is offered to the opener first, then refused.
+    WebNavigation::TDecision Decide(const QUrl &url, WebNavigation::TKind kind, bool isMainFrame);
 
     WebView::IView *fView = nullptr; // owned (child widget)
     QString fViewError;
     QString fAddress;
     WebNavigation::TContent fcontent = WebNavigation::TContent::WebPage;
+    TLoadFinished fOnLoadFinished;
+    TAppLink fOnAppLink;
 };

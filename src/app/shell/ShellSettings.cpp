@@ -2,6 +2,7 @@
 
 #include "framework/Exception.h"
 #include "framework/HelperDebug.h"
+#include "gui/blocks/ArtikelSettingsDM.h"
 #include "services/SettingsDM.h"
 
 namespace {
@@ -61,6 +62,21 @@ TShellSettings::~TShellSettings()
 {
     if (gSettings == this)
         gSettings = nullptr;
+}
+
+std::optional<int> TShellSettings::LastVirtualShelfNr() const
+{
+    if (!ArtikelSettingsDM)
+        return flastVirtualShelfNr;
+    const QVariant shelf = ArtikelSettingsDM->LastVirtualShelfNr;
+    return shelf.isNull() ? std::nullopt : std::optional<int>(shelf.toInt());
+}
+
+void TShellSettings::SetLastVirtualShelfNr(std::optional<int> value)
+{
+    flastVirtualShelfNr = value;
+    if (ArtikelSettingsDM)
+        ArtikelSettingsDM->LastVirtualShelfNr = value ? QVariant(*value) : QVariant();
 }
 
 bool TShellSettings::RohDBVisible() const

@@ -30,8 +30,10 @@ public:
     void SetRohDBVisible(bool value);
     bool ShowKeyboard() const;
     void SetShowKeyboard(bool value);
-    std::optional<int> LastVirtualShelfNr() const { return flastVirtualShelfNr; }
-    void SetLastVirtualShelfNr(std::optional<int> value) { flastVirtualShelfNr = value; }
+    // The article settings store's last virtual shelf (the shelf screen and the card set it
+    // there); without that store, one kept here for the run.
+    std::optional<int> LastVirtualShelfNr() const;
+    void SetLastVirtualShelfNr(std::optional<int> value);
 
     // Whether the developer functions show: in a developer build while a debugger is attached
     // (tests replace that check); never in a release build.

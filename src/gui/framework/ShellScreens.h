@@ -43,8 +43,25 @@ public:
 class IWebpageScreen : public IAddressScreen, public IHtmlScreen
 {
 public:
+    // Called with every page that finished loading and the address it shows then.
+    using TLoadFinished = std::function<void(const QString &address)>;
+    // A link to the program ("zoqapp:") the page tried to open, with the address of the page it
+    // came from. The page never goes there: the opener decides what the link means.
+    using TAppLink = std::function<void(const QString &link, const QString &pageAddress)>;
+
     // The web address last given to Init; empty while it shows HTML or nothing.
     virtual QString ShownAddress() const = 0;
+    // The address the browser shows now (after the page's own redirects).
+    virtual QString CurrentAddress() const { return ShownAddress(); }
+    virtual void SetOnLoadFinished(TLoadFinished) {}
+    // HTML text whose relative links and pictures resolve against a web address (http or
+    // https); without one it is InitHTML.
+    virtual void InitHTMLWithBase(const QString &html, const QString &baseAddress)
+    {
+        Q_UNUSED(baseAddress);
+        InitHTML(html);
+    }
+    virtual void SetOnAppLink(TAppLink) {}
 };
 
 // The list of received push messages, filled from the main form's table.

@@ -2,9 +2,12 @@
 
 #include "app/articlecard/ArticleCardStyle.h"
 
+#include "app/articlecard/ArtikelCardCharts.h"
 #include "app/articlecard/ArtikelCardFigures.h"
+#include "app/articlecard/ArtikelCardRanks.h"
 #include "app/articlecard/ArtstBrutSignPostFr.h"
 #include "app/articlecard/CustomSelOnlyImageFr.h"
+#include "framework/HelperDate.h"
 #include "framework/HelperStrings.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/Style.h"
@@ -13,8 +16,10 @@
 #include "services/TempAppFolder.h"
 #include "shared/SearchArtikelSpecialFields.h"
 
+#include <QChartView>
 #include <QComboBox>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
@@ -74,6 +79,14 @@ private Q_SLOTS:
     void figures();
     void quintileFill_data();
     void quintileFill();
+    void quintiles_data();
+    void quintiles();
+    void reachAndQuotaRoundFromTheStoredValue();
+    void rankBadgesOfASwipedPastArticleAreDropped();
+    void chartsLoadInOneBatchWithTheArticleWithoutStock();
+    void maximisedChartOpensCardsInItsOrder_data();
+    void maximisedChartOpensCardsInItsOrder();
+    void benchmarkSwitchReachesEveryOpenCard();
 
     void headerFollowsTheShownArticle();
     void lateAnswersOfAnEarlierArticleAreDropped();
@@ -247,6 +260,50 @@ void tst_ArticleCard::quintileFill()
     QCOMPARE(ArtikelCardFigures::QuintileFill(quintile), fill);
 }
 
+void tst_ArticleCard::quintiles_data()
+{
+    QTest::addColumn<int>("rank");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("quintile");
+    QTest::addColumn<QString>("fill");
+    QTest::newRow("first") << 1 << 100 << 1 << "#FF8DED8D";
+    QTest::newRow("end of the top fifth") << 20 << 100 << 1 << "#FF8DED8D";
+    QTest::newRow("start of the second") << 21 << 100 << 2 << "#FFF7F702";
+    QTest::newRow("last") << 100 << 100 << 5 << "#FF9C1D1D";
+    QTest::newRow("alone") << 1 << 1 << 5 << "#FF9C1D1D";
+    // No ranked articles: no fifths, so no badge and no fill instead of a division by zero.
+    QTest::newRow("total 0") << 1 << 0 << 0 << "#00000000";
+}
+
+void tst_ArticleCard::quintiles()
+{
+    QFETCH(int, rank);
+    QFETCH(int, total);
+    QFETCH(int, quintile);
+    QFETCH(QString, fill);
+    const int q = ArtikelCardRanks::Quintile(rank, total);
+    QCOMPARE(q, quintile);
+    QCOMPARE(ArtikelCardFigures::QuintileFill(q), fill);
+    QCOMPARE(ArtikelCardRanks::QuintileText(q).isEmpty(), quintile == 0);
+}
+
+void tst_ArticleCard::reachAndQuotaRoundFromTheStoredValue()
+{
+    using ArtikelCardRanks::ReachText;
+    QCOMPARE(ReachText(std::nullopt), QStringLiteral("0"));
+    // 12.345 is stored a little above the half; times 100 it would fall below it.
+    QCOMPARE(ReachText(12.345), QStringLiteral("12,35"));
+    QCOMPARE(ReachText(0.125), QStringLiteral("0,12")); // an exact half goes to even
+    QCOMPARE(ReachText(12.5), QStringLiteral("12,5"));
+    QCOMPARE(ReachText(40), QStringLiteral("40"));
+
+    const auto quota = ArtikelCardRanks::QuotaSlices(0.125);
+    QCOMPARE(quota.label, QStringLiteral("12%"));
+    QCOMPARE(quota.percent, 12);
+    QCOMPARE(quota.rest, 88);
+    QCOMPARE(ArtikelCardRanks::QuotaSlices(0.135).label, QStringLiteral("14%"));
+}
+
 // --- The header against the server -------------------------------------------------------------
 
 void tst_ArticleCard::headerFollowsTheShownArticle()
@@ -299,6 +356,202 @@ void tst_ArticleCard::lateAnswersOfAnEarlierArticleAreDropped()
     QCOMPARE(card->ArtNr(), 2);
     QCOMPARE(card->Figures().bestand, QStringLiteral("4"));
     QVERIFY(card->lblName->text().contains(QStringLiteral("Berga")));
+}
+
+void tst_ArticleCard::rankBadgesOfASwipedPastArticleAreDropped()
+{
+    fworld->store.ActiveDetailTab = TArtikelDetailNewFr::tabErweitert;
+    const auto badges = [](TArtikelDetailNewFr *card) {
+        QStringList texts;
+        for (const char *caption : {"Top Roh", "Top DB", "Top U", "Top M"})
+            texts << card->fErweitert.at(QString::fromUtf8(caption)).badge->text()
+                  << card->fErweitert.at(QString::fromUtf8(caption)).value->text();
+        texts << card->fErweitert.at(QStringLiteral("RW")).value->text()
+              << card->fErweitert.at(QStringLiteral("U-Ant%/rel. S")).value->text();
+        return texts;
+    };
+    // What 2 shows when nothing is late.
+    TArtikelDetailNewFr *alone = OpenLoaded(2);
+    QVERIFY(alone);
+    const QStringList shown = badges(alone);
+    QVERIFY(!shown.contains(QString()));
+    // The turnover pie and the reach chart carry the figures as titles.
+    QCOMPARE(alone->CardCharts().Title(QStringLiteral("Chart7")), shown[8]);
+    QVERIFY(shown[9].startsWith(alone->CardCharts().Title(QStringLiteral("Chart8"))));
+    QCOMPARE(alone->Quota().rest, 100 - alone->Quota().percent);
+    // The month history names its first four months from three months ago on.
+    const QStringList months = alone->CardCharts().HistoryLabels(true);
+    QVERIFY(months.size() >= 4);
+    const QDate today = QDate::currentDate();
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(months[i], THelperDate::MonthName(today.addMonths(i - 3).month()));
+    QVERIFY(!alone->CardCharts().HistoryLabels(false).isEmpty());
+
+    // 12's ranks come late; by then the card shows 2 and keeps its badges.
+    fserver->AddFault({{"method", "RangListen"}, {"match", "RangListen/12/"}, {"delayMs", 1000}});
+    fserver->AddFault({{"method", "LagerumschlagReichweite"},
+                       {"match", "LagerumschlagReichweite/12/"},
+                       {"delayMs", 1000}});
+    TArtikelDetailNewFr *card = fworld->OpenCard([](IArtikelCard &c) { c.LoadArtikel(12); });
+    QVERIFY(card);
+    card->LoadArtikel(2);
+    QVERIFY(CardWorld::Idle());
+    QCOMPARE(badges(card), shown);
+    const QJsonArray ranks = fserver->LogOf(QStringLiteral("RangListen"));
+    QVERIFY(ranks.size() >= 3);
+    // The whole list is asked for, on its first page.
+    const QString target = ranks.last().toObject().value(QStringLiteral("target")).toString();
+    QVERIFY2(target.contains(QStringLiteral("/1000000/1")), qPrintable(target));
+}
+
+// The drawn bars of a chart as "artnr:colour", left to right.
+static QStringList BarsOf(TArtikelDetailNewFr *card, const char *chart)
+{
+    QStringList bars;
+    for (const auto &bar : card->CardCharts().Bars(QString::fromLatin1(chart)))
+        bars << QStringLiteral("%1:%2").arg(bar.artnr).arg(bar.color.name());
+    return bars;
+}
+
+void tst_ArticleCard::chartsLoadInOneBatchWithTheArticleWithoutStock()
+{
+    fworld->form->SetGlobalProperty(QString::fromLatin1(GlobalProperty::kChartsVisibility), true);
+    // 12 has no available stock: the group query leaves it out, the card adds it.
+    TArtikelDetailNewFr *card = OpenLoaded(12);
+    QVERIFY(card && CardWorld::Idle());
+    const QString base = QStringLiteral("/4/2001/2147483647/1/");
+    const QStringList expected{
+            "ArtikelstatistikenFilter" + base + "3/2/false/false/false/true/false/",
+            "ArtikelstatistikenFilter" + base + "3/3/false/false/false/false/true/",
+            "ArtikelstatistikenFilter" + base + "3/1/true/false/false/false/false/",
+            "Artikelstatistiken" + base + "3/1/",
+            "ArtikelstatistikenFilter" + base + "1/2/false/false/false/true/false/",
+            "ArtikelstatistikenFilter" + base + "2/2/false/false/false/true/false/"};
+    QStringList sent;
+    for (const auto &entry : fserver->Log()) {
+        const QString target = entry.toObject().value(QStringLiteral("target")).toString();
+        if (target.contains(QStringLiteral("Artikelstatistiken")))
+            sent << target.mid(target.lastIndexOf(QStringLiteral("/Artikelstatistiken")) + 1);
+    }
+    sent.sort();
+    QStringList wanted = expected;
+    wanted.sort();
+    QCOMPARE(sent, wanted);
+    const QJsonArray search = fserver->LogOf(QStringLiteral("SearchArtikel2"));
+    QCOMPARE(search.size(), 1);
+    const QString body = QString::fromUtf8(QJsonDocument(search[0].toObject()).toJson());
+    QVERIFY2(body.contains(QStringLiteral("2001")), qPrintable(body));
+
+    // Its bar takes the field's colour in the available-stock charts, the highlight elsewhere.
+    QCOMPARE(BarsOf(card, "Chart5"), (QStringList{"12:#bdb76b", "11:#bdb76b"}));
+    QCOMPARE(BarsOf(card, "Chart16"), BarsOf(card, "Chart5"));
+    QVERIFY(BarsOf(card, "Chart1").contains(QStringLiteral("12:#90ee90")));
+    QVERIFY(BarsOf(card, "Chart8").contains(QStringLiteral("12:#90ee90")));
+    QVERIFY(!card->CardCharts().View(QStringLiteral("Chart1"))->isHidden());
+    // Without confidential figures the profit and margin charts stay hidden.
+    QVERIFY(card->CardCharts().View(QStringLiteral("Chart4"))->isHidden());
+
+    // A failed work fails the whole batch: the charts keep what they showed.
+    const QStringList before = BarsOf(card, "Chart5");
+    fserver->AddFault({{"method", "Artikelstatistiken"}, {"status", 500}, {"times", 9}});
+    card->ToggleChartsOrderBy(true);
+    QVERIFY(CardWorld::Idle());
+    QCOMPARE(BarsOf(card, "Chart5"), before);
+}
+
+void tst_ArticleCard::maximisedChartOpensCardsInItsOrder_data()
+{
+    QTest::addColumn<bool>("byBrutto");
+    QTest::addColumn<QList<int>>("order");
+    // Group 1000: 2 (890,00, 4 available), 1 (1.190,00, 3), 3 (1.690,00, 2).
+    QTest::newRow("gross price order") << true << QList<int>{2, 1, 3};
+    QTest::newRow("own field order") << false << QList<int>{3, 1, 2};
+}
+
+void tst_ArticleCard::maximisedChartOpensCardsInItsOrder()
+{
+    QFETCH(bool, byBrutto);
+    QFETCH(QList<int>, order);
+    fworld->form->SetGlobalProperty(QString::fromLatin1(GlobalProperty::kChartsVisibility), true);
+    fworld->form->SetGlobalProperty(QString::fromLatin1(GlobalProperty::kChartsOrderByBrutto),
+                                    byBrutto);
+    TArtikelDetailNewFr *card = OpenLoaded(1);
+    QVERIFY(card && CardWorld::Idle());
+    QChartView *stock = card->CardCharts().View(QStringLiteral("Chart5"));
+    QStringList bars;
+    for (int artnr : order)
+        bars << QStringLiteral("%1:%2").arg(artnr).arg(artnr == 1 ? "#90ee90" : "#bdb76b");
+    QCOMPARE(BarsOf(card, "Chart5"), bars);
+
+    // A chart in its cell takes no taps.
+    card->ChartClicked(stock, 0);
+    QCOMPARE(TServicesFr::Host().CurrentFrame(), card);
+
+    card->ChartMaximized(stock);
+    QVERIFY(card->IsSeriesClickable());
+    card->ChartClicked(stock, 2);
+    QVERIFY(!card->IsSeriesClickable());
+    QCOMPARE(stock->parentWidget(), card->fErweitert.at(QStringLiteral("Verfügbar")).frame);
+    auto *opened = qobject_cast<TArtikelDetailNewFr *>(TServicesFr::Host().CurrentFrame());
+    QVERIFY(opened && opened != card);
+    QVERIFY(WaitForName(opened, order[2]));
+    QCOMPARE(opened->ArtNrIndex(), 2);
+    QVERIFY(opened->HideSearchPanel());
+    // The new card swipes through the chart's articles in the chart's order.
+    QVERIFY(opened->Swipe(TArtikelDetailNewFr::TSwipe::Down));
+    QVERIFY(WaitForName(opened, order[1]));
+
+    // A rank list opens the card on the articles its segments are tagged with.
+    QChartView *ranks = opened->CardCharts().View(QStringLiteral("Chart9"));
+    QList<int> tags;
+    for (const auto &bar : opened->CardCharts().Bars(QStringLiteral("Chart9")))
+        tags << bar.artnr;
+    QCOMPARE(tags.size(), 3);
+    opened->ChartMaximized(ranks);
+    opened->ChartClicked(ranks, 0);
+    auto *fromRanks = qobject_cast<TArtikelDetailNewFr *>(TServicesFr::Host().CurrentFrame());
+    QVERIFY(fromRanks && fromRanks != opened);
+    QVERIFY(WaitForName(fromRanks, tags[0]));
+    QVERIFY(fromRanks->Swipe(TArtikelDetailNewFr::TSwipe::Up));
+    QVERIFY(WaitForName(fromRanks, tags[1]));
+}
+
+void tst_ArticleCard::benchmarkSwitchReachesEveryOpenCard()
+{
+    const QString visibility = QString::fromLatin1(GlobalProperty::kChartsVisibility);
+    fworld->form->SetGlobalProperty(visibility, true);
+    TArtikelDetailNewFr *first = OpenLoaded(1);
+    QVERIFY(first && CardWorld::Idle());
+    const auto statistics = [this] {
+        return fserver->LogOf(QStringLiteral("Artikelstatistiken")).size();
+    };
+    QCOMPARE(statistics(), 1);
+    const auto tap = [this](TArtikelDetailNewFr *card) {
+        fworld->form->GetMainOptions()->ItemClicked(card->CardCharts().VisibilityItem());
+        fworld->Tick();
+        QVERIFY(CardWorld::Idle());
+    };
+
+    // Off: every open card hides its charts; a card opened meanwhile loads none.
+    tap(first);
+    QCOMPARE(fworld->form->GetGlobalProperty(visibility).toBool(), false);
+    for (QChartView *view : first->CardCharts().Views())
+        QVERIFY(view->isHidden());
+    // The second card opens over the first, as a card opened from a card does.
+    auto *second = qobject_cast<TArtikelDetailNewFr *>(
+            OpenArtikelCard(TServicesFr::Host(), [](IArtikelCard &card) { card.LoadArtikel(5); }));
+    QVERIFY(second && second != first && WaitForName(second, 5));
+    QCOMPARE(statistics(), 1);
+    QCOMPARE(first->CardCharts().VisibilityItem()->data(TMainOptionsFr::kItemAccessoryRole).toInt(),
+             int(TListBoxItemAccessory::None));
+
+    // On again through the other card: both show, only the card without charts loads.
+    tap(second);
+    QCOMPARE(fworld->form->GetGlobalProperty(visibility).toBool(), true);
+    QVERIFY(!first->CardCharts().View(QStringLiteral("Chart1"))->isHidden());
+    QVERIFY(!second->CardCharts().View(QStringLiteral("Chart1"))->isHidden());
+    QCOMPARE(statistics(), 2);
+    QVERIFY(!second->CardCharts().Bars(QStringLiteral("Chart1")).isEmpty());
 }
 
 void tst_ArticleCard::shelfLabelIconOnlyWithLabelAndBlinksIt()
@@ -693,6 +946,7 @@ void tst_ArticleCard::screenshots()
     const QList<std::pair<QString, QSize>> sizes{{QStringLiteral("phone"), QSize(400, 720)},
                                                  {QStringLiteral("tablet"), QSize(1024, 768)}};
     fworld->form->SetGlobalProperty(QString::fromLatin1(GlobalProperty::kRohDBVisibility), true);
+    fworld->form->SetGlobalProperty(QString::fromLatin1(GlobalProperty::kChartsVisibility), true);
     for (const auto &[device, size] : sizes) {
         fworld->form->resize(size);
         fworld->store.ActiveDetailTab = TArtikelDetailNewFr::tabKompakt;
@@ -716,6 +970,10 @@ void tst_ArticleCard::screenshots()
         card->Tabs()->setCurrentIndex(TArtikelDetailNewFr::tabErweitert);
         QVERIFY(CardWorld::Idle());
         grab(QStringLiteral("erweitert"));
+        QChartView *chart = card->CardCharts().View(QStringLiteral("Chart1"));
+        card->ChartMaximized(chart);
+        grab(QStringLiteral("chart-maximiert"));
+        card->ResetChartView();
     }
 }
 

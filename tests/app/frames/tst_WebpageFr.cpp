@@ -125,6 +125,41 @@ private Q_SLOTS:
         QCOMPARE(Url(frame).scheme(), QStringLiteral("data"));
     }
 
+    // A tapped app link goes to the opener with the page it came from; the page stays, and
+    // every finished load is reported.
+    void appLinksGoToTheOpenerAndLoadsAreReported()
+    {
+        ScreenWorld world;
+        QList<QUrl> opened;
+        DeviceLinks::SetUrlOpener([&](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        TWebpageFr frame;
+        frame.resize(480, 400);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QStringList loads;
+        QStringList links;
+        frame.SetOnLoadFinished([&](const QString &address) { loads.append(address); });
+        frame.SetOnAppLink([&](const QString &link, const QString &page) {
+            links.append(link + QLatin1Char(' ') + page);
+        });
+        frame.InitHTMLWithBase(QStringLiteral("<html><body style=\"margin:0\">"
+                                              "<a href=\"zoqapp://?artikel=4711\" style=\""
+                                              "display:block;height:200px\">App</a></body></html>"),
+                               QStringLiteral("https://shop.example/"));
+        QTRY_COMPARE_WITH_TIMEOUT(loads.size(), 1, 30000);
+        QCOMPARE(loads.first(), QStringLiteral("https://shop.example/"));
+        QCOMPARE(frame.CurrentAddress(), QStringLiteral("https://shop.example/"));
+
+        QTest::mouseClick(frame.Browser()->focusProxy(), Qt::LeftButton, {}, QPoint(40, 40));
+        QTRY_COMPARE_WITH_TIMEOUT(links.size(), 1, 10000);
+        QCOMPARE(links.first(), QStringLiteral("zoqapp://?artikel=4711 https://shop.example/"));
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(frame.CurrentAddress(), QStringLiteral("https://shop.example/"));
+    }
+
     void anAddressOtherThanWebIsRefused()
     {
         ScreenWorld world;

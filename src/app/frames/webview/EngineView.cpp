@@ -125,6 +125,10 @@ public:
         SwitchOffScripts(fPage->settings());
         fBrowser->setPage(fPage);
         layout->addWidget(fBrowser);
+        QObject::connect(fPage, &QWebEnginePage::loadFinished, this, [this](bool) {
+            if (fhandlers.loadFinished)
+                fhandlers.loadFinished(fPage->url());
+        });
     }
     ~TEngineView() override
     {
@@ -135,7 +139,8 @@ public:
     QWidget *Widget() override { return this; }
     QWidget *Browser() override { return fBrowser; }
     void Load(const QUrl &url) override { fPage->load(url); }
-    void SetHtml(const QString &html) override { fPage->setHtml(html); }
+    void SetHtml(const QString &html, const QUrl &base) override { fPage->setHtml(html, base); }
+    QUrl Url() const override { return fPage->url(); }
 
 private:
     WebView::THandlers fhandlers;

@@ -1,0 +1,404 @@
+#include "app/articlecard/ArtikelCardCharts.h"
+
+#include "app/articlecard/ArtikelDetailNewFr.h"
+#include "framework/HelperDate.h"
+#include "gui/blocks/ChartHelper.h"
+#include "gui/framework/MainOptionsFr.h"
+#include "shared/ChartDSShared.h"
+
+#include <QAbstractAxis>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QFrame>
+#include <QHorizontalPercentBarSeries>
+#include <QLabel>
+#include <QListWidgetItem>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace {
+
+// The colours the charts take: the shown article, and each drawn field's own.
+const QColor kShown(0x90, 0xEE, 0x90);
+const QColor kOthers(0x46, 0x82, 0xB4);
+const QColor kFieldColors[]
+        = {QColor(0xAD, 0xD8, 0xE6), QColor(0xFF, 0x8C, 0x00), QColor(0xFF, 0xD7, 0x00),
+           QColor(0xBD, 0xB7, 0x6B), QColor(0xE9, 0x96, 0x7A), QColor(0xFF, 0x45, 0x00)};
+// The small chart's height inside its cell.
+constexpr int kChartHeight = 64;
+
+QColor FieldColor(const QString &field)
+{
+    static const QStringList fields{QStringLiteral("brutto"),
+                                    QStringLiteral("rohertraginklverbesserung"),
+                                    QStringLiteral("dbinklverbesserung"),
+                                    QStringLiteral("verfbestand"), QStringLiteral("menge")};
+    const int i = int(fields.indexOf(field));
+    return kFieldColors[i < 0 ? 5 : i];
+}
+
+int IntAt(const MemTable &t, const char *field, int row)
+{
+    const MemField *f = t.FindField(QString::fromLatin1(field));
+    return f ? f->VariantAt(row).toInt() : 0;
+}
+
+double FloatAt(const MemTable &t, const QString &field, int row)
+{
+    const MemField *f = t.FindField(field);
+    return f ? f->VariantAt(row).toDouble() : 0.0;
+}
+
+QString TextAt(const MemTable &t, const char *field, int row)
+{
+    const MemField *f = t.FindField(QString::fromLatin1(field));
+    return f ? f->VariantAt(row).toString() : QString();
+}
+
+void ClearChart(QChart *chart)
+{
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+}
+
+} // namespace
+
+const std::vector<TArtikelCardCharts::TSpec> &TArtikelCardCharts::Specs()
+{
+    using K = TKind;
+    static const std::vector<TSpec> specs{
+            {"Chart10", false, "Reserviert", K::Bars, vtGroup, "brutto"},
+            {"Chart13", false, "Bestand", K::Bars, vtGroup, "dbinklverbesserung"},
+            {"Chart16", false, "Verfügbar", K::Bars, vtGroup, "verfbestand"},
+            {"Chart17", false, "Bestellt", K::Bars, vtGroup, "bestellt"},
+            {"Chart14", false, "Top U", K::RankList, vtRanks, "numsatz"},
+            {"Chart15", false, "VM 90", K::Bars, vt90, "menge"},
+            {"Chart1", true, "Brutto", K::Bars, vtGroup, "brutto"},
+            {"Chart3", true, "Rohertrag", K::Bars, vtGroup, "rohertraginklverbesserung"},
+            {"Chart4", true, "DB", K::Bars, vtGroup, "dbinklverbesserung"},
+            {"Chart5", true, "Verfügbar", K::Bars, vtGroup, "verfbestand"},
+            {"Chart18", true, "Bestellt", K::Bars, vtGroup, "bestellt"},
+            {"Chart11", true, "Prov", K::Bars, vt30, "menge"},
+            {"Chart12", true, "RW", K::Bars, vt60, "menge"},
+            {"Chart7", true, "RW", K::Bars, vtAge, "lbalter"},
+            {"Chart8", true, "U-Ant%/rel. S", K::Pie, vtTurnover, "numsatz"},
+            {"Chart9", true, "Top U", K::RankList, vtRanks, "numsatz"},
+            {"Chart6", true, "VM 90", K::Bars, vt90, "menge"}};
+    return specs;
+}
+
+TArtikelCardCharts::TArtikelCardCharts(TArtikelDetailNewFr &card)
+    : fCard(card)
+{
+    for (int t = 0; t < kTableCount; ++t)
+        fTables[size_t(t)]
+                = std::make_unique<MemTable>(QStringLiteral("VirtualTable%1").arg(t + 1));
+    fMonthChart = std::make_unique<QChart>();
+    fWeekChart = std::make_unique<QChart>();
+    Build();
+}
+
+TArtikelCardCharts::~TArtikelCardCharts()
+{
+    if (fOptions) {
+        fOptions->RemoveItemExplicitely(fVisibilityItem.get());
+        fOptions->RemoveItemExplicitely(fOrderItem.get());
+    }
+}
+
+void TArtikelCardCharts::Build()
+{
+    for (const TSpec &spec : Specs()) {
+        const auto &cells = spec.erweitert ? fCard.fErweitert : fCard.fKompakt;
+        QFrame *cell = cells.at(QString::fromUtf8(spec.cell)).frame;
+        auto *chart = new QChart;
+        chart->legend()->hide();
+        chart->setAnimationOptions(QChart::NoAnimation);
+        chart->setMargins(QMargins(0, 0, 0, 0));
+        chart->setBackgroundRoundness(0);
+        auto *view = new QChartView(chart, cell);
+        view->setObjectName(QString::fromLatin1(spec.name));
+        view->setRenderHint(QPainter::Antialiasing);
+        fViews[QString::fromLatin1(spec.name)] = view;
+        fHomes[view] = cell;
+        ReturnHome(view);
+        view->hide();
+    }
+}
+
+void TArtikelCardCharts::ReturnHome(QChartView *view)
+{
+    QWidget *cell = fHomes.value(view);
+    if (!cell)
+        return;
+    // Below the cell's texts: the cell grows with its chart.
+    view->setParent(cell);
+    view->setFixedHeight(kChartHeight);
+    static_cast<QBoxLayout *>(cell->layout()->itemAt(0)->layout())->addWidget(view);
+}
+
+QChartView *TArtikelCardCharts::View(const QString &name) const
+{
+    const auto it = fViews.find(name);
+    return it == fViews.end() ? nullptr : it->second;
+}
+
+const TArtikelCardCharts::TSpec &TArtikelCardCharts::SpecOf(const QChartView *view) const
+{
+    for (const TSpec &spec : Specs())
+        if (View(QString::fromLatin1(spec.name)) == view)
+            return spec;
+    return Specs().front();
+}
+
+QList<QChartView *> TArtikelCardCharts::Views() const
+{
+    QList<QChartView *> views;
+    for (const TSpec &spec : Specs())
+        views << View(QString::fromLatin1(spec.name));
+    return views;
+}
+
+void TArtikelCardCharts::Show(std::array<MemTable *, kTableCount> answers,
+                              const TShownArticle &article, bool orderByBrutto)
+{
+    for (int t = 0; t < kTableCount; ++t) {
+        MemTable &table = *fTables[size_t(t)];
+        table.ClearFields();
+        if (answers[size_t(t)]) {
+            table.CopyFrom(*answers[size_t(t)]);
+            if (!table.Active())
+                table.Open();
+        }
+    }
+    // The group query lists only available articles; the shown one belongs in the charts too.
+    MemTable &group = *fTables[vtGroup];
+    if (group.FieldCount() > 0 && article.verfbestand <= 0) {
+        group.Append();
+        const auto set = [&group](const char *field, const QVariant &value) {
+            if (MemField *f = group.FindField(QString::fromLatin1(field)))
+                f->SetAsVariant(value);
+        };
+        set("artnr", article.artnr);
+        set("brutto", article.brutto);
+        set("rohertraginklverbesserung", article.rohertrag);
+        set("dbinklverbesserung", article.db);
+        set("artbez", article.artbez);
+        group.Post();
+    }
+    fOrderFields.clear();
+    for (const TSpec &spec : Specs()) {
+        const QString name = QString::fromLatin1(spec.name);
+        MemTable &table = *fTables[spec.table];
+        if (spec.kind == TKind::Pie) {
+            DrawPie(table, article.artnr);
+        } else if (spec.kind == TKind::RankList) {
+            fDrawn[name].clear();
+            ClearChart(View(name)->chart());
+        } else if (spec.table == vtGroup) {
+            // Each group chart carries its order: gross price for all, or its own field.
+            const QString order
+                    = orderByBrutto ? QStringLiteral("brutto") : QString::fromLatin1(spec.field);
+            fOrderFields[name] = order;
+            if (table.FindField(order))
+                table.SetIndexFieldNames(order);
+            DrawField(name, table, QString::fromLatin1(spec.field), article.artnr);
+        } else {
+            DrawField(name, table, QString::fromLatin1(spec.field), article.artnr);
+        }
+    }
+    DrawRanks(*fTables[vtRanks], article.artnr);
+}
+
+void TArtikelCardCharts::DrawField(const QString &name, MemTable &table, const QString &field,
+                                   int shownArtnr)
+{
+    QChart *chart = View(name)->chart();
+    ClearChart(chart);
+    QList<TBar> &drawn = fDrawn[name];
+    drawn.clear();
+    if (!table.Active() || !table.FindField(field))
+        return;
+    const QColor own = FieldColor(field);
+    const bool stockChart = field == QLatin1String("verfbestand");
+    auto *set = new QBarSet(field);
+    set->setColor(own);
+    set->setSelectedColor(kShown);
+    QStringList labels;
+    for (int pos = 0; pos < table.RecordCount(); ++pos) {
+        const int row = table.RowAt(pos);
+        const int artnr = IntAt(table, "artnr", row);
+        TBar bar{TextAt(table, "artbez", row), FloatAt(table, field, row), own, artnr};
+        // The shown article stands out, except where it has no stock to show.
+        if (artnr == shownArtnr
+            && !(stockChart && FloatAt(table, QStringLiteral("verfbestand"), row) <= 0))
+            bar.color = kShown;
+        *set << bar.value;
+        if (bar.color == kShown)
+            set->selectBar(pos);
+        QString label = bar.label;
+        while (labels.contains(label))
+            label += QLatin1Char(' ');
+        labels << label;
+        drawn << bar;
+    }
+    auto *series = new QBarSeries;
+    series->append(set);
+    series->setBarWidth(0.9);
+    chart->addSeries(series);
+    auto *axisX = new QBarCategoryAxis;
+    axisX->append(labels);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    series->attachAxis(axisX);
+    auto *axisY = new QValueAxis;
+    chart->addAxis(axisY, Qt::AlignLeft);
+    series->attachAxis(axisY);
+    axisX->setVisible(false);
+    axisY->setVisible(false);
+    QObject::connect(set, &QBarSet::clicked, View(name),
+                     [this, name](int index) { fCard.ChartClicked(View(name), index); });
+}
+
+void TArtikelCardCharts::DrawPie(MemTable &table, int shownArtnr)
+{
+    const QString name = QStringLiteral("Chart8");
+    QChart *chart = View(name)->chart();
+    ClearChart(chart);
+    QList<TBar> &drawn = fDrawn[name];
+    drawn.clear();
+    if (!table.Active())
+        return;
+    auto *pie = new QPieSeries;
+    // From the last row to the first.
+    for (int pos = table.RecordCount() - 1; pos >= 0; --pos) {
+        const int row = table.RowAt(pos);
+        const int artnr = IntAt(table, "artnr", row);
+        TBar bar{TextAt(table, "artbez", row), FloatAt(table, QStringLiteral("numsatz"), row),
+                 artnr == shownArtnr ? kShown : kOthers, artnr};
+        QPieSlice *slice = pie->append(bar.label, qMax(0.0, bar.value));
+        slice->setColor(bar.color);
+        const int index = int(drawn.size());
+        QObject::connect(slice, &QPieSlice::clicked, View(name),
+                         [this, name, index] { fCard.ChartClicked(View(name), index); });
+        drawn << bar;
+    }
+    chart->addSeries(pie);
+}
+
+void TArtikelCardCharts::DrawRanks(MemTable &table, int shownArtnr)
+{
+    for (const char *chartName : {"Chart9", "Chart14"}) {
+        const QString name = QString::fromLatin1(chartName);
+        QChart *chart = View(name)->chart();
+        ClearChart(chart);
+        QList<TBar> &drawn = fDrawn[name];
+        drawn.clear();
+        if (!table.Active())
+            continue;
+        // One segment per article, stacked to 100 %, each tagged with its article.
+        auto *series = new QHorizontalPercentBarSeries;
+        for (int pos = 0; pos < table.RecordCount(); ++pos) {
+            const int row = table.RowAt(pos);
+            const int artnr = IntAt(table, "artnr", row);
+            TBar bar{TextAt(table, "artbez", row), FloatAt(table, QStringLiteral("numsatz"), row),
+                     artnr == shownArtnr ? kShown : kOthers, artnr};
+            auto *set = new QBarSet(bar.label);
+            set->setProperty("artnr", artnr);
+            *set << qMax(0.0, bar.value);
+            set->setColor(bar.color);
+            set->setBorderColor(Qt::white);
+            series->append(set);
+            const int index = int(drawn.size());
+            QObject::connect(set, &QBarSet::clicked, View(name),
+                             [this, name, index](int) { fCard.ChartClicked(View(name), index); });
+            drawn << bar;
+        }
+        chart->addSeries(series);
+    }
+}
+
+void TArtikelCardCharts::SetVisible(bool visible, bool rohdb)
+{
+    for (const TSpec &spec : Specs()) {
+        const QString name = QString::fromLatin1(spec.name);
+        const bool secret = name == QLatin1String("Chart3") || name == QLatin1String("Chart4")
+                            || name == QLatin1String("Chart13");
+        View(name)->setVisible(visible && (!secret || rohdb));
+    }
+}
+
+void TArtikelCardCharts::SetTitle(const QString &name, const QString &title)
+{
+    fTitles[name] = title;
+}
+
+void TArtikelCardCharts::SetMaximizedLook(QChartView *view, bool maximized, bool rohdb)
+{
+    const TSpec &spec = SpecOf(view);
+    QChart *chart = view->chart();
+    chart->setTitle(maximized ? fTitles.value(QString::fromLatin1(spec.name)) : QString());
+    if (spec.kind == TKind::Pie) {
+        for (QAbstractSeries *series : chart->series())
+            if (auto *pie = qobject_cast<QPieSeries *>(series))
+                pie->setLabelsVisible(maximized);
+        return;
+    }
+    const QString name = QString::fromLatin1(spec.name);
+    const bool secret = name == QLatin1String("Chart3") || name == QLatin1String("Chart4")
+                        || name == QLatin1String("Chart13");
+    for (QAbstractAxis *axis : chart->axes())
+        axis->setVisible(maximized && (axis->orientation() == Qt::Horizontal || !secret || rohdb));
+    chart->legend()->setVisible(false);
+}
+
+void TArtikelCardCharts::AddOptions(TMainOptionsFr *options, bool visible, bool orderByBrutto)
+{
+    if (!options)
+        return;
+    fOptions = options;
+    fVisibilityItem = std::make_unique<QListWidgetItem>(QStringLiteral("Benchmark "));
+    fOrderItem = std::make_unique<QListWidgetItem>(QStringLiteral(" - Nach Brutto sortieren "));
+    TMainOptionsFr::SetAccessory(fVisibilityItem.get(), visible ? TListBoxItemAccessory::Checkmark
+                                                                : TListBoxItemAccessory::None);
+    TMainOptionsFr::SetAccessory(fOrderItem.get(), orderByBrutto ? TListBoxItemAccessory::Checkmark
+                                                                 : TListBoxItemAccessory::None);
+    options->AddItemExplicitely(fVisibilityItem.get());
+    options->AddItemExplicitely(fOrderItem.get());
+}
+
+void TArtikelCardCharts::BindHistory(bool months, const TChartData *data)
+{
+    if (!data)
+        return;
+    QChart *chart = months ? fMonthChart.get() : fWeekChart.get();
+    ClearChart(chart);
+    THelperChart::DataBind_Bar(chart, data);
+    if (!months || chart->series().isEmpty())
+        return;
+    // The first four months are named from three months ago up to the current one.
+    for (QAbstractAxis *axis : chart->axes(Qt::Horizontal))
+        if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis)) {
+            const QDate today = QDate::currentDate();
+            for (int i = 0; i < 4 && i < categories->count(); ++i) {
+                const QString old = categories->at(i);
+                categories->replace(old, THelperDate::MonthName(today.addMonths(i - 3).month()));
+            }
+        }
+}
+
+QStringList TArtikelCardCharts::HistoryLabels(bool months) const
+{
+    QChart *chart = months ? fMonthChart.get() : fWeekChart.get();
+    for (QAbstractAxis *axis : chart->axes(Qt::Horizontal))
+        if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
+            return categories->categories();
+    return {};
+}
