@@ -786,12 +786,13 @@ void KaufberaterList(ServerCall &c)
 // article fits a step when one of the chosen answers stands for it. An absolute advisor keeps the
 // articles that fit every answered step (rating 100), a percent advisor those that fit at least
 // one, rated by the share of steps they fit. The next step is the first of the plan not yet
-// answered; with none left the advice is complete (result 1) and there is no next step.
+// answered; with none left the advice is complete (the advisor's finishing result, not 0) and
+// there is no next step.
 void Kaufberater(ServerCall &c)
 {
     const qint64 nr = c.Int("nr");
-    const auto advisor
-            = c.Db().QueryOne("SELECT typ, gruppennr FROM kaufberater WHERE beraternr = ?", {nr});
+    const auto advisor = c.Db().QueryOne(
+            "SELECT typ, gruppennr, ergebnis FROM kaufberater WHERE beraternr = ?", {nr});
     if (!advisor)
         throw ServerError(500, QStringLiteral("Kaufberater %1 existiert nicht").arg(nr));
     const bool percent = advisor->at(0).toInt() == 1;
@@ -872,12 +873,13 @@ void Kaufberater(ServerCall &c)
         }
     if (!next) {
         c.SetJson("nextstep", "null");
-        c.Set("", 1);
+        c.Set("", advisor->at(2).toInt());
         return;
     }
     const int schritt = next->at(0).toInt();
     std::vector<QByteArray> answers;
-    for (const auto &a : c.Db().Query("SELECT antwortid, antwort, info FROM kaufberater_antworten "
+    for (const auto &a : c.Db().Query("SELECT antwortid, antwort, info, imageid FROM "
+                                      "kaufberater_antworten "
                                       "WHERE beraternr = ? AND schrittnr = ? ORDER BY antwortid",
                                       {nr, schritt})) {
         // The articles left should the user also choose this answer.
@@ -886,7 +888,7 @@ void Kaufberater(ServerCall &c)
         const auto rated = rate(with);
         answers.push_back(ContractOut::Array(
                 {QByteArray::number(a[0].toInt()), ContractOut::Str(a[1].toString()),
-                 ContractOut::Str(a[2].toString()), ContractOut::Str(QString()), "0",
+                 ContractOut::Str(a[2].toString()), ContractOut::Str(a[3].toString()), "0",
                  QByteArray::number(qint64(rated.size())), ratings(rated), "false"}));
     }
     const QByteArray step = ContractOut::Array(

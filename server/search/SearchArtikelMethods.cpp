@@ -212,9 +212,8 @@ const PageColumn kPageColumns[] = {
          "CASE WHEN a.auslauf_dat IS NULL THEN '' ELSE CAST(CAST(a.auslauf_dat - "
          "(julianday('now', 'localtime') - 2415018.5) AS INTEGER) AS TEXT) END"},
         {"artikel_infozeile_1", Text, "coalesce(a.infozeile, '')"},
-        {"imageid", Text,
-         "coalesce((SELECT CAST(min(i.bildnr) AS TEXT) FROM artikelbilder i "
-         "WHERE i.artnr = a.artnr), '')"},
+        // The article's picture among the stored pictures (TFileMethodsDM.GetImageStream).
+        {"imageid", Text, "coalesce(a.imageid, '')"},
 };
 
 // The filter figures the grid's extra column shows, under the names the client gives it.

@@ -41,6 +41,8 @@ TArtikelSucheFr::TArtikelSucheFr(QWidget *owner)
     CreateArtSelection();
     CreateSucheOptions();
     CreateGridView();
+    CreateResultViews();
+    // After the views: the chrome hides the view tabs the user has no right to.
     CreateChrome();
     FitRightPanel();
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "app/articles/ArtikelSucheRequest.h"
+#include "gui/blocks/ArtikelCard.h"
 #include "gui/blocks/ArtikelPicker.h"
 #include "gui/blocks/FeatSuchInterfaces.h"
+#include "gui/blocks/ArtikelSettingsDM.h"
+#include "gui/blocks/ArtikelSucheEntry.h"
 #include "gui/blocks/SucheFr.h"
 #include "gui/framework/ShellScreens.h"
 #include "gui/framework/VelkoraInterfaces.h"
+#include "shared/AuswertungDSShared.h"
 
 #include <QHash>
 #include <QList>
@@ -14,6 +18,8 @@
 #include <vector>
 
 class IArtikelCard;
+class TImageGalleryArtikelFr;
+class TMListView;
 class IArtikelSucheOptions;
 class QListWidgetItem;
 class QToolButton;
@@ -43,12 +49,14 @@ class TMainOptionsFr;
 //   ArtikelSucheGrid.cpp      the grid's columns, view modes, extra column and cell colours
 //   ArtikelSuchePicker.cpp    the picker contract: taps, multi-selection, card, back button
 //   ArtikelSucheViews.cpp     hooks of the other result views (overview, list, gallery)
+//   ArtikelSucheGroups.cpp    the searches by product group and ranking, and the group browser
 //   ArtikelSucheFeature.cpp   hooks of the feature-search mode and the additional fields
 //   ArtikelSucheChrome.cpp    hooks of the toolbar and the search-button panel
 //   ArtikelSucheOptions.cpp   the options drawer
 class TArtikelSucheFr : public TSucheFr,
                         public ISearchScreen,
                         public IArtikelPicker,
+                        public IArtikelSucheEntry,
                         public IHandleBackButton,
                         public ISecrets,
                         public IDisableCover,
@@ -120,6 +128,55 @@ public:
     const TArtikelAdditFields &AddFields() const { return *fAddFields; }
     const TArtikelOrderBy &SortKey() const { return *fsortkey; }
 
+    // --- Groups and rankings (ArtikelSucheGroups.cpp) ------------------------------------------
+    // Opens the group browser on this path, whatever path is saved (analyses, beacon browser).
+    void InitBaumSuche(const TGroupID &groups) override;
+    // Opens the group browser on the caller's path, else on the saved one.
+    void OpenBaumSuche();
+    void btnArtBaumClick();
+    // The card's events: the browser, all of a group, a group sorted by a field, a group's top
+    // sellers by a ranking, a group's price bands.
+    void BaumSucheClicked();
+    void ShowArtikelWG(int groupnr, const QString &groupname, const QString &sort);
+    void ShowSortedWGArtikel(int groupnr, const QString &groupname, TArtikelOrderByField sort);
+    void ShowGruppenArtikel(int groupnr, const QString &groupname, int statgroup,
+                            TRangUmsatzTyp sort);
+    void ShowPreisgruppen(int groupnr, const QString &groupname);
+    void SearchTopArtikel(int groupnr, int statgroup, TRangUmsatzTyp sort);
+    // Filter, rank column and rank sort of a statistics group (-1: the store's current one).
+    void SetSearchParsFromStatGroup(int statgroup, TRangUmsatzTyp sort);
+    const TGroupID &GroupID() const { return fGroupID; }
+    const std::vector<qint32> &RangIDs() const { return fRangID; }
+    bool FromAnalysen() const { return fFromAnalysen; }
+
+    // --- Result views (ArtikelSucheViews.cpp) ---------------------------------------------------
+    // The badge sizes and places of both list views, from their width and the device.
+    void InitListViewLayout();
+    // Fills an item of a list view from the result table's current row.
+    void RenderListViewItem(TMListView *list, int AItem, int AImg_Width);
+    // Rebuild (or extend by the rows they lack) the overview and the list, as deferred GUI work.
+    void LoadUebersicht();
+    void LoadImageList();
+    // Pictures and marketing texts of the list's items up to the last visible one, once each.
+    void lvImageListPainting();
+    void LoadImageInItem(int AItem);
+    void LoadTexteInItem(int AItem);
+    // Hands the search to the gallery and lets it show the loaded rows.
+    void LoadImageGallery();
+    // A page the gallery loaded itself; ignored unless it is the next page of the result.
+    void NewPageLoaded(int APage, MemTable &ads);
+    void TabControl1Change();
+    int ImgHeight() const { return FImgHeight; }
+    int ImgWidthUebersicht() const { return FImgWidth_Uebersicht; }
+    int ImgWidthListe() const { return FImgWidth_Liste; }
+
+    QWidget *tabUebersicht = nullptr;
+    QWidget *tabGalerieView = nullptr;
+    QWidget *tabImageList = nullptr;
+    TMListView *lvUebersicht = nullptr;
+    TMListView *lvImageList = nullptr;
+    TImageGalleryArtikelFr *ImageGalleryArtikelFr1 = nullptr;
+
     // --- Grid ---------------------------------------------------------------------------------
     // The 21 columns of the grid's design, in order; the grid shows a prefix of them.
     static std::vector<TZoqColumn> DesignColumns();
@@ -166,6 +223,8 @@ protected:
     QStringList IgnoreFields() override;
     void KriteriaLoaded() override;
     void resizeEvent(QResizeEvent *event) override;
+    // The list view's paints, which ask for the pictures and texts of the rows reached.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // The base's layout; on a tablet the right panel widens to hold the screen's buttons.
     void InitLayout() override;
     void FitRightPanel();
@@ -206,6 +265,19 @@ protected:
 
     // --- Rating decoration (ArtikelSucheFr.cpp) -------------------------------------------------
     void DecorateRatings();
+
+    // --- Groups and rankings (ArtikelSucheGroups.cpp) ------------------------------------------
+    // Stores the group's path above it ("gruppeninfo") as the saved path.
+    void LoadGruppenInfo(int level, int id, const QString &groupname);
+    // Appends the ranking statistics beyond the five defaults ("rangstat"), once.
+    void LoadRangInfo();
+
+    // --- Result views (ArtikelSucheViews.cpp) ---------------------------------------------------
+    // The three tabs beside the table; called once by the constructor.
+    void CreateResultViews();
+    // Rebuilds a list view, or appends the rows it lacks when its rows are the table's first
+    // rows in the same order (so that its loaded pictures stay).
+    void FillListView(TMListView *list, bool isImageList);
 
     // --- Hooks of the other result views (ArtikelSucheViews.cpp) --------------------------------
     // Rebuilds the active view after a page (the others are marked for later).
@@ -388,6 +460,26 @@ protected:
     QWidget *FMVArtSelection = nullptr;           // the panel's side drawer, 200 wide
     QToolButton *btnMultiSel = nullptr;
 
+    // Result view state.
+    int FImgHeight = 20;
+    int FImgWidth_Uebersicht = 60;
+    int FImgWidth_Liste = 40;
+    bool fGalleryBound = false;
+    // Items below this index of the list have their pictures and texts asked for.
+    int fLazyLoadedUpTo = 0;
+    // Counts the list's rebuilds: answers for the items of an earlier one are dropped.
+    int fImageListGeneration = 0;
+
+    // Group and ranking state.
+    TGroupID fGroupID;
+    // The path came from the caller and must not give way to the saved one.
+    bool fFromAnalysen = false;
+    bool fToPreisGruppen = false;
+    // Statistics instance ids by period index: 7, 30, 60, 90, 360 days, then what "rangstat"
+    // adds.
+    std::vector<qint32> fRangID{ArtikelrankingFiliale.begin(), ArtikelrankingFiliale.end()};
+    bool fRangLoaded = false;
+    bool fRangLoading = false;
     // The options drawer: the sort and filter panel over the right edge.
     std::unique_ptr<IArtikelSucheOptions> FSucheOptions;
     QWidget *FMVSucheOptions = nullptr; // the drawer's widget, owned by FSucheOptions

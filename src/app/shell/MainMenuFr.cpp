@@ -8,6 +8,7 @@
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ShellScreens.h"
 #include "gui/framework/Style.h"
+#include "services/BeaconDM.h"
 #include "services/DataSnapAccessDM.h"
 #include "services/ThreadDM.h"
 #include "shared/CommonDSShared.h"
@@ -269,9 +270,12 @@ void TMainMenuFr::DoLogout()
     });
 }
 
+// No menu entry calls this yet; the browser needs the beacon module, made here on first use.
 void TMainMenuFr::ShowBeaconPanel()
 {
-    Host().OpenRootFrame(QStringLiteral("TBeaconViewerFr"));
+    EnsureBeaconDM();
+    Host().OpenRoot<IBeaconViewerScreen>(kBeaconViewerScreen,
+                                         [](IBeaconViewerScreen &viewer) { viewer.Start(); });
 }
 
 void TMainMenuFr::OnBeforeCloseFrame()

@@ -198,7 +198,7 @@ void TImageGalleryFr::UpdateLayout()
         for (int c = 0; c < columns; ++c)
             gridImage->setColumnWidth(c, width);
     }
-    gridImage->verticalHeader()->setDefaultSectionSize(fImageSize);
+    gridImage->verticalHeader()->setDefaultSectionSize(CellHeight());
     gridImage->verticalHeader()->setMinimumSectionSize(1);
 }
 

@@ -85,6 +85,11 @@ protected:
     // per row that the dictionary does not have yet.
     void TakeRows(MemTable &ds);
     void ClearItems() { fDict.clear(); }
+    // Puts an item at a cell index, replacing what was there; call Relayout after a batch.
+    void SetItem(int index, std::unique_ptr<TImageItem> item) { fDict[index] = std::move(item); }
+    void Relayout() { UpdateLayout(); }
+    // The height of a grid row: the picture, plus room for text lines where a gallery has them.
+    virtual int CellHeight() const { return fImageSize; }
     void resizeEvent(QResizeEvent *event) override;
 
     MemTable VirtualTable1;

@@ -369,13 +369,28 @@ void TMListView::PaintAppearanceItem(QPainter *painter, const QStyleOptionViewIt
         }
         QVariant value = ItemData(index, o.name);
         if (o.kind == TItemObjectKind::Image) {
+            // A colour is a badge: the object's rectangle filled, no picture per item.
+            if (value.typeId() == QMetaType::QColor) {
+                painter->fillRect(placed.rect, value.value<QColor>());
+                continue;
+            }
             QPixmap pixmap = value.typeId() == QMetaType::QImage
                                      ? QPixmap::fromImage(value.value<QImage>())
                                      : value.value<QPixmap>();
-            if (!pixmap.isNull())
-                painter->drawPixmap(placed.rect.toRect(),
-                                    pixmap.scaled(placed.rect.size().toSize(), Qt::KeepAspectRatio,
-                                                  Qt::SmoothTransformation));
+            if (pixmap.isNull())
+                continue;
+            const QSize room = placed.rect.size().toSize();
+            // A picture already fitted to the object (scaled where it was decoded) is drawn as
+            // it is, so a scrolling list never scales.
+            if (pixmap.size().boundedTo(room) == pixmap.size()
+                && (pixmap.width() == room.width() || pixmap.height() == room.height())) {
+                QRect target(QPoint(0, 0), pixmap.size());
+                target.moveCenter(placed.rect.toRect().center());
+                painter->drawPixmap(target, pixmap);
+            } else {
+                painter->drawPixmap(placed.rect.toRect(), pixmap.scaled(room, Qt::KeepAspectRatio,
+                                                                        Qt::SmoothTransformation));
+            }
             continue;
         }
         if (!value.isValid() && o.name == QLatin1String("Text"))
@@ -386,10 +401,13 @@ void TMListView::PaintAppearanceItem(QPainter *painter, const QStyleOptionViewIt
             continue;
         text.rect = placed.rect;
         text.font = ObjectFont(o, font());
-        text.color = selected            ? pal.selectionText
-                     : o.color.isValid() ? o.color
-                     : o.isDetailText    ? pal.hint
-                                         : pal.text;
+        // An item may colour one of its texts itself ("<object>#color").
+        const QVariant own = ItemData(index, o.name + QStringLiteral("#color"));
+        const QColor color = own.typeId() == QMetaType::QColor ? own.value<QColor>() : o.color;
+        text.color = selected          ? pal.selectionText
+                     : color.isValid() ? color
+                     : o.isDetailText  ? pal.hint
+                                       : pal.text;
         text.alignment = TextAlignment(o);
         text.wordWrap = o.wordWrap;
         RenderTextLayout(painter, text);

@@ -97,7 +97,8 @@ public:
     // --- Item appearance --------------------------------------------------------------------
     // With an appearance, every item is drawn as the appearance's named objects, each filled
     // with the item's data under the object's name (the item's text for "Text" when it has no
-    // data of that name): texts as text, pictures from a QPixmap or QImage.
+    // data of that name): texts as text (in the colour under "<name>#color" when the item has
+    // one), pictures from a QPixmap or QImage, a QColor as a fill of the object's rectangle.
     TListItemAppearance *ItemAppearance() const { return fappearance.get(); }
     // A registered appearance, made with W = the parent's width (the list's own without a
     // parent); an assertion failure for an unknown name.

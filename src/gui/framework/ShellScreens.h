@@ -179,3 +179,12 @@ inline const TScreenName<IProductCompareScreen> kProductCompareScreen("TProductC
 // The stock and the price lists of one article (IFrameDetail::Init with the article number).
 inline const TScreenName<IFrameDetail> kBestaendeScreen("TBestaendeFr");
 inline const TScreenName<IFrameDetail> kPreiseListScreen("TPreiseListFr");
+
+// The beacon browser: Start subscribes it to the beacon module, which must exist by then.
+class IBeaconViewerScreen
+{
+public:
+    virtual ~IBeaconViewerScreen() = default;
+    virtual void Start() = 0;
+};
+inline const TScreenName<IBeaconViewerScreen> kBeaconViewerScreen("TBeaconViewerFr");

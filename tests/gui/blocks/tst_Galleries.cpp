@@ -7,6 +7,7 @@
 
 #include "api/ClientModule2.h"
 #include "gui/blocks/FilialePickerFr.h"
+#include "gui/blocks/ImageGalleryArtikelFr.h"
 #include "gui/blocks/ImageGalleryFr.h"
 #include "gui/blocks/ImageListFr.h"
 #include "gui/blocks/RichGalleryFr.h"
@@ -119,6 +120,79 @@ private Q_SLOTS:
         QCOMPARE(fserver->LogOf(QStringLiteral("GetImageStream")).size(), drawn);
         QCOMPARE(gallery->Item(0)->Image.size(), QSize(150, 112)); // 640 x 480 fitted
         fworld->Grab(QStringLiteral("gallery-tablet"));
+    }
+
+    void articleGalleryShowsOnePageAtATime()
+    {
+        // Goods group 1 in pages of 15 on a tablet: 3 columns, rows of picture and two lines.
+        fworld->form->resize(1024, 700);
+        auto *gallery = new TImageGalleryArtikelFr;
+        fworld->form->ShowFrame(gallery);
+        QVERIFY(QTest::qWaitForWindowExposed(fworld->form));
+        gallery->SetImageSize(160);
+        gallery->PageLength = 15;
+        TSearchArtikelSpecialFields pars;
+        pars.Add(TSearchArtikelFloatField::saifGruppe, TCompareType::ctEqual, 1);
+        gallery->SetPars(pars);
+        QList<int> pages;
+        gallery->OnNewPageLoaded = [&](int page, MemTable &) {
+            pages << page;
+        };
+        fserver->ClearLog();
+        gallery->InitImages();
+        QVERIFY(fworld->Idle());
+        QCOMPARE(pages, QList<int>{1});
+        QCOMPARE(gallery->ItemCount(), 15);
+        QCOMPARE(gallery->ColumnCount(), 3);
+        QCOMPARE(gallery->RowCount(), 5);
+        QCOMPARE(gallery->GridImage()->rowHeight(0), 160 + 50);
+        MemTable &rows = gallery->Rows();
+        rows.First();
+        QCOMPARE(gallery->Item(0)->ImageName,
+                 rows.FieldByName(QStringLiteral("fabrikat")).AsString() + QLatin1Char(' ')
+                         + rows.FieldByName(QStringLiteral("artbez")).AsString());
+        QCOMPARE(gallery->Item(0)->ImageInfo,
+                 QStringLiteral("Verf.")
+                         + rows.FieldByName(QStringLiteral("verfbestand")).AsString()
+                         + QStringLiteral("\t\t")
+                         + rows.FieldByName(QStringLiteral("brutto")).DisplayText());
+        QVERIFY(gallery->Item(0)->ImageInfo.endsWith(QStringLiteral(" €")));
+
+        // Without a search text: the group search, with the colour and the 90-day group rank.
+        const QJsonArray searches = fserver->LogOf(QStringLiteral("SearchArtikel2"));
+        QCOMPARE(searches.size(), 1);
+        const QByteArray asked = searches.first()
+                                         .toObject()[QStringLiteral("params")]
+                                         .toArray()
+                                         .at(1)
+                                         .toString()
+                                         .toUtf8();
+        // sasffRangUmsatzGruppe (0) on the 90-day instance (5) as "rang"; saafFarbe is 2.
+        QVERIFY2(asked.contains("\"statisticsfilialeadditems\":[[0,5,\"rang\"]]")
+                         && asked.contains("\"additfields\":[2]"),
+                 asked.constData());
+        fworld->Grab(QStringLiteral("article-gallery-tablet"));
+
+        // The end of the grid fetches page 2, which replaces page 1; the defaults stay single.
+        const QString first = gallery->Item(0)->ImageName;
+        gallery->GridImage()->scrollToBottom();
+        gallery->GridImage()->viewport()->repaint();
+        QVERIFY(QTest::qWaitFor([&] { return pages.size() >= 2; }, 10000));
+        QVERIFY(fworld->Idle());
+        QCOMPARE(pages.at(1), 2);
+        QCOMPARE(gallery->ItemCount(), 15);
+        QVERIFY(gallery->Item(0)->ImageName != first);
+        QCOMPARE(gallery->AddFields().statisticsfilialeadditems.size(), size_t(1));
+
+        // Five articles make two rows on a tablet.
+        MemTable five(QStringLiteral("five"));
+        five.CopyFrom(gallery->Rows());
+        five.Last();
+        while (five.RecordCount() > 5)
+            five.Delete();
+        gallery->InitImages(five);
+        QCOMPARE(gallery->ItemCount(), 5);
+        QCOMPARE(gallery->RowCount(), 2);
     }
 
     void imageListReportsTheChosenPicture()
