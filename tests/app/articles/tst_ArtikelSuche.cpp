@@ -13,7 +13,6 @@
 #include "gui/blocks/ArtikelSettingsDM.h"
 #include "gui/blocks/BestaendeFr.h"
 #include "gui/components/ComponentsStyle.h"
-#include "shared/CommonDSShared.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/ScreenRegistry.h"
@@ -24,6 +23,7 @@
 #include "services/DeviceIdentity.h"
 #include "services/GlobalProperties.h"
 #include "services/ThreadDM.h"
+#include "shared/CommonDSShared.h"
 #include "support/RefServer.h"
 
 #include <QComboBox>
