@@ -23,7 +23,13 @@ private Q_SLOTS:
     {
         fworld = std::make_unique<ShellWorld>(*fserver);
         // The search is a secured screen: without its right the form would not place it.
-        fworld->Grant({QStringLiteral("TArtikelSucheFr")});
+        // The view tabs are shown by rights of their own; without them the table's tab is
+        // hidden and another view becomes the current one.
+        fworld->Grant({QStringLiteral("TArtikelSucheFr"),
+                       QStringLiteral("ArtikelstammSuchansichtenTabelle"),
+                       QStringLiteral("ArtikelstammSuchansichtenUebersicht"),
+                       QStringLiteral("ArtikelstammSuchansichtenGalerie"),
+                       QStringLiteral("ArtikelstammSuchansichtenListe")});
         fworld->form->resize(1024, 768);
         fsettings = std::make_unique<TArtikelSettingsDM>();
         // What the session sets at login and the grid reads.

@@ -21,6 +21,7 @@
 #include "services/ThreadDM.h"
 #include "support/RefServer.h"
 
+#include <QDebug>
 #include <QListWidget>
 #include <QTest>
 
@@ -165,7 +166,11 @@ public:
     // Waits until no work of the screens runs any more.
     bool Idle()
     {
-        return QTest::qWaitFor([] { return TNewLoginF::WorkNames().isEmpty(); }, 10000);
+        if (QTest::qWaitFor([] { return TNewLoginF::WorkNames().isEmpty(); }, 10000))
+            return true;
+        // Name the work still running, so that a failing wait says what it waited for.
+        qWarning() << "still running:" << TNewLoginF::WorkNames();
+        return false;
     }
 
     // Saves a picture of the main form when VELKORA_GRAB_DIR names a folder.
