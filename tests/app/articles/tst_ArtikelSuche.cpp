@@ -229,6 +229,15 @@ std::vector<TArtikelRating> tst_ArtikelSuche::Electronics(int count)
     return out;
 }
 
+// A list holding one list. Written as QJsonArray({QJsonArray(...)}), clang takes the outer
+// braces for a copy of the inner list, gcc for a list of one item.
+static QJsonArray OneItem(const QJsonArray &item)
+{
+    QJsonArray list;
+    list.append(item);
+    return list;
+}
+
 void tst_ArtikelSuche::textSearchSendsDefaultsAndEanVariant()
 {
     TArtikelSucheFr *search = OpenSearch([](IArtikelPicker &p) { p.Init(QStringLiteral("Hama")); });
@@ -239,8 +248,7 @@ void tst_ArtikelSuche::textSearchSendsDefaultsAndEanVariant()
     QCOMPARE(sent[0].at(1).toString(), QStringLiteral("Hama"));
     // The 90-day group rank as "rang" and the colour come with every request, 200 rows a page.
     const QJsonObject addfields = FieldsOf(sent[0].at(3));
-    QCOMPARE(addfields["statisticsfilialeadditems"].toArray(),
-             QJsonArray({QJsonArray({0, 5, "rang"})}));
+    QCOMPARE(addfields["statisticsfilialeadditems"].toArray(), OneItem(QJsonArray({0, 5, "rang"})));
     QCOMPARE(addfields["additfields"].toArray(), QJsonArray({2}));
     QCOMPARE(sent[0].at(5).toInt(), 200);
     QCOMPARE(sent[0].at(6).toInt(), 1);
@@ -260,11 +268,11 @@ void tst_ArtikelSuche::textSearchSendsDefaultsAndEanVariant()
     sent = Requests(QStringLiteral("SearchArtikel"));
     QCOMPARE(sent.size(), 2);
     QCOMPARE(FieldsOf(sent[1].at(3))["statisticsfilialeadditems"].toArray(),
-             QJsonArray({QJsonArray({4, 12, "rang"})}));
+             OneItem(QJsonArray({4, 12, "rang"})));
     const QList<QJsonArray> ean = Requests(QStringLiteral("SearchArtikelWithEANTransform"));
     QCOMPARE(ean.size(), 1);
     QCOMPARE(FieldsOf(ean[0].at(3))["statisticsfilialeadditems"].toArray(),
-             QJsonArray({QJsonArray({0, 5, "rang"})}));
+             OneItem(QJsonArray({0, 5, "rang"})));
 
     // Without text the group and filter search runs, also with the EAN switch on.
     search->editSearch->clear();
@@ -296,7 +304,7 @@ void tst_ArtikelSuche::columnSortsReplaceEachOtherAndKeepTheRankSort()
     const QList<QJsonArray> sent = Requests(QStringLiteral("SearchArtikel"));
     QCOMPARE(sent.size(), 3);
     const QJsonObject orderby = FieldsOf(sent.last().at(4));
-    QCOMPARE(orderby["orderbyitems"].toArray(), QJsonArray({QJsonArray({1, false})}));
+    QCOMPARE(orderby["orderbyitems"].toArray(), OneItem(QJsonArray({1, false})));
     QCOMPARE(orderby["statisticsfilialeitems"].toArray().size(), 1);
 
     // A column the server cannot sort by is refused with the message, and nothing is sent.
