@@ -212,19 +212,19 @@ void TArtikelDetailNewFr::ChartClicked(QChartView *chart, int index)
 {
     if (!FIsSeriesClickable || !chart)
         return;
-    const TArtikelCardCharts::TSpec &spec = fCardCharts->SpecOf(chart);
-    const QString name = QString::fromLatin1(spec.name);
+    const TArtikelCardCharts::TChartDef &def = fCardCharts->DefOf(chart);
+    const QString name = QString::fromLatin1(def.name);
     const auto bars = fCardCharts->Bars(name);
     if (index < 0 || index >= bars.size())
         return;
     ResetChartView();
     QList<int> artnrs;
     int position = index;
-    if (spec.kind == TArtikelCardCharts::TKind::RankList) {
+    if (def.kind == TArtikelCardCharts::TKind::RankList) {
         for (const auto &bar : bars)
             artnrs << bar.artnr;
     } else {
-        MemTable &table = fCardCharts->Table(spec.table);
+        MemTable &table = fCardCharts->Table(def.table);
         const QString orderField = fCardCharts->OrderField(name);
         if (!orderField.isEmpty() && table.FindField(orderField))
             table.SetIndexFieldNames(orderField);
@@ -234,7 +234,7 @@ void TArtikelDetailNewFr::ChartClicked(QChartView *chart, int index)
         for (int pos = 0; pos < table.RecordCount(); ++pos)
             artnrs << artnr->VariantAt(table.RowAt(pos)).toInt();
         // The pie's slices run from the last row.
-        if (spec.kind == TArtikelCardCharts::TKind::Pie)
+        if (def.kind == TArtikelCardCharts::TKind::Pie)
             position = table.RecordCount() - 1 - index;
     }
     if (position < 0 || position >= artnrs.size())

@@ -71,10 +71,10 @@ void ClearChart(QChart *chart)
 
 } // namespace
 
-const std::vector<TArtikelCardCharts::TSpec> &TArtikelCardCharts::Specs()
+const std::vector<TArtikelCardCharts::TChartDef> &TArtikelCardCharts::Defs()
 {
     using K = TKind;
-    static const std::vector<TSpec> specs{
+    static const std::vector<TChartDef> defs{
             {"Chart10", false, "Reserviert", K::Bars, vtGroup, "brutto"},
             {"Chart13", false, "Bestand", K::Bars, vtGroup, "dbinklverbesserung"},
             {"Chart16", false, "Verfügbar", K::Bars, vtGroup, "verfbestand"},
@@ -92,7 +92,7 @@ const std::vector<TArtikelCardCharts::TSpec> &TArtikelCardCharts::Specs()
             {"Chart8", true, "U-Ant%/rel. S", K::Pie, vtTurnover, "numsatz"},
             {"Chart9", true, "Top U", K::RankList, vtRanks, "numsatz"},
             {"Chart6", true, "VM 90", K::Bars, vt90, "menge"}};
-    return specs;
+    return defs;
 }
 
 TArtikelCardCharts::TArtikelCardCharts(TArtikelDetailNewFr &card)
@@ -116,18 +116,18 @@ TArtikelCardCharts::~TArtikelCardCharts()
 
 void TArtikelCardCharts::Build()
 {
-    for (const TSpec &spec : Specs()) {
-        const auto &cells = spec.erweitert ? fCard.fErweitert : fCard.fKompakt;
-        QFrame *cell = cells.at(QString::fromUtf8(spec.cell)).frame;
+    for (const TChartDef &def : Defs()) {
+        const auto &cells = def.erweitert ? fCard.fErweitert : fCard.fKompakt;
+        QFrame *cell = cells.at(QString::fromUtf8(def.cell)).frame;
         auto *chart = new QChart;
         chart->legend()->hide();
         chart->setAnimationOptions(QChart::NoAnimation);
         chart->setMargins(QMargins(0, 0, 0, 0));
         chart->setBackgroundRoundness(0);
         auto *view = new QChartView(chart, cell);
-        view->setObjectName(QString::fromLatin1(spec.name));
+        view->setObjectName(QString::fromLatin1(def.name));
         view->setRenderHint(QPainter::Antialiasing);
-        fViews[QString::fromLatin1(spec.name)] = view;
+        fViews[QString::fromLatin1(def.name)] = view;
         fHomes[view] = cell;
         ReturnHome(view);
         view->hide();
@@ -151,19 +151,19 @@ QChartView *TArtikelCardCharts::View(const QString &name) const
     return it == fViews.end() ? nullptr : it->second;
 }
 
-const TArtikelCardCharts::TSpec &TArtikelCardCharts::SpecOf(const QChartView *view) const
+const TArtikelCardCharts::TChartDef &TArtikelCardCharts::DefOf(const QChartView *view) const
 {
-    for (const TSpec &spec : Specs())
-        if (View(QString::fromLatin1(spec.name)) == view)
-            return spec;
-    return Specs().front();
+    for (const TChartDef &def : Defs())
+        if (View(QString::fromLatin1(def.name)) == view)
+            return def;
+    return Defs().front();
 }
 
 QList<QChartView *> TArtikelCardCharts::Views() const
 {
     QList<QChartView *> views;
-    for (const TSpec &spec : Specs())
-        views << View(QString::fromLatin1(spec.name));
+    for (const TChartDef &def : Defs())
+        views << View(QString::fromLatin1(def.name));
     return views;
 }
 
@@ -195,24 +195,24 @@ void TArtikelCardCharts::Show(std::array<MemTable *, kTableCount> answers,
         group.Post();
     }
     fOrderFields.clear();
-    for (const TSpec &spec : Specs()) {
-        const QString name = QString::fromLatin1(spec.name);
-        MemTable &table = *fTables[spec.table];
-        if (spec.kind == TKind::Pie) {
+    for (const TChartDef &def : Defs()) {
+        const QString name = QString::fromLatin1(def.name);
+        MemTable &table = *fTables[def.table];
+        if (def.kind == TKind::Pie) {
             DrawPie(table, article.artnr);
-        } else if (spec.kind == TKind::RankList) {
+        } else if (def.kind == TKind::RankList) {
             fDrawn[name].clear();
             ClearChart(View(name)->chart());
-        } else if (spec.table == vtGroup) {
+        } else if (def.table == vtGroup) {
             // Each group chart carries its order: gross price for all, or its own field.
             const QString order
-                    = orderByBrutto ? QStringLiteral("brutto") : QString::fromLatin1(spec.field);
+                    = orderByBrutto ? QStringLiteral("brutto") : QString::fromLatin1(def.field);
             fOrderFields[name] = order;
             if (table.FindField(order))
                 table.SetIndexFieldNames(order);
-            DrawField(name, table, QString::fromLatin1(spec.field), article.artnr);
+            DrawField(name, table, QString::fromLatin1(def.field), article.artnr);
         } else {
-            DrawField(name, table, QString::fromLatin1(spec.field), article.artnr);
+            DrawField(name, table, QString::fromLatin1(def.field), article.artnr);
         }
     }
     DrawRanks(*fTables[vtRanks], article.artnr);
@@ -327,8 +327,8 @@ void TArtikelCardCharts::DrawRanks(MemTable &table, int shownArtnr)
 
 void TArtikelCardCharts::SetVisible(bool visible, bool rohdb)
 {
-    for (const TSpec &spec : Specs()) {
-        const QString name = QString::fromLatin1(spec.name);
+    for (const TChartDef &def : Defs()) {
+        const QString name = QString::fromLatin1(def.name);
         const bool secret = name == QLatin1String("Chart3") || name == QLatin1String("Chart4")
                             || name == QLatin1String("Chart13");
         View(name)->setVisible(visible && (!secret || rohdb));
@@ -342,16 +342,16 @@ void TArtikelCardCharts::SetTitle(const QString &name, const QString &title)
 
 void TArtikelCardCharts::SetMaximizedLook(QChartView *view, bool maximized, bool rohdb)
 {
-    const TSpec &spec = SpecOf(view);
+    const TChartDef &def = DefOf(view);
     QChart *chart = view->chart();
-    chart->setTitle(maximized ? fTitles.value(QString::fromLatin1(spec.name)) : QString());
-    if (spec.kind == TKind::Pie) {
+    chart->setTitle(maximized ? fTitles.value(QString::fromLatin1(def.name)) : QString());
+    if (def.kind == TKind::Pie) {
         for (QAbstractSeries *series : chart->series())
             if (auto *pie = qobject_cast<QPieSeries *>(series))
                 pie->setLabelsVisible(maximized);
         return;
     }
-    const QString name = QString::fromLatin1(spec.name);
+    const QString name = QString::fromLatin1(def.name);
     const bool secret = name == QLatin1String("Chart3") || name == QLatin1String("Chart4")
                         || name == QLatin1String("Chart13");
     for (QAbstractAxis *axis : chart->axes())

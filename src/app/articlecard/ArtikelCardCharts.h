@@ -36,7 +36,7 @@ public:
     // What a chart shows and where its rows come from.
     enum class TKind { Bars, Pie, RankList };
     enum TTable { vtGroup, vt90, vtAge, vtTurnover, vtRanks, vt30, vt60, kTableCount };
-    struct TSpec
+    struct TChartDef
     {
         const char *name; // "Chart10"
         bool erweitert;   // the tab
@@ -53,13 +53,13 @@ public:
         QColor color;
         int artnr = 0;
     };
-    static const std::vector<TSpec> &Specs();
+    static const std::vector<TChartDef> &Defs();
 
     explicit TArtikelCardCharts(TArtikelDetailNewFr &card);
     ~TArtikelCardCharts();
 
     QChartView *View(const QString &name) const;
-    const TSpec &SpecOf(const QChartView *view) const;
+    const TChartDef &DefOf(const QChartView *view) const;
     QList<QChartView *> Views() const;
     // The bars of a chart in drawing order (left to right, the pie's slices in order, the rank
     // list's segments in order).
