@@ -2,12 +2,12 @@
 // the strict advertisement reader, the nearest beacon, the module's subscriptions and scanner,
 // the lists filled from the server, and a tap that opens the search on the group's path.
 #include "gui/blocks/BlocksWorld.h"
+#include "gui/framework/StaffCaller.h"
 
 #include "ArticleSearchStandIn.h"
 #include "app/articles/BeaconViewerFr.h"
 #include "gui/components/ListView.h"
 #include "services/BeaconDM.h"
-#include "services/DSCall.h"
 #include "services/DeviceIdentity.h"
 #include "support/RefServer.h"
 
@@ -17,7 +17,7 @@
 
 Q_DECLARE_METATYPE(std::vector<double>)
 
-class tst_Beacons : public QObject
+class tst_Beacons : public QObject, private StaffCaller
 {
     Q_OBJECT
 
@@ -47,24 +47,15 @@ private:
 
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<BlocksWorld> fworld;
-    std::unique_ptr<DSCall> fcaller;
     std::unique_ptr<ArticleSearchStandIn> fsearch;
     std::unique_ptr<TBeaconDM> fbeacons;
     TSimulatedBeaconSource *fsource = nullptr; // owned by fbeacons
-    int fstarted = 0;
-    int fended = 0;
 };
 
 void tst_Beacons::init()
 {
     fworld = std::make_unique<BlocksWorld>(1024, 768);
-    fcaller = std::make_unique<DSCall>(fserver->Address(), TRefServer::kWebUser,
-                                       TRefServer::kWebPassword, QStringLiteral("anna"),
-                                       QStringLiteral("anna123"), QString(), false);
-    fstarted = fended = 0;
-    fcaller->SetOnCallInc([this](const TMCInfo &) { ++fstarted; });
-    fcaller->SetOnCallDec([this](const TMCInfo &) { ++fended; });
-    TServicesFr::initservices(fcaller.get());
+    StartCaller(*fserver);
     fsearch = std::make_unique<ArticleSearchStandIn>();
     auto source = std::make_unique<TSimulatedBeaconSource>();
     fsource = source.get();
@@ -78,8 +69,7 @@ void tst_Beacons::cleanup()
     fworld.reset(); // frees the screens, which unsubscribe
     fbeacons.reset();
     fsearch.reset();
-    TServicesFr::initservices(nullptr);
-    fcaller.reset();
+    StopCaller();
 }
 
 TBeaconViewerFr *tst_Beacons::NewViewer(int width, int height)

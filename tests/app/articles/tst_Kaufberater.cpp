@@ -3,11 +3,11 @@
 // single-choice steps, the message without an answer, the article peek at the right edge, and
 // the television advisor that finishes with the result 256.
 #include "gui/blocks/BlocksWorld.h"
+#include "gui/framework/StaffCaller.h"
 
 #include "ArticleSearchStandIn.h"
 #include "app/articles/KaufberaterFr.h"
 #include "gui/components/ListView.h"
-#include "services/DSCall.h"
 #include "services/DeviceIdentity.h"
 #include "support/RefServer.h"
 
@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-class tst_Kaufberater : public QObject
+class tst_Kaufberater : public QObject, private StaffCaller
 {
     Q_OBJECT
 
@@ -57,22 +57,13 @@ private:
 
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<BlocksWorld> fworld;
-    std::unique_ptr<DSCall> fcaller;
     std::unique_ptr<ArticleSearchStandIn> fsearch;
-    int fstarted = 0;
-    int fended = 0;
 };
 
 void tst_Kaufberater::init()
 {
     fworld = std::make_unique<BlocksWorld>(1024, 768);
-    fcaller = std::make_unique<DSCall>(fserver->Address(), TRefServer::kWebUser,
-                                       TRefServer::kWebPassword, QStringLiteral("anna"),
-                                       QStringLiteral("anna123"), QString(), false);
-    fstarted = fended = 0;
-    fcaller->SetOnCallInc([this](const TMCInfo &) { ++fstarted; });
-    fcaller->SetOnCallDec([this](const TMCInfo &) { ++fended; });
-    TServicesFr::initservices(fcaller.get());
+    StartCaller(*fserver);
     fsearch = std::make_unique<ArticleSearchStandIn>();
     fserver->ClearLog();
 }
@@ -81,8 +72,7 @@ void tst_Kaufberater::cleanup()
 {
     QVERIFY(Ended());
     fsearch.reset();
-    TServicesFr::initservices(nullptr);
-    fcaller.reset();
+    StopCaller();
     fworld.reset();
 }
 
