@@ -182,8 +182,9 @@ void TBeaconViewerFr::GetFlaechenGruppen(int index, int flaechenr, quint16 minor
                     lv->SetItemData(item, QStringLiteral("Detail"), QString::number(minor));
                 }
                 lv->EndUpdate();
-                // From this answer's rows, as the last answer of several areas decides.
-                lv->setFixedHeight(kRowHeight * (1 + rows.RecordCount()));
+                // From every row the list holds: with several areas, the last answer's rows
+                // alone would hide the earlier areas' groups below the list's edge.
+                lv->setFixedHeight(kRowHeight * (1 + lv->ItemCount()));
                 UpdatePanelHeight();
             },
             QStringLiteral("flaechengruppen"));

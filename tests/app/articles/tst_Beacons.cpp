@@ -206,9 +206,8 @@ void tst_Beacons::listsFollowTheNearestBeacon()
     TMListView *lv = viewer->ListViews().at(0);
     QVERIFY(lv->ItemCount() >= 2);
     QCOMPARE(lv->ItemData(0, QStringLiteral("Detail")).toString(), QStringLiteral("1"));
-    QVERIFY(lv->height() > TBeaconViewerFr::kRowHeight);
-    QCOMPARE(lv->height() % TBeaconViewerFr::kRowHeight, 0);
-    QVERIFY(lv->height() <= TBeaconViewerFr::kRowHeight * (1 + lv->ItemCount()));
+    // Tall enough for the groups of both areas, whichever answer came last.
+    QCOMPARE(lv->height(), TBeaconViewerFr::kRowHeight * (1 + lv->ItemCount()));
 
     // A farther beacon comes: the nearest is the same, the lists stay as they are.
     fsource->Enter(1, 2, 4.0);
