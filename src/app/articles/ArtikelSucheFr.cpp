@@ -73,6 +73,9 @@ TArtikelSucheFr::~TArtikelSucheFr()
     FSucheOptions.reset();
     if (foptionsConnection)
         disconnect(foptionsConnection);
+    // The gallery tab turned the cover off; the screens after this one want it again.
+    if (NewLoginF)
+        Host().SetCoverEnabled(true);
 }
 
 void TArtikelSucheFr::InitSearch(const QString &text, bool openDetailAfterSearch)
