@@ -115,6 +115,9 @@ void TBeaconViewerFr::CreateListViews(const TBeaconList &aBeacons)
         lv->SetTopAligned(true);
         lv->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         lv->setFixedHeight(kRowHeight);
+        // The list is one row taller than its groups; that row shows the screen's background,
+        // a gap that sets one beacon's groups apart from the next beacon's.
+        lv->viewport()->setBackgroundRole(QPalette::Window);
         ArticleRows::WatchRowGestures(
                 lv, [this, lv](int row, int) { ListViewItemClicked(lv, row); }, {});
         panelLayout->insertWidget(int(i), lv);

@@ -369,6 +369,8 @@ void tst_ArtikelSucheViews::viewsFitTheWidth()
     QFETCH(int, height);
     fworld->form->resize(width, height);
     TArtikelSucheFr *search = Searched(QStringLiteral("Waschmaschine"));
+    // The views are chosen on the tabs at the bottom.
+    QVERIFY(search->TabControl1->tabBar()->isVisible());
     // The rows keep within the width that the vertical scroll bar leaves, so nothing scrolls
     // sideways; the scroll bar appears only once the rows are in.
     const std::pair<QWidget *, TMListView *> lists[]

@@ -233,6 +233,10 @@ void tst_Beacons::listsFollowTheNearestBeacon()
     GrabIfAsked(&fworld->mainForm, QStringLiteral("beacons-tablet"));
     fworld->mainForm.resize(400, 720);
     viewer->setGeometry(0, TestMainForm::kTopBarHeight, 400, 720 - TestMainForm::kTopBarHeight);
+    // The rows follow the narrower width instead of scrolling sideways.
+    QApplication::processEvents();
+    for (TMListView *list : viewer->ListViews())
+        QVERIFY(list->visualRect(list->model()->index(0, 0)).right() < list->viewport()->width());
     GrabIfAsked(&fworld->mainForm, QStringLiteral("beacons-phone"));
 
     // No beacon left in range: the screen stays as it is.
