@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,4 +48,13 @@ inline double ProcessCpuMs(long long pid)
         if (i >= 12)
             ticks += std::stod(field);
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// The processor time the calling thread has used so far, in milliseconds: a frame's own cost,
+// without the time the busy machine gave to other programs.
+inline double ThreadCpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
 }

@@ -10,6 +10,7 @@
 
 #include "app/articles/ArticlesRegistration.h"
 #include "app/articles/ArtikelSucheFr.h"
+#include "bench/api/BenchTimes.h"
 #include "gui/blocks/ArtikelSettingsDM.h"
 #include "gui/components/Grids.h"
 #include "gui/components/ListView.h"
@@ -23,7 +24,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <ctime>
 
 namespace {
 
@@ -34,14 +34,6 @@ constexpr qint64 kCatalogue = 20000; // "er " finds about a third of it
 double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// CPU time of this thread: a frame's own cost, without the time the machine gave to others.
-double ThreadCpuMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
 }
 
 // The search as it is, with a mark of the moment a page's request leaves its worker.

@@ -325,6 +325,8 @@ void tst_ArtikelSucheViews::galleryTakesOnlyTheNextPage()
     const int full = search->VirtualTable1.RecordCount();
     search->NewPageLoaded(2, page);
     QCOMPARE(search->VirtualTable1.RecordCount(), full);
+    // The gallery's pictures in before the shell goes.
+    QVERIFY(fworld->Idle());
 }
 
 void tst_ArtikelSucheViews::galleryLeavesTheScreenUncovered()
