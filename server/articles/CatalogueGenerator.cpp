@@ -1,4 +1,5 @@
 #include "articles/CatalogueGenerator.h"
+#include "articles/CatalogueGeneratorSalesFlags.h"
 
 #include "core/Database.h"
 #include "core/ServerCore.h"
@@ -302,6 +303,7 @@ void Fill(const QString &path, qint64 count)
         }
     }
 
+    CatalogueGenerator::FillSalesFlags(db.Handle());
     for (const QByteArray &sql : remake)
         db.Exec(sql.constData());
     db.Exec("INSERT INTO artikel_text (artikel_text) VALUES ('rebuild')");
