@@ -119,6 +119,7 @@ std::unique_ptr<TKriteriumList> TArtikelSucheFr::GetKriteriumList()
 void TArtikelSucheFr::StartSearch()
 {
     HideSearchButtonPanel();
+    fSizedRows = 0;
     if (IsFeatureSuche()) {
         ReloadFeatureSuche();
         return;
@@ -158,7 +159,11 @@ void TArtikelSucheFr::DoAfterResultSet()
     const int rows = VirtualTable1.RecordCount();
     if (rows > 0)
         SetFieldFormats();
-    gridData->AutoSizeRows(0);
+    // The widths follow the rows this page added; the rows before are measured already, and
+    // measuring them again would make every page dearer than the last. The first page is
+    // measured whole, as its formats came after the fill.
+    gridData->AutoSizeRows(rows >= fSizedRows ? fSizedRows : 0);
+    fSizedRows = rows;
     if (rows == 1) {
         gridDataCellClick(0, 1);
     } else if (FShouldOpenDetailAfterSearch && rows > 0) {

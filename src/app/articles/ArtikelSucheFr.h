@@ -444,6 +444,8 @@ protected:
     bool fShowKBRating = false;
     bool fDoEANTransformations = false;
     QList<int> FArtikelList;
+    // Rows of the current result whose column widths are measured already.
+    int fSizedRows = 0;
     bool fImageListNeedLoad = false;
     bool fImageGalleryNeedLoad = false;
     bool fUebersichtNeedLoad = false;

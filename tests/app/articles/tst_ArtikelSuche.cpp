@@ -72,6 +72,30 @@ public:
     QList<int> fnumbers;
 };
 
+// Counts the cells the grid measures; draws and measures as the grid's own delegate does.
+class TCountingDelegate : public QAbstractItemDelegate
+{
+public:
+    explicit TCountingDelegate(QAbstractItemDelegate *inner)
+        : QAbstractItemDelegate(inner->parent())
+        , finner(inner)
+    {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        finner->paint(painter, option, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        ++measured;
+        return finner->sizeHint(option, index);
+    }
+    mutable int measured = 0;
+
+private:
+    QAbstractItemDelegate *finner;
+};
+
 class tst_ArtikelSuche : public QObject
 {
     Q_OBJECT
@@ -364,10 +388,16 @@ void tst_ArtikelSuche::pagesFollowTheGridsEndAndStopWhenNoMore()
     ShowLastRow(search);
     QVERIFY(Idle());
     QCOMPARE(PagesAsked(), QList<int>({1, 2}));
+    // Page 3 (50 rows) measures its own rows only, not the 400 before it: deep pages stay as
+    // cheap as the first.
+    auto *counting = new TCountingDelegate(search->gridData->itemDelegate());
+    search->gridData->setItemDelegate(counting);
     ShowLastRow(search);
     QVERIFY(Idle());
     QCOMPARE(PagesAsked(), QList<int>({1, 2, 3}));
     QCOMPARE(search->VirtualTable1.RecordCount(), 450);
+    QVERIFY2(counting->measured < 200 * search->gridData->ColumnCount(),
+             qPrintable(QString::number(counting->measured)));
     // The server said there are no more: the end of the grid asks for nothing.
     ShowLastRow(search);
     QVERIFY(Idle());
