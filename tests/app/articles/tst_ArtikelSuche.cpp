@@ -457,6 +457,29 @@ void tst_ArtikelSuche::tapsOfPickerAndScreen()
     QVERIFY(Idle());
     QCOMPARE(TArtikelDetailNewFr::log, QStringList({"Init(1 numbers, 0)", "LoadArtikel(200007)"}));
 
+    // The main frame's number opens its own row's card among several: "2" also finds every
+    // name holding a 2; by name descending the sofa 2 is not the first row.
+    TArtikelDetailNewFr::log.clear();
+    TArtikelOrderBy byName;
+    byName.Add(TArtikelOrderByField::aobartbez, true);
+    search->ProcessSucheOptions(byName, TSearchArtikelSpecialFields(), TArtikelAdditFields());
+    search->cmbKriterium->setCurrentIndex(0); // "Bezeichnung"
+    search->InitSearch(QStringLiteral("2"), true);
+    QVERIFY(Idle());
+    const QList<int> rows = search->GetArtikelArray();
+    QVERIFY(rows.size() > 1);
+    QVERIFY(rows.indexOf(2) > 0);
+    QCOMPARE(TArtikelDetailNewFr::log,
+             QStringList(
+                     {QStringLiteral("Init(%1 numbers, %2)").arg(rows.size()).arg(rows.indexOf(2)),
+                      "LoadArtikel(2)"}));
+    // The next search is plain again.
+    TArtikelDetailNewFr::log.clear();
+    search->StartSearch();
+    QVERIFY(Idle());
+    QVERIFY(TArtikelDetailNewFr::log.isEmpty());
+    search->cmbKriterium->setCurrentIndex(1);
+
     // As a picker the caller gets the number instead.
     QList<int> picked;
     search->SetOnArtikelSelected([&](IArtikelPicker &, int artnr) { picked << artnr; });
