@@ -50,6 +50,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -59,6 +60,14 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Processor time of this thread in milliseconds.
+double ThreadCpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
 }
 
 // The application with a stopwatch on the GUI thread: every event delivered from the event
@@ -83,24 +92,28 @@ public:
             return;
         }
         ++fdepth;
-        const auto t0 = Clock::now();
         struct Leave
         {
             TTimedApplication &app;
-            Clock::time_point t0;
+            Clock::time_point t0 = Clock::now();
+            double cpu0 = ThreadCpuMs();
             ~Leave()
             {
                 --app.fdepth;
                 const double ms = Ms(Clock::now() - t0);
                 app.busyMs += ms;
                 app.longestMs = std::max(app.longestMs, ms);
+                app.longestCpuMs = std::max(app.longestCpuMs, ThreadCpuMs() - cpu0);
             }
-        } leave{*this, t0};
+        } leave{*this};
         work();
     }
 
-    double busyMs = 0;    // all tasks so far
-    double longestMs = 0; // since it was last set to 0
+    double busyMs = 0; // all tasks so far
+    // Since they were last set to 0: the longest task, and the most processor time one task
+    // took (on a busy machine a task may wait for the processor, which its wall time counts).
+    double longestMs = 0;
+    double longestCpuMs = 0;
 
 private:
     int fdepth = 0;
@@ -323,10 +336,11 @@ void BM_ScrollToPage50(benchmark::State &state)
         state.SkipWithError("Suche nicht bereit");
         return;
     }
-    std::vector<double> page1, page50, longest, kbPerPage;
+    std::vector<double> page1, page50, longest, longestCpu, kbPerPage;
     for (auto _ : state) {
         std::vector<double> gui;
         App()->longestMs = 0;
+        App()->longestCpuMs = 0;
         double busy = App()->busyMs;
         if (world.EnterToFirstPage() < 0) {
             state.SkipWithError("keine erste Seite");
@@ -350,6 +364,7 @@ void BM_ScrollToPage50(benchmark::State &state)
         page1.push_back(gui.front());
         page50.push_back(gui.back());
         longest.push_back(App()->longestMs);
+        longestCpu.push_back(App()->longestCpuMs);
         kbPerPage.push_back((ResidentKb() - kbAtPage1) / (kPages - 1));
         state.counters["rows"] = world.search->VirtualTable1.RecordCount();
         if (qEnvironmentVariableIsSet("VELKORA_BENCH_TRACE"))
@@ -360,6 +375,7 @@ void BM_ScrollToPage50(benchmark::State &state)
     state.counters["page50_gui_ms"] = Percentile(page50, 50);
     state.counters["page50_to_page1"] = Percentile(page50, 50) / Percentile(page1, 50);
     state.counters["longest_task_ms"] = *std::max_element(longest.begin(), longest.end());
+    state.counters["longest_task_cpu_ms"] = *std::max_element(longestCpu.begin(), longestCpu.end());
     // The first run's growth: later runs reuse the memory the earlier result freed.
     state.counters["kb_per_page"] = kbPerPage.front();
 }
