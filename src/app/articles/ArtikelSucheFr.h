@@ -254,7 +254,8 @@ protected:
     void ApplyShownColumns();
     void gridDataGetCellLayout(int ACol, int ARow, TCellLayout &layout);
     // Display formats of the money, percent and age fields.
-    void SetFieldFormats();
+    // True when a format changed, so that the widths must be measured again.
+    bool SetFieldFormats();
 
     // --- Picker (ArtikelSuchePicker.cpp) --------------------------------------------------------
     void CreateArtSelection();
@@ -444,8 +445,6 @@ protected:
     bool fShowKBRating = false;
     bool fDoEANTransformations = false;
     QList<int> FArtikelList;
-    // Rows of the current result whose column widths are measured already.
-    int fSizedRows = 0;
     bool fImageListNeedLoad = false;
     bool fImageGalleryNeedLoad = false;
     bool fUebersichtNeedLoad = false;
