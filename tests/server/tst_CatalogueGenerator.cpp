@@ -24,6 +24,7 @@ private Q_SLOTS:
     void searchFindsEachMatchOnceInOrder_data();
     void searchFindsEachMatchOnceInOrder();
     void salesBlocksDelistingsAndRunOutOrdersVary();
+    void resultRowsCarryServedPictures();
     void existingFileIsLeftAlone();
 
 private:
@@ -183,6 +184,28 @@ void tst_CatalogueGenerator::salesBlocksDelistingsAndRunOutOrdersVary()
     QVERIFY2(delistedComing >= 2 && delistedComing <= 40,
              qPrintable(QString::number(delistedComing)));
     QCOMPARE(runOutOrders, std::set<int>({0, 1, 3}));
+}
+
+void tst_CatalogueGenerator::resultRowsCarryServedPictures()
+{
+    bool more = false;
+    auto t = fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel(
+            QString(), QStringLiteral("er "), nullptr, nullptr, nullptr, 200, 1, more);
+    QCOMPARE(t->RecordCount(), 200);
+    std::set<QString> ids;
+    int without = 0;
+    for (t->First(); !t->Eof(); t->Next()) {
+        const QString id = t->FieldByName("imageid").AsString();
+        if (id.isEmpty())
+            ++without;
+        else
+            ids.insert(id);
+    }
+    // Most rows show one of the shared pictures, some none.
+    QVERIFY2(without > 0 && without < 60, qPrintable(QString::number(without)));
+    QVERIFY(ids.size() > 10);
+    for (const QString &id : ids)
+        QVERIFY2(!fmodule->GetFileMethodsDMClient()->GetImageStream(id).isEmpty(), qPrintable(id));
 }
 
 void tst_CatalogueGenerator::existingFileIsLeftAlone()

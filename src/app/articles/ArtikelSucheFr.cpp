@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QListWidgetItem>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -73,6 +74,9 @@ TArtikelSucheFr::~TArtikelSucheFr()
     FSucheOptions.reset();
     if (foptionsConnection)
         disconnect(foptionsConnection);
+    // The gallery tab turned the cover off; the screens after this one want it again.
+    if (NewLoginF)
+        Host().SetCoverEnabled(true);
 }
 
 void TArtikelSucheFr::InitSearch(const QString &text, bool openDetailAfterSearch)
@@ -84,8 +88,10 @@ void TArtikelSucheFr::InitSearch(const QString &text, bool openDetailAfterSearch
 void TArtikelSucheFr::Init(const QString &ASearchText)
 {
     TSucheFr::Init(ASearchText);
-    // The result views sit on tabs at the bottom; the base hides the bar for its single tab.
+    // The result views sit on tabs at the bottom; the base hides the bar for its single tab,
+    // so it is shown again here, or no view but the table could be chosen.
     TabControl1->setTabPosition(QTabWidget::South);
+    TabControl1->tabBar()->show();
     SetOptionsActive(false);
     // The web shops only for the main menu's search, not for a picker.
     if (NewLoginF && Host().OpenRootInProgress())
