@@ -1,4 +1,5 @@
 #include "articles/CatalogueGenerator.h"
+#include "articles/CatalogueGeneratorSalesFlags.h"
 
 #include "core/Database.h"
 #include "core/ServerCore.h"
@@ -310,6 +311,7 @@ void Fill(const QString &path, qint64 count)
         }
     }
 
+    CatalogueGenerator::FillSalesFlags(db.Handle());
     GivePictures(db);
     for (const QByteArray &sql : remake)
         db.Exec(sql.constData());

@@ -149,6 +149,8 @@ void TArtikelSucheFr::ClearText()
 
 void TArtikelSucheFr::FieldsCreated(QObject *)
 {
+    // Before the fill measures the first rows, so that it measures them as they show.
+    SetFieldFormats();
     ApplyShownColumns();
     if (fShowKBRating && !VirtualTable1.FindField(QLatin1String(kRatingField)))
         VirtualTable1.AddField(QLatin1String(kRatingField), FieldType::Float);
@@ -162,9 +164,11 @@ QStringList TArtikelSucheFr::IgnoreFields()
 void TArtikelSucheFr::DoAfterResultSet()
 {
     const int rows = VirtualTable1.RecordCount();
-    if (rows > 0)
-        SetFieldFormats();
-    gridData->AutoSizeRows(0);
+    // The fill has measured the rows it added, with the formats the fields got when they were
+    // made; only a format changed since needs every row measured again. Measuring all rows on
+    // each page would make every page dearer than the last.
+    if (rows > 0 && SetFieldFormats())
+        gridData->AutoSizeRows(0);
     if (rows == 1) {
         gridDataCellClick(0, 1);
     } else if (FShouldOpenDetailAfterSearch && rows > 0) {

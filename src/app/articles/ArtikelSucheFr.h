@@ -256,7 +256,8 @@ protected:
     void ApplyShownColumns();
     void gridDataGetCellLayout(int ACol, int ARow, TCellLayout &layout);
     // Display formats of the money, percent and age fields.
-    void SetFieldFormats();
+    // True when a format changed, so that the widths must be measured again.
+    bool SetFieldFormats();
 
     // --- Picker (ArtikelSuchePicker.cpp) --------------------------------------------------------
     void CreateArtSelection();
