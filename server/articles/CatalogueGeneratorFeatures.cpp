@@ -205,6 +205,26 @@ void AddFeatures(sqlite3 *db)
             s.Step(range);
         }
     }
+    // The triggers that count the property values row by row are made again afterwards; the
+    // counts are made once over all rows, which is far quicker for millions of rows.
+    QByteArrayList counters;
+    {
+        sqlite3_stmt *st = s.Prepare("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND "
+                                     "tbl_name = 'artikel_eigenschaften' AND sql IS NOT NULL");
+        while (sqlite3_step(st) == SQLITE_ROW)
+            counters << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_stmt *names = s.Prepare("SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                        "AND tbl_name = 'artikel_eigenschaften'");
+        QByteArrayList drops;
+        while (sqlite3_step(names) == SQLITE_ROW)
+            drops << "DROP TRIGGER \""
+                             + QByteArray(
+                                     reinterpret_cast<const char *>(sqlite3_column_text(names, 0)))
+                             + '"';
+        // The names come from the database's own schema, never from outside.
+        for (const QByteArray &drop : drops)
+            s.Exec(drop.constData());
+    }
     // One pass over the articles in their order, so the property rows arrive in the order of
     // their key. The values hash the article number with a different factor per property, so
     // that two features of a group do not move together.
@@ -222,6 +242,12 @@ void AddFeatures(sqlite3 *db)
            "LEFT JOIN generator_spannen r ON r.gruppe = m.gruppe "
            "AND r.eigenschaftnr = m.eigenschaftnr");
     s.Exec("DROP TABLE generator_spannen");
+    s.Exec("DELETE FROM featuresuche_zaehlung");
+    s.Exec("INSERT INTO featuresuche_zaehlung (gruppe, eigenschaftnr, wert, anzahl) "
+           "SELECT a.gruppe, ae.eigenschaftnr, ae.wert, count(*) FROM artikel_eigenschaften ae "
+           "JOIN artikel a ON a.artnr = ae.artnr GROUP BY a.gruppe, ae.eigenschaftnr, ae.wert");
+    for (const QByteArray &sql : counters)
+        s.Exec(sql.constData());
     // The options follow the values the articles now hold, numbered within their property.
     s.Exec("DELETE FROM featuresuche_optionen");
     s.Exec("INSERT INTO featuresuche_optionen (eigenschaftnr, optionid, wert, caption) "
