@@ -1,6 +1,7 @@
 #include "articles/CatalogueGenerator.h"
 #include "articles/CatalogueGeneratorSalesFlags.h"
 
+#include "articles/CatalogueGeneratorFeatures.h"
 #include "core/Database.h"
 #include "core/ServerCore.h"
 
@@ -316,6 +317,7 @@ void Fill(const QString &path, qint64 count)
     for (const QByteArray &sql : remake)
         db.Exec(sql.constData());
     db.Exec("INSERT INTO artikel_text (artikel_text) VALUES ('rebuild')");
+    CatalogueGenerator::AddFeatures(db.Handle());
     // The sales year moves onto the new articles, each position at the new article's prices;
     // the card index follows the new catalogue.
     Statement sales{db.Prepare(

@@ -6,8 +6,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace FeaturePanel {
@@ -72,6 +74,8 @@ void AddNodeCondition(const Node &node, QByteArray &where, std::vector<QVariant>
 }
 
 // The condition of one feature's commands: any of its chosen options, or the slider range.
+// Each is a look-up of the article's own value by the property table's key (article, property),
+// so that a group's articles are checked one by one instead of the whole table being read.
 void AddFeatureCondition(int featureid, const std::vector<Command> &commands, QByteArray &where,
                          std::vector<QVariant> &binds)
 {
@@ -80,8 +84,8 @@ void AddFeatureCondition(int featureid, const std::vector<Command> &commands, QB
         if (cmd.featureid != featureid)
             continue;
         if (cmd.slider) {
-            where += " AND a.artnr IN (SELECT artnr FROM artikel_eigenschaften WHERE "
-                     "eigenschaftnr = ? AND CAST(wert AS REAL) BETWEEN ? AND ?)";
+            where += " AND EXISTS (SELECT 1 FROM artikel_eigenschaften x WHERE x.artnr = a.artnr "
+                     "AND x.eigenschaftnr = ? AND CAST(x.wert AS REAL) BETWEEN ? AND ?)";
             binds.insert(binds.end(), {featureid, cmd.minposition, cmd.maxposition});
         } else {
             options.append(cmd.optionid);
@@ -89,9 +93,9 @@ void AddFeatureCondition(int featureid, const std::vector<Command> &commands, QB
     }
     if (options.isEmpty())
         return;
-    where += " AND a.artnr IN (SELECT ae.artnr FROM artikel_eigenschaften ae JOIN "
-             "featuresuche_optionen o ON o.eigenschaftnr = ae.eigenschaftnr AND o.wert = ae.wert "
-             "WHERE ae.eigenschaftnr = ? AND o.optionid IN (SELECT value FROM json_each(?)))";
+    where += " AND EXISTS (SELECT 1 FROM artikel_eigenschaften x JOIN featuresuche_optionen o "
+             "ON o.eigenschaftnr = x.eigenschaftnr AND o.wert = x.wert WHERE x.artnr = a.artnr "
+             "AND x.eigenschaftnr = ? AND o.optionid IN (SELECT value FROM json_each(?)))";
     binds.emplace_back(featureid);
     binds.emplace_back(QString::fromUtf8(QJsonDocument(options).toJson(QJsonDocument::Compact)));
 }
@@ -124,27 +128,143 @@ QByteArray Option(ContractOut &out, const QString &caption, int id, qint64 count
                        {"selected", ContractOut::Boolean(selected)}});
 }
 
-// One feature as the contract writes it: its options with their counts among the node's
-// articles that the other features' commands leave (a feature's own choices do not narrow its
-// own options, so the user can add a second one), or the slider's bounds over the node's
-// articles and its chosen positions.
-QByteArray FeatureJson(ContractOut &out, Database &db, const Node &node, const Feature &f,
-                       const std::vector<Feature> &features, const std::vector<Command> &commands)
+// How many of the node's articles hold each value of each offered feature, among the articles
+// that a set of commands leaves (all but those of the feature `except`).
+using Tally = std::map<int, std::map<QString, qint64>>;
+
+Tally CountValues(Database &db, const Node &node, const std::vector<Feature> &features,
+                  const std::vector<Command> &commands, int except)
 {
+    QJsonArray ids;
+    for (const Feature &f : features)
+        ids.append(f.id);
+    std::vector<QVariant> binds{
+            QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))};
+    const bool narrowed = std::any_of(commands.begin(), commands.end(),
+                                      [except](const Command &c) { return c.featureid != except; });
+    Tally tally;
+    if (!narrowed) {
+        // Without commands the counts per goods group are kept by the database
+        // (featuresuche_zaehlung); a higher node adds up its goods groups.
+        QByteArray sql = "SELECT z.eigenschaftnr, z.wert, sum(z.anzahl) FROM "
+                         "featuresuche_zaehlung z WHERE z.anzahl > 0 AND z.eigenschaftnr IN "
+                         "(SELECT value FROM json_each(?))";
+        if (node.level > 0) {
+            sql += " AND z.gruppe IN (SELECT p.gruppe FROM gruppenpfad p WHERE p."
+                   + QByteArray(LevelColumn(node.level)) + " = ?)";
+            binds.emplace_back(node.id);
+        }
+        for (const auto &row : db.Query(sql + " GROUP BY z.eigenschaftnr, z.wert", binds))
+            tally[row[0].toInt()][row[1].toString()] = row[2].toLongLong();
+        return tally;
+    }
     QByteArray where = "1 = 1";
-    std::vector<QVariant> binds{f.id};
     AddNodeCondition(node, where, binds);
+    AddCommandConditions(features, commands, except, where, binds);
+    // The articles lead (the node's index finds them), each article's rows follow by key.
+    for (const auto &row : db.Query("SELECT ae.eigenschaftnr, ae.wert, count(*) FROM artikel a "
+                                    "CROSS JOIN artikel_eigenschaften ae ON ae.artnr = a.artnr "
+                                    "WHERE ae.eigenschaftnr IN (SELECT value FROM json_each(?)) "
+                                    "AND " + where
+                                            + " GROUP BY ae.eigenschaftnr, ae.wert",
+                                    binds))
+        tally[row[0].toInt()][row[1].toString()] = row[2].toLongLong();
+    return tally;
+}
+
+// The counts a feature's options show: among the node's articles that the other features'
+// commands leave (a feature's own choices do not narrow its own options, so the user can add a
+// second one). Features without commands share one pass; `base` is the pass without any command.
+class Tallies
+{
+public:
+    Tallies(Database &db, const Node &node, const std::vector<Feature> &features,
+            const std::vector<Command> &commands)
+        : fdb(db)
+        , fnode(node)
+        , ffeatures(features)
+        , fcommands(commands)
+    {}
+
+    const std::map<QString, qint64> &For(int featureid)
+    {
+        const bool own = std::any_of(fcommands.begin(), fcommands.end(),
+                                     [&](const Command &c) { return c.featureid == featureid; });
+        return Values(Pass(own ? featureid : -1), featureid);
+    }
+    const std::map<QString, qint64> &Base(int featureid)
+    {
+        if (fcommands.empty())
+            return For(featureid);
+        if (!fbase)
+            fbase = CountValues(fdb, fnode, ffeatures, {}, -1);
+        return Values(*fbase, featureid);
+    }
+
+private:
+    const Tally &Pass(int except)
+    {
+        auto it = fpasses.find(except);
+        if (it == fpasses.end())
+            it = fpasses.emplace(except, CountValues(fdb, fnode, ffeatures, fcommands, except))
+                         .first;
+        return it->second;
+    }
+    static const std::map<QString, qint64> &Values(const Tally &tally, int featureid)
+    {
+        static const std::map<QString, qint64> none;
+        const auto it = tally.find(featureid);
+        return it == tally.end() ? none : it->second;
+    }
+
+    Database &fdb;
+    const Node &fnode;
+    const std::vector<Feature> &ffeatures;
+    const std::vector<Command> &fcommands;
+    std::map<int, Tally> fpasses;
+    std::optional<Tally> fbase;
+};
+
+// The options of the offered features that are not sliders: (property, value) -> (id, caption).
+using OptionKey = std::pair<int, QString>;
+std::map<OptionKey, std::pair<int, QString>> FeatureOptions(Database &db,
+                                                            const std::vector<Feature> &features)
+{
+    QJsonArray ids;
+    for (const Feature &f : features)
+        ids.append(f.id);
+    std::map<OptionKey, std::pair<int, QString>> out;
+    for (const auto &row :
+         db.Query("SELECT eigenschaftnr, wert, optionid, caption FROM featuresuche_optionen WHERE "
+                  "eigenschaftnr IN (SELECT value FROM json_each(?))",
+                  {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))}))
+        out[{row[0].toInt(), row[1].toString()}] = {row[2].toInt(), row[3].toString()};
+    return out;
+}
+
+// One feature as the contract writes it: its options with their counts, or the slider's bounds
+// over the node's articles with its chosen positions and the count inside them.
+QByteArray FeatureJson(ContractOut &out, const Feature &f, Tallies &tallies,
+                       const std::map<OptionKey, std::pair<int, QString>> &optionOf,
+                       const std::vector<Command> &commands)
+{
     std::vector<QByteArray> options;
     double min = 0, max = 0, minPos = 0, maxPos = 0;
     if (f.typ == 3) {
-        const auto bounds
-                = db.Query("SELECT min(CAST(ae.wert AS REAL)), max(CAST(ae.wert AS REAL)) FROM "
-                           "artikel_eigenschaften ae JOIN artikel a ON a.artnr = ae.artnr WHERE "
-                           "ae.eigenschaftnr = ? AND "
-                                   + where,
-                           binds);
-        min = std::floor(bounds.at(0).at(0).toDouble());
-        max = std::ceil(bounds.at(0).at(1).toDouble());
+        // Values are compared as numbers, as SQLite casts them (text that is no number is 0).
+        const auto number = [](const QString &v) {
+            return v.toDouble();
+        };
+        const auto &base = tallies.Base(f.id);
+        if (!base.empty()) {
+            min = max = number(base.begin()->first);
+            for (const auto &[value, count] : base) {
+                min = std::min(min, number(value));
+                max = std::max(max, number(value));
+            }
+        }
+        min = std::floor(min);
+        max = std::ceil(max);
         minPos = min;
         maxPos = max;
         if (const Command *cmd = SliderCommand(f.id, commands)) {
@@ -152,31 +272,27 @@ QByteArray FeatureJson(ContractOut &out, Database &db, const Node &node, const F
             maxPos = cmd->maxposition;
         }
         // The slider's one option is its current range with the articles inside it.
-        AddCommandConditions(features, commands, f.id, where, binds);
-        QByteArray inRange = where + " AND CAST(ae.wert AS REAL) BETWEEN ? AND ?";
-        std::vector<QVariant> rangeBinds = binds;
-        rangeBinds.insert(rangeBinds.end(), {minPos, maxPos});
-        const auto count = db.Query("SELECT count(*) FROM artikel_eigenschaften ae JOIN artikel a "
-                                    "ON a.artnr = ae.artnr WHERE ae.eigenschaftnr = ? AND "
-                                            + inRange,
-                                    rangeBinds);
+        qint64 inRange = 0;
+        for (const auto &[value, count] : tallies.For(f.id))
+            if (number(value) >= minPos && number(value) <= maxPos)
+                inRange += count;
         options.push_back(Option(out, QStringLiteral("%1 bis %2").arg(minPos).arg(maxPos), 0,
-                                 count.at(0).at(0).toLongLong(), false));
+                                 inRange, false));
     } else {
-        AddCommandConditions(features, commands, f.id, where, binds);
         std::set<int> chosen;
         for (const Command &cmd : commands)
             if (!cmd.slider && cmd.featureid == f.id)
                 chosen.insert(cmd.optionid);
-        const auto rows = db.Query(
-                "SELECT o.optionid, o.caption, count(*) FROM artikel_eigenschaften ae JOIN "
-                "featuresuche_optionen o ON o.eigenschaftnr = ae.eigenschaftnr AND o.wert = "
-                "ae.wert JOIN artikel a ON a.artnr = ae.artnr WHERE ae.eigenschaftnr = ? AND "
-                        + where + " GROUP BY o.optionid ORDER BY o.optionid",
-                binds);
-        for (const auto &row : rows)
-            options.push_back(Option(out, row[1].toString(), row[0].toInt(), row[2].toLongLong(),
-                                     chosen.count(row[0].toInt()) > 0));
+        // Only the options some article holds, in the order of their numbers.
+        std::map<int, std::pair<QString, qint64>> shown;
+        for (const auto &[value, count] : tallies.For(f.id)) {
+            const auto option = optionOf.find({f.id, value});
+            if (option != optionOf.end())
+                shown[option->second.first] = {option->second.second, count};
+        }
+        for (const auto &[id, captionAndCount] : shown)
+            options.push_back(Option(out, captionAndCount.first, id, captionAndCount.second,
+                                     chosen.count(id) > 0));
     }
     return out.Object("FeatureSearchSharedU.TFeature",
                       {{"options", out.ListHelper("FeatureSearchSharedU.TFeatOptList", options)},
@@ -247,14 +363,16 @@ std::vector<qint64> MatchingArticles(ServerCall &c, const Node &node,
 QByteArray Features(ServerCall &c, const Node &node, const std::vector<Command> &commands)
 {
     const std::vector<Feature> features = NodeFeatures(c.Db(), node);
+    Tallies tallies(c.Db(), node, features, commands);
+    const auto optionOf = FeatureOptions(c.Db(), features);
     ContractOut out;
     std::vector<QByteArray> top;
     std::vector<QByteArray> left;
     for (const Feature &f : features) {
         // Each list gets objects of its own: the reader gives every object one owner.
         if (f.top)
-            top.push_back(FeatureJson(out, c.Db(), node, f, features, commands));
-        left.push_back(FeatureJson(out, c.Db(), node, f, features, commands));
+            top.push_back(FeatureJson(out, f, tallies, optionOf, commands));
+        left.push_back(FeatureJson(out, f, tallies, optionOf, commands));
     }
     const QByteArray topList = out.Values("FeatureSearchSharedU.TFeatWrapList", top);
     const QByteArray leftList = out.Values("FeatureSearchSharedU.TFeatWrapList", left);

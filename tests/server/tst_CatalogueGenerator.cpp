@@ -1,6 +1,7 @@
 #include "api/ClientModule2.h"
 #include "datasnap/ContractJson.h"
 #include "platform/MemTable.h"
+#include "shared/FeatureSearchShared.h"
 #include "shared/SearchArtikelSpecialFields.h"
 
 #include <QProcess>
@@ -11,7 +12,7 @@
 
 // The catalogue generator, and the server started on what it made: the articles and codes it
 // serves, and the article search over a catalogue large enough that frequent words take the
-// search's other way through its indexes.
+// search's other way through its indexes, and the feature search over the generated properties.
 class tst_CatalogueGenerator : public QObject
 {
     Q_OBJECT
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void articlesAndCodesAreSound();
     void searchFindsEachMatchOnceInOrder_data();
     void searchFindsEachMatchOnceInOrder();
+    void everyGroupNarrowsByItsFeatures();
     void salesBlocksDelistingsAndRunOutOrdersVary();
     void resultRowsCarryServedPictures();
     void existingFileIsLeftAlone();
@@ -151,6 +153,58 @@ void tst_CatalogueGenerator::searchFindsEachMatchOnceInOrder()
         }
     }
     QVERIFY(seen == expected);
+}
+
+void tst_CatalogueGenerator::everyGroupNarrowsByItsFeatures()
+{
+    TClientModule2 &m = *fmodule;
+    // The sample's 24 electronics goods groups (1111 ... 3222) that the articles are spread over.
+    std::vector<int> groups;
+    for (int area = 1; area <= 3; ++area)
+        for (int upper = 1; upper <= 2; ++upper)
+            for (int sub = 1; sub <= 2; ++sub)
+                for (int goods = 1; goods <= 2; ++goods)
+                    groups.push_back(area * 1000 + upper * 100 + sub * 10 + goods);
+    const auto search = [&](int group, const TFeatureSearchCommandWrapper *commands,
+                            std::unique_ptr<TFeatureSearchResult> &features) {
+        bool more = false;
+        auto rows = m.GetSearchArtikelMethodsDMClient()->FeatureSearch(
+                commands, 4, group, nullptr, nullptr, nullptr, nullptr, 5000, 1, more, features);
+        return rows->RecordCount();
+    };
+    for (const int group : groups) {
+        std::unique_ptr<TFeatureSearchResult> features;
+        const int articles = search(group, nullptr, features);
+        QVERIFY(articles > 800);
+        QVERIFY(features);
+        const auto &left = features->LeftFeatures->Values;
+        QVERIFY2(left.size() >= 3 && left.size() <= 6, qPrintable(QString::number(group)));
+        QCOMPARE(features->TopFeatures->Values.size(), size_t(2));
+        // Every article holds a value of each feature, and the values differ within the group.
+        for (const auto &f : left) {
+            const QString where = QStringLiteral("%1/%2").arg(group).arg(f->id);
+            if (f->typ == TOptionTyp::otSlider) {
+                QVERIFY2(f->Min < f->Max, qPrintable(where));
+                QCOMPARE(f->options->Items.at(0)->count, articles);
+                continue;
+            }
+            int sum = 0;
+            for (const auto &o : f->options->Items)
+                sum += o->count;
+            QVERIFY2(sum == articles && f->options->Items.size() >= 2, qPrintable(where));
+        }
+        // The first option of the first top feature narrows the group to its count.
+        const TFeature &top = *features->TopFeatures->Values.front();
+        TFeatureSearchCommandWrapper commands;
+        auto command = std::make_unique<TFeatureSearchCommand>();
+        command->featureid = top.id;
+        command->optionid = top.options->Items.front()->id;
+        commands.fCommands.push_back(std::move(command));
+        std::unique_ptr<TFeatureSearchResult> narrowed;
+        const int left1 = search(group, &commands, narrowed);
+        QCOMPARE(left1, top.options->Items.front()->count);
+        QVERIFY(left1 < articles);
+    }
 }
 
 void tst_CatalogueGenerator::salesBlocksDelistingsAndRunOutOrdersVary()

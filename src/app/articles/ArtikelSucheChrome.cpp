@@ -39,6 +39,11 @@ constexpr int kWideTablet = 700;
 constexpr int kWebshopPopoverWidth = 320;
 constexpr int kSearchButtonPictureSize = 40;
 constexpr int kSearchButtonItemHeight = 50;
+// The toolbar is laid out in sevenths: the speech and options buttons take one each, the
+// five-button row the rest.
+constexpr int kToolbarColumns = 7;
+// Toolbar glyph of the group browser (the shared image list's number).
+constexpr int kGlyphArtBaum = 43;
 
 // The search-button panel's entries: text and picture of the shared image source.
 struct SearchButton
@@ -84,6 +89,13 @@ int GlobalInt(const QString &key)
     } catch (const std::exception &) {
         return 0;
     }
+}
+
+// The search row and the toolbar share one line only on a tablet at least this wide; elsewhere
+// the toolbar takes a line of its own below the search row.
+bool WideTablet(const QWidget *screen)
+{
+    return NewLoginF && NewLoginF->IsTablet() && screen->width() >= kWideTablet;
 }
 
 QString WebshopText(const QString &shop)
@@ -140,15 +152,38 @@ void TArtikelSucheFr::CreateChrome()
 {
     const int touch = Style::Metrics().touchTarget;
     BMenu = ToolbarButton(pnlRight, "BMenu", QStringLiteral("Menü"), "list_style_numbered", -1);
+    btnArtBaum = ToolbarButton(pnlRight, "btnArtBaum", QStringLiteral("Gruppen"),
+                               "elements_tree_find", kGlyphArtBaum);
     btnBarcode = ToolbarButton(pnlRight, "btnBarcode", QStringLiteral("Scannen"),
                                "barcode_find_blue", 39);
-    auto *right = static_cast<QBoxLayout *>(pnlRight->layout());
-    right->insertWidget(0, BMenu);
-    right->addWidget(btnBarcode);
     connect(BMenu, &QToolButton::clicked, this, [this] { ToggleSearchButtonPanel(); });
+    connect(btnArtBaum, &QToolButton::clicked, this, [this] { btnArtBaumClick(); });
     connect(btnBarcode, &QToolButton::clicked, this, [this] { btnBarcodeClick(); });
 
     CreateFeatureParts();
+
+    // The toolbar in its order: speech and options button, then the five-button row. The
+    // buttons made by the other parts of the screen are taken into it here.
+    auto *right = static_cast<QBoxLayout *>(pnlRight->layout());
+    for (QToolButton *button :
+         {btnSpeech, btnOptions, BMenu, btnArtBaum, btnBarcode, btnFeatSuche, btnMultiSel}) {
+        if (!button)
+            continue;
+        right->removeWidget(button);
+        right->addWidget(button);
+    }
+    for (QToolButton *button : {BMenu, btnArtBaum, btnBarcode, btnFeatSuche, btnMultiSel})
+        if (button) {
+            button->setMinimumWidth(0);
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        }
+    // A screen opened before it has its size, or turned, gets the layout of its new width.
+    new ResizeWatch(this, [this] {
+        if (WideTablet(this) != fWideToolbar)
+            InitLayout();
+        else
+            FitToolbar();
+    });
 
     auto item = [](const QString &text, const QString &tag) {
         auto it = std::make_unique<QListWidgetItem>(text);
@@ -219,9 +254,22 @@ void TArtikelSucheFr::CreateChrome()
 void TArtikelSucheFr::FitSearchButtonPanel()
 {
     // A wide tablet keeps the result beside the panel; elsewhere the panel covers the screen.
-    const bool wideTablet = NewLoginF && NewLoginF->IsTablet() && width() >= kWideTablet;
-    rctSearchButtons->setGeometry(0, 0, wideTablet ? kSearchButtonPanelTabletWidth : width(),
+    rctSearchButtons->setGeometry(0, 0, WideTablet(this) ? kSearchButtonPanelTabletWidth : width(),
                                   Tabelle->height());
+}
+
+void TArtikelSucheFr::FitToolbar()
+{
+    // The base has put the toolbar beside the search row (wide tablet) or on a line of its own.
+    fWideToolbar = WideTablet(this);
+    const int formWidth = NewLoginF ? NewLoginF->RealWidth() : width();
+    const int toolbarWidth = fWideToolbar ? formWidth / 2 : formWidth;
+    if (fWideToolbar)
+        pnlRight->setFixedWidth(toolbarWidth);
+    const int column = toolbarWidth / kToolbarColumns;
+    for (QToolButton *button : {btnOptions, btnSpeech})
+        if (button)
+            button->setFixedWidth(column);
 }
 
 void TArtikelSucheFr::HideSearchButtonPanel()
@@ -239,6 +287,7 @@ void TArtikelSucheFr::ToggleSearchButtonPanel()
 
 void TArtikelSucheFr::SetToolbarSearchEnabled(bool enabled)
 {
+    btnArtBaum->setEnabled(enabled);
     btnBarcode->setEnabled(enabled);
 }
 
@@ -253,7 +302,9 @@ void TArtikelSucheFr::UpdateMultiSelGlyph()
 void TArtikelSucheFr::lvSearchButtonsItemClick(const QString &text)
 {
     HideSearchButtonPanel();
-    if (text == QLatin1String("Artikel scannen"))
+    if (text == QLatin1String("Smart Search"))
+        btnArtBaumClick();
+    else if (text == QLatin1String("Artikel scannen"))
         btnBarcodeClick();
     else if (text == QLatin1String("Eigenschaftssuche"))
         btnFeatSucheClick();
@@ -261,7 +312,6 @@ void TArtikelSucheFr::lvSearchButtonsItemClick(const QString &text)
         btnMultiSelClick();
     else if (text == QLatin1String("Sortieren+Filtern"))
         rectOptionsClick();
-    // "Smart Search" runs once the group browser is bound to the search.
 }
 
 void TArtikelSucheFr::AddOwnOptions(TMainOptionsFr &options)

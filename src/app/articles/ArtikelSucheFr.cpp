@@ -45,27 +45,14 @@ TArtikelSucheFr::TArtikelSucheFr(QWidget *owner)
     CreateResultViews();
     // After the views: the chrome hides the view tabs the user has no right to.
     CreateChrome();
-    FitRightPanel();
 }
 
 void TArtikelSucheFr::InitLayout()
 {
     TSucheFr::InitLayout();
-    FitRightPanel();
+    FitToolbar();
     FitSearchButtonPanel();
     ApplyViewRights();
-}
-
-void TArtikelSucheFr::FitRightPanel()
-{
-    // A fixed width means the one-row (tablet) layout: one touch target per shown button.
-    if (pnlRight->minimumWidth() != pnlRight->maximumWidth())
-        return;
-    int buttons = 0;
-    for (const QWidget *button : pnlRight->findChildren<QToolButton *>())
-        if (!button->isHidden())
-            ++buttons;
-    pnlRight->setFixedWidth(qMax(1, buttons) * Style::Metrics().touchTarget);
 }
 
 TArtikelSucheFr::~TArtikelSucheFr()

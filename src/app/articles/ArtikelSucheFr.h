@@ -227,9 +227,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     // The list view's paints, which ask for the pictures and texts of the rows reached.
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The base's layout; on a tablet the right panel widens to hold the screen's buttons.
+    // The base's layout, then the toolbar's and the search-button panel's widths.
     void InitLayout() override;
-    void FitRightPanel();
 
     // --- Requests (ArtikelSucheRequests.cpp) ----------------------------------------------------
     // The default extra columns: the 90-day group rank as "rang" and the colour.
@@ -405,7 +404,10 @@ protected:
     // The menu button: shows or hides the search-button panel.
     void ToggleSearchButtonPanel();
     void FitSearchButtonPanel();
-    // The toolbar's search buttons (barcode) follow the text search's controls.
+    // The toolbar's widths: on a wide tablet the right panel takes half the form's width, and
+    // the options and speech buttons each a seventh of the toolbar's width.
+    void FitToolbar();
+    // The toolbar's search buttons (group browser, barcode) follow the text search's controls.
     void SetToolbarSearchEnabled(bool enabled);
     void HandleSpeechText() override;
 
@@ -430,7 +432,10 @@ public:
     QWidget *rctSearchButtons = nullptr;
     QListWidget *lvSearchButtons = nullptr;
     QToolButton *BMenu = nullptr;
+    QToolButton *btnArtBaum = nullptr;
     QToolButton *btnBarcode = nullptr;
+    // Whether the toolbar was last laid out beside the search row.
+    bool fWideToolbar = false;
     QWidget *FMVWebshop = nullptr;
     TCustomSelFr *FWebshopFr = nullptr;
     QListWidgetItem *ShowAuslistItem() const { return FlbiShowAuslist.get(); }

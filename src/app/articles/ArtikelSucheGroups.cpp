@@ -39,8 +39,8 @@ void TArtikelSucheFr::btnArtBaumClick()
 void TArtikelSucheFr::OpenBaumSuche()
 {
     auto *browser = new TArtikelBaumNewFr;
-    // The option tiles of the browser's "Weiter" page hand their choices to this search. The
-    // feature search of a group belongs to the feature mode, which binds its own tile.
+    // The option tiles of the browser's "Weiter" page hand their choices to this search; its
+    // "Feature" tile switches this search into the feature mode on the browser's group.
     if (IArtikelBaumOptions *options = browser->ArtikelBaumOptionsFr1.get()) {
         const QPointer<TArtikelSucheFr> self(this);
         options->SetOnSelected([self](const TSearchArtikelSpecialFields &pars,
@@ -54,6 +54,10 @@ void TArtikelSucheFr::OpenBaumSuche()
                                   const TArtikelOrderBy &sortkey) {
             if (self)
                 self->FilterSorted(pars, addfields, sortkey);
+        });
+        options->SetOnFeatureSucheSelected([self] {
+            if (self)
+                self->btnFeatSucheClick();
         });
     }
     browser->Init();

@@ -5,8 +5,11 @@
 #include "gui/blocks/BlocksWorld.h"
 
 #include "../../services/TempAppFolder.h"
+#include "ShellWorld.h"
+#include "app/articles/ArticlesRegistration.h"
 #include "app/articles/ArtikelSucheFr.h"
 #include "app/articles/ArtikelSucheZusatzFelderFr.h"
+#include "gui/blocks/ArtikelBaumNewFr.h"
 #include "gui/blocks/ArtikelSettingsDM.h"
 #include "gui/blocks/CheckTreeSelFr.h"
 #include "gui/blocks/CustomSelFr.h"
@@ -24,10 +27,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardItem>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
@@ -77,6 +82,7 @@ QStringList FeatureFields(const QJsonObject &entry, int index)
 class TestSuche : public TArtikelSucheFr
 {
 public:
+    using TArtikelSucheFr::IsFeatureSuche;
     using TArtikelSucheFr::ShownColumnCount;
 };
 
@@ -111,6 +117,10 @@ private Q_SLOTS:
     void webShops();
     void searchButtonPanelWidth_data();
     void searchButtonPanelWidth();
+    void toolbarLayout_data();
+    void toolbarLayout();
+    void viewTabsAndSmartSearchInTheShell_data();
+    void viewTabsAndSmartSearchInTheShell();
     void barcodeSearches();
     void speechPhraseGivesMakeAndName();
 
@@ -147,6 +157,8 @@ void tst_ArtikelSucheFeature::initTestCase()
 {
     fserver = std::make_unique<TRefServer>();
     SetDebugComputerName(QStringLiteral("KASSE-01"));
+    // The program's makers, so that the screen has its options drawer and button.
+    RegisterArticlesScreens();
 }
 
 void tst_ArtikelSucheFeature::init()
@@ -175,7 +187,8 @@ void tst_ArtikelSucheFeature::LogOn(const QString &user, const QString &password
 
 void tst_ArtikelSucheFeature::cleanup()
 {
-    QVERIFY(Idle());
+    if (fworld)
+        QVERIFY(Idle());
     TServicesFr::initservices(nullptr);
     fcaller.reset();
     fworld.reset();
@@ -557,6 +570,131 @@ void tst_ArtikelSucheFeature::searchButtonPanelWidth()
     QVERIFY(!screen->rctSearchButtons->isVisible());
     screen->BMenu->click();
     QVERIFY(screen->rctSearchButtons->isVisible());
+}
+
+void tst_ArtikelSucheFeature::toolbarLayout_data()
+{
+    QTest::addColumn<int>("openedAt");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("oneRow");
+    QTest::newRow("tablet 1024") << 1024 << 1024 << 768 << true;
+    QTest::newRow("tablet 768") << 768 << 768 << 1024 << true;
+    QTest::newRow("phone 400") << 400 << 400 << 720 << false;
+    // The shell may open a screen before it has its final size, and a tablet turns.
+    QTest::newRow("opened wide, then 400") << 1024 << 400 << 720 << false;
+    QTest::newRow("opened narrow, then 1024") << 400 << 1024 << 768 << true;
+}
+
+void tst_ArtikelSucheFeature::toolbarLayout()
+{
+    QFETCH(int, openedAt);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, oneRow);
+    TArtikelSucheFr *screen = Open(openedAt, height);
+    QVERIFY(screen);
+    fworld->mainForm.resize(width, height);
+    screen->resize(width, height - TestMainForm::kTopBarHeight);
+    QCoreApplication::processEvents();
+    const int touch = screen->editSearch->minimumHeight();
+    QCOMPARE(screen->pnlTop->height(), oneRow ? touch : 2 * touch);
+    // The toolbar in sevenths: half the form beside the search row, the whole width below it.
+    const int toolbar = oneRow ? width / 2 : width;
+    if (oneRow)
+        QCOMPARE(screen->pnlRight->width(), toolbar);
+    const auto *options = screen->findChild<QToolButton *>(QStringLiteral("btnOptions"));
+    QVERIFY(options);
+    QCOMPARE(options->width(), toolbar / 7);
+    QCOMPARE(screen->btnSpeech->minimumWidth(), toolbar / 7);
+    QCOMPARE(screen->btnSpeech->maximumWidth(), toolbar / 7);
+    // Every button is on the screen, and the search edit keeps room for a search text.
+    const QStringList buttons{"btnOptions", "BMenu",        "btnArtBaum",
+                              "btnBarcode", "btnFeatSuche", "btnMultiSel"};
+    int left = -1;
+    for (const QString &name : buttons) {
+        const auto *button = screen->findChild<QToolButton *>(name);
+        QVERIFY2(button && button->isVisible(), qPrintable(name));
+        const QRect onScreen(button->mapTo(screen, QPoint(0, 0)), button->size());
+        QVERIFY2(onScreen.left() > left && onScreen.right() < width, qPrintable(name));
+        left = onScreen.left();
+    }
+    QVERIFY(screen->editSearch->width() >= 140);
+    GrabIfAsked(&fworld->mainForm,
+                QStringLiteral("search-row-%1-from-%2").arg(width).arg(openedAt));
+}
+
+void tst_ArtikelSucheFeature::viewTabsAndSmartSearchInTheShell_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QStringList>("tabs");
+    QTest::newRow("anna") << "anna"
+                          << "anna123" << QStringList{"Tabelle", "Übersicht", "Galerie", "Liste"};
+    QTest::newRow("Jürgen: no gallery")
+            << "Jürgen/Lager"
+            << "p/ss wört" << QStringList{"Tabelle", "Übersicht", "Liste"};
+}
+
+void tst_ArtikelSucheFeature::viewTabsAndSmartSearchInTheShell()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QStringList, tabs);
+    // The shell after a real login: the view rights are the ones the session got from the
+    // server; the form is only given the screens this test opens.
+    TServicesFr::initservices(nullptr);
+    fcaller.reset();
+    fworld.reset();
+    ShellWorld shell(*fserver, user, password);
+    shell.rights.LoadAccessRights(
+            {QStringLiteral("TArtikelSucheFr"), QStringLiteral("TArtikelBaumNewFr")});
+    shell.form->resize(1024, 768);
+    // What the session sets at login and the grid reads.
+    shell.form->SetGlobalProperty(QStringLiteral("gridstandardview"), true);
+    shell.form->SetGlobalProperty(QStringLiteral("rohdbvisibility"), true);
+    auto *search = new TestSuche;
+    shell.form->ShowFrame(search);
+    search->Init(QString());
+    QVERIFY(shell.Idle());
+    QStringList shown;
+    for (int i = 0; i < search->TabControl1->count(); ++i)
+        if (search->TabControl1->isTabVisible(i))
+            shown << search->TabControl1->tabText(i);
+    QCOMPARE(shown, tabs);
+
+    // "Smart Search" opens the group browser; its "Feature" tile turns the search into the
+    // feature mode on the browser's group.
+    fserver->ClearLog();
+    search->lvSearchButtonsItemClick(QStringLiteral("Smart Search"));
+    QVERIFY(shell.Idle());
+    auto *browser = qobject_cast<TArtikelBaumNewFr *>(shell.form->CurrentFrame());
+    QVERIFY(browser);
+    browser->TabControl1->setCurrentWidget(browser->TabOption);
+    QPushButton *featureTile = nullptr;
+    for (QLabel *title : browser->findChildren<QLabel *>(QStringLiteral("title")))
+        if (title->text() == QLatin1String("Feature"))
+            featureTile = qobject_cast<QPushButton *>(title->parentWidget());
+    QVERIFY(featureTile);
+    // The group the browser stands on, as it keeps it in the settings store.
+    fstore->BaumGroup = TVelkoraGroup::Create(4, 1, QStringLiteral("Waschmaschinen"));
+    featureTile->click();
+    shell.Release();
+    QVERIFY(shell.Idle());
+    QVERIFY(search->IsFeatureSuche());
+    QCOMPARE(shell.form->CurrentFrame(), static_cast<TServicesFr *>(search));
+    QVERIFY(QTest::qWaitFor(
+            [&] {
+                shell.threadDM.timerXCallTimer();
+                return search->VirtualTable1.RecordCount() > 0;
+            },
+            10000));
+    QVERIFY(shell.Idle());
+    const QJsonArray log = fserver->LogOf(QStringLiteral("FeatureSearch"));
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(Param(log.first().toObject(), 1), 4);
+    QCOMPARE(Param(log.first().toObject(), 2), 1);
+    shell.Release();
 }
 
 void tst_ArtikelSucheFeature::barcodeSearches()
