@@ -271,6 +271,9 @@ void tst_ArticleCard::quintiles_data()
     QTest::newRow("start of the second") << 21 << 100 << 2 << "#FFF7F702";
     QTest::newRow("last") << 100 << 100 << 5 << "#FF9C1D1D";
     QTest::newRow("alone") << 1 << 1 << 5 << "#FF9C1D1D";
+    // Below 0.1 % of a large group the plain sum stays under one fifth.
+    QTest::newRow("first of 2000") << 1 << 2000 << 1 << "#FF8DED8D";
+    QTest::newRow("second of 2000") << 2 << 2000 << 1 << "#FF8DED8D";
     // No ranked articles: no fifths, so no badge and no fill instead of a division by zero.
     QTest::newRow("total 0") << 1 << 0 << 0 << "#00000000";
 }
