@@ -1,5 +1,6 @@
 #include "app/articlecard/ArtikelCardCharts.h"
 
+#include "app/articlecard/ArtikelCardHistoryPager.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
 #include "framework/HelperDate.h"
 #include "gui/blocks/ChartHelper.h"
@@ -18,6 +19,7 @@
 #include <QListWidgetItem>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QSet>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -101,8 +103,6 @@ TArtikelCardCharts::TArtikelCardCharts(TArtikelDetailNewFr &card)
     for (int t = 0; t < kTableCount; ++t)
         fTables[size_t(t)]
                 = std::make_unique<MemTable>(QStringLiteral("VirtualTable%1").arg(t + 1));
-    fMonthChart = std::make_unique<QChart>();
-    fWeekChart = std::make_unique<QChart>();
     Build();
 }
 
@@ -132,6 +132,11 @@ void TArtikelCardCharts::Build()
         ReturnHome(view);
         view->hide();
     }
+    QFrame *cell = fCard.fErweitert.at(QStringLiteral("Top Roh")).frame;
+    fHistory = new TArtikelCardHistoryPager(cell);
+    fHistory->setFixedHeight(kChartHeight);
+    static_cast<QBoxLayout *>(cell->layout()->itemAt(0)->layout())->addWidget(fHistory);
+    fHistory->hide();
 }
 
 void TArtikelCardCharts::ReturnHome(QChartView *view)
@@ -233,6 +238,9 @@ void TArtikelCardCharts::DrawField(const QString &name, MemTable &table, const Q
     set->setColor(own);
     set->setSelectedColor(kShown);
     QStringList labels;
+    // The category axis merges equal labels: names that repeat get trailing spaces. A group of
+    // thousands of articles makes a linear look-up per bar too slow for a swipe.
+    QSet<QString> taken;
     for (int pos = 0; pos < table.RecordCount(); ++pos) {
         const int row = table.RowAt(pos);
         const int artnr = IntAt(table, "artnr", row);
@@ -245,8 +253,9 @@ void TArtikelCardCharts::DrawField(const QString &name, MemTable &table, const Q
         if (bar.color == kShown)
             set->selectBar(pos);
         QString label = bar.label;
-        while (labels.contains(label))
+        while (taken.contains(label))
             label += QLatin1Char(' ');
+        taken.insert(label);
         labels << label;
         drawn << bar;
     }
@@ -378,7 +387,7 @@ void TArtikelCardCharts::BindHistory(bool months, const TChartData *data)
 {
     if (!data)
         return;
-    QChart *chart = months ? fMonthChart.get() : fWeekChart.get();
+    QChart *chart = months ? fHistory->MonthChart() : fHistory->WeekChart();
     ClearChart(chart);
     THelperChart::DataBind_Bar(chart, data);
     if (!months || chart->series().isEmpty())
@@ -396,7 +405,7 @@ void TArtikelCardCharts::BindHistory(bool months, const TChartData *data)
 
 QStringList TArtikelCardCharts::HistoryLabels(bool months) const
 {
-    QChart *chart = months ? fMonthChart.get() : fWeekChart.get();
+    QChart *chart = months ? fHistory->MonthChart() : fHistory->WeekChart();
     for (QAbstractAxis *axis : chart->axes(Qt::Horizontal))
         if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
             return categories->categories();
