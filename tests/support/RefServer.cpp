@@ -22,11 +22,13 @@ TRefServer::TRefServer()
 TRefServer::TRefServer(Options options)
     : fprocess(std::make_unique<QProcess>())
     , ftls(options.tls)
+    , fdatabase(options.database.isEmpty() ? fdir.filePath(QStringLiteral("server.db"))
+                                           : options.database)
 {
     if (!fdir.isValid())
         throw std::runtime_error("no temporary folder");
     QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"),
-                     fdir.filePath(QStringLiteral("server.db")), QStringLiteral("--control")};
+                     fdatabase, QStringLiteral("--control")};
     if (options.sessionLifeMs > 0)
         args << QStringLiteral("--session-life-ms") << QString::number(options.sessionLifeMs);
     if (options.tls) {
@@ -159,5 +161,5 @@ QJsonArray TRefServer::Methods(const QString &serverClass) const
 
 QString TRefServer::DatabaseFile() const
 {
-    return fdir.filePath(QStringLiteral("server.db"));
+    return fdatabase;
 }

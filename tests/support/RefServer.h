@@ -20,6 +20,9 @@ public:
     {
         bool tls = false;      // serve HTTPS with a self-signed certificate made now
         int sessionLifeMs = 0; // 0: the server's default
+        // An existing database to serve as it is (a generated catalogue for a benchmark); the
+        // server writes into it what clients save. Empty: a fresh one from the sample data.
+        QString database;
     };
 
     explicit TRefServer(Options options);
@@ -65,4 +68,5 @@ private:
     std::unique_ptr<QProcess> fprocess;
     int fport = 0;
     bool ftls = false;
+    QString fdatabase;
 };
