@@ -10,16 +10,24 @@ namespace ArticleRanks {
 
 namespace {
 
-// The article's group columns by level; the sub-select takes the product-group index first.
+// The number of articles in a group of level 0 to 2, counted over the product-group index alone
+// (a business area of a large catalogue holds hundreds of thousands).
 const char *const kGroupCount[] = {
-        "SELECT count(*) FROM artikel a WHERE a.gbereich = ?1 AND a.gruppe IN"
+        "SELECT count(*) FROM artikel a WHERE a.gruppe IN"
         " (SELECT p.gruppe FROM gruppenpfad p WHERE p.gbereich = ?1)",
-        "SELECT count(*) FROM artikel a WHERE a.obergruppe = ?1 AND a.gruppe IN"
+        "SELECT count(*) FROM artikel a WHERE a.gruppe IN"
         " (SELECT p.gruppe FROM gruppenpfad p WHERE p.obergruppe = ?1)",
-        "SELECT count(*) FROM artikel a WHERE a.untergruppe = ?1 AND a.gruppe IN"
+        "SELECT count(*) FROM artikel a WHERE a.gruppe IN"
         " (SELECT p.gruppe FROM gruppenpfad p WHERE p.untergruppe = ?1)",
         "SELECT count(*) FROM artikel a WHERE a.gruppe = ?1",
 };
+
+// An article's groups by level, from the product-group tree the group sizes are counted over
+// (the article's own columns where its goods group is not in the tree).
+#define ARTICLE_GROUPS                                                                             \
+    " coalesce(p.gbereich, a.gbereich), coalesce(p.obergruppe, a.obergruppe),"                     \
+    " coalesce(p.untergruppe, a.untergruppe), a.gruppe"
+#define ARTICLE_TREE " LEFT JOIN gruppenpfad p ON p.gruppe = a.gruppe"
 
 // 1 for the best; articles without positions in the range count as having sold nothing.
 qint64 RankOf(const std::vector<const Figures *> &sold, qint64 groupSize, double own,
@@ -44,9 +52,9 @@ Sales::Sales(Database &db, int days, qint64 filiale, qint64 firma)
 {
     const double end = ausw::LastDay(db);
     for (const auto &r :
-         db.Query("SELECT s.artnr, a.gbereich, a.obergruppe, a.untergruppe, a.gruppe,"
+         db.Query("SELECT s.artnr," ARTICLE_GROUPS ","
                   " sum(s.brutto), sum(s.netto), sum(s.netto - s.ek), sum(s.menge)"
-                  " FROM sales s JOIN artikel a ON a.artnr = s.artnr"
+                  " FROM sales s JOIN artikel a ON a.artnr = s.artnr" ARTICLE_TREE
                   " WHERE s.datum >= ?1 AND s.datum < ?2 AND (?3 <= 0 OR s.filiale = ?3)"
                   " AND (?4 <= 0 OR s.firma = ?4) GROUP BY s.artnr",
                   {end - days, end, filiale, firma}))
@@ -61,8 +69,7 @@ Ranker::Ranker(Database &db, qint64 artnr, const Sales &sales)
     , fsales(sales)
 {
     const auto row = db.QueryOne(
-            "SELECT gbereich, obergruppe, untergruppe, gruppe FROM artikel WHERE artnr = ?",
-            {artnr});
+            "SELECT" ARTICLE_GROUPS " FROM artikel a" ARTICLE_TREE " WHERE a.artnr = ?", {artnr});
     if (!row)
         throw ServerError(500, QStringLiteral("Artikel %1 nicht gefunden.").arg(artnr));
     for (size_t i = 0; i < fgroups.size(); ++i)

@@ -62,6 +62,17 @@ QString TextAt(const MemTable &t, const char *field, int row)
     return f ? f->VariantAt(row).toString() : QString();
 }
 
+// Pen and label look set here, so that the chart's theme leaves the slice or segment alone when
+// the series is added: the theme otherwise changes every one of them, and a pie redraws all its
+// slices on each change, which for the thousands of articles of a large group takes a second.
+template<class T>
+void SetOwnLook(T *item)
+{
+    item->setPen(QPen(Qt::white));
+    item->setLabelBrush(QBrush(Qt::black));
+    item->setLabelFont(QFont());
+}
+
 void ClearChart(QChart *chart)
 {
     chart->removeAllSeries();
@@ -294,6 +305,7 @@ void TArtikelCardCharts::DrawPie(MemTable &table, int shownArtnr)
                  artnr == shownArtnr ? kShown : kOthers, artnr};
         QPieSlice *slice = pie->append(bar.label, qMax(0.0, bar.value));
         slice->setColor(bar.color);
+        SetOwnLook(slice);
         const int index = int(drawn.size());
         QObject::connect(slice, &QPieSlice::clicked, View(name),
                          [this, name, index] { fCard.ChartClicked(View(name), index); });
@@ -323,7 +335,7 @@ void TArtikelCardCharts::DrawRanks(MemTable &table, int shownArtnr)
             set->setProperty("artnr", artnr);
             *set << qMax(0.0, bar.value);
             set->setColor(bar.color);
-            set->setBorderColor(Qt::white);
+            SetOwnLook(set);
             series->append(set);
             const int index = int(drawn.size());
             QObject::connect(set, &QBarSet::clicked, View(name),
