@@ -27,6 +27,13 @@ TRefServer::TRefServer(Options options)
 {
     if (!fdir.isValid())
         throw std::runtime_error("no temporary folder");
+    if (options.catalogueArticles > 0
+        && QProcess::execute(QStringLiteral(VELKORA_REFSERVER_PATH),
+                             {QStringLiteral("--generate-catalogue"),
+                              QString::number(options.catalogueArticles), QStringLiteral("--db"),
+                              fdatabase})
+                   != 0)
+        throw std::runtime_error("velkora-refserver did not generate the catalogue");
     QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"),
                      fdatabase, QStringLiteral("--control")};
     if (options.sessionLifeMs > 0)
