@@ -2,6 +2,10 @@
 // on, against the loopback reference server: per swipe the time from LoadArtikel to the last
 // completion of its works, the requests a swipe makes, and the resident memory after 200 swipes
 // beside after 20 (what the charts and tables of each article leave behind).
+//
+// The server serves a generated catalogue of 1,000,000 articles, and the card swipes through its
+// goods group of 2,000 articles with sales. VELKORA_BENCH_CATALOGUE names a catalogue file to use
+// (it is made there when missing, about a minute); without it one is made in a temporary folder.
 
 #include "CardWorld.h"
 #include "api/ClientModule2.h"
@@ -14,15 +18,26 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kSwipes = 200;
+// VELKORA_BENCH_SWIPES sets fewer for a quick look (RSS growth then counts from swipe 20 to the
+// last).
+const int kSwipes = qEnvironmentVariableIntValue("VELKORA_BENCH_SWIPES") > 20
+                            ? qEnvironmentVariableIntValue("VELKORA_BENCH_SWIPES")
+                            : 200;
+// The generated catalogue's goods group with sales (server/articles/CatalogueSalesGroup.h).
+constexpr int kSalesGroup = 1223;
+QString gCatalogue;
 
 double ResidentMb()
 {
@@ -55,16 +70,23 @@ QList<int> GroupArticles(int group)
 
 void BM_CardSwipes(benchmark::State &state)
 {
-    TRefServer server;
+    TRefServer::Options options;
+    options.database = gCatalogue;
+    TRefServer server(options);
     RegisterArticleCardScreens();
     for (auto _ : state) {
         TempAppFolder home;
         CardWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"));
         world.form->SetGlobalProperty(QString::fromLatin1(GlobalProperty::kChartsVisibility), true);
         world.store.ActiveDetailTab = TArtikelDetailNewFr::tabErweitert;
-        TArtikelDetailNewFr *card = world.OpenCard([](IArtikelCard &c) { c.LoadArtikel(100004); });
+        const QList<int> artnrs = GroupArticles(kSalesGroup);
+        if (artnrs.size() < 2) {
+            state.SkipWithError("the catalogue has no goods group with sales");
+            return;
+        }
+        TArtikelDetailNewFr *card = world.OpenCard(
+                [first = artnrs.first()](IArtikelCard &c) { c.LoadArtikel(first); });
         CardWorld::Idle();
-        const QList<int> artnrs = GroupArticles(card->GroupNr());
         card->Init(artnrs, 0);
         server.ClearLog();
         std::vector<double> ms;
@@ -101,6 +123,18 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTemporaryDir dir;
+    gCatalogue = qEnvironmentVariable("VELKORA_BENCH_CATALOGUE");
+    if (gCatalogue.isEmpty())
+        gCatalogue = dir.filePath(QStringLiteral("katalog.db"));
+    if (!QFileInfo::exists(gCatalogue)) {
+        std::fprintf(stderr, "Katalog mit 1.000.000 Artikeln wird angelegt ...\n");
+        if (QProcess::execute(QStringLiteral(VELKORA_REFSERVER_PATH),
+                              {QStringLiteral("--generate-catalogue"), QStringLiteral("1000000"),
+                               QStringLiteral("--db"), gCatalogue})
+            != 0)
+            return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

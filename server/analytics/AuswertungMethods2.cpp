@@ -4,6 +4,7 @@
 // age classes, channels and shelves of 052_analytics_more.sql. Values are bound; where a
 // statement varies, it is picked from the code's own list of texts.
 
+#include "analytics/ArticleRanks.h"
 #include "analytics/AuswertungSupport.h"
 #include "core/CallInputs.h"
 #include "core/Database.h"
@@ -992,59 +993,15 @@ void Untergeordnete(ServerCall &c)
 
 // ---- article statistics -----------------------------------------------------------------------
 
-// The sales of the last `days` days per article (branch and company: 0 or less, all), with
-// every article of the sample, sold or not.
-struct ArticleFigures
-{
-    qint64 artnr;
-    std::array<qint64, 4> groups;
-    Sums sums;
+// The articles of the group ?1/?2 (level 0: all articles), read through the product-group
+// index, so that a group of a large catalogue costs only its own rows.
+const char *const kGroupMembers[] = {
+        "1 = 1",
+        "a.gruppe IN (SELECT p.gruppe FROM gruppenpfad p WHERE p.gbereich = ?2)",
+        "a.gruppe IN (SELECT p.gruppe FROM gruppenpfad p WHERE p.obergruppe = ?2)",
+        "a.gruppe IN (SELECT p.gruppe FROM gruppenpfad p WHERE p.untergruppe = ?2)",
+        "a.gruppe = ?2",
 };
-
-std::vector<ArticleFigures> ArticleSums(ServerCall &c, int days, qint64 filiale, qint64 firma)
-{
-    const double end = LastDay(c.Db());
-    std::vector<ArticleFigures> out;
-    static const Sql sql = "SELECT a.artnr, a.gbereich, a.obergruppe, a.untergruppe, a.gruppe,"
-                           + SumsOf("s.posnr IS NOT NULL")
-                           + " FROM artikel a LEFT JOIN sales s ON s.artnr = a.artnr"
-                             " AND s.datum >= ?1 AND s.datum < ?2 AND (?3 <= 0 OR s.filiale = ?3)"
-                             " AND (?4 <= 0 OR s.firma = ?4) GROUP BY a.artnr ORDER BY a.artnr";
-    for (const auto &r : c.Db().Query(sql.c_str(), {end - days, end, filiale, firma}))
-        out.push_back({r[0].toLongLong(),
-                       {r[1].toLongLong(), r[2].toLongLong(), r[3].toLongLong(), r[4].toLongLong()},
-                       Sums::From(r, 5)});
-    return out;
-}
-
-const ArticleFigures &FindArticle(const std::vector<ArticleFigures> &all, qint64 artnr)
-{
-    for (const ArticleFigures &a : all)
-        if (a.artnr == artnr)
-            return a;
-    throw ServerError(500, QStringLiteral("Artikel %1 nicht gefunden.").arg(artnr));
-}
-
-// The articles of the ranking group of `article`: rankingtyp 0 business area to 3 goods group
-// (as the statistics groups count), anything else every article.
-std::vector<const ArticleFigures *> RankingGroup(const std::vector<ArticleFigures> &all,
-                                                 const ArticleFigures &article, qint64 rankingtyp)
-{
-    std::vector<const ArticleFigures *> out;
-    for (const ArticleFigures &a : all)
-        if (rankingtyp < 0 || rankingtyp > 3 || a.groups[rankingtyp] == article.groups[rankingtyp])
-            out.push_back(&a);
-    return out;
-}
-
-int Rank(const std::vector<const ArticleFigures *> &group, double own,
-         double (*value)(const Sums &))
-{
-    int rank = 1;
-    for (const ArticleFigures *a : group)
-        rank += value(a->sums) > own;
-    return rank;
-}
 
 void Artikelstatistiken(ServerCall &c, bool filtered)
 {
@@ -1053,33 +1010,45 @@ void Artikelstatistiken(ServerCall &c, bool filtered)
     auto flag = [&](const char *name) {
         return filtered && c.Bool(name) ? 1 : 0;
     };
+    // A group's stock and orders are read by its articles (the stock's key), not summed over
+    // the whole store first. The stock age is the oldest of the branches that keep the article.
+    const Sql sql
+            = Sql("WITH members AS (SELECT a.artnr, a.artbez, a.lbalter FROM artikel a WHERE ")
+              + kGroupMembers[Level(c)]
+              + " AND" GROUP_MATCH "),"
+                " sold AS (SELECT s.artnr, sum(s.netto) AS numsatz, sum(s.brutto) AS brutto,"
+                " sum(s.netto - s.ek) AS roh, sum(s.menge) AS menge FROM sales s"
+                " WHERE s.datum >= ?4 AND s.datum < ?5 AND (?3 <= 0 OR s.filiale = ?3)"
+                " GROUP BY s.artnr),"
+                " stock AS (SELECT b.artnr, sum(b.menge) AS bestand,"
+                " sum(b.menge - b.reserviert) AS verf, sum(b.bestellt) AS bestellt,"
+                " m.lbalter + 10 * (max(b.filiale) - 1) AS lbalter"
+                " FROM members m JOIN bestand b ON b.artnr = m.artnr"
+                " WHERE ?3 <= 0 OR b.filiale = ?3 GROUP BY b.artnr)"
+                " SELECT a.artnr, a.artbez, round(coalesce(sold.numsatz, 0), 2),"
+                " round(coalesce(sold.brutto, 0), 2), round(coalesce(sold.roh, 0), 2),"
+                " coalesce(round(100.0 * sold.roh / nullif(sold.numsatz, 0), 2), 0),"
+                " coalesce(stock.verf, 0), coalesce(stock.bestellt, 0), coalesce(sold.menge, 0),"
+                " CASE WHEN coalesce(stock.bestand, 0) > 0 THEN stock.lbalter ELSE 0 END,"
+                " coalesce(stock.bestand, 0)"
+                " FROM members a LEFT JOIN sold ON sold.artnr = a.artnr"
+                " LEFT JOIN stock ON stock.artnr = a.artnr WHERE"
+                " (?6 = 0 OR coalesce(sold.numsatz, 0) > 0)"
+                " AND (?7 = 0 OR coalesce(stock.bestand, 0) > 0)"
+                " AND (?8 = 0 OR coalesce(stock.verf, 0) > 0)"
+                " AND (?9 = 0 OR coalesce(sold.menge, 0) > 0)"
+                " AND (?10 = 0 OR coalesce(stock.bestand, 0) > 0)"
+                " ORDER BY CASE ?11 WHEN 0 THEN coalesce(sold.brutto, 0)"
+                " WHEN 1 THEN coalesce(sold.numsatz, 0) WHEN 2 THEN coalesce(sold.menge, 0)"
+                " ELSE CASE WHEN coalesce(stock.bestand, 0) > 0 THEN stock.lbalter ELSE 0 END"
+                " END DESC, a.artnr LIMIT ?12";
     const auto rows = c.Db().Query(
-            "WITH sold AS (SELECT s.artnr, sum(s.netto) AS numsatz, sum(s.brutto) AS brutto,"
-            " sum(s.netto - s.ek) AS roh, sum(s.menge) AS menge FROM sales s"
-            " WHERE s.datum >= ?4 AND s.datum < ?5 AND (?3 <= 0 OR s.filiale = ?3)"
-            " GROUP BY s.artnr),"
-            " stock AS (SELECT artnr, sum(bestand) AS bestand, sum(verfbestand) AS verf,"
-            " sum(bestellt) AS bestellt, max(lbalter) AS lbalter FROM filialbestand"
-            " WHERE ?3 <= 0 OR filiale = ?3 GROUP BY artnr)"
-            " SELECT a.artnr, a.artbez, round(coalesce(sold.numsatz, 0), 2),"
-            " round(coalesce(sold.brutto, 0), 2), round(coalesce(sold.roh, 0), 2),"
-            " coalesce(round(100.0 * sold.roh / nullif(sold.numsatz, 0), 2), 0),"
-            " coalesce(stock.verf, 0), coalesce(stock.bestellt, 0), coalesce(sold.menge, 0),"
-            " CASE WHEN coalesce(stock.bestand, 0) > 0 THEN stock.lbalter ELSE 0 END,"
-            " coalesce(stock.bestand, 0)"
-            " FROM artikel a LEFT JOIN sold ON sold.artnr = a.artnr"
-            " LEFT JOIN stock ON stock.artnr = a.artnr WHERE" GROUP_MATCH
-            " AND (?6 = 0 OR coalesce(sold.numsatz, 0) > 0)"
-            " AND (?7 = 0 OR coalesce(stock.bestand, 0) > 0)"
-            " AND (?8 = 0 OR coalesce(stock.verf, 0) > 0)"
-            " AND (?9 = 0 OR coalesce(sold.menge, 0) > 0)"
-            " AND (?10 = 0 OR coalesce(stock.bestand, 0) > 0)"
-            " ORDER BY CASE ?11 WHEN 0 THEN coalesce(sold.brutto, 0)"
-            " WHEN 1 THEN coalesce(sold.numsatz, 0) WHEN 2 THEN coalesce(sold.menge, 0)"
-            " ELSE coalesce(stock.lbalter, 0) END DESC, a.artnr LIMIT ?12",
-            {Level(c), c.Int("id"), c.Int("filiale"), end - RankingDays(c.Int("tage")), end,
-             flag("numsatzfilter"), flag("bestandfilter"), flag("verfbestandfilter"),
-             flag("mengefilter"), flag("lbalterfilter"), c.Int("orderby"), top > 0 ? top : -1});
+            QByteArray::fromStdString(sql),
+            std::vector<QVariant>{Level(c), c.Int("id"), c.Int("filiale"),
+                                  end - RankingDays(c.Int("tage")), end, flag("numsatzfilter"),
+                                  flag("bestandfilter"), flag("verfbestandfilter"),
+                                  flag("mengefilter"), flag("lbalterfilter"), c.Int("orderby"),
+                                  top > 0 ? top : -1});
     c.SetTable("", MakeTable({{"artnr", Int},
                               {"artbez", Text, 60},
                               {"numsatz", Float},
@@ -1098,25 +1067,20 @@ void Artikelstatistiken(ServerCall &c, bool filtered)
 // group's average article, rank and group size.
 void ArtikelRStaerkeUmsatzanteilGesamtanzahl(ServerCall &c)
 {
-    const auto all = ArticleSums(c, RankingDays(c.Int("ArtikelrankingTage")), c.Int("filiale"),
-                                 c.Int("firma"));
-    const ArticleFigures &article = FindArticle(all, c.Int("artnr"));
-    const auto group = RankingGroup(all, article, c.Int("rankingtyp"));
-    double total = 0;
-    for (const ArticleFigures *a : group)
-        total += a->sums.brutto;
-    const double own = article.sums.brutto;
-    const double average = Div(total, double(group.size()));
+    const ArticleRanks::Sales sales(c.Db(), RankingDays(c.Int("ArtikelrankingTage")),
+                                    c.Int("filiale"), c.Int("firma"));
+    const ArticleRanks::Ranker ranker(c.Db(), c.Int("artnr"), sales);
+    const ArticleRanks::Ranking r = ranker.In(int(c.Int("rankingtyp")));
+    const double own = r.own.brutto;
+    const double average = Div(r.groupBrutto, double(r.umsatz.anzahl));
     c.SetTable("", MakeTable({{"artnr", Int},
                               {"umsatz", Float},
                               {"umsatzanteil", Float},
                               {"relative_staerke", Float},
                               {"rang", Int},
                               {"gesamtanzahl", Int}},
-                             {{article.artnr, Round2(own), Round2(100.0 * Div(own, total)),
-                               Round2(Div(own, average)),
-                               Rank(group, own, [](const Sums &s) { return s.brutto; }),
-                               qint64(group.size())}}));
+                             {{c.Int("artnr"), Round2(own), Round2(100.0 * Div(own, r.groupBrutto)),
+                               Round2(Div(own, average)), r.umsatz.rang, r.umsatz.anzahl}}));
 }
 
 // The article's ranks by turnover, quantity, gross profit and margin, one row per ranking
@@ -1127,37 +1091,29 @@ void RangListen(ServerCall &c)
     if (count < 1 || page < 1)
         throw ServerError(500,
                           QStringLiteral("Ungültige Seite %1 mit %2 Zeilen.").arg(page).arg(count));
-    const auto all = ArticleSums(c, RankingDays(c.Int("ArtikelrankingTage")), c.Int("filiale"), 0);
-    const ArticleFigures &article = FindArticle(all, c.Int("artnr"));
+    const ArticleRanks::Sales sales(c.Db(), RankingDays(c.Int("ArtikelrankingTage")),
+                                    c.Int("filiale"), 0);
+    const ArticleRanks::Ranker ranker(c.Db(), c.Int("artnr"), sales);
     const qint64 first = std::clamp<qint64>(c.Int("rankingtyp"), -1, 3);
     static const char *const kLevel[] = {"Bereich", "Hauptgruppe", "Untergruppe", "Warengruppe"};
-    const auto groupNames = [&] {
-        std::map<std::pair<int, qint64>, QString> m;
-        for (const auto &r : c.Db().Query("SELECT level + 1, id, name FROM gruppenstamm"))
-            m[{r[0].toInt(), r[1].toLongLong()}] = r[2].toString();
-        return m;
-    }();
-    using Value = double (*)(const Sums &);
-    static const Value values[]
-            = {[](const Sums &s) { return s.brutto; }, [](const Sums &s) { return s.menge; },
-               [](const Sums &s) { return s.roh; },
-               [](const Sums &s) {
-                   return s.Db();
-               }};
     std::vector<Database::Row> out;
-    for (qint64 t = first; t >= -1; --t) {
-        const auto group = RankingGroup(all, article, t);
-        Database::Row row{t < 0 ? QStringLiteral("Alle") : QString(QLatin1String(kLevel[t])),
-                          t < 0 ? QStringLiteral("Alle Artikel")
-                                : groupNames.at({int(t) + 1, article.groups[t]})};
-        for (Value v : values)
-            row.insert(row.end(), {Rank(group, v(article.sums), v), qint64(group.size())});
+    // Only the rows of the page asked for are ranked.
+    const qint64 skip = (page - 1) * count;
+    for (qint64 t = first - std::min<qint64>(skip, first + 2);
+         t >= -1 && qint64(out.size()) < count; --t) {
+        QString name = QStringLiteral("Alle Artikel");
+        if (t >= 0) {
+            const auto row
+                    = c.Db().QueryOne("SELECT name FROM gruppenstamm WHERE level = ? AND id = ?",
+                                      {t, ranker.Group(int(t))});
+            name = row ? row->at(0).toString() : QString::number(ranker.Group(int(t)));
+        }
+        const ArticleRanks::Ranking r = ranker.In(int(t));
+        Database::Row row{t < 0 ? QStringLiteral("Alle") : QString(QLatin1String(kLevel[t])), name};
+        for (const ArticleRanks::Place &p : {r.umsatz, r.menge, r.roh, r.db})
+            row.insert(row.end(), {p.rang, p.anzahl});
         out.push_back(std::move(row));
     }
-    const qint64 skip = std::min<qint64>((page - 1) * count, qint64(out.size()));
-    out.erase(out.begin(), out.begin() + skip);
-    if (qint64(out.size()) > count)
-        out.resize(size_t(count));
     c.SetTable("", MakeTable({{"ebene", Text, 20},
                               {"bezeichnung", Text, 60},
                               {"rang_u", Int},

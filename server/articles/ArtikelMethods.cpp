@@ -2,6 +2,7 @@
 // The relations, histories, documents, properties and the purchase advisor are in
 // ArtikelMethods2.cpp.
 
+#include "analytics/ArticleRanks.h"
 #include "articles/ArtikelSupport.h"
 #include "core/Database.h"
 #include "core/RefServer.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -46,8 +48,7 @@ SELECT b.artnr, b.artbez, b.fabrikat, b.farbe, b.ean, b.pbrutto, round(b.pbrutto
   round((b.pbrutto / (1 + b.mwst / 100) - b.epreis) / (b.pbrutto / (1 + b.mwst / 100)) * 100, 2),
   round((b.pbrutto / (1 + b.mwst / 100) - b.epreis * 0.97) / (b.pbrutto / (1 + b.mwst / 100)) * 100, 2),
   round(b.pbrutto / (1 + b.mwst / 100) - b.epreis * 0.97, 2), b.rabattfaehig, COALESCE(k.anzahl, 0),
-  k.tagebisauslauf, (q.rroh * 5 + q.n - 1) / q.n, (q.rdb * 5 + q.n - 1) / q.n,
-  (q.rpreis * 5 + q.n - 1) / q.n, COALESCE(k.praemie, 0),
+  k.tagebisauslauf, 0, 0, (q.rpreis * 5 + q.n - 1) / q.n, COALESCE(k.praemie, 0),
   CASE WHEN b.sbestand <= 0 THEN NULL WHEN b.lbalter <= 90 THEN 1 WHEN b.lbalter <= 180 THEN 2
        WHEN b.lbalter <= 365 THEN 3 ELSE 4 END,
   CASE WHEN b.sbestand <= 0 THEN NULL WHEN b.lbalter <= 90 THEN 9301389 WHEN b.lbalter <= 180
@@ -59,14 +60,10 @@ SELECT b.artnr, b.artbez, b.fabrikat, b.farbe, b.ean, b.pbrutto, round(b.pbrutto
   0, 14, b.vm30 * 3, round(b.vm30 / 2), 50, 0, 0, 500, b.ishandy
 FROM b JOIN gruppenstamm g ON g.level = 3 AND g.id = b.gruppe LEFT JOIN etiketten e ON e.drucknr = b.drucknr
 LEFT JOIN artikel_karte k ON k.artnr = b.artnr
--- The article's ranks in its goods group by gross profit, margin and price (1 = highest); the
--- quintiles above are (rank * 5 + n - 1) / n, so the top fifth is 1 and the last fifth 5.
-JOIN (SELECT COUNT(*) AS n,
-             1 + SUM(x.brutto / (1 + x.mwst / 100) - x.epreis
-                     > b1.brutto / (1 + b1.mwst / 100) - b1.epreis) AS rroh,
-             1 + SUM((x.brutto / (1 + x.mwst / 100) - x.epreis) / (x.brutto / (1 + x.mwst / 100))
-                     > (b1.brutto / (1 + b1.mwst / 100) - b1.epreis) / (b1.brutto / (1 + b1.mwst / 100))) AS rdb,
-             1 + SUM(x.brutto > b1.brutto) AS rpreis
+-- The article's rank in its goods group by price (1 = highest); the quintile above is
+-- (rank * 5 + n - 1) / n, so the top fifth is 1 and the last fifth 5. The gross-profit and margin
+-- quintiles (0, 0 above) come from the sales ranking, filled in by ArtikelRows.
+JOIN (SELECT COUNT(*) AS n, 1 + SUM(x.brutto > b1.brutto) AS rpreis
       FROM b b1 JOIN artikel x ON x.gruppe = b1.gruppe) q)";
 
 const std::initializer_list<Col> kArtikelCols = {{"artnr", Int},
@@ -160,12 +157,38 @@ const std::initializer_list<Col> kArtikelCols = {{"artnr", Int},
                                                  {"FreiHausGrenze", Float},
                                                  {"ishandy", Bool}};
 
+size_t ColumnIndex(const char *name)
+{
+    size_t i = 0;
+    for (const Col &col : kArtikelCols) {
+        if (std::strcmp(col.name, name) == 0)
+            return i;
+        ++i;
+    }
+    throw ServerError(500, QStringLiteral("Spalte %1 fehlt.").arg(QLatin1String(name)));
+}
+
+// The gross-profit and margin quintiles are those of the card's rank lists for its first
+// statistics group (goods group, 90 days) in the row's branch, so both show the same.
+void SetSalesQuintiles(Database &db, const ArticleRanks::Sales &sales, qint64 artnr,
+                       Database::Row &row)
+{
+    static const size_t roh = ColumnIndex("qrohertrag"), margin = ColumnIndex("qdb");
+    const ArticleRanks::Ranking r
+            = ArticleRanks::Ranker(db, artnr, sales).In(ArticleRanks::kRowLevel);
+    row[roh] = ArticleRanks::Quintile(r.roh.rang, r.roh.anzahl);
+    row[margin] = ArticleRanks::Quintile(r.db.rang, r.db.anzahl);
+}
+
 void ArtikelRows(ServerCall &c, const std::vector<int> &artnrs, qint64 filiale, qint64 liste)
 {
     std::vector<Database::Row> rows;
+    const ArticleRanks::Sales sales(c.Db(), ArticleRanks::kRowDays, filiale, 0);
     for (int artnr : artnrs)
-        for (auto &row : c.Db().Query(kArtikelSql, {artnr, filiale, liste}))
+        for (auto &row : c.Db().Query(kArtikelSql, {artnr, filiale, liste})) {
+            SetSalesQuintiles(c.Db(), sales, artnr, row);
             rows.push_back(std::move(row));
+        }
     c.SetTable("", MakeTable(kArtikelCols, std::move(rows)));
 }
 

@@ -1,7 +1,7 @@
 #include "articles/CatalogueGenerator.h"
-#include "articles/CatalogueGeneratorSalesFlags.h"
-
 #include "articles/CatalogueGeneratorFeatures.h"
+#include "articles/CatalogueGeneratorSalesFlags.h"
+#include "articles/CatalogueSalesGroup.h"
 #include "core/Database.h"
 #include "core/ServerCore.h"
 
@@ -334,6 +334,7 @@ void Fill(const QString &path, qint64 count)
             "rohertrag = p.netto - p.ek, vatlist = json_array(json_array(19, round(p.brutto - "
             "p.netto, 2))) FROM (SELECT rechnr, sum(brutto) AS brutto, sum(netto) AS netto, "
             "sum(ek) AS ek FROM belegpositionen GROUP BY rechnr) p WHERE p.rechnr = belege.rechnr");
+    CatalogueSalesGroup::Add(db.Handle(), count);
     db.Exec("INSERT INTO vkkartei (gruppe, monat, menge, umsatz) "
             "SELECT gruppe, m.monat, count(*) * m.f, round(sum(brutto) * m.f, 2) "
             "FROM artikel, (SELECT '2025-10' AS monat, 1 AS f UNION SELECT '2025-11', 2 "

@@ -1,6 +1,7 @@
 #include "api/ClientModule2.h"
 #include "datasnap/ContractJson.h"
 #include "platform/MemTable.h"
+#include "shared/BaseDSShared.h"
 #include "shared/FeatureSearchShared.h"
 #include "shared/SearchArtikelSpecialFields.h"
 
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <set>
 
 // The catalogue generator, and the server started on what it made: the articles and codes it
@@ -28,6 +30,8 @@ private Q_SLOTS:
     void salesBlocksDelistingsAndRunOutOrdersVary();
     void resultRowsCarryServedPictures();
     void existingFileIsLeftAlone();
+    void salesGroupStatisticsAreTheSearchedArticles();
+    void salesGroupRanksAgreeWithTheArticleRow();
 
 private:
     QTemporaryDir fdir;
@@ -39,6 +43,9 @@ private:
 namespace {
 
 constexpr int kArticles = 20000;
+// The goods group with sales the generator makes, and the articles it takes.
+constexpr int kSalesGroup = 1223, kSalesGroupSize = 2000;
+constexpr int kAllRows = 2147483647;
 
 int Generate(const QString &db, const QString &count)
 {
@@ -277,6 +284,96 @@ void tst_CatalogueGenerator::existingFileIsLeftAlone()
     QVERIFY(Generate(fresh, QStringLiteral("viele")) != 0);
     QVERIFY(Generate(fresh, QStringLiteral("0")) != 0);
     QVERIFY(!QFile::exists(fresh));
+}
+
+void tst_CatalogueGenerator::salesGroupStatisticsAreTheSearchedArticles()
+{
+    // The group as the search lists it, page by page.
+    TSearchArtikelSpecialFields pars;
+    pars.Add(TSearchArtikelFloatField::saifGruppe, TCompareType::ctEqual, kSalesGroup);
+    std::set<int> searched;
+    bool more = true;
+    for (int page = 1; more; ++page) {
+        auto t = fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel2(&pars, nullptr, nullptr,
+                                                                            200, page, more);
+        for (t->First(); !t->Eof(); t->Next())
+            searched.insert(t->FieldByName("artnr").AsInteger());
+    }
+    QCOMPARE(int(searched.size()), kSalesGroupSize);
+
+    // Every statistic of the group (90 days, every branch) lists the same articles, each once,
+    // in the order asked for; a filter keeps only the articles with its figure.
+    TAuswertungMethodsDMClient *stats = fmodule->GetAuswertungMethodsDMClient();
+    const char *const orderField[] = {"brutto", "numsatz", "menge", "lbalter"};
+    for (int orderby = 0; orderby < 4; ++orderby) {
+        auto t = stats->Artikelstatistiken(4, kSalesGroup, kAllRows, 0, 3, orderby);
+        std::set<int> listed;
+        double last = 1e300;
+        for (t->First(); !t->Eof(); t->Next()) {
+            QVERIFY(listed.insert(t->FieldByName("artnr").AsInteger()).second);
+            const double value = t->FieldByName(orderField[orderby]).AsFloat();
+            QVERIFY2(value <= last, orderField[orderby]);
+            last = value;
+        }
+        QVERIFY(listed == searched);
+    }
+    const char *const filterField[] = {"numsatz", "bestand", "verfbestand", "menge", "bestand"};
+    for (int filter = 0; filter < 5; ++filter) {
+        bool flags[5] = {};
+        flags[filter] = true;
+        auto t = stats->ArtikelstatistikenFilter(4, kSalesGroup, kAllRows, 0, 3, 0, flags[0],
+                                                 flags[1], flags[2], flags[3], flags[4]);
+        // Nine in ten articles sold; about one in eight has no stock.
+        QVERIFY2(t->RecordCount() > kSalesGroupSize / 2 && t->RecordCount() < kSalesGroupSize,
+                 filterField[filter]);
+        for (t->First(); !t->Eof(); t->Next())
+            QVERIFY2(t->FieldByName(filterField[filter]).AsFloat() > 0, filterField[filter]);
+    }
+    QCOMPARE(stats->Artikelstatistiken(4, kSalesGroup, 5, 0, 3, 0)->RecordCount(), 5);
+}
+
+void tst_CatalogueGenerator::salesGroupRanksAgreeWithTheArticleRow()
+{
+    // The best and the worst seller by quantity, one from the middle and one without sales.
+    TAuswertungMethodsDMClient *stats = fmodule->GetAuswertungMethodsDMClient();
+    auto byMenge = stats->Artikelstatistiken(4, kSalesGroup, kAllRows, 1, 3, 2);
+    QCOMPARE(byMenge->RecordCount(), kSalesGroupSize);
+    QList<int> artnrs;
+    for (int recno : {1, kSalesGroupSize / 2, kSalesGroupSize}) {
+        byMenge->SetRecNo(recno);
+        artnrs << byMenge->FieldByName("artnr").AsInteger();
+    }
+    byMenge->SetRecNo(kSalesGroupSize);
+    QCOMPARE(byMenge->FieldByName("menge").AsFloat(), 0.0);
+
+    auto quintile = [](const MemTable &t, const char *rang, const char *anzahl) {
+        const int n = t.FieldByName(anzahl).AsInteger();
+        const int rank = t.FieldByName(rang).AsInteger();
+        return std::max(1, int((double(rank * 100) / n + 19.9) / 20.0));
+    };
+    for (int artnr : artnrs) {
+        // The goods group over 90 days in branch 1, the card's first statistics group.
+        auto ranks = stats->RangListen(artnr, 1, 3, 3, 1000000, 1);
+        QCOMPARE(ranks->FieldByName("qrang_m").AsInteger(), kSalesGroupSize);
+        QCOMPARE(ranks->FieldByName("bezeichnung").AsString(),
+                 QStringLiteral("True-Wireless-Kopfhörer"));
+        const auto list = TIntegerArray::CreateFrom({artnr});
+        auto row = fmodule->GetArtikelMethodsDMClient()->ArtikelDataSetFiliale(list.get(), 1);
+        QCOMPARE(row->FieldByName("qrohertrag").AsInteger(), quintile(*ranks, "rang_r", "qrang_r"));
+        QCOMPARE(row->FieldByName("qdb").AsInteger(), quintile(*ranks, "rang_db", "qrang_db"));
+
+        auto strength = stats->ArtikelRStaerkeUmsatzanteilGesamtanzahl(artnr, 0, 1, 3, 3);
+        QCOMPARE(strength->FieldByName("rang").AsInteger(),
+                 ranks->FieldByName("rang_u").AsInteger());
+        QCOMPARE(strength->FieldByName("gesamtanzahl").AsInteger(), kSalesGroupSize);
+    }
+
+    // The article without sales: no reach (its stock would last for ever), no sell-through.
+    double umschlag = -1;
+    std::unique_ptr<TNullableDouble> reichweite;
+    stats->LagerumschlagReichweite(artnrs.last(), 0, 1, 3, umschlag, reichweite);
+    QVERIFY(reichweite && reichweite->fisnull);
+    QCOMPARE(stats->Abverkaufsquote(artnrs.last(), 0, 1, 3), 0.0);
 }
 
 QTEST_GUILESS_MAIN(tst_CatalogueGenerator)

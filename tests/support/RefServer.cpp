@@ -22,19 +22,20 @@ TRefServer::TRefServer()
 TRefServer::TRefServer(Options options)
     : fprocess(std::make_unique<QProcess>())
     , ftls(options.tls)
+    , fdatabase(options.database.isEmpty() ? fdir.filePath(QStringLiteral("server.db"))
+                                           : options.database)
 {
     if (!fdir.isValid())
         throw std::runtime_error("no temporary folder");
-    const QString db = fdir.filePath(QStringLiteral("server.db"));
     if (options.catalogueArticles > 0
         && QProcess::execute(QStringLiteral(VELKORA_REFSERVER_PATH),
                              {QStringLiteral("--generate-catalogue"),
                               QString::number(options.catalogueArticles), QStringLiteral("--db"),
-                              db})
+                              fdatabase})
                    != 0)
         throw std::runtime_error("velkora-refserver did not generate the catalogue");
-    QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"), db,
-                     QStringLiteral("--control")};
+    QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"),
+                     fdatabase, QStringLiteral("--control")};
     if (options.sessionLifeMs > 0)
         args << QStringLiteral("--session-life-ms") << QString::number(options.sessionLifeMs);
     if (options.tls) {
@@ -167,5 +168,5 @@ QJsonArray TRefServer::Methods(const QString &serverClass) const
 
 QString TRefServer::DatabaseFile() const
 {
-    return fdir.filePath(QStringLiteral("server.db"));
+    return fdatabase;
 }

@@ -23,6 +23,9 @@ public:
         // More than 0: the server starts on a generated catalogue of that many articles
         // instead of the sample's (benchmarks that need thousands of hits).
         qint64 catalogueArticles = 0;
+        // An existing database to serve as it is (a generated catalogue for a benchmark); the
+        // server writes into it what clients save. Empty: a fresh one from the sample data.
+        QString database;
     };
 
     explicit TRefServer(Options options);
@@ -68,4 +71,5 @@ private:
     std::unique_ptr<QProcess> fprocess;
     int fport = 0;
     bool ftls = false;
+    QString fdatabase;
 };

@@ -1,5 +1,6 @@
 #include "app/articlecard/ArtikelCardCharts.h"
 
+#include "app/articlecard/ArtikelCardHistoryPager.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
 #include "framework/HelperDate.h"
 #include "gui/blocks/ChartHelper.h"
@@ -18,6 +19,7 @@
 #include <QListWidgetItem>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QSet>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -58,6 +60,17 @@ QString TextAt(const MemTable &t, const char *field, int row)
 {
     const MemField *f = t.FindField(QString::fromLatin1(field));
     return f ? f->VariantAt(row).toString() : QString();
+}
+
+// Pen and label look set here, so that the chart's theme leaves the slice or segment alone when
+// the series is added: the theme otherwise changes every one of them, and a pie redraws all its
+// slices on each change, which for the thousands of articles of a large group takes a second.
+template<class T>
+void SetOwnLook(T *item)
+{
+    item->setPen(QPen(Qt::white));
+    item->setLabelBrush(QBrush(Qt::black));
+    item->setLabelFont(QFont());
 }
 
 void ClearChart(QChart *chart)
@@ -101,8 +114,6 @@ TArtikelCardCharts::TArtikelCardCharts(TArtikelDetailNewFr &card)
     for (int t = 0; t < kTableCount; ++t)
         fTables[size_t(t)]
                 = std::make_unique<MemTable>(QStringLiteral("VirtualTable%1").arg(t + 1));
-    fMonthChart = std::make_unique<QChart>();
-    fWeekChart = std::make_unique<QChart>();
     Build();
 }
 
@@ -132,6 +143,11 @@ void TArtikelCardCharts::Build()
         ReturnHome(view);
         view->hide();
     }
+    QFrame *cell = fCard.fErweitert.at(QStringLiteral("Top Roh")).frame;
+    fHistory = new TArtikelCardHistoryPager(cell);
+    fHistory->setFixedHeight(kChartHeight);
+    static_cast<QBoxLayout *>(cell->layout()->itemAt(0)->layout())->addWidget(fHistory);
+    fHistory->hide();
 }
 
 void TArtikelCardCharts::ReturnHome(QChartView *view)
@@ -233,6 +249,9 @@ void TArtikelCardCharts::DrawField(const QString &name, MemTable &table, const Q
     set->setColor(own);
     set->setSelectedColor(kShown);
     QStringList labels;
+    // The category axis merges equal labels: names that repeat get trailing spaces. A group of
+    // thousands of articles makes a linear look-up per bar too slow for a swipe.
+    QSet<QString> taken;
     for (int pos = 0; pos < table.RecordCount(); ++pos) {
         const int row = table.RowAt(pos);
         const int artnr = IntAt(table, "artnr", row);
@@ -245,8 +264,9 @@ void TArtikelCardCharts::DrawField(const QString &name, MemTable &table, const Q
         if (bar.color == kShown)
             set->selectBar(pos);
         QString label = bar.label;
-        while (labels.contains(label))
+        while (taken.contains(label))
             label += QLatin1Char(' ');
+        taken.insert(label);
         labels << label;
         drawn << bar;
     }
@@ -285,6 +305,7 @@ void TArtikelCardCharts::DrawPie(MemTable &table, int shownArtnr)
                  artnr == shownArtnr ? kShown : kOthers, artnr};
         QPieSlice *slice = pie->append(bar.label, qMax(0.0, bar.value));
         slice->setColor(bar.color);
+        SetOwnLook(slice);
         const int index = int(drawn.size());
         QObject::connect(slice, &QPieSlice::clicked, View(name),
                          [this, name, index] { fCard.ChartClicked(View(name), index); });
@@ -314,7 +335,7 @@ void TArtikelCardCharts::DrawRanks(MemTable &table, int shownArtnr)
             set->setProperty("artnr", artnr);
             *set << qMax(0.0, bar.value);
             set->setColor(bar.color);
-            set->setBorderColor(Qt::white);
+            SetOwnLook(set);
             series->append(set);
             const int index = int(drawn.size());
             QObject::connect(set, &QBarSet::clicked, View(name),
@@ -378,7 +399,7 @@ void TArtikelCardCharts::BindHistory(bool months, const TChartData *data)
 {
     if (!data)
         return;
-    QChart *chart = months ? fMonthChart.get() : fWeekChart.get();
+    QChart *chart = months ? fHistory->MonthChart() : fHistory->WeekChart();
     ClearChart(chart);
     THelperChart::DataBind_Bar(chart, data);
     if (!months || chart->series().isEmpty())
@@ -396,7 +417,7 @@ void TArtikelCardCharts::BindHistory(bool months, const TChartData *data)
 
 QStringList TArtikelCardCharts::HistoryLabels(bool months) const
 {
-    QChart *chart = months ? fMonthChart.get() : fWeekChart.get();
+    QChart *chart = months ? fHistory->MonthChart() : fHistory->WeekChart();
     for (QAbstractAxis *axis : chart->axes(Qt::Horizontal))
         if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
             return categories->categories();

@@ -19,6 +19,7 @@ class QChartView;
 class TChartData;
 class QListWidgetItem;
 class QWidget;
+class TArtikelCardHistoryPager;
 class TArtikelDetailNewFr;
 class TMainOptionsFr;
 
@@ -89,9 +90,11 @@ public:
     QListWidgetItem *VisibilityItem() const { return fVisibilityItem.get(); }
     QListWidgetItem *OrderItem() const { return fOrderItem.get(); }
 
-    // The sales history by month and by week. The card fills them but does not show them.
+    // The sales history by month and by week, on a pager in the "Top Roh" cell of "Erweitert".
+    // The card fills them but does not show them.
     void BindHistory(bool months, const TChartData *data);
     QStringList HistoryLabels(bool months) const;
+    TArtikelCardHistoryPager *HistoryPager() const { return fHistory; }
 
     // Puts a maximised chart back into its cell.
     void ReturnHome(QChartView *view);
@@ -109,7 +112,7 @@ private:
     QMap<QString, QList<TBar>> fDrawn;
     QMap<QString, QString> fTitles;
     std::array<std::unique_ptr<MemTable>, kTableCount> fTables;
-    std::unique_ptr<QChart> fMonthChart, fWeekChart;
+    TArtikelCardHistoryPager *fHistory = nullptr; // owned by its cell
     QPointer<TMainOptionsFr> fOptions;
     std::unique_ptr<QListWidgetItem> fVisibilityItem, fOrderItem;
 };

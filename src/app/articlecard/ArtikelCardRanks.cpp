@@ -1,5 +1,6 @@
 #include "app/articlecard/ArtikelCardRanks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -11,7 +12,9 @@ int Quintile(qint64 rank, qint64 total)
         return 0;
     // rank * 100 is a whole-number product; only the division is in floating point.
     const double share = double(rank * 100) / double(total);
-    return int((share + 19.9) / 20.0);
+    // In a group of more than 1,000 articles the first ranks lie below 0.1 % and the sum stays
+    // under 20; they are still in the top fifth.
+    return std::max(rank > 0 ? 1 : 0, int((share + 19.9) / 20.0));
 }
 
 QString QuintileText(int quintile)

@@ -4,6 +4,7 @@
 
 #include "app/articlecard/ArtikelCardCharts.h"
 #include "app/articlecard/ArtikelCardFigures.h"
+#include "app/articlecard/ArtikelCardHistoryPager.h"
 #include "app/articlecard/ArtikelCardRanks.h"
 #include "app/articlecard/ArtstBrutSignPostFr.h"
 #include "app/articlecard/CustomSelOnlyImageFr.h"
@@ -271,6 +272,9 @@ void tst_ArticleCard::quintiles_data()
     QTest::newRow("start of the second") << 21 << 100 << 2 << "#FFF7F702";
     QTest::newRow("last") << 100 << 100 << 5 << "#FF9C1D1D";
     QTest::newRow("alone") << 1 << 1 << 5 << "#FF9C1D1D";
+    // Below 0.1 % of a large group the plain sum stays under one fifth.
+    QTest::newRow("first of 2000") << 1 << 2000 << 1 << "#FF8DED8D";
+    QTest::newRow("second of 2000") << 2 << 2000 << 1 << "#FF8DED8D";
     // No ranked articles: no fifths, so no badge and no fill instead of a division by zero.
     QTest::newRow("total 0") << 1 << 0 << 0 << "#00000000";
 }
@@ -386,6 +390,14 @@ void tst_ArticleCard::rankBadgesOfASwipedPastArticleAreDropped()
     for (int i = 0; i < 4; ++i)
         QCOMPARE(months[i], THelperDate::MonthName(today.addMonths(i - 3).month()));
     QVERIFY(!alone->CardCharts().HistoryLabels(false).isEmpty());
+    // Its pager stays hidden; swipes turn between months and weeks and are always taken.
+    TArtikelCardHistoryPager *pager = alone->CardCharts().HistoryPager();
+    QVERIFY(pager->isHidden() && pager->ShowsMonths());
+    for (const auto &[left, months] : {std::pair{false, true}, std::pair{true, false},
+                                       std::pair{true, false}, std::pair{false, true}}) {
+        QVERIFY(pager->Swipe(left));
+        QCOMPARE(pager->ShowsMonths(), months);
+    }
 
     // 12's ranks come late; by then the card shows 2 and keeps its badges.
     fserver->AddFault({{"method", "RangListen"}, {"match", "RangListen/12/"}, {"delayMs", 1000}});
