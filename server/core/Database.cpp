@@ -165,6 +165,13 @@ private:
     Reader *freader = nullptr;
 };
 
+// Each kept result is one page of a search (at most a few hundred rows).
+constexpr size_t kKeptReads = 32;
+
+Database::Database()
+    : fkept(kKeptReads, [this] { return ChangeMark(); })
+{}
+
 Database::~Database()
 {
     // A connection closes only once its statements are gone.
@@ -172,6 +179,9 @@ Database::~Database()
         r.statements.Clear();
         sqlite3_close(r.db);
     }
+    sqlite3_finalize(fdataversion);
+    if (fwatcher)
+        sqlite3_close(fwatcher);
     fwriterstatements.Clear();
     if (fdb)
         sqlite3_close(fdb);
@@ -246,6 +256,25 @@ void Database::OpenReaders(const QString &path, int count)
         if (sqlite3_exec(r.db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr) != SQLITE_OK)
             Fail(r.db, "open");
     }
+    if (sqlite3_open_v2(path.toUtf8().constData(), &fwatcher,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+                != SQLITE_OK
+        || sqlite3_exec(fwatcher, "PRAGMA query_only = 1", nullptr, nullptr, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v2(fwatcher, "PRAGMA data_version", -1, &fdataversion, nullptr)
+                   != SQLITE_OK)
+        Fail(fwatcher, "open");
+    sqlite3_busy_timeout(fwatcher, 5000);
+}
+
+std::optional<qint64> Database::ChangeMark()
+{
+    if (!fwatcher || fwriterlock.HeldByThisThread())
+        return std::nullopt;
+    std::lock_guard lock(fwatchermutex);
+    const ResetAfterUse reset{fdataversion};
+    if (sqlite3_step(fdataversion) != SQLITE_ROW)
+        Fail(fwatcher, "data_version");
+    return sqlite3_column_int64(fdataversion, 0);
 }
 
 std::vector<Database::Row> Database::Query(const char *sql, std::initializer_list<QVariant> binds,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ReadCache.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -47,7 +49,7 @@ class Database
 public:
     using Row = std::vector<QVariant>;
 
-    Database() = default;
+    Database();
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -81,6 +83,15 @@ public:
 
     // Held for a whole transaction: `std::lock_guard lock(db.Lock()); ExecScript("BEGIN"); ...`.
     WriterLock &Lock() { return fwriterlock; }
+
+    // Costly reads kept until the next committed change (core/ReadCache.h). Only a file
+    // database keeps them, and never for a thread inside a transaction of the writer.
+    ReadCache &Kept() { return fkept; }
+
+    // A number that differs after every committed change, by this server or any other program
+    // on the file; nothing for a database without reading connections or inside a transaction
+    // of this thread.
+    std::optional<qint64> ChangeMark();
 
 private:
     // A connection's prepared statements by their text. Parsing and planning a statement costs
@@ -122,6 +133,12 @@ private:
     std::vector<Reader> freaders; // fixed after Open
     std::mutex freadermutex;
     std::condition_variable freaderfree;
+    // A connection that only asks for the data version, which SQLite changes whenever another
+    // connection (the writer, or another program) has committed.
+    sqlite3 *fwatcher = nullptr;
+    sqlite3_stmt *fdataversion = nullptr; // guarded by fwatchermutex
+    std::mutex fwatchermutex;
+    ReadCache fkept;
 };
 
 // Runs f in one transaction on the writer: its changes go in whole or not at all. Returns what

@@ -1,14 +1,19 @@
 // TSearchArtikelMethodsDM: the paged article search, its criteria and hints.
 
 #include "core/Database.h"
+#include "core/KeyRanges.h"
 #include "core/ServerCore.h"
 #include "search/ArtikelFilterConditions.h"
 #include "search/FeaturePanel.h"
 #include "search/SearchSupport.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 using namespace SearchSupport;
 
@@ -104,6 +109,8 @@ struct Condition
     QByteArray from = "artikel";
     QByteArray where = "1 = 1";
     std::vector<QVariant> binds;
+    // The source starts from the text index's matches, whose article numbers it calls treffer.
+    bool fromTextIndex = false;
 };
 
 // The article number the text spells exactly as the number is written, else null.
@@ -249,6 +256,84 @@ void AddPageColumns(Database &db, TableResult &page)
     }
 }
 
+// The rows of one page as the search statement reads them, before the columns read per page.
+struct FoundPage
+{
+    std::vector<Database::Row> rows;
+    bool more = false;
+};
+
+// A page is kept for the searches that follow (core/ReadCache.h) when it is no longer than a
+// screen's page or two and its statements read nothing but the data: a filter on today's date
+// gives another page tomorrow without any change.
+bool Keepable(const std::vector<QByteArray> &statements, qint64 pagelength)
+{
+    constexpr qint64 kLongestKeptPage = 500;
+    return pagelength <= kLongestKeptPage
+           && std::none_of(statements.begin(), statements.end(),
+                           [](const QByteArray &sql) { return sql.contains("'now'"); });
+}
+
+// Everything a found page depends on: the statements with their values, and the page.
+QByteArray KeptKey(const std::vector<QByteArray> &statements,
+                   std::initializer_list<const Condition *> conditions, qint64 pagelength,
+                   qint64 page)
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << QByteArrayLiteral("SearchArtikel FoundPage") << pagelength << page;
+    for (const QByteArray &sql : statements)
+        out << sql;
+    for (const Condition *condition : conditions)
+        if (condition)
+            for (const QVariant &v : condition->binds)
+                out << v;
+    return key;
+}
+
+// The page from the text index's matches, read in parts of the article numbers at once, one part
+// per two reading connections (core/KeyRanges.h): a frequent word whose matches lie at the far
+// end of the sort order has to read and sort all of them, tens of thousands, and the parts share
+// that out over the cores. Nothing for a page too deep to be worth it, a source that does not
+// start from the text index, too few readers, or a thread inside a transaction (whose changes
+// only it sees).
+template<class Statement>
+std::optional<TableResult> PageInParts(Database &db, const Condition &plain,
+                                       const Condition &indexed, const Statement &statement,
+                                       const std::vector<TableColumn> &columns, qint64 pagelength,
+                                       qint64 page, bool &more)
+{
+    constexpr qint64 kDeepestRow = 2000;
+    const int parts = std::min(4, db.Readers() / 2);
+    if (pagelength < 1 || page < 1 || page * pagelength >= kDeepestRow || !indexed.fromTextIndex
+        || parts < 2 || db.Lock().HeldByThisThread())
+        return std::nullopt;
+    // Two subqueries: each reads one end of the table, where one query with both would read it
+    // all.
+    const auto range = db.QueryOne(
+            "SELECT (SELECT min(artnr) FROM artikel), (SELECT max(artnr) FROM artikel)");
+    if (!range || range->at(0).isNull())
+        return std::nullopt;
+    const auto part = [&](qint64 first, qint64 last) {
+        Condition c = indexed;
+        c.where += " AND treffer BETWEEN ? AND ?";
+        c.binds.emplace_back(first);
+        c.binds.emplace_back(last);
+        return std::make_pair(statement(c), c.binds);
+    };
+    QJsonArray artnrs;
+    for (const qint64 artnr : LeadingKeys(db, part, range->at(0).toLongLong(),
+                                          range->at(1).toLongLong(), parts, page * pagelength + 1))
+        artnrs.append(artnr);
+    // The plain condition selects the same articles as the text index's.
+    Condition chosen = plain;
+    chosen.where += " AND artnr IN (SELECT value FROM json_each(?))";
+    chosen.binds.emplace_back(
+            QString::fromUtf8(QJsonDocument(artnrs).toJson(QJsonDocument::Compact)));
+    return Page(db, statement(chosen), chosen.binds, columns, pagelength, page, more);
+}
+
 // One page of articles: the search text under its criterion, the filter, the extra columns and
 // the sort order as sent.
 //
@@ -259,7 +344,8 @@ void AddPageColumns(Database &db, TableResult &page)
 // sorting tens of thousands of matches. But when the matches gather at the far end of that order
 // (the cheapest group sorted by price, highest first) the walk would read nearly the whole
 // catalogue, so it gets a fixed amount of work, and the search starts over from the matches once
-// that is spent.
+// that is spent, reading them in parts at once. Devices of a store often ask the same search
+// within moments, so the page found is kept until the next change of the data.
 void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext,
             const QJsonObject &pars)
 {
@@ -273,9 +359,10 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
             if (Indexable(searchtext)) {
                 indexed = plain;
                 indexed->binds.emplace_back(phrase);
-                if (plain.binds[1].isNull())
+                if (plain.binds[1].isNull()) {
                     indexed->from = kDefaultIndexedSource;
-                else
+                    indexed->fromTextIndex = true;
+                } else
                     indexed->where = "1 = 1 AND " + QByteArray(kDefaultIndexedNumberCondition);
             }
         } else {
@@ -292,7 +379,7 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
             plain.binds = {k->pattern(searchtext)};
             if (k->indexedSource && Indexable(searchtext))
                 indexed = Condition{
-                        k->indexedSource, plain.where, {phrase, k->pattern(searchtext)}};
+                        k->indexedSource, plain.where, {phrase, k->pattern(searchtext)}, true};
         }
     }
     AddFilter(c.Db(), pars, plain.where, plain.binds);
@@ -329,24 +416,43 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
         return "SELECT * FROM (" + select + condition.from + " WHERE " + condition.where + order
                + ")";
     };
-    bool more = false;
-    std::optional<TableResult> page;
-    if (!indexed)
-        page = Page(c.Db(), statement(plain), plain.binds, columns, c.Int("pagelength"),
-                    c.Int("page"), more);
-    else if (Frequent(c.Db(), phrase))
-        page = PageWithin(c.Db(), statement(plain), plain.binds, columns, c.Int("pagelength"),
-                          c.Int("page"), more, kWalkSteps);
-    if (!page)
-        page = Page(c.Db(), statement(*indexed), indexed->binds, columns, c.Int("pagelength"),
-                    c.Int("page"), more);
+    const qint64 pagelength = c.Int("pagelength");
+    const qint64 pageno = c.Int("page");
+    const auto find = [&]() -> FoundPage {
+        FoundPage found;
+        std::optional<TableResult> page;
+        if (!indexed) {
+            page = Page(c.Db(), statement(plain), plain.binds, columns, pagelength, pageno,
+                        found.more);
+        } else if (Frequent(c.Db(), phrase)) {
+            page = PageWithin(c.Db(), statement(plain), plain.binds, columns, pagelength, pageno,
+                              found.more, kWalkSteps);
+            if (!page)
+                page = PageInParts(c.Db(), plain, *indexed, statement, columns, pagelength, pageno,
+                                   found.more);
+        }
+        if (!page)
+            page = Page(c.Db(), statement(*indexed), indexed->binds, columns, pagelength, pageno,
+                        found.more);
+        found.rows = std::move(page->rows);
+        return found;
+    };
+    std::vector<QByteArray> statements{statement(plain)};
+    if (indexed)
+        statements.push_back(statement(*indexed));
+    FoundPage found = Keepable(statements, pagelength) ? c.Db().Kept().Get<FoundPage>(
+                              KeptKey(statements, {&plain, indexed ? &*indexed : nullptr},
+                                      pagelength, pageno),
+                              find)
+                                                       : find();
+    TableResult page = MakeTable(std::move(columns), std::move(found.rows));
     // The two helper columns used for sorting are not part of the answer.
-    for (auto &row : page->rows)
-        row.resize(columns.size());
-    FeaturePanel::AppendFeatureColumns(c.Db(), addfields, *page);
-    AddPageColumns(c.Db(), *page);
-    c.Set("moreresults", more);
-    c.SetTable("", std::move(*page));
+    for (auto &row : page.rows)
+        row.resize(page.columns.size());
+    FeaturePanel::AppendFeatureColumns(c.Db(), addfields, page);
+    AddPageColumns(c.Db(), page);
+    c.Set("moreresults", found.more);
+    c.SetTable("", std::move(page));
 }
 
 void SearchArtikel(ServerCall &c)

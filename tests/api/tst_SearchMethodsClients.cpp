@@ -9,6 +9,8 @@
 #include "shared/SearchKundeSpecialFields.h"
 #include "support/RefServer.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <functional>
@@ -32,6 +34,7 @@ private Q_SLOTS:
     void criteriaEanTransformAndHints();
     void textSearchFindsWhatLikeFinds_data();
     void textSearchFindsWhatLikeFinds();
+    void repeatedSearchSeesEveryChange();
     void featureSearchAndPriceRange();
     void productGroupTree();
     void refusedRequests_data();
@@ -62,6 +65,24 @@ QJsonArray InputsOf(const TRefServer &server, const char *method)
             .last()
             .toObject()[QStringLiteral("params")]
             .toArray();
+}
+
+// Changes the server's database beside the server, as an administrator's tool would.
+bool ChangeFromOutside(const TRefServer &server, const QString &sql, const QVariantList &binds)
+{
+    const QString name = QStringLiteral("outside");
+    bool done = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(server.DatabaseFile());
+        QSqlQuery q(db);
+        done = db.open() && q.prepare(sql);
+        for (const QVariant &v : binds)
+            q.addBindValue(v);
+        done = done && q.exec();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return done;
 }
 
 } // namespace
@@ -272,6 +293,39 @@ void tst_SearchMethodsClients::textSearchFindsWhatLikeFinds()
                                                                        500, 1, more);
     QCOMPARE(t->RecordCount(), count);
     QVERIFY(!more);
+}
+
+// The server keeps a found page for the searches that follow while the articles stay as they
+// are; the same search after a change, by the server's methods or by another program on its
+// database, answers the new state.
+void tst_SearchMethodsClients::repeatedSearchSeesEveryChange()
+{
+    TRefServer server;
+    TClientModule2 module;
+    module.InitConnection(server.Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
+    int usernr = 0;
+    double auslist = 0;
+    QVERIFY(module.GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123",
+                                                  usernr, auslist));
+    TArtikelOrderBy orderby;
+    orderby.Add(TArtikelOrderByField::aobbrutto, true);
+    const auto page = [&](int n) {
+        bool more = false;
+        auto t = module.GetSearchArtikelMethodsDMClient()->SearchArtikel(
+                QString(), QStringLiteral("Kabel"), nullptr, nullptr, &orderby, 3, n, more);
+        return Column(*t, "artnr");
+    };
+    const QList<int> first = page(1);
+    const QList<int> second = page(2);
+    QCOMPARE(first.size(), 3);
+    QVERIFY(!second.isEmpty());
+    QCOMPARE(page(1), first);
+
+    QVERIFY(ChangeFromOutside(server,
+                              QStringLiteral("UPDATE artikel SET brutto = 99999 WHERE artnr = ?"),
+                              {second.first()}));
+    QCOMPARE(page(1).first(), second.first());
+    QCOMPARE(page(1).mid(1), first.mid(0, 2));
 }
 
 void tst_SearchMethodsClients::featureSearchAndPriceRange()
