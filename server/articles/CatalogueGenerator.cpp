@@ -1,4 +1,5 @@
 #include "articles/CatalogueGenerator.h"
+#include "articles/CatalogueGeneratorSalesFlags.h"
 
 #include "core/Database.h"
 #include "core/ServerCore.h"
@@ -168,6 +169,14 @@ QByteArrayList ArticleTables(Connection &db)
     return tables;
 }
 
+// Most generated articles show one of the store's shared sample pictures, so that the result
+// views and the gallery have pictures to load on a large catalogue too; every seventh has none,
+// as in the sample, so the views also meet articles without one.
+void GivePictures(Connection &db)
+{
+    db.Exec("UPDATE artikel SET imageid = CAST(1001 + artnr % 24 AS TEXT) WHERE artnr % 7 <> 0");
+}
+
 void Fill(const QString &path, qint64 count)
 {
     {
@@ -302,6 +311,8 @@ void Fill(const QString &path, qint64 count)
         }
     }
 
+    CatalogueGenerator::FillSalesFlags(db.Handle());
+    GivePictures(db);
     for (const QByteArray &sql : remake)
         db.Exec(sql.constData());
     db.Exec("INSERT INTO artikel_text (artikel_text) VALUES ('rebuild')");

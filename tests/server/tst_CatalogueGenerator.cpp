@@ -23,6 +23,8 @@ private Q_SLOTS:
     void articlesAndCodesAreSound();
     void searchFindsEachMatchOnceInOrder_data();
     void searchFindsEachMatchOnceInOrder();
+    void salesBlocksDelistingsAndRunOutOrdersVary();
+    void resultRowsCarryServedPictures();
     void existingFileIsLeftAlone();
 
 private:
@@ -149,6 +151,61 @@ void tst_CatalogueGenerator::searchFindsEachMatchOnceInOrder()
         }
     }
     QVERIFY(seen == expected);
+}
+
+void tst_CatalogueGenerator::salesBlocksDelistingsAndRunOutOrdersVary()
+{
+    // The search's columns for the first 2,000 articles, as the search screen reads them.
+    TSearchArtikelSpecialFields pars;
+    for (int artnr = 100001; artnr <= 102000; ++artnr)
+        pars.AddArtnr(artnr);
+    TArtikelOrderBy orderby;
+    orderby.Add(TArtikelOrderByField::aobArtnr, false);
+    const double today = double(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    int rows = 0, blocked = 0, delistedPast = 0, delistedComing = 0;
+    std::set<int> runOutOrders;
+    bool more = true;
+    for (int page = 1; more; ++page) {
+        auto t = fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel2(
+                &pars, nullptr, &orderby, 200, page, more);
+        for (t->First(); !t->Eof(); t->Next()) {
+            ++rows;
+            blocked += t->FieldByName("verkaufsperre").AsBoolean() ? 1 : 0;
+            runOutOrders.insert(t->FieldByName("anzahl").AsInteger());
+            const MemField &auslist = t->FieldByName("auslist_dat");
+            if (!auslist.IsNull())
+                ++(auslist.AsFloat() <= today ? delistedPast : delistedComing);
+        }
+    }
+    QCOMPARE(rows, 2000);
+    // A few of each, never most: the search must stay usable on the generated catalogue.
+    QVERIFY2(blocked >= 2 && blocked <= 20, qPrintable(QString::number(blocked)));
+    QVERIFY2(delistedPast >= 2 && delistedPast <= 40, qPrintable(QString::number(delistedPast)));
+    QVERIFY2(delistedComing >= 2 && delistedComing <= 40,
+             qPrintable(QString::number(delistedComing)));
+    QCOMPARE(runOutOrders, std::set<int>({0, 1, 3}));
+}
+
+void tst_CatalogueGenerator::resultRowsCarryServedPictures()
+{
+    bool more = false;
+    auto t = fmodule->GetSearchArtikelMethodsDMClient()->SearchArtikel(
+            QString(), QStringLiteral("er "), nullptr, nullptr, nullptr, 200, 1, more);
+    QCOMPARE(t->RecordCount(), 200);
+    std::set<QString> ids;
+    int without = 0;
+    for (t->First(); !t->Eof(); t->Next()) {
+        const QString id = t->FieldByName("imageid").AsString();
+        if (id.isEmpty())
+            ++without;
+        else
+            ids.insert(id);
+    }
+    // Most rows show one of the shared pictures, some none.
+    QVERIFY2(without > 0 && without < 60, qPrintable(QString::number(without)));
+    QVERIFY(ids.size() > 10);
+    for (const QString &id : ids)
+        QVERIFY2(!fmodule->GetFileMethodsDMClient()->GetImageStream(id).isEmpty(), qPrintable(id));
 }
 
 void tst_CatalogueGenerator::existingFileIsLeftAlone()

@@ -25,8 +25,16 @@ TRefServer::TRefServer(Options options)
 {
     if (!fdir.isValid())
         throw std::runtime_error("no temporary folder");
-    QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"),
-                     fdir.filePath(QStringLiteral("server.db")), QStringLiteral("--control")};
+    const QString db = fdir.filePath(QStringLiteral("server.db"));
+    if (options.catalogueArticles > 0
+        && QProcess::execute(QStringLiteral(VELKORA_REFSERVER_PATH),
+                             {QStringLiteral("--generate-catalogue"),
+                              QString::number(options.catalogueArticles), QStringLiteral("--db"),
+                              db})
+                   != 0)
+        throw std::runtime_error("velkora-refserver did not generate the catalogue");
+    QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"), db,
+                     QStringLiteral("--control")};
     if (options.sessionLifeMs > 0)
         args << QStringLiteral("--session-life-ms") << QString::number(options.sessionLifeMs);
     if (options.tls) {

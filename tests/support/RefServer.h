@@ -20,6 +20,9 @@ public:
     {
         bool tls = false;      // serve HTTPS with a self-signed certificate made now
         int sessionLifeMs = 0; // 0: the server's default
+        // More than 0: the server starts on a generated catalogue of that many articles
+        // instead of the sample's (benchmarks that need thousands of hits).
+        qint64 catalogueArticles = 0;
     };
 
     explicit TRefServer(Options options);

@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QListWidgetItem>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -73,6 +74,9 @@ TArtikelSucheFr::~TArtikelSucheFr()
     FSucheOptions.reset();
     if (foptionsConnection)
         disconnect(foptionsConnection);
+    // The gallery tab turned the cover off; the screens after this one want it again.
+    if (NewLoginF)
+        Host().SetCoverEnabled(true);
 }
 
 void TArtikelSucheFr::InitSearch(const QString &text, bool openDetailAfterSearch)
@@ -84,8 +88,10 @@ void TArtikelSucheFr::InitSearch(const QString &text, bool openDetailAfterSearch
 void TArtikelSucheFr::Init(const QString &ASearchText)
 {
     TSucheFr::Init(ASearchText);
-    // The result views sit on tabs at the bottom; the base hides the bar for its single tab.
+    // The result views sit on tabs at the bottom; the base hides the bar for its single tab,
+    // so it is shown again here, or no view but the table could be chosen.
     TabControl1->setTabPosition(QTabWidget::South);
+    TabControl1->tabBar()->show();
     SetOptionsActive(false);
     // The web shops only for the main menu's search, not for a picker.
     if (NewLoginF && Host().OpenRootInProgress())
@@ -143,6 +149,8 @@ void TArtikelSucheFr::ClearText()
 
 void TArtikelSucheFr::FieldsCreated(QObject *)
 {
+    // Before the fill measures the first rows, so that it measures them as they show.
+    SetFieldFormats();
     ApplyShownColumns();
     if (fShowKBRating && !VirtualTable1.FindField(QLatin1String(kRatingField)))
         VirtualTable1.AddField(QLatin1String(kRatingField), FieldType::Float);
@@ -156,9 +164,11 @@ QStringList TArtikelSucheFr::IgnoreFields()
 void TArtikelSucheFr::DoAfterResultSet()
 {
     const int rows = VirtualTable1.RecordCount();
-    if (rows > 0)
-        SetFieldFormats();
-    gridData->AutoSizeRows(0);
+    // The fill has measured the rows it added, with the formats the fields got when they were
+    // made; only a format changed since needs every row measured again. Measuring all rows on
+    // each page would make every page dearer than the last.
+    if (rows > 0 && SetFieldFormats())
+        gridData->AutoSizeRows(0);
     if (rows == 1) {
         gridDataCellClick(0, 1);
     } else if (FShouldOpenDetailAfterSearch && rows > 0) {

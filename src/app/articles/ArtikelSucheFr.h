@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QList>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -254,7 +256,8 @@ protected:
     void ApplyShownColumns();
     void gridDataGetCellLayout(int ACol, int ARow, TCellLayout &layout);
     // Display formats of the money, percent and age fields.
-    void SetFieldFormats();
+    // True when a format changed, so that the widths must be measured again.
+    bool SetFieldFormats();
 
     // --- Picker (ArtikelSuchePicker.cpp) --------------------------------------------------------
     void CreateArtSelection();
@@ -278,6 +281,10 @@ protected:
     // Rebuilds a list view, or appends the rows it lacks when its rows are the table's first
     // rows in the same order (so that its loaded pictures stay).
     void FillListView(TMListView *list, bool isImageList);
+    // Starts a picture or text load of the list once a place is free; LazyLoadEnded frees it.
+    void QueueLazyLoad(std::function<void()> start);
+    void StartLazyLoads();
+    void LazyLoadEnded();
 
     // --- Hooks of the other result views (ArtikelSucheViews.cpp) --------------------------------
     // Rebuilds the active view after a page (the others are marked for later).
@@ -469,6 +476,11 @@ protected:
     int fLazyLoadedUpTo = 0;
     // Counts the list's rebuilds: answers for the items of an earlier one are dropped.
     int fImageListGeneration = 0;
+    // The list's picture and text loads: only a few run at once, the others wait here in the
+    // order the rows were reached, so that a search page asked for meanwhile never queues
+    // behind a whole scrolled list of them.
+    std::deque<std::function<void()>> fLazyLoadsWaiting;
+    int fLazyLoadsRunning = 0;
 
     // Group and ranking state.
     TGroupID fGroupID;

@@ -219,15 +219,21 @@ void TArtikelSucheFr::gridDataGetCellLayout(int ACol, int ARow, TCellLayout &lay
     }
 }
 
-void TArtikelSucheFr::SetFieldFormats()
+bool TArtikelSucheFr::SetFieldFormats()
 {
+    bool changed = false;
+    const auto set = [this, &changed](const QString &name, const QString &format) {
+        MemField *field = VirtualTable1.FindField(name);
+        if (field && field->DisplayFormat() != format) {
+            field->SetDisplayFormat(format);
+            changed = true;
+        }
+    };
     const QString money = MoneyFormat();
     for (const char *name : {"brutto", "proges", "rohertraginklverbesserung"})
-        if (MemField *field = VirtualTable1.FindField(QLatin1String(name)))
-            field->SetDisplayFormat(money);
-    if (MemField *field = VirtualTable1.FindField(QStringLiteral("lbalter")))
-        field->SetDisplayFormat(QStringLiteral("0.00"));
+        set(QLatin1String(name), money);
+    set(QStringLiteral("lbalter"), QStringLiteral("0.00"));
     for (const char *name : {"dbinklverbesserung", "ersparnis"})
-        if (MemField *field = VirtualTable1.FindField(QLatin1String(name)))
-            field->SetDisplayFormat(QStringLiteral("0.00%"));
+        set(QLatin1String(name), QStringLiteral("0.00%"));
+    return changed;
 }

@@ -7,6 +7,7 @@
 #include "api/ClientModule2.h"
 #include "app/articles/ArtikelSucheRequest.h"
 #include "gui/blocks/ArtikelBaumNewFr.h"
+#include "gui/blocks/ArtikelSucheOptions.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
 #include "services/ThreadDM.h"
@@ -121,6 +122,9 @@ void TArtikelSucheFr::ShowSortedWGArtikel(int groupnr, const QString &groupname,
         fPars->floatitems.erase(fPars->floatitems.begin());
     fsortkey->orderbyitems.clear();
     fsortkey->Add(sort, true);
+    // The drawer shows the sort in force, as after a header click.
+    if (FSucheOptions)
+        FSucheOptions->SetSort(sort);
     LoadGruppenInfo(kWGLevel, groupnr, groupname);
     StartSearch();
 }

@@ -13,6 +13,7 @@
 #include "gui/components/GridUtils.h"
 #include "gui/components/Grids.h"
 #include "gui/components/ListView.h"
+#include "gui/components/ScaledPicture.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/SourcesDM.h"
@@ -36,6 +37,9 @@ constexpr int kUebersichtItemHeight = 90;
 constexpr int kImageListItemHeight = 160;
 constexpr int kPictureSize = 150;
 constexpr int kGalleryImageSize = 160;
+// The list's picture and text loads at once: fewer than the caller's workers, so that a page of
+// the search or another work of the user finds a worker free while pictures load.
+constexpr int kLazyLoadsAtOnce = 3;
 const char *const kBadgeTexts[]
         = {"rrohertrag", "rdb", "db", "kennzeichen", "verkaufprov", "altersklasse"};
 const char *const kTrailingTexts[] = {"verfbestand", "reserviert", "bestellt"};
@@ -133,6 +137,11 @@ bool IsTablet()
     return NewLoginF && NewLoginF->IsTablet();
 }
 
+struct TListPicture
+{
+    QImage image;
+};
+
 } // namespace
 
 void TArtikelSucheFr::CreateResultViews()
@@ -156,6 +165,9 @@ void TArtikelSucheFr::CreateResultViews()
         auto *list = new TMListView(page);
         list->setObjectName(QLatin1String(name));
         list->SetItemAppearance(ViewAppearance(imageList));
+        // Rows fill the width and never scroll sideways; the badges follow the width.
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->viewport()->installEventFilter(this);
         QScroller::grabGesture(list->viewport(), QScroller::LeftMouseButtonGesture);
         page->layout()->addWidget(list);
         // The end of a view asks for the search's next page, as the table's last row does.
@@ -172,7 +184,6 @@ void TArtikelSucheFr::CreateResultViews()
     };
     lvUebersicht = makeList(tabUebersicht, "lvUebersicht", false);
     lvImageList = makeList(tabImageList, "lvImageList", true);
-    lvImageList->viewport()->installEventFilter(this);
 
     ImageGalleryArtikelFr1 = new TImageGalleryArtikelFr(tabGalerieView);
     ImageGalleryArtikelFr1->setObjectName(QStringLiteral("ImageGalleryArtikelFr1"));
@@ -185,6 +196,11 @@ bool TArtikelSucheFr::eventFilter(QObject *watched, QEvent *event)
 {
     if (lvImageList && watched == lvImageList->viewport() && event->type() == QEvent::Paint)
         lvImageListPainting();
+    // The viewport narrows when the vertical scroll bar appears after the rows came in: the
+    // rows and their badges are laid out again for the width left.
+    if (event->type() == QEvent::Resize && lvUebersicht && lvImageList
+        && (watched == lvUebersicht->viewport() || watched == lvImageList->viewport()))
+        InitListViewLayout();
     return TSucheFr::eventFilter(watched, event);
 }
 
@@ -327,6 +343,7 @@ void TArtikelSucheFr::FillListView(TMListView *list, bool isImageList)
         if (isImageList) {
             ++fImageListGeneration;
             fLazyLoadedUpTo = 0;
+            fLazyLoadsWaiting.clear(); // loads for the items that went
         }
     } else if (list->ItemCount() > shown) {
         list->RemoveSpecialLastItem();
@@ -388,11 +405,27 @@ void TArtikelSucheFr::LoadImageInItem(int AItem)
     if (id.isEmpty())
         return;
     const int generation = fImageListGeneration;
-    // Decoded and fitted on the worker: the list draws it as it comes.
-    GetScaledImage(id, kPictureSize, kPictureSize, [this, AItem, generation](const QImage &img) {
-        if (generation != fImageListGeneration || img.isNull() || AItem >= lvImageList->ItemCount())
-            return;
-        lvImageList->SetItemData(AItem, QStringLiteral("img_big"), QPixmap::fromImage(img));
+    QueueLazyLoad([this, AItem, id, generation] {
+        // Decoded and fitted on the worker: the list draws it as it comes.
+        Call<TListPicture>(
+                [id](int) {
+                    auto picture = std::make_unique<TListPicture>();
+                    picture->image = FetchScaledPicture(id, kPictureSize, kPictureSize);
+                    return picture;
+                },
+                [this, AItem, generation](TListPicture *picture) {
+                    LazyLoadEnded();
+                    if (generation != fImageListGeneration || picture->image.isNull()
+                        || AItem >= lvImageList->ItemCount())
+                        return;
+                    lvImageList->SetItemData(AItem, QStringLiteral("img_big"),
+                                             QPixmap::fromImage(picture->image));
+                },
+                [this](const Exception &e) {
+                    LazyLoadEnded();
+                    ExceptionHandling(e);
+                },
+                QStringLiteral("GetImageStream"));
     });
 }
 
@@ -403,19 +436,49 @@ void TArtikelSucheFr::LoadTexteInItem(int AItem)
     lvImageList->SetItemData(AItem, QStringLiteral("texte_loaded"), true);
     const int artnr = lvImageList->ItemData(AItem, QStringLiteral("artnr")).toInt();
     const int generation = fImageListGeneration;
-    Call<MemTable>(
-            [artnr](int) {
-                return CurrentClientModule2().GetArtikelMethodsDMClient()->ArtikelMarketingtexte(
-                        artnr);
-            },
-            [this, AItem, generation](MemTable *texts) {
-                if (!texts || generation != fImageListGeneration
-                    || AItem >= lvImageList->ItemCount())
-                    return;
-                lvImageList->SetItemData(AItem, QStringLiteral("info"),
-                                         ArtikelSucheViewRules::JoinMarketingTexts(*texts));
-            },
-            QStringLiteral("marketingtexte"));
+    QueueLazyLoad([this, AItem, artnr, generation] {
+        Call<MemTable>(
+                [artnr](int) {
+                    return CurrentClientModule2()
+                            .GetArtikelMethodsDMClient()
+                            ->ArtikelMarketingtexte(artnr);
+                },
+                [this, AItem, generation](MemTable *texts) {
+                    LazyLoadEnded();
+                    if (!texts || generation != fImageListGeneration
+                        || AItem >= lvImageList->ItemCount())
+                        return;
+                    lvImageList->SetItemData(AItem, QStringLiteral("info"),
+                                             ArtikelSucheViewRules::JoinMarketingTexts(*texts));
+                },
+                [this](const Exception &e) {
+                    LazyLoadEnded();
+                    ExceptionHandling(e);
+                },
+                QStringLiteral("marketingtexte"));
+    });
+}
+
+void TArtikelSucheFr::QueueLazyLoad(std::function<void()> start)
+{
+    fLazyLoadsWaiting.push_back(std::move(start));
+    StartLazyLoads();
+}
+
+void TArtikelSucheFr::StartLazyLoads()
+{
+    while (fLazyLoadsRunning < kLazyLoadsAtOnce && !fLazyLoadsWaiting.empty()) {
+        std::function<void()> start = std::move(fLazyLoadsWaiting.front());
+        fLazyLoadsWaiting.pop_front();
+        ++fLazyLoadsRunning;
+        start();
+    }
+}
+
+void TArtikelSucheFr::LazyLoadEnded()
+{
+    --fLazyLoadsRunning;
+    StartLazyLoads();
 }
 
 void TArtikelSucheFr::LoadImageGallery()
@@ -469,6 +532,9 @@ void TArtikelSucheFr::TabControl1Change()
         fUebersichtNeedLoad = false;
         LoadUebersicht();
     }
+    // The gallery stays usable while its pictures and pages load: no cover while it shows.
+    if (NewLoginF)
+        Host().SetCoverEnabled(active != tabGalerieView);
 }
 
 int TArtikelSucheFr::ViewSelectedIndex()

@@ -115,6 +115,9 @@ void TBeaconViewerFr::CreateListViews(const TBeaconList &aBeacons)
         lv->SetTopAligned(true);
         lv->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         lv->setFixedHeight(kRowHeight);
+        // The list is one row taller than its groups; that row shows the screen's background,
+        // a gap that sets one beacon's groups apart from the next beacon's.
+        lv->viewport()->setBackgroundRole(QPalette::Window);
         ArticleRows::WatchRowGestures(
                 lv, [this, lv](int row, int) { ListViewItemClicked(lv, row); }, {});
         panelLayout->insertWidget(int(i), lv);
@@ -182,8 +185,9 @@ void TBeaconViewerFr::GetFlaechenGruppen(int index, int flaechenr, quint16 minor
                     lv->SetItemData(item, QStringLiteral("Detail"), QString::number(minor));
                 }
                 lv->EndUpdate();
-                // From this answer's rows, as the last answer of several areas decides.
-                lv->setFixedHeight(kRowHeight * (1 + rows.RecordCount()));
+                // From every row the list holds: with several areas, the last answer's rows
+                // alone would hide the earlier areas' groups below the list's edge.
+                lv->setFixedHeight(kRowHeight * (1 + lv->ItemCount()));
                 UpdatePanelHeight();
             },
             QStringLiteral("flaechengruppen"));

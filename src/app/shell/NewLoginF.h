@@ -95,7 +95,7 @@ public:
     void RemoveWork(const QString &name) override;
     static QStringList WorkNames();
     void SetCover(bool visible);
-    void SetCoverEnabled(bool value);
+    void SetCoverEnabled(bool value) override;
     bool IndicatorVisible() const;
     bool CoverVisible() const;
     // The indicator's click: the names of the running works in the dialog.

@@ -13,6 +13,7 @@
 #include "shared/ArtikelDSShared.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -48,22 +49,31 @@ TArtikelSelectionFr::TArtikelSelectionFr(QWidget *AOwner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    // The panel is narrow (200 px on every device): the taking over fills a row of its own,
+    // the other four buttons share two rows, so that every label stays whole.
     auto *top = new QWidget(this);
-    auto *topRow = new QHBoxLayout(top);
+    auto *buttons = new QGridLayout(top);
+    buttons->setContentsMargins(4, 4, 4, 4);
+    buttons->setSpacing(4);
+    btnUebernehmen = Button(QStringLiteral("Übernehmen"), top, "btnUebernehmen");
     btnVergleich = Button(QStringLiteral("Vergleichen"), top, "btnVergleich");
     btnAdd2Merklist = Button(QStringLiteral("Merkliste"), top, "btnAdd2Merklist");
-    btnUebernehmen = Button(QStringLiteral("Übernehmen"), top, "btnUebernehmen");
-    topRow->addWidget(btnVergleich);
-    topRow->addWidget(btnAdd2Merklist);
-    topRow->addStretch(1);
-    topRow->addWidget(btnUebernehmen);
+    btnAlle = Button(QStringLiteral("Alle"), top, "btnAlle");
+    btnKeine = Button(QStringLiteral("Keine"), top, "btnKeine");
+    buttons->addWidget(btnUebernehmen, 0, 0, 1, 2);
+    buttons->addWidget(btnVergleich, 1, 0);
+    buttons->addWidget(btnAdd2Merklist, 1, 1);
+    buttons->addWidget(btnAlle, 2, 0);
+    buttons->addWidget(btnKeine, 2, 1);
     layout->addWidget(top);
 
     RConfirm = new QWidget(this);
     RConfirm->setObjectName(QStringLiteral("RConfirm"));
     auto *confirmRow = new QHBoxLayout(RConfirm);
-    confirmRow->addWidget(new QLabel(
-            QStringLiteral("Artikel in die ausgewählte Merkliste hinzugefügt"), RConfirm));
+    auto *confirmText = new QLabel(
+            QStringLiteral("Artikel in die ausgewählte Merkliste hinzugefügt"), RConfirm);
+    confirmText->setWordWrap(true);
+    confirmRow->addWidget(confirmText);
     RConfirm->hide();
     layout->addWidget(RConfirm);
     Timer1 = new QTimer(this);
@@ -72,15 +82,6 @@ TArtikelSelectionFr::TArtikelSelectionFr(QWidget *AOwner)
         Timer1->stop();
         RConfirm->hide();
     });
-
-    auto *bar = new QWidget(this);
-    auto *barRow = new QHBoxLayout(bar);
-    btnAlle = Button(QStringLiteral("Alle"), bar, "btnAlle");
-    btnKeine = Button(QStringLiteral("Keine"), bar, "btnKeine");
-    barRow->addWidget(btnAlle);
-    barRow->addWidget(btnKeine);
-    barRow->addStretch(1);
-    layout->addWidget(bar);
 
     ListView1 = new TMListView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));

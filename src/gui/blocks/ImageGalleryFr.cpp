@@ -85,6 +85,16 @@ public:
         fpaging.CellDrawn(this, row, column, fcells->rowCount());
     }
 
+protected:
+    // Also called when only the viewport changes: the vertical scroll bar takes its width from
+    // the columns, which follow it, so that no sideways scroll bar appears.
+    void resizeEvent(QResizeEvent *event) override
+    {
+        TZOQGrid::resizeEvent(event);
+        if (!fgallery->IsStrip())
+            fgallery->UpdateLayout();
+    }
+
 private:
     class Delegate : public QStyledItemDelegate
     {

@@ -8,9 +8,38 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 namespace {
+
+// Rows are as wide as the viewport, and the view keeps the size it laid them out with: when the
+// viewport's width changes (the list resized, the vertical scroll bar coming or going) they are
+// laid out again, or they keep the old width and a sideways scroll bar appears.
+class TRowWidthWatch : public QObject
+{
+public:
+    explicit TRowWidthWatch(QAbstractItemView *view)
+        : QObject(view)
+        , fview(view)
+    {
+        view->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const auto *resize = static_cast<QResizeEvent *>(event);
+            if (resize->size().width() != resize->oldSize().width())
+                fview->doItemsLayout();
+        }
+        return false;
+    }
+
+private:
+    QAbstractItemView *fview; // not owned: the view owns the watch
+};
 
 class TListViewDelegate : public QStyledItemDelegate
 {
@@ -67,6 +96,7 @@ TMListView::TMListView(QWidget *owner)
     setFrameShape(QFrame::NoFrame);
     setFont(ComponentsStyle::ListFont());
     EnableKineticScrolling(this);
+    new TRowWidthWatch(this);
 }
 
 TMListView::~TMListView() = default;

@@ -2,6 +2,7 @@
 // server proxies, whose error types must not meet the string helpers' in one file.
 
 #include "api/ClientModule2.h"
+#include "gui/components/ScaledPicture.h"
 #include "gui/components/VelkoraFr.h"
 
 #include <QImage>
@@ -26,6 +27,16 @@ QByteArray FetchPicture(const QString &id)
 
 } // namespace
 
+QImage FetchScaledPicture(const QString &id, int width, int height)
+{
+    QImage picture;
+    if (!picture.loadFromData(FetchPicture(id)))
+        return QImage();
+    if (picture.width() > width || picture.height() > height)
+        picture = picture.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 void TVelkoraFr::GetImageStream(const QString &id, int, TStreamCallBack doWithStream, int)
 {
     Call<TBytesHolder>(
@@ -46,14 +57,7 @@ void TVelkoraFr::GetScaledImage(const QString &id, int width, int height, TImage
     Call<TImageHolder>(
             [id, width, height](int) {
                 auto holder = std::make_unique<TImageHolder>();
-                QImage picture;
-                if (picture.loadFromData(FetchPicture(id))) {
-                    if (picture.width() > width || picture.height() > height)
-                        picture = picture.scaled(width, height, Qt::KeepAspectRatio,
-                                                 Qt::SmoothTransformation);
-                    // The form the painter draws fastest.
-                    holder->picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-                }
+                holder->picture = FetchScaledPicture(id, width, height);
                 return holder;
             },
             [done](TImageHolder *holder) {

@@ -101,6 +101,9 @@ public:
     // Names beginning with "__" show neither the indicator nor the cover.
     virtual void AddWork(const QString &name) = 0;
     virtual void RemoveWork(const QString &name) = 0;
+    // Whether running works lay the cover over the form (on after creation). A screen that stays
+    // usable while its pictures load turns it off while it shows them.
+    virtual void SetCoverEnabled(bool value) = 0;
 
     // --- Session and device --------------------------------------------------------------------
 

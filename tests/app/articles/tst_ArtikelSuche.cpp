@@ -72,6 +72,30 @@ public:
     QList<int> fnumbers;
 };
 
+// Counts the cells the grid measures; draws and measures as the grid's own delegate does.
+class TCountingDelegate : public QAbstractItemDelegate
+{
+public:
+    explicit TCountingDelegate(QAbstractItemDelegate *inner)
+        : QAbstractItemDelegate(inner->parent())
+        , finner(inner)
+    {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        finner->paint(painter, option, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        ++measured;
+        return finner->sizeHint(option, index);
+    }
+    mutable int measured = 0;
+
+private:
+    QAbstractItemDelegate *finner;
+};
+
 class tst_ArtikelSuche : public QObject
 {
     Q_OBJECT
@@ -364,10 +388,16 @@ void tst_ArtikelSuche::pagesFollowTheGridsEndAndStopWhenNoMore()
     ShowLastRow(search);
     QVERIFY(Idle());
     QCOMPARE(PagesAsked(), QList<int>({1, 2}));
+    // Page 3 (50 rows) measures its own rows only, not the 400 before it: deep pages stay as
+    // cheap as the first.
+    auto *counting = new TCountingDelegate(search->gridData->itemDelegate());
+    search->gridData->setItemDelegate(counting);
     ShowLastRow(search);
     QVERIFY(Idle());
     QCOMPARE(PagesAsked(), QList<int>({1, 2, 3}));
     QCOMPARE(search->VirtualTable1.RecordCount(), 450);
+    QVERIFY2(counting->measured < 200 * search->gridData->ColumnCount(),
+             qPrintable(QString::number(counting->measured)));
     // The server said there are no more: the end of the grid asks for nothing.
     ShowLastRow(search);
     QVERIFY(Idle());
@@ -426,6 +456,29 @@ void tst_ArtikelSuche::tapsOfPickerAndScreen()
     search->SearchArtikel(QStringLiteral("200007"), QString());
     QVERIFY(Idle());
     QCOMPARE(TArtikelDetailNewFr::log, QStringList({"Init(1 numbers, 0)", "LoadArtikel(200007)"}));
+
+    // The main frame's number opens its own row's card among several: "2" also finds every
+    // name holding a 2; by name descending the sofa 2 is not the first row.
+    TArtikelDetailNewFr::log.clear();
+    TArtikelOrderBy byName;
+    byName.Add(TArtikelOrderByField::aobartbez, true);
+    search->ProcessSucheOptions(byName, TSearchArtikelSpecialFields(), TArtikelAdditFields());
+    search->cmbKriterium->setCurrentIndex(0); // "Bezeichnung"
+    search->InitSearch(QStringLiteral("2"), true);
+    QVERIFY(Idle());
+    const QList<int> rows = search->GetArtikelArray();
+    QVERIFY(rows.size() > 1);
+    QVERIFY(rows.indexOf(2) > 0);
+    QCOMPARE(TArtikelDetailNewFr::log,
+             QStringList(
+                     {QStringLiteral("Init(%1 numbers, %2)").arg(rows.size()).arg(rows.indexOf(2)),
+                      "LoadArtikel(2)"}));
+    // The next search is plain again.
+    TArtikelDetailNewFr::log.clear();
+    search->StartSearch();
+    QVERIFY(Idle());
+    QVERIFY(TArtikelDetailNewFr::log.isEmpty());
+    search->cmbKriterium->setCurrentIndex(1);
 
     // As a picker the caller gets the number instead.
     QList<int> picked;

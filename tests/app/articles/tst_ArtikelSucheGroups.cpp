@@ -1,10 +1,13 @@
 // The article search by product group and ranking on the logged-in shell against the reference
 // server: what the card's group links put into the requests (read from the request log), the
-// statistics group behind a top-seller search, the extra ranking instances fetched once, and the
-// group path the browser opens on.
+// statistics group behind a top-seller search, the extra ranking instances fetched once, the
+// group path the browser opens on, and the browser's option tiles handing their choice back.
 #include "ShellWorld.h"
 
+#include "app/articles/ArticlesRegistration.h"
+#include "app/articles/ArtikelBaumOptionsFr.h"
 #include "app/articles/ArtikelSucheFr.h"
+#include "app/articles/ArtikelSucheOptionsFr.h"
 #include "gui/blocks/ArtikelBaumNewFr.h"
 #include "gui/blocks/ArtikelSettingsDM.h"
 #include "gui/framework/DialogF.h"
@@ -18,7 +21,12 @@ class tst_ArtikelSucheGroups : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { fserver = std::make_unique<TRefServer>(); }
+    void initTestCase()
+    {
+        fserver = std::make_unique<TRefServer>();
+        // The real options drawer and the browser's real option panel.
+        RegisterArticlesScreens();
+    }
     void init()
     {
         fworld = std::make_unique<ShellWorld>(*fserver);
@@ -50,6 +58,7 @@ private Q_SLOTS:
     void topSellersOfTheCurrentStatisticsGroup();
     void rankingInstancesAreFetchedOnceAndRetried();
     void callerPathBeatsTheSavedOneOnce();
+    void browserOptionTilesDriveTheSearch();
 
 private:
     TArtikelSucheFr *Search()
@@ -148,6 +157,10 @@ void tst_ArtikelSucheGroups::secondSortedGroupReplacesTheFirst()
     QCOMPARE(search->SortKey().orderbyitems.front().GetField(),
              TArtikelOrderByField::aobverfbestand);
     QCOMPARE(search->GroupID().WG, 2);
+    // The drawer shows the sort in force.
+    auto *drawer = search->findChild<TArtikelSucheOptionsFr *>();
+    QVERIFY(drawer);
+    QCOMPARE(drawer->Rules().SortFieldID(), int(TArtikelOrderByField::aobverfbestand));
 }
 
 void tst_ArtikelSucheGroups::topSellersOfTheCurrentStatisticsGroup()
@@ -239,6 +252,43 @@ void tst_ArtikelSucheGroups::callerPathBeatsTheSavedOneOnce()
     QVERIFY(fworld->Idle());
     QCOMPARE(search->GroupID().GB, 3);
     QCOMPARE(search->GroupID().OG, -1);
+}
+
+void tst_ArtikelSucheGroups::browserOptionTilesDriveTheSearch()
+{
+    TArtikelSucheFr *search = Search();
+    TGroupID given;
+    given.SetGroupValue(0, 1, QStringLiteral("Unterhaltungselektronik"));
+    given.SetGroupValue(1, 11, QStringLiteral("TV & Video"));
+    const auto openOptions = [&] {
+        auto *browser = qobject_cast<TArtikelBaumNewFr *>(fworld->form->CurrentFrame());
+        browser->RCOptionClick();
+        return qobject_cast<TArtikelBaumOptionsFr *>(browser->ArtikelBaumOptionsFr1->Widget());
+    };
+
+    // "Zeigen": the browser closes and the search runs on the chosen main group.
+    search->InitBaumSuche(given);
+    QVERIFY(fworld->Idle());
+    TArtikelBaumOptionsFr *panel = openOptions();
+    QVERIFY(panel);
+    panel->ZeigenClick();
+    fworld->Release();
+    QVERIFY(fworld->Idle());
+    QCOMPARE(fworld->form->CurrentFrame(), search);
+    const QStringList sent = LastGroupSearch();
+    QCOMPARE(sent.size(), 3);
+    // saffOberGruppe (1) equal (1) to 11.
+    QVERIFY2(sent[0].contains(QStringLiteral("\"floatitems\":[[1,1,11]")), qPrintable(sent[0]));
+
+    // "Sortierung": the search's drawer opens on the sort chosen there.
+    search->btnArtBaumClick();
+    QVERIFY(fworld->Idle());
+    panel = openOptions();
+    QVERIFY(panel);
+    auto *drawer = search->findChild<TArtikelSucheOptionsFr *>();
+    QVERIFY(drawer && drawer->isHidden());
+    panel->SortierungClick();
+    QVERIFY(!drawer->isHidden());
 }
 
 QTEST_MAIN(tst_ArtikelSucheGroups)

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 
 namespace {
 
@@ -86,6 +87,9 @@ private Q_SLOTS:
     void overviewRebuiltOncePerSearch();
     void listAsksOnlyForTheRowsReached();
     void galleryTakesOnlyTheNextPage();
+    void galleryLeavesTheScreenUncovered();
+    void viewsFitTheWidth_data();
+    void viewsFitTheWidth();
 
 private:
     TArtikelSucheFr *Searched(const QString &text)
@@ -230,7 +234,6 @@ void tst_ArtikelSucheViews::overviewRebuiltOncePerSearch()
     QCOMPARE(over->ItemData(0, QStringLiteral("artnr")).toInt(),
              search->VirtualTable1.FieldByName(QStringLiteral("artnr")).VariantAt(0).toInt());
     QVERIFY(over->ItemData(0, QStringLiteral("img_db")).typeId() == QMetaType::QColor);
-    fworld->Grab(QStringLiteral("views-overview-tablet"));
     over->SetItemData(0, QStringLiteral("marker"), true);
 
     // Back and forth without a new search: the same items.
@@ -322,6 +325,75 @@ void tst_ArtikelSucheViews::galleryTakesOnlyTheNextPage()
     const int full = search->VirtualTable1.RecordCount();
     search->NewPageLoaded(2, page);
     QCOMPARE(search->VirtualTable1.RecordCount(), full);
+}
+
+void tst_ArtikelSucheViews::galleryLeavesTheScreenUncovered()
+{
+    TArtikelSucheFr *search = Searched(QStringLiteral("Waschmaschine"));
+    TNewLoginF *form = fworld->form;
+    const QString work = QStringLiteral("Bilder laden");
+    form->AddWork(work);
+    QVERIFY(form->CoverVisible());
+    // The gallery stays usable while it loads; the other views take the cover again.
+    Show(search, search->tabGalerieView);
+    QVERIFY(!form->CoverVisible());
+    Show(search, search->Tabelle);
+    QVERIFY(form->CoverVisible());
+    // Leaving the search from the gallery gives the screens after it their cover back.
+    Show(search, search->tabGalerieView);
+    QVERIFY(!form->CoverVisible());
+    const QPointer<TArtikelSucheFr> closed(search);
+    form->CloseFree();
+    QVERIFY(QTest::qWaitFor(
+            [&] {
+                fworld->Release();
+                return closed.isNull();
+            },
+            10000));
+    QVERIFY(form->CoverVisible());
+    form->RemoveWork(work);
+}
+
+void tst_ArtikelSucheViews::viewsFitTheWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("phone") << 400 << 720;
+    QTest::newRow("small tablet") << 768 << 1024;
+    QTest::newRow("tablet") << 1024 << 768;
+}
+
+void tst_ArtikelSucheViews::viewsFitTheWidth()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    fworld->form->resize(width, height);
+    TArtikelSucheFr *search = Searched(QStringLiteral("Waschmaschine"));
+    // The views are chosen on the tabs at the bottom.
+    QVERIFY(search->TabControl1->tabBar()->isVisible());
+    // The rows keep within the width that the vertical scroll bar leaves, so nothing scrolls
+    // sideways; the scroll bar appears only once the rows are in.
+    const std::pair<QWidget *, TMListView *> lists[]
+            = {{search->tabUebersicht, search->lvUebersicht},
+               {search->tabImageList, search->lvImageList}};
+    for (const auto &[tab, list] : lists) {
+        Show(search, tab);
+        QApplication::processEvents();
+        QVERIFY(list->verticalScrollBar()->isVisible());
+        QVERIFY(list->visualRect(list->model()->index(0, 0)).right() < list->viewport()->width());
+        // Pictures and texts in before the picture is taken.
+        QVERIFY(QTest::qWaitFor([search] { return !search->ActionsRunning(); }, 10000));
+        QApplication::processEvents();
+        fworld->Grab(QStringLiteral("views-%1-%2").arg(list->objectName()).arg(width));
+    }
+    Show(search, search->tabGalerieView);
+    QApplication::processEvents();
+    QTableView *grid = search->ImageGalleryArtikelFr1->GridImage();
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    grid->viewport()->repaint();
+    QVERIFY(QTest::qWaitFor([search] { return !search->ActionsRunning(); }, 10000));
+    QApplication::processEvents();
+    fworld->Grab(QStringLiteral("views-gallery-%1").arg(width));
 }
 
 QTEST_MAIN(tst_ArtikelSucheViews)

@@ -206,9 +206,8 @@ void tst_Beacons::listsFollowTheNearestBeacon()
     TMListView *lv = viewer->ListViews().at(0);
     QVERIFY(lv->ItemCount() >= 2);
     QCOMPARE(lv->ItemData(0, QStringLiteral("Detail")).toString(), QStringLiteral("1"));
-    QVERIFY(lv->height() > TBeaconViewerFr::kRowHeight);
-    QCOMPARE(lv->height() % TBeaconViewerFr::kRowHeight, 0);
-    QVERIFY(lv->height() <= TBeaconViewerFr::kRowHeight * (1 + lv->ItemCount()));
+    // Tall enough for the groups of both areas, whichever answer came last.
+    QCOMPARE(lv->height(), TBeaconViewerFr::kRowHeight * (1 + lv->ItemCount()));
 
     // A farther beacon comes: the nearest is the same, the lists stay as they are.
     fsource->Enter(1, 2, 4.0);
@@ -234,6 +233,10 @@ void tst_Beacons::listsFollowTheNearestBeacon()
     GrabIfAsked(&fworld->mainForm, QStringLiteral("beacons-tablet"));
     fworld->mainForm.resize(400, 720);
     viewer->setGeometry(0, TestMainForm::kTopBarHeight, 400, 720 - TestMainForm::kTopBarHeight);
+    // The rows follow the narrower width instead of scrolling sideways.
+    QApplication::processEvents();
+    for (TMListView *list : viewer->ListViews())
+        QVERIFY(list->visualRect(list->model()->index(0, 0)).right() < list->viewport()->width());
     GrabIfAsked(&fworld->mainForm, QStringLiteral("beacons-phone"));
 
     // No beacon left in range: the screen stays as it is.

@@ -54,6 +54,7 @@ public:
     void AddWork(const QString &) override {}
     void HideMVRight() override {}
     void RemoveWork(const QString &) override {}
+    void SetCoverEnabled(bool) override {}
     void DoLogout() override {}
     void PlayError() override {}
     MemTable &PushMessages() override { return pushMessages; }

@@ -18,6 +18,7 @@
 #include "gui/blocks/CheckTreeSelFr.h"
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace {
@@ -110,6 +111,12 @@ private Q_SLOTS:
         QVERIFY(fworld->Idle());
         const int drawn = LoadedItems(*gallery);
         QVERIFY2(drawn > 0 && drawn < 30, qPrintable(QString::number(drawn)));
+        // The columns share the width the vertical scroll bar leaves: nothing scrolls sideways.
+        QApplication::processEvents();
+        QTableView *grid = gallery->GridImage();
+        QVERIFY(grid->verticalScrollBar()->isVisible());
+        QVERIFY(!grid->horizontalScrollBar()->isVisible());
+        QCOMPARE(grid->columnWidth(0), grid->viewport()->width() / 3);
         QVERIFY(QTest::qWaitFor(
                 [&] { return fserver->LogOf(QStringLiteral("GetImageStream")).size() == drawn; },
                 10000));
