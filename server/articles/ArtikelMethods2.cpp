@@ -545,10 +545,13 @@ void ArtikelImages2(ServerCall &c)
 
 void ArtikelWebshopURL(ServerCall &c)
 {
-    SetRows(c, "", {{"webshop", Text}, {"shopnr", Int}, {"URL", Text}},
+    std::vector<Database::Row> rows = c.Db().Query(
             "SELECT s.name, s.shopnr, s.baseurl || w.artnr FROM webshop_artikel w "
             "JOIN webshops s ON s.shopnr = w.shopnr WHERE w.artnr = ? ORDER BY s.shopnr",
             {c.Int("artnr")});
+    for (Database::Row &row : rows)
+        row[2] = WebshopAddress(row[2].toString(), c.ownAddress);
+    c.SetTable("", MakeTable({{"webshop", Text}, {"shopnr", Int}, {"URL", Text}}, std::move(rows)));
 }
 
 // Empty when the shop does not offer the article.
@@ -558,7 +561,7 @@ void WebshopArtikelURL(ServerCall &c)
             "SELECT s.baseurl || w.artnr FROM webshop_artikel w JOIN webshops s ON s.shopnr = "
             "w.shopnr WHERE w.artnr = ? AND w.shopnr = ?",
             {c.Int("artnr"), c.Int("shopnr")});
-    c.Set("url", row ? row->at(0).toString() : QString());
+    c.Set("url", row ? WebshopAddress(row->at(0).toString(), c.ownAddress) : QString());
 }
 
 void EingebundeneDokumente(ServerCall &c)

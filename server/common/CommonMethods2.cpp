@@ -250,8 +250,12 @@ void Preislisten(ServerCall &c)
 
 void Webshop(ServerCall &c)
 {
-    SetRows(c, "", {{"shopnr", Int}, {"bez", Text}, {"url", Text}},
-            "SELECT shopnr, name, baseurl FROM webshops ORDER BY shopnr");
+    std::vector<Database::Row> rows
+            = c.Db().Query("SELECT shopnr, name, baseurl FROM webshops ORDER BY shopnr");
+    for (Database::Row &row : rows)
+        row[2] = WebshopAddress(row[2].toString(), c.ownAddress);
+    c.SetTable("", Support::MakeTable({{"shopnr", Int}, {"bez", Text}, {"url", Text}},
+                                      std::move(rows)));
 }
 
 void Vertriebskanaele(ServerCall &c)

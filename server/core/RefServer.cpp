@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QUrl>
 
 #include <httplib.h>
 #include <simdjson.h>
@@ -376,6 +377,20 @@ void AnswerError(Exchange &x, int status, const QString &message)
 QString Header(const httplib::Request &req, const char *name)
 {
     return QString::fromStdString(req.get_header_value(name));
+}
+
+// The scheme and authority the client used to reach this server: its Host header when that is a
+// plain host with an optional port, else the address the server listens on.
+QString OwnAddress(const ServerState &state, const httplib::Request &req)
+{
+    const QString scheme
+            = state.options.tlsCert.isEmpty() ? QStringLiteral("http") : QStringLiteral("https");
+    const QString host = Header(req, "Host");
+    const QUrl url(scheme + QStringLiteral("://") + host, QUrl::StrictMode);
+    if (!host.isEmpty() && url.isValid() && !url.host().isEmpty() && url.userInfo().isEmpty()
+        && url.path().isEmpty() && !url.hasQuery() && !url.hasFragment())
+        return url.toString(QUrl::FullyEncoded);
+    return QStringLiteral("%1://%2:%3").arg(scheme, state.options.host).arg(state.options.port);
 }
 
 QString SessionFromPragma(const QString &pragma)
@@ -838,6 +853,7 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
         if (!arbplz.isEmpty() && session->arbplz != 0 && arbplz.toInt() != session->arbplz)
             throw ServerError(500, QStringLiteral("Client Arbplatz <> Server Arbplatz!"));
         call.workplaceHeader = arbplz;
+        call.ownAddress = OwnAddress(state, req);
         method->handler(call);
         x.log[QStringLiteral("ran")] = true;
         if (!call.Notes().empty()) {
@@ -939,16 +955,25 @@ void Handle(ServerState &state, const httplib::Request &req, httplib::Response &
     const auto rest = ParsePath(target);
     if (path == "/webserviceinfo" && req.method == "POST") {
         // The discovered service is this server, under the address the client used.
-        const QString url = QStringLiteral("%1://%2/rrest/velkoradss.dll")
-                                    .arg(state.options.tlsCert.isEmpty() ? "http" : "https",
-                                         Header(req, "Host"));
+        const QString url = OwnAddress(state, req) + QStringLiteral("/rrest/velkoradss.dll");
         int status = 200;
         const QByteArray answer
                 = WebServiceInfoAnswer(state, QByteArray::fromStdString(body), url, status);
         Answer(x, status, answer);
-    } else if (!rest)
-        AnswerError(x, 404, QStringLiteral("Unbekannter Pfad"));
-    else
+    } else if (!rest) {
+        // Outside the REST protocol the server plays only its sample web shops.
+        const std::optional<WebshopPage> page
+                = req.method == "GET" ? WebshopPageFor(state, QString::fromUtf8(path))
+                                      : std::nullopt;
+        if (!page) {
+            AnswerError(x, 404, QStringLiteral("Unbekannter Pfad"));
+        } else {
+            x.res.status = page->status;
+            x.res.set_content(page->html.constData(), size_t(page->html.size()),
+                              "text/html; charset=utf-8");
+            x.log[QStringLiteral("status")] = page->status;
+        }
+    } else
         HandleRest(state, x, *rest);
     state.Log(x.log);
 }
@@ -971,6 +996,8 @@ int RunServer(ServerState &state)
         std::fprintf(stderr, "Adresse %s nicht verfügbar\n", host.c_str());
         return 1;
     }
+    // From here on the options name the port really listened on (a free one when asked for 0).
+    state.options.port = port;
     // The harness waits for this line.
     std::printf("LISTENING %d\n", port);
     std::fflush(stdout);

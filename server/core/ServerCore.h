@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -152,6 +153,9 @@ public:
     std::vector<QVariant> inputs; // per parameter index; QByteArray for JSON
     std::vector<QVariant> outputs;
     std::vector<TableResult> tables;
+    // Scheme and authority the client reached this server under ("http://127.0.0.1:8123"), for
+    // addresses the server hands out that point back at itself.
+    QString ownAddress;
 
 private:
     int Index(const char *name) const;
@@ -181,6 +185,19 @@ void RegisterLogonMethods(MethodRegistry &registry);
 // services, each reachable at serviceUrl. Sets status (200, or 401 for a refused login).
 QByteArray WebServiceInfoAnswer(ServerState &state, const QByteArray &body,
                                 const QString &serviceUrl, int &status);
+// The product page of a sample web shop that this server plays itself (a shop whose address in
+// "webshops" is a path here, such as "/webshop/1/artikel/"), for the path of a GET request;
+// nothing when the path is no such shop's. A page for an article the shop does not offer is a
+// 404 page.
+struct WebshopPage
+{
+    int status = 200;
+    QByteArray html;
+};
+std::optional<WebshopPage> WebshopPageFor(ServerState &state, const QString &path);
+// A shop address as stored in "webshops": a path on this server is completed with the address
+// the client reached it under; a full address stays as it is.
+QString WebshopAddress(const QString &stored, const QString &ownAddress);
 void RegisterTestMethods(MethodRegistry &registry);
 void RegisterAdminMethods(MethodRegistry &registry);
 void RegisterAuswertungMethods(MethodRegistry &registry);

@@ -160,11 +160,12 @@ UNION ALL SELECT artnr, 3, 'Farbe: ' || COALESCE(farbe, '-') || '; Hersteller: '
        || '; EAN: ' || COALESCE(ean, '-') FROM artikel WHERE gruppe <= 10
 UNION ALL SELECT artnr, 4, 'Neu im Sortiment: ' || artbez FROM artikel WHERE artnr % 5 = 0;
 
--- Web shops and the articles they offer.
+-- Web shops and the articles they offer. An address that is a path ("/webshop/1/artikel/") is a
+-- shop the server plays itself: it hands it out under its own address and serves its pages.
 CREATE TABLE webshops (shopnr INTEGER PRIMARY KEY, name TEXT NOT NULL, baseurl TEXT NOT NULL);
 INSERT INTO webshops VALUES
-    (1, 'Velkora Online-Shop', 'https://shop.velkora.example/artikel/'),
-    (2, 'Velkora auf Marktplatz', 'https://marktplatz.example/velkora/');
+    (1, 'Velkora Online-Shop', '/webshop/1/artikel/'),
+    (2, 'Velkora auf Marktplatz', '/marktplatz/velkora/');
 CREATE TABLE webshop_artikel (shopnr INTEGER NOT NULL, artnr INTEGER NOT NULL,
                               PRIMARY KEY (shopnr, artnr));
 INSERT INTO webshop_artikel SELECT 1, artnr FROM artikel WHERE gruppe <= 10;

@@ -1037,7 +1037,8 @@ void tst_ArtikelMethodsDMClient::textsShopsAndDocuments()
     QVERIFY(shops->FindField("webshop"));
     QString url;
     Api()->WebshopArtikelURL(100001, 1, url);
-    QCOMPARE(url, QStringLiteral("https://shop.velkora.example/artikel/100001"));
+    // The sample shops are played by the server itself, under the address the client used.
+    QCOMPARE(url, fserver->Address(QStringLiteral("/webshop/1/artikel/100001")));
     Api()->WebshopArtikelURL(100001, 2, url); // not offered there
     QVERIFY(url.isEmpty());
 

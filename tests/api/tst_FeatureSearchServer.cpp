@@ -27,7 +27,7 @@ private Q_SLOTS:
     void refusedNodes_data();
     void refusedNodes();
     void hierarchyNamesTheFeatures();
-    void webShopsAreHttps();
+    void webShopsAreServedHere();
     void savedUserSettings_data();
     void savedUserSettings();
     void viewRights_data();
@@ -271,12 +271,13 @@ void tst_FeatureSearchServer::hierarchyNamesTheFeatures()
         QVERIFY(categoriesOf.values().contains(feature));
 }
 
-void tst_FeatureSearchServer::webShopsAreHttps()
+// The sample shops are the server's own pages: their addresses follow the port it listens on.
+void tst_FeatureSearchServer::webShopsAreServedHere()
 {
     auto shops = fmodule->GetCommonMethodsDMClient()->Webshop();
     QCOMPARE(shops->RecordCount(), 2);
     for (shops->First(); !shops->Eof(); shops->Next())
-        QVERIFY(shops->FieldByName("url").AsString().startsWith(QLatin1String("https://")));
+        QVERIFY(shops->FieldByName("url").AsString().startsWith(fserver->Address(QString())));
 }
 
 void tst_FeatureSearchServer::savedUserSettings_data()

@@ -8,7 +8,8 @@
 #include <QtTest>
 
 // The reference server checks what a real server checks: credentials, sessions, the caller's
-// rights, the form of a request, and the workplace of the session.
+// rights, the form of a request, and the workplace of the session. It also plays the sample web
+// shops.
 class tst_RefServer : public QObject
 {
     Q_OBJECT
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void sessionExpiresAfterInactivity();
     void workplaceHeaderMustMatchTheSession();
     void administrationNeedsTheRight();
+    void sampleShopPagesAreServed_data();
+    void sampleShopPagesAreServed();
 
 private:
     struct Reply
@@ -30,6 +33,9 @@ private:
     };
     Reply Send(const QByteArray &verb, const QString &path, const QByteArray &body,
                const QList<QPair<QByteArray, QByteArray>> &headers);
+    // A request for any path of the server.
+    Reply Fetch(const QByteArray &verb, const QString &path, const QByteArray &body = {},
+                const QList<QPair<QByteArray, QByteArray>> &headers = {});
 
     std::unique_ptr<TRefServer> fserver;
 };
@@ -43,9 +49,15 @@ tst_RefServer::Reply tst_RefServer::Send(const QByteArray &verb, const QString &
                                          const QByteArray &body,
                                          const QList<QPair<QByteArray, QByteArray>> &headers)
 {
+    return Fetch(verb, QStringLiteral("/datasnap/rest/") + path, body, headers);
+}
+
+tst_RefServer::Reply tst_RefServer::Fetch(const QByteArray &verb, const QString &path,
+                                          const QByteArray &body,
+                                          const QList<QPair<QByteArray, QByteArray>> &headers)
+{
     QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl::fromEncoded(
-            fserver->Address(QStringLiteral("/datasnap/rest/") + path).toUtf8(), QUrl::StrictMode));
+    QNetworkRequest request(QUrl::fromEncoded(fserver->Address(path).toUtf8(), QUrl::StrictMode));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain"));
     for (const auto &h : headers)
         request.setRawHeader(h.first, h.second);
@@ -190,6 +202,47 @@ void tst_RefServer::administrationNeedsTheRight()
     QVERIFY(module.GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), QStringLiteral("admin"),
                                                   QStringLiteral("admin123"), usernr, d));
     QVERIFY(module.GetAdminMethodsClient()->GetSessionCount() >= 1);
+}
+
+// Shop 1 offers 100070 and 100071, shop 2 only even numbers; 100903 is in no shop. A page needs
+// no login: it is the shop's public page.
+void tst_RefServer::sampleShopPagesAreServed_data()
+{
+    QTest::addColumn<QByteArray>("verb");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArrayList>("contains");
+
+    QTest::newRow("offered") << QByteArray("GET") << "/webshop/1/artikel/100070" << 200
+                             << QByteArrayList{"charset=\"utf-8\"",
+                                               "href=\"zoqapp://?belegartikel=100070\"",
+                                               "href=\"zoqapp://?artikel=100071\"",
+                                               "Velkora Online-Shop"};
+    QTest::newRow("second shop") << QByteArray("GET") << "/marktplatz/velkora/100070" << 200
+                                 << QByteArrayList{"href=\"zoqapp://?belegartikel=100070\"",
+                                                   "Velkora auf Marktplatz"};
+    QTest::newRow("not in this shop") << QByteArray("GET") << "/marktplatz/velkora/100071" << 404
+                                      << QByteArrayList{"nicht erh\xC3\xA4ltlich"};
+    QTest::newRow("in no shop") << QByteArray("GET") << "/webshop/1/artikel/100903" << 404
+                                << QByteArrayList{"nicht erh\xC3\xA4ltlich"};
+    QTest::newRow("no article number") << QByteArray("GET") << "/webshop/1/artikel/100070x" << 404
+                                       << QByteArrayList{"gibt es nicht"};
+    QTest::newRow("changing verb") << QByteArray("POST") << "/webshop/1/artikel/100070" << 404
+                                   << QByteArrayList{"Unbekannter Pfad"};
+    QTest::newRow("no shop") << QByteArray("GET") << "/webshop/9/artikel/100070" << 404
+                             << QByteArrayList{"Unbekannter Pfad"};
+}
+
+void tst_RefServer::sampleShopPagesAreServed()
+{
+    QFETCH(QByteArray, verb);
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QByteArrayList, contains);
+    const Reply r = Fetch(verb, path);
+    QCOMPARE(r.status, status);
+    for (const QByteArray &text : contains)
+        QVERIFY2(r.body.contains(text), r.body.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_RefServer)

@@ -192,8 +192,12 @@ void TArtikelDetailNewFr::ShowWebshopAndTethering()
     const QString url = FURL;
     FWebPageFr = Host().Open<IWebpageScreen>(kWebpageScreen, [self, url](IWebpageScreen &page) {
         page.Init(url);
-        page.SetOnLoadFinished([self](const QString &address) {
-            if (self)
+        // A page the card has left (closed, or replaced by a newer one) may still finish a load
+        // before it is freed; the companion device follows only the page the user sees.
+        const IWebpageScreen *shown = &page;
+        page.SetOnLoadFinished([self, shown](const QString &address) {
+            if (self && self->FWebPageFr && self->Host().CurrentFrame() == self->FWebPageFr
+                && dynamic_cast<IWebpageScreen *>(self->FWebPageFr.data()) == shown)
                 self->URLChanged(address);
         });
         page.SetOnAppLink([self](const QString &link, const QString &pageAddress) {

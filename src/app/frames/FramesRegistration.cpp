@@ -3,6 +3,7 @@
 #include "app/frames/NotificationsFr.h"
 #include "app/frames/PDFViewerFr.h"
 #include "app/frames/WebpageFr.h"
+#include "gui/blocks/ImagePreviewFr.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ShellScreens.h"
 
@@ -12,4 +13,6 @@ void RegisterFramesScreens()
     registry.Register<TPDFViewerFr>(kPDFViewerScreen);
     registry.Register<TWebpageFr>(kWebpageScreen);
     registry.Register<TNotificationsFr>(kNotificationsScreen);
+    // The picture viewer: the main frame's login QR code, the pictures of a document list.
+    registry.Register<TImagePreviewFr>(kImagePreviewScreen);
 }

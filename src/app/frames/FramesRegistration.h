@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the small shell screens (PDF viewer, web page, notifications) with the screen
-// registry; the program calls it once at start-up.
+// Registers the small shell screens (PDF viewer, web page, picture viewer, notifications) with
+// the screen registry; the program calls it once at start-up.
 void RegisterFramesScreens();

@@ -515,12 +515,14 @@ void TNewLoginF::ShowNewFrame(TServicesFr *frm, bool checkaccessright)
     }
     if (TServicesFr *covered = ScreenOf(Page(ActivePage()))) {
         covered->OnHideFrame();
-        // A popup form left open stays with the screen it belongs to.
+        // A popup form left open stays with the screen it belongs to: hiding it is all it
+        // takes. Raising the program's own window here would ask the window system to bring the
+        // whole program to the front, which showing a screen must not do (and not every
+        // platform can).
         if (TZOQPopupF *popup = PopupForm(); popup && popup->isVisible()) {
             popup->hide();
             popup->lower();
             covered->SetActivePopup(popup);
-            raise();
         }
     }
     frm->StartBegin = DayNumber::Now();

@@ -1,4 +1,5 @@
 #include "CardWorld.h"
+#include "RealWebpage.h"
 
 #include "app/articlecard/ArtikelBlattFr.h"
 #include "app/articlecard/CustomSelOnlyImageFr.h"
@@ -7,9 +8,12 @@
 #include "gui/framework/TetheringSender.h"
 #include "services/TempAppFolder.h"
 
+#include <QScopeGuard>
+
 // The card's web shop against the reference server (shop 1 offers 100070 and 100071, shop 2
 // also 100070; 100903 is in no shop), with stand-ins for the web page and document screens and
-// a companion device that records what it is sent.
+// a companion device that records what it is sent; the shop's page as the server serves it in
+// the program's own web page screen.
 
 namespace {
 
@@ -68,6 +72,7 @@ private Q_SLOTS:
 
     void appLinks_data();
     void appLinks();
+    void servedShopPageLinksBackIntoTheProgram();
     void pageNavigationIsSentOncePerAddress();
     void connectionShopOpensItsPage_data();
     void connectionShopOpensItsPage();
@@ -148,7 +153,7 @@ void tst_ArticleWebshop::appLinks_data()
     QTest::addColumn<int>("shownArtnr"); // the card's article afterwards
     QTest::addColumn<bool>("pageClosed");
 
-    const QString shop = QStringLiteral("https://shop.velkora.example/artikel/100070");
+    const QString shop = fserver->Address(QStringLiteral("/webshop/1/artikel/100070"));
     QTest::newRow("new order") << "zoqapp://?belegartikel=100071" << shop
                                << "TInvoiceFr.InitFrom(100071,Auftrag)" << 100070 << true;
     QTest::newRow("other article") << "zoqapp://?artikel=100071" << shop << "" << 100071 << true;
@@ -185,20 +190,71 @@ void tst_ArticleWebshop::appLinks()
     QVERIFY(fsender.sent.isEmpty());
 }
 
+// The page the server serves for the shop: its two app links, tapped in the real web page
+// screen, show the other article on the card and start an order for the shown one.
+void tst_ArticleWebshop::servedShopPageLinksBackIntoTheProgram()
+{
+    TScreenRegistry &registry = TScreenRegistry::Instance();
+    RealWebpage::Register();
+    const auto standInAgain = qScopeGuard([&registry] {
+        registry.Unregister(kWebpageScreen.ClassName());
+        registry.Register<TWebpageFr>(kWebpageScreen);
+    });
+    QVERIFY(QTest::qWaitForWindowExposed(fworld->form));
+    // The links sit under the shop's bar (48 px), each 48 px high with 8 px between them.
+    const QPoint auftrag(60, 80);
+    const QPoint passendDazu(60, 136);
+    const auto openPage = [&](TArtikelDetailNewFr *card) -> QPointer<TServicesFr> {
+        card->imgWebshopClick();
+        CardWorld::Idle();
+        TServicesFr *page = TServicesFr::Host().CurrentFrame();
+        if (!QTest::qWaitFor([&] { return RealWebpage::FinishedLoads(page) >= 1; }, 30000))
+            return nullptr;
+        return page;
+    };
+
+    SetWebshop(1);
+    TArtikelDetailNewFr *card = OpenLoaded(100070);
+    QPointer<TServicesFr> page = openPage(card);
+    QVERIFY(page);
+    const QString address = fserver->Address(QStringLiteral("/webshop/1/artikel/100070"));
+    // The page loaded where the card sent the companion; its finished load sends nothing more.
+    QCOMPARE(fsender.sent, QStringList{"URL " + address});
+    if (const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR"); !dir.isEmpty())
+        fworld->form->grab().save(dir + QStringLiteral("/webshop-page.png"));
+    QTest::mouseClick(RealWebpage::TapTarget(page), Qt::LeftButton, {}, passendDazu);
+    QTRY_COMPARE_WITH_TIMEOUT(card->ArtNr(), 100071, 10000);
+    QTRY_VERIFY(TServicesFr::Host().CurrentFrame() != page);
+    QVERIFY(OpenLog().isEmpty());
+    // The card refills its shop chooser for the new article before the shop is opened again.
+    QVERIFY(CardWorld::Idle());
+
+    page = openPage(card);
+    QVERIFY(page);
+    OpenLog().clear();
+    QTest::mouseClick(RealWebpage::TapTarget(page), Qt::LeftButton, {}, auftrag);
+    QTRY_COMPARE_WITH_TIMEOUT(OpenLog(), QStringList{"TInvoiceFr.InitFrom(100071,Auftrag)"}, 10000);
+    // No link into the program went to the companion, only the two shop pages: the first page,
+    // closed but not yet freed, no longer speaks for the card.
+    QCOMPARE(fsender.sent,
+             (QStringList{"URL " + address,
+                          "URL " + fserver->Address(QStringLiteral("/webshop/1/artikel/100071"))}));
+}
+
 void tst_ArticleWebshop::pageNavigationIsSentOncePerAddress()
 {
     TArtikelDetailNewFr *card = OpenLoaded(100070);
     TWebpageFr *page = OpenShopPage(card);
-    const QString first = QStringLiteral("https://shop.velkora.example/artikel/100070");
+    const QString first = fserver->Address(QStringLiteral("/webshop/1/artikel/100070"));
+    const QString other = fserver->Address(QStringLiteral("/webshop/1/artikel/100071"));
     QCOMPARE(fsender.sent, QStringList{"URL " + first});
     page->loaded(first);
-    page->loaded(QStringLiteral("https://shop.velkora.example/zubehoer"));
-    page->loaded(QStringLiteral("https://shop.velkora.example/zubehoer"));
+    page->loaded(other);
+    page->loaded(other);
     page->loaded(QStringLiteral("ZOQAPP://?artikel=100071"));
     page->loaded(QStringLiteral("file:///etc/passwd"));
-    QCOMPARE(fsender.sent,
-             (QStringList{"URL " + first, "URL https://shop.velkora.example/zubehoer"}));
-    QCOMPARE(card->URL(), QStringLiteral("https://shop.velkora.example/zubehoer"));
+    QCOMPARE(fsender.sent, (QStringList{"URL " + first, "URL " + other}));
+    QCOMPARE(card->URL(), other);
 }
 
 // --- Opening the shop --------------------------------------------------------------------------
@@ -211,7 +267,10 @@ void tst_ArticleWebshop::connectionShopOpensItsPage_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("offered") << 100070 << 2
-                             << "TWebpageFr.Init(https://marktplatz.example/velkora/100070)"
+                             << "TWebpageFr.Init("
+                                        + fserver->Address(
+                                                QStringLiteral("/marktplatz/velkora/100070"))
+                                        + ")"
                              << "";
     QTest::newRow("not in this shop") << 100071 << 2 << ""
                                       << "Dieser Artikel ist im Webshop nicht verfügbar.";
@@ -245,7 +304,9 @@ void tst_ArticleWebshop::chooserOffersEveryShopAndIsRefilledForTheNextArticle()
     QCOMPARE(card->WebshopChooser()->ItemsCount(), 2);
     card->WebshopChooser()->ListView1ItemClick(1);
     QVERIFY(!card->WebshopPopover()->isVisible());
-    QCOMPARE(OpenLog(), QStringList{"TWebpageFr.Init(https://marktplatz.example/velkora/100070)"});
+    QCOMPARE(OpenLog(),
+             QStringList{"TWebpageFr.Init("
+                         + fserver->Address(QStringLiteral("/marktplatz/velkora/100070")) + ")"});
 
     // The next article refills the chooser without opening anything; one in no shop empties
     // it and opens nothing, without a message.

@@ -526,7 +526,7 @@ void tst_ArtikelSucheFeature::webShops()
     QVERIFY(Idle());
     QCOMPARE(screen->FWebshopFr->ItemsCount(), 2);
     QCOMPARE(screen->WebshopItem()->text(), QStringLiteral("Webshop Velkora auf Marktplatz"));
-    QCOMPARE(fstore->WebshopURL(), QStringLiteral("https://marktplatz.example/velkora/"));
+    QCOMPARE(fstore->WebshopURL(), fserver->Address(QStringLiteral("/marktplatz/velkora/")));
     // Choosing the first: property, connection setting, address and item follow.
     screen->ShowMVWebshop();
     QVERIFY(screen->FMVWebshop->isVisible());
@@ -537,7 +537,7 @@ void tst_ArtikelSucheFeature::webShops()
     QCOMPARE(TConnectionManager::GetConnectionSetting(QStringLiteral("Laden"),
                                                       QStringLiteral("webshop")),
              QStringLiteral("1"));
-    QCOMPARE(fstore->WebshopURL(), QStringLiteral("https://shop.velkora.example/artikel/"));
+    QCOMPARE(fstore->WebshopURL(), fserver->Address(QStringLiteral("/webshop/1/artikel/")));
     QCOMPARE(screen->WebshopItem()->text(), QStringLiteral("Webshop Velkora Online-Shop"));
 }
 

@@ -2,10 +2,11 @@
 
 // A stand-in for every screen of the areas this program does not have yet that the main menu
 // and the main frame open, under the class names the registry and the access rights know. The
-// theme screen is the options area's real one.
+// theme screen is the options area's real one, and so is the picture viewer.
 
 #include "ShellWorld.h"
 #include "app/options/OptionsRegistration.h"
+#include "gui/blocks/ImagePreviewFr.h"
 
 class TArtikelSucheFr : public TAreaFr
 {
@@ -129,13 +130,6 @@ public:
     using TAreaFr::TAreaFr;
 };
 class TTestThreadsFr : public TAreaFr
-{
-    Q_OBJECT
-
-public:
-    using TAreaFr::TAreaFr;
-};
-class TImagePreviewFr : public TAreaFr
 {
     Q_OBJECT
 

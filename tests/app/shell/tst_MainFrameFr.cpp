@@ -2,6 +2,7 @@
 #include "app/shell/ShellStyle.h"
 #include "app/shell/TetheringModule.h"
 #include "framework/HelperDebug.h"
+#include "gui/blocks/ImageListFr.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
@@ -10,6 +11,7 @@
 #include "shared/CommonDSShared.h"
 
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -370,13 +372,16 @@ void tst_MainFrameFr::qrCodeShowsTheServersPicture()
     fserver->ClearLog();
     QVERIFY(fworld->OpenMainFrame());
     Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("QR-Code Login"));
-    QVERIFY(QTest::qWaitFor([] { return !AreaLog().isEmpty(); }, 10000));
-    QCOMPARE(AreaLog(), QStringList{"TImagePreviewFr.InitImage(200)"});
-    auto *preview = qobject_cast<TAreaFr *>(fworld->form->CurrentFrame());
-    QVERIFY(preview->image.startsWith("\x89PNG"));
-    QImage image;
-    QVERIFY(image.loadFromData(preview->image, "PNG"));
-    QCOMPARE(image.size(), QSize(200, 200));
+    TImagePreviewFr *preview = nullptr;
+    QVERIFY(QTest::qWaitFor(
+            [&] {
+                preview = qobject_cast<TImagePreviewFr *>(fworld->form->CurrentFrame());
+                return preview != nullptr;
+            },
+            10000));
+    // The server's picture alone, at 200 x 200, without the strip of thumbnails.
+    QCOMPARE(preview->ImgBig->pixmap().size(), QSize(200, 200));
+    QVERIFY(preview->ImageListFr1->isHidden());
     // The password never shows in the server's log.
     const QString logged = QString::fromUtf8(
             QJsonDocument(fserver->LogOf("LoginQRCodePNG")).toJson(QJsonDocument::Compact));
@@ -388,7 +393,9 @@ void tst_MainFrameFr::qrCodeShowsTheServersPicture()
                                   {"status", 200},
                                   {"body", "{\"result\":[\"QR-Login ist abgeschaltet\",\"\"]}"},
                                   {"times", 1}});
-    AreaLog().clear();
+    const QPointer<TServicesFr> shown = preview;
+    fworld->form->CloseFree();
+    QVERIFY(QTest::qWaitFor([&] { return fworld->form->CurrentFrame() != shown; }, 10000));
     Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("QR-Code Login"));
     QVERIFY(QTest::qWaitFor(
             [&] {
@@ -397,7 +404,7 @@ void tst_MainFrameFr::qrCodeShowsTheServersPicture()
             },
             10000));
     QCOMPARE(fworld->form->GetDialog()->Caption(), QStringLiteral("Info"));
-    QVERIFY(AreaLog().isEmpty());
+    QVERIFY(!qobject_cast<TImagePreviewFr *>(fworld->form->CurrentFrame()));
 }
 
 void tst_MainFrameFr::shelfArticleOpensTheArticleCard()

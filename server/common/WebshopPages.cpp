@@ -1,0 +1,98 @@
+// The sample web shops' product pages. The demo and the tests need a shop whose pages carry the
+// links back into the program, and no outside network: the server plays the shops itself.
+
+#include "core/Database.h"
+#include "core/RefServer.h"
+#include "core/ServerCore.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+QString Esc(const QVariant &value)
+{
+    return value.toString().toHtmlEscaped();
+}
+
+// Fixed heights keep the page the same on every device: the two app links sit right under the
+// shop's bar, each a full-width touch target.
+const char *const kStyle
+        = "body{margin:0;font-family:sans-serif;color:#222}"
+          "header{height:48px;line-height:48px;padding:0 16px;background:#24466b;color:#fff;"
+          "font-weight:bold;white-space:nowrap;overflow:hidden}"
+          "a.app{display:block;height:48px;line-height:48px;margin:8px 16px;padding:0 16px;"
+          "background:#e8eef5;color:#24466b;text-decoration:none;white-space:nowrap;"
+          "overflow:hidden}"
+          "main{padding:0 16px}.preis{font-size:1.6em;font-weight:bold}";
+
+QByteArray Page(const QString &title, const QString &shop, const QString &content)
+{
+    return QStringLiteral("<!DOCTYPE html><html lang=\"de\"><head><meta charset=\"utf-8\">"
+                          "<meta name=\"viewport\" content=\"width=device-width\">"
+                          "<title>%1</title><style>%2</style></head><body><header>%3</header>"
+                          "%4</body></html>")
+            .arg(title.toHtmlEscaped(), QLatin1String(kStyle), shop.toHtmlEscaped(), content)
+            .toUtf8();
+}
+
+// The article's page: both links into the program first (take it into a new order; show an
+// article that goes with it, the shop's next one), then what a shop shows of it.
+WebshopPage ArticlePage(Database &db, qint64 shopnr, const QString &shop, qint64 artnr)
+{
+    const auto article = db.QueryOne(
+            "SELECT a.artbez, a.fabrikat, a.brutto, coalesce(a.langtext, '') FROM webshop_artikel "
+            "w JOIN artikel a ON a.artnr = w.artnr WHERE w.shopnr = ? AND w.artnr = ?",
+            {shopnr, artnr});
+    if (!article)
+        return {404, Page(QStringLiteral("Nicht gefunden"), shop,
+                          QStringLiteral("<main><h1>Dieser Artikel ist in diesem Shop nicht "
+                                         "erhältlich.</h1></main>"))};
+    auto next = db.QueryOne("SELECT w.artnr, a.artbez FROM webshop_artikel w JOIN artikel a ON "
+                            "a.artnr = w.artnr WHERE w.shopnr = ? AND w.artnr > ? ORDER BY "
+                            "w.artnr LIMIT 1",
+                            {shopnr, artnr});
+    if (!next)
+        next = db.QueryOne("SELECT w.artnr, a.artbez FROM webshop_artikel w JOIN artikel a ON "
+                           "a.artnr = w.artnr WHERE w.shopnr = ? ORDER BY w.artnr LIMIT 1",
+                           {shopnr});
+    const QString price
+            = QLocale(QLocale::German, QLocale::Germany).toString(article->at(2).toDouble(), 'f', 2)
+              + QStringLiteral(" €");
+    const QString content
+            = QStringLiteral("<a class=\"app\" id=\"auftrag\" href=\"zoqapp://?belegartikel=%1\">"
+                             "In den Auftrag übernehmen</a>"
+                             "<a class=\"app\" id=\"zubehoer\" href=\"zoqapp://?artikel=%2\">"
+                             "Passend dazu: %3</a>"
+                             "<main><h1>%4</h1><p>%5 · Art.-Nr. %1</p><p class=\"preis\">%6</p>"
+                             "<p>%7</p></main>")
+                      .arg(QString::number(artnr), next->at(0).toString(), Esc(next->at(1)),
+                           Esc(article->at(0)), Esc(article->at(1)), price.toHtmlEscaped(),
+                           Esc(article->at(3)));
+    return {200, Page(article->at(0).toString() + QStringLiteral(" – ") + shop, shop, content)};
+}
+
+} // namespace
+
+QString WebshopAddress(const QString &stored, const QString &ownAddress)
+{
+    return stored.startsWith(QLatin1Char('/')) ? ownAddress + stored : stored;
+}
+
+std::optional<WebshopPage> WebshopPageFor(ServerState &state, const QString &path)
+{
+    static const QRegularExpression articleNumber(QStringLiteral("^[0-9]{1,10}$"));
+    for (const Database::Row &shop : state.db.Query(
+                 "SELECT shopnr, name, baseurl FROM webshops WHERE substr(baseurl, 1, 1) = '/'")) {
+        const QString base = shop[2].toString();
+        if (!path.startsWith(base))
+            continue;
+        const QString rest = path.mid(base.size());
+        if (!articleNumber.match(rest).hasMatch())
+            return WebshopPage{404, Page(QStringLiteral("Nicht gefunden"), shop[1].toString(),
+                                         QStringLiteral("<main><h1>Diese Seite gibt es nicht."
+                                                        "</h1></main>"))};
+        return ArticlePage(state.db, shop[0].toLongLong(), shop[1].toString(), rest.toLongLong());
+    }
+    return std::nullopt;
+}
