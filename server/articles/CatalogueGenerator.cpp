@@ -317,7 +317,6 @@ void Fill(const QString &path, qint64 count)
     for (const QByteArray &sql : remake)
         db.Exec(sql.constData());
     db.Exec("INSERT INTO artikel_text (artikel_text) VALUES ('rebuild')");
-    CatalogueGenerator::AddFeatures(db.Handle());
     // The sales year moves onto the new articles, each position at the new article's prices;
     // the card index follows the new catalogue.
     Statement sales{db.Prepare(
@@ -335,6 +334,8 @@ void Fill(const QString &path, qint64 count)
             "p.netto, 2))) FROM (SELECT rechnr, sum(brutto) AS brutto, sum(netto) AS netto, "
             "sum(ek) AS ek FROM belegpositionen GROUP BY rechnr) p WHERE p.rechnr = belege.rechnr");
     CatalogueSalesGroup::Add(db.Handle(), count);
+    // Properties come after the sales group, so that its articles carry its own features.
+    CatalogueGenerator::AddFeatures(db.Handle());
     db.Exec("INSERT INTO vkkartei (gruppe, monat, menge, umsatz) "
             "SELECT gruppe, m.monat, count(*) * m.f, round(sum(brutto) * m.f, 2) "
             "FROM artikel, (SELECT '2025-10' AS monat, 1 AS f UNION SELECT '2025-11', 2 "

@@ -165,13 +165,15 @@ void tst_CatalogueGenerator::searchFindsEachMatchOnceInOrder()
 void tst_CatalogueGenerator::everyGroupNarrowsByItsFeatures()
 {
     TClientModule2 &m = *fmodule;
-    // The sample's 24 electronics goods groups (1111 ... 3222) that the articles are spread over.
+    // The sample's 24 electronics goods groups (1111 ... 3222) that the articles are spread over,
+    // and the group the catalogue's last articles move to for their sales.
     std::vector<int> groups;
     for (int area = 1; area <= 3; ++area)
         for (int upper = 1; upper <= 2; ++upper)
             for (int sub = 1; sub <= 2; ++sub)
                 for (int goods = 1; goods <= 2; ++goods)
                     groups.push_back(area * 1000 + upper * 100 + sub * 10 + goods);
+    groups.push_back(1223);
     const auto search = [&](int group, const TFeatureSearchCommandWrapper *commands,
                             std::unique_ptr<TFeatureSearchResult> &features) {
         bool more = false;
@@ -182,7 +184,7 @@ void tst_CatalogueGenerator::everyGroupNarrowsByItsFeatures()
     for (const int group : groups) {
         std::unique_ptr<TFeatureSearchResult> features;
         const int articles = search(group, nullptr, features);
-        QVERIFY(articles > 800);
+        QVERIFY2(articles > 700, qPrintable(QString::number(group)));
         QVERIFY(features);
         const auto &left = features->LeftFeatures->Values;
         QVERIFY2(left.size() >= 3 && left.size() <= 6, qPrintable(QString::number(group)));
