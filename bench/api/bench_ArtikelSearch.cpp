@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "BenchCatalogue.h"
 #include "BenchTimes.h"
 
 #include <benchmark/benchmark.h>
@@ -161,18 +162,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    QString catalogue = qEnvironmentVariable("VELKORA_BENCH_CATALOGUE");
+    const QString catalogue = BenchCatalogue(dir);
     if (catalogue.isEmpty())
-        catalogue = dir.filePath(QStringLiteral("katalog.db"));
+        return 1;
     const QString server = QStringLiteral(VELKORA_REFSERVER_PATH);
-    if (!QFileInfo::exists(catalogue)) {
-        std::fprintf(stderr, "Katalog mit 1.000.000 Artikeln wird angelegt ...\n");
-        if (QProcess::execute(server,
-                              {QStringLiteral("--generate-catalogue"), QStringLiteral("1000000"),
-                               QStringLiteral("--db"), catalogue})
-            != 0)
-            return 1;
-    }
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList args{QStringLiteral("--db"), catalogue, QStringLiteral("--port"),

@@ -10,6 +10,7 @@
 #include "CardWorld.h"
 #include "api/ClientModule2.h"
 #include "app/articlecard/ArticleCardRegistration.h"
+#include "bench/api/BenchCatalogue.h"
 #include "bench/api/BenchTimes.h"
 #include "services/GlobalProperties.h"
 #include "services/TempAppFolder.h"
@@ -124,17 +125,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QTemporaryDir dir;
-    gCatalogue = qEnvironmentVariable("VELKORA_BENCH_CATALOGUE");
+    gCatalogue = BenchCatalogue(dir);
     if (gCatalogue.isEmpty())
-        gCatalogue = dir.filePath(QStringLiteral("katalog.db"));
-    if (!QFileInfo::exists(gCatalogue)) {
-        std::fprintf(stderr, "Katalog mit 1.000.000 Artikeln wird angelegt ...\n");
-        if (QProcess::execute(QStringLiteral(VELKORA_REFSERVER_PATH),
-                              {QStringLiteral("--generate-catalogue"), QStringLiteral("1000000"),
-                               QStringLiteral("--db"), gCatalogue})
-            != 0)
-            return 1;
-    }
+        return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

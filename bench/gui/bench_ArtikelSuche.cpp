@@ -43,6 +43,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "../api/BenchCatalogue.h"
 #include "../api/BenchTimes.h"
 #include "ServedBench.h"
 
@@ -389,17 +390,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TTimedApplication app(argc, argv);
     QTemporaryDir dir;
-    QString catalogue = qEnvironmentVariable("VELKORA_BENCH_CATALOGUE");
+    const QString catalogue = BenchCatalogue(dir);
     if (catalogue.isEmpty())
-        catalogue = dir.filePath(QStringLiteral("katalog.db"));
-    if (!QFileInfo::exists(catalogue)) {
-        std::fprintf(stderr, "Katalog mit 1.000.000 Artikeln wird angelegt ...\n");
-        if (QProcess::execute(QStringLiteral(VELKORA_REFSERVER_PATH),
-                              {QStringLiteral("--generate-catalogue"), QStringLiteral("1000000"),
-                               QStringLiteral("--db"), catalogue})
-            != 0)
-            return 1;
-    }
+        return 1;
     QProcess server;
     const int port = ServedBench::StartServer(server, catalogue);
     if (port == 0) {

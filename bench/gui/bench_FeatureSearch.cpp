@@ -33,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "../api/BenchCatalogue.h"
 #include "../api/BenchTimes.h"
 #include "ServedBench.h"
 
@@ -86,7 +87,10 @@ void BM_FeatureSearchScreen(benchmark::State &state)
         auto *screen = new TCountedSuche;
         world.Place(screen);
         screen->Init(QString());
-        QTest::qWaitFor([&] { return screen->cmbKriterium->count() > 0; }, 30000);
+        if (!QTest::qWaitFor([&] { return screen->cmbKriterium->count() > 0; }, 30000)) {
+            state.SkipWithError("the search criteria did not load");
+            return;
+        }
 
         // Into the mode on the saved group: the tree, then the group's first page.
         const auto wait = [&](int pages) {
@@ -195,17 +199,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    QString catalogue = qEnvironmentVariable("VELKORA_BENCH_CATALOGUE");
+    const QString catalogue = BenchCatalogue(dir);
     if (catalogue.isEmpty())
-        catalogue = dir.filePath(QStringLiteral("katalog.db"));
-    if (!QFileInfo::exists(catalogue)) {
-        std::fprintf(stderr, "Katalog mit 1.000.000 Artikeln wird angelegt ...\n");
-        if (QProcess::execute(QStringLiteral(VELKORA_REFSERVER_PATH),
-                              {QStringLiteral("--generate-catalogue"), QStringLiteral("1000000"),
-                               QStringLiteral("--db"), catalogue})
-            != 0)
-            return 1;
-    }
+        return 1;
     if (!FindLargestGroup(catalogue)) {
         std::fprintf(stderr, "Keine Warengruppe im Katalog\n");
         return 1;

@@ -124,7 +124,15 @@ void BM_ResultViews(benchmark::State &state)
         // down (outside the frames), each once the rows reached so far have what they asked for.
         double pictureRequests = 0, textRequests = 0;
         const auto countRequests = [&] {
-            QTest::qWaitFor([] { return TNewLoginF::WorkNames().isEmpty(); }, 60000);
+            // The world ticks the deferred queue by hand, so the wait ticks it too.
+            const bool settled = QTest::qWaitFor(
+                    [&] {
+                        world.threadDM.timerXCallTimer();
+                        return TNewLoginF::WorkNames().isEmpty();
+                    },
+                    60000);
+            if (!settled)
+                state.SkipWithError("the list's loads did not finish");
             pictureRequests += double(server.LogOf(QStringLiteral("GetImageStream")).size());
             textRequests += double(server.LogOf(QStringLiteral("ArtikelMarketingtexte")).size());
             server.ClearLog();
