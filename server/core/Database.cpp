@@ -1,6 +1,7 @@
 #include "core/Database.h"
 
 #include "core/ServerCore.h"
+#include "core/SharedMapVfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -247,13 +248,17 @@ void Database::OpenReaders(const QString &path, int count)
     freaders.resize(size_t(count));
     for (Reader &r : freaders) {
         // Each connection is used by one thread at a time (the lease), so it needs no lock of
-        // its own; query_only keeps a mistaken write off the readers.
+        // its own; query_only keeps a mistaken write off the readers. They read the file
+        // through one mapping for all (core/SharedMapVfs.h). Reading the schema here spares the
+        // first searches of a freshly started server from parsing it on every connection at once.
         if (sqlite3_open_v2(path.toUtf8().constData(), &r.db,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, SharedMapVfs::Name())
             != SQLITE_OK)
             Fail(r.db, "open");
         Tune(r.db, 32768);
-        if (sqlite3_exec(r.db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_exec(r.db, "PRAGMA query_only = 1; SELECT count(*) FROM sqlite_schema", nullptr,
+                         nullptr, nullptr)
+            != SQLITE_OK)
             Fail(r.db, "open");
     }
     if (sqlite3_open_v2(path.toUtf8().constData(), &fwatcher,

@@ -243,6 +243,51 @@ private Q_SLOTS:
         QCOMPARE(reads.load(), 1);
         QCOMPARE(eights.load(), 4);
     }
+    // The readers read the file through one mapping that outlives commits: after every kind of
+    // change (rows rewritten, the log copied into the file, the file grown past the mapped
+    // length, cut shorter by VACUUM) they see what the writer sees.
+    void readersSeeEveryCommittedStateOfTheFile()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("t.db"));
+        WriteFromOutside(file, "PRAGMA journal_mode = WAL; CREATE TABLE t (k INTEGER PRIMARY KEY, "
+                               "v BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                               "FROM n WHERE i < 300) INSERT INTO t (v) SELECT randomblob(900) "
+                               "FROM n");
+        Database db;
+        db.Open(file, 4);
+        const char *check = "SELECT count(*), sum(k * length(v)), group_concat(hex(substr(v, 1, "
+                            "8)), '') FROM t";
+        const char *changes[] = {
+                "UPDATE t SET v = randomblob(900)",
+                "PRAGMA wal_checkpoint(TRUNCATE)",
+                "INSERT INTO t (v) SELECT randomblob(1200) FROM t; INSERT INTO t (v) SELECT "
+                "randomblob(700) FROM t",
+                "PRAGMA wal_checkpoint(TRUNCATE)",
+                "DELETE FROM t WHERE k % 3 > 0; VACUUM",
+                "PRAGMA wal_checkpoint(TRUNCATE)",
+                "UPDATE t SET v = randomblob(300) WHERE k % 2 = 0",
+        };
+        for (const char *change : changes) {
+            db.ExecScript(change);
+            std::vector<Database::Row> written;
+            {
+                std::lock_guard lock(db.Lock());
+                written = db.Query(check);
+            }
+            // Every reader in turn, several at once.
+            std::vector<std::thread> readers;
+            std::atomic<int> wrong{0};
+            for (int i = 0; i < 8; ++i)
+                readers.emplace_back([&] {
+                    if (db.Query(check) != written)
+                        ++wrong;
+                });
+            for (std::thread &t : readers)
+                t.join();
+            QVERIFY2(wrong == 0, change);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabase)
