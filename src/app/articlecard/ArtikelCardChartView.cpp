@@ -166,7 +166,9 @@ QRectF TArtikelCardChartView::PlotArea() const
 {
     if (!fMaximized)
         return QRectF(rect()).adjusted(4, 2, -4, -2);
-    return QRectF(rect()).adjusted(ScaleWidth() + 4, TitleHeight() + 6, -4, -NamesHeight() - 4);
+    // The scale's top number is written centred on the top line: half a line of room above it.
+    const int top = TitleHeight() + QFontMetrics(font()).height() / 2 + 4;
+    return QRectF(rect()).adjusted(ScaleWidth() + 4, top, -4, -NamesHeight() - 4);
 }
 
 TArtikelCardChartView::TPieGeometry TArtikelCardChartView::PieGeometry(const QRectF &plot) const
