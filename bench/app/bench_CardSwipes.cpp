@@ -1,7 +1,9 @@
 // Swiping the article card through the articles of one goods group with the comparison charts
 // on, against the loopback reference server: per swipe the time from LoadArtikel to the last
-// completion of its works, the requests a swipe makes, and the resident memory after 200 swipes
-// beside after 20 (what the charts and tables of each article leave behind).
+// completion of its works and the card painted, the requests a swipe makes and the server's time
+// for them, the first card of the group (nothing of the group kept on the server yet) apart, and
+// the resident memory after 200 swipes beside after 20 (what the charts and tables of each
+// article leave behind).
 //
 // The server serves a generated catalogue of 1,000,000 articles, and the card swipes through its
 // goods group of 2,000 articles with sales. VELKORA_BENCH_CATALOGUE names a catalogue file to use
@@ -20,6 +22,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -85,11 +89,18 @@ void BM_CardSwipes(benchmark::State &state)
             state.SkipWithError("the catalogue has no goods group with sales");
             return;
         }
+        // The first card of the group: nothing of the group is kept on the server yet.
+        const auto opened = Clock::now();
         TArtikelDetailNewFr *card = world.OpenCard(
                 [first = artnrs.first()](IArtikelCard &c) { c.LoadArtikel(first); });
         CardWorld::Idle();
+        card->grab();
+        const double firstMs
+                = std::chrono::duration<double, std::milli>(Clock::now() - opened).count();
         card->Init(artnrs, 0);
         server.ClearLog();
+        // The server's log is a bounded ring: it is read and emptied after every swipe.
+        double requests = 0, serverMs = 0;
         std::vector<double> ms;
         double rss20 = 0;
         auto direction = TArtikelDetailNewFr::TSwipe::Up;
@@ -102,14 +113,24 @@ void BM_CardSwipes(benchmark::State &state)
                 direction = TArtikelDetailNewFr::TSwipe::Up;
             card->Swipe(direction);
             CardWorld::Idle();
+            // Until the staff see it: the card painted with its charts.
+            card->grab();
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            const QJsonArray log = server.Log();
+            requests += double(log.size());
+            for (const QJsonValue &entry : log)
+                serverMs += entry.toObject().value(QStringLiteral("serverMs")).toDouble();
+            server.ClearLog();
             world.Tick();
             if (i == 19)
                 rss20 = ResidentMb();
         }
         ReportTimes(state, ms, 95);
         state.counters["group_articles"] = double(artnrs.size());
-        state.counters["requests_per_swipe"] = double(server.Log().size()) / kSwipes;
+        state.counters["first_card_ms"] = firstMs;
+        state.counters["requests_per_swipe"] = requests / kSwipes;
+        // The server's own time for a swipe's calls, added up (they partly run side by side).
+        state.counters["server_ms_per_swipe"] = serverMs / kSwipes;
         state.counters["rss_20_mb"] = rss20;
         state.counters["rss_growth_mb"] = ResidentMb() - rss20;
     }

@@ -63,8 +63,10 @@ LEFT JOIN artikel_karte k ON k.artnr = b.artnr
 -- The article's rank in its goods group by price (1 = highest); the quintile above is
 -- (rank * 5 + n - 1) / n, so the top fifth is 1 and the last fifth 5. The gross-profit and margin
 -- quintiles (0, 0 above) come from the sales ranking, filled in by ArtikelRows.
+-- CROSS JOIN keeps the article first: SQLite otherwise walks the whole group index of the
+-- catalogue and looks the article up for each entry (a million steps per row).
 JOIN (SELECT COUNT(*) AS n, 1 + SUM(x.brutto > b1.brutto) AS rpreis
-      FROM b b1 JOIN artikel x ON x.gruppe = b1.gruppe) q)";
+      FROM b b1 CROSS JOIN artikel x ON x.gruppe = b1.gruppe) q)";
 
 const std::initializer_list<Col> kArtikelCols = {{"artnr", Int},
                                                  {"artbez", Text},

@@ -7,10 +7,9 @@
 #include "shared/KriteriumAndSort.h"
 #include "shared/SearchArtikelSpecialFields.h"
 #include "shared/SearchKundeSpecialFields.h"
+#include "support/OutsideChange.h"
 #include "support/RefServer.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QtTest>
 
 #include <functional>
@@ -65,24 +64,6 @@ QJsonArray InputsOf(const TRefServer &server, const char *method)
             .last()
             .toObject()[QStringLiteral("params")]
             .toArray();
-}
-
-// Changes the server's database beside the server, as an administrator's tool would.
-bool ChangeFromOutside(const TRefServer &server, const QString &sql, const QVariantList &binds)
-{
-    const QString name = QStringLiteral("outside");
-    bool done = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(server.DatabaseFile());
-        QSqlQuery q(db);
-        done = db.open() && q.prepare(sql);
-        for (const QVariant &v : binds)
-            q.addBindValue(v);
-        done = done && q.exec();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return done;
 }
 
 } // namespace
@@ -321,7 +302,7 @@ void tst_SearchMethodsClients::repeatedSearchSeesEveryChange()
     QVERIFY(!second.isEmpty());
     QCOMPARE(page(1), first);
 
-    QVERIFY(ChangeFromOutside(server,
+    QVERIFY(ChangeFromOutside(server.DatabaseFile(),
                               QStringLiteral("UPDATE artikel SET brutto = 99999 WHERE artnr = ?"),
                               {second.first()}));
     QCOMPARE(page(1).first(), second.first());

@@ -4,6 +4,7 @@
 #include "shared/BaseDSShared.h"
 #include "shared/FeatureSearchShared.h"
 #include "shared/SearchArtikelSpecialFields.h"
+#include "support/OutsideChange.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void existingFileIsLeftAlone();
     void salesGroupStatisticsAreTheSearchedArticles();
     void salesGroupRanksAgreeWithTheArticleRow();
+    void keptGroupFiguresFollowChanges();
 
 private:
     QTemporaryDir fdir;
@@ -376,6 +378,43 @@ void tst_CatalogueGenerator::salesGroupRanksAgreeWithTheArticleRow()
     stats->LagerumschlagReichweite(artnrs.last(), 0, 1, 3, umschlag, reichweite);
     QVERIFY(reichweite && reichweite->fisnull);
     QCOMPARE(stats->Abverkaufsquote(artnrs.last(), 0, 1, 3), 0.0);
+}
+
+void tst_CatalogueGenerator::keptGroupFiguresFollowChanges()
+{
+    // The group's statistics, the sales ranking and the group's size are kept between calls while
+    // the data stays unchanged (a card swiping through the group asks them for every article).
+    // Another program moving the best seller out of the group changes all three.
+    TAuswertungMethodsDMClient *stats = fmodule->GetAuswertungMethodsDMClient();
+    const auto members = [&] {
+        auto t = stats->Artikelstatistiken(4, kSalesGroup, kAllRows, 1, 3, 2);
+        QList<int> artnrs;
+        for (t->First(); !t->Eof(); t->Next())
+            artnrs << t->FieldByName("artnr").AsInteger();
+        return artnrs;
+    };
+    const QList<int> before = members();
+    QCOMPARE(before.size(), kSalesGroupSize);
+    const int best = before[0], second = before[1];
+    auto ranks = stats->RangListen(second, 1, 3, 3, 1000000, 1);
+    const int rankBefore = ranks->FieldByName("rang_m").AsInteger();
+    QCOMPARE(ranks->FieldByName("qrang_m").AsInteger(), kSalesGroupSize);
+    auto bestRanks = stats->RangListen(best, 1, 3, 3, 1000000, 1);
+    // Ties share a rank: the second falls back by one only when the best sold more.
+    const int aheadOfSecond = bestRanks->FieldByName("rang_m").AsInteger() < rankBefore ? 1 : 0;
+
+    const QString move = QStringLiteral("UPDATE artikel SET gruppe = ? WHERE artnr = ?");
+    QVERIFY(ChangeFromOutside(fdb, move, {kSalesGroup - 1, best}));
+    const QList<int> after = members();
+    QCOMPARE(after.size(), kSalesGroupSize - 1);
+    QVERIFY(!after.contains(best));
+    ranks = stats->RangListen(second, 1, 3, 3, 1000000, 1);
+    QCOMPARE(ranks->FieldByName("qrang_m").AsInteger(), kSalesGroupSize - 1);
+    QCOMPARE(ranks->FieldByName("rang_m").AsInteger(), rankBefore - aheadOfSecond);
+
+    // Back where it was, for the tests after this one.
+    QVERIFY(ChangeFromOutside(fdb, move, {kSalesGroup, best}));
+    QCOMPARE(members(), before);
 }
 
 QTEST_GUILESS_MAIN(tst_CatalogueGenerator)

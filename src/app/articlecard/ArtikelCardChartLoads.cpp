@@ -2,6 +2,7 @@
 // the main options that reach every open card, and the maximised chart whose bars open cards.
 
 #include "api/ClientModule2.h"
+#include "app/articlecard/ArtikelCardChartView.h"
 #include "app/articlecard/ArtikelCardCharts.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
 #include "framework/DayNumber.h"
@@ -16,7 +17,6 @@
 #include "shared/QueryFilterTypen.h"
 #include "shared/SearchArtikelSpecialFields.h"
 
-#include <QChartView>
 #include <QListWidgetItem>
 
 #include <limits>
@@ -177,7 +177,7 @@ void TArtikelDetailNewFr::LoadCharts(bool AOrderByBrutto)
     });
 }
 
-void TArtikelDetailNewFr::ChartMaximized(QChartView *achart)
+void TArtikelDetailNewFr::ChartMaximized(TArtikelCardChartView *achart)
 {
     FIsSeriesClickable = true;
     fMaximizedChart = achart;
@@ -191,7 +191,7 @@ void TArtikelDetailNewFr::ChartMaximized(QChartView *achart)
     achart->raise();
 }
 
-void TArtikelDetailNewFr::ChartMinimized(QChartView *achart)
+void TArtikelDetailNewFr::ChartMinimized(TArtikelCardChartView *achart)
 {
     FIsSeriesClickable = false;
     fCardCharts->SetMaximizedLook(achart, false, Global(GlobalProperty::kRohDBVisibility));
@@ -199,7 +199,7 @@ void TArtikelDetailNewFr::ChartMinimized(QChartView *achart)
 
 void TArtikelDetailNewFr::ResetChartView()
 {
-    QChartView *view = fMaximizedChart;
+    TArtikelCardChartView *view = fMaximizedChart;
     fMaximizedChart = nullptr;
     if (!view)
         return;
@@ -208,7 +208,7 @@ void TArtikelDetailNewFr::ResetChartView()
     ChartMinimized(view);
 }
 
-void TArtikelDetailNewFr::ChartClicked(QChartView *chart, int index)
+void TArtikelDetailNewFr::ChartClicked(TArtikelCardChartView *chart, int index)
 {
     if (!FIsSeriesClickable || !chart)
         return;

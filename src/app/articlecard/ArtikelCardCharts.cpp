@@ -9,19 +9,11 @@
 
 #include <QAbstractAxis>
 #include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
 #include <QChart>
-#include <QChartView>
 #include <QFrame>
-#include <QHorizontalPercentBarSeries>
 #include <QLabel>
 #include <QListWidgetItem>
-#include <QPieSeries>
-#include <QPieSlice>
-#include <QSet>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 namespace {
 
@@ -62,15 +54,11 @@ QString TextAt(const MemTable &t, const char *field, int row)
     return f ? f->VariantAt(row).toString() : QString();
 }
 
-// Pen and label look set here, so that the chart's theme leaves the slice or segment alone when
-// the series is added: the theme otherwise changes every one of them, and a pie redraws all its
-// slices on each change, which for the thousands of articles of a large group takes a second.
-template<class T>
-void SetOwnLook(T *item)
+// The gross-profit chart and the two margin charts show only to staff who may see profits.
+bool IsSecret(const QString &name)
 {
-    item->setPen(QPen(Qt::white));
-    item->setLabelBrush(QBrush(Qt::black));
-    item->setLabelFont(QFont());
+    return name == QLatin1String("Chart3") || name == QLatin1String("Chart4")
+           || name == QLatin1String("Chart13");
 }
 
 void ClearChart(QChart *chart)
@@ -130,14 +118,13 @@ void TArtikelCardCharts::Build()
     for (const TChartDef &def : Defs()) {
         const auto &cells = def.erweitert ? fCard.fErweitert : fCard.fKompakt;
         QFrame *cell = cells.at(QString::fromUtf8(def.cell)).frame;
-        auto *chart = new QChart;
-        chart->legend()->hide();
-        chart->setAnimationOptions(QChart::NoAnimation);
-        chart->setMargins(QMargins(0, 0, 0, 0));
-        chart->setBackgroundRoundness(0);
-        auto *view = new QChartView(chart, cell);
+        const auto shape = def.kind == TKind::Pie        ? TArtikelCardChartView::TShape::Pie
+                           : def.kind == TKind::RankList ? TArtikelCardChartView::TShape::Stacked
+                                                         : TArtikelCardChartView::TShape::Bars;
+        auto *view = new TArtikelCardChartView(shape, cell);
         view->setObjectName(QString::fromLatin1(def.name));
-        view->setRenderHint(QPainter::Antialiasing);
+        QObject::connect(view, &TArtikelCardChartView::BarTapped, view,
+                         [this, view](int index) { fCard.ChartClicked(view, index); });
         fViews[QString::fromLatin1(def.name)] = view;
         fHomes[view] = cell;
         ReturnHome(view);
@@ -150,7 +137,7 @@ void TArtikelCardCharts::Build()
     fHistory->hide();
 }
 
-void TArtikelCardCharts::ReturnHome(QChartView *view)
+void TArtikelCardCharts::ReturnHome(TArtikelCardChartView *view)
 {
     QWidget *cell = fHomes.value(view);
     if (!cell)
@@ -161,13 +148,20 @@ void TArtikelCardCharts::ReturnHome(QChartView *view)
     static_cast<QBoxLayout *>(cell->layout()->itemAt(0)->layout())->addWidget(view);
 }
 
-QChartView *TArtikelCardCharts::View(const QString &name) const
+TArtikelCardChartView *TArtikelCardCharts::View(const QString &name) const
 {
     const auto it = fViews.find(name);
     return it == fViews.end() ? nullptr : it->second;
 }
 
-const TArtikelCardCharts::TChartDef &TArtikelCardCharts::DefOf(const QChartView *view) const
+QList<TArtikelCardCharts::TBar> TArtikelCardCharts::Bars(const QString &name) const
+{
+    const TArtikelCardChartView *view = View(name);
+    return view ? view->Bars() : QList<TBar>();
+}
+
+const TArtikelCardCharts::TChartDef &
+TArtikelCardCharts::DefOf(const TArtikelCardChartView *view) const
 {
     for (const TChartDef &def : Defs())
         if (View(QString::fromLatin1(def.name)) == view)
@@ -175,9 +169,9 @@ const TArtikelCardCharts::TChartDef &TArtikelCardCharts::DefOf(const QChartView 
     return Defs().front();
 }
 
-QList<QChartView *> TArtikelCardCharts::Views() const
+QList<TArtikelCardChartView *> TArtikelCardCharts::Views() const
 {
-    QList<QChartView *> views;
+    QList<TArtikelCardChartView *> views;
     for (const TChartDef &def : Defs())
         views << View(QString::fromLatin1(def.name));
     return views;
@@ -215,10 +209,15 @@ void TArtikelCardCharts::Show(std::array<MemTable *, kTableCount> answers,
         const QString name = QString::fromLatin1(def.name);
         MemTable &table = *fTables[def.table];
         if (def.kind == TKind::Pie) {
-            DrawPie(table, article.artnr);
+            // From the last row to the first.
+            View(name)->SetBars(table.Active() ? RowsAsBars(table, QString::fromLatin1(def.field),
+                                                            article.artnr, true)
+                                               : QList<TBar>());
         } else if (def.kind == TKind::RankList) {
-            fDrawn[name].clear();
-            ClearChart(View(name)->chart());
+            // One segment per article, stacked to 100 %, each tagged with its article.
+            View(name)->SetBars(table.Active() ? RowsAsBars(table, QString::fromLatin1(def.field),
+                                                            article.artnr, false)
+                                               : QList<TBar>());
         } else if (def.table == vtGroup) {
             // Each group chart carries its order: gross price for all, or its own field.
             const QString order
@@ -231,128 +230,54 @@ void TArtikelCardCharts::Show(std::array<MemTable *, kTableCount> answers,
             DrawField(name, table, QString::fromLatin1(def.field), article.artnr);
         }
     }
-    DrawRanks(*fTables[vtRanks], article.artnr);
 }
 
 void TArtikelCardCharts::DrawField(const QString &name, MemTable &table, const QString &field,
                                    int shownArtnr)
 {
-    QChart *chart = View(name)->chart();
-    ClearChart(chart);
-    QList<TBar> &drawn = fDrawn[name];
-    drawn.clear();
-    if (!table.Active() || !table.FindField(field))
-        return;
-    const QColor own = FieldColor(field);
-    const bool stockChart = field == QLatin1String("verfbestand");
-    auto *set = new QBarSet(field);
-    set->setColor(own);
-    set->setSelectedColor(kShown);
-    QStringList labels;
-    // The category axis merges equal labels: names that repeat get trailing spaces. A group of
-    // thousands of articles makes a linear look-up per bar too slow for a swipe.
-    QSet<QString> taken;
-    for (int pos = 0; pos < table.RecordCount(); ++pos) {
-        const int row = table.RowAt(pos);
-        const int artnr = IntAt(table, "artnr", row);
-        TBar bar{TextAt(table, "artbez", row), FloatAt(table, field, row), own, artnr};
-        // The shown article stands out, except where it has no stock to show.
-        if (artnr == shownArtnr
-            && !(stockChart && FloatAt(table, QStringLiteral("verfbestand"), row) <= 0))
-            bar.color = kShown;
-        *set << bar.value;
-        if (bar.color == kShown)
-            set->selectBar(pos);
-        QString label = bar.label;
-        while (taken.contains(label))
-            label += QLatin1Char(' ');
-        taken.insert(label);
-        labels << label;
-        drawn << bar;
-    }
-    auto *series = new QBarSeries;
-    series->append(set);
-    series->setBarWidth(0.9);
-    chart->addSeries(series);
-    auto *axisX = new QBarCategoryAxis;
-    axisX->append(labels);
-    chart->addAxis(axisX, Qt::AlignBottom);
-    series->attachAxis(axisX);
-    auto *axisY = new QValueAxis;
-    chart->addAxis(axisY, Qt::AlignLeft);
-    series->attachAxis(axisY);
-    axisX->setVisible(false);
-    axisY->setVisible(false);
-    QObject::connect(set, &QBarSet::clicked, View(name),
-                     [this, name](int index) { fCard.ChartClicked(View(name), index); });
-}
-
-void TArtikelCardCharts::DrawPie(MemTable &table, int shownArtnr)
-{
-    const QString name = QStringLiteral("Chart8");
-    QChart *chart = View(name)->chart();
-    ClearChart(chart);
-    QList<TBar> &drawn = fDrawn[name];
-    drawn.clear();
-    if (!table.Active())
-        return;
-    auto *pie = new QPieSeries;
-    // From the last row to the first.
-    for (int pos = table.RecordCount() - 1; pos >= 0; --pos) {
-        const int row = table.RowAt(pos);
-        const int artnr = IntAt(table, "artnr", row);
-        TBar bar{TextAt(table, "artbez", row), FloatAt(table, QStringLiteral("numsatz"), row),
-                 artnr == shownArtnr ? kShown : kOthers, artnr};
-        QPieSlice *slice = pie->append(bar.label, qMax(0.0, bar.value));
-        slice->setColor(bar.color);
-        SetOwnLook(slice);
-        const int index = int(drawn.size());
-        QObject::connect(slice, &QPieSlice::clicked, View(name),
-                         [this, name, index] { fCard.ChartClicked(View(name), index); });
-        drawn << bar;
-    }
-    chart->addSeries(pie);
-}
-
-void TArtikelCardCharts::DrawRanks(MemTable &table, int shownArtnr)
-{
-    for (const char *chartName : {"Chart9", "Chart14"}) {
-        const QString name = QString::fromLatin1(chartName);
-        QChart *chart = View(name)->chart();
-        ClearChart(chart);
-        QList<TBar> &drawn = fDrawn[name];
-        drawn.clear();
-        if (!table.Active())
-            continue;
-        // One segment per article, stacked to 100 %, each tagged with its article.
-        auto *series = new QHorizontalPercentBarSeries;
+    QList<TBar> bars;
+    if (table.Active() && table.FindField(field)) {
+        const QColor own = FieldColor(field);
+        const bool stockChart = field == QLatin1String("verfbestand");
+        bars.reserve(table.RecordCount());
         for (int pos = 0; pos < table.RecordCount(); ++pos) {
             const int row = table.RowAt(pos);
             const int artnr = IntAt(table, "artnr", row);
-            TBar bar{TextAt(table, "artbez", row), FloatAt(table, QStringLiteral("numsatz"), row),
-                     artnr == shownArtnr ? kShown : kOthers, artnr};
-            auto *set = new QBarSet(bar.label);
-            set->setProperty("artnr", artnr);
-            *set << qMax(0.0, bar.value);
-            set->setColor(bar.color);
-            SetOwnLook(set);
-            series->append(set);
-            const int index = int(drawn.size());
-            QObject::connect(set, &QBarSet::clicked, View(name),
-                             [this, name, index](int) { fCard.ChartClicked(View(name), index); });
-            drawn << bar;
+            TBar bar{TextAt(table, "artbez", row), FloatAt(table, field, row), own, artnr};
+            // The shown article stands out, except where it has no stock to show.
+            if (artnr == shownArtnr
+                && !(stockChart && FloatAt(table, QStringLiteral("verfbestand"), row) <= 0)) {
+                bar.color = kShown;
+                bar.onTop = true;
+            }
+            bars << bar;
         }
-        chart->addSeries(series);
     }
+    View(name)->SetBars(std::move(bars));
+}
+
+QList<TArtikelCardCharts::TBar> TArtikelCardCharts::RowsAsBars(MemTable &table,
+                                                               const QString &field, int shownArtnr,
+                                                               bool lastFirst)
+{
+    QList<TBar> bars;
+    const int count = table.RecordCount();
+    bars.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int row = table.RowAt(lastFirst ? count - 1 - i : i);
+        const int artnr = IntAt(table, "artnr", row);
+        const bool shown = artnr == shownArtnr;
+        bars << TBar{TextAt(table, "artbez", row), std::max(0.0, FloatAt(table, field, row)),
+                     shown ? kShown : kOthers, artnr, shown};
+    }
+    return bars;
 }
 
 void TArtikelCardCharts::SetVisible(bool visible, bool rohdb)
 {
     for (const TChartDef &def : Defs()) {
         const QString name = QString::fromLatin1(def.name);
-        const bool secret = name == QLatin1String("Chart3") || name == QLatin1String("Chart4")
-                            || name == QLatin1String("Chart13");
-        View(name)->setVisible(visible && (!secret || rohdb));
+        View(name)->setVisible(visible && (!IsSecret(name) || rohdb));
     }
 }
 
@@ -361,23 +286,10 @@ void TArtikelCardCharts::SetTitle(const QString &name, const QString &title)
     fTitles[name] = title;
 }
 
-void TArtikelCardCharts::SetMaximizedLook(QChartView *view, bool maximized, bool rohdb)
+void TArtikelCardCharts::SetMaximizedLook(TArtikelCardChartView *view, bool maximized, bool rohdb)
 {
-    const TChartDef &def = DefOf(view);
-    QChart *chart = view->chart();
-    chart->setTitle(maximized ? fTitles.value(QString::fromLatin1(def.name)) : QString());
-    if (def.kind == TKind::Pie) {
-        for (QAbstractSeries *series : chart->series())
-            if (auto *pie = qobject_cast<QPieSeries *>(series))
-                pie->setLabelsVisible(maximized);
-        return;
-    }
-    const QString name = QString::fromLatin1(def.name);
-    const bool secret = name == QLatin1String("Chart3") || name == QLatin1String("Chart4")
-                        || name == QLatin1String("Chart13");
-    for (QAbstractAxis *axis : chart->axes())
-        axis->setVisible(maximized && (axis->orientation() == Qt::Horizontal || !secret || rohdb));
-    chart->legend()->setVisible(false);
+    const QString name = QString::fromLatin1(DefOf(view).name);
+    view->SetMaximized(maximized, fTitles.value(name), !IsSecret(name) || rohdb);
 }
 
 void TArtikelCardCharts::AddOptions(TMainOptionsFr *options, bool visible, bool orderByBrutto)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/articlecard/ArtikelCardChartView.h"
 #include "platform/MemTable.h"
 
 #include <QColor>
@@ -14,8 +15,6 @@
 #include <memory>
 #include <vector>
 
-class QChart;
-class QChartView;
 class TChartData;
 class QListWidgetItem;
 class QWidget;
@@ -47,24 +46,18 @@ public:
         const char *field; // the drawn field
     };
     // One bar, slice or rank segment as drawn: for tests and the tap.
-    struct TBar
-    {
-        QString label;
-        double value = 0;
-        QColor color;
-        int artnr = 0;
-    };
+    using TBar = TCardChartBar;
     static const std::vector<TChartDef> &Defs();
 
     explicit TArtikelCardCharts(TArtikelDetailNewFr &card);
     ~TArtikelCardCharts();
 
-    QChartView *View(const QString &name) const;
-    const TChartDef &DefOf(const QChartView *view) const;
-    QList<QChartView *> Views() const;
+    TArtikelCardChartView *View(const QString &name) const;
+    const TChartDef &DefOf(const TArtikelCardChartView *view) const;
+    QList<TArtikelCardChartView *> Views() const;
     // The bars of a chart in drawing order (left to right, the pie's slices in order, the rank
     // list's segments in order).
-    QList<TBar> Bars(const QString &name) const { return fDrawn.value(name); }
+    QList<TBar> Bars(const QString &name) const;
     // The order field a group chart was drawn in; empty for the others.
     QString OrderField(const QString &name) const { return fOrderFields.value(name); }
     MemTable &Table(TTable table) { return *fTables[table]; }
@@ -83,7 +76,7 @@ public:
     void SetTitle(const QString &name, const QString &title);
     QString Title(const QString &name) const { return fTitles.value(name); }
     // Axes, value marks and title of a maximised chart, or none in its cell.
-    void SetMaximizedLook(QChartView *view, bool maximized, bool rohdb);
+    void SetMaximizedLook(TArtikelCardChartView *view, bool maximized, bool rohdb);
 
     // The main-options entries "Benchmark " and " - Nach Brutto sortieren ".
     void AddOptions(TMainOptionsFr *options, bool visible, bool orderByBrutto);
@@ -97,19 +90,19 @@ public:
     TArtikelCardHistoryPager *HistoryPager() const { return fHistory; }
 
     // Puts a maximised chart back into its cell.
-    void ReturnHome(QChartView *view);
+    void ReturnHome(TArtikelCardChartView *view);
 
 private:
     void Build();
     void DrawField(const QString &name, MemTable &table, const QString &field, int shownArtnr);
-    void DrawPie(MemTable &table, int shownArtnr);
-    void DrawRanks(MemTable &table, int shownArtnr);
+    // The table's rows in its current order, or from the last row to the first.
+    static QList<TBar> RowsAsBars(MemTable &table, const QString &field, int shownArtnr,
+                                  bool lastFirst);
 
     TArtikelDetailNewFr &fCard;
-    std::map<QString, QChartView *> fViews;
-    QMap<QChartView *, QWidget *> fHomes;
+    std::map<QString, TArtikelCardChartView *> fViews;
+    QMap<TArtikelCardChartView *, QWidget *> fHomes;
     QMap<QString, QString> fOrderFields;
-    QMap<QString, QList<TBar>> fDrawn;
     QMap<QString, QString> fTitles;
     std::array<std::unique_ptr<MemTable>, kTableCount> fTables;
     TArtikelCardHistoryPager *fHistory = nullptr; // owned by its cell

@@ -16,7 +16,7 @@
 
 class TArtikelSearchBoxFr;
 class IArtikelOptionsPanel;
-class QChartView;
+class TArtikelCardChartView;
 class QComboBox;
 class QListWidgetItem;
 class TArtikelCardCharts;
@@ -134,10 +134,10 @@ public:
     void ToggleChartsOrderBy(bool aOrderByBrutto);
     // The chart menu's hooks: a maximised chart lies over the card and takes taps; a tap on
     // one of its bars opens a new card over the chart's articles in the chart's order.
-    void ChartMaximized(QChartView *achart);
-    void ChartMinimized(QChartView *achart);
+    void ChartMaximized(TArtikelCardChartView *achart);
+    void ChartMinimized(TArtikelCardChartView *achart);
     void ResetChartView();
-    void ChartClicked(QChartView *chart, int index);
+    void ChartClicked(TArtikelCardChartView *chart, int index);
     bool IsSeriesClickable() const { return FIsSeriesClickable; }
     TArtikelCardCharts &CardCharts() const { return *fCardCharts; }
     // The web shop, its commands and the app links of its pages (ArtikelWebshop.cpp).
@@ -291,6 +291,6 @@ private:
     TOnShowSortedWGArtikel FOnShowSortedWGArtikel;
     std::unique_ptr<TArtikelCardCharts> fCardCharts;
     bool FIsSeriesClickable = false;
-    QPointer<QChartView> fMaximizedChart;
+    QPointer<TArtikelCardChartView> fMaximizedChart;
     TOnArtikelDataChanged FOnArtikelDataChanged;
 };

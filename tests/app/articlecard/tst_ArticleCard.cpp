@@ -2,6 +2,7 @@
 
 #include "app/articlecard/ArticleCardStyle.h"
 
+#include "app/articlecard/ArtikelCardChartView.h"
 #include "app/articlecard/ArtikelCardCharts.h"
 #include "app/articlecard/ArtikelCardFigures.h"
 #include "app/articlecard/ArtikelCardHistoryPager.h"
@@ -17,7 +18,6 @@
 #include "services/TempAppFolder.h"
 #include "shared/SearchArtikelSpecialFields.h"
 
-#include <QChartView>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -88,6 +88,11 @@ private Q_SLOTS:
     void maximisedChartOpensCardsInItsOrder_data();
     void maximisedChartOpensCardsInItsOrder();
     void benchmarkSwitchReachesEveryOpenCard();
+    void chartTapsFindTheirBar_data();
+    void chartTapsFindTheirBar();
+    void chartsTakeTapsOnlyMaximised();
+    void shownArticleStaysVisibleAmongThousands_data();
+    void shownArticleStaysVisibleAmongThousands();
 
     void headerFollowsTheShownArticle();
     void lateAnswersOfAnEarlierArticleAreDropped();
@@ -489,7 +494,7 @@ void tst_ArticleCard::maximisedChartOpensCardsInItsOrder()
                                     byBrutto);
     TArtikelDetailNewFr *card = OpenLoaded(1);
     QVERIFY(card && CardWorld::Idle());
-    QChartView *stock = card->CardCharts().View(QStringLiteral("Chart5"));
+    TArtikelCardChartView *stock = card->CardCharts().View(QStringLiteral("Chart5"));
     QStringList bars;
     for (int artnr : order)
         bars << QStringLiteral("%1:%2").arg(artnr).arg(artnr == 1 ? "#90ee90" : "#bdb76b");
@@ -514,7 +519,7 @@ void tst_ArticleCard::maximisedChartOpensCardsInItsOrder()
     QVERIFY(WaitForName(opened, order[1]));
 
     // A rank list opens the card on the articles its segments are tagged with.
-    QChartView *ranks = opened->CardCharts().View(QStringLiteral("Chart9"));
+    TArtikelCardChartView *ranks = opened->CardCharts().View(QStringLiteral("Chart9"));
     QList<int> tags;
     for (const auto &bar : opened->CardCharts().Bars(QStringLiteral("Chart9")))
         tags << bar.artnr;
@@ -526,6 +531,113 @@ void tst_ArticleCard::maximisedChartOpensCardsInItsOrder()
     QVERIFY(WaitForName(fromRanks, tags[0]));
     QVERIFY(fromRanks->Swipe(TArtikelDetailNewFr::TSwipe::Up));
     QVERIFY(WaitForName(fromRanks, tags[1]));
+}
+
+namespace {
+
+using TShape = TArtikelCardChartView::TShape;
+
+QList<TCardChartBar> ChartBars(const QList<double> &values)
+{
+    QList<TCardChartBar> bars;
+    for (double v : values)
+        bars << TCardChartBar{QStringLiteral("A%1").arg(bars.size()), v, Qt::blue,
+                              int(bars.size()) + 1};
+    return bars;
+}
+
+} // namespace
+
+void tst_ArticleCard::chartTapsFindTheirBar_data()
+{
+    // A chart of 200 x 100 in its cell: the drawing area is 192 x 96 from (4, 2); the pie's
+    // centre is (100, 50) with a radius of 33.6; the stacked bar runs from y 21.2 to 78.8.
+    QTest::addColumn<TShape>("shape");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("bar");
+    const QList<double> four{1, 2, 3, 4};
+    QTest::newRow("bars: third slot") << TShape::Bars << four << QPoint(4 + 48 * 2 + 10, 90) << 2;
+    QTest::newRow("bars: last slot") << TShape::Bars << four << QPoint(195, 10) << 3;
+    QTest::newRow("bars: beside the drawing") << TShape::Bars << four << QPoint(1, 50) << -1;
+    // Slices clockwise from twelve o'clock: 0 to 90 degrees, 90 to 180, the left half.
+    const QList<double> pie{1, 1, 2};
+    QTest::newRow("pie: upper right") << TShape::Pie << pie << QPoint(115, 40) << 0;
+    QTest::newRow("pie: lower right") << TShape::Pie << pie << QPoint(115, 60) << 1;
+    QTest::newRow("pie: left half") << TShape::Pie << pie << QPoint(80, 45) << 2;
+    QTest::newRow("pie: outside") << TShape::Pie << pie << QPoint(100, 5) << -1;
+    // A segment of no value takes no room: the point past the first half is the third's.
+    const QList<double> stacked{1, 0, 1};
+    QTest::newRow("stacked: first") << TShape::Stacked << stacked << QPoint(50, 50) << 0;
+    QTest::newRow("stacked: after an empty one")
+            << TShape::Stacked << stacked << QPoint(101, 50) << 2;
+    QTest::newRow("stacked: above the bar") << TShape::Stacked << stacked << QPoint(50, 10) << -1;
+    QTest::newRow("stacked: nothing sold")
+            << TShape::Stacked << QList<double>{0, 0} << QPoint(50, 50) << -1;
+}
+
+void tst_ArticleCard::chartTapsFindTheirBar()
+{
+    QFETCH(TShape, shape);
+    QFETCH(QList<double>, values);
+    QFETCH(QPoint, at);
+    QFETCH(int, bar);
+    TArtikelCardChartView chart(shape);
+    chart.resize(200, 100);
+    chart.SetBars(ChartBars(values));
+    QCOMPARE(chart.BarAt(at), bar);
+}
+
+void tst_ArticleCard::chartsTakeTapsOnlyMaximised()
+{
+    QWidget card;
+    card.resize(200, 100);
+    auto *chart = new TArtikelCardChartView(TShape::Bars, &card);
+    chart->setGeometry(card.rect());
+    chart->SetBars(ChartBars({1, 2, 3, 4}));
+    card.show();
+    QSignalSpy tapped(chart, &TArtikelCardChartView::BarTapped);
+    // In its cell the press goes on to the card (its swipes).
+    QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(150, 50));
+    QCOMPARE(tapped.size(), 0);
+
+    chart->SetMaximized(true, QStringLiteral("Brutto"), true);
+    const QPoint fourth(chart->width() - 10, chart->height() / 2);
+    QTest::mouseClick(chart, Qt::LeftButton, {}, fourth);
+    QCOMPARE(tapped.size(), 1);
+    QCOMPARE(tapped.front().front().toInt(), 3);
+    // A drag across the chart is no tap.
+    QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(20, 50));
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, fourth);
+    QCOMPARE(tapped.size(), 1);
+}
+
+void tst_ArticleCard::shownArticleStaysVisibleAmongThousands_data()
+{
+    QTest::addColumn<TShape>("shape");
+    QTest::newRow("bars") << TShape::Bars;
+    QTest::newRow("pie") << TShape::Pie;
+    QTest::newRow("stacked") << TShape::Stacked;
+}
+
+void tst_ArticleCard::shownArticleStaysVisibleAmongThousands()
+{
+    QFETCH(TShape, shape);
+    // 2,000 equal articles in a cell of 200 x 64: ten bars share a pixel, the shown article's
+    // slice is a tenth of a degree; it is drawn nonetheless.
+    QList<TCardChartBar> bars = ChartBars(QList<double>(2000, 10.0));
+    const QColor shown(0x90, 0xEE, 0x90);
+    bars[1001].color = shown;
+    bars[1001].onTop = true;
+    TArtikelCardChartView chart(shape);
+    chart.resize(200, 64);
+    chart.SetBars(bars);
+    const QImage image = chart.grab().toImage();
+    bool seen = false;
+    for (int y = 0; y < image.height() && !seen; ++y)
+        for (int x = 0; x < image.width() && !seen; ++x)
+            seen = image.pixelColor(x, y) == shown;
+    QVERIFY(seen);
 }
 
 void tst_ArticleCard::benchmarkSwitchReachesEveryOpenCard()
@@ -547,7 +659,7 @@ void tst_ArticleCard::benchmarkSwitchReachesEveryOpenCard()
     // Off: every open card hides its charts; a card opened meanwhile loads none.
     tap(first);
     QCOMPARE(fworld->form->GetGlobalProperty(visibility).toBool(), false);
-    for (QChartView *view : first->CardCharts().Views())
+    for (TArtikelCardChartView *view : first->CardCharts().Views())
         QVERIFY(view->isHidden());
     // The second card opens over the first, as a card opened from a card does.
     auto *second = qobject_cast<TArtikelDetailNewFr *>(
@@ -982,7 +1094,7 @@ void tst_ArticleCard::screenshots()
         card->Tabs()->setCurrentIndex(TArtikelDetailNewFr::tabErweitert);
         QVERIFY(CardWorld::Idle());
         grab(QStringLiteral("erweitert"));
-        QChartView *chart = card->CardCharts().View(QStringLiteral("Chart1"));
+        TArtikelCardChartView *chart = card->CardCharts().View(QStringLiteral("Chart1"));
         card->ChartMaximized(chart);
         grab(QStringLiteral("chart-maximiert"));
         card->ResetChartView();
