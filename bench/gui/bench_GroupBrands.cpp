@@ -53,7 +53,12 @@ void BM_BrandListToFirstPaint(benchmark::State &state)
 
         const auto tap = Clock::now();
         frame->RCOther->click();
-        QTest::qWaitFor([&] { return frame->lvFabrikat->ItemCount() >= kArticles; }, 30000);
+        if (!QTest::qWaitFor([&] { return frame->lvFabrikat->ItemCount() >= kArticles; }, 30000)) {
+            state.SkipWithError("the brand list did not fill in 30 s");
+            delete frame;
+            TServicesFr::initservices(nullptr);
+            return;
+        }
         frame->lvFabrikat->viewport()->repaint();
         state.counters["tap_to_first_paint_ms"] = Ms(Clock::now() - tap);
         state.counters["makes"] = frame->lvFabrikat->ItemCount();

@@ -135,7 +135,6 @@ const Dimension kByArticle{"Artikel", "a.artbez"};
 const Dimension kByGroup{"Warengruppe", "a.gruppe"};
 const Dimension kByHour{"Stunde", HOUR};
 const Dimension kByWeekday{"Wochentag", WEEKDAY};
-const Dimension kByMonth{"Monat", "CAST(strftime('%m', s.datum + 2415018.5) AS INTEGER)"};
 
 // The period of a month picker and the same month a year earlier (day numbers).
 void MonthPeriod(ServerCall &c, double &von, double &bis, double &vjvon, double &vjbis)

@@ -516,17 +516,6 @@ void VarifiedAdressen(ServerCall &c)
 
 // ---- direct-marketing consents -----------------------------------------------------------
 
-constexpr const char *kFlags[] = {"post",
-                                  "telefon",
-                                  "fax",
-                                  "email",
-                                  "sms",
-                                  "speichern",
-                                  "geburtstag",
-                                  "kooperation",
-                                  "kundenprogramactive",
-                                  "campaignplusaktiv",
-                                  "digitalerkunde"};
 constexpr const char *kFlagMembers[] = {"Post",
                                         "Telefon",
                                         "Fax",

@@ -19,9 +19,6 @@ namespace {
 std::mutex gBaseLock;
 QString gBase; // empty: the home folder
 
-constexpr auto kOwnerOnlyFolder
-        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-
 } // namespace
 
 namespace AppFolder {

@@ -7,6 +7,9 @@
 #include "support/OutsideChange.h"
 
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,6 +37,7 @@ private Q_SLOTS:
     void salesGroupStatisticsAreTheSearchedArticles();
     void salesGroupRanksAgreeWithTheArticleRow();
     void keptGroupFiguresFollowChanges();
+    void featureCountsFollowEveryChange();
 
 private:
     QTemporaryDir fdir;
@@ -415,6 +419,77 @@ void tst_CatalogueGenerator::keptGroupFiguresFollowChanges()
     // Back where it was, for the tests after this one.
     QVERIFY(ChangeFromOutside(fdb, move, {kSalesGroup, best}));
     QCOMPARE(members(), before);
+}
+
+void tst_CatalogueGenerator::featureCountsFollowEveryChange()
+{
+    // The feature search counts each goods group's property values from a table the database's
+    // triggers keep in step. After each change, in one transaction that is rolled back at the
+    // end (the server serves the file meanwhile), the kept counts equal a fresh count.
+    const QString name = QStringLiteral("counts");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(fdb);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        const auto value = [&q](const QString &sql) {
+            return q.exec(sql) && q.next() ? q.value(0) : QVariant();
+        };
+        const auto mismatches = [&] {
+            return value(QStringLiteral(
+                                 "WITH kept AS (SELECT gruppe, eigenschaftnr, wert, anzahl"
+                                 " FROM featuresuche_zaehlung WHERE anzahl <> 0),"
+                                 " fresh AS (SELECT a.gruppe, e.eigenschaftnr, e.wert, count(*)"
+                                 " FROM artikel_eigenschaften e JOIN artikel a ON a.artnr = e.artnr"
+                                 " GROUP BY 1, 2, 3)"
+                                 " SELECT (SELECT count(*) FROM (SELECT * FROM kept EXCEPT"
+                                 " SELECT * FROM fresh)) + (SELECT count(*) FROM (SELECT * FROM"
+                                 " fresh EXCEPT SELECT * FROM kept))"))
+                    .toInt();
+        };
+        QCOMPARE(mismatches(), 0);
+        const int artnr
+                = value(QStringLiteral("SELECT min(artnr) FROM artikel_eigenschaften")).toInt();
+        const int feature = value(QStringLiteral("SELECT min(eigenschaftnr) FROM "
+                                                 "artikel_eigenschaften WHERE artnr = %1")
+                                          .arg(artnr))
+                                    .toInt();
+        const int other = value(QStringLiteral("SELECT min(gruppe) FROM artikel WHERE gruppe <> "
+                                               "(SELECT gruppe FROM artikel WHERE artnr = %1)")
+                                        .arg(artnr))
+                                  .toInt();
+        const int copy = value(QStringLiteral("SELECT max(artnr) + 1 FROM artikel")).toInt();
+        const QString where
+                = QStringLiteral("artnr = %1 AND eigenschaftnr = %2").arg(artnr).arg(feature);
+        const QStringList steps{
+                QStringLiteral("UPDATE artikel_eigenschaften SET wert = 'Prüfwert' WHERE ") + where,
+                QStringLiteral("DELETE FROM artikel_eigenschaften WHERE ") + where,
+                QStringLiteral("INSERT INTO artikel_eigenschaften VALUES (%1, %2, 'Neu')")
+                        .arg(artnr)
+                        .arg(feature),
+                QStringLiteral("UPDATE artikel SET gruppe = %1 WHERE artnr = %2")
+                        .arg(other)
+                        .arg(artnr),
+                // A new article whose properties come before it, then one without any.
+                QStringLiteral("INSERT INTO artikel_eigenschaften SELECT %1, eigenschaftnr, wert"
+                               " FROM artikel_eigenschaften WHERE artnr = %2")
+                        .arg(copy)
+                        .arg(artnr),
+                QStringLiteral("CREATE TEMP TABLE neu AS SELECT * FROM artikel WHERE artnr = %1")
+                        .arg(artnr),
+                QStringLiteral("UPDATE neu SET artnr = %1").arg(copy),
+                QStringLiteral("INSERT INTO artikel SELECT * FROM neu"),
+                QStringLiteral("DELETE FROM artikel WHERE artnr = %1").arg(artnr),
+        };
+        QVERIFY(db.transaction());
+        for (const QString &step : steps) {
+            QVERIFY2(q.exec(step), qPrintable(step + QStringLiteral(": ") + q.lastError().text()));
+            QVERIFY2(mismatches() == 0, qPrintable(step));
+        }
+        QVERIFY(db.rollback());
+        QCOMPARE(mismatches(), 0);
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 QTEST_GUILESS_MAIN(tst_CatalogueGenerator)

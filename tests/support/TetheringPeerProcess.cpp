@@ -51,7 +51,8 @@ QString TTetheringPeerProcess::WaitFor(const QString &prefix, int timeoutMs)
 {
     QString found;
     qsizetype seen = 0;
-    QTest::qWaitFor(
+    // Running out of time leaves `found` empty, which the caller checks.
+    (void)QTest::qWaitFor(
             [&] {
                 const QStringList lines = Lines();
                 for (; seen < lines.size(); ++seen)

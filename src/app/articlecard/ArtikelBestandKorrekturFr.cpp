@@ -57,7 +57,7 @@ TArtikelBestandKorrekturFr::TArtikelBestandKorrekturFr(QWidget *owner)
         box->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         box->setPlaceholderText(QStringLiteral("0"));
         box->installEventFilter(this);
-        connect(box, &QLineEdit::returnPressed, this, [this, box] { box->clearFocus(); });
+        connect(box, &QLineEdit::returnPressed, this, [box] { box->clearFocus(); });
     }
     fList->AddRow(QStringLiteral("Korrektur-M."), editKorrMenge)->SetIndent(indent, indent);
     fList->AddRow(QStringLiteral("Korrektur-Be."), editKorrBestand)->SetIndent(indent, indent);

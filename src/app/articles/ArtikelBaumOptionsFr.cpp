@@ -31,7 +31,6 @@ namespace {
 using R = TArtikelBaumOptionsRules;
 
 constexpr int kColumns = 4;
-constexpr int kSteelBlueUnit = 0;
 
 const char *const kOverviewTitles[]
         = {"Regalauswertung",     "Fabrikatauswertung", "Lieferantauswertung",

@@ -35,7 +35,7 @@ class TFeatSuchTopFr;
 class TFeatWrapList;
 class TFeatureSearchCommandWrapper;
 class TGruppenCheckFr;
-class TVelkoraGroup;
+struct TVelkoraGroup;
 struct TFeatureResult;
 class TMainOptionsFr;
 

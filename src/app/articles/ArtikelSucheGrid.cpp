@@ -170,7 +170,7 @@ void TArtikelSucheFr::UpdateShownGridCols()
 void TArtikelSucheFr::ToggleSecrets(bool aIsVisible)
 {
     fSecretsVisible = aIsVisible;
-    for (const QString id :
+    for (const QString &id :
          {QStringLiteral("rohertraginklverbesserung"), QStringLiteral("dbinklverbesserung")}) {
         const int column = gridData->RealColumnByID(id);
         if (column >= 0)

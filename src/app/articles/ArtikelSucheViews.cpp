@@ -215,8 +215,8 @@ void TArtikelSucheFr::InitListViewLayout()
     const int w = int(std::lround((wo - 5) / 6.0)) - 5;
     FImgWidth_Uebersicht = std::max(1, w);
     for (int k = 0; k < 6; ++k) {
-        for (const QString &name : {QLatin1String(ArtikelSucheViewRules::kLeadingBadges[k]),
-                                    QLatin1String(kBadgeTexts[k])}) {
+        for (const QLatin1String name : {QLatin1String(ArtikelSucheViewRules::kLeadingBadges[k]),
+                                         QLatin1String(kBadgeTexts[k])}) {
             TListItemObject &o = over->Object(name);
             o.width = float(FImgWidth_Uebersicht);
             o.offset.setX(5 + k * (FImgWidth_Uebersicht + 5));
@@ -251,16 +251,16 @@ void TArtikelSucheFr::InitListViewLayout()
     bez.offset.setX(L);
     bez.width = float(std::max(0, wl - L - int(list->Object(QStringLiteral("brutto")).width)));
     for (int k = 0; k < 6; ++k)
-        for (const QString &name : {QLatin1String(ArtikelSucheViewRules::kLeadingBadges[k]),
-                                    QLatin1String(kBadgeTexts[k])}) {
+        for (const QLatin1String name : {QLatin1String(ArtikelSucheViewRules::kLeadingBadges[k]),
+                                         QLatin1String(kBadgeTexts[k])}) {
             TListItemObject &o = list->Object(name);
             o.width = float(FImgWidth_Liste);
             o.offset.setX(L + k * (FImgWidth_Liste + 5));
         }
     const int trailingX[] = {-2 * (FImgWidth_Liste + 5), -(FImgWidth_Liste + 5), 0};
     for (int k = 0; k < 3; ++k)
-        for (const QString &name : {QLatin1String(ArtikelSucheViewRules::kTrailingBadges[k]),
-                                    QLatin1String(kTrailingTexts[k])}) {
+        for (const QLatin1String name : {QLatin1String(ArtikelSucheViewRules::kTrailingBadges[k]),
+                                         QLatin1String(kTrailingTexts[k])}) {
             TListItemObject &o = list->Object(name);
             o.width = float(FImgWidth_Liste);
             o.offset.setX(trailingX[k]);

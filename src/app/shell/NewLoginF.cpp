@@ -21,9 +21,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +73,61 @@ QPushButton *HeaderButton(const QString &text, QWidget *parent)
     return button;
 }
 
+// The screen's title in the header: it keeps at least its first 120 pixels before the branch
+// caption beside it may take more, and ends with an ellipsis where it is cut.
+class THeaderTitle : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override
+    {
+        constexpr int kKept = 120;
+        const QSize whole = QLabel::minimumSizeHint();
+        return {std::min(whole.width(), kKept), whole.height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        painter.drawText(room, int(alignment()),
+                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    }
+};
+
+// The branch caption beside the title: a phone's header has no room for a long branch name, and
+// a push button would crowd out the title and cut its own text at both ends. This one gives way
+// and ends its text with an ellipsis; text() stays the whole caption.
+class TElidedHeaderButton : public QPushButton
+{
+public:
+    explicit TElidedHeaderButton(QWidget *parent)
+        : QPushButton(parent)
+    {
+        setFlat(true);
+        setFocusPolicy(Qt::NoFocus);
+        setMinimumHeight(Style::Metrics().touchTarget);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {Style::Metrics().touchTarget, Style::Metrics().touchTarget};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const int room
+                = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+        option.text = fontMetrics().elidedText(text(), Qt::ElideRight, room);
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
 } // namespace
 
 TLoginPlaceholderFr::TLoginPlaceholderFr(const QString &text, QWidget *owner)
@@ -104,9 +164,8 @@ TNewLoginF::TNewLoginF(QWidget *parent)
     BBack->setObjectName(QStringLiteral("BBack"));
     BMenu = HeaderButton(QStringLiteral("\u2261"), RTop);
     BMenu->setObjectName(QStringLiteral("BMenu"));
-    Label1 = new QLabel(QStringLiteral("ZOQ Velkora"), RTop);
+    Label1 = new THeaderTitle(QStringLiteral("ZOQ Velkora"), RTop);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setMinimumWidth(40);
     AniIndicator1 = HeaderButton(QStringLiteral("Bitte warten\u2026"), RTop);
     AniIndicator1->setObjectName(QStringLiteral("AniIndicator1"));
     BSpecial1 = HeaderButton(QString(), RTop);
@@ -118,7 +177,7 @@ TNewLoginF::TNewLoginF(QWidget *parent)
     header->addWidget(BBack);
     header->addWidget(BMenu);
     header->addWidget(Label1, 1);
-    Label2 = HeaderButton(QString(), RTop);
+    Label2 = new TElidedHeaderButton(RTop);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->hide();
     header->addWidget(Label2);

@@ -14,7 +14,7 @@ std::unique_ptr<TListItemAppearance> Appearance()
     a->SetItemHeight(kItemHeight);
     TListItemObject text;
     text.name = QStringLiteral("Text");
-    text.height = 30;
+    text.height = 25; // down to where the second line starts
     text.width = 0;
     text.textVerticalAlign = TItemAlign::Leading;
     text.offset = QPointF(8, 4);
@@ -26,13 +26,19 @@ std::unique_ptr<TListItemAppearance> Appearance()
     detail.height = 22;
     detail.verticalAlign = TItemAlign::Trailing;
     detail.offset = QPointF(8, -4);
+    // The second line: the detail at the left, the price at the right, so that the name above
+    // has the whole width of a narrow panel.
+    constexpr float kRightWidth = 110;
+    detail.width = -(kRightWidth + 16);
     a->Add(detail);
     TListItemObject right;
     right.name = QStringLiteral("TextRight");
-    right.width = 110;
+    right.width = kRightWidth;
+    right.height = detail.height;
     right.align = TItemAlign::Trailing;
+    right.verticalAlign = TItemAlign::Trailing;
     right.textAlign = TItemAlign::Trailing;
-    right.offset = QPointF(-8, 0);
+    right.offset = QPointF(-8, -4);
     a->Add(right);
     TListItemObject left;
     left.name = QStringLiteral("TextLeft");

@@ -394,7 +394,7 @@ void TSucheFr::btnSpeechClick() {}
 
 QString TSucheFr::GetNextStr()
 {
-    for (const QString separator :
+    for (const QString &separator :
          {QStringLiteral(", "), QStringLiteral(","), QStringLiteral(" ")}) {
         const qsizetype at = FSearchText.indexOf(separator);
         if (at >= 0) {

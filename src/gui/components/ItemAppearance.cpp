@@ -60,7 +60,8 @@ QRectF TListItemAppearance::Place(const TListItemObject &object, const QRectF &i
 {
     const qreal w = object.width > 0
                             ? object.width
-                            : std::max<qreal>(0, itemRect.width() - std::abs(object.offset.x()));
+                            : std::max<qreal>(0, itemRect.width() - std::abs(object.offset.x())
+                                                         + std::min<qreal>(0, object.width));
     const qreal h = object.height > 0 ? object.height : itemRect.height();
     auto along = [](TItemAlign a, qreal start, qreal room, qreal size) {
         switch (a) {

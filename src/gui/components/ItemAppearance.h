@@ -26,7 +26,9 @@ struct TListItemObject
     QString name;
     TItemObjectKind kind = TItemObjectKind::Text;
     bool visible = true;
-    float width = 0;  // 0: the width left in the item after the offset
+    // 0: the width left in the item after the offset; below 0: that less -width (room kept
+    // free at the far end for another object)
+    float width = 0;
     float height = 0; // 0: the item's height
     QPointF offset;   // moved from the aligned place
     TItemAlign align = TItemAlign::Leading;

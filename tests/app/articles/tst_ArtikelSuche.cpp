@@ -224,8 +224,11 @@ TArtikelSucheFr *tst_ArtikelSuche::OpenSearch(std::function<void(IArtikelPicker 
 {
     TServicesFr *screen = ArtikelPicker::Open(*fform, std::move(init));
     auto *search = qobject_cast<TArtikelSucheFr *>(screen);
-    if (search)
-        QTest::qWaitFor([search] { return search->cmbKriterium->count() > 0; }, 20000);
+    // A search whose criteria never arrive is no search to test with.
+    if (search && !QTest::qWaitFor([search] { return search->cmbKriterium->count() > 0; }, 20000)) {
+        qWarning("the search's criteria did not arrive");
+        return nullptr;
+    }
     return search;
 }
 

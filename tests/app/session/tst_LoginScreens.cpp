@@ -322,6 +322,15 @@ void tst_LoginScreens::branchChoiceAfterLoginSwitchesBranchAndStore()
     QCOMPARE(form.BranchCaption()->text(), QStringLiteral("Tablet Verkauf (13)"));
     QTest::mouseClick(form.BranchCaption(), Qt::LeftButton);
     QCOMPARE(form.BranchCaption()->text(), QStringLiteral("Zentrale Hamburg/Außenlager Billbrook"));
+
+    // On a phone the header keeps to the form's width: the title keeps its start and the
+    // caption gives way, each cut with an ellipsis.
+    form.resize(360, 640);
+    QCoreApplication::processEvents();
+    QCOMPARE(form.width(), 360);
+    QVERIFY(form.Caption()->width() >= std::min(form.Caption()->sizeHint().width(), 120));
+    QVERIFY(form.BranchCaption()->isVisible());
+    QVERIFY(form.BranchCaption()->geometry().right() < form.width());
 }
 
 void tst_LoginScreens::secondUserLacksAScreenRight_data()

@@ -4,11 +4,13 @@
 #include "MainFormWorld.h"
 
 #include "framework/Exception.h"
+#include "gui/blocks/ArticleRows.h"
 #include "gui/blocks/BarcodeScanFr.h"
 #include "gui/blocks/ChartHelper.h"
 #include "gui/blocks/CustomListItemFr.h"
 #include "gui/blocks/ScreenOrientation.h"
 #include "gui/blocks/SignatureFr.h"
+#include "gui/components/ItemAppearance.h"
 #include "shared/ChartDSShared.h"
 
 #include <QBarSeries>
@@ -363,6 +365,23 @@ private Q_SLOTS:
         QChartView view(chart);
         view.resize(640, 360);
         GrabIfAsked(&view, QStringLiteral("chart-bar"));
+    }
+
+    void articleRowsKeepNameAndPriceApartInANarrowPanel()
+    {
+        // The selection panel beside the search is 200 pixels wide: the price shares no pixel
+        // with the name above it or the detail beside it.
+        const auto appearance = ArticleRows::Appearance();
+        const QRectF item(0, 0, 200, ArticleRows::kItemHeight);
+        const auto rect = [&](const char *name) {
+            return TListItemAppearance::Place(appearance->Object(QString::fromLatin1(name)), item);
+        };
+        const QRectF price = rect("TextRight");
+        QVERIFY(item.contains(price));
+        for (const char *other : {"Text", "Detail"}) {
+            QVERIFY2(!rect(other).intersects(price), other);
+            QVERIFY2(rect(other).width() > 50, other);
+        }
     }
 };
 

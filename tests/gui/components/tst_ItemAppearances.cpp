@@ -126,6 +126,27 @@ private Q_SLOTS:
                                  alone.SetItemAppearance(QStringLiteral("NoSuchItem")));
     }
 
+    void widthBelowZeroKeepsRoomAtTheEnd_data()
+    {
+        QTest::addColumn<float>("width");
+        QTest::addColumn<qreal>("placed");
+        QTest::newRow("its own width") << 50.0f << 50.0;
+        QTest::newRow("what is left after the offset") << 0.0f << 192.0;
+        QTest::newRow("that less the room kept") << -120.0f << 72.0;
+        QTest::newRow("no room left") << -300.0f << 0.0;
+    }
+    void widthBelowZeroKeepsRoomAtTheEnd()
+    {
+        QFETCH(float, width);
+        QFETCH(qreal, placed);
+        TListItemObject text;
+        text.width = width;
+        text.offset = QPointF(8, 0);
+        const QRectF rect = TListItemAppearance::Place(text, QRectF(0, 0, 200, 55));
+        QCOMPARE(rect.x(), 8.0);
+        QCOMPARE(rect.width(), placed);
+    }
+
     void itemsDrawTheirValuesByObjectName()
     {
         QWidget parent;
