@@ -40,14 +40,10 @@ public:
 
     explicit TArtikelCardChartView(TShape shape, QWidget *parent = nullptr);
 
-    TShape Shape() const { return fShape; }
     void SetBars(QList<TCardChartBar> bars);
     const QList<TCardChartBar> &Bars() const { return fBars; }
 
     void SetMaximized(bool maximized, const QString &title, bool scaleVisible);
-    bool IsMaximized() const { return fMaximized; }
-    QString Title() const { return fMaximized ? fTitle : QString(); }
-    bool ScaleVisible() const { return fMaximized && fScaleVisible; }
 
     // The bar, slice or segment under a point of the widget; -1 where there is none.
     int BarAt(QPointF point) const;

@@ -208,15 +208,10 @@ void TArtikelCardCharts::Show(std::array<MemTable *, kTableCount> answers,
     for (const TChartDef &def : Defs()) {
         const QString name = QString::fromLatin1(def.name);
         MemTable &table = *fTables[def.table];
-        if (def.kind == TKind::Pie) {
-            // From the last row to the first.
+        if (def.kind != TKind::Bars) {
+            // One slice or rank segment per article; the pie's slices run from the last row.
             View(name)->SetBars(table.Active() ? RowsAsBars(table, QString::fromLatin1(def.field),
-                                                            article.artnr, true)
-                                               : QList<TBar>());
-        } else if (def.kind == TKind::RankList) {
-            // One segment per article, stacked to 100 %, each tagged with its article.
-            View(name)->SetBars(table.Active() ? RowsAsBars(table, QString::fromLatin1(def.field),
-                                                            article.artnr, false)
+                                                            article.artnr, def.kind == TKind::Pie)
                                                : QList<TBar>());
         } else if (def.table == vtGroup) {
             // Each group chart carries its order: gross price for all, or its own field.

@@ -5,6 +5,7 @@
 #include "gui/framework/CapabilityRules.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
+#include "gui/framework/PopupBox.h"
 #include "gui/framework/PopupFr.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/Style.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyleOptionButton>
@@ -75,24 +75,15 @@ QPushButton *HeaderButton(const QString &text, QWidget *parent)
 
 // The screen's title in the header: it keeps at least its first 120 pixels before the branch
 // caption beside it may take more, and ends with an ellipsis where it is cut.
-class THeaderTitle : public QLabel
+class THeaderTitle : public TElidedLabel
 {
 public:
-    using QLabel::QLabel;
+    using TElidedLabel::TElidedLabel;
     QSize minimumSizeHint() const override
     {
         constexpr int kKept = 120;
         const QSize whole = QLabel::minimumSizeHint();
         return {std::min(whole.width(), kKept), whole.height()};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const QRect room = contentsRect();
-        painter.drawText(room, int(alignment()),
-                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
     }
 };
 
