@@ -52,13 +52,12 @@ Sales::Sales(Database &db, int days, qint64 filiale, qint64 firma)
 {
     const double end = ausw::LastDay(db);
     for (const auto &r :
-         ausw::KeptQuery(db,
-                         "SELECT s.artnr," ARTICLE_GROUPS ","
-                         " sum(s.brutto), sum(s.netto), sum(s.netto - s.ek), sum(s.menge)"
-                         " FROM sales s JOIN artikel a ON a.artnr = s.artnr" ARTICLE_TREE
-                         " WHERE s.datum >= ?1 AND s.datum < ?2 AND (?3 <= 0 OR s.filiale = ?3)"
-                         " AND (?4 <= 0 OR s.firma = ?4) GROUP BY s.artnr",
-                         {end - days, end, filiale, firma}))
+         db.QueryKept("SELECT s.artnr," ARTICLE_GROUPS ","
+                      " sum(s.brutto), sum(s.netto), sum(s.netto - s.ek), sum(s.menge)"
+                      " FROM sales s JOIN artikel a ON a.artnr = s.artnr" ARTICLE_TREE
+                      " WHERE s.datum >= ?1 AND s.datum < ?2 AND (?3 <= 0 OR s.filiale = ?3)"
+                      " AND (?4 <= 0 OR s.firma = ?4) GROUP BY s.artnr",
+                      {end - days, end, filiale, firma}))
         frows.push_back(
                 {r[0].toLongLong(),
                  {r[1].toLongLong(), r[2].toLongLong(), r[3].toLongLong(), r[4].toLongLong()},
@@ -92,8 +91,8 @@ Ranking Ranker::In(int level) const
         }
     // A business area of a large catalogue counts hundreds of thousands of index entries; every
     // article of the area asks the same count.
-    const auto counted = all ? ausw::KeptQuery(fdb, "SELECT count(*) FROM artikel", {})
-                             : ausw::KeptQuery(fdb, kGroupCount[level], {fgroups[size_t(level)]});
+    const auto counted = all ? fdb.QueryKept("SELECT count(*) FROM artikel", {})
+                             : fdb.QueryKept(kGroupCount[level], {fgroups[size_t(level)]});
     const qint64 size = counted.front().front().toLongLong();
     out.own = fown;
     auto place = [&](double (*value)(const Figures &)) {

@@ -1042,13 +1042,14 @@ void Artikelstatistiken(ServerCall &c, bool filtered)
                 " WHEN 1 THEN coalesce(sold.numsatz, 0) WHEN 2 THEN coalesce(sold.menge, 0)"
                 " ELSE CASE WHEN coalesce(stock.bestand, 0) > 0 THEN stock.lbalter ELSE 0 END"
                 " END DESC, a.artnr LIMIT ?12";
-    auto rows = KeptQuery(c.Db(), QByteArray::fromStdString(sql),
-                          std::vector<QVariant>{Level(c), c.Int("id"), c.Int("filiale"),
-                                                end - RankingDays(c.Int("tage")), end,
-                                                flag("numsatzfilter"), flag("bestandfilter"),
-                                                flag("verfbestandfilter"), flag("mengefilter"),
-                                                flag("lbalterfilter"), c.Int("orderby"),
-                                                top > 0 ? top : -1});
+    // Every article of the group asks the same statistics (the card swiping through it).
+    auto rows = c.Db().QueryKept(QByteArray::fromStdString(sql),
+                                 std::vector<QVariant>{Level(c), c.Int("id"), c.Int("filiale"),
+                                                       end - RankingDays(c.Int("tage")), end,
+                                                       flag("numsatzfilter"), flag("bestandfilter"),
+                                                       flag("verfbestandfilter"),
+                                                       flag("mengefilter"), flag("lbalterfilter"),
+                                                       c.Int("orderby"), top > 0 ? top : -1});
     c.SetTable("", MakeTable({{"artnr", Int},
                               {"artbez", Text, 60},
                               {"numsatz", Float},

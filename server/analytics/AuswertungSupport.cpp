@@ -1,11 +1,8 @@
 #include "analytics/AuswertungSupport.h"
 
-#include <QDataStream>
-#include <QIODevice>
 #include <QJsonDocument>
 
 #include <cmath>
-#include <memory>
 
 namespace ausw {
 
@@ -55,22 +52,6 @@ double Proz(double now, double before)
 double LastDay(Database &db)
 {
     return std::floor(db.QueryOne("SELECT max(datum) FROM sales")->at(0).toDouble()) + 1;
-}
-
-std::vector<Database::Row> KeptQuery(Database &db, const QByteArray &sql,
-                                     const std::vector<QVariant> &binds)
-{
-    using Rows = std::shared_ptr<const std::vector<Database::Row>>;
-    QByteArray key;
-    QDataStream out(&key, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_0);
-    out << QByteArrayLiteral("ausw KeptQuery") << sql;
-    for (const QVariant &v : binds)
-        out << v;
-    const Rows rows = db.Kept().Get<Rows>(key, [&db, &sql, &binds] {
-        return std::make_shared<const std::vector<Database::Row>>(db.Query(sql, binds));
-    });
-    return *rows;
 }
 
 QByteArray OneBranch(qint64 filiale)

@@ -59,11 +59,6 @@ std::vector<TableColumn> With(std::vector<TableColumn> head, const std::vector<T
 double Proz(double now, double before);
 // The newest sales day of the sample data plus one: "today" for the rolling periods.
 double LastDay(Database &db);
-// The rows of a statement that reads nothing but the data (no clock), kept while the data is
-// unchanged (core/ReadCache.h). Swiping the article card through a goods group asks the same
-// group statistics and the same sales ranking for every article of the group.
-std::vector<Database::Row> KeptQuery(Database &db, const QByteArray &sql,
-                                     const std::vector<QVariant> &binds);
 // One branch as a JSON list; 0 or less: all branches.
 QByteArray OneBranch(qint64 filiale);
 using Support::DataPacket;

@@ -3,12 +3,14 @@
 #include "core/ServerCore.h"
 #include "core/SharedMapVfs.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -379,6 +381,22 @@ std::optional<std::vector<Database::Row>> Database::Run(const QByteArray &sql,
     sqlite3_stmt *st = fwriterstatements.Get(fdb, sql);
     const ResetAfterUse reset{st};
     return Step(fdb, st, binds, columnNames, steps);
+}
+
+std::vector<Database::Row> Database::QueryKept(const QByteArray &sql,
+                                               const std::vector<QVariant> &binds)
+{
+    using Rows = std::shared_ptr<const std::vector<Row>>;
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << QByteArrayLiteral("Database::QueryKept") << sql;
+    for (const QVariant &v : binds)
+        out << v;
+    const Rows rows = fkept.Get<Rows>(key, [this, &sql, &binds] {
+        return std::make_shared<const std::vector<Row>>(Query(sql, binds));
+    });
+    return *rows;
 }
 
 std::optional<Database::Row> Database::QueryOne(const char *sql,

@@ -75,6 +75,10 @@ public:
     // same answer on a busy machine.
     std::optional<std::vector<Row>> QueryWithin(const QByteArray &sql,
                                                 const std::vector<QVariant> &binds, qint64 steps);
+    // The rows of a statement that reads nothing but the data (no clock), kept while the data
+    // is unchanged (Kept()): for reads many calls ask alike, such as a goods group's statistics,
+    // which the article card asks again for every article it swipes through.
+    std::vector<Row> QueryKept(const QByteArray &sql, const std::vector<QVariant> &binds);
     // One row or none.
     std::optional<Row> QueryOne(const char *sql, std::initializer_list<QVariant> binds = {});
     // Runs a changing statement; returns the last inserted row id.
