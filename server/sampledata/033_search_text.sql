@@ -30,4 +30,10 @@ CREATE INDEX artikel_fabrikat ON artikel (fabrikat, artnr, artbez);
 CREATE INDEX artikel_bestand ON artikel (bestand);
 CREATE INDEX artikel_verfbestand ON artikel (verfbestand);
 CREATE INDEX artikel_rang ON artikel (rang);
+
+-- What a match of the text index needs for the search's text test and its usual orders (number,
+-- name, make, price, margin), by article number. A frequent word sorted where its matches come
+-- last has to test and sort every match; read from here, that touches a few dozen megabytes
+-- instead of the article rows, which are ten times wider and lie all over the file.
+CREATE INDEX artikel_treffer ON artikel (artnr, brutto, epreis, artbez, fabrikat);
 ANALYZE;

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 
 using namespace SearchSupport;
 
@@ -32,7 +33,7 @@ struct Kriterium
     const char *name;
     const char *condition;
     QString (*pattern)(const QString &);
-    const char *indexedSource = nullptr; // takes the text index's phrase
+    const char *indexedMatch = nullptr; // the text index's condition; takes its phrase
 };
 
 QString Exact(const QString &v)
@@ -41,9 +42,7 @@ QString Exact(const QString &v)
 }
 
 const Kriterium kKriterien[] = {
-        {"artbez", "Bezeichnung", "artbez LIKE ? ESCAPE '\\'", Contains,
-         "(SELECT rowid AS treffer FROM artikel_text WHERE artbez MATCH ?) "
-         "JOIN artikel ON artnr = treffer"},
+        {"artbez", "Bezeichnung", "artbez LIKE ? ESCAPE '\\'", Contains, "artbez MATCH ?"},
         {"artnr", "Artikelnummer", "CAST(artnr AS TEXT) = ?", Exact},
         {"ean", "EAN", "artnr IN (SELECT artnr FROM artikel_ean WHERE ean = ?)", Exact},
         {"fabrikat", "Fabrikat", "fabrikat LIKE ? ESCAPE '\\'", StartsWith},
@@ -66,9 +65,7 @@ bool IsKnownEan(ServerCall &c, const QString &text)
 // then the matches only filter.
 constexpr const char *kDefaultCondition = "(artbez LIKE ?1 ESCAPE '\\' OR fabrikat LIKE ?1 ESCAPE "
                                           "'\\' OR artnr = ?2)";
-constexpr const char *kDefaultIndexedSource
-        = "(SELECT rowid AS treffer FROM artikel_text WHERE artikel_text MATCH ?3) "
-          "JOIN artikel ON artnr = treffer";
+constexpr const char *kDefaultIndexedMatch = "artikel_text MATCH ?3";
 constexpr const char *kDefaultIndexedNumberCondition
         = "((artnr IN (SELECT rowid FROM artikel_text WHERE artikel_text MATCH ?3) "
           "AND (artbez LIKE ?1 ESCAPE '\\' OR fabrikat LIKE ?1 ESCAPE '\\')) OR artnr = ?2)";
@@ -104,13 +101,20 @@ bool Frequent(Database &db, const QString &phrase)
 // five percent of a walk through the whole catalogue.
 constexpr qint64 kWalkSteps = 400'000;
 
+// The text index's matches, their article numbers called treffer, joined to `articles`.
+QByteArray FromMatches(const QByteArray &match, const char *articles = "artikel")
+{
+    return "(SELECT rowid AS treffer FROM artikel_text WHERE " + match + ") JOIN " + articles
+           + " ON artnr = treffer";
+}
+
 struct Condition
 {
     QByteArray from = "artikel";
     QByteArray where = "1 = 1";
     std::vector<QVariant> binds;
-    // The source starts from the text index's matches, whose article numbers it calls treffer.
-    bool fromTextIndex = false;
+    // Where the source starts from the text index's matches: the index's condition.
+    QByteArray match;
 };
 
 // The article number the text spells exactly as the number is written, else null.
@@ -120,6 +124,10 @@ QVariant ArtnrOf(const QString &text)
     const qint64 n = text.toLongLong(&ok);
     return ok && QString::number(n) == text ? QVariant(n) : QVariant();
 }
+
+// The client's sort ordinals below this one name columns the key index (artikel_treffer) holds:
+// a sort by them alone need not read the article rows.
+constexpr int kKeyedOrderColumns = 6;
 
 // Sort columns by the ordinals the client sends; anything else is refused.
 const char *OrderColumn(int field)
@@ -131,7 +139,7 @@ const char *OrderColumn(int field)
             "db",
             "brutto",
             "rohertrag",
-            "fabrikat",
+            "fabrikat", // the last held by the key index
             "verfbestand",
             "rang",
             "farbe",
@@ -162,20 +170,31 @@ void AddFilter(Database &db, const QJsonObject &f, QByteArray &where, std::vecto
     ArtikelFilter::AddConditions(db, f, "artikel", where, binds);
 }
 
-QByteArray OrderBy(const QJsonObject &o)
+struct Order
 {
-    QByteArray out;
+    QByteArray sql;
+    bool keyed = true; // only by columns the key index holds
+};
+
+Order OrderBy(const QJsonObject &o)
+{
+    Order order;
     for (const QJsonValue &v : o.value(QStringLiteral("orderbyitems")).toArray()) {
         const QJsonArray item = v.toArray();
-        const char *column = OrderColumn(item.at(0).toInt(-1));
+        const int field = item.at(0).toInt(-1);
+        const char *column = OrderColumn(field);
         if (!column)
-            throw Unsupported("Sortierung", item.at(0).toInt(-1));
-        out += QByteArray(column) + (item.at(1).toBool() ? " DESC, " : ", ");
+            throw Unsupported("Sortierung", field);
+        order.sql += QByteArray(column) + (item.at(1).toBool() ? " DESC, " : ", ");
+        order.keyed = order.keyed && field < kKeyedOrderColumns;
     }
-    for (const QJsonValue &v : o.value(QStringLiteral("statisticsfilialeitems")).toArray())
-        out += v.toArray().at(1).toBool() ? "rang DESC, " : "rang, ";
+    for (const QJsonValue &v : o.value(QStringLiteral("statisticsfilialeitems")).toArray()) {
+        order.sql += v.toArray().at(1).toBool() ? "rang DESC, " : "rang, ";
+        order.keyed = false;
+    }
     // The article number last, so that the order is complete and pages are stable.
-    return " ORDER BY " + out + "artnr";
+    order.sql = " ORDER BY " + order.sql + "artnr";
+    return order;
 }
 
 // The columns of a result row that are not sorted or filtered on in the search itself, read for
@@ -292,23 +311,36 @@ QByteArray KeptKey(const std::vector<QByteArray> &statements,
     return key;
 }
 
+using Statement = std::function<QByteArray(const Condition &)>;
+
+// Whether the database has the key index: a catalogue made by an older version may lack it.
+bool HasKeyIndex(Database &db)
+{
+    return db
+            .QueryOne("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = "
+                      "'artikel_treffer'")
+            .has_value();
+}
+
 // The page from the text index's matches, read in parts of the article numbers at once, one part
 // per two reading connections (core/KeyRanges.h): a frequent word whose matches lie at the far
 // end of the sort order has to read and sort all of them, tens of thousands, and the parts share
-// that out over the cores. Nothing for a page too deep to be worth it, a source that does not
-// start from the text index, too few readers, or a thread inside a transaction (whose changes
-// only it sees).
-template<class Statement>
+// that out over the cores. The parts read `keys` where that is given and the key index is there,
+// else the whole rows. Nothing for a page too deep to be worth it, a source that does not start
+// from the text index, too few readers, or a thread inside a transaction (whose changes only it
+// sees).
 std::optional<TableResult> PageInParts(Database &db, const Condition &plain,
                                        const Condition &indexed, const Statement &statement,
+                                       const Statement &keys,
                                        const std::vector<TableColumn> &columns, qint64 pagelength,
                                        qint64 page, bool &more)
 {
     constexpr qint64 kDeepestRow = 2000;
     const int parts = std::min(4, db.Readers() / 2);
-    if (pagelength < 1 || page < 1 || page * pagelength >= kDeepestRow || !indexed.fromTextIndex
+    if (pagelength < 1 || page < 1 || page * pagelength >= kDeepestRow || indexed.match.isEmpty()
         || parts < 2 || db.Lock().HeldByThisThread())
         return std::nullopt;
+    const Statement &read = keys && HasKeyIndex(db) ? keys : statement;
     // Two subqueries: each reads one end of the table, where one query with both would read it
     // all.
     const auto range = db.QueryOne(
@@ -320,7 +352,7 @@ std::optional<TableResult> PageInParts(Database &db, const Condition &plain,
         c.where += " AND treffer BETWEEN ? AND ?";
         c.binds.emplace_back(first);
         c.binds.emplace_back(last);
-        return std::make_pair(statement(c), c.binds);
+        return std::make_pair(read(c), c.binds);
     };
     QJsonArray artnrs;
     for (const qint64 artnr : LeadingKeys(db, part, range->at(0).toLongLong(),
@@ -360,8 +392,8 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
                 indexed = plain;
                 indexed->binds.emplace_back(phrase);
                 if (plain.binds[1].isNull()) {
-                    indexed->from = kDefaultIndexedSource;
-                    indexed->fromTextIndex = true;
+                    indexed->match = kDefaultIndexedMatch;
+                    indexed->from = FromMatches(indexed->match);
                 } else
                     indexed->where = "1 = 1 AND " + QByteArray(kDefaultIndexedNumberCondition);
             }
@@ -377,14 +409,20 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
                 k = &kKriterien[kEanKriterium];
             plain.where += QByteArray(" AND ") + k->condition;
             plain.binds = {k->pattern(searchtext)};
-            if (k->indexedSource && Indexable(searchtext))
-                indexed = Condition{
-                        k->indexedSource, plain.where, {phrase, k->pattern(searchtext)}, true};
+            if (k->indexedMatch && Indexable(searchtext))
+                indexed = Condition{FromMatches(k->indexedMatch),
+                                    plain.where,
+                                    {phrase, k->pattern(searchtext)},
+                                    k->indexedMatch};
         }
     }
     AddFilter(c.Db(), pars, plain.where, plain.binds);
-    if (indexed)
+    bool filtered = false;
+    if (indexed) {
+        const QByteArray unfiltered = indexed->where;
         AddFilter(c.Db(), pars, indexed->where, indexed->binds);
+        filtered = indexed->where != unfiltered;
+    }
 
     std::vector<TableColumn> columns{
             {QStringLiteral("artnr"), Int, 0, false}, {QStringLiteral("artbez"), Text, 80},
@@ -396,9 +434,11 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
             {QStringLiteral("untergruppe"), Int},     {QStringLiteral("gruppe"), Int},
             {QStringLiteral("sortiment"), Text, 20},  {QStringLiteral("wertgarantie"), Bool},
             {QStringLiteral("SerNrRequired"), Bool}};
-    QByteArray select = "SELECT artnr, artbez, fabrikat, farbe, ean, brutto, epreis, "
-                        "round(brutto / 1.19 - epreis, 2) AS db, bestand, verfbestand, gbereich, "
-                        "obergruppe, untergruppe, gruppe, sortiment, wertgarantie, sernrrequired";
+    // The margin, under the two names the sorts use.
+    const QByteArray margin = "round(brutto / 1.19 - epreis, 2)";
+    QByteArray select = "SELECT artnr, artbez, fabrikat, farbe, ean, brutto, epreis, " + margin
+                        + " AS db, bestand, verfbestand, gbereich, obergruppe, untergruppe, "
+                          "gruppe, sortiment, wertgarantie, sernrrequired";
     // Extra rank columns under the name the client asked for; the name is never part of SQL.
     const QJsonObject addfields = Fields(c, "addfields");
     for (const QJsonValue &v :
@@ -410,12 +450,22 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
         columns.push_back({name, Int});
         select += ", rang";
     }
-    select += ", round(brutto / 1.19 - epreis, 2) AS rohertrag, rang FROM ";
-    const QByteArray order = OrderBy(Fields(c, "orderby"));
-    const auto statement = [&](const Condition &condition) -> QByteArray {
-        return "SELECT * FROM (" + select + condition.from + " WHERE " + condition.where + order
+    select += ", " + margin + " AS rohertrag, rang FROM ";
+    const Order order = OrderBy(Fields(c, "orderby"));
+    const Statement statement = [&](const Condition &condition) -> QByteArray {
+        return "SELECT * FROM (" + select + condition.from + " WHERE " + condition.where + order.sql
                + ")";
     };
+    // The text index's matches in the order asked for, from the key index alone, where the text
+    // test and the order need no other column of the article.
+    Statement keys;
+    if (order.keyed && !filtered)
+        keys = [&](const Condition &condition) -> QByteArray {
+            return "SELECT * FROM (SELECT artnr, " + margin + " AS db, " + margin
+                   + " AS rohertrag FROM "
+                   + FromMatches(condition.match, "artikel INDEXED BY artikel_treffer") + " WHERE "
+                   + condition.where + order.sql + ")";
+        };
     const qint64 pagelength = c.Int("pagelength");
     const qint64 pageno = c.Int("page");
     const auto find = [&]() -> FoundPage {
@@ -428,8 +478,8 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
             page = PageWithin(c.Db(), statement(plain), plain.binds, columns, pagelength, pageno,
                               found.more, kWalkSteps);
             if (!page)
-                page = PageInParts(c.Db(), plain, *indexed, statement, columns, pagelength, pageno,
-                                   found.more);
+                page = PageInParts(c.Db(), plain, *indexed, statement, keys, columns, pagelength,
+                                   pageno, found.more);
         }
         if (!page)
             page = Page(c.Db(), statement(*indexed), indexed->binds, columns, pagelength, pageno,
