@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "OffscreenBench.h"
+
 #include <chrono>
 #include <optional>
 
@@ -85,10 +87,5 @@ BENCHMARK(BM_CheckTreeLoadPaintAndCheckRoot)->Iterations(3)->Unit(benchmark::kMi
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return OffscreenBench::Run(argc, argv);
 }

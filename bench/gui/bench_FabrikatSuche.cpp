@@ -81,11 +81,21 @@ void BM_FabrikatSucheScrollToEnd(benchmark::State &state)
         }
         frame->show();
         frame->Init(QString());
-        QTest::qWaitFor([&] { return frame->cmbKriterium->count() > 0; }, 30000);
+        if (!QTest::qWaitFor([&] { return frame->cmbKriterium->count() > 0; }, 30000)) {
+            state.SkipWithError("the search criteria did not arrive");
+            delete frame;
+            TServicesFr::initservices(nullptr);
+            return;
+        }
 
         const auto enter = Clock::now();
         QTest::keyClick(frame->editSearch, Qt::Key_Return);
-        QTest::qWaitFor([&] { return frame->pages == 1; }, 30000);
+        if (!QTest::qWaitFor([&] { return frame->pages == 1; }, 30000)) {
+            state.SkipWithError("the first page did not arrive");
+            delete frame;
+            TServicesFr::initservices(nullptr);
+            return;
+        }
         frame->gridData->viewport()->repaint();
         const double firstPaint = Ms(Clock::now() - enter);
 

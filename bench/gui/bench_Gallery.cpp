@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "OffscreenBench.h"
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -90,7 +92,7 @@ void BM_GalleryScroll(benchmark::State &state)
                 break;
         }
         // Every picture asked for has arrived (or the server stopped answering).
-        QTest::qWaitFor(
+        const bool arrived = QTest::qWaitFor(
                 [&] {
                     for (int i = 0; i < gallery->ItemCount(); ++i)
                         if (gallery->Item(i)->IsImageLoaded && gallery->Item(i)->Image.isNull())
@@ -98,6 +100,8 @@ void BM_GalleryScroll(benchmark::State &state)
                     return true;
                 },
                 60000);
+        if (!arrived)
+            state.SkipWithError("the pictures asked for did not arrive");
 
         int drawn = 0;
         double pictureBytes = 0;
@@ -136,10 +140,5 @@ BENCHMARK(BM_GalleryScroll)->Unit(benchmark::kMillisecond)->UseManualTime()->Ite
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return OffscreenBench::Run(argc, argv);
 }

@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "OffscreenBench.h"
+
 #include <chrono>
 
 namespace {
@@ -68,10 +70,5 @@ BENCHMARK(BM_GruppenCheckFillAndPaint)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return OffscreenBench::Run(argc, argv);
 }

@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "OffscreenBench.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -199,10 +201,5 @@ BENCHMARK(BM_ResultViews)->Unit(benchmark::kMillisecond)->UseManualTime()->Itera
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return OffscreenBench::Run(argc, argv);
 }
