@@ -146,8 +146,8 @@ const char *OrderColumn(int field)
             "bestand",
             "(SELECT coalesce(sum(b.bestellt), 0) FROM bestand b WHERE b.artnr = artikel.artnr)",
             "(SELECT coalesce(sum(b.reserviert), 0) FROM bestand b WHERE b.artnr = artikel.artnr)",
-            "(SELECT coalesce(sum(s.menge), 0) FROM sales s WHERE s.artnr = artikel.artnr AND "
-            "s.datum >= (SELECT max(datum) FROM sales) - 89)",
+            ("(SELECT coalesce(sum(s.menge), 0) FROM sales s WHERE s.artnr = artikel.artnr AND "
+             "s.datum >= (SELECT max(datum) FROM sales) - 89)"),
             "lbalter",
             "brutto / (1 + mwst / 100.0)",
             "sortiment",

@@ -261,8 +261,8 @@ private Q_SLOTS:
         const char *changes[] = {
                 "UPDATE t SET v = randomblob(900)",
                 "PRAGMA wal_checkpoint(TRUNCATE)",
-                "INSERT INTO t (v) SELECT randomblob(1200) FROM t; INSERT INTO t (v) SELECT "
-                "randomblob(700) FROM t",
+                ("INSERT INTO t (v) SELECT randomblob(1200) FROM t; INSERT INTO t (v) SELECT "
+                 "randomblob(700) FROM t"),
                 "PRAGMA wal_checkpoint(TRUNCATE)",
                 "DELETE FROM t WHERE k % 3 > 0; VACUUM",
                 "PRAGMA wal_checkpoint(TRUNCATE)",

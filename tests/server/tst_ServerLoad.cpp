@@ -283,7 +283,7 @@ void tst_ServerLoad::oversizedRequestsAreRefused()
     QFETCH(int, status);
     QFETCH(QByteArray, text);
 
-    const double before = ResidentMiB(fserver->ProcessId());
+    [[maybe_unused]] const double before = ResidentMiB(fserver->ProcessId());
     Connection conn(fserver->Port());
     QVERIFY(conn.Send(head));
     // The body goes out in pieces; a server that has answered early stops the sending.
@@ -321,7 +321,7 @@ void tst_ServerLoad::largeParameterLeavesNoMemoryBehind()
     Connection conn(fserver->Port());
     const auto warm = conn.Call(EchoRequest("warm"));
     QVERIFY(warm && warm->status == 200);
-    const double before = ResidentMiB(fserver->ProcessId());
+    [[maybe_unused]] const double before = ResidentMiB(fserver->ProcessId());
     const QByteArray body = R"({"_parameters":[{"bild":")" + QByteArray(10 * 1000 * 1000, 'a')
                             + R"("},"anna","anna123"]})";
     for (int i = 0; i < 3; ++i) {
@@ -352,7 +352,7 @@ void tst_ServerLoad::manySmallCallsKeepLogAndSessionsBounded()
     // library reads a connection's requests one at a time, so calls cannot be sent ahead.)
     constexpr int kThreads = 8;
     constexpr int kCallsEach = 12500; // 100,000 calls
-    const double before = ResidentMiB(fserver->ProcessId());
+    [[maybe_unused]] const double before = ResidentMiB(fserver->ProcessId());
     std::atomic<int> answered{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)

@@ -113,6 +113,7 @@ class TPreisCheckFr : public TTargetFr, public IPreisCheckScreen
     Q_OBJECT
 
 public:
+    using TTargetFr::Init;
     using TTargetFr::TTargetFr;
     void Init() override { TTargetFr::Init(); }
     void InitArtikel(const QList<int> &artnrs) override { TTargetFr::InitArtikel(artnrs); }

@@ -33,6 +33,7 @@ class TRestLogFr : public TAreaFr, public ICallLogScreen
     Q_OBJECT
 
 public:
+    using TAreaFr::Init;
     using TAreaFr::TAreaFr;
     void Init(double, double, const std::vector<TCallDuration> &dur) override
     {
