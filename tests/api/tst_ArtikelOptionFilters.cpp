@@ -6,6 +6,7 @@
 #include "datasnap/RestErrors.h"
 #include "platform/MemTable.h"
 #include "shared/SearchArtikelSpecialFields.h"
+#include "support/LoggedOnModule.h"
 #include "support/RefServer.h"
 
 #include <QtTest>
@@ -41,12 +42,8 @@ void tst_ArtikelOptionFilters::initTestCase()
 
 void tst_ArtikelOptionFilters::init()
 {
-    fmodule = std::make_unique<TClientModule2>();
-    fmodule->InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
-    int usernr = 0;
-    double auslist = 0;
-    QVERIFY(fmodule->GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123",
-                                                    usernr, auslist));
+    fmodule = LoggedOnModule(*fserver);
+    QVERIFY(fmodule);
 }
 
 std::unique_ptr<MemTable> tst_ArtikelOptionFilters::Search(const TSearchArtikelSpecialFields &pars)

@@ -6,6 +6,7 @@
 #include "shared/BaseDSShared.h"
 #include "shared/CommonDSShared.h"
 #include "shared/SearchArtikelSpecialFields.h"
+#include "support/LoggedOnModule.h"
 #include "support/RefServer.h"
 
 #include <QXmlStreamReader>
@@ -129,12 +130,8 @@ void tst_AuswertungMethodsDMClient::initTestCase()
 
 void tst_AuswertungMethodsDMClient::init()
 {
-    fmodule = std::make_unique<TClientModule2>();
-    fmodule->InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
-    int usernr = 0;
-    double auslist = 0;
-    QVERIFY(fmodule->GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123",
-                                                    usernr, auslist));
+    fmodule = LoggedOnModule(*fserver);
+    QVERIFY(fmodule);
 }
 
 double tst_AuswertungMethodsDMClient::CardIndexBrutto(double von, double bis,

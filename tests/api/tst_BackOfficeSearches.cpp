@@ -6,6 +6,7 @@
 #include "shared/KriteriumAndSort.h"
 #include "shared/SearchEinkaufBuchSpecialFields.h"
 #include "shared/SearchGBuecherSpecialFields.h"
+#include "support/LoggedOnModule.h"
 #include "support/RefServer.h"
 
 #include <QtTest>
@@ -131,12 +132,8 @@ void tst_BackOfficeSearches::initTestCase()
 
 void tst_BackOfficeSearches::init()
 {
-    fmodule = std::make_unique<TClientModule2>();
-    fmodule->InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
-    int usernr = 0;
-    double auslist = 0;
-    QVERIFY(fmodule->GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123",
-                                                    usernr, auslist));
+    fmodule = LoggedOnModule(*fserver);
+    QVERIFY(fmodule);
 }
 
 void tst_BackOfficeSearches::pagesHoldEveryHitOnce_data()

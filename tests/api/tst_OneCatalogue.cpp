@@ -3,6 +3,7 @@
 #include "shared/BaseDSShared.h"
 #include "shared/PropertyTreeDSShared.h"
 #include "shared/SearchArtikelSpecialFields.h"
+#include "support/LoggedOnModule.h"
 #include "support/RefServer.h"
 
 #include <QtTest>
@@ -54,12 +55,8 @@ double Sum(MemTable &t, const char *column)
 void tst_OneCatalogue::initTestCase()
 {
     fserver = std::make_unique<TRefServer>();
-    fmodule = std::make_unique<TClientModule2>();
-    fmodule->InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
-    int usernr = 0;
-    double auslist = 0;
-    QVERIFY(fmodule->GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123",
-                                                    usernr, auslist));
+    fmodule = LoggedOnModule(*fserver);
+    QVERIFY(fmodule);
 
     // The whole year's positions on one page.
     bool more = true;

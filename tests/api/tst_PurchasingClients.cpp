@@ -8,6 +8,7 @@
 #include "shared/BaseDSShared.h"
 #include "shared/EinkaufDSShared.h"
 #include "shared/SearchEinkaufBuchSpecialFields.h"
+#include "support/LoggedOnModule.h"
 #include "support/RefServer.h"
 
 #include <QtTest>
@@ -47,12 +48,8 @@ void tst_PurchasingClients::initTestCase()
 
 void tst_PurchasingClients::init()
 {
-    fmodule = std::make_unique<TClientModule2>();
-    fmodule->InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
-    int usernr = 0;
-    double auslist = 0;
-    QVERIFY(fmodule->GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123",
-                                                    usernr, auslist));
+    fmodule = LoggedOnModule(*fserver);
+    QVERIFY(fmodule);
 }
 
 void tst_PurchasingClients::documentNumberFromText_data()

@@ -7,6 +7,7 @@
 #include "shared/KriteriumAndSort.h"
 #include "shared/SearchArtikelSpecialFields.h"
 #include "shared/SearchKundeSpecialFields.h"
+#include "support/LoggedOnModule.h"
 #include "support/OutsideChange.h"
 #include "support/RefServer.h"
 
@@ -76,12 +77,8 @@ void tst_SearchMethodsClients::initTestCase()
 void tst_SearchMethodsClients::init()
 {
     fserver->ClearLog();
-    fmodule = std::make_unique<TClientModule2>();
-    fmodule->InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
-    int usernr = 0;
-    double auslist = 0;
-    QVERIFY(fmodule->GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123",
-                                                    usernr, auslist));
+    fmodule = LoggedOnModule(*fserver);
+    QVERIFY(fmodule);
 }
 
 void tst_SearchMethodsClients::pagingReadsEveryRowOnce_data()

@@ -4,6 +4,7 @@
 #include "shared/BaseDSShared.h"
 #include "shared/FeatureSearchShared.h"
 #include "shared/SearchArtikelSpecialFields.h"
+#include "support/LoggedOnModule.h"
 #include "support/OutsideChange.h"
 
 #include <QProcess>
@@ -85,14 +86,9 @@ void tst_CatalogueGenerator::initTestCase()
     while (!line.startsWith("LISTENING ") && fserver.waitForReadyRead(30000))
         line = fserver.readLine().trimmed();
     QVERIFY2(line.startsWith("LISTENING "), "the server does not start on the catalogue");
-    fmodule = std::make_unique<TClientModule2>();
-    fmodule->InitConnection(QStringLiteral("http://127.0.0.1:%1/rrest/velkoradss.dll")
-                                    .arg(QString::fromLatin1(line.mid(10))),
-                            QStringLiteral("webuser"), QStringLiteral("secret"));
-    int usernr = 0;
-    double auslist = 0;
-    QVERIFY(fmodule->GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123",
-                                                    usernr, auslist));
+    fmodule = LoggedOnModule(QStringLiteral("http://127.0.0.1:%1/rrest/velkoradss.dll")
+                                     .arg(QString::fromLatin1(line.mid(10))));
+    QVERIFY(fmodule);
 }
 
 void tst_CatalogueGenerator::cleanupTestCase()

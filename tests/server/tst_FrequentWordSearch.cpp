@@ -1,6 +1,7 @@
 #include "api/ClientModule2.h"
 #include "platform/MemTable.h"
 #include "shared/SearchArtikelSpecialFields.h"
+#include "support/LoggedOnModule.h"
 #include "support/OutsideChange.h"
 #include "support/RefServer.h"
 
@@ -121,12 +122,8 @@ void tst_FrequentWordSearch::initTestCase()
     TRefServer::Options options;
     options.catalogueArticles = kArticles;
     fserver = std::make_unique<TRefServer>(options);
-    fmodule = std::make_unique<TClientModule2>();
-    fmodule->InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
-    int usernr = 0;
-    double auslist = 0;
-    QVERIFY(fmodule->GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123",
-                                                    usernr, auslist));
+    fmodule = LoggedOnModule(*fserver);
+    QVERIFY(fmodule);
 }
 
 void tst_FrequentWordSearch::cleanupTestCase()

@@ -1,6 +1,7 @@
 #include "api/ClientModule2.h"
 #include "platform/MemTable.h"
 #include "shared/SearchArtikelSpecialFields.h"
+#include "support/LoggedOnModule.h"
 #include "support/RefServer.h"
 
 #include <QtTest>
@@ -37,18 +38,6 @@ const Search kSearches[] = {
         {"Samsung", TArtikelOrderByField::aobbrutto, false},
         {"", TArtikelOrderByField::aobArtnr, false},
 };
-
-std::unique_ptr<TClientModule2> LoggedOn(const TRefServer &server)
-{
-    auto module = std::make_unique<TClientModule2>();
-    module->InitConnection(server.Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
-    int usernr = 0;
-    double auslist = 0;
-    if (!module->GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123", usernr,
-                                                auslist))
-        return nullptr;
-    return module;
-}
 
 // Every page of a search, as article numbers in page order, one list per page.
 QList<QList<int>> Pages(TClientModule2 &module, const Search &s)
@@ -102,7 +91,7 @@ void tst_ParallelReads::readersAndASaverAtOnce()
     TRefServer server;
     QList<QList<QList<int>>> expected;
     {
-        const auto alone = LoggedOn(server);
+        const auto alone = LoggedOnModule(server);
         QVERIFY(alone);
         for (const Search &s : kSearches) {
             expected << Pages(*alone, s);
@@ -124,7 +113,7 @@ void tst_ParallelReads::readersAndASaverAtOnce()
     std::vector<std::thread> threads;
     for (int r = 0; r < kReaders; ++r)
         threads.emplace_back([&, r] {
-            const auto module = LoggedOn(server);
+            const auto module = LoggedOnModule(server);
             start.arrive_and_wait();
             failures.Run([&] {
                 if (!module) {
@@ -143,7 +132,7 @@ void tst_ParallelReads::readersAndASaverAtOnce()
             });
         });
     threads.emplace_back([&] {
-        const auto module = LoggedOn(server);
+        const auto module = LoggedOnModule(server);
         start.arrive_and_wait();
         failures.Run([&] {
             if (!module) {
@@ -175,7 +164,7 @@ void tst_ParallelReads::readersAndASaverAtOnce()
     QCOMPARE(unseenSaves.load(), 0);
 
     // A later client sees every saved list.
-    const auto later = LoggedOn(server);
+    const auto later = LoggedOnModule(server);
     QVERIFY(later);
     const std::unique_ptr<MemTable> lists = later->GetArtikelMethodsDMClient()->Merklisten();
     int parallel = 0;
