@@ -101,20 +101,22 @@ bool Frequent(Database &db, const QString &phrase)
 // five percent of a walk through the whole catalogue.
 constexpr qint64 kWalkSteps = 400'000;
 
-// The text index's matches, their article numbers called treffer, joined to `articles`.
-QByteArray FromMatches(const QByteArray &match, const char *articles = "artikel")
-{
-    return "(SELECT rowid AS treffer FROM artikel_text WHERE " + match + ") JOIN " + articles
-           + " ON artnr = treffer";
-}
-
 struct Condition
 {
-    QByteArray from = "artikel";
     QByteArray where = "1 = 1";
     std::vector<QVariant> binds;
     // Where the source starts from the text index's matches: the index's condition.
     QByteArray match;
+
+    // The source: `articles` (the table, or the table through an index), joined to the text
+    // index's matches, whose article numbers it calls treffer, where there is a match condition.
+    QByteArray From(const char *articles = "artikel") const
+    {
+        if (match.isEmpty())
+            return articles;
+        return "(SELECT rowid AS treffer FROM artikel_text WHERE " + match + ") JOIN " + articles
+               + " ON artnr = treffer";
+    }
 };
 
 // The article number the text spells exactly as the number is written, else null.
@@ -393,7 +395,6 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
                 indexed->binds.emplace_back(phrase);
                 if (plain.binds[1].isNull()) {
                     indexed->match = kDefaultIndexedMatch;
-                    indexed->from = FromMatches(indexed->match);
                 } else
                     indexed->where = "1 = 1 AND " + QByteArray(kDefaultIndexedNumberCondition);
             }
@@ -410,10 +411,7 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
             plain.where += QByteArray(" AND ") + k->condition;
             plain.binds = {k->pattern(searchtext)};
             if (k->indexedMatch && Indexable(searchtext))
-                indexed = Condition{FromMatches(k->indexedMatch),
-                                    plain.where,
-                                    {phrase, k->pattern(searchtext)},
-                                    k->indexedMatch};
+                indexed = Condition{plain.where, {phrase, k->pattern(searchtext)}, k->indexedMatch};
         }
     }
     AddFilter(c.Db(), pars, plain.where, plain.binds);
@@ -452,19 +450,21 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
     }
     select += ", " + margin + " AS rohertrag, rang FROM ";
     const Order order = OrderBy(Fields(c, "orderby"));
-    const Statement statement = [&](const Condition &condition) -> QByteArray {
-        return "SELECT * FROM (" + select + condition.from + " WHERE " + condition.where + order.sql
-               + ")";
+    // A condition's rows from a source in the order asked for; `columns` ends with FROM.
+    const auto ordered = [&](const QByteArray &columns, const QByteArray &source,
+                             const Condition &condition) -> QByteArray {
+        return "SELECT * FROM (" + columns + source + " WHERE " + condition.where + order.sql + ")";
+    };
+    const Statement statement = [&](const Condition &condition) {
+        return ordered(select, condition.From(), condition);
     };
     // The text index's matches in the order asked for, from the key index alone, where the text
     // test and the order need no other column of the article.
     Statement keys;
     if (order.keyed && !filtered)
-        keys = [&](const Condition &condition) -> QByteArray {
-            return "SELECT * FROM (SELECT artnr, " + margin + " AS db, " + margin
-                   + " AS rohertrag FROM "
-                   + FromMatches(condition.match, "artikel INDEXED BY artikel_treffer") + " WHERE "
-                   + condition.where + order.sql + ")";
+        keys = [&](const Condition &condition) {
+            return ordered("SELECT artnr, " + margin + " AS db, " + margin + " AS rohertrag FROM ",
+                           condition.From("artikel INDEXED BY artikel_treffer"), condition);
         };
     const qint64 pagelength = c.Int("pagelength");
     const qint64 pageno = c.Int("page");

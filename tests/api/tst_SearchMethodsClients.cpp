@@ -279,17 +279,13 @@ void tst_SearchMethodsClients::textSearchFindsWhatLikeFinds()
 void tst_SearchMethodsClients::repeatedSearchSeesEveryChange()
 {
     TRefServer server;
-    TClientModule2 module;
-    module.InitConnection(server.Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
-    int usernr = 0;
-    double auslist = 0;
-    QVERIFY(module.GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123",
-                                                  usernr, auslist));
+    const auto module = LoggedOnModule(server);
+    QVERIFY(module);
     TArtikelOrderBy orderby;
     orderby.Add(TArtikelOrderByField::aobbrutto, true);
     const auto page = [&](int n) {
         bool more = false;
-        auto t = module.GetSearchArtikelMethodsDMClient()->SearchArtikel(
+        auto t = module->GetSearchArtikelMethodsDMClient()->SearchArtikel(
                 QString(), QStringLiteral("Kabel"), nullptr, nullptr, &orderby, 3, n, more);
         return Column(*t, "artnr");
     };

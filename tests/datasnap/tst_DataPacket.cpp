@@ -7,6 +7,7 @@
 #include "shared/AuswertungDSShared.h"
 #include "shared/BaseDSShared.h"
 #include "shared/CommonDSShared.h"
+#include "support/LoggedOnModule.h"
 #include "support/RefServer.h"
 
 #include <QElapsedTimer>
@@ -273,15 +274,11 @@ void tst_DataPacket::compressedPacketStopsAtCap()
 void tst_DataPacket::analyticsPacketOfReferenceServerLoads()
 {
     TRefServer server;
-    TClientModule2 module;
-    module.InitConnection(server.Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
-    int usernr = 0;
-    double auslist = 0;
-    QVERIFY(module.GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "anna", "anna123",
-                                                  usernr, auslist));
+    const auto module = LoggedOnModule(server);
+    QVERIFY(module);
     auto none = TIntegerArray::CreateFrom({});
     auto colours = std::make_unique<TColumnColorDefList>();
-    const QString xml = module.GetAuswertungMethodsDMClient()->FilialanalyseFilialuebersicht(
+    const QString xml = module->GetAuswertungMethodsDMClient()->FilialanalyseFilialuebersicht(
             45658, 46022, 0, none.get(), none.get(), none.get(), 7, 0, 0, colours);
     MemTable vt;
     LoadVTFrom(vt, xml);
