@@ -4,6 +4,18 @@ find_program(VELKORA_CCACHE ccache)
 if(VELKORA_CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${VELKORA_CCACHE})
 endif()
+# lld links the test programs and shared layers several times faster than the default linker
+# (scripts/install-deps installs it); any linker works, lld only saves time.
+find_program(VELKORA_LLD ld.lld)
+if(VELKORA_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+# The shared layers are installed beside the web page's engine library, where the installed
+# program finds them.
+set(VELKORA_INSTALL_LIBDIR lib/velkoramobile)
+if(VELKORA_SHARED_LAYERS)
+    set(CMAKE_INSTALL_RPATH "$ORIGIN/../${VELKORA_INSTALL_LIBDIR}")
+endif()
 
 if(VELKORA_ASAN AND VELKORA_TSAN)
     message(FATAL_ERROR "VELKORA_ASAN and VELKORA_TSAN exclude each other")
@@ -38,15 +50,138 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initi
 add_compile_definitions(QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
 
 # velkora_add_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PCH ...])
-# One static library per layer; the folder's root is its public include path, so a header is
-# included as "framework/Caller.h" from everywhere.
+# One library per layer; the folder's root is its public include path, so a header is included
+# as "framework/Caller.h" from everywhere. The library is shared with VELKORA_SHARED_LAYERS (the
+# default), so the test programs link each layer once instead of copying it into every one of
+# them; static otherwise. Its sources compile in unity batches and on the shared precompiled
+# headers (velkora_compile_shape); PCH adds headers of the layer's own to those.
 function(velkora_add_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PCH" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
+    if(VELKORA_SHARED_LAYERS)
+        add_library(${name} SHARED ${ARG_SOURCES})
+        install(TARGETS ${name} LIBRARY DESTINATION ${VELKORA_INSTALL_LIBDIR})
+    else()
+        add_library(${name} STATIC ${ARG_SOURCES})
+    endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
-    if(ARG_PCH)
-        target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+    velkora_compile_shape(${name} UNITY PCH ${ARG_PCH})
+endfunction()
+
+# velkora_compile_shape(<target> [UNITY] [PCH headers...])
+# How a target of ours compiles: with UNITY its sources in batches of VELKORA_UNITY_BATCH files
+# (a source that cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION), and with
+# VELKORA_PCH on one of the two shared precompiled headers (velkora_pch_carriers): the one with
+# the widget headers where the target links Qt Widgets, else the one with Qt Core and the
+# standard library. Headers named under PCH (a layer's own, heavy template headers) get a
+# precompiled header of the target's own that holds the shared headers too.
+function(velkora_compile_shape target)
+    cmake_parse_arguments(ARG "UNITY" "" "PCH" ${ARGN})
+    if(ARG_UNITY AND VELKORA_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+            UNITY_BUILD_BATCH_SIZE ${VELKORA_UNITY_BATCH})
+        get_target_property(sources ${target} SOURCES)
+        get_target_property(dir ${target} SOURCE_DIR)
+        foreach(source IN LISTS sources)
+            cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
+            cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+            if(path IN_LIST VELKORA_UNITY_ALONE)
+                set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+                    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+            endif()
+        endforeach()
+    endif()
+    if(NOT VELKORA_PCH)
+        return()
+    endif()
+    velkora_links_widgets(${target} widgets)
+    if(widgets AND TARGET velkora_pch_widgets)
+        set(carrier velkora_pch_widgets)
+        set(headers ${VELKORA_PCH_WIDGETS})
+    else()
+        set(carrier velkora_pch_core)
+        set(headers ${VELKORA_PCH_CORE})
+    endif()
+    # Only headers of our own make a target's own precompiled header worth its compile.
+    set(own ${ARG_PCH})
+    list(FILTER own EXCLUDE REGEX "^<")
+    if(own)
+        target_precompile_headers(${target} PRIVATE ${headers} ${own})
+    else()
+        target_precompile_headers(${target} REUSE_FROM ${carrier})
+    endif()
+endfunction()
+
+# Sources that compile on their own, outside the unity batches, with why (paths from the
+# project's root). Prefer renaming a clashing file-local name to adding a file here.
+set(VELKORA_UNITY_ALONE)
+
+# velkora_links_widgets(<target> <out-var>)
+# Whether <target> links Qt Widgets, directly or through the libraries it links.
+function(velkora_links_widgets target out)
+    set(seen)
+    set(queue ${target})
+    set(found OFF)
+    while(queue)
+        list(POP_FRONT queue t)
+        if(t IN_LIST seen OR NOT TARGET ${t})
+            continue()
+        endif()
+        list(APPEND seen ${t})
+        if(t STREQUAL "Qt6::Widgets")
+            set(found ON)
+            break()
+        endif()
+        get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
+        get_target_property(type ${t} TYPE)
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(own ${t} LINK_LIBRARIES)
+            if(own)
+                list(APPEND libs ${own})
+            endif()
+        endif()
+        foreach(lib IN LISTS libs)
+            # A generator expression or a $<LINK_ONLY:...> wrapper: look at the name inside.
+            string(REGEX REPLACE "^\\$<[A-Z_]+:([^,>]*,)?([^>]+)>$" "\\2" lib "${lib}")
+            if(lib AND NOT lib MATCHES "^-")
+                list(APPEND queue ${lib})
+            endif()
+        endforeach()
+    endwhile()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# velkora_pch_carriers()
+# The two shared precompiled headers, each compiled once in a carrier target of its own and
+# reused by every library and test program (REUSE_FROM): the standard library and Qt Core for
+# everything, the Qt Widgets headers for what links widgets. A reused header must be compiled
+# with the same options as its user and with no macro its user lacks, so the carriers take
+# Qt's include folders but none of the QT_<MODULE>_LIB definitions that differ between users;
+# and they hold no Qt Test header, since what QTEST_MAIN makes depends on those definitions.
+function(velkora_pch_carriers)
+    if(NOT VELKORA_PCH)
+        return()
+    endif()
+    set(source ${CMAKE_BINARY_DIR}/velkora_pch_carrier.cpp)
+    if(NOT EXISTS ${source})
+        file(WRITE ${source} "// Carries the shared precompiled headers; compiles to nothing.\n")
+    endif()
+    set(std <algorithm> <functional> <map> <memory> <optional> <set> <string> <string_view>
+        <unordered_map> <utility> <vector>)
+    set(VELKORA_PCH_CORE ${std} <QtCore> PARENT_SCOPE)
+    add_library(velkora_pch_core OBJECT ${source})
+    target_link_libraries(velkora_pch_core PRIVATE Qt6::Core)
+    target_precompile_headers(velkora_pch_core PRIVATE ${std} <QtCore>)
+    set_target_properties(velkora_pch_core PROPERTIES AUTOMOC OFF)
+    if(TARGET Qt6::Widgets)
+        set(VELKORA_PCH_WIDGETS ${std} <QtWidgets> PARENT_SCOPE)
+        add_library(velkora_pch_widgets OBJECT ${source})
+        target_link_libraries(velkora_pch_widgets PRIVATE Qt6::Core)
+        target_include_directories(velkora_pch_widgets SYSTEM PRIVATE
+            $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>
+            $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>)
+        target_precompile_headers(velkora_pch_widgets PRIVATE ${std} <QtWidgets>)
+        set_target_properties(velkora_pch_widgets PROPERTIES AUTOMOC OFF)
     endif()
 endfunction()
 
@@ -78,6 +213,7 @@ function(velkora_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    velkora_compile_shape(${name})
     add_test(NAME ${name} COMMAND ${name})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
@@ -96,6 +232,21 @@ function(velkora_add_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     velkora_test_home(${name})
     velkora_sanitizer_environment(${name})
+    # Whether the test is heavy is known only once its folder has set its environment.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL velkora_heavy_test_lock [[${name}]])")
+endfunction()
+
+# velkora_heavy_test_lock(<test>)
+# CTest runs as many tests at once as the machine has cores. A test that starts Chromium (it sets
+# QTWEBENGINE_CHROMIUM_FLAGS) or loads the machine otherwise (VELKORA_HEAVY_TESTS: a large
+# generated catalogue, hundreds of connections, the tour's four program runs) takes several cores
+# for a long while, so those hold one lock and run one at a time beside the light tests; on two
+# cores they would otherwise starve each other past their time limits.
+function(velkora_heavy_test_lock test)
+    get_test_property(${test} ENVIRONMENT environment)
+    if(test IN_LIST VELKORA_HEAVY_TESTS OR environment MATCHES "QTWEBENGINE_CHROMIUM_FLAGS")
+        set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK velkora_heavy)
+    endif()
 endfunction()
 
 # velkora_sanitizer_environment(<test>)

@@ -23,7 +23,9 @@ std::vector<const ClassInfo *> All();
 #define VREGISTER_CONTRACT_CAT2(a, b) a##b
 #define VREGISTER_CONTRACT_CAT(a, b) VREGISTER_CONTRACT_CAT2(a, b)
 // Registers a class at start-up. Use in the .cpp that defines the class's StaticClass(): any
-// program that uses the class then links that object file, and with it the registration.
+// program that uses the class then links that object file, and with it the registration. The
+// name is counted, not taken from the line, so that two sources compiled in one unity batch
+// never register under the same name.
 #define VREGISTER_CONTRACT(...)                                                                    \
-    [[maybe_unused]] static const bool VREGISTER_CONTRACT_CAT(vregistered_, __LINE__)              \
+    [[maybe_unused]] static const bool VREGISTER_CONTRACT_CAT(vregistered_, __COUNTER__)           \
             = ContractRegistry::Register(__VA_ARGS__::StaticClass())

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kSettingsIni = QStringLiteral("Settings.ini");
+const QString kReportSettingsIni = QStringLiteral("Settings.ini");
 const QString kTrackerSection = QStringLiteral("BugTracker");
 const QString kInsertPath = QStringLiteral("/insert_bug.aspx");
 
@@ -91,7 +91,7 @@ void PostReport(const QUrl &url, const QByteArray &form, int timeoutMs)
 
 TTrackerSettings TTrackerSettings::Load()
 {
-    const IniFile ini = IniFile::Load(AppFolder::FilePath(kSettingsIni));
+    const IniFile ini = IniFile::Load(AppFolder::FilePath(kReportSettingsIni));
     TTrackerSettings settings;
     settings.host = ini.ReadString(kTrackerSection, QStringLiteral("Host")).trimmed();
     settings.user = ini.ReadString(kTrackerSection, QStringLiteral("User"), settings.user);

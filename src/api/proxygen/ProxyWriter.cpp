@@ -230,11 +230,16 @@ std::string Source(const Schema &s, const std::string &unit)
     out << '\n';
     for (const std::string &include : includes)
         out << "#include \"" << include << "\"\n";
-    out << "\nnamespace {\nusing namespace DSDecl;\n\n";
+    // The declarations live in a namespace named after the unit, which the functions below
+    // name in their bodies: several proxies compiled in one unity batch declare methods of the
+    // same name (kGetHints) and must not see each other's.
+    const std::string decls = unit + "Decls";
+    const std::string use = "    using namespace " + decls + ";\n";
+    out << "\nnamespace {\nnamespace " << decls << " {\nusing namespace DSDecl;\n\n";
     for (const Method &m : s.methods)
         out << Declaration(s, m);
-    out << "\n} // namespace\n\n";
-    out << "const std::vector<const DSMethod *> &" << s.proxyClass << "::Methods()\n{\n";
+    out << "\n} // namespace " << decls << "\n} // namespace\n\n";
+    out << "const std::vector<const DSMethod *> &" << s.proxyClass << "::Methods()\n{\n" << use;
     std::vector<std::string> all;
     for (const Method &m : s.methods)
         all.push_back("&k" + m.name);
@@ -245,7 +250,8 @@ std::string Source(const Schema &s, const std::string &unit)
         out << '\n'
             << Signature("", ResultType(m) + " " + s.proxyClass + "::" + m.name,
                          ParamDecls(m, false), "")
-            << "{\n";
+            << "{\n"
+            << use;
         for (const Param &p : m.params)
             if (p.direction == Direction::Out)
                 out << "    " << p.name << " = {};\n";
