@@ -27,7 +27,7 @@ namespace {
 const char *const kNrProperty = "nr";
 
 // The shell that shows the session's screens.
-IScreenHost &Shell()
+IScreenHost &LoginShell()
 {
     return TServicesFr::Host();
 }
@@ -208,9 +208,9 @@ void TFilialeLagerFr::lbFilLagerClick()
                 if (!self)
                     return;
                 self->Choose(bez, nr);
-                Shell().CloseFree();
+                LoginShell().CloseFree();
             });
-    Shell().ShowFrame(list);
+    LoginShell().ShowFrame(list);
     list->Init(FFilLager);
 }
 
@@ -271,7 +271,7 @@ void TUserLoginFr::BLoginClick()
 {
     EUser->clearFocus();
     EPassword->clearFocus();
-    Shell().HideVersionError();
+    LoginShell().HideVersionError();
     if (fIsLoggingIn)
         return;
     fIsLoggingIn = true;
@@ -287,7 +287,7 @@ TLoginResult TUserLoginFr::FirstLogin()
     int usernr = 0;
     TLoginResult res
             = Session().FirstLogin(fwebservice, fwebserviceuser, fwebservicepass, EUser->text(),
-                                   EPassword->text(), Shell().GetDevicePushToken(), usernr);
+                                   EPassword->text(), LoginShell().GetDevicePushToken(), usernr);
     fusernr = usernr;
     return res;
 }
@@ -437,6 +437,6 @@ void TUserLoginWithSelectFr::OpenConnectionList()
         if (self)
             self->SetConnectionByName(name);
     });
-    Shell().ShowFrame(list);
+    LoginShell().ShowFrame(list);
     list->Fill(fconn);
 }
