@@ -35,7 +35,7 @@ const QString kArtikelPrompt = QStringLiteral("Bitte Artikelnummer eingeben.");
 const QString kEPOPPrompt = QStringLiteral("Bitte ESL-Seriennummer eingeben.");
 const QString kNotFound = QStringLiteral("Artikel nicht gefunden");
 
-struct TTable
+struct TMappingTable
 {
     std::unique_ptr<MemTable> table;
 };
@@ -344,13 +344,13 @@ TFailed TEPOPArtikelMappingFr::Failed()
 
 void TEPOPArtikelMappingFr::CheckArtikelAvailability(int artnr)
 {
-    Call<TTable>(
+    Call<TMappingTable>(
             [artnr](int) {
-                auto result = std::make_unique<TTable>();
+                auto result = std::make_unique<TMappingTable>();
                 result->table = ClientModule2->GetArtikelMethodsDMClient()->ArtikelESL(artnr);
                 return result;
             },
-            [this, artnr](TTable *result) {
+            [this, artnr](TMappingTable *result) {
                 CodeDone();
                 MemTable *rows = result->table.get();
                 if (!rows || rows->RecordCount() == 0) {
@@ -404,13 +404,13 @@ void TEPOPArtikelMappingFr::CheckEPOPAvailability(const QString &sernr)
         CodeDone();
         return;
     }
-    Call<TTable>(
+    Call<TMappingTable>(
             [sernr](int) {
-                auto result = std::make_unique<TTable>();
+                auto result = std::make_unique<TMappingTable>();
                 result->table = ClientModule2->GetCommonMethodsDMClient()->EPOP(sernr);
                 return result;
             },
-            [this, sernr](TTable *result) {
+            [this, sernr](TMappingTable *result) {
                 editEPOP->clear();
                 MemTable *rows = result->table.get();
                 if (!rows || rows->RecordCount() == 0) {

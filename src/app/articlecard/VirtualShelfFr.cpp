@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kShelfItemHeight = 66;
 
-struct TTable
+struct TShelfTable
 {
     std::unique_ptr<MemTable> table;
 };
@@ -71,13 +71,13 @@ void TVirtualShelfFr::InitWithArtikel(int artnr, TONVSSelected onSelected)
 
 void TVirtualShelfFr::LoadShelves(std::function<std::unique_ptr<MemTable>()> query)
 {
-    Call<TTable>(
+    Call<TShelfTable>(
             [query = std::move(query)](int) {
-                auto result = std::make_unique<TTable>();
+                auto result = std::make_unique<TShelfTable>();
                 result->table = query();
                 return result;
             },
-            [this](TTable *result) {
+            [this](TShelfTable *result) {
                 if (result->table)
                     FillItems(*result->table);
             },
@@ -132,14 +132,14 @@ void TVirtualShelfFr::lvVirtShelvesItemClick(QListWidgetItem *item)
 void TVirtualShelfFr::LoadTopArtikels(int vsnr)
 {
     const quint64 load = ++fTopLoad;
-    Call<TTable>(
+    Call<TShelfTable>(
             [vsnr](int) {
-                auto result = std::make_unique<TTable>();
+                auto result = std::make_unique<TShelfTable>();
                 result->table
                         = ClientModule2->GetCommonMethodsDMClient()->VirtualShelfTopArtikels(vsnr);
                 return result;
             },
-            [this, load](TTable *result) {
+            [this, load](TShelfTable *result) {
                 // A late answer for a shelf chosen earlier must not fill the list of this one.
                 if (load != fTopLoad || !result->table)
                     return;

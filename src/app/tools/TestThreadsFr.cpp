@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kItemHeight = 45;
+constexpr int kThreadItemHeight = 45;
 
 struct TDone
 {
@@ -32,7 +32,7 @@ QListWidgetItem *Header(QListWidget *list, const QString &text)
     QFont font = Style::TextFont();
     font.setBold(true);
     item->setFont(font);
-    item->setSizeHint(QSize(0, kItemHeight));
+    item->setSizeHint(QSize(0, kThreadItemHeight));
     return item;
 }
 
@@ -40,7 +40,7 @@ QListWidgetItem *Entry(QListWidget *list, const QString &text)
 {
     auto *item = new QListWidgetItem(text, list);
     item->setFont(Style::TextFont());
-    item->setSizeHint(QSize(0, qMax(kItemHeight, Style::Metrics().touchTarget)));
+    item->setSizeHint(QSize(0, qMax(kThreadItemHeight, Style::Metrics().touchTarget)));
     return item;
 }
 
