@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int kTabletIndent = 200;
-constexpr int kPhoneIndent = 100;
+constexpr int kCorrectionTabletIndent = 200;
+constexpr int kCorrectionPhoneIndent = 100;
 
 QString Number(double value)
 {
@@ -47,7 +47,8 @@ TArtikelBestandKorrekturFr::TArtikelBestandKorrekturFr(QWidget *owner)
     fList = new TPanelRows(this);
     layout->addWidget(fList);
 
-    const int indent = NewLoginF && NewLoginF->IsTablet() ? kTabletIndent : kPhoneIndent;
+    const int indent
+            = NewLoginF && NewLoginF->IsTablet() ? kCorrectionTabletIndent : kCorrectionPhoneIndent;
     fList->AddRow(QStringLiteral("Artikel-Nr."));
     fList->AddRow(QStringLiteral("Fabrikat"));
     fList->AddRow(QStringLiteral("Bezeichnung"));

@@ -28,8 +28,8 @@
 namespace {
 
 // How far the edit boxes stand in from the left and the right.
-constexpr int kTabletIndent = 200;
-constexpr int kPhoneIndent = 100;
+constexpr int kCalculationTabletIndent = 200;
+constexpr int kCalculationPhoneIndent = 100;
 
 QString Money(double value)
 {
@@ -111,8 +111,8 @@ void TArtikelKalkulationFr::BuildCalculationTab()
     layout->addWidget(fList);
 
     const bool tablet = NewLoginF && NewLoginF->IsTablet();
-    const int left = tablet ? kTabletIndent : kPhoneIndent;
-    const int right = tablet ? 0 : kPhoneIndent;
+    const int left = tablet ? kCalculationTabletIndent : kCalculationPhoneIndent;
+    const int right = tablet ? 0 : kCalculationPhoneIndent;
     const auto edit = [&](TEdit which) {
         auto *e = new QLineEdit;
         e->setAlignment(Qt::AlignRight);
