@@ -24,22 +24,25 @@
 #include "app/StartUp.h"
 #include "app/shell/MainMenuFr.h"
 #include "app/shell/NewLoginF.h"
+#include "app/tour/TourPlan.h"
 #include "framework/GuiThread.h"
+#include "gui/framework/Components.h"
 #include "gui/framework/DeviceLinks.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/MainOptionsFr.h"
+#include "gui/framework/PopupBox.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/StyleBookDM.h"
 #include "gui/framework/VelkoraInterfaces.h"
+#include "gui/framework/ZOQPopupF.h"
 #include "services/ConnectionManager.h"
 #include "services/DeviceIdentity.h"
 #include "services/DocumentsFolder.h"
 #include "services/PersonalOptions.h"
 #include "services/ThreadDM.h"
 #include "support/RefServer.h"
-#include "app/tour/TourPlan.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -48,8 +51,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QHeaderView>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -113,7 +116,8 @@ bool Hits(const QAbstractButton *button, const QPoint &pos)
 // One thing a finger can do on the screen.
 struct TControl
 {
-    enum TKind { Press, Combo, FirstRow, LastRow, Edit, Tab };
+    // In the order the tour takes them on a screen (see Controls).
+    enum TKind { FirstRow, LastRow, Press, Combo, Edit, Tab };
     QPointer<QWidget> widget;
     TKind kind = Press;
     int index = 0; // the tab
@@ -124,7 +128,8 @@ struct TControl
 // Bounds of the exploration: depth of a path, steps on one screen, steps of one pass.
 constexpr int kMaxDepth = 6;
 constexpr int kMaxStepsPerScreen = 120;
-constexpr int kMaxStepsPerPass = 900;
+constexpr int kMaxStepsPerPass = 1500;
+constexpr int kMaxRounds = 12;
 
 QString LabelOf(QWidget *w)
 {
@@ -161,6 +166,8 @@ private:
     // Logs in with the pass's user on a fresh copy of the sample database.
     bool Start(const TPass &pass);
     void Finish();
+    // Fails the test with every finding.
+    void Report();
 
     // Waits until no work runs and no deferred callback of the main form waits.
     void Settle();
@@ -185,8 +192,8 @@ private:
     struct TContext
     {
         QPointer<TServicesFr> screen;
-        bool popup = false;        // a popup over the screen, not the screen itself
-        QPointer<QWidget> overlay; // that popup; null once it is gone
+        bool popup = false;             // a popup over the screen, not the screen itself
+        QPointer<QWidget> overlay;      // that popup; null once it is gone
         QList<QPointer<QWidget>> below; // popups that were open when the context was entered
         QString name;
         QString path;
@@ -197,6 +204,7 @@ private:
     // Does the control's action and explores what it opened; false when the context is gone.
     bool Step(const TContext &context, const TControl &control);
     bool InContext(const TContext &context);
+    bool OnAPage(TServicesFr *screen);
     // Goes back to the context (back button, closing popups); false when it cannot.
     bool ReturnTo(const TContext &context, const QString &where);
     QList<QWidget *> Overlays();
@@ -206,6 +214,7 @@ private:
     QByteArray Picture();
     bool Tappable(QWidget *w, const QPoint &local) const;
     void ExploreScreen(const QString &path);
+    void ExploreInRounds(const QString &path, const std::function<void()> &reopen);
     void Record();
 
     std::unique_ptr<TRefServer> fserver;
@@ -215,8 +224,13 @@ private:
     QString farea;
     QStringList fproblems;
     QStringList fskipped;
-    QSet<QString> fexplored;
+    QStringList fknown;
+    QSet<QString> fwhats;
     QSet<QString> fpressed;
+    // Where a pressed control led, and the screens and popups a step closed before all their
+    // controls were pressed (they are walked to again in the next round).
+    QHash<QString, QString> fleadsTo;
+    QSet<QString> funfinished;
     QSet<QString> freached;
     QStringList fopenedUrls;
     int fsteps = 0;
@@ -291,8 +305,10 @@ bool tst_Tour::Start(const TPass &pass)
 {
     fproblems.clear();
     fskipped.clear();
-    fexplored.clear();
+    fknown.clear();
+    fwhats.clear();
     fpressed.clear();
+    fleadsTo.clear();
     fsteps = 0;
     gFailures.clear();
     gWarnings.clear();
@@ -329,8 +345,7 @@ bool tst_Tour::Start(const TPass &pass)
     if (!login)
         return false;
     QTest::mouseClick(login, Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return fform->ActivePage() == TNewLoginF::kMainFramePage; },
-                         20000))
+    if (!QTest::qWaitFor([&] { return fform->ActivePage() == TNewLoginF::kMainFramePage; }, 20000))
         return false;
     Settle();
     AnswerDialogs(QStringLiteral("Hauptmenü"));
@@ -395,8 +410,8 @@ void tst_Tour::tour()
             if (text == QLatin1String("Version")) {
                 // The build date in the German short form.
                 QVERIFY2(!said.isEmpty()
-                                 && said.first().contains(QRegularExpression(QStringLiteral(
-                                         "kompiliert am \\d\\d\\.\\d\\d\\.\\d\\d"))),
+                                 && said.first().contains(QRegularExpression(
+                                         QStringLiteral("kompiliert am \\d\\d\\.\\d\\d\\.\\d\\d"))),
                          qPrintable(said.join('|')));
             }
             // A popover the option opened (the tethering profiles) closes with its own button.
@@ -437,11 +452,17 @@ void tst_Tour::tour()
         Settle();
         AnswerDialogs(where);
         Check(where);
-        if (dynamic_cast<IMainFrame *>(fform->CurrentFrame()))
+        if (dynamic_cast<IMainFrame *>(fform->CurrentFrame())) {
             Problem(where, QStringLiteral("die Zeile öffnet nichts"));
-        else
-            ExploreScreen(where);
-        BackToMainFrame(where);
+            continue;
+        }
+        ExploreInRounds(where, [&] {
+            OpenMenu();
+            ClickRow(menu, row);
+            Settle();
+            AnswerDialogs(where);
+            Check(where);
+        });
     }
 
     // Log-out, and every closed screen is freed.
@@ -462,7 +483,10 @@ void tst_Tour::tour()
 
     for (const QString &skip : std::as_const(fskipped))
         qInfo("übersprungen: %s", qPrintable(skip));
-    QVERIFY2(fproblems.isEmpty(), qPrintable(QLatin1Char('\n') + fproblems.join('\n')));
+    for (const QString &known : std::as_const(fknown))
+        qInfo("bekannt: %s", qPrintable(known));
+    qInfo("%s: %d Schritte", qPrintable(fpass), fsteps);
+    Report();
 }
 
 void tst_Tour::Finish()
@@ -512,8 +536,8 @@ void tst_Tour::coverage()
         if (reached.contains(opening.className)
             || !TScreenRegistry::Instance().IsRegistered(opening.className))
             continue;
-        const QString where = QStringLiteral("direkt \"%1\" (%2)")
-                                      .arg(opening.className, opening.reason);
+        const QString where
+                = QStringLiteral("direkt \"%1\" (%2)").arg(opening.className, opening.reason);
         opening.open(static_cast<IScreenHost &>(*fform),
                      fform->SideMenuContent()->findChild<TMainMenuFr *>());
         Settle();
@@ -523,6 +547,7 @@ void tst_Tour::coverage()
             Problem(where, QStringLiteral("öffnet sich nicht"));
         else
             direct << opening.className + QStringLiteral(" (") + opening.reason + ')';
+        reached.insert(opening.className);
         ExploreScreen(where);
         BackToMainFrame(where);
     }
@@ -537,9 +562,29 @@ void tst_Tour::coverage()
     qInfo("erreicht: %s", qPrintable(reachedList.join(QStringLiteral(", "))));
     qInfo("direkt geöffnet: %s", qPrintable(direct.join(QStringLiteral(", "))));
     qInfo("nicht erreicht: %s", qPrintable(unreached.join(QStringLiteral(", "))));
-    for (const QString &name : std::as_const(unreached))
-        fproblems << QStringLiteral("nicht erreicht: %1").arg(name);
-    QVERIFY2(fproblems.isEmpty(), qPrintable(QLatin1Char('\n') + fproblems.join('\n')));
+    for (const QString &name : std::as_const(unreached)) {
+        if (const QString reason = TourPlan::NotReachedReason(name); !reason.isEmpty())
+            qInfo("noch nicht erreicht: %s (%s)", qPrintable(name), qPrintable(reason));
+        else
+            fproblems << QStringLiteral("nicht erreicht: %1").arg(name);
+    }
+    // A screen listed as not reached that the tour now reaches leaves the list.
+    for (const TourPlan::TNotYet &entry : TourPlan::NotReachedYet())
+        if (reached.contains(entry.className))
+            fproblems << QStringLiteral("%1 wird jetzt erreicht: aus der Liste in TourPlan.h "
+                                        "nehmen")
+                                 .arg(entry.className);
+    Report();
+}
+
+void tst_Tour::Report()
+{
+    // Qt Test cuts a long message; each finding gets a line of its own.
+    for (const QString &problem : std::as_const(fproblems))
+        qInfo("Befund: %s", qPrintable(problem));
+    QVERIFY2(fproblems.isEmpty(), qPrintable(QStringLiteral("%1 Befunde, der erste: %2")
+                                                     .arg(fproblems.size())
+                                                     .arg(fproblems.value(0))));
 }
 
 void tst_Tour::Settle()
@@ -585,8 +630,15 @@ QStringList tst_Tour::AnswerDialogs(const QString &where)
 void tst_Tour::Problem(const QString &where, const QString &what)
 {
     const QString line = fpass + QStringLiteral(", ") + where + QStringLiteral(": ") + what;
-    if (!fproblems.contains(line))
+    if (const QString reason = TourPlan::KnownReason(line); !reason.isEmpty()) {
+        const QString known = line + QStringLiteral(" (") + reason + QLatin1Char(')');
+        if (!fknown.contains(known))
+            fknown << known;
+    } else if (!fwhats.contains(what)) {
+        // Each finding once, with the first path that led to it.
+        fwhats.insert(what);
         fproblems << line;
+    }
 }
 
 void tst_Tour::Check(const QString &where)
@@ -622,12 +674,12 @@ void tst_Tour::CheckTouchTargets(const QString &where)
 {
     const int least = Style::Metrics().touchTarget;
     const auto report = [&](QWidget *w, const QString &what) {
-        Problem(where, QStringLiteral("%1 \"%2\" %3 (Ziel %4 px)")
-                               .arg(QLatin1String(w->metaObject()->className()),
-                                    w->objectName().isEmpty() ? w->accessibleName()
-                                                              : w->objectName(),
-                                    what)
-                               .arg(least));
+        Problem(where,
+                QStringLiteral("%1 \"%2\" %3 (Ziel %4 px)")
+                        .arg(QLatin1String(w->metaObject()->className()),
+                             w->objectName().isEmpty() ? w->accessibleName() : w->objectName(),
+                             what)
+                        .arg(least));
     };
     const auto sizeText = [](const QSize &size) {
         return QStringLiteral("ist %1x%2 px").arg(size.width()).arg(size.height());
@@ -739,6 +791,9 @@ void tst_Tour::CheckCutText(const QString &where)
             continue;
         QString text;
         int room = 0;
+        // The header's title and branch button shorten their text with an ellipsis themselves.
+        if (dynamic_cast<TElidedLabel *>(w) || w->objectName() == QLatin1String("Label2"))
+            continue;
         if (auto *label = qobject_cast<QLabel *>(w)) {
             if (label->wordWrap() || label->textFormat() == Qt::RichText
                 || Qt::mightBeRichText(label->text()) || !label->pixmap().isNull())
@@ -759,8 +814,7 @@ void tst_Tour::CheckCutText(const QString &where)
         const int needed = w->fontMetrics().horizontalAdvance(text);
         if (needed > room + 1)
             Problem(where, QStringLiteral("%1 \"%2\": der Text braucht %3 px, hat %4 px")
-                                   .arg(QLatin1String(w->metaObject()->className()),
-                                        text.left(40))
+                                   .arg(QLatin1String(w->metaObject()->className()), text.left(40))
                                    .arg(needed)
                                    .arg(room));
     }
@@ -814,9 +868,9 @@ void tst_Tour::BackToMainFrame(const QString &where)
         if (dynamic_cast<IMainFrame *>(fform->CurrentFrame()))
             break;
         if (!fform->BackButton()->isVisible()) {
-            Problem(where, QStringLiteral("kein Weg zurück von %1")
-                                   .arg(QLatin1String(
-                                           fform->CurrentFrame()->metaObject()->className())));
+            Problem(where,
+                    QStringLiteral("kein Weg zurück von %1")
+                            .arg(QLatin1String(fform->CurrentFrame()->metaObject()->className())));
             return;
         }
         QTest::mouseClick(fform->BackButton(), Qt::LeftButton);
@@ -832,6 +886,37 @@ void tst_Tour::BackToMainFrame(const QString &where)
 }
 
 // Exploration ------------------------------------------------------------------------------
+
+void tst_Tour::ExploreInRounds(const QString &path, const std::function<void()> &reopen)
+{
+    // A step that closes its screen (a search that opens itself anew as the root screen) ends
+    // that screen's walk before its other controls. The next round walks the same way again: the
+    // controls that led to an unfinished screen or popup count as not pressed, the others stay
+    // pressed, so each round goes further.
+    for (int round = 0; round < kMaxRounds; ++round) {
+        if (round > 0) {
+            QStringList again;
+            for (auto it = fleadsTo.cbegin(); it != fleadsTo.cend(); ++it)
+                if (funfinished.contains(it.value()))
+                    again << it.key();
+            if (again.isEmpty() || fsteps >= kMaxStepsPerPass)
+                break;
+            for (const QString &key : std::as_const(again)) {
+                fpressed.remove(key);
+                fleadsTo.remove(key);
+            }
+            reopen();
+            if (dynamic_cast<IMainFrame *>(fform->CurrentFrame()))
+                break;
+        }
+        funfinished.clear();
+        const int before = fsteps;
+        ExploreScreen(path);
+        BackToMainFrame(path);
+        if (fsteps == before)
+            break;
+    }
+}
 
 void tst_Tour::ExploreScreen(const QString &path)
 {
@@ -888,12 +973,21 @@ QWidget *tst_Tour::NewOverlay(const TContext &context)
     return found;
 }
 
+bool tst_Tour::OnAPage(TServicesFr *screen)
+{
+    // A closed screen may live on with the releaser for a while; it is gone for the tour.
+    TServicesFr *frame = nullptr;
+    for (int i = TNewLoginF::kMainFramePage; i < fform->PageCount(); ++i)
+        if (fform->TryGetServiceFrame(frame, i) && frame == screen)
+            return true;
+    return false;
+}
+
 bool tst_Tour::InContext(const TContext &context)
 {
-    return context.screen && fform->CurrentFrame() == context.screen
+    return context.screen && OnAPage(context.screen) && fform->CurrentFrame() == context.screen
            && (!context.popup || (context.overlay && context.overlay->isVisible()))
-           && !NewOverlay(context)
-           && !fform->GetDialog()->isVisible();
+           && !NewOverlay(context) && !fform->GetDialog()->isVisible();
 }
 
 void tst_Tour::CloseOverlay(QWidget *overlay, const QString &where)
@@ -918,10 +1012,16 @@ void tst_Tour::CloseOverlay(QWidget *overlay, const QString &where)
             if (close)
                 break;
         }
-        if (close)
+        auto *popup = qobject_cast<TZOQPopupF *>(overlay);
+        if (close) {
             QTest::mouseClick(close, Qt::LeftButton);
-        else
+        } else if (popup && popup->ROuter->isVisible()
+                   && !popup->RInner->geometry().contains(QPoint(2, 2))) {
+            // A tap on the veil beside the box.
+            QTest::mouseClick(popup->ROuter, Qt::LeftButton, {}, QPoint(2, 2));
+        } else {
             QTest::keyClick(overlay, Qt::Key_Escape);
+        }
     }
     Settle();
     AnswerDialogs(where);
@@ -941,7 +1041,8 @@ bool tst_Tour::ReturnTo(const TContext &context, const QString &where)
             AnswerDialogs(where);
         if (InContext(context))
             return true;
-        if (!context.screen)
+        // The step closed the screen (a root screen opened in its place).
+        if (!context.screen || !OnAPage(context.screen))
             return false;
         if (fform->CurrentFrame() == context.screen) {
             if (QWidget *overlay = NewOverlay(context)) {
@@ -956,9 +1057,9 @@ bool tst_Tour::ReturnTo(const TContext &context, const QString &where)
                 CloseOverlay(overlay, where);
                 continue;
             }
-            Problem(where, QStringLiteral("kein Weg zurück von %1")
-                                   .arg(QLatin1String(
-                                           fform->CurrentFrame()->metaObject()->className())));
+            Problem(where,
+                    QStringLiteral("kein Weg zurück von %1")
+                            .arg(QLatin1String(fform->CurrentFrame()->metaObject()->className())));
             return false;
         }
         QTest::mouseClick(fform->BackButton(), Qt::LeftButton);
@@ -997,7 +1098,7 @@ QList<TControl> tst_Tour::Controls(const TContext &context)
     QList<TControl> result;
     const QWidget *header = fform->BackButton()->parentWidget();
     QWidget *scope = context.overlay ? context.overlay.data() : fform;
-    const auto keyOf = [&](QWidget *w, const QString &what) {
+    const auto keyOf = [&](QWidget *w, const QString &what) -> QString {
         QString chain;
         for (QWidget *p = w; p && p != fform; p = p->parentWidget())
             if (!p->objectName().isEmpty())
@@ -1013,8 +1114,7 @@ QList<TControl> tst_Tour::Controls(const TContext &context)
             || w->objectName() == QLatin1String("AniIndicator1"))
             continue;
         // The side menu and the options are toured from the main frame.
-        if (fform->SideMenuContent()->isAncestorOf(w)
-            || fform->GetMainOptions()->isAncestorOf(w))
+        if (fform->SideMenuContent()->isAncestorOf(w) || fform->GetMainOptions()->isAncestorOf(w))
             continue;
         if (!context.overlay && header != w->parentWidget() && !header->isAncestorOf(w)) {
             // Only the current page and what lies over it.
@@ -1025,9 +1125,10 @@ QList<TControl> tst_Tour::Controls(const TContext &context)
                 continue;
         }
         QWidget *parent = w->parentWidget();
+        // Parts of a composite control (an edit's clear button) go with the control.
         if (qobject_cast<QComboBox *>(parent) || qobject_cast<QAbstractSpinBox *>(parent)
-            || qobject_cast<QScrollBar *>(w) || qobject_cast<QTabBar *>(parent)
-            || qobject_cast<QHeaderView *>(w))
+            || qobject_cast<QLineEdit *>(parent) || qobject_cast<QScrollBar *>(w)
+            || qobject_cast<QTabBar *>(parent) || qobject_cast<QHeaderView *>(w))
             continue;
         if (auto *button = qobject_cast<QAbstractButton *>(w)) {
             // A checked button of an exclusive group cannot be unchecked by a tap.
@@ -1066,8 +1167,9 @@ QList<TControl> tst_Tour::Controls(const TContext &context)
                                    keyOf(w, QStringLiteral("Eingabe"))};
         }
     }
-    // Within the screen, tabs last: each tab's own controls are pressed before the next tab
-    // hides them; edits just before, so a typed filter does not empty the lists pressed first.
+    // Rows first, while the list shows what the screen opened with (a button may switch the
+    // list to choosing rows); tabs last, so each tab's own controls are pressed before the next
+    // tab hides them.
     std::stable_sort(result.begin(), result.end(),
                      [](const TControl &a, const TControl &b) { return a.kind < b.kind; });
     return result;
@@ -1075,12 +1177,15 @@ QList<TControl> tst_Tour::Controls(const TContext &context)
 
 void tst_Tour::Explore(const TContext &context)
 {
-    if (context.depth > kMaxDepth || fexplored.contains(context.name))
+    // A screen reached again (by another path, or showing other data) is explored again, but
+    // only its controls not pressed yet: every step presses a new one, so the walk ends.
+    if (context.depth > kMaxDepth)
         return;
-    fexplored.insert(context.name);
     for (int i = 0; i < kMaxStepsPerScreen && fsteps < kMaxStepsPerPass; ++i) {
-        if (!InContext(context))
+        if (!InContext(context)) {
+            funfinished.insert(context.name);
             return;
+        }
         const QList<TControl> controls = Controls(context);
         const TControl *next = nullptr;
         for (const TControl &control : controls)
@@ -1100,8 +1205,10 @@ void tst_Tour::Explore(const TContext &context)
             continue;
         }
         ++fsteps;
-        if (!Step(context, *next))
+        if (!Step(context, *next)) {
+            funfinished.insert(context.name);
             return;
+        }
     }
 }
 
@@ -1165,9 +1272,9 @@ bool tst_Tour::Step(const TContext &context, const TControl &control)
         auto *edit = static_cast<QLineEdit *>(w);
         QTest::mouseClick(edit, Qt::LeftButton);
         const bool number = edit->validator() != nullptr
-                            || edit->inputMethodHints().testAnyFlags(
-                                    Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly
-                                    | Qt::ImhPreferNumbers);
+                            || edit->inputMethodHints().testAnyFlags(Qt::ImhDigitsOnly
+                                                                     | Qt::ImhFormattedNumbersOnly
+                                                                     | Qt::ImhPreferNumbers);
         QTest::keyClicks(edit, number ? QStringLiteral("12") : QStringLiteral("Ab"));
         ownState = true;
         break;
@@ -1184,6 +1291,12 @@ bool tst_Tour::Step(const TContext &context, const TControl &control)
     TServicesFr *now = fform->CurrentFrame();
     QWidget *overlay = now == context.screen ? NewOverlay(context) : nullptr;
     const bool opened = now != context.screen || overlay;
+    if (qEnvironmentVariableIsSet("VELKORA_TOUR_TRACE"))
+        qInfo("Schritt %s [%s] -> %s %s", qPrintable(where), qPrintable(context.name),
+              now->metaObject()->className(),
+              overlay ? qPrintable(overlay->objectName() + QLatin1Char('/')
+                                   + QLatin1String(overlay->metaObject()->className()))
+                      : "");
     if (now != context.screen) {
         // A screen of its own: explored, then left with back.
         TContext inner;
@@ -1193,6 +1306,7 @@ bool tst_Tour::Step(const TContext &context, const TControl &control)
         for (QWidget *o : Overlays())
             inner.below << o;
         inner.name = ContextName(now, nullptr);
+        fleadsTo[control.key] = inner.name;
         Explore(inner);
     } else if (overlay) {
         TContext inner = context;
@@ -1203,6 +1317,7 @@ bool tst_Tour::Step(const TContext &context, const TControl &control)
         inner.path = where;
         inner.depth = context.depth + 1;
         inner.name = ContextName(context.screen, overlay);
+        fleadsTo[control.key] = inner.name;
         Explore(inner);
     }
     const bool back = ReturnTo(context, where + QStringLiteral(", zurück"));
@@ -1216,7 +1331,8 @@ bool tst_Tour::Step(const TContext &context, const TControl &control)
         Problem(where, QStringLiteral("die Schaltfläche tut nichts Sichtbares"));
     if (control.kind == TControl::Edit && back) {
         // The typed text goes again, so the next steps see the screen as it was.
-        if (auto *edit = qobject_cast<QLineEdit *>(control.widget.data()); edit && edit->isVisible()) {
+        if (auto *edit = qobject_cast<QLineEdit *>(control.widget.data());
+            edit && edit->isVisible()) {
             edit->selectAll();
             QTest::keyClick(edit, Qt::Key_Backspace);
             Settle();
