@@ -212,9 +212,9 @@ void Umsatzvergleich(ServerCall &c)
     if (!out.empty()) {
         QString name = QStringLiteral("Gesamt");
         if (level > 0)
-            if (const auto g = c.Db().QueryOne(
-                        "SELECT name FROM gruppenstamm WHERE level = ?1 - 1 AND id = ?2",
-                        {level, c.Int("id")}))
+            if (const auto g
+                = c.Db().QueryOne("SELECT name FROM gruppenstamm WHERE level = ?1 - 1 AND id = ?2",
+                                  {level, c.Int("id")}))
                 name = g->at(0).toString();
         out.insert(out.begin(), figureRow({QVariant(), name}, totalNow, totalBefore));
     }
@@ -264,10 +264,10 @@ std::map<qint64, std::pair<qint64, Sums>> TurnoverBy(ServerCall &c, int key)
     const qint64 art = c.Int("art");
     const QByteArray kinds = art >= 0 ? "[" + QByteArray::number(art) + "]" : QByteArray("[]");
     std::map<qint64, std::pair<qint64, Sums>> out;
-    for (const auto &r :
-         c.Db().Query(sql.c_str(), {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"),
-                                    IntListJson(c, "filiale"), IntListJson(c, "firma"), kinds,
-                                    IntListJson(c, "vk"), IntListJson(c, "lieferart")}))
+    for (const auto &r : c.Db().Query(
+                 sql.c_str(), {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"),
+                               IntListJson(c, "filiale"), IntListJson(c, "firma"), kinds,
+                               Unrestricted(IntListJson(c, "vk")), IntListJson(c, "lieferart")}))
         out[r[0].toLongLong()] = {r[1].toLongLong(), Sums::From(r, 2)};
     return out;
 }
@@ -334,7 +334,7 @@ void UmsatzNachVertriebsKanal(ServerCall &c)
             = "SELECT vkanal, kategnr1, kategname1, kategnr2, kategname2, kategnr3, kategname3"
               " FROM sales_channels WHERE"
               + InList("vkanal", 1) + " ORDER BY kategnr1, kategnr2, kategnr3";
-    const auto channels = c.Db().Query(sql.c_str(), {IntListJson(c, "vk")});
+    const auto channels = c.Db().Query(sql.c_str(), {Unrestricted(IntListJson(c, "vk"))});
     std::array<std::map<qint64, Sums>, 3> perLevel;
     for (const auto &ch : channels) {
         const auto it = sums.find(ch[0].toLongLong());

@@ -177,8 +177,8 @@ TAppModules::TAppModules()
     }
     // Goods issue settings come here, once their area exists.
     fKundSettingsDM = std::make_unique<TKundSettingsDM>();
-    // Then app tethering, logistics (to come), grid column and appointment (to come) settings, in that
-    // order.
+    // Then app tethering, logistics (to come), grid column and appointment (to come) settings, in
+    // that order.
     fTetheringDM = std::make_unique<TTetheringDM>();
     fGridSettingsDM = std::make_unique<TGridSettingsDM>();
     fSourcesDM = std::make_unique<TSourcesDM>();

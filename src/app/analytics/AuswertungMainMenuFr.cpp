@@ -26,13 +26,12 @@ struct TEntry
 };
 
 // The entries in their fixed order, each behind its named right.
-const std::array<TEntry, 4> &Entries()
+const std::array<TEntry, 4> &MenuEntries()
 {
     static const std::array<TEntry, 4> entries{{
             {"Gruppenauswertung", "Gruppenauswertungen", "chart_pie 64x64",
              kAuswContainerScreen.ClassName()},
-            {"Ad-hoc-Analysen", "Ad-hoc-Analysen", "chart_area 64x64",
-             kAnalysenScreen.ClassName()},
+            {"Ad-hoc-Analysen", "Ad-hoc-Analysen", "chart_area 64x64", kAnalysenScreen.ClassName()},
             {"Filialanalyse", "Filialanalyse", "Chart_pie_houses 64x64",
              kFilialAnalyseScreen.ClassName()},
             {"Tagesuebersicht", "Tagesübersicht", "Spreadsheed_chart 64x64",
@@ -93,7 +92,7 @@ void TAuswertungMainMenuFr::Init()
     if (QWidget *side = Host().SideMenuContent(); side && side->width() > 0)
         Rectangle1->setMaximumWidth(side->width());
     ListMainMenu->clear();
-    for (const TEntry &entry : Entries()) {
+    for (const TEntry &entry : MenuEntries()) {
         if (!TScreenRegistry::Instance().IsRegistered(entry.className))
             continue;
         if (!DAAL || !DAAL->HasAccess(QLatin1String(entry.right)))
@@ -129,28 +128,36 @@ void TAuswertungMainMenuFr::ListMainMenuItemClick(QListWidgetItem *AItem)
 // --- TAuswertungGruppenMenuFr --------------------------------------------------------------------
 
 const std::array<const char *, 14> TAuswertungGruppenMenuFr::GruppenCaption{
-        "Planvergleich",     "Fabrikatsauswertung",     "Verkäuferauswertung",
-        "Artikelranking",    "Filialauswertung",        "Frequenzanalyse",
-        "Kurzfristige",      "Periodenvergleich",       "Verkäuferprovisionierung",
-        "Umsatzübersicht",   "PLZ-Analyse",             "Alterstruktur",
-        "Untergeordnete Alterstruktur", "Filialvergleich"};
+        "Planvergleich",
+        "Fabrikatsauswertung",
+        "Verkäuferauswertung",
+        "Artikelranking",
+        "Filialauswertung",
+        "Frequenzanalyse",
+        "Kurzfristige",
+        "Periodenvergleich",
+        "Verkäuferprovisionierung",
+        "Umsatzübersicht",
+        "PLZ-Analyse",
+        "Alterstruktur",
+        "Untergeordnete Alterstruktur",
+        "Filialvergleich"};
 
 namespace {
-const std::array<const char *, 14> kGruppenIcons{
-        "chart_bar 64x64",
-        "shopping_basket_full_certificate 64x64",
-        "businesspeople_level 64x64",
-        "sort_19_ascending_certificate 64x64",
-        "office_building_data 64x64",
-        "chart_step_clock 64x64",
-        "clock_back_level 64x64",
-        "calendar_52_edit 64x64",
-        "businesspeople2_percent64x64",
-        "calendar_31_sum 64x64",
-        "earth_clock 64x64",
-        "spreadsheed_chart_clock 64x64",
-        "spreadsheed_sort_ascending_clock 64x64",
-        "office_building2_sum 64x64"};
+const std::array<const char *, 14> kGruppenIcons{"chart_bar 64x64",
+                                                 "shopping_basket_full_certificate 64x64",
+                                                 "businesspeople_level 64x64",
+                                                 "sort_19_ascending_certificate 64x64",
+                                                 "office_building_data 64x64",
+                                                 "chart_step_clock 64x64",
+                                                 "clock_back_level 64x64",
+                                                 "calendar_52_edit 64x64",
+                                                 "businesspeople2_percent64x64",
+                                                 "calendar_31_sum 64x64",
+                                                 "earth_clock 64x64",
+                                                 "spreadsheed_chart_clock 64x64",
+                                                 "spreadsheed_sort_ascending_clock 64x64",
+                                                 "office_building2_sum 64x64"};
 }
 
 TAuswertungGruppenMenuFr::TAuswertungGruppenMenuFr(QWidget *owner)

@@ -2,9 +2,11 @@
 
 #include "api/ClientModule2.h"
 #include "framework/DayNumber.h"
+#include "framework/TableUtils.h"
 #include "gui/blocks/BlocksStyle.h"
 #include "gui/blocks/FrameDrawer.h"
 #include "gui/blocks/KarteiFilterOptionFr.h"
+#include "gui/blocks/KarteiGruppenFr.h"
 #include "gui/blocks/KarteiOptions.h"
 #include "gui/components/Grids.h"
 #include "gui/framework/MainFormServices.h"
@@ -13,6 +15,7 @@
 #include "gui/framework/Style.h"
 #include "platform/VirtualTableFunctions.h"
 #include "shared/AuswertungDSShared.h"
+#include "shared/BaseDSShared.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QComboBox>
@@ -35,17 +38,28 @@ const QStringList TUmsatzUebersichtFr::kFigures{
 
 namespace {
 
-const QStringList kMoney{QStringLiteral("umsatzjahr"),           QStringLiteral("umsatzvj"),
-                         QStringLiteral("durchjahr"),            QStringLiteral("durchvj"),
-                         QStringLiteral("umsatznettojahr"),      QStringLiteral("umsatznettovj"),
-                         QStringLiteral("rohertragjahr"),        QStringLiteral("rohertragvj"),
-                         QStringLiteral("durchumsatzjahr"),      QStringLiteral("durchumsatzvj"),
-                         QStringLiteral("durchumsatznettojahr"), QStringLiteral("durchumsatznettovj")};
-const QStringList kPercent{QStringLiteral("umsatzproz"),           QStringLiteral("anzahlproz"),
-                           QStringLiteral("durchproz"),            QStringLiteral("dbjahr"),
-                           QStringLiteral("dbvj"),                 QStringLiteral("umsatznettoproz"),
-                           QStringLiteral("rohertragproz"),        QStringLiteral("dbproz"),
-                           QStringLiteral("mengeproz"),            QStringLiteral("durchumsatzproz"),
+const QStringList kMoney{QStringLiteral("umsatzjahr"),
+                         QStringLiteral("umsatzvj"),
+                         QStringLiteral("durchjahr"),
+                         QStringLiteral("durchvj"),
+                         QStringLiteral("umsatznettojahr"),
+                         QStringLiteral("umsatznettovj"),
+                         QStringLiteral("rohertragjahr"),
+                         QStringLiteral("rohertragvj"),
+                         QStringLiteral("durchumsatzjahr"),
+                         QStringLiteral("durchumsatzvj"),
+                         QStringLiteral("durchumsatznettojahr"),
+                         QStringLiteral("durchumsatznettovj")};
+const QStringList kPercent{QStringLiteral("umsatzproz"),
+                           QStringLiteral("anzahlproz"),
+                           QStringLiteral("durchproz"),
+                           QStringLiteral("dbjahr"),
+                           QStringLiteral("dbvj"),
+                           QStringLiteral("umsatznettoproz"),
+                           QStringLiteral("rohertragproz"),
+                           QStringLiteral("dbproz"),
+                           QStringLiteral("mengeproz"),
+                           QStringLiteral("durchumsatzproz"),
                            QStringLiteral("durchumsatznettoproz")};
 
 // The same date-time twelve months earlier (the calendar date, clamped at the month's end).
@@ -84,9 +98,9 @@ public:
         const QPixmap arrow = SourcesDM ? SourcesDM->GetSourceBitmap(cell.arrow) : QPixmap();
         if (!arrow.isNull()) {
             const int side = qMin(w, option.rect.height() - 4);
-            painter->drawPixmap(QRect(option.rect.left() + 2,
-                                      option.rect.center().y() - side / 2, side, side),
-                                arrow);
+            painter->drawPixmap(
+                    QRect(option.rect.left() + 2, option.rect.center().y() - side / 2, side, side),
+                    arrow);
         }
         QTextDocument doc;
         doc.setDefaultFont(option.font);
@@ -175,7 +189,8 @@ TUmsatzUebersichtFr::TUmsatzUebersichtFr(QWidget *owner)
         VirtualTable1.FieldByName(f).SetCurrency(true);
     for (const QString &f : kPercent)
         VirtualTable1.FieldByName(f).SetDisplayFormat(QStringLiteral("0.00 %"));
-    VirtualTable1.FieldByName(QStringLiteral("anzahljahr")).SetDisplayFormat(QStringLiteral(",###"));
+    VirtualTable1.FieldByName(QStringLiteral("anzahljahr"))
+            .SetDisplayFormat(QStringLiteral(",###"));
     VirtualTable1.FieldByName(QStringLiteral("anzahlvj")).SetDisplayFormat(QStringLiteral(",###"));
     VirtualTable1.Open();
 
@@ -238,13 +253,10 @@ TUmsatzUebersichtFr::TUmsatzUebersichtFr(QWidget *owner)
 
 TUmsatzUebersichtFr::~TUmsatzUebersichtFr()
 {
-    // The shared filter outlives this screen: it goes back before the drawer is freed.
-    if (NewLoginF && NewLoginF->Host()) {
-        IScreenHost &host = *NewLoginF->Host();
-        if (TKarteiFilterOptionFr *filter = KarteiOptions::SharedFilter(host);
-            filter && isAncestorOf(filter))
-            KarteiOptions::HandBackFilter(host);
-    }
+    // The shared filter outlives this screen: it goes back before the drawer is freed. Not
+    // through the host, which may be going already.
+    if (fborrowed && isAncestorOf(fborrowed))
+        KarteiOptions::HandBack(fborrowed, fgruppen);
 }
 
 ILoadable *TUmsatzUebersichtFr::Grid()
@@ -550,9 +562,8 @@ void TUmsatzUebersichtFr::LoadDataOfCurrentYear(const QString &AFieldName)
     const QString umsatz = VirtualTable1.FieldByName(field + QStringLiteral("jahr")).DisplayText();
     // Not registered yet: the tap does nothing.
     Host().Open<IUmsatzDetailScreen>(
-            kUmsatzDetailScreen,
-            [self = QPointer<TUmsatzUebersichtFr>(this), level, id, field, umsatz](
-                    IUmsatzDetailScreen &detail) {
+            kUmsatzDetailScreen, [self = QPointer<TUmsatzUebersichtFr>(this), level, id, field,
+                                  umsatz](IUmsatzDetailScreen &detail) {
                 if (!self)
                     return;
                 detail.InitUmsatz(level, id, self->FVon, self->FBis, self->FVJVon, self->FVJBis,
@@ -576,7 +587,8 @@ void TUmsatzUebersichtFr::BackFromDetail(const TUmsatzGruppen &AGruppenList)
     Host().CloseFree();
 }
 
-// --- Options --------------------------------------------------------------------------------------
+// --- Options
+// --------------------------------------------------------------------------------------
 
 void TUmsatzUebersichtFr::btnOptionenClick()
 {
@@ -589,6 +601,8 @@ void TUmsatzUebersichtFr::OptionenShown(bool shown)
     if (!KarteiOptions::SharedFilter(host))
         KarteiOptions::InitKarteiOptions(host);
     TKarteiFilterOptionFr *filter = KarteiOptions::SharedFilter(host);
+    fborrowed = filter;
+    fgruppen = KarteiOptions::SharedGruppen(host);
     if (shown) {
         QWidget *content = FMVOptionen->Content();
         filter->setParent(content);

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 
 #include <memory>
 
@@ -13,6 +14,8 @@ class QComboBox;
 class QDateEdit;
 class QPushButton;
 class TFrameDrawer;
+class TKarteiFilterOptionFr;
+class TKarteiGruppenFr;
 class TZOQGrid;
 
 // The turnover of a day, or part of one, per product group beside the same span of the previous
@@ -106,4 +109,7 @@ private:
 
     quint64 fload = 0;
     bool fsetting = false;
+    // The shared filter while the drawer holds it, and the picker it goes back to.
+    QPointer<TKarteiFilterOptionFr> fborrowed;
+    QPointer<TKarteiGruppenFr> fgruppen;
 };

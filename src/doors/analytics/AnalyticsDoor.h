@@ -14,15 +14,20 @@
 //
 // | entry | opened or embedded by |
 // |---|---|
-// | `kAuswertungScreen` "TAuswertungMainMenuFr" (`IInitScreen`, gui/framework/ShellScreens.h) | the main menu's "Auswertung" (shell) |
-// | `kAuswContainerScreen` "TAuswContainerFr" (`IAuswContainerScreen`) | the analytics menu's "Gruppenauswertungen"; the sales hub (by class) |
+// | `kAuswertungScreen` "TAuswertungMainMenuFr" (`IInitScreen`, gui/framework/ShellScreens.h) | the
+// main menu's "Auswertung" (shell) | | `kAuswContainerScreen` "TAuswContainerFr"
+// (`IAuswContainerScreen`) | the analytics menu's "Gruppenauswertungen"; the sales hub (by class) |
 // | `kAnalysenScreen` "TAnalysenFr" (`IInitScreen`) | the analytics menu's "Ad-hoc-Analysen" |
-// | `kFilialAnalyseScreen` "TFilialAnalyseFr" (`IInitScreen`) | the analytics menu's "Filialanalyse" |
-// | `kUmsatzUebersichtScreen` "TUmsatzUebersichtFr" (`IUmsatzUebersichtScreen`) | the analytics menu's "Tagesübersicht" (`Init()`); the sales hub with its day (`Init(date)`) |
-// | `kUmsatzDetailScreen` "TUmsatzDetailFr" (`IUmsatzDetailScreen`) | a figure tapped in the daily turnover overview |
-// | gui/blocks `TFilFirmCheckFr`, `TVertriebskanaeleFr` (embedded) | the sales hub's document search, the purchase-book search, the analyses, the sales filter |
-// | gui/blocks `TKarteiFilterOptionFr`, `TKarteiGruppenFr` (shared, `KarteiOptions`) | the card-index lists, the analytics menu, the turnover screens, the analysis container |
-// | gui/blocks `TKundSettingsDM` (`KundSettingsDM`, `TPeriod`) | start-up; the customer record (`InitTabIndex`); whoever opens a card-index list with a period |
+// | `kFilialAnalyseScreen` "TFilialAnalyseFr" (`IInitScreen`) | the analytics menu's
+// "Filialanalyse" | | `kUmsatzUebersichtScreen` "TUmsatzUebersichtFr" (`IUmsatzUebersichtScreen`) |
+// the analytics menu's "Tagesübersicht" (`Init()`); the sales hub with its day (`Init(date)`) | |
+// `kUmsatzDetailScreen` "TUmsatzDetailFr" (`IUmsatzDetailScreen`) | a figure tapped in the daily
+// turnover overview | | gui/blocks `TFilFirmCheckFr`, `TVertriebskanaeleFr` (embedded) | the sales
+// hub's document search, the purchase-book search, the analyses, the sales filter | | gui/blocks
+// `TKarteiFilterOptionFr`, `TKarteiGruppenFr` (shared, `KarteiOptions`) | the card-index lists, the
+// analytics menu, the turnover screens, the analysis container | | gui/blocks `TKundSettingsDM`
+// (`KundSettingsDM`, `TPeriod`) | start-up; the customer record (`InitTabIndex`); whoever opens a
+// card-index list with a period |
 
 // One group of a product-group path: its level (1 business area to 4 goods group), id and name.
 struct TUmsatzGruppe

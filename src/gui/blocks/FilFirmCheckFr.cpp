@@ -7,6 +7,7 @@
 #include "gui/framework/Style.h"
 #include "platform/VirtualTableFunctions.h"
 #include "services/DataSnapAccessDM.h"
+#include "shared/BaseDSShared.h"
 
 #include <QHash>
 #include <QPushButton>
@@ -78,7 +79,9 @@ void TFilFirmCheckFr::Init()
 {
     const quint64 load = ++fload;
     Call<MemTable>(
-            [](int) { return CurrentClientModule2().GetCommonMethodsDMClient()->GetFirmenFilialen(); },
+            [](int) {
+                return CurrentClientModule2().GetCommonMethodsDMClient()->GetFirmenFilialen();
+            },
             [this, load](MemTable *res) {
                 if (!res || load != fload)
                     return;
@@ -153,8 +156,8 @@ void TFilFirmCheckFr::ShowData(MemTable &ads, bool AHasUmsatz, const QString &AF
         const int firm = firmennr.AsInteger();
         QStandardItem *firmNode = firms.value(firm);
         if (!firmNode) {
-            firmNode = CheckTreeSelFr1->Col0AddNode(firm, WithFigure(firmabez.AsString(), firFigure),
-                                                    root, false);
+            firmNode = CheckTreeSelFr1->Col0AddNode(
+                    firm, WithFigure(firmabez.AsString(), firFigure), root, false);
             firms.insert(firm, firmNode);
         }
         const int branch = filnr.AsInteger();

@@ -51,8 +51,7 @@ void TKarteiFilterFr::InitOtherTabs() {}
 
 bool TKarteiFilterFr::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == lblValue || watched == rctValue)
-        && event->type() == QEvent::MouseButtonRelease)
+    if ((watched == lblValue || watched == rctValue) && event->type() == QEvent::MouseButtonRelease)
         ValueClicked();
     return TSuchFilterFr::eventFilter(watched, event);
 }

@@ -56,8 +56,14 @@ public:
     void btnOKClick();
 
     // Tab indexes, in order.
-    enum TTab { tabFilialen, tabVertriebskanaele, tabWarenausgabe, tabBelegart, tabErledigt,
-                tabFilter };
+    enum TTab {
+        tabFilialen,
+        tabVertriebskanaele,
+        tabWarenausgabe,
+        tabBelegart,
+        tabErledigt,
+        tabFilter
+    };
 
     QPushButton *btnOK;
     QTabWidget *TabControl1;

@@ -18,8 +18,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScroller>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -40,17 +42,16 @@ const std::pair<const char *, TOptionType> kValueTiles[]
            {"Netto VK", TOptionType::otNetto},      {"DB in %", TOptionType::otDB},
            {"Rohertrag", TOptionType::otRohertrag}, {"Br.-Nachlass", TOptionType::otBNachlass}};
 
-const double kPricePresets[] = {0,   1,   2,   3,   4,   5,   6,   7,    8,    9,    10,  20,
-                                25,  50,  75,  100, 200, 300, 500, 750, 1000, 1500, 2000};
-const double kQuantityPresets[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,   9,  10,
-                                   11, 12, 13, 14, 15, 20, 25, 30, 40, 50, 100, 200};
+const double kPricePresets[] = {0,  1,  2,  3,   4,   5,   6,   7,   8,    9,    10,  20,
+                                25, 50, 75, 100, 200, 300, 500, 750, 1000, 1500, 2000};
+const double kQuantityPresets[]
+        = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 20, 25, 30, 40, 50, 100, 200};
 
 const std::pair<const char *, int> kSortTiles[]
-        = {{"Belegdatum", 5}, {"Beleg-Nr.", 16}, {"Kundenname", 19}, {"Menge", 6},
-           {"Brutto", 7},     {"Netto", 8},      {"B-Umsatz", 13},   {"B-Abw.", 11},
-           {"DB", 10},        {"Rohertrag", 9},  {"Fabrikat", 3},    {"Art.Bez.", 4},
-           {"Filiale", 2},    {"Art", 1},        {"V-Nr.", 15},      {"Art.-Nr.", 21},
-           {"Erledigt", 0}};
+        = {{"Belegdatum", 5}, {"Beleg-Nr.", 16}, {"Kundenname", 19}, {"Menge", 6}, {"Brutto", 7},
+           {"Netto", 8},      {"B-Umsatz", 13},  {"B-Abw.", 11},     {"DB", 10},   {"Rohertrag", 9},
+           {"Fabrikat", 3},   {"Art.Bez.", 4},   {"Filiale", 2},     {"Art", 1},   {"V-Nr.", 15},
+           {"Art.-Nr.", 21},  {"Erledigt", 0}};
 // Sort keys that a sums list cannot use.
 const int kNotForSums[] = {0, 5, 13, 15, 19, 16};
 
@@ -89,7 +90,7 @@ QGridLayout *TileGrid(QWidget *page)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(4);
     scroll->setWidget(content);
-    EnableKineticScrolling(scroll);
+    QScroller::grabGesture(scroll->viewport(), QScroller::LeftMouseButtonGesture);
     page->layout()->addWidget(scroll);
     return grid;
 }
@@ -272,12 +273,15 @@ void TKarteiGruppenOptionsFr::TakeFilter(TKarteiFilterOptionFr *filter)
     }
     filter->SetIsInGruppenOption(true);
     filter->show();
-    // The filter tiles follow the shared trees and the delivery types.
-    filter->FilFirmCheckFr1->CheckTreeSelFr1->SetOnChanged([this] { ColourFilterTiles(); });
-    filter->VertriebskanaeleFr1->CheckTreeSelFr1->SetOnChanged([this] { ColourFilterTiles(); });
-    filter->CustSelLieferArt->OnSelChanged = [this] {
-        ColourFilterTiles();
+    // The filter tiles follow the shared trees and the delivery types; the filter may outlive
+    // this page.
+    const auto colour = [self = QPointer<TKarteiGruppenOptionsFr>(this)] {
+        if (self)
+            self->ColourFilterTiles();
     };
+    filter->FilFirmCheckFr1->CheckTreeSelFr1->SetOnChanged(colour);
+    filter->VertriebskanaeleFr1->CheckTreeSelFr1->SetOnChanged(colour);
+    filter->CustSelLieferArt->OnSelChanged = colour;
 }
 
 void TKarteiGruppenOptionsFr::ColourFilterTiles()
@@ -375,7 +379,7 @@ void TKarteiGruppenOptionsFr::TileClicked(const QString &caption)
     } else if (caption == kFilialen || caption == kKanaele || caption == kWarenausgabe) {
         if (TKarteiFilterOptionFr *filter = Filter())
             filter->TabControl1->setCurrentIndex(
-                    caption == kFilialen ? TKarteiFilterOptionFr::tabFilialen
+                    caption == kFilialen  ? TKarteiFilterOptionFr::tabFilialen
                     : caption == kKanaele ? TKarteiFilterOptionFr::tabVertriebskanaele
                                           : TKarteiFilterOptionFr::tabWarenausgabe);
         ShowPage(pageFilter);
@@ -448,7 +452,7 @@ void TKarteiGruppenOptionsFr::ShowPresets(bool prices)
     fPricePresets = prices;
     btnUnit->setVisible(prices);
     btnUnit->setText(fRules.fPreisValueType == TPreisType::ptCent ? QStringLiteral("Cent")
-                                                                   : QStringLiteral("€"));
+                                                                  : QStringLiteral("€"));
     for (QPushButton *tile : fPresetTiles)
         delete tile;
     fPresetTiles.clear();
@@ -480,7 +484,7 @@ void TKarteiGruppenOptionsFr::UnitClicked()
     fRules.fPreisValueType = fRules.fPreisValueType == TPreisType::ptEuro ? TPreisType::ptCent
                                                                           : TPreisType::ptEuro;
     btnUnit->setText(fRules.fPreisValueType == TPreisType::ptCent ? QStringLiteral("Cent")
-                                                                   : QStringLiteral("€"));
+                                                                  : QStringLiteral("€"));
 }
 
 void TKarteiGruppenOptionsFr::PresetClicked(double preset)

@@ -50,8 +50,8 @@ std::optional<QString> TKarteiGruppenRules::HandleSelectedValue(double v)
     if (fCondition == kKleiner) {
         if (Set(r.Von) && !(v > r.Von))
             return std::nullopt;
-        text = Set(r.Von) ? Number(r.Von) + QStringLiteral(" - ") + Number(v)
-                          : QStringLiteral("< ") + Number(v);
+        text = Set(r.Von) ? QString(Number(r.Von) + QStringLiteral(" - ") + Number(v))
+                          : QString(QStringLiteral("< ") + Number(v));
         r.Bis = v;
         fCondition = kGroesser;
     } else if (fCondition == kGleich) {
@@ -61,8 +61,8 @@ std::optional<QString> TKarteiGruppenRules::HandleSelectedValue(double v)
     } else {
         if (Set(r.Bis) && !(r.Bis > v))
             return std::nullopt;
-        text = Set(r.Bis) ? Number(v) + QStringLiteral(" - ") + Number(r.Bis)
-                          : QStringLiteral("> ") + Number(v);
+        text = Set(r.Bis) ? QString(Number(v) + QStringLiteral(" - ") + Number(r.Bis))
+                          : QString(QStringLiteral("> ") + Number(v));
         r.Von = v;
         fCondition = kKleiner;
     }
@@ -75,8 +75,8 @@ QStringList TKarteiGruppenRules::GetSelectedFilter() const
     if (!fFabrikat.isEmpty())
         out << QStringLiteral("fabrikat=") + Quoted(fFabrikat);
     static const std::pair<TOptionType, const char *> kFields[]
-            = {{TOptionType::otMenge, "menge"},     {TOptionType::otDB, "db"},
-               {TOptionType::otBrutto, "brutto"},   {TOptionType::otNetto, "netto"},
+            = {{TOptionType::otMenge, "menge"},          {TOptionType::otDB, "db"},
+               {TOptionType::otBrutto, "brutto"},        {TOptionType::otNetto, "netto"},
                {TOptionType::otRohertrag, "erohertrag"}, {TOptionType::otBNachlass, "babw"}};
     for (const auto &[option, name] : kFields) {
         const TRange &r = Range(option);

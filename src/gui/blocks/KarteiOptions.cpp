@@ -2,12 +2,23 @@
 
 #include "gui/blocks/KarteiFilterOptionFr.h"
 #include "gui/blocks/KarteiGruppenFr.h"
+#include "gui/blocks/KarteiGruppenOptionsFr.h"
+#include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/ScrollableF.h"
 #include "gui/framework/ServicesFr.h"
 
 namespace {
+
 const QString kFilter = QStringLiteral("KarteiFilterOption");
 const QString kGruppen = QStringLiteral("KarteiGruppen");
+
+// Between screens the frames wait hidden on the main form, so they always have a parent.
+QWidget *Owner()
+{
+    return NewLoginF ? NewLoginF->Form() : nullptr;
+}
+
 } // namespace
 
 namespace KarteiOptions {
@@ -28,14 +39,14 @@ void InitKarteiOptions(IScreenHost &host)
     if (filter) {
         filter->Init();
     } else {
-        filter = new TKarteiFilterOptionFr;
+        filter = new TKarteiFilterOptionFr(Owner());
         filter->setObjectName(QStringLiteral("KarteiFilterOptionFr"));
         filter->hide();
         host.KeepSharedFrame(kFilter, filter);
     }
     TKarteiGruppenFr *gruppen = SharedGruppen(host);
     if (!gruppen) {
-        gruppen = new TKarteiGruppenFr;
+        gruppen = new TKarteiGruppenFr(Owner());
         gruppen->setObjectName(QStringLiteral("KarteiGruppenFr"));
         gruppen->hide();
         host.KeepSharedFrame(kGruppen, gruppen);
@@ -46,17 +57,21 @@ void InitKarteiOptions(IScreenHost &host)
 
 void HandBackFilter(IScreenHost &host)
 {
-    TKarteiFilterOptionFr *filter = SharedFilter(host);
+    HandBack(SharedFilter(host), SharedGruppen(host));
+}
+
+void HandBack(TKarteiFilterOptionFr *filter, TKarteiGruppenFr *gruppen)
+{
     if (!filter)
         return;
     filter->SetOnFilterSet({});
     filter->SetIsBelegArtNeeded(false);
-    if (TKarteiGruppenFr *gruppen = SharedGruppen(host)) {
+    if (gruppen) {
         gruppen->OptionsFr()->TakeFilter(filter);
         return;
     }
+    filter->setParent(Owner());
     filter->hide();
-    filter->setParent(nullptr);
     filter->SetIsInGruppenOption(true);
 }
 

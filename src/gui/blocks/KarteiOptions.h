@@ -35,6 +35,9 @@ TKarteiGruppenFr *SharedGruppen(IScreenHost &host);
 // Puts the shared filter back where it waits between screens: on the group options' filter
 // page with its tabs hidden, or hidden in the host when there is no picker.
 void HandBackFilter(IScreenHost &host);
+// The same for a screen that holds both frames itself (its destructor may run after the host has
+// gone); either may be null.
+void HandBack(TKarteiFilterOptionFr *filter, TKarteiGruppenFr *gruppen);
 // The selections of the shared filter of the screens' host; the defaults (invoices, no
 // restriction) while there is none.
 TKarteiSelection CurrentSelection();

@@ -5,6 +5,7 @@
 #include "gui/blocks/CheckTreeSelFr.h"
 #include "gui/blocks/KarteiOptions.h"
 #include "platform/MemTable.h"
+#include "shared/BaseDSShared.h"
 
 #include <QHash>
 #include <QStandardItem>

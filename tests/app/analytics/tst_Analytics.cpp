@@ -4,16 +4,19 @@
 // names, in this test's registry only, recording how they were opened.
 
 #include "ShellWorld.h"
+#include "TempAppFolder.h"
 
 #include "app/analytics/AnalyticsRegistration.h"
 #include "app/analytics/AuswertungMainMenuFr.h"
 #include "app/analytics/UmsatzUebersichtFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "gui/blocks/FrameDrawer.h"
+#include "gui/blocks/GridSettingsDM.h"
 #include "gui/blocks/KarteiFilterOptionFr.h"
 #include "gui/blocks/KarteiOptions.h"
 #include "gui/blocks/KundSettingsDM.h"
 #include "gui/components/Grids.h"
+#include "services/GlobalProperties.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -63,14 +66,14 @@ template<class I>
 void RegisterStandIn(const TScreenName<I> &name)
 {
     TScreenRegistry::Instance().Register(
-            name.ClassName(), [](QWidget *owner) -> TServicesFr * { return new TAnalyseStandIn(owner); },
-            &typeid(I), [](TServicesFr *screen) -> void * {
+            name.ClassName(),
+            [](QWidget *owner) -> TServicesFr * { return new TAnalyseStandIn(owner); }, &typeid(I),
+            [](TServicesFr *screen) -> void * {
                 return static_cast<I *>(static_cast<TAnalyseStandIn *>(screen));
             });
 }
 
-const QStringList kAll{"Gruppenauswertung", "Ad-hoc-Analysen", "Filialanalyse",
-                       "Tagesuebersicht"};
+const QStringList kAll{"Gruppenauswertung", "Ad-hoc-Analysen", "Filialanalyse", "Tagesuebersicht"};
 
 } // namespace
 
@@ -82,6 +85,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         fserver = std::make_unique<TRefServer>();
+        RegisterShellScreens();
         RegisterAnalyticsScreens();
         RegisterStandIn(kAuswContainerScreen);
         RegisterStandIn(kAnalysenScreen);
@@ -90,17 +94,23 @@ private Q_SLOTS:
     }
     void init()
     {
+        fhome = std::make_unique<TempAppFolder>();
+        fgrids = std::make_unique<TGridSettingsDM>();
         fworld = std::make_unique<ShellWorld>(*fserver);
         fworld->form->resize(1024, 768);
+        fworld->form->SetGlobalProperty(GlobalProperty::kRohDBVisibility, true);
         fkund = std::make_unique<TKundSettingsDM>();
         fworld->Grant(QStringList(kAll) << QStringLiteral("TAuswertungMainMenuFr"));
         Opened().clear();
+        fserver->ClearLog();
     }
     void cleanup()
     {
         fserver->ClearFaults();
         fworld.reset();
         fkund.reset();
+        fgrids.reset();
+        fhome.reset();
     }
 
     void menuOffersTheGrantedEntriesInFixedOrder_data();
@@ -151,6 +161,8 @@ private:
     }
 
     std::unique_ptr<TRefServer> fserver;
+    std::unique_ptr<TempAppFolder> fhome;
+    std::unique_ptr<TGridSettingsDM> fgrids;
     std::unique_ptr<ShellWorld> fworld;
     std::unique_ptr<TKundSettingsDM> fkund;
 };
@@ -162,9 +174,8 @@ void tst_Analytics::menuOffersTheGrantedEntriesInFixedOrder_data()
     QTest::newRow("all") << kAll
                          << QStringList{"Gruppenauswertungen", "Ad-hoc-Analysen", "Filialanalyse",
                                         "Tagesübersicht"};
-    QTest::newRow("two, given backwards")
-            << QStringList{"Tagesuebersicht", "Gruppenauswertung"}
-            << QStringList{"Gruppenauswertungen", "Tagesübersicht"};
+    QTest::newRow("two, given backwards") << QStringList{"Tagesuebersicht", "Gruppenauswertung"}
+                                          << QStringList{"Gruppenauswertungen", "Tagesübersicht"};
     QTest::newRow("none") << QStringList{} << QStringList{};
 }
 
@@ -212,7 +223,9 @@ void tst_Analytics::typeTapsArriveInOrderThroughTheQueue()
     QCOMPARE(menu->ListGruppenMenu->count(), 14);
     QCOMPARE(menu->ListGruppenMenu->item(9)->text(), QStringLiteral("Umsatzübersicht"));
     QList<int> chosen;
-    menu->fOnItemSelected = [&](int typ) { chosen << typ; };
+    menu->fOnItemSelected = [&](int typ) {
+        chosen << typ;
+    };
     menu->ListGruppenMenuItemClick(menu->ListGruppenMenu->item(3));
     menu->ListGruppenMenuItemClick(menu->ListGruppenMenu->item(7));
     // Nothing before the queue runs: the tap returns at once.
@@ -353,8 +366,18 @@ void tst_Analytics::figureTapOpensTheDetail()
 void tst_Analytics::lateAnswerOfAnEarlierLoadIsDropped()
 {
     TUmsatzUebersichtFr *screen = Overview(QDate(2025, 3, 12));
-    const double dComparison = screen->VirtualTable1.FieldByName(QStringLiteral("umsatzvj")).AsFloat();
-    // The next answer comes late; a change of mode asks again meanwhile.
+    // The rows of mode "D" as the grid shows them.
+    const auto rows = [&] {
+        QStringList out;
+        MemTable &t = screen->VirtualTable1;
+        for (t.First(); !t.Eof(); t.Next())
+            out << t.FieldByName(QStringLiteral("name")).AsString() + QLatin1Char('=')
+                            + t.FieldByName(QStringLiteral("umsatzvj")).AsString();
+        return out;
+    };
+    const QStringList sameDate = rows();
+    QVERIFY(sameDate.size() > 1);
+    // The next answer (mode "W") comes late; the change back to "D" asks again meanwhile.
     fserver->AddFault({{"class", "TAuswertungMethodsDM"},
                        {"method", "Umsatzvergleich"},
                        {"delayMs", 1500},
@@ -363,9 +386,8 @@ void tst_Analytics::lateAnswerOfAnEarlierLoadIsDropped()
     screen->cmbDW->setCurrentIndex(0);
     QVERIFY(fworld->Idle());
     QCOMPARE(fserver->LogOf(QStringLiteral("Umsatzvergleich")).size(), 3);
-    // The grid holds the answer to the last request (mode "D"), not the late one ("W").
-    screen->VirtualTable1.First();
-    QCOMPARE(screen->VirtualTable1.FieldByName(QStringLiteral("umsatzvj")).AsFloat(), dComparison);
+    // The grid holds the answer to the last request alone.
+    QCOMPARE(rows(), sameDate);
 }
 
 void tst_Analytics::optionsDrawerBorrowsTheSharedFilter()

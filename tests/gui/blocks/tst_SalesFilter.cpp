@@ -65,7 +65,8 @@ QStringList Children(QStandardItem *node)
 
 QStandardItem *Find(TCheckTreeSelFr *tree, int id)
 {
-    std::function<QStandardItem *(QStandardItem *)> walk = [&](QStandardItem *n) -> QStandardItem * {
+    std::function<QStandardItem *(QStandardItem *)> walk
+            = [&](QStandardItem *n) -> QStandardItem * {
         if (TCheckTreeSelFr::NodeID(n) == id && n != tree->Root())
             return n;
         for (int r = 0; r < n->rowCount(); ++r)
@@ -83,7 +84,12 @@ class tst_SalesFilter : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { fserver = std::make_unique<TRefServer>(); }
+    void initTestCase()
+    {
+        // The user's number format, as the program sets it at start.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        fserver = std::make_unique<TRefServer>();
+    }
     void init()
     {
         fworld = std::make_unique<ShellWorld>(*fserver);
@@ -116,6 +122,17 @@ private:
     {
         fworld->form->ShowFrame(frame);
         return frame;
+    }
+
+    // Pictures at tablet and phone size when VELKORA_GRAB_DIR names a folder.
+    void Grab(const QString &name)
+    {
+        fworld->Grab(name + QStringLiteral("-tablet"));
+        fworld->form->resize(400, 720);
+        QCoreApplication::processEvents();
+        fworld->Grab(name + QStringLiteral("-phone"));
+        fworld->form->resize(1024, 768);
+        QCoreApplication::processEvents();
     }
 
     std::unique_ptr<TRefServer> fserver;
@@ -283,17 +300,17 @@ void tst_SalesFilter::sharedFilterTabsAndSelections()
 void tst_SalesFilter::valueClauses_data()
 {
     // Steps: a tile caption, "<" "=" ">" for a compare mode, "€" for the unit switch, "m:text"
-    // for a typed value confirmed with Enter, anything else a preset tile's value.
+    // for a typed value confirmed with Enter, "back" for "Zurück", anything else a preset tile's
+    // value.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("clauses");
     QTest::addColumn<QString>("condition");
-    QTest::newRow("= 50 on Menge") << QStringList{"Menge", "=", "50"} << QStringList{"menge=50"}
-                                   << "ist gleich";
+    QTest::newRow("= 50 on Menge")
+            << QStringList{"Menge", "=", "50"} << QStringList{"menge=50"} << "ist gleich";
     QTest::newRow("größer 10 on Br.-Nachlass")
             << QStringList{"Br.-Nachlass", "10"} << QStringList{"babw< -10"} << "kleiner";
-    QTest::newRow("100 then 500 on Menge")
-            << QStringList{"Menge", "100", "m:500"} << QStringList{"menge>100", "menge<500"}
-            << "größer";
+    QTest::newRow("100 then 500 on Menge") << QStringList{"Menge", "100", "m:500"}
+                                           << QStringList{"menge>100", "menge<500"} << "größer";
     QTest::newRow("500 then 100 the wrong way")
             << QStringList{"Brutto VK", "500", "100"} << QStringList{"brutto>500"} << "kleiner";
     QTest::newRow("Cent 50 on Brutto VK")
@@ -301,7 +318,7 @@ void tst_SalesFilter::valueClauses_data()
     QTest::newRow("typed decimal on DB")
             << QStringList{"DB in %", "<", "m:12,5"} << QStringList{"db<12.5"} << "größer";
     QTest::newRow("second tap on a set tile clears it")
-            << QStringList{"Netto VK", "20", "Netto VK"} << QStringList{} << "größer";
+            << QStringList{"Netto VK", "20", "back", "Netto VK"} << QStringList{} << "größer";
 }
 
 void tst_SalesFilter::valueClauses()
@@ -319,6 +336,9 @@ void tst_SalesFilter::valueClauses()
             QTest::mouseClick(options->btnGleich, Qt::LeftButton);
         else if (step == QLatin1String(">"))
             QTest::mouseClick(options->btnGroesser, Qt::LeftButton);
+        else if (step == QLatin1String("back"))
+            QTest::mouseClick(options->findChild<QPushButton *>(QStringLiteral("btnZurueck")),
+                              Qt::LeftButton);
         else if (step == QStringLiteral("€"))
             QTest::mouseClick(options->btnUnit, Qt::LeftButton);
         else if (step.startsWith(QLatin1String("m:"))) {
@@ -337,6 +357,7 @@ void tst_SalesFilter::manualEntryRefusesWhatIsNoNumber()
     auto *options = Place(new TKarteiGruppenOptionsFr);
     options->TileClicked(QStringLiteral("Menge"));
     QTest::mouseClick(options->btnManuell, Qt::LeftButton);
+    Grab(QStringLiteral("group-options-value"));
     // A lone comma, and nothing at all: refused, nothing changes, the field stays open.
     for (const QString &typed : {QStringLiteral(","), QString()}) {
         options->editManuell->setText(typed);
@@ -358,6 +379,7 @@ void tst_SalesFilter::sumsListsSortByQuantity()
     auto *options = Place(new TKarteiGruppenOptionsFr);
     QCOMPARE(options->SortKey(), quint8(5));
     options->SetSortType(true);
+    Grab(QStringLiteral("group-options"));
     for (int key : {0, 5, 13, 15, 19, 16})
         QVERIFY2(!options->fSortTiles.value(key)->isEnabled(), qPrintable(QString::number(key)));
     QVERIFY(options->fSortTiles.value(6)->isEnabled());
