@@ -89,6 +89,7 @@ QGridLayout *TileGrid(QWidget *page)
     auto *grid = new QGridLayout(content);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(4);
+    grid->setAlignment(Qt::AlignTop);
     scroll->setWidget(content);
     QScroller::grabGesture(scroll->viewport(), QScroller::LeftMouseButtonGesture);
     page->layout()->addWidget(scroll);
@@ -147,8 +148,10 @@ TKarteiGruppenOptionsFr::TKarteiGruppenOptionsFr(QWidget *owner)
     lblCondition->setObjectName(QStringLiteral("lblCondition"));
     btnUnit = BlocksStyle::Cell(QStringLiteral("€"), pageValue);
     btnUnit->setObjectName(QStringLiteral("btnUnit"));
-    for (QPushButton *b : {btnKleiner, btnGleich, btnGroesser})
+    for (QPushButton *b : {btnKleiner, btnGleich, btnGroesser}) {
         b->setCheckable(true);
+        b->setMinimumWidth(touch);
+    }
     compare->addWidget(btnKleiner);
     compare->addWidget(btnGleich);
     compare->addWidget(btnGroesser);
