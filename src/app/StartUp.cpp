@@ -4,6 +4,8 @@
 #include "app/articlecard/ArticleCardRegistration.h"
 #include "app/articles/ArticlesRegistration.h"
 #include "app/frames/FramesRegistration.h"
+#include "app/logistics/LogisticsRegistration.h"
+#include "app/logistics/WarenAusgabeSettingsDM.h"
 #include "app/options/OptionsRegistration.h"
 #include "app/session/SessionRegistration.h"
 #include "app/shell/NewLoginF.h"
@@ -57,6 +59,7 @@ void RegisterScreens()
     RegisterArticleCardScreens();
     RegisterArticlesScreens();
     RegisterFramesScreens();
+    RegisterLogisticsScreens();
     RegisterOptionsScreens();
     RegisterSessionScreens();
     RegisterShellScreens();
@@ -171,9 +174,9 @@ TAppModules::TAppModules()
         settingsNotice = e.Message();
         fSettingsDM = std::make_unique<TSettingsDM>();
     }
-    // Goods issue and customer card index settings come here, once their areas exist; then app
-    // tethering, logistics (to come), grid column and appointment (to come) settings, in that
-    // order.
+    fWarenAusgabeSettingsDM = std::make_unique<TWarenAusgabeSettingsDM>();
+    // Customer card index settings come here, once their area exists; then app tethering,
+    // logistics (to come), grid column and appointment (to come) settings, in that order.
     fTetheringDM = std::make_unique<TTetheringDM>();
     fGridSettingsDM = std::make_unique<TGridSettingsDM>();
     fSourcesDM = std::make_unique<TSourcesDM>();
@@ -221,6 +224,7 @@ TAppModules::~TAppModules()
     fSourcesDM.reset();
     fGridSettingsDM.reset();
     fTetheringDM.reset();
+    fWarenAusgabeSettingsDM.reset();
     fSettingsDM.reset();
     fStyleBookDM.reset();
 }

@@ -18,6 +18,7 @@ class TStyleBookDM;
 class TTestManager;
 class TTetheringDM;
 class TThreadDM;
+class TWarenAusgabeSettingsDM;
 class TWebServiceDM;
 
 // What the command line asks for. Only the first argument is looked at: "-rootpath <folder>"
@@ -84,6 +85,7 @@ public:
 private:
     std::unique_ptr<TStyleBookDM> fStyleBookDM;
     std::unique_ptr<TSettingsDM> fSettingsDM;
+    std::unique_ptr<TWarenAusgabeSettingsDM> fWarenAusgabeSettingsDM;
     std::unique_ptr<TTetheringDM> fTetheringDM;
     std::unique_ptr<TGridSettingsDM> fGridSettingsDM;
     std::unique_ptr<TSourcesDM> fSourcesDM;
