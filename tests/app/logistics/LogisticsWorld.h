@@ -132,6 +132,17 @@ public:
     {
         return form->GetDialog()->isVisible() ? form->GetDialog()->Text() : QString();
     }
+    // Ticks until the object is gone (the releaser frees a closed screen once its works ended).
+    bool Freed(const QPointer<QObject> &object)
+    {
+        return QTest::qWaitFor(
+                [&] {
+                    Tick();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    return object.isNull();
+                },
+                10000);
+    }
     // Closes a message with its OK.
     void AnswerMessage()
     {
@@ -164,6 +175,18 @@ inline QStringList LoggedParams(const TRefServer &server, const QString &method)
         params.append(QString::fromUtf8(
                 QJsonDocument(entry.toObject().value(QStringLiteral("params")).toArray())
                         .toJson(QJsonDocument::Compact)));
+    return params;
+}
+
+// The same for the requests the server answered with 200.
+inline QStringList AnsweredParams(const TRefServer &server, const QString &method)
+{
+    QStringList params;
+    for (const QJsonValue &entry : server.LogOf(method))
+        if (entry.toObject().value(QStringLiteral("status")).toInt() == 200)
+            params.append(QString::fromUtf8(
+                    QJsonDocument(entry.toObject().value(QStringLiteral("params")).toArray())
+                            .toJson(QJsonDocument::Compact)));
     return params;
 }
 

@@ -198,10 +198,9 @@ void tst_SerialNrFr::abbrechenFiresOnCancelOrCloses()
     QCOMPARE(TServicesFr::Host().CurrentFrame(), frame);
 
     frame->SetOnCancel({});
-    QPointer<TSerialNrFr> watched(frame);
+    QPointer<QObject> watched(frame);
     frame->btnAbbrechen->click();
-    fworld->Release();
-    QVERIFY(!watched);
+    QVERIFY(fworld->Freed(watched));
 
     // The back button applies like "Übernehmen", and the frame's handler decides on closing.
     TSerialNrFr *again = OpenFrame();

@@ -622,13 +622,9 @@ void tst_WarenAusgabe::failedBookingMayBeRepeatedAndPrintsAndSigns()
     const int note = screen->NewRechNr();
     QVERIFY(note > 0);
     QCOMPARE(screen->vtArtikel.RecordCount(), 0);
-    // Answered prints (a worker whose session went with the failed booking logs on again first).
-    QStringList prints;
-    for (const QJsonValue &entry : fserver->LogOf(QStringLiteral("Print2Pdf")))
-        if (entry.toObject().value(QStringLiteral("status")).toInt() == 200)
-            prints << QString::fromUtf8(
-                    QJsonDocument(entry.toObject().value(QStringLiteral("params")).toArray())
-                            .toJson(QJsonDocument::Compact));
+    // Answered calls only: a worker whose session went with the failed booking logs on again
+    // before it calls.
+    const QStringList prints = AnsweredParams(*fserver, QStringLiteral("Print2Pdf"));
     QCOMPARE(prints, QStringList{QStringLiteral("[%1]").arg(note)});
     const QString pdf = TVelkoraFr::GetSharedFilePath(QStringLiteral("ID_%1.pdf").arg(note));
     QVERIFY(QFile::exists(pdf));
@@ -638,7 +634,7 @@ void tst_WarenAusgabe::failedBookingMayBeRepeatedAndPrintsAndSigns()
     QVERIFY(pad);
     pad->Apply();
     QVERIFY(LogisticsWorld::Idle());
-    QCOMPARE(fserver->LogOf(QStringLiteral("SavePDFWithSignature")).size(), 1);
+    QCOMPARE(AnsweredParams(*fserver, QStringLiteral("SavePDFWithSignature")).size(), 1);
     fworld->Release();
     TVelkoraFr::SetDocumentsFolderForTesting(QString());
 }
