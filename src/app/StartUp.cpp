@@ -6,6 +6,8 @@
 #include "app/articlecard/ArticleCardRegistration.h"
 #include "app/articles/ArticlesRegistration.h"
 #include "app/frames/FramesRegistration.h"
+#include "app/logistics/LogisticsRegistration.h"
+#include "app/logistics/WarenAusgabeSettingsDM.h"
 #include "app/options/OptionsRegistration.h"
 #include "app/session/SessionRegistration.h"
 #include "app/shell/NewLoginF.h"
@@ -61,6 +63,7 @@ void RegisterScreens()
     RegisterArticleCardScreens();
     RegisterArticlesScreens();
     RegisterFramesScreens();
+    RegisterLogisticsScreens();
     RegisterOptionsScreens();
     RegisterSessionScreens();
     RegisterShellScreens();
@@ -175,7 +178,7 @@ TAppModules::TAppModules()
         settingsNotice = e.Message();
         fSettingsDM = std::make_unique<TSettingsDM>();
     }
-    // Goods issue settings come here, once their area exists.
+    fWarenAusgabeSettingsDM = std::make_unique<TWarenAusgabeSettingsDM>();
     fKundSettingsDM = std::make_unique<TKundSettingsDM>();
     // Then app tethering, logistics (to come), grid column and appointment (to come) settings, in
     // that order.
@@ -228,6 +231,7 @@ TAppModules::~TAppModules()
     fGridSettingsDM.reset();
     fTetheringDM.reset();
     fKundSettingsDM.reset();
+    fWarenAusgabeSettingsDM.reset();
     fSettingsDM.reset();
     fStyleBookDM.reset();
 }

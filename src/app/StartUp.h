@@ -20,6 +20,7 @@ class TStyleBookDM;
 class TTestManager;
 class TTetheringDM;
 class TThreadDM;
+class TWarenAusgabeSettingsDM;
 class TWebServiceDM;
 
 // What the command line asks for. Only the first argument is looked at: "-rootpath <folder>"
@@ -86,6 +87,7 @@ public:
 private:
     std::unique_ptr<TStyleBookDM> fStyleBookDM;
     std::unique_ptr<TSettingsDM> fSettingsDM;
+    std::unique_ptr<TWarenAusgabeSettingsDM> fWarenAusgabeSettingsDM;
     std::unique_ptr<TKundSettingsDM> fKundSettingsDM;
     std::unique_ptr<TTetheringDM> fTetheringDM;
     std::unique_ptr<TGridSettingsDM> fGridSettingsDM;
