@@ -5,6 +5,7 @@
 #include "app/articles/ArticlesRegistration.h"
 #include "app/frames/FramesRegistration.h"
 #include "app/options/OptionsRegistration.h"
+#include "app/sales/SalesRegistration.h"
 #include "app/session/SessionRegistration.h"
 #include "app/shell/NewLoginF.h"
 #include "app/shell/ShellRegistration.h"
@@ -58,6 +59,7 @@ void RegisterScreens()
     RegisterArticlesScreens();
     RegisterFramesScreens();
     RegisterOptionsScreens();
+    RegisterSalesScreens();
     RegisterSessionScreens();
     RegisterShellScreens();
     RegisterToolsScreens();

@@ -12,6 +12,7 @@
 
 #include "app/StartUp.h"
 #include "app/shell/NewLoginF.h"
+#include "doors/sales/SalesDoor.h"
 #include "framework/GuiThread.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
@@ -114,6 +115,8 @@ private:
     // Presses every header button the current screen shows, and goes back to the main frame.
     void TourScreen(const QString &where);
     void BackToMainFrame(const QString &where);
+    // Screens that no menu row reaches yet, opened by their typed names (see below).
+    void DirectOpenings();
 
     std::unique_ptr<TRefServer> fserver;
     TNewLoginF *fform = nullptr;
@@ -267,6 +270,8 @@ void tst_Tour::tour()
             AnswerDialogs(where);
         }
     }
+
+    DirectOpenings();
 
     // Log-out, and every closed screen is freed.
     OpenMenu();
@@ -496,6 +501,32 @@ void tst_Tour::BackToMainFrame(const QString &where)
     }
     if (!dynamic_cast<IMainFrame *>(fform->CurrentFrame()))
         fproblems << QStringLiteral("%1, %2: nicht zurück beim Hauptmenü").arg(fpass, where);
+}
+
+// Direct openings: screens whose opener is not built yet, opened the way their opener will open
+// them. Each row goes once the menu reaches the screen.
+void tst_Tour::DirectOpenings()
+{
+    // The sales document editor: a new order, and a saved document of the sample data.
+    const std::vector<std::pair<QString, std::function<void(IInvoiceDetail &)>>> openings{
+            {QStringLiteral("Beleg neu"),
+             [](IInvoiceDetail &e) {
+                 e.Init(TVerkaufTyp::vtAuftrag, QStringLiteral("Auftrag"),
+                        TInitFromTyp::iftInvoice);
+             }},
+            {QStringLiteral("Beleg 2"), [](IInvoiceDetail &e) {
+                 e.Init(2, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
+             }}};
+    for (const auto &[name, init] : openings) {
+        const QString where = QStringLiteral("Direkt \"%1\"").arg(name);
+        TServicesFr::Host().Open<IInvoiceDetail>(kInvoiceDetailScreen, init);
+        Settle();
+        AnswerDialogs(where);
+        Check(where);
+        Grab(where);
+        TourScreen(where);
+        BackToMainFrame(where);
+    }
 }
 
 // The program's own start-up before the tests run: the application object, its preparation and
