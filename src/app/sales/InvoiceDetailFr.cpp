@@ -58,6 +58,8 @@ std::optional<int> OptInt(const TNullableInteger *value)
     return v.toInt();
 }
 
+constexpr int kColumnsHeight = 32;
+
 bool IsTablet()
 {
     return NewLoginF && NewLoginF->IsTablet();
@@ -187,6 +189,7 @@ void TInvoiceDetailFr::BuildLayout()
     list->setSpacing(0);
     ColumnsPanel1 = new TColumnsPanel(pnlContent);
     ColumnsPanel1->setObjectName(QStringLiteral("ColumnsPanel1"));
+    ColumnsPanel1->setFixedHeight(kColumnsHeight);
     RichListView1 = new TRichListView(pnlContent);
     RichListView1->setObjectName(QStringLiteral("RichListView1"));
     RichListView1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -105,8 +105,9 @@ void TInvoiceDetailFr::FillList()
 void TInvoiceDetailFr::CalculateRichListHeight()
 {
     // The list does not scroll; the page does, so the list is as high as its rows.
-    pnlContent->setFixedHeight(ColumnsPanel1->sizeHint().height()
-                               + RichListView1->ItemCount() * kRowHeight + 2);
+    const int rows = RichListView1->ItemCount() * kRowHeight + 2;
+    RichListView1->setFixedHeight(rows);
+    pnlContent->setFixedHeight(ColumnsPanel1->height() + rows);
 }
 
 int TInvoiceDetailFr::FindClickedColumn(int xpos) const

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void reorder();
     void readOnlyButtons();
     void invoicingTakesOpenQuantities();
+    void looks();
 
 private:
     int Save(int belegart, std::vector<std::unique_ptr<TVerkaufItemAnc>> items,
@@ -325,6 +326,48 @@ void tst_InvoiceDetail::invoicingTakesOpenQuantities()
     QCOMPARE(editor->Positions().Count(), 1);
     // 3 ordered, 1 invoiced: 2 are left to invoice.
     QCOMPARE(editor->Positions().Row(0).Artikel()->Menge().toDouble(), 2.0);
+}
+
+void tst_InvoiceDetail::looks()
+{
+    // A saved document with two VAT rates, a new empty one and the reorder mode, at phone and
+    // tablet size; the pictures go to VELKORA_GRAB_DIR when it is set.
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    std::vector<std::unique_ptr<TVerkaufItemAnc>> items;
+    items.push_back(Item(100905, 1));
+    items.push_back(Item(4, 2));
+    const int saved = Save(2, std::move(items));
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        fworld->form->resize(size);
+        const auto grab = [&](TInvoiceDetailFr *editor, const QString &name) {
+            editor->setGeometry(QRect(QPoint(), size));
+            QCoreApplication::processEvents();
+            // The round add buttons sit inside the page.
+            if (editor->RndAddItem->isVisible())
+                QVERIFY(editor->RndAddItem->geometry().right() < size.width());
+            if (!dir.isEmpty())
+                editor->grab().save(
+                        QStringLiteral("%1/editor-%2-%3.png").arg(dir, name).arg(size.width()));
+        };
+        TInvoiceDetailFr *editor = fworld->NewEditor();
+        editor->Init(saved, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
+        QVERIFY(SalesWorld::Idle());
+        QCOMPARE(TotalLines(editor).size(), 4);
+        grab(editor, QStringLiteral("saved"));
+        delete editor;
+        editor = NewDocument({});
+        grab(editor, QStringLiteral("new"));
+        delete editor;
+        editor = NewDocument({4, 11, 200001});
+        editor->Switch1->setChecked(true);
+        QVERIFY(SalesWorld::Idle());
+        editor->List()->setCurrentIndex(editor->List()->model()->index(1, 0));
+        editor->GoDown();
+        editor->GoUp();
+        grab(editor, QStringLiteral("reorder"));
+        delete editor;
+    }
+    fworld->form->resize(1024, 768);
 }
 
 QTEST_MAIN(tst_InvoiceDetail)
