@@ -227,12 +227,6 @@ void TInvoiceDetailFr::BuildLayout()
     list->addWidget(RichListView1);
     col->addWidget(pnlContent);
     RichListView1->viewport()->installEventFilter(this);
-    RichListView1->OnItemRender = [this](IMListItem *item, TColumnItem *column, QPainter *,
-                                         const QRectF &, bool, const QString &, int row, bool &) {
-        (void)item;
-        (void)column;
-        (void)row;
-    };
     fswipe = new TSwipeToDelete(RichListView1, [this](int row) {
         if (!DeleteAllowed())
             return;

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 // What a recalculation brings back: the server's document and the price basis it settled on.
@@ -161,9 +162,12 @@ void TInvoiceDetailFr::RecalcFailed(const QString &message)
     fsentNew.clear();
     fsentAfter.clear();
     fsentBackups.clear();
-    Questions().ShowErrorMessage(message == QLatin1String("Preis nicht gefunden") ? QStringLiteral(
+    // The call machinery puts its own line before the server's text; the server's text is the
+    // last line.
+    const QString server = message.section(QRegularExpression(QStringLiteral("[\r\n]+")), -1);
+    Questions().ShowErrorMessage(server == QLatin1String("Preis nicht gefunden") ? QStringLiteral(
                                          "Verkauf nicht möglich - bitte Preislisteneintrag prüfen")
-                                                                                  : message);
+                                                                                 : message);
     if (frecalcPending)
         StartRecalc();
 }

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void newDocumentTotals();
     void twoVatRates();
     void deletesWhileACallRuns();
+    void failedRecalculation_data();
+    void failedRecalculation();
     void laterInitWins();
     void reorder_data();
     void reorder();
@@ -243,6 +245,35 @@ void tst_InvoiceDetail::deletesWhileACallRuns()
     // first answer, which still had the second position, was not shown over them.
     const QJsonArray log = fserver->LogOf(QStringLiteral("VerkaufSummenAddMoreArtikel"));
     QCOMPARE(log.size(), 2);
+}
+
+void tst_InvoiceDetail::failedRecalculation_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no price") << "Preis nicht gefunden"
+                              << "Verkauf nicht möglich - bitte Preislisteneintrag prüfen";
+    QTest::newRow("other") << "Kunde gesperrt"
+                           << "Die Anwendung funktioniert nicht richtig. Bitte kontaktieren Sie "
+                              "Kundensupport.\r\nKunde gesperrt";
+}
+
+void tst_InvoiceDetail::failedRecalculation()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, shown);
+    TInvoiceDetailFr *editor = NewDocument({4, 11});
+    fserver->AddFault(QJsonObject{{"class", "TVerkaufMethodsDM"},
+                                  {"method", "VerkaufSummenAddMoreArtikel"},
+                                  {"status", 500},
+                                  {"body", QStringLiteral("{\"error\":\"%1\"}").arg(server)},
+                                  {"times", 1}});
+    editor->DeleteRecord(0);
+    QVERIFY(SalesWorld::Idle());
+    QCOMPARE(fworld->DialogText(), shown);
+    QCOMPARE(fworld->form->GetDialog()->Caption(), QStringLiteral("Fehler"));
+    // The deletion stays.
+    QCOMPARE(ArtNrs(editor->Positions()), QList<int>({11}));
 }
 
 void tst_InvoiceDetail::laterInitWins()
