@@ -602,7 +602,9 @@ void TInvoiceDetailFr::InitFrom(std::optional<int> akundnr, int anr, TInitFromTy
     }
     fIsEditMode = false;
     fExistRueckRech = false;
-    fKundeNr = akundnr;
+    // 0 is no customer: sent as such, the server would refuse the pricing with an unknown
+    // customer in place of the request to choose one.
+    fKundeNr = akundnr && *akundnr != 0 ? akundnr : std::nullopt;
     if (atyp == TInitFromTyp::iftReparatur)
         frepnr = anr;
     else if (atyp == TInitFromTyp::iftProjekt)

@@ -60,6 +60,9 @@ private Q_SLOTS:
     void reorder();
     void readOnlyButtons();
     void invoicingTakesOpenQuantities();
+    void listCells();
+    void newForCustomer_data();
+    void newForCustomer();
     void looks();
 
 private:
@@ -357,6 +360,58 @@ void tst_InvoiceDetail::invoicingTakesOpenQuantities()
     QCOMPARE(editor->Positions().Count(), 1);
     // 3 ordered, 1 invoiced: 2 are left to invoice.
     QCOMPARE(editor->Positions().Row(0).Artikel()->Menge().toDouble(), 2.0);
+}
+
+void tst_InvoiceDetail::listCells()
+{
+    // A price per 100 pieces, a position without discount and one with 5 %.
+    std::vector<std::unique_ptr<TVerkaufItemAnc>> items;
+    auto hundred = Item(11, 200);
+    hundred->preiseinheit = 100;
+    hundred->Setpreis(50.0);
+    hundred->fmodified = true;
+    items.push_back(std::move(hundred));
+    auto plain = Item(4, 1);
+    plain->Setrabatt(0.0);
+    items.push_back(std::move(plain));
+    auto discounted = Item(4, 1);
+    discounted->Setrabatt(5.0);
+    items.push_back(std::move(discounted));
+    const int nr = Save(2, std::move(items));
+    TInvoiceDetailFr *editor = fworld->NewEditor();
+    editor->Init(nr, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
+    QVERIFY(SalesWorld::Idle());
+    TRichListView *list = editor->List();
+    QCOMPARE(list->ItemCount(), 3);
+    QVERIFY2(list->ItemData(0, QStringLiteral("preis")).toString().endsWith(QLatin1String("/100")),
+             qPrintable(list->ItemData(0, QStringLiteral("preis")).toString()));
+    QCOMPARE(list->ItemData(0, QStringLiteral("preissum")).toString(), QStringLiteral("100,00"));
+    QCOMPARE(list->ItemData(1, QStringLiteral("rabatt")).toString(), QString());
+    QCOMPARE(list->ItemData(2, QStringLiteral("rabatt")).toString(), QStringLiteral("5,00"));
+    QCOMPARE(list->ItemData(1, QStringLiteral("lieferarttyp")).toString(), QStringLiteral(" M"));
+}
+
+void tst_InvoiceDetail::newForCustomer_data()
+{
+    QTest::addColumn<QVariant>("kundnr");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("none") << QVariant() << "Bitte wählen Sie einen Kunden aus.";
+    QTest::newRow("0") << QVariant(0) << "Bitte wählen Sie einen Kunden aus.";
+    QTest::newRow("customer") << QVariant(20001) << "";
+}
+
+void tst_InvoiceDetail::newForCustomer()
+{
+    QFETCH(QVariant, kundnr);
+    QFETCH(QString, said);
+    TInvoiceDetailFr *editor = fworld->NewEditor();
+    editor->Init(TVerkaufTyp::vtAuftrag, QStringLiteral("Auftrag"), TInitFromTyp::iftInvoice);
+    editor->InitFrom(kundnr.isNull() ? std::nullopt : std::optional<int>(kundnr.toInt()), 0,
+                     TInitFromTyp::iftInvoice, false, false);
+    QVERIFY(SalesWorld::Idle());
+    QCOMPARE(fworld->DialogText(), said);
+    // The empty document is priced once all the same.
+    QCOMPARE(TotalLines(editor).size(), 2);
 }
 
 void tst_InvoiceDetail::looks()
