@@ -9,6 +9,7 @@
 #include "app/logistics/LogisticsRegistration.h"
 #include "app/logistics/WarenAusgabeSettingsDM.h"
 #include "app/options/OptionsRegistration.h"
+#include "app/sales/SalesRegistration.h"
 #include "app/session/SessionRegistration.h"
 #include "app/shell/NewLoginF.h"
 #include "app/shell/ShellRegistration.h"
@@ -65,6 +66,7 @@ void RegisterScreens()
     RegisterFramesScreens();
     RegisterLogisticsScreens();
     RegisterOptionsScreens();
+    RegisterSalesScreens();
     RegisterSessionScreens();
     RegisterShellScreens();
     RegisterToolsScreens();

@@ -5,6 +5,7 @@
 // opens directly because no user's path reaches them (with the reason and the sample data).
 
 #include "app/shell/MainMenuFr.h"
+#include "doors/sales/SalesDoor.h"
 #include "gui/framework/ScreenHost.h"
 
 #include <QDir>
@@ -205,6 +206,14 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
              [](IScreenHost &, TMainMenuFr *menu) {
                  menu->ShowBeaconPanel();
+             }},
+            {QStringLiteral("TInvoiceDetailFr"),
+             QStringLiteral("der Vertrieb, der den Beleg öffnet, fehlt noch; ein gespeicherter "
+                            "Beleg der Beispieldaten"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInvoiceDetail>(kInvoiceDetailScreen, [](IInvoiceDetail &e) {
+                     e.Init(2, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
+                 });
              }},
     };
     return openings;
