@@ -3,6 +3,7 @@
 #include "api/ClientModule2.h"
 #include "app/articlecard/ArticleCardRegistration.h"
 #include "app/articles/ArticlesRegistration.h"
+#include "app/customers/CustomersRegistration.h"
 #include "app/frames/FramesRegistration.h"
 #include "app/options/OptionsRegistration.h"
 #include "app/session/SessionRegistration.h"
@@ -56,6 +57,7 @@ void RegisterScreens()
 {
     RegisterArticleCardScreens();
     RegisterArticlesScreens();
+    RegisterCustomersScreens();
     RegisterFramesScreens();
     RegisterOptionsScreens();
     RegisterSessionScreens();

@@ -27,6 +27,7 @@
 #include "support/RefServer.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
@@ -114,6 +115,8 @@ private:
     // Presses every header button the current screen shows, and goes back to the main frame.
     void TourScreen(const QString &where);
     void BackToMainFrame(const QString &where);
+    // The customer search: a search, a customer's record and every entry of its option panel.
+    void TourKunden(const QString &where);
 
     std::unique_ptr<TRefServer> fserver;
     TNewLoginF *fform = nullptr;
@@ -216,6 +219,8 @@ void tst_Tour::tour()
         AnswerDialogs(where);
         Check(where);
         TourScreen(where);
+        if (fform->CurrentFrame()->metaObject()->className() == QByteArray("TKundenSucheFr"))
+            TourKunden(where);
         BackToMainFrame(where);
     }
 
@@ -496,6 +501,88 @@ void tst_Tour::BackToMainFrame(const QString &where)
     }
     if (!dynamic_cast<IMainFrame *>(fform->CurrentFrame()))
         fproblems << QStringLiteral("%1, %2: nicht zurück beim Hauptmenü").arg(fpass, where);
+}
+
+void tst_Tour::TourKunden(const QString &where)
+{
+    TServicesFr *search = fform->CurrentFrame();
+    const auto openRecord = [&]() -> TServicesFr * {
+        // Back to the search, search and tap the first customer.
+        for (int i = 0; i < 5 && fform->CurrentFrame() != search; ++i) {
+            QTest::mouseClick(fform->BackButton(), Qt::LeftButton);
+            Settle();
+            AnswerDialogs(where);
+        }
+        search->findChild<QLineEdit *>(QStringLiteral("editSearch"))->setText(QStringLiteral("M"));
+        QTest::mouseClick(search->findChild<QAbstractButton *>(QStringLiteral("btnSuche")),
+                          Qt::LeftButton);
+        Settle();
+        auto *grid = search->findChild<QAbstractItemView *>(QStringLiteral("gridData"));
+        if (!grid || !grid->model() || grid->model()->rowCount() == 0)
+            return nullptr;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(0, 0)).center());
+        Settle();
+        AnswerDialogs(where);
+        TServicesFr *record = fform->CurrentFrame();
+        return record->metaObject()->className() == QByteArray("TKundenDetailFr") ? record
+                                                                                  : nullptr;
+    };
+    TServicesFr *record = openRecord();
+    const QString step = where + QStringLiteral(", Kundenstamm");
+    if (!record) {
+        fproblems << QStringLiteral("%1, %2: kein Kundenstamm").arg(fpass, step);
+        return;
+    }
+    Check(step);
+    TourScreen(step);
+    const QStringList pages{QStringLiteral("Historie"), QStringLiteral("Ereignisse"),
+                            QStringLiteral("Bearbeiten"), QStringLiteral("Zusatzinfo")};
+    for (const QString &page : pages) {
+        for (int entry = 0;; ++entry) {
+            if (fform->CurrentFrame() != record && !(record = openRecord()))
+                return;
+            auto *panel = record->findChild<QWidget *>(QStringLiteral("rctOptionsDetail"));
+            if (panel->height() == 0) {
+                QTest::mouseClick(
+                        record->findChild<QPushButton *>(QStringLiteral("btnSwitchDetailOptions")),
+                        Qt::LeftButton);
+                QVERIFY(QTest::qWaitFor([&] { return panel->height() > 0; }, 5000));
+                Settle();
+            }
+            for (QPushButton *b : record->findChild<QWidget *>(QStringLiteral("rctOptions"))
+                                          ->findChildren<QPushButton *>())
+                if (b->text() == page)
+                    QTest::mouseClick(b, Qt::LeftButton);
+            QListWidget *list = nullptr;
+            for (QListWidget *l : panel->findChildren<QListWidget *>())
+                if (l->isVisible())
+                    list = l;
+            if (!list || entry >= list->count())
+                break;
+            const QString option = list->item(entry)->text();
+            const QString at = step + QStringLiteral(", Option \"%1\"").arg(option);
+            QTest::qWaitFor([&] { return panel->height() >= 250; }, 5000);
+            ClickRow(list, option);
+            Settle();
+            AnswerDialogs(at);
+            Check(at);
+            // Editing and a new customer are left again without saving.
+            auto *cancel = record->findChild<QPushButton *>(QStringLiteral("btnCancel"));
+            if (fform->CurrentFrame() == record && cancel && cancel->isVisible()) {
+                QTest::mouseClick(cancel, Qt::LeftButton);
+                Settle();
+                AnswerDialogs(at);
+                Check(at + QStringLiteral(", abgebrochen"));
+            }
+            if (fform->CurrentFrame() != record && fform->CurrentFrame() != search) {
+                TourScreen(at);
+                QTest::mouseClick(fform->BackButton(), Qt::LeftButton);
+                Settle();
+                AnswerDialogs(at);
+            }
+        }
+    }
 }
 
 // The program's own start-up before the tests run: the application object, its preparation and
