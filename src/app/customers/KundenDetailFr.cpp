@@ -206,8 +206,7 @@ TKundenDetailFr::TKundenDetailFr(QWidget *owner)
     tcEreignisse = new QTabBar(tabs[tiEreignisse]);
     for (const char *t : kEreignisse)
         tcEreignisse->addTab(QLatin1String(t));
-    tcEreignisse->setExpanding(false);
-    tcEreignisse->setUsesScrollButtons(true);
+
     tabs[tiEreignisse]->layout()->addWidget(new QWidget(tabs[tiEreignisse]));
     tabs[tiEreignisse]->layout()->addWidget(tcEreignisse);
     tcBelege = new QTabBar(tabs[tiBelege]);
@@ -215,8 +214,13 @@ TKundenDetailFr::TKundenDetailFr(QWidget *owner)
         tcBelege->addTab(QLatin1String(t));
     tabs[tiBelege]->layout()->addWidget(new QWidget(tabs[tiBelege]));
     tabs[tiBelege]->layout()->addWidget(tcBelege);
-    for (QTabBar *bar : {tcEreignisse, tcBelege})
+    // All sub-tabs share the width (their arrows would be too small for a finger).
+    for (QTabBar *bar : {tcEreignisse, tcBelege}) {
         bar->setMinimumHeight(Style::Metrics().touchTarget);
+        bar->setExpanding(true);
+        bar->setUsesScrollButtons(false);
+        bar->setElideMode(Qt::ElideRight);
+    }
     connect(tcEreignisse, &QTabBar::currentChanged, this, &TKundenDetailFr::EreignisseTabChanged);
     connect(tcBelege, &QTabBar::currentChanged, this, &TKundenDetailFr::BelegeTabChanged);
 
