@@ -1,11 +1,15 @@
 #include "core/CallInputs.h"
 
+#include "core/ByteBudget.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace Support {
 
@@ -95,6 +99,12 @@ UploadedPicture PictureUpload(const QString &text)
     if (size.width() > kMaxUploadSide || size.height() > kMaxUploadSide)
         throw ServerError(500, QStringLiteral("Das Bild ist zu groß (höchstens %1 x %1 Bildpunkte)")
                                        .arg(kMaxUploadSide));
+    // A decoded picture takes four bytes a point: eight uploads of 4000 x 4000 points at once
+    // would take half a gigabyte. Decoding waits for its share of the budget.
+    size_t share = size_t(std::max(size.width(), 1)) * size_t(std::max(size.height(), 1)) * 4;
+    if (!PictureDecodeBudget().Take(share, std::chrono::seconds(30)))
+        throw ServerError(503, QString::fromUtf8(kBusyText));
+    const BudgetShare decoding(PictureDecodeBudget(), share);
     const QImage image = reader.read();
     if (image.isNull())
         throw ServerError(500, QStringLiteral("Die Daten sind kein lesbares Bild"));

@@ -31,7 +31,9 @@ Fault Fault::FromJson(const QJsonObject &o)
     f.body = o.value(QStringLiteral("body")).toString().toUtf8();
     f.delayMs = o.value(QStringLiteral("delayMs")).toInt();
     f.drop = o.value(QStringLiteral("drop")).toBool();
-    f.malformed = o.value(QStringLiteral("malformed")).toBool();
+    const QJsonValue malformed = o.value(QStringLiteral("malformed"));
+    f.malformedAfter = malformed.toString() == QLatin1String("after");
+    f.malformed = malformed.toBool();
     f.expireSession = o.value(QStringLiteral("expireSession")).toBool();
     const QString close = o.value(QStringLiteral("close")).toString();
     f.closeBefore = close == QLatin1String("before");

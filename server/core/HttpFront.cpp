@@ -1,11 +1,16 @@
 #include "core/HttpFront.h"
 
+#include "core/ByteBudget.h"
 #include "core/WireFormat.h"
+
+#include <QScopeGuard>
 
 #include <httplib.h>
 
 #include <netdb.h>
 #include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,7 +22,9 @@
 #include <cstring>
 #include <deque>
 #include <list>
+#include <map>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -31,8 +38,10 @@ namespace {
 class ConnectionThreads : public httplib::TaskQueue
 {
 public:
-    explicit ConnectionThreads(int maxThreads)
+    // `onShutdown` runs first when the server stops (it stops what still hands in work).
+    ConnectionThreads(int maxThreads, std::function<void()> onShutdown)
         : fmax(size_t(std::max(1, maxThreads)))
+        , fonshutdown(std::move(onShutdown))
     {}
     ~ConnectionThreads() override { shutdown(); }
 
@@ -53,6 +62,8 @@ public:
 
     void shutdown() override
     {
+        if (fonshutdown)
+            std::exchange(fonshutdown, nullptr)();
         std::list<std::thread> threads;
         {
             std::lock_guard lock(fmutex);
@@ -117,6 +128,7 @@ private:
     }
 
     const size_t fmax;
+    std::function<void()> fonshutdown;
     std::mutex fmutex;
     std::condition_variable fwake;
     std::deque<std::function<void()>> fjobs;
@@ -158,10 +170,11 @@ public:
         }
         // Lingering close: what the client still sends (the rest of a refused body) is read and
         // dropped for a moment, so that closing does not reset the connection before the client
-        // has read the answer.
+        // has read the answer. Not when nothing was answered (a connection given up while it
+        // waited for a request): the waiting thread must not stop for it.
         ::shutdown(fsock, SHUT_WR);
         char sink[16384];
-        for (int rounds = 0; rounds < 64 && Poll(POLLIN, 100); ++rounds)
+        for (int rounds = 0; flinger && rounds < 64 && Poll(POLLIN, 100); ++rounds)
             if (::recv(fsock, sink, sizeof sink, 0) <= 0)
                 break;
         ::close(fsock);
@@ -227,27 +240,75 @@ public:
         }
     }
     // The head of the next request begins; the library calls EndOfHead once it has read it.
+    // The whole head has one deadline, from its first byte on (or from now when that has not
+    // come yet), however slowly the bytes come.
     void BeginRequest()
     {
         fhead = true;
         fheadbytes = 0;
         fline = 0;
         fwrote = false;
+        if (!fheadstarted)
+            StartHeadClock();
     }
     void EndOfHead()
     {
         fhead = false;
+        fheadstarted = false;
         ++fserved;
     }
+    void StartHeadClock()
+    {
+        fheadstarted = true;
+        fheadend = std::chrono::steady_clock::now() + std::chrono::seconds(flimits.headSeconds);
+    }
+    bool HeadStarted() const { return fheadstarted; }
+    std::chrono::steady_clock::time_point HeadEnd() const { return fheadend; }
+    int Served() const { return fserved; }
+
+    // For the thread that watches waiting connections (plain sockets only): reads what has
+    // arrived without waiting. 0 when the peer closed or the connection failed, -1 when nothing
+    // was there.
+    ssize_t ReadWaiting()
+    {
+        if (fpos > 0) { // keep only what the parser has not taken
+            fbuffer.erase(fbuffer.begin(), fbuffer.begin() + qsizetype(fpos));
+            fpos = 0;
+        }
+        char chunk[16384];
+        const ssize_t n = ::recv(fsock, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? -1 : 0;
+        fbuffer.insert(fbuffer.end(), chunk, chunk + n);
+        return n;
+    }
+    // Whether the buffered bytes hold the end of a request head (an empty line), or more than a
+    // head may have: either way the parser takes over.
+    bool HeadReady() const
+    {
+        const std::string_view data(fbuffer.data() + fpos, fbuffer.size() - fpos);
+        return data.find("\n\r\n") != data.npos || data.find("\n\n") != data.npos
+               || data.starts_with("\r\n") || data.size() > flimits.maxHeaderBytes;
+    }
+    // Gives back the memory of a connection about to wait, when nothing of it is unread.
+    void Trim()
+    {
+        if (fpos == fbuffer.size()) {
+            fbuffer.clear();
+            fbuffer.shrink_to_fit();
+            fpos = 0;
+        }
+    }
+    void CloseWithoutLinger() { flinger = false; }
     bool HeadTooLarge() const { return ftoolarge; }
     bool Wrote() const { return fwrote; }
     void CloseAfterAnswer() { fclose = true; }
     bool MustClose() const { return fclose || ftoolarge; }
 
+    bool Buffered() const { return fpos < fbuffer.size() || (fssl && SSL_pending(fssl) > 0); }
+
 private:
     static constexpr size_t kMaxHeaderLine = 8192 + 2; // with its CRLF
-
-    bool Buffered() const { return fpos < fbuffer.size() || (fssl && SSL_pending(fssl) > 0); }
 
     bool Poll(short events, int ms) const
     {
@@ -260,7 +321,15 @@ private:
 
     bool Fill()
     {
-        if (!(fssl && SSL_pending(fssl) > 0) && !Poll(POLLIN, freadms))
+        int wait = freadms;
+        if (fhead) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    fheadend - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return false;
+            wait = int(std::min<qint64>(wait, left.count()));
+        }
+        if (!(fssl && SSL_pending(fssl) > 0) && !Poll(POLLIN, wait))
             return false;
         fbuffer.resize(16384);
         const ssize_t n = fssl ? SSL_read(fssl, fbuffer.data(), int(fbuffer.size()))
@@ -315,7 +384,171 @@ private:
     bool ftoolarge = false;
     bool fwrote = false;
     bool fclose = false;
+    bool flinger = true;
+    bool fheadstarted = false;
+    std::chrono::steady_clock::time_point fheadend;
     int fserved = 0;
+};
+
+// Plain HTTP connections between requests, new ones included, wait here without a thread of
+// their own: one thread watches them all (epoll) and hands a connection to the connection
+// threads once the head of its next request is in. A thread per waiting connection let 1,100
+// clients that send their heads a byte a second (or nothing) hold every thread, and nobody else
+// was answered. A connection that sends nothing for the keep-alive time, or whose head is not
+// complete within its deadline, is closed.
+class WaitingConnections
+{
+public:
+    using Ready = std::function<void(std::shared_ptr<ConnectionStream>)>;
+
+    WaitingConnections(const HttpLimits &limits, Ready ready)
+        : flimits(limits)
+        , fready(std::move(ready))
+        , fepoll(epoll_create1(EPOLL_CLOEXEC))
+        , fwake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    {
+        epoll_event e{};
+        e.events = EPOLLIN;
+        e.data.fd = fwake;
+        epoll_ctl(fepoll, EPOLL_CTL_ADD, fwake, &e);
+        fthread = std::thread([this] { Run(); });
+    }
+    ~WaitingConnections()
+    {
+        Stop();
+        ::close(fepoll);
+        ::close(fwake);
+    }
+    WaitingConnections(const WaitingConnections &) = delete;
+    WaitingConnections &operator=(const WaitingConnections &) = delete;
+
+    // Takes the connection until its next request head is in, its time is up or it closes.
+    void Wait(std::shared_ptr<ConnectionStream> strm)
+    {
+        if (strm->HeadReady()) { // a request sent ahead is in already
+            fready(std::move(strm));
+            return;
+        }
+        strm->Trim();
+        if (strm->Buffered() && !strm->HeadStarted())
+            strm->StartHeadClock();
+        std::shared_ptr<ConnectionStream> refused;
+        {
+            std::lock_guard lock(fmutex);
+            if (fstopped || int(fwaiting.size()) >= flimits.maxWaitingConnections) {
+                refused = std::move(strm);
+            } else {
+                const int fd = strm->socket();
+                const auto idleEnd = std::chrono::steady_clock::now()
+                                     + std::chrono::seconds(flimits.keepAliveSeconds);
+                fwaiting[fd] = {std::move(strm), idleEnd};
+                epoll_event e{};
+                e.events = EPOLLIN | EPOLLRDHUP;
+                e.data.fd = fd;
+                epoll_ctl(fepoll, EPOLL_CTL_ADD, fd, &e);
+            }
+        }
+        if (refused)
+            refused->CloseWithoutLinger();
+    }
+
+    // Ends the watching; the waiting connections are closed.
+    void Stop()
+    {
+        {
+            std::lock_guard lock(fmutex);
+            if (fstopped)
+                return;
+            fstopped = true;
+        }
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(fwake, &one, sizeof one);
+        if (fthread.joinable())
+            fthread.join();
+        std::map<int, Entry> left;
+        {
+            std::lock_guard lock(fmutex);
+            left.swap(fwaiting);
+        }
+        for (auto &[fd, entry] : left)
+            entry.strm->CloseWithoutLinger();
+    }
+
+private:
+    struct Entry
+    {
+        std::shared_ptr<ConnectionStream> strm;
+        std::chrono::steady_clock::time_point idleEnd;
+    };
+
+    void Run()
+    {
+        std::vector<epoll_event> events(256);
+        auto nextSweep = std::chrono::steady_clock::now();
+        for (;;) {
+            const int n = epoll_wait(fepoll, events.data(), int(events.size()), 100);
+            std::vector<std::shared_ptr<ConnectionStream>> ready, closed;
+            {
+                std::lock_guard lock(fmutex);
+                if (fstopped)
+                    return;
+                for (int i = 0; i < n; ++i) {
+                    const auto it = fwaiting.find(events[size_t(i)].data.fd);
+                    if (it == fwaiting.end())
+                        continue;
+                    ConnectionStream &strm = *it->second.strm;
+                    ssize_t got;
+                    while ((got = strm.ReadWaiting()) > 0 && !strm.HeadReady()) {
+                    }
+                    if (got == 0 && !strm.HeadReady()) {
+                        closed.push_back(Take(it));
+                        continue;
+                    }
+                    if (!strm.HeadStarted() && strm.Buffered())
+                        strm.StartHeadClock();
+                    if (strm.HeadReady())
+                        ready.push_back(Take(it));
+                }
+                const auto now = std::chrono::steady_clock::now();
+                if (now >= nextSweep) {
+                    nextSweep = now + std::chrono::milliseconds(100);
+                    for (auto it = fwaiting.begin(); it != fwaiting.end();) {
+                        const ConnectionStream &strm = *it->second.strm;
+                        const bool over = strm.HeadStarted() ? now >= strm.HeadEnd()
+                                                             : now >= it->second.idleEnd;
+                        if (over)
+                            closed.push_back(Take(it++));
+                        else
+                            ++it;
+                    }
+                }
+            }
+            // Closing and handing over outside the lock: Wait() may be called meanwhile.
+            for (const std::shared_ptr<ConnectionStream> &strm : closed)
+                strm->CloseWithoutLinger();
+            closed.clear();
+            for (std::shared_ptr<ConnectionStream> &strm : ready)
+                fready(std::move(strm));
+        }
+    }
+
+    // Removes the entry (under fmutex) and stops watching its socket.
+    std::shared_ptr<ConnectionStream> Take(std::map<int, Entry>::iterator it)
+    {
+        epoll_ctl(fepoll, EPOLL_CTL_DEL, it->first, nullptr);
+        std::shared_ptr<ConnectionStream> strm = std::move(it->second.strm);
+        fwaiting.erase(it);
+        return strm;
+    }
+
+    const HttpLimits &flimits;
+    const Ready fready;
+    const int fepoll;
+    const int fwake;
+    std::mutex fmutex;
+    std::map<int, Entry> fwaiting; // by socket
+    bool fstopped = false;
+    std::thread fthread;
 };
 
 void AnswerError(httplib::Response &res, int status, const QString &message, bool close)
@@ -371,10 +604,30 @@ public:
     {
         const int maxConnections = limits.maxConnections;
         this->new_task_queue = [this, maxConnections] {
-            auto *queue = new ConnectionThreads(maxConnections);
+            auto *queue = new ConnectionThreads(maxConnections, [this] {
+                if (fwaiting)
+                    fwaiting->Stop();
+            });
             fqueue = queue;
             return queue;
         };
+        if constexpr (!kTls)
+            fwaiting = std::make_unique<WaitingConnections>(
+                    flimits, [this](std::shared_ptr<ConnectionStream> strm) {
+                        ConnectionThreads *queue = fqueue.load();
+                        if (!queue) {
+                            strm->CloseWithoutLinger();
+                            return;
+                        }
+                        queue->enqueue([this, strm = std::move(strm)]() mutable {
+                            Serve(std::move(strm));
+                        });
+                    });
+    }
+    ~Front() override
+    {
+        if (fwaiting)
+            fwaiting->Stop();
     }
     void SetListenQueue(int length) override { ::listen(this->svr_sock_, length); }
 
@@ -383,8 +636,15 @@ private:
 
     // One connection from accept to close, in place of the library's loop, which waits for the
     // next request by polling every few milliseconds and reads with its unbounded line reader.
+    // A plain connection goes to the waiting connections at once and comes back to a thread for
+    // each request; a TLS connection (its session is read on its thread) keeps its thread.
     bool process_and_close_socket(socket_t sock) override
     {
+        if constexpr (!kTls) {
+            fwaiting->Wait(std::make_shared<ConnectionStream>(
+                    sock, nullptr, flimits, this->read_timeout_sec_, this->write_timeout_sec_));
+            return true;
+        }
         SSL *ssl = nullptr;
         if constexpr (kTls) {
             ssl = SSL_new(this->ssl_context());
@@ -410,14 +670,7 @@ private:
             bool closed = false;
             ok = this->process_request(strm, left == 1, closed,
                                        [&](httplib::Request &) { strm.EndOfHead(); });
-            if (strm.HeadTooLarge() && !strm.Wrote()) {
-                const QByteArray body = WireFormat::ErrorBody(HeadTooLargeText(flimits));
-                const std::string answer = QString::fromLatin1(kHeadTooLarge)
-                                                   .arg(body.size())
-                                                   .arg(QString::fromUtf8(body))
-                                                   .toStdString();
-                strm.write(answer.data(), answer.size());
-            }
+            AnswerHeadTooLarge(strm);
             if (!ok || closed || strm.MustClose())
                 break;
         }
@@ -425,8 +678,38 @@ private:
         return ok;
     }
 
+    // Answers the request whose head has come in, on a connection thread; the connection then
+    // waits for its next request without the thread.
+    void Serve(std::shared_ptr<ConnectionStream> strm)
+    {
+        tConnection = strm.get();
+        const bool last = size_t(strm->Served()) + 1 >= this->keep_alive_max_count_;
+        strm->BeginRequest();
+        bool closed = false;
+        const bool ok = this->process_request(*strm, last, closed,
+                                              [&](httplib::Request &) { strm->EndOfHead(); });
+        AnswerHeadTooLarge(*strm);
+        tConnection = nullptr;
+        if (ok && !closed && !last && !strm->MustClose() && this->svr_sock_ != INVALID_SOCKET)
+            fwaiting->Wait(std::move(strm));
+    }
+
+    // The library gives up on a head over the bounds without an answer.
+    void AnswerHeadTooLarge(ConnectionStream &strm)
+    {
+        if (!strm.HeadTooLarge() || strm.Wrote())
+            return;
+        const QByteArray body = WireFormat::ErrorBody(HeadTooLargeText(flimits));
+        const std::string answer = QString::fromLatin1(kHeadTooLarge)
+                                           .arg(body.size())
+                                           .arg(QString::fromUtf8(body))
+                                           .toStdString();
+        strm.write(answer.data(), answer.size());
+    }
+
     const HttpLimits flimits;
-    std::atomic<const ConnectionThreads *> fqueue{nullptr};
+    std::atomic<ConnectionThreads *> fqueue{nullptr};
+    std::unique_ptr<WaitingConnections> fwaiting; // plain HTTP only
 };
 
 // A file descriptor per connection: the soft limit (often 1024) would end accepting long
@@ -510,26 +793,56 @@ std::unique_ptr<httplib::Server> MakeHttpFront(const HttpLimits &limits, const Q
         handler(req, res, req.body);
     });
     // Bodies are read here, not by the library, whose bound covers only a declared length: a
-    // chunked body would grow without end.
-    const auto reading = [handler, limits](const httplib::Request &req, httplib::Response &res,
-                                           const httplib::ContentReader &reader) {
+    // chunked body would grow without end. Each large body holds its share of the bodies'
+    // budget from before it is read until it has been answered: reading and answering it costs
+    // a few times its size, and ten bodies near the bound at once took 750 MB.
+    const auto budget
+            = std::make_shared<ByteBudget>(std::max(limits.bodyBytesInFlight, limits.maxBodyBytes));
+    const auto reading = [handler, limits, budget](const httplib::Request &req,
+                                                   httplib::Response &res,
+                                                   const httplib::ContentReader &reader) {
         std::string body;
         // A declared length within the bound is taken at its word: one block, no copies as the
         // body grows.
         const size_t declared
                 = std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10);
-        if (declared <= limits.maxBodyBytes)
-            body.reserve(declared);
+        size_t held = 0;
+        const auto giveBack = qScopeGuard([&] { budget->Give(held); });
+        // Covers `bytes` of body with the budget (small bodies need nothing); false when there
+        // was no room in time.
+        const auto cover = [&](size_t bytes) {
+            if (bytes < limits.freeBodyBytes || bytes <= held)
+                return true;
+            // A body without a declared length grows in steps of a MiB.
+            size_t more = std::max(bytes, held + 1024 * 1024) - held;
+            if (!budget->Take(more, std::chrono::seconds(limits.bodyWaitSeconds)))
+                return false;
+            held += more;
+            return true;
+        };
+        bool busy = false;
+        if (declared <= limits.maxBodyBytes) {
+            busy = !cover(declared);
+            if (!busy)
+                body.reserve(declared);
+        }
         bool tooLarge = false;
-        const bool complete = reader([&](const char *data, size_t length) {
+        const bool complete = !busy && reader([&](const char *data, size_t length) {
             if (body.size() + length > limits.maxBodyBytes) {
                 tooLarge = true;
+                return false;
+            }
+            if (!cover(body.size() + length)) {
+                busy = true;
                 return false;
             }
             body.append(data, length);
             return true;
         });
-        if (tooLarge || res.status == 413) {
+        if (busy) {
+            AnswerError(res, 503, QString::fromUtf8(kBusyText), true);
+            res.set_header("Retry-After", "2");
+        } else if (tooLarge || res.status == 413) {
             AnswerError(res, 413, TooLarge(limits), true);
         } else if (!complete) {
             AnswerError(res, 400, QStringLiteral("Der Inhalt der Anfrage ist unvollständig"), true);

@@ -148,10 +148,15 @@ ServerState::ServerState(ServerOptions opts)
 void ServerState::SweepSessions(std::chrono::steady_clock::time_point now)
 {
     const auto life = std::chrono::milliseconds(fsessionlife);
-    while (!fsessionorder.empty() && now - fsessionorder.front()->lastUse > life) {
-        fsessions.erase(fsessionorder.front()->id);
-        fsessionorder.pop_front();
-    }
+    for (SessionList *order : {&fsessionorder, &fuserorder})
+        while (!order->empty() && now - order->front()->lastUse > life)
+            EndSession(fsessions.find(order->front()->id));
+}
+
+void ServerState::EndSession(std::map<QString, SessionEntry>::iterator it)
+{
+    (it->second.user ? fuserorder : fsessionorder).erase(it->second.at);
+    fsessions.erase(it);
 }
 
 std::shared_ptr<Session> ServerState::FindSession(const QString &id, const QString &webUser)
@@ -163,11 +168,12 @@ std::shared_ptr<Session> ServerState::FindSession(const QString &id, const QStri
     if (it == fsessions.end())
         return nullptr;
     // Another web-service account cannot use (or end) a session it does not own.
-    const std::shared_ptr<Session> session = *it->second;
+    const std::shared_ptr<Session> session = *it->second.at;
     if (session->webUser != webUser)
         return nullptr;
     session->lastUse = now;
-    fsessionorder.splice(fsessionorder.end(), fsessionorder, it->second);
+    SessionList &order = it->second.user ? fuserorder : fsessionorder;
+    order.splice(order.end(), order, it->second.at);
     return session;
 }
 
@@ -185,25 +191,34 @@ std::shared_ptr<Session> ServerState::CreateSession(const QString &webUser)
     s->webUser = webUser;
     s->lastUse = std::chrono::steady_clock::now();
     // Every call without a session id opens one, so a busy or careless client would fill the
-    // table within one session life; beyond the bound the longest unused session ends (its
-    // client gets the expiry answer and logs on again).
+    // table within one session life; beyond the bound the longest unused session without a
+    // user ends (its client gets the expiry answer and logs on again). Users' sessions end only
+    // when no other is left.
     SweepSessions(s->lastUse);
-    while (!fsessionorder.empty() && int(fsessions.size()) >= qMax(1, options.maxSessions)) {
-        fsessions.erase(fsessionorder.front()->id);
-        fsessionorder.pop_front();
+    while (int(fsessions.size()) >= qMax(1, options.maxSessions)) {
+        const SessionList &order = fsessionorder.empty() ? fuserorder : fsessionorder;
+        EndSession(fsessions.find(order.front()->id));
     }
-    fsessions[s->id] = fsessionorder.insert(fsessionorder.end(), s);
+    fsessions[s->id] = {fsessionorder.insert(fsessionorder.end(), s), false};
     return s;
+}
+
+void ServerState::NoteSessionUser(const std::shared_ptr<Session> &session)
+{
+    std::lock_guard lock(fsessionmutex);
+    const auto it = fsessions.find(session->id);
+    if (it == fsessions.end() || it->second.user || *it->second.at != session)
+        return;
+    fuserorder.splice(fuserorder.end(), fsessionorder, it->second.at);
+    it->second.user = true;
 }
 
 void ServerState::RemoveSession(const QString &id)
 {
     std::lock_guard lock(fsessionmutex);
     const auto it = fsessions.find(id);
-    if (it == fsessions.end())
-        return;
-    fsessionorder.erase(it->second);
-    fsessions.erase(it);
+    if (it != fsessions.end())
+        EndSession(it);
 }
 
 int ServerState::SessionCount()
@@ -756,6 +771,8 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
 
     auto finish = [&](int status) {
         if (status >= 200 && status < 300) {
+            if (session->userNr != 0) // read under the session's call lock, which is held
+                state.NoteSessionUser(session);
             x.res.set_header("Pragma", QStringLiteral("dssession=%1,dssessionexpires=%2")
                                                .arg(session->id)
                                                .arg(state.SessionLife())
@@ -873,12 +890,16 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
             if (fault->closeAfter) {
                 CloseWithoutAnswer(req);
                 x.log[QStringLiteral("status")] = 0;
+            } else if (fault->malformedAfter) {
+                Answer(x, 200, "{\"result\":[tru");
             } else {
                 SendHalfBody(x.res, QByteArray::fromStdString(x.res.body));
             }
         }
     } catch (const ServerError &e) {
         AnswerError(x, e.Status(), e.Message());
+        if (e.Status() == 503) // busy: the client may try again in a moment
+            x.res.set_header("Retry-After", "2");
         finish(e.Status());
     } catch (const std::exception &e) {
         AnswerError(x, 500, QString::fromUtf8(e.what()));

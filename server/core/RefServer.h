@@ -33,7 +33,8 @@ struct ServerOptions
     int sessionLifeMs = 20 * 60 * 1000;
     bool control = false;                     // the test control endpoints under /_control/
     int readers = Database::DefaultReaders(); // reading database connections; 0: the writer's
-    // The session table holds at most this many; a new one beyond it ends the longest unused.
+    // The session table holds at most this many; a new one beyond it ends the longest unused
+    // of those that never logged a user on, and only when there are none the longest unused.
     int maxSessions = 10000;
     // The request log keeps the newest entries only; longer texts in them are cut.
     int logEntries = 2000;
@@ -53,6 +54,9 @@ public:
     // Sessions.
     std::shared_ptr<Session> FindSession(const QString &id, const QString &webUser);
     std::shared_ptr<Session> CreateSession(const QString &webUser);
+    // Called after each answered call of a session: one that has logged a user on moves out of
+    // the first row of sessions to end when the table is full.
+    void NoteSessionUser(const std::shared_ptr<Session> &session);
     void RemoveSession(const QString &id);
     int SessionCount();
     void SetSessionLife(int ms);
@@ -82,11 +86,21 @@ public:
 
 private:
     using SessionList = std::list<std::shared_ptr<Session>>;
+    struct SessionEntry
+    {
+        SessionList::iterator at;
+        bool user = false; // in fuserorder: the session has logged a user on
+    };
     void SweepSessions(std::chrono::steady_clock::time_point now); // under fsessionmutex
+    void EndSession(std::map<QString, SessionEntry>::iterator it); // under fsessionmutex
 
     std::mutex fsessionmutex;
-    SessionList fsessionorder; // least recently used first, so the expired ones lead
-    std::map<QString, SessionList::iterator> fsessions;
+    // Two lists, each least recently used first, so the expired ones lead: sessions that never
+    // logged a user on, and those that did. Anyone with the web-service credentials can open
+    // sessions by the thousand without a user; they must not push the users' sessions out.
+    SessionList fsessionorder;
+    SessionList fuserorder;
+    std::map<QString, SessionEntry> fsessions;
     int fsessionlife;
     std::mutex ffaultmutex;
     std::vector<Fault> ffaults;

@@ -10,4 +10,11 @@ namespace Support {
 
 ServerError Refusal(const QString &text);
 
+// Whether the session's user holds the right (a named right or a secured screen's class name).
+bool HasRight(ServerCall &c, const QString &right);
+// Refuses the call (a Refusal with the text) unless the session's user holds the right. A client
+// hides what its user may not do; the server checks again, since anyone with the web-service
+// credentials can send the request without the client.
+void RequireRight(ServerCall &c, const QString &right, const QString &refusal);
+
 } // namespace Support

@@ -5,6 +5,7 @@
 #include "core/CallInputs.h"
 #include "core/ContractOut.h"
 #include "core/Database.h"
+#include "core/Refusal.h"
 #include "core/ServerCore.h"
 #include "core/Tables.h"
 #include "customers/KundeSupport.h"
@@ -27,6 +28,13 @@ namespace KundeSupport {
 bool KundeExists(ServerCall &c, qint64 kundnr)
 {
     return bool(c.Db().QueryOne("SELECT 1 FROM suchkunden WHERE kundnr = ?", {kundnr}));
+}
+
+void RequireKundenRecht(ServerCall &c)
+{
+    Support::RequireRight(
+            c, QStringLiteral("TKundenSucheFr"),
+            QStringLiteral("Keine Berechtigung zum Ändern von Kunden (Kundenstamm)."));
 }
 
 void RequireKunde(ServerCall &c, qint64 kundnr)
@@ -56,6 +64,7 @@ QString ImagesPacket(ServerCall &c, qint64 kundnr, qint64 anspnr)
 namespace {
 
 using KundeSupport::RequireKunde;
+using KundeSupport::RequireKundenRecht;
 
 // ---- the master record --------------------------------------------------------------------
 
@@ -243,6 +252,7 @@ qint64 CreateKunde(ServerCall &c, const FieldValues &values)
 
 void KundeAnlagenDS(ServerCall &c)
 {
+    RequireKundenRecht(c);
     const FieldValues values
             = EditableValues(c, Support::ReadSentTable(c.Json("_ds"), "_ds"), "_ds");
     qint64 kundnr = 0;
@@ -255,6 +265,7 @@ void KundeAnlagenDS(ServerCall &c)
 
 void KundeAnlagen(ServerCall &c)
 {
+    RequireKundenRecht(c);
     const std::pair<const char *, const char *> inputs[]
             = {{"vorname", "vorname"},  {"name", "name"},      {"strasse", "strasse"},
                {"ort", "ort"},          {"plz", "plz"},        {"land", "land"},
@@ -272,6 +283,7 @@ void KundeAnlagen(ServerCall &c)
 // than overwriting that change.
 void KundeEditierenDS(ServerCall &c)
 {
+    RequireKundenRecht(c);
     const qint64 kundnr = c.Int("kundnr");
     const Support::SentTable oldds = Support::ReadSentTable(c.Json("_oldds"), "_oldds");
     const FieldValues values
@@ -577,6 +589,7 @@ void DirektmarketingGet(ServerCall &c)
 // object are not trusted to pick another record.
 void DirektmarketingSet(ServerCall &c)
 {
+    RequireKundenRecht(c);
     const qint64 kundnr = c.Int("KundNr"), firma = c.Int("FirmenNr");
     RequireKunde(c, kundnr);
     RequireFirma(c, firma);
@@ -684,6 +697,7 @@ void GetDirektmarketingPDFBase64(ServerCall &c)
 
 void PrintNewDirektmarketing(ServerCall &c)
 {
+    RequireKundenRecht(c);
     const qint64 kundnr = c.Int("KundNr"), firma = c.Int("FirmenNr");
     RequireKunde(c, kundnr);
     RequireFirma(c, firma);

@@ -13,6 +13,7 @@
 
 using namespace Decl;
 using KundeSupport::RequireKunde;
+using KundeSupport::RequireKundenRecht;
 using Support::ContractOut;
 using Support::SetRows;
 
@@ -98,6 +99,7 @@ void LieferAdresseDetail(ServerCall &c)
 
 void AddLieferAdresse(ServerCall &c)
 {
+    RequireKundenRecht(c);
     const qint64 kundnr = c.Int("kundnr");
     RequireKunde(c, kundnr);
     const QJsonObject a = Support::Fields(c, "adresse");
@@ -334,6 +336,7 @@ qint64 StoreDocument(ServerCall &c, qint64 kundnr, const QVariant &katnr, const 
 // The photo arrives as {"data": "<Base64 JPEG>"}.
 void UploadEingebundeneDokument(ServerCall &c)
 {
+    RequireKundenRecht(c);
     const qint64 kundnr = c.Int("kundnr"), katnr = c.Int("katnr");
     RequireKunde(c, kundnr);
     if (!c.Db().QueryOne("SELECT 1 FROM dateikategorien WHERE katnr = ?", {katnr}))
@@ -347,6 +350,7 @@ void UploadEingebundeneDokument(ServerCall &c)
 
 void UploadImage(ServerCall &c)
 {
+    RequireKundenRecht(c);
     const qint64 kundnr = c.Int("kundnr");
     RequireKunde(c, kundnr);
     const Support::UploadedPicture picture = Support::PictureUpload(

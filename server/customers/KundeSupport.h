@@ -9,6 +9,13 @@
 
 namespace KundeSupport {
 
+// Every change of a customer's data (record, delivery addresses, contact persons, consents,
+// uploads, the customer's tasks and project links) needs the right of the customer screen
+// ("TKundenSucheFr", shown as "Kundenstamm"); refused with a message otherwise. Each changing
+// handler of a customer calls it on its first line; a handler of another class calls it when
+// the call touches a customer, before it changes anything.
+void RequireKundenRecht(ServerCall &c);
+
 // 500 "Kunde n existiert nicht" for an unknown customer number.
 void RequireKunde(ServerCall &c, qint64 kundnr);
 bool KundeExists(ServerCall &c, qint64 kundnr);

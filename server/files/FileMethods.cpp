@@ -136,6 +136,7 @@ void StorePicture(ServerCall &c, int kind, Link link)
 
 void UploadKundeImage(ServerCall &c)
 {
+    KundeSupport::RequireKundenRecht(c);
     const qint64 kundnr = c.Int("kundnr");
     RequireKunde(c, kundnr);
     StorePicture(c, kKindCustomers, [&](qint64 bildnr) {
@@ -145,6 +146,7 @@ void UploadKundeImage(ServerCall &c)
 
 void UploadKundansprechImage(ServerCall &c)
 {
+    KundeSupport::RequireKundenRecht(c);
     const qint64 kundnr = c.Int("kundnr"), anspnr = c.Int("anspnr");
     RequireKunde(c, kundnr);
     if (!c.Db().QueryOne("SELECT 1 FROM ansprechpartner WHERE kundnr = ? AND ansprechnr = ?",

@@ -8,6 +8,7 @@
 #include "core/Refusal.h"
 #include "core/ServerCore.h"
 #include "core/Tables.h"
+#include "customers/KundeSupport.h"
 #include "staff/RecordFiles.h"
 
 #include <QDate>
@@ -113,6 +114,9 @@ void RequireAufgabe(ServerCall &c, qint64 nr)
 
 void AufgabenAnlagenDS(ServerCall &c)
 {
+    // A task made for a customer changes the customer's record.
+    if (NullableInt(c, "kundnr"))
+        KundeSupport::RequireKundenRecht(c);
     const SentTable t = ReadSentTable(c.Json("_ds"), "_ds");
     const std::vector<FieldAssignment> fields = OneRowFields(t, kAufgabenFields);
     for (const auto &[name, text] : kRequired)

@@ -8,10 +8,13 @@
 #include "core/Refusal.h"
 #include "core/ServerCore.h"
 #include "core/Tables.h"
+#include "customers/KundeSupport.h"
 #include "staff/RecordFiles.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <algorithm>
 
 using namespace Support;
 
@@ -67,9 +70,39 @@ QVariant UserVnr(ServerCall &c)
     return row ? row->at(0) : QVariant();
 }
 
+// A project's customers (its own and the linked ones) are part of those customers' records:
+// changing them needs the customer right. `nr` 0 is a new project; `fields` null when the call
+// sends none; `kundeList` false when the call sends no customer list.
+void RequireRightForCustomers(ServerCall &c, qint64 nr, const std::vector<FieldAssignment> *fields,
+                              bool kundeList)
+{
+    bool changes = false;
+    if (fields)
+        for (const FieldAssignment &f : *fields)
+            if (qstrcmp(f.field->column, "kundnr") == 0) {
+                const auto row = c.Db().QueryOne("SELECT kundnr FROM projekte WHERE nr = ?", {nr});
+                const QVariant stored = row ? row->at(0) : QVariant();
+                changes = changes || stored.isNull() != f.value.isNull()
+                          || (!stored.isNull() && stored.toLongLong() != f.value.toLongLong());
+            }
+    if (kundeList) {
+        std::vector<int> sent = IntList(c, kKunden.parameter);
+        std::vector<int> stored;
+        for (const auto &row :
+             c.Db().Query("SELECT kundnr FROM projekt_kunden WHERE nr = ? ORDER BY kundnr", {nr}))
+            stored.push_back(row.at(0).toInt());
+        std::sort(sent.begin(), sent.end());
+        sent.erase(std::unique(sent.begin(), sent.end()), sent.end());
+        changes = changes || sent != stored;
+    }
+    if (changes)
+        KundeSupport::RequireKundenRecht(c);
+}
+
 void CreateProjekt(ServerCall &c)
 {
     const std::vector<FieldAssignment> fields = ReadFieldsEditor(c, "fields", kProjektFields);
+    RequireRightForCustomers(c, 0, &fields, true);
     qint64 nr = 0;
     InTransaction(c.Db(), [&] {
         nr = c.Db().Exec("INSERT INTO projekte (anlegernr, anlagedatum) VALUES (?, ?)",
@@ -86,6 +119,7 @@ void EditProjekt(ServerCall &c)
     const qint64 nr = c.Int("nr");
     const std::vector<FieldAssignment> fields = ReadFieldsEditor(c, "fields", kProjektFields);
     RequireProjekt(c, nr);
+    RequireRightForCustomers(c, nr, &fields, true);
     InTransaction(c.Db(), [&] {
         UpdateFields(c.Db(), "projekte", "nr", nr, fields);
         for (const LinkList *list : kAllLists)
@@ -251,6 +285,7 @@ void UpdateVerlinkung(ServerCall &c)
 {
     const qint64 nr = c.Int("nr");
     RequireProjekt(c, nr);
+    RequireRightForCustomers(c, nr, nullptr, true);
     InTransaction(c.Db(), [&] {
         ReplaceList(c, nr, kBelege);
         ReplaceList(c, nr, kKunden);
@@ -260,6 +295,8 @@ void UpdateVerlinkung(ServerCall &c)
 ServerHandler DeleteLink(const LinkList &list, const char *value)
 {
     return [&list, value](ServerCall &c) {
+        if (&list == &kKunden)
+            KundeSupport::RequireKundenRecht(c);
         c.Db().Query(QByteArray("DELETE FROM ") + list.table + " WHERE nr = ? AND " + list.column
                              + " = ?",
                      {c.Int("nr"), c.Int(value)});

@@ -87,6 +87,7 @@ bool OnlyOutputIsStream(const TDSRestCommand &command)
 // outputs right after its own request, so one parser per thread serves every call.
 thread_local dom::parser tParser;
 thread_local bool tParserBusy = false;
+thread_local quint64 tChangesMayHaveRun = 0;
 
 } // namespace
 
@@ -313,13 +314,19 @@ void TDSCall::Execute()
     if (!ffilter.isEmpty())
         request.path += '?' + QUrl::toPercentEncoding(ffilter, "=,&");
 
+    const bool changes = fcommand.Method().effect != DSEffect::ReadsOnly;
     TDSRestResponse response;
     try {
         response = fcommand.Connection()->Execute(request);
     } catch (EDSRestNetworkError &e) {
-        e.SetMethodReadsOnly(fcommand.Method().effect == DSEffect::ReadsOnly);
+        e.SetMethodReadsOnly(!changes);
+        if (changes && e.RequestSent())
+            ++tChangesMayHaveRun;
         throw;
     }
+    // A 2xx answer: the method ran, even when what follows cannot read its answer.
+    if (changes)
+        ++tChangesMayHaveRun;
     ReadAnswer(std::move(response));
 }
 
@@ -571,3 +578,8 @@ QByteArray TDSCall::GetStream(int ordinal) const
 }
 
 #undef VELKORA_OUTPUT
+
+quint64 DSChangesMayHaveRun()
+{
+    return tChangesMayHaveRun;
+}

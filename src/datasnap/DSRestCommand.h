@@ -58,6 +58,13 @@ private:
     QByteArray fpathprefix;
 };
 
+// How many requests of changing methods this thread has sent that the server may have run:
+// those that got a 2xx answer (the method ran, whether or not its answer could be read) and those
+// whose answer was lost after the request went out. A refusal (any other status) does not count.
+// The caller compares the count before and after a work: a work that fails after one of its
+// changes may have run must not be repeated, whatever failed.
+quint64 DSChangesMayHaveRun();
+
 // One call of a prepared command: inputs are set by ordinal, the request is executed, outputs
 // and the return value (ordinal ParamCount()) are read by ordinal. Every accessor checks that
 // the declared type fits, so a proxy line that disagrees with its table fails loudly.

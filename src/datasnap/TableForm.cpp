@@ -7,6 +7,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -452,8 +453,19 @@ void WriteDouble(QByteArray &out, double d)
         out.append("null");
         return;
     }
+    // A negative zero would go out as "-0", which reads back as the integer 0 and so writes
+    // as "0" the next time: a stored table would change on every save. Zero is written
+    // without its sign.
+    if (d == 0)
+        d = 0;
     char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, d);
+    auto result = std::to_chars(buf, buf + sizeof buf, d);
+    // The shortest form of a large whole number is its digits ("-88222222888888890000"), which
+    // a JSON reader takes for an integer and refuses beyond 64 bits: such a number goes out with
+    // an exponent.
+    if (std::fabs(d) >= 9.0e18
+        && std::none_of(buf, result.ptr, [](char c) { return c == '.' || c == 'e'; }))
+        result = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
     out.append(buf, qsizetype(result.ptr - buf));
 }
 

@@ -3,6 +3,7 @@
 #include "services/DeviceIdentity.h"
 
 #include "api/ClientModule2.h"
+#include "datasnap/DSRestCommand.h"
 #include "datasnap/RestErrors.h"
 #include "framework/DayNumber.h"
 #include "framework/HelperDebug.h"
@@ -23,6 +24,11 @@ const QString kOutcomeUnknown = QStringLiteral(
         "Die Verbindung zum Server ist abgebrochen, nachdem die Anfrage gesendet wurde. Ob der "
         "Server die Änderung ausgeführt hat, ist unbekannt.\r\nBitte prüfen Sie, ob der Vorgang "
         "gespeichert wurde, bevor Sie ihn wiederholen.");
+// The same for any other failure after a change went out; the failure itself follows.
+const QString kOutcomeUnknownAfterChange = QStringLiteral(
+        "Nach dem Senden einer Änderung an den Server ist ein Fehler aufgetreten. Ob der Server "
+        "die Änderung ausgeführt hat, ist unbekannt.\r\nBitte prüfen Sie, ob der Vorgang "
+        "gespeichert wurde, bevor Sie ihn wiederholen.\r\n\r\n");
 
 // The worker's own module and whether it has logged in; both live and die with the thread.
 thread_local std::unique_ptr<TClientModule2Scope> tModuleScope;
@@ -30,6 +36,9 @@ thread_local bool tLoggedIn = false;
 // Set when the failure being handled came from the log-on before the work: the work's own
 // request has then not gone out, so the failure says nothing about the work's outcome.
 thread_local bool tFailedBeforeWork = false;
+// DSChangesMayHaveRun() as the work began (after its log-on): a higher count when the work fails
+// means one of its changes may be stored on the server.
+thread_local quint64 tChangesAtWorkStart = 0;
 
 // A worker's log-on, before its first work and after a failure: only the session matters.
 void LogOnWorker(DSCall &caller, const QString &workname)
@@ -156,6 +165,7 @@ void DSCall::DoBeforeExecution(const QString &workname)
             throw;
         }
     }
+    tChangesAtWorkStart = DSChangesMayHaveRun();
 }
 
 TLoginResult DSCall::Login(const QString &id, int &usernr, int &filiale, int &firma, int &lager,
@@ -297,12 +307,21 @@ bool DSCall::ProcessException(Exception &e, const QString &workname)
         }
     }
     // A changing method whose request reached the server may have run there: repeating it could
-    // book twice, so the user has to look first. A failed log-on before the work is no such
-    // case: the work has not been sent, and a log-on may always be repeated.
+    // book twice, so the user has to look first. That holds for every failure after such a
+    // request: its answer lost or cut short, an answer that is no JSON or does not convert, and
+    // a later call of the same work that fails. Only a refusal the server answered (a status
+    // other than 2xx) says that the failing call itself did not run; it is shown as ever, but
+    // never repeated once an earlier change of the work may have run. A failed log-on before the
+    // work is no such case: the work has not been sent, and a log-on may always be repeated.
     const bool beforeWork = std::exchange(tFailedBeforeWork, false);
+    const bool changeMayHaveRun = !beforeWork && DSChangesMayHaveRun() != tChangesAtWorkStart;
     if (const auto *ne = dynamic_cast<const EDSRestNetworkError *>(&e);
         ne && ne->RequestSent() && !ne->MethodReadsOnly() && !beforeWork) {
         e.SetMessage(kOutcomeUnknown);
+        return true;
+    }
+    if (changeMayHaveRun && !httpstatus) {
+        e.SetMessage(kOutcomeUnknownAfterChange + e.Message());
         return true;
     }
     switch (GetExceptionType(e, httpstatus)) {
@@ -316,6 +335,10 @@ bool DSCall::ProcessException(Exception &e, const QString &workname)
     case TExceptionType::etAuthorization:
     case TExceptionType::etConnectionLost:
     case TExceptionType::etConnectFailed:
+        if (changeMayHaveRun) {
+            e.SetMessage(kOutcomeUnknownAfterChange + e.Message());
+            return true;
+        }
         break;
     }
     tLoggedIn = true;

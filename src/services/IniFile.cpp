@@ -5,6 +5,7 @@
 #include "framework/Exception.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -80,7 +81,12 @@ IniFile::Line IniFile::ParseLine(QByteArray raw, QByteArray end)
     Line line;
     line.raw = std::move(raw);
     line.end = std::move(end);
-    const QString text = QString::fromUtf8(line.raw);
+    // Decoded as the line stands: QString::fromUtf8 drops a byte-order mark at the start of its
+    // input, so a key that begins with one (written after a blank, say) would be read under
+    // another name once a write put it at the start of its line. The file's own mark is taken
+    // off before the lines are split.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = decode(line.raw);
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';'))
         || trimmed.startsWith(QLatin1Char('#')))

@@ -114,6 +114,27 @@ private Q_SLOTS:
         }
     }
 
+    // A stored table is written again after every read: the second writing must give the same
+    // bytes as the first, also for a zero that arrived with a sign.
+    void writingWhatWasReadGivesTheSameText_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("negative zero, exponent")
+                << QByteArray(R"({"table":[["d",27]],"d":[0,100,-0e3]})");
+        QTest::newRow("negative zero, decimal")
+                << QByteArray(R"({"table":[["d",7]],"d":[-0.0,0.0,-0]})");
+        QTest::newRow("whole numbers beyond 64 bits")
+                << QByteArray(R"({"table":[["d",27]],"d":[-88222222888888880e3,1e19,-9.3e18]})");
+        QTest::newRow("small and large numbers")
+                << QByteArray(R"({"table":[["d",7]],"d":[-1e-300,5e-324,1.7976931348623157e308]})");
+    }
+    void writingWhatWasReadGivesTheSameText()
+    {
+        QFETCH(QByteArray, json);
+        const QByteArray written = WriteTableForm(*Read(json));
+        QCOMPARE(WriteTableForm(*Read(written)), written);
+    }
+
     void dateTimesWithoutAFourDigitYearAreWrittenAsNull()
     {
         // A stored table (the personal options file) must read back after it was written: a

@@ -1,6 +1,8 @@
 #include "support/RefServer.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QtTest>
 
@@ -13,8 +15,10 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -40,6 +44,9 @@ private Q_SLOTS:
     void oversizedRequestsAreRefused_data();
     void oversizedRequestsAreRefused();
     void largeParameterLeavesNoMemoryBehind();
+    void slowAndSilentHeadsLeaveOtherClientsAnswered();
+    void largeBodiesAtOnceStayWithinTheirBudget();
+    void largePicturesAtOnceStayWithinTheirBudget();
     void manySmallCallsKeepLogAndSessionsBounded();
 
 private:
@@ -53,6 +60,7 @@ constexpr const char *kAuth = "Authorization: Basic d2VidXNlcjpzZWNyZXQ=\r\n";
 struct Answer
 {
     int status = 0;
+    QByteArray head; // status line and headers
     QByteArray body;
 };
 
@@ -112,6 +120,7 @@ public:
                 return std::nullopt;
         const QByteArray head = fbuffer.left(end);
         Answer a;
+        a.head = head;
         a.status = head.mid(9, 3).toInt();
         qsizetype length = 0;
         for (const QByteArray &line : head.split('\n'))
@@ -157,6 +166,122 @@ QByteArray EchoRequest(const QByteArray &text)
 QByteArray EchoAnswer(const QByteArray &text)
 {
     return R"({"result":[")" + text + R"("]})";
+}
+
+// Logs "anna" on through a connection of its own; the session id, empty when that failed.
+QByteArray LoggedOnSession(int port)
+{
+    const QByteArray body = R"({"_parameters":[{},"anna","anna123"]})";
+    Connection conn(port);
+    const auto a = conn.Call("POST /datasnap/rest/TLogonMethods/%22Login%22/ HTTP/1.1\r\n"
+                             "Host: 127.0.0.1\r\n"
+                             + QByteArray(kAuth) + "Content-Length: "
+                             + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    if (!a || a->status != 200 || !a->body.endsWith("true]}"))
+        return {};
+    const qsizetype at = a->head.indexOf("dssession=");
+    const qsizetype end = a->head.indexOf(',', at);
+    return at < 0 || end < 0 ? QByteArray() : a->head.mid(at + 10, end - at - 10);
+}
+
+// A call that needs a logged-on user, in the given session.
+QByteArray UserCallRequest(const QByteArray &session)
+{
+    return "GET /datasnap/rest/TLogonMethods/GetFilialenUndLaeger/ HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+           + QByteArray(kAuth) + "Pragma: dssession=" + session + "\r\n\r\n";
+}
+
+// The peak resident memory of a process in MiB since ResetPeak (Linux).
+double PeakMiB(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// Starts a new peak of the resident memory ("5" to clear_refs); false where the system cannot.
+bool ResetPeak(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/clear_refs").arg(pid));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// Enough descriptors for a thousand connections and more in this process.
+void RaiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+// A connected loopback socket that does not block, or -1.
+int OpenQuietSocket(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(quint16(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    return fd;
+}
+
+// Whether the server has closed a socket that never got an answer.
+bool ClosedByServer(int fd)
+{
+    char c;
+    const ssize_t n = ::recv(fd, &c, 1, MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+// Calls at once, each on a connection of its own: the statuses (0: no answer) and whether each
+// 503 carried a retry hint.
+std::vector<Answer> AtOnce(int port, const std::vector<QByteArray> &requests)
+{
+    std::vector<Answer> answers(requests.size());
+    std::latch start(std::ptrdiff_t(requests.size()));
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < requests.size(); ++i)
+        threads.emplace_back([&, i] {
+            Connection conn(port);
+            start.arrive_and_wait();
+            if (const auto a = conn.Call(requests[i]))
+                answers[i] = *a;
+        });
+    for (std::thread &t : threads)
+        t.join();
+    return answers;
+}
+
+// Every call answered, by the method or by 503 with a retry hint; how many by the method.
+int AnsweredOrBusy(const std::vector<Answer> &answers, QByteArray &problems)
+{
+    int done = 0;
+    for (const Answer &a : answers) {
+        if (a.status == 200)
+            ++done;
+        else if (a.status != 503 || !a.head.toLower().contains("retry-after:"))
+            problems += QByteArray::number(a.status) + " " + a.body.left(200) + "\n";
+    }
+    return done;
+}
+
+QByteArray Post(const QByteArray &target, const QByteArray &body, const QByteArray &session = {})
+{
+    return "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + QByteArray(kAuth)
+           + (session.isEmpty() ? QByteArray() : "Pragma: dssession=" + session + "\r\n")
+           + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
 // The resident memory of a process in MiB (Linux).
@@ -346,10 +471,163 @@ void tst_ServerLoad::largeParameterLeavesNoMemoryBehind()
 #endif
 }
 
+void tst_ServerLoad::slowAndSilentHeadsLeaveOtherClientsAnswered()
+{
+    // 1,100 connections that hold the server's attention without finishing a request: half send
+    // their heads a byte a second, half send nothing. Beside them 20 clients make their calls,
+    // which must be answered as they are without them (a few milliseconds; the bound is for a
+    // loaded machine and a sanitizer build). Before, each waiting connection held one of the
+    // 1,024 connection threads and every byte renewed its wait.
+    RaiseDescriptorLimit();
+    constexpr int kWaiting = 1100;
+    constexpr int kClients = 20;
+    constexpr int kCallsEach = 5;
+    constexpr double kCallBoundMs = 5000;
+    const QByteArray head = "GET /datasnap/rest/TTestMethods/Echo/langsam/ HTTP/1.1\r\n"
+                            "Host: 127.0.0.1\r\n"
+                            + QByteArray(kAuth) + "X-Warten: " + QByteArray(40, 'w') + "\r\n\r\n";
+    std::vector<int> slow, silent;
+    for (int i = 0; i < kWaiting; ++i) {
+        const int fd = OpenQuietSocket(fserver->Port());
+        QVERIFY2(fd >= 0, "connect");
+        (i % 2 ? silent : slow).push_back(fd);
+    }
+    const auto closeAll = qScopeGuard([&] {
+        for (const int fd : slow)
+            ::close(fd);
+        for (const int fd : silent)
+            ::close(fd);
+    });
+
+    // The slow heads, a byte a second each, for 13 seconds at most: longer than the server's
+    // deadline for a head (10 s), far shorter than the head.
+    std::atomic<bool> stop{false};
+    std::vector<double> closedAfter(slow.size(), -1);
+    std::thread dripping([&] {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int second = 0; second < 13 && !stop; ++second) {
+            for (size_t i = 0; i < slow.size(); ++i) {
+                if (closedAfter[i] >= 0)
+                    continue;
+                if (ClosedByServer(slow[i])
+                    || ::send(slow[i], head.constData() + second, 1, MSG_NOSIGNAL) != 1)
+                    closedAfter[i]
+                            = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0)
+                                      .count();
+            }
+            std::this_thread::sleep_until(t0 + std::chrono::seconds(second + 1));
+        }
+    });
+
+    std::this_thread::sleep_for(std::chrono::seconds(2)); // every slow head has begun
+    std::vector<double> latencies;
+    std::mutex latencyMutex;
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back([&, c] {
+            Connection conn(fserver->Port());
+            for (int k = 0; k < kCallsEach; ++k) {
+                const QByteArray text = "n" + QByteArray::number(c) + "-" + QByteArray::number(k);
+                const auto t0 = std::chrono::steady_clock::now();
+                const auto a = conn.Call(EchoRequest(text));
+                if (!a || a->body != EchoAnswer(text))
+                    return;
+                std::lock_guard lock(latencyMutex);
+                latencies.push_back(std::chrono::duration<double, std::milli>(
+                                            std::chrono::steady_clock::now() - t0)
+                                            .count());
+            }
+        });
+    for (std::thread &t : clients)
+        t.join();
+    dripping.join();
+    stop = true;
+
+    const double slowest = latencies.empty() ? 0 : Percentile(latencies, 1.0);
+    qInfo("%d calls beside %d slow and %d silent connections: %zu answered, median %.1f ms, "
+          "slowest %.1f ms",
+          kClients * kCallsEach, int(slow.size()), int(silent.size()), latencies.size(),
+          Percentile(latencies, 0.5), slowest);
+    QCOMPARE(int(latencies.size()), kClients * kCallsEach);
+    QVERIFY2(slowest < kCallBoundMs, qPrintable(QString::number(slowest)));
+    // Every slow head was cut off at its deadline, not kept while it kept coming.
+    const auto open = std::count(closedAfter.begin(), closedAfter.end(), -1.0);
+    QVERIFY2(open == 0, qPrintable(QStringLiteral("%1 slow heads still open").arg(open)));
+}
+
+void tst_ServerLoad::largeBodiesAtOnceStayWithinTheirBudget()
+{
+    // Ten bodies of 15 MB at once, each within the bound of 16 MiB: reading and answering one
+    // takes a few times its size, ten at once took 750 MB. They take turns within the bodies'
+    // budget (or are told to come again).
+    const QByteArray body = R"({"_parameters":[{"bild":")" + QByteArray(15 * 1000 * 1000, 'a')
+                            + R"("},"anna","anna123"]})";
+    const std::vector<QByteArray> requests(10,
+                                           Post("/datasnap/rest/TLogonMethods/%22Login%22/", body));
+    [[maybe_unused]] const double before = ResidentMiB(fserver->ProcessId());
+    [[maybe_unused]] const bool peak = ResetPeak(fserver->ProcessId());
+    QByteArray problems;
+    const int done = AnsweredOrBusy(AtOnce(fserver->Port(), requests), problems);
+    QVERIFY2(problems.isEmpty(), problems.constData());
+    QVERIFY(done > 0);
+#ifndef VELKORA_ASAN
+    if (peak) {
+        const double grown = PeakMiB(fserver->ProcessId()) - before;
+        qInfo("ten 15 MB bodies at once: %d answered, the rest busy; peak %.0f MiB above the "
+              "%.0f MiB before",
+              done, grown, before);
+        QVERIFY2(grown < 400, qPrintable(QString::number(grown)));
+    }
+#endif
+}
+
+void tst_ServerLoad::largePicturesAtOnceStayWithinTheirBudget()
+{
+    // Eight uploads of 4000 x 4000 points at once: decoded they take 64 MB each; they take
+    // turns within the pictures' budget. Each in a session of its own, as from eight devices.
+    QImage image(4000, 4000, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(image.save(&buffer, "PNG"));
+    image = QImage();
+    const QByteArray body
+            = R"({"_parameters":[{"type":"BaseDSSharedU.TStreamWrap","id":1,"fields":{"fdata":")"
+              + png.toBase64() + R"("}}]})";
+    std::vector<QByteArray> requests;
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray session = LoggedOnSession(fserver->Port());
+        QVERIFY(!session.isEmpty());
+        requests.push_back(Post("/datasnap/rest/TKundeMethodsDM/%22UploadImage%22/20003/"
+                                "gross.png/Gross//",
+                                body, session));
+    }
+    [[maybe_unused]] const double before = ResidentMiB(fserver->ProcessId());
+    [[maybe_unused]] const bool peak = ResetPeak(fserver->ProcessId());
+    QByteArray problems;
+    const int done = AnsweredOrBusy(AtOnce(fserver->Port(), requests), problems);
+    QVERIFY2(problems.isEmpty(), problems.constData());
+    QVERIFY(done > 0);
+#ifndef VELKORA_ASAN
+    if (peak) {
+        const double grown = PeakMiB(fserver->ProcessId()) - before;
+        qInfo("eight 4000 x 4000 uploads at once: %d stored, the rest busy; peak %.0f MiB above "
+              "the %.0f MiB before",
+              done, grown, before);
+        QVERIFY2(grown < 250, qPrintable(QString::number(grown)));
+    }
+#endif
+}
+
 void tst_ServerLoad::manySmallCallsKeepLogAndSessionsBounded()
 {
-    // Every call without a session id opens a session, as a careless client would. (The
-    // library reads a connection's requests one at a time, so calls cannot be sent ahead.)
+    // Every call without a session id opens a session, as a careless client would, or anyone
+    // who holds the shared web-service credentials. (The library reads a connection's requests
+    // one at a time, so calls cannot be sent ahead.) Ten times the session table's bound: the
+    // sessions of logged-on users stay.
+    const QByteArray user = LoggedOnSession(fserver->Port());
+    QVERIFY(!user.isEmpty());
     constexpr int kThreads = 8;
     constexpr int kCallsEach = 12500; // 100,000 calls
     [[maybe_unused]] const double before = ResidentMiB(fserver->ProcessId());
@@ -379,6 +657,10 @@ void tst_ServerLoad::manySmallCallsKeepLogAndSessionsBounded()
     QVERIFY(log.last().toObject().value(QStringLiteral("seq")).toInt() >= kThreads * kCallsEach);
     const int sessions = fserver->SessionCount();
     QVERIFY2(sessions > 0 && sessions <= 10000, qPrintable(QString::number(sessions)));
+    Connection conn(fserver->Port());
+    const auto a = conn.Call(UserCallRequest(user));
+    QVERIFY(a);
+    QVERIFY2(a->status == 200, a->body.constData());
 #ifndef VELKORA_ASAN
     const double after = ResidentMiB(fserver->ProcessId());
     qInfo("resident memory around 100,000 calls: %.1f MiB before, %.1f MiB after", before, after);

@@ -2,6 +2,9 @@
 #include "datasnap/RestErrors.h"
 #include "services/DSCall.h"
 #include "services/DeviceIdentity.h"
+#include "shared/BaseDSShared.h"
+#include "shared/KundeDSShared.h"
+#include "shared/VerkaufDSShared.h"
 #include "support/RefServer.h"
 
 #include <QJsonArray>
@@ -9,6 +12,8 @@
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -26,6 +31,62 @@ void CallTestMethod(const QString &method)
 
 // The moment of the log-ons whose expiry dates are compared: 2025-12-08 12:00.
 constexpr double kNow = 46000.5;
+
+// Changing methods of several server classes and answer forms (a number, a Boolean with
+// outputs, nothing), each called once with inputs the sample store takes.
+const std::map<QString, std::function<void()>> &ChangingCalls()
+{
+    static const std::map<QString, std::function<void()>> calls{
+            {"BelegAnlegen",
+             [] {
+                 TArtikelList list;
+                 list.Add(std::make_unique<TArtikelItem>(100001, 1));
+                 const TZahlungList payments;
+                 const TGutscheinList vouchers;
+                 const TCouponList coupons;
+                 const TAnzahlung down;
+                 const TNullableInteger customer{QVariant(20002)};
+                 const auto &null = TNullableInteger::NullNullableInt();
+                 ClientModule2->GetVerkaufMethodsDMClient()->BelegAnlegen(
+                         2, &list, &customer, kNow, 0, QString(), nullptr, nullptr, 0, &null,
+                         QString(), nullptr, QStringLiteral("Danke"), &payments, false, QString(),
+                         &null, &null, &vouchers, &coupons, &down, &null);
+             }},
+            {"KundeAnlagen",
+             [] {
+                 ClientModule2->GetKundeMethodsDMClient()->KundeAnlagen(
+                         "Eva", "Probe", "Hauptstr. 1", "Kiel", "24103", "D", "", "", "");
+             }},
+            {"CreateMerkliste",
+             [] {
+                 ClientModule2->GetArtikelMethodsDMClient()->CreateMerkliste("Probe");
+             }},
+            {"ChangeFilialeLager",
+             [] {
+                 int preisliste = 0, firma = 0;
+                 ClientModule2->GetLogonMethodsClient()->ChangeFilialeLager(1, 2, preisliste,
+                                                                            firma);
+             }},
+            {"DirektmarketingSet",
+             [] {
+                 TKundenDirektmarketing set;
+                 set.KundNr = 20010;
+                 set.FirmenNr = 1;
+                 set.Post = true;
+                 ClientModule2->GetKundeMethodsDMClient()->DirektmarketingSet(20010, 1, &set);
+             }},
+    };
+    return calls;
+}
+
+// How often the server ran a method, by its request log.
+int Runs(const TRefServer &server, const QString &method)
+{
+    int runs = 0;
+    for (const QJsonValue v : server.LogOf(method))
+        runs += v.toObject().value(QStringLiteral("ran")).toBool() ? 1 : 0;
+    return runs;
+}
 } // namespace
 
 // The server caller against the reference server: the log-on protocol's outcomes and the retry
@@ -50,6 +111,10 @@ private Q_SLOTS:
     void failedWorks();
     void failedFirstLogin_data();
     void failedFirstLogin();
+    void unreadableAnswerToAChangeThatRanIsNotRepeated_data();
+    void unreadableAnswerToAChangeThatRanIsNotRepeated();
+    void failureAfterAChangeOfTheWorkIsNotRepeated_data();
+    void failureAfterAChangeOfTheWorkIsNotRepeated();
     void fourWorkersFourSessionsEachWithWorkplaceHeader();
 
 private:
@@ -405,6 +470,14 @@ void tst_DSCall::failedWorks_data()
     QTest::newRow("changing method's answer cut short: not repeated")
             << "ChangeFilialeLager" << QJsonObject{{"halfBody", true}} << false << 1 << 1
             << unknown;
+    // The method ran; its answer is not JSON.
+    QTest::newRow("changing method's answer unreadable: not repeated")
+            << "ChangeFilialeLager" << QJsonObject{{"malformed", "after"}} << false << 1 << 1
+            << unknown;
+    QTest::newRow("reading method's answer unreadable: asks for support")
+            << "Echo" << QJsonObject{{"malformed", "after"}} << false << 1 << 1
+            << "Kundensupport.\r\nDie Antwort des Servers auf TTestMethods.Echo ist kein "
+               "gültiges JSON.";
     // A read may be repeated by the transport on a new connection or by the caller after a
     // fresh log-on; either way it ends well.
     QTest::newRow("reading method closed after it ran: repeated")
@@ -480,6 +553,69 @@ void tst_DSCall::failedFirstLogin()
         QVERIFY2(out.message.contains(message), qPrintable(out.message));
     QCOMPARE(fserver->LogOf(QStringLiteral("Login")).size(), logins);
     QCOMPARE(fserver->LogOf(method).size(), ok ? 1 : 0);
+}
+
+void tst_DSCall::unreadableAnswerToAChangeThatRanIsNotRepeated_data()
+{
+    QTest::addColumn<QString>("method");
+    for (const auto &[method, call] : ChangingCalls())
+        QTest::newRow(qPrintable(method)) << method;
+}
+
+// The server ran the change and answered 200 with a body that is no JSON: the change is stored,
+// so the user is told to look before saving again, and the caller does not repeat it.
+void tst_DSCall::unreadableAnswerToAChangeThatRanIsNotRepeated()
+{
+    QFETCH(QString, method);
+    auto caller = NewCaller(QStringLiteral("anna"), QStringLiteral("anna123"), true);
+    fserver->AddFault({{"method", method}, {"malformed", "after"}});
+    const Outcome out = Run(*caller, ChangingCalls().at(method));
+    QVERIFY(!out.ok);
+    QVERIFY2(out.message.contains(QStringLiteral("ist unbekannt"))
+                     && out.message.contains(QStringLiteral("kein gültiges JSON")),
+             qPrintable(out.message));
+    QCOMPARE(Runs(*fserver, method), 1);
+    QCOMPARE(fserver->LogOf(method).size(), 1);
+}
+
+void tst_DSCall::failureAfterAChangeOfTheWorkIsNotRepeated_data()
+{
+    QTest::addColumn<QJsonObject>("fault"); // on the reading call after the change
+    QTest::addColumn<QString>("message");
+
+    const QString unknown = QStringLiteral("ist unbekannt");
+    // (A read whose connection closes before any answer byte the transport sends again itself.)
+    QTest::newRow("read's answer cut off after its headers")
+            << QJsonObject{{"drop", true}} << unknown;
+    QTest::newRow("read timed out") << QJsonObject{{"delayMs", 1500}} << unknown;
+    QTest::newRow("401 to the read") << QJsonObject{{"status", 401}} << unknown;
+    QTest::newRow("session expired at the read") << QJsonObject{{"expireSession", true}} << unknown;
+    QTest::newRow("read's answer unreadable") << QJsonObject{{"malformed", true}} << unknown;
+    QTest::newRow("server message to the read: shown as written")
+            << QJsonObject{{"status", 500},
+                           {"body",
+                            R"({"error":"09661D7E-1D1A-48D7-BF94-4125881D2647Lager gesperrt"})"}}
+            << "Lager gesperrt";
+}
+
+// A work that changed data and then fails in a later call may not run again: its change would
+// be applied twice.
+void tst_DSCall::failureAfterAChangeOfTheWorkIsNotRepeated()
+{
+    QFETCH(QJsonObject, fault);
+    QFETCH(QString, message);
+    auto caller = NewCaller(QStringLiteral("anna"), QStringLiteral("anna123"), true);
+    fault[QStringLiteral("method")] = "Echo";
+    fault[QStringLiteral("match")] = "nachher";
+    fserver->AddFault(fault);
+    const Outcome out = Run(*caller, [] {
+        ClientModule2->DSRestConnection1().SetReadTimeout(500);
+        ChangingCalls().at(QStringLiteral("CreateMerkliste"))();
+        ClientModule2->GetTestMethodsClient()->Echo(QStringLiteral("nachher"));
+    });
+    QVERIFY(!out.ok);
+    QVERIFY2(out.message.contains(message), qPrintable(out.message));
+    QCOMPARE(Runs(*fserver, QStringLiteral("CreateMerkliste")), 1);
 }
 
 void tst_DSCall::fourWorkersFourSessionsEachWithWorkplaceHeader()

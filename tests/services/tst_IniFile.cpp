@@ -101,6 +101,12 @@ private Q_SLOTS:
                 << " alt "
                 << "user"
                 << "u" << QByteArray("[ alt ]\npassword=x\nuser=u\n");
+        // A key that begins with a byte-order mark (after a blank in the file) keeps it once the
+        // write puts it at the start of its line.
+        QTest::newRow("replace a key that begins with a byte-order mark")
+                << QByteArray("[a]\n \xEF\xBB\xBFk=1\n") << "write"
+                << "a" << QString(QChar(0xFEFF)) + QLatin1Char('k') << "2"
+                << QByteArray("[a]\n\xEF\xBB\xBFk=2\n");
         QTest::newRow("value with ini syntax stays one value")
                 << QByteArray() << "write"
                 << "s"

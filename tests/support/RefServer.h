@@ -51,7 +51,8 @@ public:
     // first: [{"nr","art","ziel","inhalt","usernr"}].
     QJsonArray Outputs() const;
     // A fault for the next call(s) of a method: {"class","method","match","status","body",
-    // "delayMs","drop","malformed","expireSession","close":"before"|"after","halfBody","times"}
+    // "delayMs","drop","malformed":true|"after","expireSession","close":"before"|"after",
+    // "halfBody","times"}
     // (docs/ARCHITECTURE.md, the reference server).
     void AddFault(const QJsonObject &fault) const;
     void ClearFaults() const;
