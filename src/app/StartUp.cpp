@@ -5,6 +5,7 @@
 #include "app/analytics/AuswSettingsDM.h"
 #include "app/articlecard/ArticleCardRegistration.h"
 #include "app/articles/ArticlesRegistration.h"
+#include "app/customers/CustomersRegistration.h"
 #include "app/frames/FramesRegistration.h"
 #include "app/logistics/LogisticsRegistration.h"
 #include "app/logistics/WarenAusgabeSettingsDM.h"
@@ -63,6 +64,7 @@ void RegisterScreens()
     RegisterAnalyticsScreens();
     RegisterArticleCardScreens();
     RegisterArticlesScreens();
+    RegisterCustomersScreens();
     RegisterFramesScreens();
     RegisterLogisticsScreens();
     RegisterOptionsScreens();
