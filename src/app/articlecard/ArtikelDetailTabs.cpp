@@ -3,10 +3,10 @@
 
 #include "app/articlecard/ArticleCardStyle.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
-#include "gui/blocks/ArtikelCardFrames.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
+#include "doors/articlecard/ArtikelCardFrames.h"
+#include "doors/articles/ArticlesDoor.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "gui/framework/ScreenRegistry.h"
-#include "gui/framework/ShellScreens.h"
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/Style.h"
 

@@ -97,3 +97,14 @@ private:
 
     std::map<QString, Entry> fentries;
 };
+
+// Makes the registered frame of a typed name as a child of owner and returns it as its
+// interface; null (and frame null) when the class is not registered. owner frees the frame.
+template<class I>
+I *CreateRegisteredFrame(const TScreenName<I> &name, QWidget *owner, TServicesFr *&frame)
+{
+    frame = TScreenRegistry::Instance().Create(name.ClassName(), owner);
+    if (!frame)
+        return nullptr;
+    return static_cast<I *>(ScreenNameDetail::InitInterface(frame, name.ClassName(), typeid(I)));
+}

@@ -4,6 +4,11 @@
 // control with three serial numbers.
 
 #include "ShellWorld.h"
+#include "doors/articles/ArticlesDoor.h"
+#include "doors/logistics/LogisticsDoor.h"
+#include "doors/purchasing/PurchasingDoor.h"
+#include "doors/sales/SalesDoor.h"
+#include "doors/shell/ShellDoor.h"
 
 #include "app/articlecard/ArticleCardRegistration.h"
 #include "app/articlecard/ArtikelBeschaffungFr.h"
@@ -11,11 +16,11 @@
 #include "app/articlecard/ArtikelKalkulationFr.h"
 #include "app/articlecard/ArtikelOptionsFr.h"
 #include "app/articlecard/PanelRows.h"
-#include "gui/blocks/ArtikelActionTargets.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
-#include "gui/blocks/BestaendeFr.h"
-#include "gui/blocks/CustomSelFr.h"
-#include "gui/blocks/PopupEditF.h"
+#include "doors/articlecard/ArtikelActionTargets.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/blocks/article/BestaendeFr.h"
+#include "gui/blocks/input/PopupEditF.h"
+#include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/components/ListView.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/ScreenRegistry.h"

@@ -2,7 +2,7 @@
 #include "app/shell/ShellStyle.h"
 #include "app/shell/TetheringModule.h"
 #include "framework/HelperDebug.h"
-#include "gui/blocks/ImageListFr.h"
+#include "gui/blocks/lists/ImageListFr.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
