@@ -186,6 +186,8 @@ bool TArtikelSucheFr::TryGetItemData(TArtikelItemData &data)
                                  ? TSerNrPflicht(pflicht)
                                  : TSerNrPflicht::snpKeine;
     data.wertgarantie = field("wertgarantie").AsInteger();
+    const MemField *verfbestand = VirtualTable1.FindField(QStringLiteral("verfbestand"));
+    data.verfbestand = verfbestand ? verfbestand->AsFloat() : 0;
     return true;
 }
 

@@ -27,7 +27,6 @@
 // | kVerbundeneArtikelScreen | the action panel's "Verb. Art." |
 // | kDocumentViewScreen | the action panel's "Dokumente" |
 // | kUploadFotosScreen | the action panel's "Foto hochladen" |
-// | kServicePlatformScreen | the action panel's "Serviceplattform" |
 
 // The virtual shelf: from the menu, or for one article, reporting the shelf the user chose.
 class IVirtualShelfScreen

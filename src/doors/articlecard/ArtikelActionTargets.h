@@ -8,10 +8,11 @@ class MemTable;
 
 // The screens that the article's action panel and procurement panel open for an article,
 // with the interfaces through which they are initialised (the card indexes are in
-// ArtikelCardFrames.h, the warehouse information in the logistics door). The screens live in
-// their own areas; a screen that is not registered leaves its button out. Screens loaded with the
-// article number alone (the monthly sales, the branch stock, the shelf-label pairing) are
-// reached through IFrameDetail (gui/framework/VelkoraInterfaces.h) by class name.
+// ArtikelCardFrames.h, the warehouse information in the logistics door, the service platform in
+// the workshop door). The screens live in their own areas; a screen that is not registered
+// leaves its button out. Screens loaded with the article number alone (the monthly sales, the
+// branch stock, the shelf-label pairing) are reached through IFrameDetail
+// (gui/framework/VelkoraInterfaces.h) by class name.
 
 // The articles linked with one article (accessories, services, ...).
 class IVerbundeneArtikelScreen
@@ -38,15 +39,6 @@ public:
     virtual void Init(int nr, TMediaTyp typ) = 0;
 };
 
-// The service platform for an article of a make.
-class IServicePlatformScreen
-{
-public:
-    virtual ~IServicePlatformScreen() = default;
-    virtual void Init(int artnr, const QString &fabrikat) = 0;
-};
-
 inline const TScreenName<IVerbundeneArtikelScreen> kVerbundeneArtikelScreen("TVerbundeneArtikelFr");
 inline const TScreenName<IDocumentViewScreen> kDocumentViewScreen("TDocumentViewFr");
 inline const TScreenName<IUploadFotosScreen> kUploadFotosScreen("TUploadFotosFr");
-inline const TScreenName<IServicePlatformScreen> kServicePlatformScreen("TServicePlatormFr");

@@ -36,6 +36,7 @@ struct TArtikelItemData
     double epreis = 0;
     TSerNrPflicht sernrrequired = TSerNrPflicht::snpKeine;
     int wertgarantie = 0;
+    double verfbestand = 0; // available stock; 0 when the result has no such column
 };
 
 class IArtikelPicker

@@ -10,11 +10,13 @@
 //
 // | entry | opened or embedded by |
 // |---|---|
-// | kWarenEingangScreen | the main menu |
-// | kBestellungScreen | the main menu; the article selection panel and the card's action panel |
-// | | ("Beschaffung") |
-// | kPreisCheckScreen | the main menu; the article selection panel and the card's action panel |
-// | | ("Check") |
+// | kWarenEingangScreen | the main menu ("Wareneingang", with Init) |
+// | kBestellungScreen | the main menu ("Beschaffung", no articles); the article selection panel |
+// | | and the card's action panel ("Beschaffung", their articles) |
+// | kPreisCheckScreen | the main menu ("Artikelcheck", Init); the article selection panel and |
+// | | the card's action panel ("Check", InitArtikel) |
+// | TInventurFr | the main menu ("Inventur"), by its class name: it takes nothing from its |
+// | | opener |
 
 // The price check: started empty from the menu, or with the articles of a selection.
 class IPreisCheckScreen

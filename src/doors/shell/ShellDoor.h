@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class MemTable;
+
 // The door of the shell (main form, main frame, main menu, frames): the screens other areas open or
 // embed, each with the interface through which they initialise it.
 //
@@ -19,6 +21,8 @@
 // | | views |
 // | kNotificationsScreen | the main form's notification bell |
 // | kImagePreviewScreen | the main frame's picture tiles |
+// | kFilialeLagerListFrame | embedded by the warehouse, workshop and calendar screens (branch |
+// | | and store choice); the login's branch choice |
 
 // The web page screen: an address or an HTML text.
 class IWebpageScreen : public IAddressScreen, public IHtmlScreen
@@ -58,7 +62,23 @@ public:
     virtual void InitImage(const QByteArray &png, int size) = 0;
 };
 
+// The list of branch-and-store pairs that warehouse, workshop and calendar screens embed: filled
+// from a data set (from its current record on) with the names of its branch, branch-name, store
+// and store-name columns, each pair shown as the branch name, "/" and the store name.
+class IFilialeLagerListFrame
+{
+public:
+    virtual ~IFilialeLagerListFrame() = default;
+    virtual void InitFrom(MemTable &ads, const QString &filFieldName,
+                          const QString &filbezFieldName, const QString &lagFieldName,
+                          const QString &lagBezFieldName)
+            = 0;
+    // The chosen pair; false while none is chosen.
+    virtual bool TryGetSelectedFilialeLager(int &fil, int &lag) const = 0;
+};
+
 inline const TScreenName<IAddressScreen> kPDFViewerScreen("TPDFViewerFr");
 inline const TScreenName<IWebpageScreen> kWebpageScreen("TWebpageFr");
 inline const TScreenName<INotificationsScreen> kNotificationsScreen("TNotificationsFr");
 inline const TScreenName<IImageScreen> kImagePreviewScreen("TImagePreviewFr");
+inline const TScreenName<IFilialeLagerListFrame> kFilialeLagerListFrame("TFilialeLagerListFr");

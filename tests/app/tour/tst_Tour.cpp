@@ -10,6 +10,7 @@
 // that the releaser does not hold, and any control a finger uses that is smaller than the style
 // table's touch target.
 
+#include "DoorReport.h"
 #include "app/StartUp.h"
 #include "app/shell/NewLoginF.h"
 #include "framework/GuiThread.h"
@@ -345,6 +346,7 @@ void tst_Tour::Check(const QString &where)
                                      + QStringLiteral("das offene Menü ist verdeckt von %1")
                                                .arg(hit ? hit->objectName() : QString());
         }
+        fproblems << DoorReport::EntriesLeadingNowhere(fform, at);
         CheckTouchTargets(where);
         CheckParents(where);
         Grab(where);
@@ -505,6 +507,7 @@ int main(int argc, char *argv[])
     TVelkoraApplication app(argc, argv);
     PrepareApplication();
     RegisterScreens();
+    DoorReport::ReportWaiting();
     tst_Tour tour;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tour, argc, argv);

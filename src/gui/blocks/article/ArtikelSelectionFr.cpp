@@ -8,6 +8,7 @@
 #include "gui/blocks/article/ArtikelMerkListenFr.h"
 #include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "gui/components/ListView.h"
+#include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ShellScreens.h"
@@ -98,12 +99,11 @@ TArtikelSelectionFr::TArtikelSelectionFr(QWidget *AOwner)
     btnAdd2Beleg = Button(QStringLiteral("Neuer Beleg"), mvMenu, "btnAdd2Beleg");
     btnAdd2Bestellung = Button(QStringLiteral("Neue Bestellung"), mvMenu, "btnAdd2Bestellung");
     btnAdd2PreisCheck = Button(QStringLiteral("Preischeck"), mvMenu, "btnAdd2PreisCheck");
-    const TScreenRegistry &registry = TScreenRegistry::Instance();
     for (auto [button, name] : {std::pair{btnAdd2Beleg, kInvoiceScreen.ClassName()},
                                 {btnAdd2Bestellung, kBestellungScreen.ClassName()},
                                 {btnAdd2PreisCheck, kPreisCheckScreen.ClassName()}}) {
         menu->addWidget(button);
-        button->setVisible(registry.IsRegistered(name));
+        ScreenEntries::Bind(button, name);
     }
 
     FMV = Popover(this, "FMV");
