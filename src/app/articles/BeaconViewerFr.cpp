@@ -4,6 +4,7 @@
 #include "doors/articles/ArtikelSucheEntry.h"
 #include "framework/Exception.h"
 #include "gui/blocks/article/ArticleRows.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "gui/components/ListView.h"
 #include "services/BeaconDM.h"
 

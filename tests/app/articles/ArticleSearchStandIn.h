@@ -4,6 +4,7 @@
 // the search screen that notes each opening (place, articles, ratings shown, group path).
 
 #include "doors/articles/ArtikelSucheEntry.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
 
 #include <QList>
 
