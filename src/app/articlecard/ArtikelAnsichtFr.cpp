@@ -16,6 +16,7 @@
 #include "gui/blocks/lists/ImagePreviewFr.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/ZOQPopupF.h"
 #include "shared/BaseDSShared.h"

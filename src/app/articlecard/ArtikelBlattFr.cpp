@@ -5,6 +5,7 @@
 #include "doors/articlecard/ArtikelCardFrames.h"
 #include "doors/shell/ShellDoor.h"
 #include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/framework/ScreenRegistry.h"
 
 #include <QUrl>
 #include <QVBoxLayout>
