@@ -2,7 +2,7 @@
 
 #include "doors/analytics/AnalyticsDoor.h"
 #include "framework/HelperDebug.h"
-#include "gui/blocks/KarteiOptions.h"
+#include "gui/blocks/pickers/KarteiOptions.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/SourcesDM.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "doors/analytics/AnalyticsDoor.h"
-#include "gui/blocks/GridFr.h"
+#include "gui/blocks/base/GridFr.h"
 #include "platform/MemTable.h"
 
 #include <QDateTime>

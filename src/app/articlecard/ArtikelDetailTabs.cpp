@@ -3,10 +3,11 @@
 
 #include "app/articlecard/ArticleCardStyle.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
-#include "gui/blocks/ArtikelCardFrames.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
+#include "doors/articlecard/ArtikelCardFrames.h"
+#include "doors/articles/ArticlesDoor.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenRegistry.h"
-#include "gui/framework/ShellScreens.h"
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/Style.h"
 
@@ -76,7 +77,7 @@ TArtikelDetailNewFr::TCell NewCell(QWidget *parent, const QString &caption, bool
 
 bool Registered(const QString &className)
 {
-    return TScreenRegistry::Instance().IsRegistered(className);
+    return ScreenEntries::Offered(className);
 }
 
 // One figure cell of a tab: its caption, whether it has a badge, whether it has a "more" icon.

@@ -2,7 +2,7 @@
 
 #include "app/customers/KundenDetailRules.h"
 #include "doors/customers/CustomersDoor.h"
-#include "gui/blocks/CRUDFr.h"
+#include "gui/blocks/base/CRUDFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "platform/MemTable.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "doors/customers/CustomersDoor.h"
-#include "gui/blocks/SucheFr.h"
+#include "gui/blocks/search/SucheFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "shared/SearchKundeSpecialFields.h"
 

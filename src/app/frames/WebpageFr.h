@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/frames/WebNavigation.h"
+#include "doors/shell/ShellDoor.h"
 #include "gui/components/VelkoraFr.h"
-#include "gui/framework/ShellScreens.h"
 
 namespace WebView {
 class IView;

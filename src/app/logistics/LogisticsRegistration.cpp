@@ -5,9 +5,9 @@
 #include "app/logistics/WarenAusgabeAbschlussFr.h"
 #include "app/logistics/WarenAusgabeFr.h"
 #include "doors/logistics/LogisticsDoor.h"
-#include "gui/blocks/BarcodeScanFr.h"
-#include "gui/blocks/SerialNrFr.h"
-#include "gui/blocks/SignatureFr.h"
+#include "gui/blocks/input/BarcodeScanFr.h"
+#include "gui/blocks/input/SerialNrFr.h"
+#include "gui/blocks/input/SignatureFr.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ShellScreens.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/blocks/SerialNrFr.h"
+#include "gui/blocks/input/SerialNrFr.h"
 #include "platform/MemTable.h"
 
 // The serial frame of goods issue: a typed or scanned serial must be one the server lists in

@@ -4,7 +4,7 @@
 #include "api/InventurMethodsDMClient.h"
 #include "app/logistics/LogisticsStyle.h"
 #include "app/logistics/WarenAusgabeRules.h"
-#include "gui/blocks/BarcodeScanFr.h"
+#include "gui/blocks/input/BarcodeScanFr.h"
 #include "gui/components/Grids.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/SourcesDM.h"

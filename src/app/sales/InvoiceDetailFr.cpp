@@ -3,7 +3,7 @@
 #include "api/ClientModule2.h"
 #include "app/sales/LabelValFr.h"
 #include "framework/DayNumber.h"
-#include "gui/blocks/SwipeToDelete.h"
+#include "gui/blocks/lists/SwipeToDelete.h"
 #include "gui/components/RichListView.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"

@@ -2,7 +2,7 @@
 
 #include "app/sales/InvoiceDetailFr.h"
 
-#include "gui/blocks/SwipeToDelete.h"
+#include "gui/blocks/lists/SwipeToDelete.h"
 #include "gui/components/RichListView.h"
 #include "gui/framework/UserQuestions.h"
 #include "platform/MemTable.h"

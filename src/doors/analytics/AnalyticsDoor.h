@@ -9,8 +9,8 @@
 
 #include <functional>
 
-// The door of sales analytics: the screens other areas open or embed,
-// each with the interface through which they initialise it.
+// The door of sales analytics: the screens other areas open or embed, each with the interface
+// through which they initialise it.
 //
 // | entry | opened or embedded by |
 // |---|---|
@@ -78,3 +78,7 @@ inline const TScreenName<IInitScreen> kAnalysenScreen("TAnalysenFr");
 inline const TScreenName<IInitScreen> kFilialAnalyseScreen("TFilialAnalyseFr");
 inline const TScreenName<IUmsatzUebersichtScreen> kUmsatzUebersichtScreen("TUmsatzUebersichtFr");
 inline const TScreenName<IUmsatzDetailScreen> kUmsatzDetailScreen("TUmsatzDetailFr");
+
+// Moved here from the shell's list of screens:
+// | kAuswertungScreen | the main menu |
+inline const TScreenName<IInitScreen> kAuswertungScreen("TAuswertungMainMenuFr");

@@ -353,3 +353,11 @@ inline TServicesFr *OpenKundenPicker(IScreenHost &host,
             init(*picker);
     });
 }
+
+// Moved here from the shell's list of screens:
+// | kKundenSucheScreen | the main menu; the main frame's search box |
+// | kPersonalSucheScreen | the main menu |
+// | kKommunikationScreen | the main menu |
+inline const TScreenName<ISearchScreen> kKundenSucheScreen("TKundenSucheFr");
+inline const TScreenName<ISearchScreen> kPersonalSucheScreen("TPersonalSucheFr");
+inline const TScreenName<IInitScreen> kKommunikationScreen("TKommunikationsZentrumMenuFr");

@@ -51,6 +51,14 @@ const std::type_info *ScreenNameDetail::Declared(const QString &className)
     return it == DeclaredInits().end() ? nullptr : it->second;
 }
 
+QStringList ScreenNameDetail::DeclaredNames()
+{
+    QStringList names;
+    for (const auto &[name, type] : DeclaredInits())
+        names.append(name);
+    return names;
+}
+
 void *ScreenNameDetail::InitInterface(TServicesFr *screen, const QString &className,
                                       const std::type_info &type)
 {

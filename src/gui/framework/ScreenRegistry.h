@@ -85,6 +85,21 @@ public:
                     return static_cast<I *>(static_cast<TScreen *>(screen));
                 });
     }
+    // A test's stand-in of another area's screen, under that area's door name but as a class
+    // of its own name: a class named like the real screen would clash with it wherever both are
+    // linked. Only a test's own registry holds stand-ins.
+    template<class TStandIn, class I>
+    void RegisterStandIn(const TScreenName<I> &name)
+    {
+        static_assert(std::is_base_of_v<I, TStandIn>,
+                      "a stand-in registered under a typed name implements that name's interface");
+        Register(
+                name.ClassName(),
+                [](QWidget *owner) -> TServicesFr * { return new TStandIn(owner); }, &typeid(I),
+                [](TServicesFr *screen) -> void * {
+                    return static_cast<I *>(static_cast<TStandIn *>(screen));
+                });
+    }
     void Unregister(const QString &className);
 
     const Entry *Find(const QString &className) const;
@@ -100,3 +115,14 @@ private:
 
     std::map<QString, Entry> fentries;
 };
+
+// Makes the registered frame of a typed name as a child of owner and returns it as its
+// interface; null (and frame null) when the class is not registered. owner frees the frame.
+template<class I>
+I *CreateRegisteredFrame(const TScreenName<I> &name, QWidget *owner, TServicesFr *&frame)
+{
+    frame = TScreenRegistry::Instance().Create(name.ClassName(), owner);
+    if (!frame)
+        return nullptr;
+    return static_cast<I *>(ScreenNameDetail::InitInterface(frame, name.ClassName(), typeid(I)));
+}

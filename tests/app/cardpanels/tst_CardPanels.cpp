@@ -4,6 +4,12 @@
 // control with three serial numbers.
 
 #include "ShellWorld.h"
+#include "doors/articles/ArticlesDoor.h"
+#include "doors/logistics/LogisticsDoor.h"
+#include "doors/purchasing/PurchasingDoor.h"
+#include "doors/sales/SalesDoor.h"
+#include "doors/shell/ShellDoor.h"
+#include "doors/workshop/WorkshopDoor.h"
 
 #include "app/articlecard/ArticleCardRegistration.h"
 #include "app/articlecard/ArtikelBeschaffungFr.h"
@@ -11,13 +17,14 @@
 #include "app/articlecard/ArtikelKalkulationFr.h"
 #include "app/articlecard/ArtikelOptionsFr.h"
 #include "app/articlecard/PanelRows.h"
-#include "gui/blocks/ArtikelActionTargets.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
-#include "gui/blocks/BestaendeFr.h"
-#include "gui/blocks/CustomSelFr.h"
-#include "gui/blocks/PopupEditF.h"
+#include "doors/articlecard/ArtikelActionTargets.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/blocks/article/BestaendeFr.h"
+#include "gui/blocks/input/PopupEditF.h"
+#include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/components/ListView.h"
 #include "gui/framework/DialogF.h"
+#include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "services/GlobalProperties.h"
 #include "services/TempAppFolder.h"
@@ -204,6 +211,14 @@ private Q_SLOTS:
     {
         fserver->ClearFaults();
         fworld.reset();
+        // A test that took a target away gives every target back.
+        for (const char *name :
+             {"TInvoiceFr", "TBestellungFr", "TPreisCheckFr", "TVerbundeneArtikelFr",
+              "TArtikelKarteiFr", "TBeschaffungKarteiFr", "TBestaendeFr", "TLogistikInfoFr",
+              "TDocumentViewFr", "TUploadFotosFr", "TServicePlatormFr", "TPDFViewerFr",
+              "TWebpageFr"})
+            TScreenRegistry::Instance().Unregister(QString::fromLatin1(name));
+        RegisterTargets();
     }
 
     void calculationRecomputesFromTypedValues();
@@ -216,6 +231,8 @@ private Q_SLOTS:
     void correctionWhoseAnswerIsLostIsBookedOnce();
     void panelShowsAButtonOnlyWithItsRight_data();
     void panelShowsAButtonOnlyWithItsRight();
+    void panelLeavesOutATargetNoAreaRegisters_data();
+    void panelLeavesOutATargetNoAreaRegisters();
     void panelDisablesTheScreenItRunsUnder_data();
     void panelDisablesTheScreenItRunsUnder();
     void panelRowDecidesContractAndShelfButtons();
@@ -649,6 +666,41 @@ void tst_CardPanels::panelShowsAButtonOnlyWithItsRight()
     QCOMPARE(expected.size(), 25); // all but "mit Vertrag"
     expected.removeAll(button);
     QCOMPARE(visible, expected);
+}
+
+void tst_CardPanels::panelLeavesOutATargetNoAreaRegisters_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("price check") << "TPreisCheckFr"
+                                 << "btnPreisCheck";
+    QTest::newRow("document hub") << "TInvoiceFr"
+                                  << "btnAdd2Beleg";
+    QTest::newRow("purchase order") << "TBestellungFr"
+                                    << "btnAdd2Bestellung";
+    QTest::newRow("linked articles") << "TVerbundeneArtikelFr"
+                                     << "btnVerbArt";
+    QTest::newRow("documents") << "TDocumentViewFr"
+                               << "btnEingebDoku";
+}
+
+// A button whose screen no area registers is left out, and reached past its hiding it opens
+// nothing and shows no error.
+void tst_CardPanels::panelLeavesOutATargetNoAreaRegisters()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, button);
+    TScreenRegistry::Instance().Unregister(target);
+    TArtikelOptionsFr *panel = Panel(AllRights());
+    QToolButton *entry = panel->Button(button);
+    QVERIFY(entry->isHidden());
+    QVERIFY(ScreenEntries::ShownEntriesLeadingNowhere(panel).isEmpty());
+    TServicesFr *shown = fworld->form->CurrentFrame();
+    entry->click();
+    QVERIFY(fworld->Idle());
+    QCOMPARE(fworld->form->CurrentFrame(), shown);
+    QCOMPARE(AreaLog(), QStringList());
+    QVERIFY(!fworld->form->GetDialog()->isVisible());
 }
 
 void tst_CardPanels::panelDisablesTheScreenItRunsUnder_data()

@@ -6,7 +6,7 @@
 #include "CustomersWorld.h"
 
 #include "app/customers/KundSettingsSeam.h"
-#include "gui/blocks/CustomSelFr.h"
+#include "gui/blocks/pickers/CustomSelFr.h"
 #include "platform/PhoneDialer.h"
 #include "support/OutsideChange.h"
 

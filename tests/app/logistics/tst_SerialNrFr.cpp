@@ -3,7 +3,7 @@
 #include "api/ArtikelMethodsDMClient.h"
 #include "app/logistics/SerialNrWarenAusgabeFr.h"
 #include "datasnap/RestErrors.h"
-#include "gui/blocks/SerialNrFr.h"
+#include "gui/blocks/input/SerialNrFr.h"
 #include "platform/MemTable.h"
 #include "shared/VerkaufDSShared.h"
 

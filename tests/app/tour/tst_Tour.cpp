@@ -21,6 +21,7 @@
 // "Abdeckung" opens the screens no path reaches from the table of direct openings below and
 // fails when a registered screen was reached neither way.
 
+#include "DoorReport.h"
 #include "app/StartUp.h"
 #include "app/shell/MainMenuFr.h"
 #include "app/shell/NewLoginF.h"
@@ -663,6 +664,8 @@ void tst_Tour::Check(const QString &where)
     for (TServicesFr *screen : fform->findChildren<TServicesFr *>())
         if (screen->isVisible())
             freached.insert(QLatin1String(screen->metaObject()->className()));
+    for (const QString &entry : DoorReport::EntriesLeadingNowhere(fform, QString()))
+        Problem(where, entry);
     CheckTouchTargets(where);
     CheckParents(where);
     CheckWidth(where);
@@ -1350,6 +1353,7 @@ int main(int argc, char *argv[])
     TVelkoraApplication app(argc, argv);
     PrepareApplication();
     RegisterScreens();
+    DoorReport::ReportWaiting();
     tst_Tour tour;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tour, argc, argv);

@@ -5,16 +5,16 @@
 
 #include "ShellWorld.h"
 
-#include "gui/blocks/CheckTreeSelFr.h"
-#include "gui/blocks/CustomSelFr.h"
-#include "gui/blocks/FilFirmCheckFr.h"
-#include "gui/blocks/KarteiFilterFr.h"
-#include "gui/blocks/KarteiFilterOptionFr.h"
-#include "gui/blocks/KarteiGruppenFr.h"
-#include "gui/blocks/KarteiGruppenOptionsFr.h"
-#include "gui/blocks/KarteiOptions.h"
-#include "gui/blocks/KundSettingsDM.h"
-#include "gui/blocks/VertriebskanaeleFr.h"
+#include "gui/blocks/pickers/CheckTreeSelFr.h"
+#include "gui/blocks/pickers/CustomSelFr.h"
+#include "gui/blocks/pickers/FilFirmCheckFr.h"
+#include "gui/blocks/pickers/KarteiFilterFr.h"
+#include "gui/blocks/pickers/KarteiFilterOptionFr.h"
+#include "gui/blocks/pickers/KarteiGruppenFr.h"
+#include "gui/blocks/pickers/KarteiGruppenOptionsFr.h"
+#include "gui/blocks/pickers/KarteiOptions.h"
+#include "gui/blocks/base/KundSettingsDM.h"
+#include "gui/blocks/pickers/VertriebskanaeleFr.h"
 #include "gui/framework/DialogF.h"
 
 #include <QLabel>
