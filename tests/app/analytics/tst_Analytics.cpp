@@ -125,6 +125,7 @@ private Q_SLOTS:
     void figureTapOpensTheDetail();
     void lateAnswerOfAnEarlierLoadIsDropped();
     void optionsDrawerBorrowsTheSharedFilter();
+    void mainMenuReachesTheOverviewAndItsDrawer();
 
 private:
     TUmsatzUebersichtFr *Overview(const QDate &day)
@@ -413,6 +414,44 @@ void tst_Analytics::optionsDrawerBorrowsTheSharedFilter()
     fworld->Release();
     QCOMPARE(KarteiOptions::SharedFilter(*fworld->form->Host()), filter);
     QVERIFY(filter->IsInGruppenOption());
+}
+
+void tst_Analytics::mainMenuReachesTheOverviewAndItsDrawer()
+{
+    // The way a user goes: "Auswertung" in the main menu, then "Tagesübersicht", then
+    // "Optionen".
+    QVERIFY(fworld->OpenMainFrame());
+    auto *mainMenu = fworld->form->SideMenuContent()->findChild<QListWidget *>(
+            QStringLiteral("ListMainMenu"));
+    QVERIFY(mainMenu);
+    const auto click = [](QListWidget *list, const QString &text) {
+        QListWidgetItem *item = list->findItems(text, Qt::MatchExactly).value(0);
+        QVERIFY2(item, qPrintable(text));
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(item).center());
+    };
+    fworld->form->ShowMenu();
+    click(mainMenu, QStringLiteral("Auswertung"));
+    fworld->Release();
+    auto *menu = qobject_cast<TAuswertungMainMenuFr *>(fworld->form->CurrentFrame());
+    QVERIFY(menu);
+    QVERIFY(fworld->Idle());
+    click(menu->ListMainMenu, QStringLiteral("Tagesübersicht"));
+    auto *overview = qobject_cast<TUmsatzUebersichtFr *>(fworld->form->CurrentFrame());
+    QVERIFY(overview);
+    QVERIFY(fworld->Idle());
+    // Today, 00:00 to 00:00 of the next day, against the same span a year earlier.
+    const QDate today = QDate::currentDate();
+    QCOMPARE(overview->FVon, QDateTime(today, QTime(0, 0)));
+    QCOMPARE(overview->FBis, QDateTime(today.addDays(1), QTime(0, 0)));
+    QCOMPARE(overview->FVJVon, QDateTime(today.addYears(-1), QTime(0, 0)));
+    QTest::mouseClick(overview->btnOptionen, Qt::LeftButton);
+    QVERIFY(overview->FMVOptionen->IsOpen());
+    QVERIFY(fworld->Idle());
+    fworld->form->CloseFree();
+    fworld->Release();
+    QCOMPARE(fworld->form->CurrentFrame(), menu);
 }
 
 QTEST_MAIN(tst_Analytics)

@@ -6,6 +6,7 @@
 #include "ShellWorld.h"
 
 #include "gui/blocks/pickers/CheckTreeSelFr.h"
+#include "gui/blocks/periods/CustomPeriodSelectorFr.h"
 #include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/blocks/pickers/FilFirmCheckFr.h"
 #include "gui/blocks/pickers/KarteiFilterFr.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStandardItem>
 #include <QTabBar>
 #include <QTabWidget>
@@ -115,6 +117,7 @@ private Q_SLOTS:
     void manualEntryRefusesWhatIsNoNumber();
     void sumsListsSortByQuantity();
     void brandsGatherIntoOneQuotedList();
+    void groupPickerHandsOnItsGroupAndThePeriod();
 
 private:
     template<class F>
@@ -404,6 +407,34 @@ void tst_SalesFilter::brandsGatherIntoOneQuotedList()
     QCOMPARE(filter->GetFilters(), QStringList({"fabrikat='Nordform'"}));
     filter->FabrikatSelected(QStringLiteral("O'Neil"));
     QCOMPARE(filter->GetFilters(), QStringList({"fabrikat in ('Nordform', 'O''Neil')"}));
+}
+
+void tst_SalesFilter::groupPickerHandsOnItsGroupAndThePeriod()
+{
+    auto *picker = Place(new TKarteiGruppenFr);
+    picker->Init();
+    QVERIFY(fworld->Idle());
+    QList<TVelkoraGroup> chosen;
+    picker->SetOnGruppeSelected([&](const TVelkoraGroup &g) { chosen << g; });
+    // "Weiter" shows the options page; "Zeigen" there or on the tile bar hands on the group.
+    QTest::mouseClick(picker->RCOther, Qt::LeftButton);
+    QCOMPARE(picker->TabControl1->currentWidget(), picker->TabOther);
+    QVERIFY(picker->OptionsFr()->isVisible());
+    picker->OptionsFr()->TileClicked(QStringLiteral("Zeigen"));
+    QTest::mouseClick(picker->RCOption, Qt::LeftButton);
+    QCOMPARE(chosen.size(), 2);
+    QCOMPARE(chosen[0].flevel, picker->CurrentGroup().flevel);
+
+    // A period chosen on "Datum" becomes the card-index period and the tile's text.
+    TKarteiGruppenOptionsFr *options = picker->OptionsFr();
+    options->TileClicked(QStringLiteral("Datum"));
+    QVERIFY(options->fDatumFr);
+    options->fDatumFr->OnPeriodSelected()(QDate(2025, 3, 1), QDate(2025, 3, 31));
+    QCOMPARE(KundSettingsDM->Period().Von, QDateTime(QDate(2025, 3, 1), QTime(0, 0)));
+    QCOMPARE(KundSettingsDM->Period().Bis, QDateTime(QDate(2025, 3, 31), QTime(0, 0)));
+    QCOMPARE(options->fTileLabels.value(QStringLiteral("Datum"))->text(),
+             QStringLiteral("01.03.2025 - 31.03.2025"));
+    QCOMPARE(options->pages->currentWidget(), options->pageTiles);
 }
 
 QTEST_MAIN(tst_SalesFilter)
