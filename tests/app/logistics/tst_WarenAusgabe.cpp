@@ -574,7 +574,10 @@ void tst_WarenAusgabe::fourteenImeisAreIssuedWholeAndOnce()
     dialog->OKClick();
     QVERIFY(LogisticsWorld::Idle());
     fworld->Release();
-    QCOMPARE(fserver->LogOf(QStringLiteral("Ausgeben")).size(), 1);
+    const QStringList booked = LoggedParams(*fserver, QStringLiteral("Ausgeben"));
+    QCOMPARE(booked.size(), 1);
+    // The automatic issue of document 970003, whatever the device's preferences hold.
+    QVERIFY2(booked.first().contains(QStringLiteral(",0,970003,")), qPrintable(booked.first()));
     QVERIFY(screen->NewRechNr() > 0);
     QCOMPARE(fworld->Current<TWarenAusgabeFr>(), screen);
     QCOMPARE(screen->vtArtikel.RecordCount(), 0);
@@ -584,11 +587,11 @@ void tst_WarenAusgabe::fourteenImeisAreIssuedWholeAndOnce()
                      .value(0)
                      .toInt(),
              6);
-    QSqlQuery booked = Query(QStringLiteral("SELECT group_concat(sernr, ',') FROM "
-                                            "(SELECT sernr FROM belegsernr WHERE rechnr = %1 "
-                                            "ORDER BY sernr)")
-                                     .arg(screen->NewRechNr()));
-    QCOMPARE(booked.value(0).toString(), imeis.mid(0, 14).join(QLatin1Char(',')));
+    QSqlQuery serials = Query(QStringLiteral("SELECT group_concat(sernr, ',') FROM "
+                                             "(SELECT sernr FROM belegsernr WHERE rechnr = %1 "
+                                             "ORDER BY sernr)")
+                                      .arg(screen->NewRechNr()));
+    QCOMPARE(serials.value(0).toString(), imeis.mid(0, 14).join(QLatin1Char(',')));
 }
 
 // 970005: the first booking fails and "OK" works again; the second books with print and
