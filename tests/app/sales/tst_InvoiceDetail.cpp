@@ -183,6 +183,13 @@ void tst_InvoiceDetail::load()
     QCOMPARE(editor->LComment->text(), QStringLiteral("Kommentar"));
     QCOMPARE(editor->LFArt->text(), QStringLiteral("Fakturierungsart: brutto"));
     QVERIFY(editor->btnFakturieren->isEnabled());
+    // "Info" asks the opener to show the same document in its other view.
+    QStringList asked;
+    editor->SetOnRequestChangeView([&](QObject *sender, int arechnr, TInitMode amode) {
+        asked << QStringLiteral("%1 %2 %3").arg(sender == editor).arg(arechnr).arg(int(amode));
+    });
+    editor->btnChangeBelegView->click();
+    QCOMPARE(asked, QStringList(QStringLiteral("1 %1 0").arg(nr)));
     if (which == 0) {
         // The text line stays under its main position and is drawn as text.
         QCOMPARE(editor->Positions().Row(1).ArtNr(), -1);
@@ -351,6 +358,8 @@ void tst_InvoiceDetail::readOnlyButtons()
 void tst_InvoiceDetail::invoicingTakesOpenQuantities()
 {
     TInvoiceDetailFr *editor = fworld->NewEditor();
+    int begun = 0;
+    editor->SetOnEditingBegun([&] { ++begun; });
     editor->Init(fpartly, TInitMode::imFakturierung, TVerkaufTyp::vtRechnung,
                  TInitFromTyp::iftInvoice);
     QVERIFY(SalesWorld::Idle());
@@ -360,6 +369,7 @@ void tst_InvoiceDetail::invoicingTakesOpenQuantities()
     QCOMPARE(editor->Positions().Count(), 1);
     // 3 ordered, 1 invoiced: 2 are left to invoice.
     QCOMPARE(editor->Positions().Row(0).Artikel()->Menge().toDouble(), 2.0);
+    QCOMPARE(begun, 1);
 }
 
 void tst_InvoiceDetail::listCells()
