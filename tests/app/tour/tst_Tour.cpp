@@ -562,7 +562,7 @@ void tst_Tour::TourKunden(const QString &where)
                 break;
             const QString option = list->item(entry)->text();
             const QString at = step + QStringLiteral(", Option \"%1\"").arg(option);
-            QTest::qWaitFor([&] { return panel->height() >= 250; }, 5000);
+            QVERIFY(QTest::qWaitFor([&] { return panel->height() >= 250; }, 5000));
             ClickRow(list, option);
             Settle();
             AnswerDialogs(at);
