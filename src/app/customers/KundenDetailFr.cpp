@@ -319,7 +319,6 @@ void TKundenDetailFr::BuildMain(QWidget *page)
     itemBild->setFlat(true);
     itemBild->setFixedHeight(72);
     itemBild->setIconSize(QSize(64, 64));
-    imgBild = new QLabel(box);
     detail(QStringLiteral("Bild"), itemBild);
     connect(itemBild, &QPushButton::clicked, this, &TKundenDetailFr::BildClick);
     lblKundNr = new QLabel(box);

@@ -97,7 +97,6 @@ public:
     QStackedWidget *tcKundenstamm;
     std::array<QWidget *, KundenDetailRules::kTabCount> tabs{};
     QHash<QString, TLBEdit *> editors; // by field name of vtData
-    QLabel *imgBild;
     QPushButton *itemBild;
     QPushButton *itemAnrede;
     QLabel *lblKundNr;
