@@ -56,6 +56,14 @@ class TServicesFr;
 // planning (new delivery address) | | `kKundKarteiPositionFrame` "TKundKarteiPositionFr"
 // (`IKundKarteiPositionFrame`) | workshop intake wizard (a position the repair is about) |
 
+// Moved here from the shell's list of screens:
+// | kKundenSucheScreen | the main menu; the main frame's search box |
+// | kPersonalSucheScreen | the main menu |
+// | kKommunikationScreen | the main menu |
+inline const TScreenName<ISearchScreen> kKundenSucheScreen("TKundenSucheFr");
+inline const TScreenName<ISearchScreen> kPersonalSucheScreen("TPersonalSucheFr");
+inline const TScreenName<IInitScreen> kKommunikationScreen("TKommunikationsZentrumMenuFr");
+
 // --- Kinds the customer-relations screens are told ----------------------------------------------
 
 // The kind of record a task list or task belongs to.
@@ -353,11 +361,3 @@ inline TServicesFr *OpenKundenPicker(IScreenHost &host,
             init(*picker);
     });
 }
-
-// Moved here from the shell's list of screens:
-// | kKundenSucheScreen | the main menu; the main frame's search box |
-// | kPersonalSucheScreen | the main menu |
-// | kKommunikationScreen | the main menu |
-inline const TScreenName<ISearchScreen> kKundenSucheScreen("TKundenSucheFr");
-inline const TScreenName<ISearchScreen> kPersonalSucheScreen("TPersonalSucheFr");
-inline const TScreenName<IInitScreen> kKommunikationScreen("TKommunikationsZentrumMenuFr");

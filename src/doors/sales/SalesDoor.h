@@ -32,9 +32,8 @@ class TServicesFr;
 // document-kind picker: the hub, the editor, the article card's actions, the workshop and calendar
 // screens | | `kInvoiceAufgabenScreen` / `IInvoiceAufgaben` | the task list of a document: the
 // customers' document view | | `kInvoiceImageListScreen` / `IInvoiceImageList` | the attachment
-// list of a document: the customers' document view | | `kVerbundeneArtikelScreen` /
-// `IVerbundeneArtikel` | the linked articles of an article: the article card and the customers'
-// screens |
+// list of a document: the customers' document view | (the linked articles of an article,
+// `kVerbundeneArtikelScreen`, are in the article card's door)
 
 // How an existing document is opened. The ordinals are kept in this order: openers store and
 // pass them as numbers.
@@ -158,19 +157,10 @@ public:
     virtual void Init(int rechnr) = 0;
 };
 
-// The articles linked to an article; with aenableselect false they cannot be picked.
-class IVerbundeneArtikel
-{
-public:
-    virtual ~IVerbundeneArtikel() = default;
-    virtual void Init(int aartnr, bool aenableselect) = 0;
-};
-
 inline const TScreenName<IInvoiceDetail> kInvoiceDetailScreen("TInvoiceDetailFr");
 inline const TScreenName<IBelegartSel> kBelegartSelScreen("TBelegartSelFr");
 inline const TScreenName<IInvoiceAufgaben> kInvoiceAufgabenScreen("TInvoiceAufgabenFr");
 inline const TScreenName<IInvoiceImageList> kInvoiceImageListScreen("TInvoiceImageListFr");
-inline const TScreenName<IVerbundeneArtikel> kVerbundeneArtikelScreen("TVerbundeneArtikelFr");
 
 namespace InvoiceDetail {
 // The sales document editor as a child frame of owner (which frees it), made through the screen
