@@ -207,9 +207,10 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              [](IScreenHost &, TMainMenuFr *menu) {
                  menu->ShowBeaconPanel();
              }},
+            // The sales hub that embeds the editor comes later; until then a saved document of
+            // the sample data (number 2, an invoice) is opened in it directly.
             {QStringLiteral("TInvoiceDetailFr"),
-             QStringLiteral("der Vertrieb, der den Beleg öffnet, fehlt noch; ein gespeicherter "
-                            "Beleg der Beispieldaten"),
+             QStringLiteral("der Vertriebs-Hub, der ihn einbettet, fehlt noch"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IInvoiceDetail>(kInvoiceDetailScreen, [](IInvoiceDetail &e) {
                      e.Init(2, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
