@@ -36,11 +36,12 @@ void VerkaufAktionPraefix(ServerCall &c)
 }
 
 // The open article positions of the document. komm_menge is what the picking run lknr put aside
-// for a position; without a run (0) what every run did.
+// for a position; without a run (0) what every run did. menspeichern: the position takes part in
+// the EAN check before its issue (it has an EAN, and the position was not left out of the check).
 void Artikel(ServerCall &c)
 {
+    // A number the store does not know has nothing to hand out: no lines, no refusal.
     const qint64 rechnr = c.Int("rechnr");
-    Sales::RequireDocument(c.Db(), int(rechnr));
     SetRows(c, "",
             {{"rechnr", Int},
              {"nr", Int},
@@ -74,7 +75,8 @@ void Artikel(ServerCall &c)
             "          AND q.posnr = p.posnr AND (?2 = 0 OR q.lknr = ?2)), 0), "
             "CAST(p.menge AS INTEGER), CAST(coalesce(st.menge, 0) AS INTEGER), p.lieferart, 0.0, "
             "a.sernrrequired, '', 0, p.ausgabefreigabe, "
-            "b.art = 1 OR b.faktrechnr IS NOT NULL, p.filiale, p.lager, a.ean <> '' "
+            "b.art = 1 OR b.faktrechnr IS NOT NULL, p.filiale, p.lager, "
+            "coalesce(a.ean, '') <> '' AND p.menspeichern <> 0 "
             "FROM belege b JOIN verkaufarten v ON v.belegart = b.art "
             "JOIN belegpositionen p ON p.rechnr = b.rechnr JOIN artikel a ON a.artnr = p.artnr "
             "LEFT JOIN suchkunden k ON k.kundnr = b.kundnr "
