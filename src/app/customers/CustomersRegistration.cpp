@@ -2,8 +2,8 @@
 
 #include "app/customers/KundenDetailFr.h"
 #include "app/customers/KundenSucheFr.h"
-#include "gui/blocks/lists/RichGalleryFr.h"
 #include "gui/blocks/input/SignatureFr.h"
+#include "gui/blocks/lists/RichGalleryFr.h"
 #include "gui/framework/ScreenRegistry.h"
 
 void RegisterCustomersScreens()

@@ -12,9 +12,9 @@
 #include "doors/analytics/AnalyticsDoor.h"
 #include "gui/blocks/base/FrameDrawer.h"
 #include "gui/blocks/base/GridSettingsDM.h"
+#include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/pickers/KarteiFilterOptionFr.h"
 #include "gui/blocks/pickers/KarteiOptions.h"
-#include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/components/Grids.h"
 #include "services/GlobalProperties.h"
 

@@ -5,8 +5,9 @@
 
 #include "ShellWorld.h"
 
-#include "gui/blocks/pickers/CheckTreeSelFr.h"
+#include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/periods/CustomPeriodSelectorFr.h"
+#include "gui/blocks/pickers/CheckTreeSelFr.h"
 #include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/blocks/pickers/FilFirmCheckFr.h"
 #include "gui/blocks/pickers/KarteiFilterFr.h"
@@ -14,7 +15,6 @@
 #include "gui/blocks/pickers/KarteiGruppenFr.h"
 #include "gui/blocks/pickers/KarteiGruppenOptionsFr.h"
 #include "gui/blocks/pickers/KarteiOptions.h"
-#include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/pickers/VertriebskanaeleFr.h"
 #include "gui/framework/DialogF.h"
 

@@ -2,14 +2,14 @@
 
 #include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "gui/blocks/base/BlocksStyle.h"
-#include "gui/blocks/pickers/CheckTreeSelFr.h"
+#include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/periods/CustomPeriodSelectorFr.h"
+#include "gui/blocks/pickers/CheckTreeSelFr.h"
 #include "gui/blocks/pickers/CustomSelFr.h"
-#include "gui/blocks/search/FabrikatSucheFr.h"
 #include "gui/blocks/pickers/FilFirmCheckFr.h"
 #include "gui/blocks/pickers/KarteiFilterOptionFr.h"
-#include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/pickers/VertriebskanaeleFr.h"
+#include "gui/blocks/search/FabrikatSucheFr.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
 
