@@ -171,6 +171,15 @@ void TCheckTreeSelFr::LoadFrom(MemTable &ads, const QString &aCatNameField, cons
     finish();
 }
 
+void TCheckTreeSelFr::Clear()
+{
+    const bool wasQuiet = fquiet;
+    fquiet = true;
+    LDictItems.clear();
+    fmodel->removeRows(0, fmodel->rowCount());
+    fquiet = wasQuiet;
+}
+
 void TCheckTreeSelFr::CheckNode(QStandardItem *ANode)
 {
     const bool wasQuiet = fquiet;

@@ -47,6 +47,8 @@ public:
     // children get no check box, the others one.
     void LoadFrom(MemTable &ads, const QString &aCatNameField, const QString &aCatID,
                   const QString &aCatParentID);
+    // Removes every node; no event.
+    void Clear();
     // Checks the node; no cascade, no event.
     void CheckNode(QStandardItem *ANode);
     // Clears the selection; then checks the first node of that level (1 or 2) with the id, as a

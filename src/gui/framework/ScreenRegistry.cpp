@@ -120,6 +120,14 @@ const TScreenRegistry::Entry *TScreenRegistry::Find(const QString &className) co
     return it == fentries.end() ? nullptr : &it->second;
 }
 
+QStringList TScreenRegistry::ClassNames() const
+{
+    QStringList names;
+    for (const auto &entry : fentries)
+        names << entry.first;
+    return names;
+}
+
 TServicesFr *TScreenRegistry::Create(const QString &className, QWidget *owner) const
 {
     const Entry *entry = Find(className);

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -88,6 +89,8 @@ public:
 
     const Entry *Find(const QString &className) const;
     bool IsRegistered(const QString &className) const { return Find(className) != nullptr; }
+    // Every registered class name, sorted.
+    QStringList ClassNames() const;
     // A new screen of the class with owner as parent, or null when the class is not registered.
     // Access rights are the caller's business (the main form checks them before it shows it).
     TServicesFr *Create(const QString &className, QWidget *owner) const;

@@ -1,0 +1,222 @@
+#pragma once
+
+// What the tour keeps beside its walk: where each run writes the screens it reached, the areas
+// that have runs of their own, the controls it leaves alone (with the reason) and the screens it
+// opens directly because no user's path reaches them (with the reason and the sample data).
+
+#include "app/shell/MainMenuFr.h"
+#include "doors/sales/SalesDoor.h"
+#include "gui/framework/ScreenHost.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace TourPlan {
+
+// The run that sums up the others' reached screens.
+inline constexpr const char *kCoverageArea = "Abdeckung";
+
+// The folder the runs write their reached screens into (CTest sets it; the build folder's
+// otherwise).
+inline QString ReachedDir()
+{
+    const QString dir = qEnvironmentVariable("VELKORA_TOUR_DIR");
+    return dir.isEmpty() ? QDir::current().filePath(QStringLiteral("tour-reached")) : dir;
+}
+
+inline QString ReachedFile(const QString &area)
+{
+    QString name = area.isEmpty() ? QStringLiteral("Start") : area;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+    return QDir(ReachedDir()).filePath(name + QStringLiteral(".reached"));
+}
+
+// The menu rows with a run of their own; the start run takes every other row.
+inline QStringList Areas()
+{
+    return qEnvironmentVariable("VELKORA_TOUR_AREAS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+// Controls the tour does not press. Each pass runs on a fresh copy of the sample database, so
+// saving, booking and deleting on the server are pressed like anything else; what is left out
+// here would end the pass itself or leave the device changed for the next one.
+struct TSkip
+{
+    QString context; // pattern for the screen (and popup) name, "" for any
+    QString label;   // pattern for the control's label
+    QString reason;
+};
+
+inline const std::vector<TSkip> &Skips()
+{
+    static const std::vector<TSkip> skips = {
+            {QString(), QStringLiteral("abmelden$"),
+             QStringLiteral("meldet ab; das tut jeder Durchgang an seinem Ende")},
+    };
+    return skips;
+}
+
+inline QString SkipReason(const QString &context, const QString &label)
+{
+    for (const TSkip &skip : Skips())
+        if ((skip.context.isEmpty() || QRegularExpression(skip.context).match(context).hasMatch())
+            && QRegularExpression(skip.label, QRegularExpression::CaseInsensitiveOption)
+                       .match(label)
+                       .hasMatch())
+            return skip.reason;
+    return QString();
+}
+
+// Findings the tour reports but does not fail on, each with the reason it stays: the behaviour a
+// screen must have, or a fault still open (named in the reason).
+struct TKnown
+{
+    QString finding; // pattern over the finding's text (path and what)
+    QString reason;
+};
+
+inline const std::vector<TKnown> &Known()
+{
+    static const std::vector<TKnown> known = {
+            // Open faults the tour found in the screens of the article area and the shell, to
+            // be mended one by one; each line goes when its fault is mended.
+            {QStringLiteral("QTabBar \"qt_tabwidget_tabbar\" hat einen Reiter von \\d+x2\\d px"),
+             QStringLiteral("offen: die Reiter der Suche und der Gruppen sind 26-28 px hoch")},
+            {QStringLiteral("QScrollBar \"\" ist 1\\d px dick"),
+             QStringLiteral("offen: die Bildlaufleisten der Listen sind 14 px dick")},
+            {QStringLiteral("Menü \"Artikel\".* > ([<>=]|\\d+|RC\\w+|LB-Alter|Monate|Tage|"
+                            "QPushButton): die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral(
+                     "offen: Kacheln und Knöpfe der Gruppenwahl ohne sichtbare Wirkung, solange "
+                     "keine Gruppe gewählt ist")},
+            {QStringLiteral("QPushButton \"(Fabrikat \\+ Bezeichnung|Neue Liste erstellen)\": der "
+                            "Text braucht"),
+             QStringLiteral("offen: Text der Sortier- und Merklisten-Knöpfe abgeschnitten")},
+            {QStringLiteral("QLineEdit \"\" ist 28x48 px"),
+             QStringLiteral("offen: das Mengenfeld der Merklisten ist 28 px breit")},
+            {QStringLiteral(
+                     "QLabel \"(Tethering-Kennwort|Ersparnis UVP|Verf\\.\\+Bestellt)\": der Text "
+                     "braucht"),
+             QStringLiteral("offen: Beschriftungen auf dem Telefon zu schmal")},
+            {QStringLiteral("QLabel \"[^\"]+\": der Text braucht \\d+ px, hat 57 px"),
+             QStringLiteral("offen: die Kacheln der Gruppenwahl auf dem Telefon zu schmal")},
+            // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
+            {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
+                            "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
+             QStringLiteral("kein Bluetooth auf dieser Maschine")},
+            {QStringLiteral("QPushButton \"Bitte warten…\": der Text braucht"),
+             QStringLiteral("offen: der Wartehinweis im Kopf ist auf dem Telefon zu schmal")},
+            {QStringLiteral(
+                     "Option \"QR-Code Login\", zurück: TZOQPopupF lässt sich nicht schließen"),
+             QStringLiteral("offen: nach dem QR-Code und dem Filialwechsel bleibt ein leerer "
+                            "Schleier")},
+            {QStringLiteral("Menü \"Artikel\", zurück: QWidget lässt sich nicht schließen"),
+             QStringLiteral("offen: eine Leiste der Suche bleibt nach dem Zurück offen")},
+    };
+    return known;
+}
+
+inline QString KnownReason(const QString &finding)
+{
+    for (const TKnown &known : Known())
+        if (QRegularExpression(known.finding).match(finding).hasMatch())
+            return known.reason;
+    return QString();
+}
+
+// Registered screens the tour does not reach yet, each with what stops it. The list only
+// shrinks: a screen registered later and not reached fails the tour.
+struct TNotYet
+{
+    QString className;
+    QString reason;
+};
+
+inline const std::vector<TNotYet> &NotReachedYet()
+{
+    static const QString card = QStringLiteral(
+            "offen: die Karte schließt sich über die Suche, bevor der Rundgang ihre Reiter und "
+            "Optionen erreicht");
+    static const QString login = QStringLiteral(
+            "offen: der Rundgang meldet sich gleich an und geht die Anmeldeseiten nicht ab");
+    static const std::vector<TNotYet> notYet = {
+            {QStringLiteral("TArtikelAnsichtFr"), card},
+            {QStringLiteral("TArtikelBeschaffungFr"), card},
+            {QStringLiteral("TArtikelBestandKorrekturFr"), card},
+            {QStringLiteral("TArtikelBlattFr"), card},
+            {QStringLiteral("TArtikelDatenpoolFr"), card},
+            {QStringLiteral("TArtikelKalkulationFr"), card},
+            {QStringLiteral("TArtikelMonatMengeFr"), card},
+            {QStringLiteral("TArtikelOptionsFr"), card},
+            {QStringLiteral("TArtikelPreisentwicklungFr"), card},
+            {QStringLiteral("TArtikelTivomarkMarktpreiseFr"), card},
+            {QStringLiteral("TImagePreviewArtikelFr"), card},
+            {QStringLiteral("TPreiseListFr"), card},
+            {QStringLiteral("TWebpageFr"), card},
+            {QStringLiteral("TArtikelSucheZusatzFelderFr"),
+             QStringLiteral("offen: die Zusatzfelder der Suche liegen hinter ihrem Menü")},
+            {QStringLiteral("TRegalAuswertungFr"),
+             QStringLiteral("offen: die Regalauswertung liegt hinter den Suchoptionen")},
+            {QStringLiteral("TKaufberaterFr"),
+             QStringLiteral("offen: keiner der Benutzer der Beispieldaten hat das Recht "
+                            "\"Kaufberater\"")},
+            {QStringLiteral("TConnNewDBSelectFr"), login},
+            {QStringLiteral("TConnectionEditFr"), login},
+            {QStringLiteral("TConnectionNewFr"), login},
+            {QStringLiteral("TConnectionsListFr"), login},
+            {QStringLiteral("TFilialeLagerFr"), login},
+            {QStringLiteral("TFilialeLagerListFr"), login},
+            {QStringLiteral("TNotificationsFr"),
+             QStringLiteral("offen: die Benachrichtigungen brauchen eine Nachricht der "
+                            "Beispieldaten")},
+            {QStringLiteral("TPDFViewerFr"),
+             QStringLiteral("offen: kein Weg der Beispieldaten führt zu einem PDF")},
+            {QStringLiteral("TRestLogFr"),
+             QStringLiteral("offen: das Aufrufprotokoll liegt hinter einer Option, die der "
+                            "Rundgang nicht erreicht")},
+    };
+    return notYet;
+}
+
+inline QString NotReachedReason(const QString &className)
+{
+    for (const TNotYet &entry : NotReachedYet())
+        if (entry.className == className)
+            return entry.reason;
+    return QString();
+}
+
+// A screen no user's path reaches, opened by its name with the sample data it needs.
+struct TDirectOpening
+{
+    QString className;
+    QString reason;
+    std::function<void(IScreenHost &host, TMainMenuFr *menu)> open;
+};
+
+inline const std::vector<TDirectOpening> &DirectOpenings()
+{
+    static const std::vector<TDirectOpening> openings = {
+            {QStringLiteral("TBeaconViewerFr"),
+             QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
+             [](IScreenHost &, TMainMenuFr *menu) {
+                 menu->ShowBeaconPanel();
+             }},
+            {QStringLiteral("TInvoiceDetailFr"),
+             QStringLiteral("der Vertrieb, der den Beleg öffnet, fehlt noch; ein gespeicherter "
+                            "Beleg der Beispieldaten"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInvoiceDetail>(kInvoiceDetailScreen, [](IInvoiceDetail &e) {
+                     e.Init(2, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
+                 });
+             }},
+    };
+    return openings;
+}
+
+} // namespace TourPlan
