@@ -162,6 +162,7 @@ TWarenAusgabeFr::TWarenAusgabeFr(QWidget *owner)
     connect(rctEPOP, &QPushButton::clicked, this, &TWarenAusgabeFr::EPOPClick);
     connect(btnAusgabe, &QPushButton::clicked, this, &TWarenAusgabeFr::AusgebenClick);
     connect(btnAbbrechen, &QPushButton::clicked, this, &TWarenAusgabeFr::AbbrechenClick);
+    connect(edtInput, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
     connect(edtInput, &QLineEdit::returnPressed, this, [this] {
         QPointer<TWarenAusgabeFr> self(this);
         ThreadDM->XCall(this, [self] {
@@ -174,8 +175,19 @@ TWarenAusgabeFr::TWarenAusgabeFr(QWidget *owner)
             vtArtikel.SetRecNo(index.row() + 1);
     });
 
+    UpdateButtons();
     LoadScanPrefix();
     CheckNeedAMPruefung();
+}
+
+void TWarenAusgabeFr::UpdateButtons()
+{
+    // Issuing and changing a quantity need a loaded document; "Abbrechen" needs something to
+    // empty.
+    const bool lines = !vtArtikel.IsEmpty();
+    btnAusgabe->setEnabled(lines);
+    btnMenge->setEnabled(lines);
+    btnAbbrechen->setEnabled(lines || !edtInput->text().isEmpty() || !lblBeleg->text().isEmpty());
 }
 
 TWarenAusgabeFr::~TWarenAusgabeFr() = default;
@@ -240,6 +252,7 @@ void TWarenAusgabeFr::ClearLines()
     vtArtikel.EmptyTable();
     lvArtikels->ClearItems();
     FSerNrs.clear();
+    UpdateButtons();
 }
 
 // --- Document input ------------------------------------------------------------------------------
@@ -332,6 +345,7 @@ void TWarenAusgabeFr::RenderArtikelList()
         lvArtikels->setCurrentIndex(lvArtikels->model()->index(0, 0));
         vtArtikel.First();
     }
+    UpdateButtons();
 }
 
 QString TWarenAusgabeFr::ItemMenge(int index) const

@@ -84,6 +84,7 @@ private:
     void SearchArtikel();
     void RenderArtikelList();
     void ClearLines();
+    void UpdateButtons();
     void DrawItem(QPainter *painter, const QRect &rect, int index, bool selected);
 
     // The issue, step by step.

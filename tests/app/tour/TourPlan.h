@@ -5,7 +5,9 @@
 // opens directly because no user's path reaches them (with the reason and the sample data).
 
 #include "app/shell/MainMenuFr.h"
+#include "doors/logistics/LogisticsDoor.h"
 #include "doors/sales/SalesDoor.h"
+#include "gui/blocks/input/SignatureFr.h"
 #include "gui/framework/ScreenHost.h"
 
 #include <QDir>
@@ -214,6 +216,51 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IInvoiceDetail>(kInvoiceDetailScreen, [](IInvoiceDetail &e) {
                      e.Init(2, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
+                 });
+             }},
+            // Goods issue opens its steps one over the other only for a loaded document, which
+            // the tour does not type; each step with the sample data it would get.
+            {QStringLiteral("TSerialNrFr"),
+             QStringLiteral("der Beleg und die Kasse, die sie öffnen, fehlen noch; zwei Serien"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<ISerialNrScreen>(kSerialNrScreen, [](ISerialNrScreen &s) {
+                     s.Init({{QStringLiteral("SN100004-1"), true},
+                             {QStringLiteral("SN100004-2"), false}},
+                            1);
+                 });
+             }},
+            {QStringLiteral("TSerialNrWarenAusgabeFr"),
+             QStringLiteral("die Warenausgabe öffnet sie erst für einen geladenen Beleg; "
+                            "Artikel 100004 mit Seriennummern am Lager"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TSerialNrWarenAusgabeFr"), [](TServicesFr *s) {
+                     if (auto *frame = dynamic_cast<ISerialNrScreen *>(s)) {
+                         frame->RelatedProduct().artnr = 100004;
+                         frame->Init({}, 1);
+                     }
+                 });
+             }},
+            {QStringLiteral("TWarenAusgabeAMPruefungFr"),
+             QStringLiteral("die Warenausgabe öffnet die EAN-Prüfung erst für einen geladenen "
+                            "Beleg; leer"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TWarenAusgabeAMPruefungFr"));
+             }},
+            {QStringLiteral("TWarenAusgabeAbschlussFr"),
+             QStringLiteral("die Warenausgabe öffnet den Abschluss erst für einen geladenen "
+                            "Beleg"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TWarenAusgabeAbschlussFr"));
+             }},
+            {QStringLiteral("TSignatureFr"),
+             QStringLiteral("die Warenausgabe öffnet die Unterschrift erst nach einer Buchung"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TSignatureFr"), [](TServicesFr *s) {
+                     if (auto *pad = qobject_cast<TSignatureFr *>(s)) {
+                         pad->Init();
+                         pad->OnGetSignatureStream = [](const QByteArray &) {
+                         };
+                     }
                  });
              }},
     };
