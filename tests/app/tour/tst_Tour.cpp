@@ -67,6 +67,21 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELKORA_TOUR_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VELKORA_TOUR_ASAN 1
+#endif
+#ifdef VELKORA_TOUR_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace {
 
 // What the program let out while the tour ran: failures shown to the user and warnings.
@@ -92,6 +107,48 @@ void Observe(QtMsgType type, const QMessageLogContext &context, const QString &m
         gWarnings << message;
     if (gPreviousHandler)
         gPreviousHandler(type, context, message);
+}
+
+// The step under way, for a crash: a use-after-free ends the process (the sanitizers stop it),
+// and the report must still name the path that led there. Written before each step, read only
+// by the crash handlers below.
+char gStep[2048] = {};
+struct sigaction gPreviousSignal[32];
+
+void SayStep()
+{
+    static const char head[] = "\nDer Rundgang endet bei: ";
+    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, head, sizeof head - 1);
+    n = write(STDERR_FILENO, gStep, strnlen(gStep, sizeof gStep));
+    n = write(STDERR_FILENO, "\n", 1);
+}
+
+void OnCrash(int signal)
+{
+    SayStep();
+    sigaction(signal, &gPreviousSignal[signal], nullptr);
+    raise(signal);
+}
+
+void WatchCrashes()
+{
+    for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+        struct sigaction action = {};
+        action.sa_handler = OnCrash;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, &gPreviousSignal[signal]);
+    }
+#ifdef VELKORA_TOUR_ASAN
+    // A sanitizer's report ends the process without a signal.
+    __sanitizer_set_death_callback(SayStep);
+#endif
+}
+
+void SetStep(const QString &path)
+{
+    const QByteArray text = path.toUtf8().left(int(sizeof gStep) - 1);
+    std::memcpy(gStep, text.constData(), size_t(text.size()));
+    gStep[text.size()] = '\0';
 }
 
 // One run of the program.
@@ -243,6 +300,7 @@ void tst_Tour::initTestCase()
 {
     // Qt Test has put its own handler in place by now; the tour's comes first and hands on.
     gPreviousHandler = qInstallMessageHandler(Observe);
+    WatchCrashes();
     farea = qEnvironmentVariable("VELKORA_TOUR_AREA");
     // The dark look is a style file the user puts into the documents folder; the program ships
     // it. The tour does as a user would.
@@ -876,6 +934,7 @@ void tst_Tour::BackToMainFrame(const QString &where)
                             .arg(QLatin1String(fform->CurrentFrame()->metaObject()->className())));
             return;
         }
+        SetStep(fpass + QStringLiteral(", ") + where + QStringLiteral(", zurück"));
         QTest::mouseClick(fform->BackButton(), Qt::LeftButton);
         Settle();
         AnswerDialogs(where + QStringLiteral(", zurück"));
@@ -1218,6 +1277,7 @@ void tst_Tour::Explore(const TContext &context)
 bool tst_Tour::Step(const TContext &context, const TControl &control)
 {
     const QString where = context.path + QStringLiteral(" > ") + control.label;
+    SetStep(fpass + QStringLiteral(", ") + where);
     QWidget *w = control.widget;
     if (!w)
         return true;
