@@ -451,11 +451,11 @@ void TKarteiGruppenOptionsFr::ValueTileClicked(TOptionType option)
 void TKarteiGruppenOptionsFr::ShowPresets(bool prices)
 {
     if (prices && !fPricePresets)
-        fRules.fPreisValueType = TPreisType::ptEuro;
+        fRules.fPreisValueType = TKarteiPreisType::ptEuro;
     fPricePresets = prices;
     btnUnit->setVisible(prices);
-    btnUnit->setText(fRules.fPreisValueType == TPreisType::ptCent ? QStringLiteral("Cent")
-                                                                  : QStringLiteral("€"));
+    btnUnit->setText(fRules.fPreisValueType == TKarteiPreisType::ptCent ? QStringLiteral("Cent")
+                                                                        : QStringLiteral("€"));
     for (QPushButton *tile : fPresetTiles)
         delete tile;
     fPresetTiles.clear();
@@ -484,10 +484,11 @@ void TKarteiGruppenOptionsFr::ConditionClicked(int condition)
 
 void TKarteiGruppenOptionsFr::UnitClicked()
 {
-    fRules.fPreisValueType = fRules.fPreisValueType == TPreisType::ptEuro ? TPreisType::ptCent
-                                                                          : TPreisType::ptEuro;
-    btnUnit->setText(fRules.fPreisValueType == TPreisType::ptCent ? QStringLiteral("Cent")
-                                                                  : QStringLiteral("€"));
+    fRules.fPreisValueType = fRules.fPreisValueType == TKarteiPreisType::ptEuro
+                                     ? TKarteiPreisType::ptCent
+                                     : TKarteiPreisType::ptEuro;
+    btnUnit->setText(fRules.fPreisValueType == TKarteiPreisType::ptCent ? QStringLiteral("Cent")
+                                                                        : QStringLiteral("€"));
 }
 
 void TKarteiGruppenOptionsFr::PresetClicked(double preset)

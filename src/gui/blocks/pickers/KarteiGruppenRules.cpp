@@ -98,7 +98,7 @@ QStringList TKarteiGruppenRules::GetSelectedFilter() const
 
 double TKarteiGruppenRules::PresetValue(double preset, bool pricePresets) const
 {
-    return pricePresets && fPreisValueType == TPreisType::ptCent ? preset / 100.0 : preset;
+    return pricePresets && fPreisValueType == TKarteiPreisType::ptCent ? preset / 100.0 : preset;
 }
 
 std::optional<double> TKarteiGruppenRules::ParseManual(const QString &typed)

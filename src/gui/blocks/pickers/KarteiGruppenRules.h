@@ -7,7 +7,7 @@
 #include <optional>
 
 // Unit of the price presets.
-enum class TPreisType { ptEuro, ptCent };
+enum class TKarteiPreisType { ptEuro, ptCent };
 // The option whose range is being edited, in the order of the value tiles.
 enum class TOptionType { otMenge, otBrutto, otNetto, otDB, otRohertrag, otBNachlass };
 
@@ -54,7 +54,7 @@ public:
 
     int fCondition = kGroesser;
     QString fFabrikat;
-    TPreisType fPreisValueType = TPreisType::ptEuro;
+    TKarteiPreisType fPreisValueType = TKarteiPreisType::ptEuro;
     TOptionType fCurrentOptType = TOptionType::otMenge;
 
 private:
