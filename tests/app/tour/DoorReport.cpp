@@ -27,22 +27,26 @@ const QStringList &WaitingForTheirArea()
                "TArtikelKarteiFr", "TBeschaffungKarteiFr", "TArtStatChartsFr",
                "TVerbundeneArtikelFr", "TDocumentViewFr", "TUploadFotosFr",
                // Sales editor and sales hub.
-               "TInvoiceFr",
+               "TInvoiceFr", "TBelegartSelFr", "TInvoiceAufgabenFr", "TInvoiceImageListFr",
                // Till.
                "TSuperkasseFr",
-               // Customers, staff and communication.
-               "TKundenSucheFr", "TPersonalSucheFr", "TKommunikationsZentrumMenuFr",
+               // Customers, staff, projects, tasks and communication.
+               "TPersonalSucheFr", "TPersonalDetailFr", "TKommunikationsZentrumMenuFr",
+               "TProjektDetailFr", "TProjektSucheFr", "TBelegeDetailFr", "TBelegPosListFr",
+               "TBelegPosDetailFr", "TAufgabenListFr", "TEmailSendungFr", "TFileViewFr",
+               "TTextBausteinFr", "TWerkstattImageListFr", "TKundenGeoFr",
+               "TKundenLieferAdressenFr", "TKundKarteiPositionFr",
                // Workshop.
                "TWerkstattSucheFr", "TWerkstattDetailFr", "TKundWerkstattFr", "TServicePlatormFr",
                // Appointments, calendar and delivery planning.
                "TCalendarFr", "TTerminDetailFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
                "TPaketManagerFr", "TServiceTerminFr", "TLieferSucheFr",
-               // Warehouse logistics and goods issue.
-               "TLogistikMenuFr", "TWarenAusgabeFr", "TLogistikInfoFr",
+               // Warehouse logistics.
+               "TLogistikMenuFr", "TLogistikInfoFr",
                // Purchasing, goods receipt and the price check.
                "TWarenEingangFr", "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.
-               "TAuswertungMainMenuFr"};
+               "TAuswContainerFr", "TAnalysenFr", "TFilialAnalyseFr", "TUmsatzDetailFr"};
     return waiting;
 }
 
