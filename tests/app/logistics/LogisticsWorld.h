@@ -10,6 +10,7 @@
 #include "app/logistics/LogisticsRegistration.h"
 #include "app/logistics/WarenAusgabeSettingsDM.h"
 #include "app/shell/NewLoginF.h"
+#include "doors/shell/ShellDoor.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/ScreenHost.h"
