@@ -20,8 +20,10 @@ class tst_PeriodRules : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { PeriodRules::SetTodayForTesting(D(2026, 12, 14)); }
-    void cleanup() { PeriodRules::SetTodayForTesting(QDate()); }
+    // For the whole run, not per test function: a _data() function runs before init() and
+    // reads the day too (the default interval ends tomorrow).
+    void initTestCase() { PeriodRules::SetTodayForTesting(D(2026, 12, 14)); }
+    void cleanupTestCase() { PeriodRules::SetTodayForTesting(QDate()); }
 
     void presets_data()
     {
