@@ -3,6 +3,7 @@
 #include "gui/framework/ScreenName.h"
 #include "gui/framework/ShellScreens.h"
 #include "shared/BaseDSShared.h"
+#include "shared/BaseTypes.h"
 #include "shared/VerkaufDSShared.h"
 
 #include <QString>
@@ -90,12 +91,8 @@ public:
 };
 inline const TScreenName<IServiceTerminScreen> kServiceTerminScreen("TServiceTerminFr");
 
-// The supplier search: a tap on a result reports the supplier and closes the search.
-struct TLieferantData
-{
-    int nr = 0; // the supplier's account number
-    QString name;
-};
+// The supplier search: a tap on a result reports the supplier (shared/BaseTypes.h) and closes
+// the search.
 class ILieferSucheScreen
 {
 public:
