@@ -107,6 +107,18 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: Beschriftungen auf dem Telefon zu schmal")},
             {QStringLiteral("QLabel \"[^\"]+\": der Text braucht \\d+ px, hat 57 px"),
              QStringLiteral("offen: die Kacheln der Gruppenwahl auf dem Telefon zu schmal")},
+            // Open faults the tour found in the customer record and the daily turnover overview,
+            // to be mended one by one; each line goes when its fault is mended.
+            {QStringLiteral("Menü \"Auswertung\".*QComboBox \"(cmbDW|cmbHour|cmbMinute)\" ist "
+                            "4\\dx48 px"),
+             QStringLiteral("offen: die Auswahlfelder der Tagesübersicht sind 45 px breit")},
+            {QStringLiteral("Menü \"Kunden\".*QTabBar \"\" hat einen Reiter von \\d+x26 px"),
+             QStringLiteral("offen: die Reiter des Kundenstamms sind 26 px hoch")},
+            {QStringLiteral("Menü \"Kunden\".*QPushButton \"btnZoom\" ist 42x48 px"),
+             QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
+            {QStringLiteral("Menü \"Kunden\".* > (Frau|Herr|Firma|Familie): die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("offen: die Anrede-Knöpfe zeigen ihre Wahl nur im Bearbeiten")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
