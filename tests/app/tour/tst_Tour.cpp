@@ -653,7 +653,9 @@ void tst_Tour::Settle()
                 return TNewLoginF::WorkNames().isEmpty()
                        && !(ThreadDM && fform && ThreadDM->HasPendingXCalls(fform));
             },
-            20000);
+            // Generous: under the sanitizers, beside seven other tests, a card's picture loads
+            // took longer than 20 s.
+            60000);
     if (!idle)
         fproblems << QStringLiteral("%1: noch beschäftigt: %2")
                              .arg(fpass, TNewLoginF::WorkNames().join(QStringLiteral(", ")));
