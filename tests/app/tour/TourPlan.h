@@ -116,9 +116,10 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: die Reiter des Kundenstamms sind 26 px hoch")},
             {QStringLiteral("Menü \"Kunden\".*QPushButton \"btnZoom\" ist 42x48 px"),
              QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
-            {QStringLiteral("Menü \"Kunden\".* > (Frau|Herr|Firma|Familie): die Schaltfläche tut "
-                            "nichts Sichtbares"),
-             QStringLiteral("offen: die Anrede-Knöpfe zeigen ihre Wahl nur im Bearbeiten")},
+            {QStringLiteral("Menü \"Kunden\" > erste Zeile > .*: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
+                            "Wirkung nur im Bearbeiten")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
