@@ -120,10 +120,10 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
-            {QStringLiteral("direkt \"TInvoiceDetailFr\".* > Info: die Schaltfläche tut nichts "
+            {QStringLiteral("direkt \"TInvoiceDetailFr\".* > [^>]+: die Schaltfläche tut nichts "
                             "Sichtbares"),
-             QStringLiteral("offen: \"Info\" bittet den Vertrieb um die Belegansicht, den es "
-                            "noch nicht gibt")},
+             QStringLiteral("offen: Knöpfe des Belegs (\"Info\", \"Foto\", ...), deren Masken "
+                            "mit dem Vertrieb und den Anhängen erst kommen")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
