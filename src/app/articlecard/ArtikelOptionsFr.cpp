@@ -9,6 +9,7 @@
 #include "doors/articlecard/ArticleCardDoor.h"
 #include "doors/articlecard/ArtikelActionTargets.h"
 #include "doors/articles/ArticlesDoor.h"
+#include "doors/customers/CustomersDoor.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "doors/purchasing/PurchasingDoor.h"
 #include "doors/sales/SalesDoor.h"
@@ -360,8 +361,8 @@ void TArtikelOptionsFr::ButtonClicked(const QString &name)
             s.InitFrom(artnr, QStringLiteral("Auftrag"));
         });
     } else if (name == QLatin1String("btnUploadDoku")) {
-        host.Open<IUploadFotosScreen>(kUploadFotosScreen, [artnr](IUploadFotosScreen &s) {
-            s.Init(artnr, TMediaTyp::mtArtikel);
+        host.Open<IUploadFotosFrame>(kUploadFotosFrame, [artnr](IUploadFotosFrame &s) {
+            s.Init(artnr, TModullTyp::mtArtikel);
         });
     } else if (name == QLatin1String("btnServicePlatform")) {
         const MemField *fabrikat = vtArtikel.FindField(QStringLiteral("fabrikat"));

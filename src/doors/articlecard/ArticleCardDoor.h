@@ -26,7 +26,7 @@
 // | kArtStatChartsScreen | the card's "Top" cells |
 // | kVerbundeneArtikelScreen | the action panel's "Verb. Art." |
 // | kDocumentViewScreen | the action panel's "Dokumente" |
-// | kUploadFotosScreen | the action panel's "Foto hochladen" |
+// | kUploadFotosFrame (customers door) | the action panel's "Foto hochladen" |
 
 // The virtual shelf: from the menu, or for one article, reporting the shelf the user chose.
 class IVirtualShelfScreen

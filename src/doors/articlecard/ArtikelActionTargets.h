@@ -30,15 +30,5 @@ public:
     virtual void Init(const MemTable &documents) = 0;
 };
 
-// The photo upload for a record of a kind.
-enum class TMediaTyp { mtArtikel, mtKunde, mtPersonal };
-class IUploadFotosScreen
-{
-public:
-    virtual ~IUploadFotosScreen() = default;
-    virtual void Init(int nr, TMediaTyp typ) = 0;
-};
-
 inline const TScreenName<IVerbundeneArtikelScreen> kVerbundeneArtikelScreen("TVerbundeneArtikelFr");
 inline const TScreenName<IDocumentViewScreen> kDocumentViewScreen("TDocumentViewFr");
-inline const TScreenName<IUploadFotosScreen> kUploadFotosScreen("TUploadFotosFr");

@@ -16,6 +16,9 @@ void Declare(const char *className, const std::type_info &type);
 const std::type_info *Declared(const QString &className);
 // Every class name declared so far, sorted: the names of the doors the program includes.
 QStringList DeclaredNames();
+// The class names declared twice with different interfaces: two doors that disagree on how a
+// screen is initialised. The registry refuses to register them.
+QStringList ConflictingNames();
 // The screen, opened under className, as the interface type through the cast its
 // registration recorded.
 void *InitInterface(TServicesFr *screen, const QString &className, const std::type_info &type);

@@ -5,6 +5,7 @@
 
 #include "ShellWorld.h"
 #include "doors/articles/ArticlesDoor.h"
+#include "doors/customers/CustomersDoor.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "doors/purchasing/PurchasingDoor.h"
 #include "doors/sales/SalesDoor.h"
@@ -42,6 +43,18 @@
 #include <QToolButton>
 #include <algorithm>
 
+// The photo upload's document list, empty: the panel only opens the upload.
+class TNoDocuments : public IDocumentView
+{
+public:
+    int NewImagesCount() const override { return 0; }
+    void GetNewImages(TNewImage) override {}
+    void GetItemIconStream(int, TIconStream) override {}
+    int GetLastIndex() const override { return -1; }
+    void SetOnInitialized(std::function<void()>) override {}
+    void SetOnItemAdded(std::function<void()>) override {}
+};
+
 // A stand-in for every screen the action panel opens, recording in AreaLog how it was
 // initialised.
 class TTargetFr : public TAreaFr,
@@ -52,7 +65,7 @@ class TTargetFr : public TAreaFr,
                   public IBeschaffungKarteiScreen,
                   public ILogistikInfoScreen,
                   public IDocumentViewScreen,
-                  public IUploadFotosScreen,
+                  public IUploadFotosFrame,
                   public IServicePlatformScreen
 {
     Q_OBJECT
@@ -86,10 +99,12 @@ public:
     {
         Log(QStringLiteral("Init(%1 Dokumente)").arg(documents.RecordCount()));
     }
-    void Init(int nr, TMediaTyp typ) override
+    void Init(int nr, TModullTyp typ) override
     {
         Log(QStringLiteral("Init(%1,mt%2)").arg(nr).arg(int(typ)));
     }
+    void SetOnSave(std::function<void()>) override {}
+    IDocumentView &DocumentView() override { return fNoDocuments; }
     void Init(int artnr, const QString &fabrikat) override
     {
         Log(QStringLiteral("Init(%1,%2)").arg(artnr).arg(fabrikat));
@@ -98,6 +113,8 @@ public:
     std::function<void(QObject *)> fOnNoInfoFound;
 
 private:
+    TNoDocuments fNoDocuments;
+
     void Log(const QString &text)
     {
         AreaLog().append(QLatin1String(metaObject()->className()) + QLatin1Char('.') + text);
@@ -151,7 +168,7 @@ void RegisterTargets()
     r.Register<TBestaendeFr>(kBestaendeScreen);
     r.Register<TLogistikInfoFr>(kLogistikInfoScreen);
     r.Register<TDocumentViewFr>(kDocumentViewScreen);
-    r.Register<TUploadFotosFr>(kUploadFotosScreen);
+    r.Register<TUploadFotosFr>(kUploadFotosFrame);
     r.Register<TServicePlatormFr>(kServicePlatformScreen);
     r.Register<TPDFViewerFr>(kPDFViewerScreen);
     r.Register<TWebpageFr>(kWebpageScreen);

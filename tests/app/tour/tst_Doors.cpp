@@ -67,6 +67,9 @@ private Q_SLOTS:
     {
         const QStringList problems = DoorReport::Mismatches();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        const QStringList twice = ScreenNameDetail::ConflictingNames();
+        QVERIFY2(twice.isEmpty(),
+                 qPrintable("Mit zwei Schnittstellen geführt: " + twice.join(", ")));
         DoorReport::ReportWaiting();
     }
 
