@@ -2,7 +2,7 @@
 // main groups, 1,000 sub groups, 3,889 goods groups), offscreen: LoadFrom with the first paint,
 // and checking the root, which checks every node below it.
 
-#include "gui/blocks/CheckTreeSelFr.h"
+#include "gui/blocks/pickers/CheckTreeSelFr.h"
 
 #include <QApplication>
 #include <QStandardItem>

@@ -7,7 +7,7 @@
 
 #include "../tests/gui/framework/ScreenWorld.h"
 
-#include "gui/blocks/FabrikatSucheFr.h"
+#include "gui/blocks/search/FabrikatSucheFr.h"
 #include "services/DSCall.h"
 #include "services/DeviceIdentity.h"
 #include "support/RefServer.h"

@@ -6,7 +6,7 @@
 
 #include "ShellWorld.h"
 
-#include "gui/blocks/ImageGalleryFr.h"
+#include "gui/blocks/lists/ImageGalleryFr.h"
 
 #include <QApplication>
 #include <QFile>

@@ -5,8 +5,8 @@
 
 #include "../tests/gui/framework/ScreenWorld.h"
 
-#include "gui/blocks/ArtikelBaumNewFr.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/blocks/pickers/ArtikelBaumNewFr.h"
 #include "gui/components/ListView.h"
 #include "services/DSCall.h"
 #include "services/DeviceIdentity.h"

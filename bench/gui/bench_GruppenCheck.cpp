@@ -3,8 +3,8 @@
 // the way the tree's completion does it on the GUI thread (the server's part, one table-form
 // answer, is measured by bench_TableForm). Target: under 0.5 s.
 
-#include "gui/blocks/CheckTreeSelFr.h"
-#include "gui/blocks/GruppenCheckFr.h"
+#include "gui/blocks/pickers/CheckTreeSelFr.h"
+#include "gui/blocks/pickers/GruppenCheckFr.h"
 #include "platform/MemTable.h"
 
 #include <QApplication>

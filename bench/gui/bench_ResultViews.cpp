@@ -11,7 +11,7 @@
 #include "app/articles/ArticlesRegistration.h"
 #include "app/articles/ArtikelSucheFr.h"
 #include "bench/api/BenchTimes.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "gui/components/Grids.h"
 #include "gui/components/ListView.h"
 

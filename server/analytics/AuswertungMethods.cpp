@@ -75,10 +75,10 @@ void AuswResult(ServerCall &c, const Dimension &dim, double von, double bis, dou
                 " OR a.fabrikat IN (SELECT value FROM json_each(?13)))"
                 " GROUP BY k"
               + kOrder[opt.order] + " LIMIT ?9";
-    const auto rows
-            = c.Db().Query(sql.c_str(), {level, c.Int("id"), von, bis, filialen, c.Int("firma"),
-                                         vjvon, vjbis, opt.top > 0 ? opt.top : -1,
-                                         IntListJson(c, "vk"), opt.days, opt.hours, opt.makes});
+    const auto rows = c.Db().Query(
+            sql.c_str(), {level, c.Int("id"), von, bis, filialen, c.Int("firma"), vjvon, vjbis,
+                          opt.top > 0 ? opt.top : -1, Unrestricted(IntListJson(c, "vk")), opt.days,
+                          opt.hours, opt.makes});
     AuswWriter w;
     const QJsonObject result = w.Obj("AuswertungDSSharedU.TAuswResult", {});
     const QJsonObject dataSet = w.Obj("AuswertungDSSharedU.TAuswDataSet", {});

@@ -134,8 +134,9 @@ std::map<qint64, QString> ChildNames(Database &db, int childLevel)
     return names;
 }
 
-// One row per group below level/id: each figure of the period, of the comparison period and
-// the change. Percent figures (margin, discount share) change in points.
+// One row per group below level/id, after a row for that group itself (no keyvalue): each figure
+// of the period, of the comparison period and the change. Percent figures (margin, discount
+// share) change in points.
 void Umsatzvergleich(ServerCall &c)
 {
     const int level = Level(c);
@@ -190,16 +191,32 @@ void Umsatzvergleich(ServerCall &c)
         columns.push_back({n + "vj", Float});
         columns.push_back({n + "proz", Float});
     }
-    std::vector<Database::Row> out;
-    for (const auto &r : rows) {
-        const Sums now = Sums::From(r, 1), before = Sums::From(r, 6);
-        const auto it = names.find(r[0].toLongLong());
-        Database::Row row{r[0].toString(), it == names.end() ? r[0].toString() : it->second};
+    const auto figureRow = [&](Database::Row row, const Sums &now, const Sums &before) {
         for (const Figure &f : figures) {
             const double a = f.value(now), b = f.value(before);
             row.insert(row.end(), {a, b, f.points ? Round2(a - b) : Proz(a, b)});
         }
-        out.push_back(std::move(row));
+        return row;
+    };
+    std::vector<Database::Row> out;
+    Sums totalNow, totalBefore;
+    for (const auto &r : rows) {
+        const Sums now = Sums::From(r, 1), before = Sums::From(r, 6);
+        totalNow += now;
+        totalBefore += before;
+        const auto it = names.find(r[0].toLongLong());
+        out.push_back(figureRow({r[0].toString(), it == names.end() ? r[0].toString() : it->second},
+                                now, before));
+    }
+    // The enclosing group first, without a key: the row a client taps to go up a level.
+    if (!out.empty()) {
+        QString name = QStringLiteral("Gesamt");
+        if (level > 0)
+            if (const auto g
+                = c.Db().QueryOne("SELECT name FROM gruppenstamm WHERE level = ?1 - 1 AND id = ?2",
+                                  {level, c.Int("id")}))
+                name = g->at(0).toString();
+        out.insert(out.begin(), figureRow({QVariant(), name}, totalNow, totalBefore));
     }
     c.SetTable("", MakeTable(std::move(columns), std::move(out)));
 }
@@ -247,10 +264,10 @@ std::map<qint64, std::pair<qint64, Sums>> TurnoverBy(ServerCall &c, int key)
     const qint64 art = c.Int("art");
     const QByteArray kinds = art >= 0 ? "[" + QByteArray::number(art) + "]" : QByteArray("[]");
     std::map<qint64, std::pair<qint64, Sums>> out;
-    for (const auto &r :
-         c.Db().Query(sql.c_str(), {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"),
-                                    IntListJson(c, "filiale"), IntListJson(c, "firma"), kinds,
-                                    IntListJson(c, "vk"), IntListJson(c, "lieferart")}))
+    for (const auto &r : c.Db().Query(
+                 sql.c_str(), {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"),
+                               IntListJson(c, "filiale"), IntListJson(c, "firma"), kinds,
+                               Unrestricted(IntListJson(c, "vk")), IntListJson(c, "lieferart")}))
         out[r[0].toLongLong()] = {r[1].toLongLong(), Sums::From(r, 2)};
     return out;
 }
@@ -317,7 +334,7 @@ void UmsatzNachVertriebsKanal(ServerCall &c)
             = "SELECT vkanal, kategnr1, kategname1, kategnr2, kategname2, kategnr3, kategname3"
               " FROM sales_channels WHERE"
               + InList("vkanal", 1) + " ORDER BY kategnr1, kategnr2, kategnr3";
-    const auto channels = c.Db().Query(sql.c_str(), {IntListJson(c, "vk")});
+    const auto channels = c.Db().Query(sql.c_str(), {Unrestricted(IntListJson(c, "vk"))});
     std::array<std::map<qint64, Sums>, 3> perLevel;
     for (const auto &ch : channels) {
         const auto it = sums.find(ch[0].toLongLong());

@@ -66,7 +66,16 @@ QByteArray FilterList(const ServerCall &c, const char *member)
     for (const QJsonValue v :
          f.value(member).toObject().value("fields").toObject().value("Values").toArray())
         out.append(v.toInt());
-    return QJsonDocument(out).toJson(QJsonDocument::Compact);
+    return Unrestricted(QJsonDocument(out).toJson(QJsonDocument::Compact));
+}
+
+QByteArray Unrestricted(const QByteArray &list)
+{
+    // -1 in a sales filter's list stands for "all" (every channel checked).
+    for (const QJsonValue v : QJsonDocument::fromJson(list).array())
+        if (v.toInt() == -1)
+            return QByteArrayLiteral("[]");
+    return list;
 }
 
 QByteArray GridColors(const std::vector<ColumnColor> &columns)

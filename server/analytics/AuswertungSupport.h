@@ -53,6 +53,8 @@ int Level(const ServerCall &c, const char *name = "level");
 QByteArray FilterTypes(const ServerCall &c, const char *name);
 // One integer list of the card-index filter "filter" ("verkaufkanal", "lieferart").
 QByteArray FilterList(const ServerCall &c, const char *member);
+// A JSON list of a sales filter, or the empty list (no restriction) when it holds -1.
+QByteArray Unrestricted(const QByteArray &list);
 std::vector<TableColumn> SumColumns();
 std::vector<TableColumn> With(std::vector<TableColumn> head, const std::vector<TableColumn> &tail);
 // The change from before to now in percent, two decimals; 0 without a base.

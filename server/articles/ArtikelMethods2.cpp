@@ -4,6 +4,7 @@
 
 #include "articles/ArtikelSupport.h"
 #include "core/Database.h"
+#include "core/Refusal.h"
 #include "core/ServerCore.h"
 #include "search/SearchSupport.h"
 
@@ -441,9 +442,15 @@ void KundenGeoPosition(ServerCall &c)
 
 // New serial numbers in the article's pattern that are neither on stock nor among those the
 // caller has already entered. Nothing is reserved: the numbers become real when a booking
-// stores them.
+// stores them. Only a user with the purchase form's right to generate serials may ask, the same
+// right the client asks before it offers the button.
 void GenerateSerialNumbers(ServerCall &c)
 {
+    if (!c.Db().QueryOne("SELECT 1 FROM formrechte WHERE usernr = ? AND module = 'TEinkaufZugF' "
+                         "AND key = 'ASerNrGen'",
+                         {c.GetSession().userNr}))
+        throw Support::Refusal(QStringLiteral("Keine Berechtigung zum Generieren von "
+                                              "Seriennummern."));
     const qint64 artnr = c.Int("artnr");
     const qint64 menge = c.Int("menge");
     RequireArtikel(c, artnr);

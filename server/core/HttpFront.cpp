@@ -820,6 +820,8 @@ std::unique_ptr<httplib::Server> MakeHttpFront(const HttpLimits &limits, const Q
             held += more;
             return true;
         };
+        // A body that finds no room is still read to its end, but dropped as it comes: a client
+        // that sends its whole request before it reads could not take the answer otherwise.
         bool busy = false;
         if (declared <= limits.maxBodyBytes) {
             busy = !cover(declared);
@@ -827,23 +829,26 @@ std::unique_ptr<httplib::Server> MakeHttpFront(const HttpLimits &limits, const Q
                 body.reserve(declared);
         }
         bool tooLarge = false;
-        const bool complete = !busy && reader([&](const char *data, size_t length) {
-            if (body.size() + length > limits.maxBodyBytes) {
+        size_t received = 0;
+        const bool complete = reader([&](const char *data, size_t length) {
+            received += length;
+            if (received > limits.maxBodyBytes) {
                 tooLarge = true;
                 return false;
             }
-            if (!cover(body.size() + length)) {
+            if (!busy && !cover(received)) {
                 busy = true;
-                return false;
+                std::string().swap(body);
             }
-            body.append(data, length);
+            if (!busy)
+                body.append(data, length);
             return true;
         });
-        if (busy) {
-            AnswerError(res, 503, QString::fromUtf8(kBusyText), true);
-            res.set_header("Retry-After", "2");
-        } else if (tooLarge || res.status == 413) {
+        if (tooLarge || res.status == 413) {
             AnswerError(res, 413, TooLarge(limits), true);
+        } else if (busy) {
+            AnswerError(res, 503, QString::fromUtf8(kBusyText), !complete);
+            res.set_header("Retry-After", "2");
         } else if (!complete) {
             AnswerError(res, 400, QStringLiteral("Der Inhalt der Anfrage ist unvollständig"), true);
         } else {

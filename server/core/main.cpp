@@ -3,6 +3,7 @@
 #include "articles/CatalogueGenerator.h"
 #include "core/PasswordHash.h"
 #include "core/RefServer.h"
+#include "customers/KundenGenerator.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -65,7 +66,13 @@ int main(int argc, char *argv[])
             QStringLiteral("Legt mit --db eine neue Datenbank mit so vielen erfundenen Artikeln an "
                            "(z. B. 500; 1000000 für Messungen) und endet"),
             QStringLiteral("anzahl"));
-    parser.addOptions({host, port, db, cert, key, life, control, readers, hash, catalogue});
+    const QCommandLineOption customers(
+            {QStringLiteral("generate-customers")},
+            QStringLiteral("Legt mit --db eine neue Datenbank mit so vielen weiteren erfundenen "
+                           "Kunden an (z. B. 200000 für Messungen) und endet"),
+            QStringLiteral("anzahl"));
+    parser.addOptions(
+            {host, port, db, cert, key, life, control, readers, hash, catalogue, customers});
     parser.process(app);
 
     if (parser.isSet(hash)) {
@@ -86,6 +93,21 @@ int main(int argc, char *argv[])
             return 1;
         }
         std::printf("%lld Artikel in %s\n", count, qPrintable(parser.value(db)));
+        return 0;
+    }
+
+    if (parser.isSet(customers)) {
+        bool ok = false;
+        const qint64 count = parser.value(customers).toLongLong(&ok);
+        try {
+            if (!ok)
+                throw ServerError(500, QStringLiteral("Die Kundenzahl ist keine Zahl"));
+            KundenGenerator::Generate(parser.value(db), count);
+        } catch (const ServerError &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+            return 1;
+        }
+        std::printf("%lld Kunden mehr in %s\n", count, qPrintable(parser.value(db)));
         return 0;
     }
 

@@ -592,7 +592,11 @@ void VerkaufInfo(ServerCall &c)
         }
         p.SetId(row[0].toInt());
         if (!p.text) {
-            p.fields[QStringLiteral("ofrechmenge")] = row[10].toDouble();
+            // The open quantities: what is still to be invoiced and still to go out. The store
+            // keeps what was invoiced and what went out.
+            const double menge = row[3].toDouble();
+            p.fields[QStringLiteral("ofrechmenge")] = menge - row[10].toDouble();
+            p.fields[QStringLiteral("ofabgangmenge")] = menge - row[11].toDouble();
             p.fields[QStringLiteral("abgegangen")] = row[11].toDouble();
         }
         list.items.push_back(std::move(p));

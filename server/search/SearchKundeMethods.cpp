@@ -27,7 +27,9 @@ QString Exact(const QString &v)
 
 const Kriterium kKriterien[] = {
         {"name", "Name", "(name LIKE ?1 ESCAPE '\\' OR firma LIKE ?1 ESCAPE '\\')", StartsWith},
-        {"kundnr", "Kundennummer", "CAST(kundnr AS TEXT) = ?1", Exact},
+        // The customer-number criterion has the id the client picks for a numeric text.
+        {"{12BED87B-3C4E-44C0-A854-9DF5632BB0C5}14", "Kundennummer", "CAST(kundnr AS TEXT) = ?1",
+         Exact},
         {"ort", "Ort", "ort LIKE ?1 ESCAPE '\\'", StartsWith},
         {"plz", "PLZ", "plz LIKE ?1 ESCAPE '\\'", StartsWith},
         {"telefon", "Telefon", "(telefon1 LIKE ?1 ESCAPE '\\' OR mobiltel LIKE ?1 ESCAPE '\\')",
@@ -76,13 +78,15 @@ void SearchKunde(ServerCall &c)
         order += QByteArray(kOrderColumns[field]) + (item.at(1).toBool() ? " DESC, " : ", ");
     }
     const QByteArray sql = "SELECT kundnr, rechnungsversand, ortnr, name, vorname, strasse, plz, "
-                           "ort, land, telefon1, liefersperre2, email, firma, mobiltel "
+                           "ort, land, telefon1, liefersperre2, email, firma, mobiltel, titel, "
+                           "firma2, telefon2 "
                            "FROM suchkunden WHERE "
                            + where + " ORDER BY " + order + "kundnr";
     bool more = false;
     TableResult page = Page(c.Db(), sql, binds,
                             {{QStringLiteral("kundnr"), Int, 0, false},
-                             {QStringLiteral("rechnungsversand"), Bool},
+                             // The dispatch way 0-3 (TRechnungsVersandTyp), not a flag.
+                             {QStringLiteral("rechnungsversand"), Int},
                              {QStringLiteral("ortnr"), Int},
                              {QStringLiteral("name"), Text, 40},
                              {QStringLiteral("vorname"), Text, 40},
@@ -94,7 +98,10 @@ void SearchKunde(ServerCall &c)
                              {QStringLiteral("liefersperre2"), Bool},
                              {QStringLiteral("email"), Text, 80},
                              {QStringLiteral("firma"), Text, 60},
-                             {QStringLiteral("mobiltel"), Text, 30}},
+                             {QStringLiteral("mobiltel"), Text, 30},
+                             {QStringLiteral("titel"), Text, 40},
+                             {QStringLiteral("firma2"), Text, 60},
+                             {QStringLiteral("telefon2"), Text, 30}},
                             c.Int("pagelength"), c.Int("page"), more);
     c.Set("moreresults", more);
     c.SetTable("", std::move(page));

@@ -1,10 +1,16 @@
 #include "app/StartUp.h"
 
 #include "api/ClientModule2.h"
+#include "app/analytics/AnalyticsRegistration.h"
+#include "app/analytics/AuswSettingsDM.h"
 #include "app/articlecard/ArticleCardRegistration.h"
 #include "app/articles/ArticlesRegistration.h"
+#include "app/customers/CustomersRegistration.h"
 #include "app/frames/FramesRegistration.h"
+#include "app/logistics/LogisticsRegistration.h"
+#include "app/logistics/WarenAusgabeSettingsDM.h"
 #include "app/options/OptionsRegistration.h"
+#include "app/sales/SalesRegistration.h"
 #include "app/session/SessionRegistration.h"
 #include "app/shell/NewLoginF.h"
 #include "app/shell/ShellRegistration.h"
@@ -16,8 +22,9 @@
 #include "datasnap/RestErrors.h"
 #include "framework/GuiThread.h"
 #include "framework/HelperDebug.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
-#include "gui/blocks/GridSettingsDM.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/blocks/base/GridSettingsDM.h"
+#include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/components/CustomListItemAppearances.h"
 #include "gui/framework/DefaultFont.h"
 #include "gui/framework/DialogF.h"
@@ -54,10 +61,14 @@ TStartArgs ParseStartArgs(const QStringList &args)
 
 void RegisterScreens()
 {
+    RegisterAnalyticsScreens();
     RegisterArticleCardScreens();
     RegisterArticlesScreens();
+    RegisterCustomersScreens();
     RegisterFramesScreens();
+    RegisterLogisticsScreens();
     RegisterOptionsScreens();
+    RegisterSalesScreens();
     RegisterSessionScreens();
     RegisterShellScreens();
     RegisterToolsScreens();
@@ -171,9 +182,10 @@ TAppModules::TAppModules()
         settingsNotice = e.Message();
         fSettingsDM = std::make_unique<TSettingsDM>();
     }
-    // Goods issue and customer card index settings come here, once their areas exist; then app
-    // tethering, logistics (to come), grid column and appointment (to come) settings, in that
-    // order.
+    fWarenAusgabeSettingsDM = std::make_unique<TWarenAusgabeSettingsDM>();
+    fKundSettingsDM = std::make_unique<TKundSettingsDM>();
+    // Then app tethering, logistics (to come), grid column and appointment (to come) settings, in
+    // that order.
     fTetheringDM = std::make_unique<TTetheringDM>();
     fGridSettingsDM = std::make_unique<TGridSettingsDM>();
     fSourcesDM = std::make_unique<TSourcesDM>();
@@ -182,7 +194,7 @@ TAppModules::TAppModules()
     ThreadDM = fThreadDM.get();
     fDataSnapAccessDM = std::make_unique<TDataSnapAccessDM>();
     fArtikelSettingsDM = std::make_unique<TArtikelSettingsDM>();
-    // Analytics settings come here.
+    fAuswSettingsDM = std::make_unique<TAuswSettingsDM>();
     fMainForm = std::make_unique<TNewLoginF>();
     // Sales-document, purchasing and price-check settings come here.
     fClientModule2 = std::make_unique<TClientModule2Scope>();
@@ -213,6 +225,7 @@ TAppModules::~TAppModules()
 #endif
     fClientModule2.reset();
     fMainForm.reset();
+    fAuswSettingsDM.reset();
     fArtikelSettingsDM.reset();
     fDataSnapAccessDM.reset();
     ThreadDM = nullptr;
@@ -221,6 +234,8 @@ TAppModules::~TAppModules()
     fSourcesDM.reset();
     fGridSettingsDM.reset();
     fTetheringDM.reset();
+    fKundSettingsDM.reset();
+    fWarenAusgabeSettingsDM.reset();
     fSettingsDM.reset();
     fStyleBookDM.reset();
 }

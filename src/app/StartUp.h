@@ -7,10 +7,12 @@
 #include <memory>
 
 class TArtikelSettingsDM;
+class TAuswSettingsDM;
 class TClientModule2Scope;
 class TDataSnapAccessDM;
 class TFrReleaserDM;
 class TGridSettingsDM;
+class TKundSettingsDM;
 class TNewLoginF;
 class TSettingsDM;
 class TSourcesDM;
@@ -18,6 +20,7 @@ class TStyleBookDM;
 class TTestManager;
 class TTetheringDM;
 class TThreadDM;
+class TWarenAusgabeSettingsDM;
 class TWebServiceDM;
 
 // What the command line asks for. Only the first argument is looked at: "-rootpath <folder>"
@@ -84,6 +87,8 @@ public:
 private:
     std::unique_ptr<TStyleBookDM> fStyleBookDM;
     std::unique_ptr<TSettingsDM> fSettingsDM;
+    std::unique_ptr<TWarenAusgabeSettingsDM> fWarenAusgabeSettingsDM;
+    std::unique_ptr<TKundSettingsDM> fKundSettingsDM;
     std::unique_ptr<TTetheringDM> fTetheringDM;
     std::unique_ptr<TGridSettingsDM> fGridSettingsDM;
     std::unique_ptr<TSourcesDM> fSourcesDM;
@@ -91,6 +96,7 @@ private:
     std::unique_ptr<TThreadDM> fThreadDM;
     std::unique_ptr<TDataSnapAccessDM> fDataSnapAccessDM;
     std::unique_ptr<TArtikelSettingsDM> fArtikelSettingsDM;
+    std::unique_ptr<TAuswSettingsDM> fAuswSettingsDM;
     std::unique_ptr<TNewLoginF> fMainForm;
     std::unique_ptr<TClientModule2Scope> fClientModule2;
 #ifdef VELKORA_DEVELOPER_BUILD

@@ -576,11 +576,20 @@ void tst_AuswertungMethodsDMClient::turnoverFiguresAddUpToTheCardIndexSums()
     case 0: {
         t = Api()->Umsatzvergleich(art, 0, -1, Ints({1}), Ints({}), filter, kJan2025, kJan2026,
                                    kJan2024, kJan2025);
-        QCOMPARE(t->RecordCount(), 2); // the two business areas
-        QVERIFY_NEAR(Sum(*t, "umsatzjahr"), total);
-        QVERIFY_NEAR(Sum(*t, "umsatzvj"), CardIndexSum("brutto", kJan2024, kJan2025, {}, filter));
+        // The enclosing group first, without a key, then the two business areas: the areas
+        // add up to the first row.
+        QCOMPARE(t->RecordCount(), 3);
+        t->First();
+        QVERIFY(t->FieldByName("keyvalue").IsNull());
+        QCOMPARE(t->FieldByName("name").AsString(), QStringLiteral("Gesamt"));
+        QVERIFY_NEAR(t->FieldByName("umsatzjahr").AsFloat(), total);
+        QVERIFY_NEAR(Sum(*t, "umsatzjahr"), 2 * total);
+        QVERIFY_NEAR(Sum(*t, "umsatzvj"),
+                     2 * CardIndexSum("brutto", kJan2024, kJan2025, {}, filter));
         QVERIFY_NEAR(Sum(*t, "umsatznettojahr"),
-                     CardIndexSum("netto", kJan2025, kJan2026, {}, filter));
+                     2 * CardIndexSum("netto", kJan2025, kJan2026, {}, filter));
+        t->Last();
+        QVERIFY(!t->FieldByName("keyvalue").IsNull());
         QVERIFY(!t->FieldByName("name").AsString().isEmpty());
         break;
     }

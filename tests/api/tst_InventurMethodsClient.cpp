@@ -151,8 +151,9 @@ void tst_InventurMethodsClient::scanListByShelf()
     auto unknown = inv->ScanlisteBy(1, 999);
     QCOMPARE(unknown->RecordCount(), 0);
     QVERIFY(unknown->FindField("menge"));
-    // Every article's main code and the electronics' second codes; the colours of the catalogue.
-    QCOMPARE(inv->EANNummern()->RecordCount(), 300 + 450 + 45 + 12);
+    // Every article's main code and the electronics' second codes (and the goods-issue cases'
+    // one article); the colours of the catalogue.
+    QCOMPARE(inv->EANNummern()->RecordCount(), 300 + 450 + 45 + 12 + 1);
     QCOMPARE(inv->Farben()->RecordCount(), 6);
 }
 

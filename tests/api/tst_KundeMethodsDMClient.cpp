@@ -477,7 +477,7 @@ void tst_KundeMethodsDMClient::priceListsPerBranch()
     QCOMPARE(Api()->Preisliste()->RecordCount() > 0, true);
     QCOMPARE(Api()->Rabattliste()->RecordCount(), 3);
     QCOMPARE(Api()->Anreden()->RecordCount(), 4);
-    QCOMPARE(Api()->KundstammPflichtfelder()->RecordCount(), 3);
+    QCOMPARE(Api()->KundstammPflichtfelder()->RecordCount(), 4);
 }
 
 void tst_KundeMethodsDMClient::addressCheckOffersDirectoryStreets()
@@ -491,7 +491,7 @@ void tst_KundeMethodsDMClient::addressCheckOffersDirectoryStreets()
     QCOMPARE(Api()->VarifiedAdressen("D", "24103", "Kiel", "", "Holstenstr.", "500")->RecordCount(),
              0);
     QCOMPARE(Api()->VarifiedAdressen("D", "24103", "Kiel", "", "%", "")->RecordCount(), 0);
-    QCOMPARE(Api()->VarifiedAdressen("D", "", "Hamburg", "", "", "")->RecordCount(), 4);
+    QCOMPARE(Api()->VarifiedAdressen("D", "", "Hamburg", "", "", "")->RecordCount(), 5);
 }
 
 void tst_KundeMethodsDMClient::documentUploadsAreFiled()

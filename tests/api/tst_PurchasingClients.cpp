@@ -300,7 +300,7 @@ void tst_PurchasingClients::pickupIssuedInParts()
     std::unique_ptr<MemTable> p = w->VerkaufAktionPraefix();
     for (p->First(); !p->Eof(); p->Next())
         prefixes << p->FieldByName("praefix").AsString();
-    QCOMPARE(prefixes, QStringList({"AB", "VA-"}));
+    QCOMPARE(prefixes, QStringList({"AB", "VA-", "B", "12"}));
     QCOMPARE(GoodsIssueRules::DocumentNumber(QStringLiteral("AB%1").arg(rechnr), prefixes), rechnr);
     QVERIFY(w->NeedAMPruefung());
 

@@ -915,7 +915,9 @@ void tst_VerkaufMethodsDMClient::orderIsInvoicedPartlyThenFully()
         Api()->VerkaufInfo(auftrag, kundnr, datum, positions, netto, brutto, roh, db, auf, vat,
                            nettoauftrag, belegart, info, rabatt, rabatttyp, rabattbez, repnr,
                            betreff, rueck, zuzahlen, extnr, projektnr, erledigt);
-        QCOMPARE(At(*positions, 0).ofrechmenge, 1.0);
+        // Open to invoice: 3 ordered, 1 invoiced.
+        QCOMPARE(At(*positions, 0).ofrechmenge, 2.0);
+        QCOMPARE(At(*positions, 0).ofabgangmenge, 3.0);
         const TNullableInteger edit(auftrag);
         QCOMPARE(Save(*Api(), *positions, {.belegart = 2, .editrechnr = &edit}), auftrag);
         QCOMPARE(Api()->BelegPositionen(auftrag)->FieldByName("ofrechmenge").AsFloat(), 1.0);

@@ -14,9 +14,9 @@
 #include "app/articlecard/EPOPArtikelMappingFr.h"
 #include "app/articlecard/ImagePreviewArtikelFr.h"
 #include "app/articlecard/VirtualShelfFr.h"
-#include "gui/blocks/BarcodeScanFr.h"
+#include "doors/articlecard/ArticleCardDoor.h"
+#include "gui/blocks/input/BarcodeScanFr.h"
 #include "gui/framework/ScreenRegistry.h"
-#include "gui/framework/ShellScreens.h"
 
 void RegisterArticleCardScreens()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "doors/shell/ShellDoor.h"
 #include "gui/components/VelkoraFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "platform/MemTable.h"

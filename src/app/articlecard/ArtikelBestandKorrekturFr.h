@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/blocks/ArtikelCardFrames.h"
+#include "doors/articlecard/ArtikelCardFrames.h"
 #include "gui/components/VelkoraFr.h"
 
 #include <QPointer>

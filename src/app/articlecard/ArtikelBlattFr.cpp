@@ -2,9 +2,10 @@
 
 #include "api/ClientModule2.h"
 #include "api/CommonMethodsDMClient.h"
-#include "gui/blocks/ArtikelCardFrames.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
-#include "gui/framework/ShellScreens.h"
+#include "doors/articlecard/ArtikelCardFrames.h"
+#include "doors/shell/ShellDoor.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/framework/ScreenRegistry.h"
 
 #include <QUrl>
 #include <QVBoxLayout>

@@ -3,7 +3,7 @@
 #include "app/articlecard/ArtikelCardHistoryPager.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
 #include "framework/HelperDate.h"
-#include "gui/blocks/ChartHelper.h"
+#include "gui/blocks/base/ChartHelper.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "shared/ChartDSShared.h"
 

@@ -3,7 +3,7 @@
 #include "framework/HelperColor.h"
 #include "framework/HelperNumber.h"
 #include "framework/HelperStrings.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "platform/MemTable.h"
 
 #include <QLocale>

@@ -7,7 +7,7 @@
 #include "app/articlecard/ArtikelCardCharts.h"
 #include "app/articlecard/ArtikelCardRanks.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "services/DataSnapAccessDM.h"
 #include "shared/BaseDSShared.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/articlecard/ArtikelCardFigures.h"
 #include "app/articlecard/ArtikelCardRanks.h"
-#include "gui/blocks/ArtikelCard.h"
+#include "doors/articlecard/ArtikelCard.h"
 #include "gui/components/VelkoraFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "platform/MemTable.h"

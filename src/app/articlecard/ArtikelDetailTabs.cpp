@@ -3,10 +3,11 @@
 
 #include "app/articlecard/ArticleCardStyle.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
-#include "gui/blocks/ArtikelCardFrames.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
+#include "doors/articlecard/ArtikelCardFrames.h"
+#include "doors/articles/ArticlesDoor.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenRegistry.h"
-#include "gui/framework/ShellScreens.h"
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/Style.h"
 
@@ -76,7 +77,7 @@ TArtikelDetailNewFr::TCell NewCell(QWidget *parent, const QString &caption, bool
 
 bool Registered(const QString &className)
 {
-    return TScreenRegistry::Instance().IsRegistered(className);
+    return ScreenEntries::Offered(className);
 }
 
 // One figure cell of a tab: its caption, whether it has a badge, whether it has a "more" icon.
@@ -141,27 +142,42 @@ void TArtikelDetailNewFr::BuildKompakt(QWidget *page)
     lblKorvanis->hide();
     layout->addLayout(grid);
 
-    const auto tap = [this](const char *caption, std::function<void()> action) {
-        if (QToolButton *icon = fKompakt.at(QString::fromUtf8(caption)).icon)
+    // An icon that would open a screen this program does not have is left out: tapping it
+    // could only fail.
+    const auto tap = [this](const char *caption, std::function<void()> action,
+                            const QString &screen = QString()) {
+        QToolButton *icon = fKompakt.at(QString::fromUtf8(caption)).icon;
+        if (!icon)
+            return;
+        if (!screen.isEmpty() && !TScreenRegistry::Instance().IsRegistered(screen))
+            icon->hide();
+        else
             connect(icon, &QToolButton::clicked, this, std::move(action));
     };
     tap("Verfügbar", [this] {
         const int artnr = fartnr;
         Host().Open<IFrameDetail>(kBestaendeScreen, [artnr](IFrameDetail &s) { s.Init(artnr); });
     });
-    tap("Bestellt", [this] {
-        const int artnr = fartnr;
-        Host().Open<IBeschaffungKarteiScreen>(kBeschaffungKarteiScreen,
-                                              [artnr](IBeschaffungKarteiScreen &s) {
-                                                  s.Init(artnr, TEinkaufsArt::eaBestellung);
-                                              });
-    });
+    tap(
+            "Bestellt",
+            [this] {
+                const int artnr = fartnr;
+                Host().Open<IBeschaffungKarteiScreen>(kBeschaffungKarteiScreen,
+                                                      [artnr](IBeschaffungKarteiScreen &s) {
+                                                          s.Init(artnr, TEinkaufsArt::eaBestellung);
+                                                      });
+            },
+            kBeschaffungKarteiScreen.ClassName());
     tap("Top U", [this] { ShowGB(TRangUmsatzTyp::rutUmsatz); });
-    tap("VM 90", [this] {
-        const int artnr = fartnr;
-        Host().Open<IArtikelKarteiScreen>(kArtikelKarteiScreen,
-                                          [artnr](IArtikelKarteiScreen &s) { s.Init(artnr, 90); });
-    });
+    tap(
+            "VM 90",
+            [this] {
+                const int artnr = fartnr;
+                Host().Open<IArtikelKarteiScreen>(
+                        kArtikelKarteiScreen,
+                        [artnr](IArtikelKarteiScreen &s) { s.Init(artnr, 90); });
+            },
+            kArtikelKarteiScreen.ClassName());
     tap("Top R", [this] { ShowGB(TRangUmsatzTyp::rutRohertrag); });
     tap("Top M", [this] { ShowGB(TRangUmsatzTyp::rutMenge); });
 
@@ -289,27 +305,37 @@ void TArtikelDetailNewFr::BuildErweitert(QWidget *page)
     layout->addLayout(grid);
     layout->addStretch(1);
 
-    const auto tap = [this](const char *caption, std::function<void()> action) {
-        OnTap(fErweitert.at(QString::fromUtf8(caption)).frame, std::move(action));
+    // A cell whose screen this program does not have stays without effect.
+    const auto tap = [this](const char *caption, std::function<void()> action,
+                            const QString &screen = QString()) {
+        if (screen.isEmpty() || TScreenRegistry::Instance().IsRegistered(screen))
+            OnTap(fErweitert.at(QString::fromUtf8(caption)).frame, std::move(action));
     };
     tap("Brutto", [this] { ShowSignPost(); });
-    tap("Bestellt", [this] {
-        const int artnr = fartnr;
-        Host().Open<IBeschaffungKarteiScreen>(kBeschaffungKarteiScreen,
-                                              [artnr](IBeschaffungKarteiScreen &s) {
-                                                  s.Init(artnr, TEinkaufsArt::eaBestellung);
-                                              });
-    });
+    tap(
+            "Bestellt",
+            [this] {
+                const int artnr = fartnr;
+                Host().Open<IBeschaffungKarteiScreen>(kBeschaffungKarteiScreen,
+                                                      [artnr](IBeschaffungKarteiScreen &s) {
+                                                          s.Init(artnr, TEinkaufsArt::eaBestellung);
+                                                      });
+            },
+            kBeschaffungKarteiScreen.ClassName());
     tap("Top Roh", [this] { ShowGB(TRangUmsatzTyp::rutRohertrag); });
     tap("Top DB", [this] { ShowGB(TRangUmsatzTyp::rutDB); });
     tap("U-Ant%/rel. S", [this] { Layout30Click(); });
     tap("Top U", [this] { ShowGB(TRangUmsatzTyp::rutUmsatz); });
     tap("Top M", [this] { ShowGB(TRangUmsatzTyp::rutMenge); });
-    tap("VM 90", [this] {
-        const int artnr = fartnr;
-        Host().Open<IArtikelKarteiScreen>(kArtikelKarteiScreen,
-                                          [artnr](IArtikelKarteiScreen &s) { s.Init(artnr, 90); });
-    });
+    tap(
+            "VM 90",
+            [this] {
+                const int artnr = fartnr;
+                Host().Open<IArtikelKarteiScreen>(
+                        kArtikelKarteiScreen,
+                        [artnr](IArtikelKarteiScreen &s) { s.Init(artnr, 90); });
+            },
+            kArtikelKarteiScreen.ClassName());
 
     scroll->setWidget(content);
     page->layout()->addWidget(scroll);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/articlecard/KalkulationRules.h"
-#include "gui/blocks/ArtikelCardFrames.h"
+#include "doors/articlecard/ArtikelCardFrames.h"
 #include "gui/components/VelkoraFr.h"
 
 #include <array>

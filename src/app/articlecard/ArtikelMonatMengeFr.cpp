@@ -6,7 +6,7 @@
 #include "framework/DayNumber.h"
 #include "framework/PeriodRules.h"
 #include "framework/TableUtils.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "gui/components/GridUtils.h"
 #include "gui/framework/Style.h"
 #include "services/DataSnapAccessDM.h"

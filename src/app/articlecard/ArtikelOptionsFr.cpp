@@ -6,9 +6,18 @@
 #include "app/articlecard/ArtstBrutSignPostFr.h"
 #include "app/articlecard/CustomSelOnlyImageFr.h"
 #include "app/articlecard/FlowLayout.h"
-#include "gui/blocks/ArtikelActionTargets.h"
-#include "gui/blocks/ArtikelMerkListenFr.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
+#include "doors/articlecard/ArticleCardDoor.h"
+#include "doors/articlecard/ArtikelActionTargets.h"
+#include "doors/articles/ArticlesDoor.h"
+#include "doors/customers/CustomersDoor.h"
+#include "doors/logistics/LogisticsDoor.h"
+#include "doors/purchasing/PurchasingDoor.h"
+#include "doors/sales/SalesDoor.h"
+#include "doors/shell/ShellDoor.h"
+#include "doors/workshop/WorkshopDoor.h"
+#include "gui/blocks/article/ArtikelMerkListenFr.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ShellScreens.h"
@@ -188,13 +197,13 @@ TZOQPopupF *TArtikelOptionsFr::Popover() const
 
 void TArtikelOptionsFr::UpdateLayoutBySecurity()
 {
-    const TScreenRegistry &registry = TScreenRegistry::Instance();
     for (int i = 0; i < int(std::size(kOptions)); ++i) {
         const TOption &option = kOptions[i];
         const bool allowed = !option.right || HasRight(option.right);
-        const bool available
-                = !option.screen || registry.IsRegistered(QString::fromLatin1(option.screen));
-        fbuttons[i]->setVisible(allowed && available);
+        if (option.screen)
+            ScreenEntries::Bind(fbuttons[i], QString::fromLatin1(option.screen), allowed);
+        else
+            fbuttons[i]->setVisible(allowed);
     }
     // Shown for phones once a row says so.
     Button(QStringLiteral("btnMitVertrag"))->setVisible(false);
@@ -223,9 +232,8 @@ void TArtikelOptionsFr::Init(int artnr, const MemTable &ads)
     vtArtikel.First();
     VShelfSendenVisibility();
     const MemField *handy = vtArtikel.FindField(QStringLiteral("ishandy"));
-    Button(QStringLiteral("btnMitVertrag"))
-            ->setVisible(handy && !handy->IsNull() && handy->AsBoolean()
-                         && TScreenRegistry::Instance().IsRegistered(kInvoiceScreen.ClassName()));
+    ScreenEntries::Bind(Button(QStringLiteral("btnMitVertrag")), kInvoiceScreen,
+                        handy && !handy->IsNull() && handy->AsBoolean());
 }
 
 void TArtikelOptionsFr::OptionClicked()
@@ -236,6 +244,9 @@ void TArtikelOptionsFr::OptionClicked()
 
 void TArtikelOptionsFr::ButtonClicked(const QString &name)
 {
+    // A button whose screen no area registers does nothing, however it was reached.
+    if (!ScreenEntries::Leads(Button(name)))
+        return;
     const int artnr = FArtNr;
     IScreenHost &host = Host();
     if (name == QLatin1String("btnAdd2Beleg")) {
@@ -350,8 +361,8 @@ void TArtikelOptionsFr::ButtonClicked(const QString &name)
             s.InitFrom(artnr, QStringLiteral("Auftrag"));
         });
     } else if (name == QLatin1String("btnUploadDoku")) {
-        host.Open<IUploadFotosScreen>(kUploadFotosScreen, [artnr](IUploadFotosScreen &s) {
-            s.Init(artnr, TMediaTyp::mtArtikel);
+        host.Open<IUploadFotosFrame>(kUploadFotosFrame, [artnr](IUploadFotosFrame &s) {
+            s.Init(artnr, TModullTyp::mtArtikel);
         });
     } else if (name == QLatin1String("btnServicePlatform")) {
         const MemField *fabrikat = vtArtikel.FindField(QStringLiteral("fabrikat"));
@@ -466,7 +477,7 @@ void TArtikelOptionsFr::LoadDokumente()
 
 void TArtikelOptionsFr::VShelfSendenVisibility()
 {
-    if (!TScreenRegistry::Instance().IsRegistered(kVirtualShelfScreen.ClassName()))
+    if (!ScreenEntries::Offered(kVirtualShelfScreen))
         return;
     const int artnr = FArtNr;
     // Until the answer comes the button keeps its visibility; a failed check changes nothing.

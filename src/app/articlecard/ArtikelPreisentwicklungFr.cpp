@@ -5,7 +5,7 @@
 #include "framework/DayNumber.h"
 #include "framework/PeriodRules.h"
 #include "framework/TableUtils.h"
-#include "gui/blocks/PeriodEditorKarteiFr.h"
+#include "gui/blocks/periods/PeriodEditorKarteiFr.h"
 #include "gui/components/GridUtils.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"

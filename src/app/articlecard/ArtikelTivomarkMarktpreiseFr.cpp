@@ -2,12 +2,12 @@
 
 #include "api/ClientModule2.h"
 #include "app/articlecard/ArtikelViewSupport.h"
+#include "doors/shell/ShellDoor.h"
 #include "framework/TableUtils.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "gui/components/GridUtils.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
-#include "gui/framework/ShellScreens.h"
 #include "gui/framework/Style.h"
 #include "services/GlobalProperties.h"
 

@@ -1,6 +1,7 @@
 #include "app/articlecard/ArtstBrutSignPostFr.h"
 
 #include "gui/components/Grids.h"
+#include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/SourcesDM.h"
@@ -53,12 +54,14 @@ void TArtstBrutSignPostFr::Init(int artnr)
     ListView1->clear();
     for (int i = 0; i < int(kEntries.size()); ++i) {
         const TSignPostEntry &entry = kEntries[i];
-        const bool offered = entry.screen ? TScreenRegistry::Instance().IsRegistered(
-                                     QString::fromLatin1(entry.screen))
-                                          : bool(fOnPreisGruppenClicked);
+        const bool offered = entry.screen
+                                     ? ScreenEntries::Offered(QString::fromLatin1(entry.screen))
+                                     : bool(fOnPreisGruppenClicked);
         if (!offered)
             continue;
         auto *item = new QListWidgetItem(QString::fromUtf8(entry.caption), ListView1);
+        if (entry.screen)
+            ScreenEntries::BindRow(item, QString::fromLatin1(entry.screen));
         if (SourcesDM)
             item->setIcon(QIcon(SourcesDM->GetSourceBitmap(QString::fromLatin1(entry.image))));
         item->setData(kEntryRole, i);

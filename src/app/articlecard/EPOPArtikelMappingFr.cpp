@@ -6,7 +6,7 @@
 #include "api/SearchArtikelMethodsDMClient.h"
 #include "app/articlecard/ArticleCardStyle.h"
 #include "app/articlecard/PanelSupport.h"
-#include "gui/blocks/BarcodeScanFr.h"
+#include "gui/blocks/input/BarcodeScanFr.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"

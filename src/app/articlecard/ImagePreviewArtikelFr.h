@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/blocks/ImagePreviewFr.h"
+#include "gui/blocks/lists/ImagePreviewFr.h"
 
 class QLabel;
 

@@ -2,8 +2,9 @@
 
 #include "api/ClientModule2.h"
 #include "api/CommonMethodsDMClient.h"
+#include "doors/articlecard/ArticleCardDoor.h"
 #include "framework/DayNumber.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
 #include "platform/MemTable.h"

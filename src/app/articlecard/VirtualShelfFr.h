@@ -1,7 +1,7 @@
 #pragma once
 
+#include "doors/articlecard/ArticleCardDoor.h"
 #include "gui/components/VelkoraFr.h"
-#include "gui/framework/ShellScreens.h"
 #include "gui/framework/VelkoraInterfaces.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/articles/ArtikelBaumOptionsRules.h"
-#include "gui/blocks/ArtikelBaumOptions.h"
+#include "doors/articles/ArtikelBaumOptions.h"
 #include "gui/components/VelkoraFr.h"
 
 #include <array>

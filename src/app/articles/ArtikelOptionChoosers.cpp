@@ -3,7 +3,7 @@
 #include "api/ClientModule2.h"
 #include "app/articles/ArtikelBaumOptionsRules.h"
 #include "framework/HelperColor.h"
-#include "gui/blocks/BlocksStyle.h"
+#include "gui/blocks/base/BlocksStyle.h"
 #include "gui/components/Grids.h"
 #include "gui/components/ListView.h"
 #include "gui/framework/Style.h"

@@ -6,9 +6,9 @@
 
 #include "api/ClientModule2.h"
 #include "api/CommonMethodsDMClient.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
-#include "gui/blocks/BarcodeScanFr.h"
-#include "gui/blocks/CustomSelFr.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/blocks/input/BarcodeScanFr.h"
+#include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/ScreenHost.h"

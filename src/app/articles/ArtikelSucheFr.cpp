@@ -1,10 +1,10 @@
 #include "app/articles/ArtikelSucheFr.h"
 
 #include "api/ClientModule2.h"
+#include "doors/articles/ArtikelSucheOptions.h"
 #include "framework/Exception.h"
 #include "framework/TableUtils.h"
-#include "gui/blocks/ArtikelSelectionFr.h"
-#include "gui/blocks/ArtikelSucheOptions.h"
+#include "gui/blocks/article/ArtikelSelectionFr.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/ScreenHost.h"

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/articles/ArtikelSucheRequest.h"
-#include "gui/blocks/ArtikelCard.h"
-#include "gui/blocks/ArtikelPicker.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
-#include "gui/blocks/ArtikelSucheEntry.h"
-#include "gui/blocks/FeatSuchInterfaces.h"
-#include "gui/blocks/SucheFr.h"
+#include "doors/articlecard/ArtikelCard.h"
+#include "doors/articles/ArtikelPicker.h"
+#include "doors/articles/ArtikelSucheEntry.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/blocks/search/FeatSuchInterfaces.h"
+#include "gui/blocks/search/SucheFr.h"
 #include "gui/framework/ShellScreens.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "shared/AuswertungDSShared.h"

@@ -6,8 +6,8 @@
 
 #include "api/ClientModule2.h"
 #include "app/articles/ArtikelSucheRequest.h"
-#include "gui/blocks/ArtikelBaumNewFr.h"
-#include "gui/blocks/ArtikelSucheOptions.h"
+#include "doors/articles/ArtikelSucheOptions.h"
+#include "gui/blocks/pickers/ArtikelBaumNewFr.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
 #include "services/ThreadDM.h"

@@ -3,7 +3,7 @@
 #include "app/articles/ArtikelSucheFr.h"
 
 #include "app/articles/ArticleSearchStyle.h"
-#include "gui/blocks/ArtikelSucheOptions.h"
+#include "doors/articles/ArtikelSucheOptions.h"
 #include "gui/framework/Style.h"
 
 #include <QToolButton>

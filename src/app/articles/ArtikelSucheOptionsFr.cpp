@@ -2,7 +2,7 @@
 
 #include "api/ClientModule2.h"
 #include "app/articles/ArtikelBaumOptionsFr.h"
-#include "gui/blocks/BlocksStyle.h"
+#include "gui/blocks/base/BlocksStyle.h"
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/Style.h"
 #include "platform/MemTable.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/articles/ArtikelSucheOptionsRules.h"
-#include "gui/blocks/ArtikelSucheOptions.h"
+#include "doors/articles/ArtikelSucheOptions.h"
 #include "gui/components/VelkoraFr.h"
 
 #include <array>

@@ -4,11 +4,11 @@
 #include "app/articles/ArticleSearchStyle.h"
 #include "app/articles/ArtikelSucheFr.h"
 
+#include "doors/articlecard/ArtikelCard.h"
 #include "framework/Exception.h"
-#include "gui/blocks/ArtikelCard.h"
-#include "gui/blocks/ArtikelSelectionFr.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
-#include "gui/blocks/BestaendeFr.h"
+#include "gui/blocks/article/ArtikelSelectionFr.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/blocks/article/BestaendeFr.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
@@ -186,6 +186,8 @@ bool TArtikelSucheFr::TryGetItemData(TArtikelItemData &data)
                                  ? TSerNrPflicht(pflicht)
                                  : TSerNrPflicht::snpKeine;
     data.wertgarantie = field("wertgarantie").AsInteger();
+    const MemField *verfbestand = VirtualTable1.FindField(QStringLiteral("verfbestand"));
+    data.verfbestand = verfbestand ? verfbestand->AsFloat() : 0;
     return true;
 }
 

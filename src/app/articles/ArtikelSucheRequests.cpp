@@ -2,8 +2,8 @@
 // columns, and how the options drawer and the group browser's option tiles change the filters.
 #include "app/articles/ArtikelSucheFr.h"
 
+#include "doors/articles/ArtikelSucheOptions.h"
 #include "framework/Exception.h"
-#include "gui/blocks/ArtikelSucheOptions.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
 #include "shared/AuswertungDSShared.h"

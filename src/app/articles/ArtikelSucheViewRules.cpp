@@ -1,7 +1,7 @@
 #include "app/articles/ArtikelSucheViewRules.h"
 
 #include "framework/HelperColor.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "platform/MemTable.h"
 
 #include <algorithm>

@@ -6,10 +6,10 @@
 
 #include "api/ClientModule2.h"
 #include "app/articles/ArtikelSucheViewRules.h"
+#include "doors/articlecard/ArtikelCard.h"
 #include "framework/DayNumber.h"
 #include "framework/PeriodRules.h"
-#include "gui/blocks/ArtikelCard.h"
-#include "gui/blocks/ImageGalleryArtikelFr.h"
+#include "gui/blocks/article/ImageGalleryArtikelFr.h"
 #include "gui/components/GridUtils.h"
 #include "gui/components/Grids.h"
 #include "gui/components/ListView.h"

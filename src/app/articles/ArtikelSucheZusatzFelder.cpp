@@ -3,10 +3,10 @@
 // as feature columns of every search.
 #include "app/articles/ArtikelSucheFr.h"
 
+#include "doors/articles/ZusatzFelderChooser.h"
 #include "framework/Exception.h"
 #include "framework/TableUtils.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
-#include "gui/blocks/ZusatzFelderChooser.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "gui/framework/ScreenHost.h"
 
 #include <QPointer>

@@ -2,8 +2,8 @@
 
 #include "api/ClientModule2.h"
 #include "api/CommonMethodsDMClient.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
-#include "gui/blocks/CheckTreeSelFr.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/blocks/pickers/CheckTreeSelFr.h"
 #include "gui/framework/Style.h"
 #include "platform/VirtualTableFunctions.h"
 

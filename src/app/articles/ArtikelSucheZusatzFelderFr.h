@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/blocks/ZusatzFelderChooser.h"
+#include "doors/articles/ZusatzFelderChooser.h"
 #include "gui/components/VelkoraFr.h"
 #include "platform/MemTable.h"
 

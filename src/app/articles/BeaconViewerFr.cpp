@@ -1,9 +1,10 @@
 #include "app/articles/BeaconViewerFr.h"
 
 #include "api/ClientModule2.h"
+#include "doors/articles/ArtikelSucheEntry.h"
 #include "framework/Exception.h"
-#include "gui/blocks/ArticleRows.h"
-#include "gui/blocks/ArtikelSucheEntry.h"
+#include "gui/blocks/article/ArticleRows.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "gui/components/ListView.h"
 #include "services/BeaconDM.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "doors/articles/ArticlesDoor.h"
 #include "gui/components/VelkoraFr.h"
-#include "gui/framework/ShellScreens.h"
 #include "platform/beacons/BeaconSource.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
 #include "app/articles/KaufberaterFr.h"
 
 #include "api/ClientModule2.h"
+#include "doors/articles/ArtikelSucheEntry.h"
 #include "framework/Exception.h"
-#include "gui/blocks/ArticleRows.h"
-#include "gui/blocks/ArtikelSucheEntry.h"
+#include "gui/blocks/article/ArticleRows.h"
 #include "gui/components/ComponentsStyle.h"
 #include "gui/components/ListView.h"
 #include "gui/framework/SourcesDM.h"

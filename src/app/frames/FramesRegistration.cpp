@@ -3,9 +3,9 @@
 #include "app/frames/NotificationsFr.h"
 #include "app/frames/PDFViewerFr.h"
 #include "app/frames/WebpageFr.h"
-#include "gui/blocks/ImagePreviewFr.h"
+#include "doors/shell/ShellDoor.h"
+#include "gui/blocks/lists/ImagePreviewFr.h"
 #include "gui/framework/ScreenRegistry.h"
-#include "gui/framework/ShellScreens.h"
 
 void RegisterFramesScreens()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "doors/shell/ShellDoor.h"
 #include "gui/components/VelkoraFr.h"
-#include "gui/framework/ShellScreens.h"
 
 class MemTable;
 class QListWidget;

@@ -4,6 +4,7 @@
 #include "framework/Exception.h"
 #include "gui/framework/DeviceLinks.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,7 +29,18 @@ TWebpageFr::TWebpageFr(QWidget *owner)
         layout->addWidget(fView->Widget());
     } catch (const Exception &e) {
         fViewError = e.Message();
+        // The page's place says why there is none; the rest of the program goes on.
+        auto *reason = new QLabel(NotShownText(), this);
+        reason->setObjectName(QStringLiteral("LViewError"));
+        reason->setWordWrap(true);
+        reason->setAlignment(Qt::AlignCenter);
+        layout->addWidget(reason);
     }
+}
+
+QString TWebpageFr::NotShownText() const
+{
+    return QStringLiteral("Die Webseite kann nicht angezeigt werden: %1").arg(fViewError);
 }
 
 TWebpageFr::~TWebpageFr()
@@ -45,8 +57,7 @@ QWidget *TWebpageFr::Browser() const
 
 bool TWebpageFr::ViewAvailable()
 {
-    if (!fView)
-        ShowError(QStringLiteral("Die Webseite kann nicht angezeigt werden: %1").arg(fViewError));
+    // Without a view the screen already shows why in the page's place.
     return fView != nullptr;
 }
 

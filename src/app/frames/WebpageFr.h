@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/frames/WebNavigation.h"
+#include "doors/shell/ShellDoor.h"
 #include "gui/components/VelkoraFr.h"
-#include "gui/framework/ShellScreens.h"
 
 namespace WebView {
 class IView;
@@ -37,8 +37,9 @@ private:
     // A link the user tapped: to the system browser; a refusal is shown, not thrown, since it
     // comes from a click inside the page.
     void OpenOutside(const QUrl &url);
-    // False (and the reason shown) when the engine could not be loaded.
+    // False when the engine could not be started; the screen then shows NotShownText().
     bool ViewAvailable();
+    QString NotShownText() const;
     // Where a navigation may go; an app link is offered to the opener first, then refused.
     WebNavigation::TDecision Decide(const QUrl &url, WebNavigation::TKind kind, bool isMainFrame);
 

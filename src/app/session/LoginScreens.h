@@ -1,5 +1,6 @@
 #pragma once
 
+#include "doors/shell/ShellDoor.h"
 #include "gui/framework/LoginPages.h"
 #include "gui/framework/ServicesFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
@@ -31,7 +32,9 @@ TVersionDecision DecideVersions(const TLoginResult &res, int clientVersion, bool
 QString LoginResultMessage(const TLoginResult &res);
 
 // The list of branch-and-store pairs; a tap reports the pair.
-class TFilialeLagerListFr : public TServicesFr, public IFilialeLagerList
+class TFilialeLagerListFr : public TServicesFr,
+                            public IFilialeLagerList,
+                            public IFilialeLagerListFrame
 {
     Q_OBJECT
 
@@ -41,12 +44,12 @@ public:
     void Init(const std::vector<TFilialeUndLager> &AFilLager) override;
     // Pairs from a data set, from its current record on.
     void InitFrom(MemTable &ads, const QString &filFieldName, const QString &filbezFieldName,
-                  const QString &lagFieldName, const QString &lagBezFieldName);
+                  const QString &lagFieldName, const QString &lagBezFieldName) override;
     void SetOnFilLagerSelected(TFilLagerSelectEvent handler) override
     {
         FOnFilLagerSelected = std::move(handler);
     }
-    bool TryGetSelectedFilialeLager(int &fil, int &lag) const;
+    bool TryGetSelectedFilialeLager(int &fil, int &lag) const override;
 
     QListWidget *lvFilialeLager;
 

@@ -13,5 +13,5 @@ void RegisterSessionScreens()
     registry.Register<TConnectionEditFr>();
     registry.Register<TUserLoginWithSelectFr>();
     registry.Register<TFilialeLagerFr>();
-    registry.Register<TFilialeLagerListFr>();
+    registry.Register<TFilialeLagerListFr>(kFilialeLagerListFrame);
 }

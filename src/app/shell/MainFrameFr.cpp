@@ -6,11 +6,18 @@
 #include "app/shell/ShellStyle.h"
 #include "app/shell/TetheringModule.h"
 #include "app/shell/TetheringSecretFr.h"
+#include "doors/articlecard/ArticleCardDoor.h"
+#include "doors/articles/ArticlesDoor.h"
+#include "doors/customers/CustomersDoor.h"
+#include "doors/sales/SalesDoor.h"
+#include "doors/shell/ShellDoor.h"
+#include "doors/workshop/WorkshopDoor.h"
 #include "framework/DayNumber.h"
 #include "gui/framework/CapabilityRules.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/MainOptionsFr.h"
+#include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ScrollableF.h"
@@ -80,11 +87,6 @@ void ClearSideMenu()
 IUserQuestions &Dialog()
 {
     return TServicesFr::Questions();
-}
-
-bool Registered(const QString &className)
-{
-    return TScreenRegistry::Instance().IsRegistered(className);
 }
 
 // The common information of the session; null outside one.
@@ -224,7 +226,8 @@ TMainFrameFr::TMainFrameFr(QWidget *owner)
     FlbiVersionInfo = NewOption(QStringLiteral("Version"));
     FThemeLB = NewOption(QStringLiteral("Theme"));
     options->AddItemExplicitely(FlbiVersionInfo);
-    if (Registered(kThemeScreen))
+    ScreenEntries::BindRow(FThemeLB, kThemeScreen);
+    if (ScreenEntries::Offered(kThemeScreen))
         options->AddItemExplicitely(FThemeLB);
 
     // The frame takes the application events; it has nothing to do with them.
@@ -276,7 +279,8 @@ TMainFrameFr::TMainFrameFr(QWidget *owner)
                                                                : TListBoxItemAccessory::None);
 
     FlbiLoginQRCode = NewOption(QStringLiteral("QR-Code Login"));
-    if (Registered(kImagePreviewScreen.ClassName()))
+    ScreenEntries::BindRow(FlbiLoginQRCode, kImagePreviewScreen);
+    if (ScreenEntries::Offered(kImagePreviewScreen))
         options->AddItemExplicitely(FlbiLoginQRCode);
 
     // The tethering popover with its profile picker: several profiles may be chosen, and the
@@ -299,7 +303,8 @@ TMainFrameFr::TMainFrameFr(QWidget *owner)
     FMVTethering->hide();
 
     FShowShelf = NewOption(QStringLiteral("VShelf Artikel anzeigen"));
-    if (Registered(kArtikelDetailScreen.ClassName()))
+    ScreenEntries::BindRow(FShowShelf, kArtikelDetailScreen);
+    if (ScreenEntries::Offered(kArtikelDetailScreen))
         options->AddItemExplicitely(FShowShelf);
 
     LoadTetheringProfiles();

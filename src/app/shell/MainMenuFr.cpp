@@ -3,7 +3,17 @@
 #include "api/ClientModule2.h"
 #include "app/shell/ShellSettings.h"
 #include "app/shell/ShellStyle.h"
+#include "doors/analytics/AnalyticsDoor.h"
+#include "doors/articlecard/ArticleCardDoor.h"
+#include "doors/articles/ArticlesDoor.h"
+#include "doors/customers/CustomersDoor.h"
+#include "doors/logistics/LogisticsDoor.h"
+#include "doors/purchasing/PurchasingDoor.h"
+#include "doors/sales/SalesDoor.h"
+#include "doors/till/TillDoor.h"
+#include "doors/workshop/WorkshopDoor.h"
 #include "gui/framework/MainFormServices.h"
+#include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ShellScreens.h"
@@ -121,7 +131,7 @@ const char *const kLogoutImage = "log_out 64x64";
 bool Shown(const TMenuRow &row)
 {
     // An area whose screen this program does not have yet is not offered.
-    if (!TScreenRegistry::Instance().IsRegistered(row.target.className))
+    if (!ScreenEntries::Offered(row.target.className))
         return false;
     switch (row.shown) {
     case TShown::ScreenRight: {
@@ -198,8 +208,9 @@ void TMainMenuFr::BuildEntries()
     fentries.clear();
     for (const TMenuRow &row : Menu())
         if (Shown(row))
-            fentries.push_back(
-                    TMenu{row.caption, ShellStyle::MenuIcon(row.image, row.caption, size)});
+            fentries.push_back(TMenu{row.caption,
+                                     ShellStyle::MenuIcon(row.image, row.caption, size),
+                                     row.target.className});
     const QString logout = AbmeldenStr();
     fentries.push_back(TMenu{logout, ShellStyle::MenuIcon(QLatin1String(kLogoutImage),
                                                           QStringLiteral("\u2192"), size)});
@@ -207,7 +218,8 @@ void TMainMenuFr::BuildEntries()
     ListMainMenu->setUpdatesEnabled(false);
     ListMainMenu->clear();
     for (const TMenu &entry : fentries)
-        new QListWidgetItem(QIcon(entry.Image), entry.Caption, ListMainMenu);
+        ScreenEntries::BindRow(new QListWidgetItem(QIcon(entry.Image), entry.Caption, ListMainMenu),
+                               entry.Target);
     ListMainMenu->setUpdatesEnabled(true);
 }
 

@@ -19,6 +19,7 @@ struct TMenu
 {
     QString Caption;
     QPixmap Image;
+    QString Target; // the class the row opens; empty for the log-out row
 };
 
 // The list of the program's areas in the side menu drawer: one entry per area the logged-in

@@ -4,6 +4,7 @@
 
 #include "app/shell/NewLoginF.h"
 
+#include "doors/shell/ShellDoor.h"
 #include "framework/DayNumber.h"
 #include "framework/Exception.h"
 #include "framework/HelperDebug.h"
@@ -11,7 +12,6 @@
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/MainOptionsFr.h"
-#include "gui/framework/ShellScreens.h"
 #include "gui/framework/Style.h"
 #include "platform/MemTable.h"
 #include "services/DataSnapAccessDM.h"

@@ -2,7 +2,7 @@
 
 #include "framework/Exception.h"
 #include "framework/HelperDebug.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "services/SettingsDM.h"
 
 namespace {

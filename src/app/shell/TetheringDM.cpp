@@ -2,10 +2,10 @@
 
 #include "app/shell/MainFrameFr.h"
 #include "app/shell/NewLoginF.h"
+#include "doors/shell/ShellDoor.h"
 #include "framework/HelperDebug.h"
 #include "framework/HelperStrings.h"
 #include "gui/framework/ServicesFr.h"
-#include "gui/framework/ShellScreens.h"
 #include "gui/framework/UserQuestions.h"
 #include "services/ConnectionManager.h"
 #include "services/DeviceIdentity.h"

@@ -1,9 +1,198 @@
 #pragma once
 
 #include "gui/framework/ScreenName.h"
+#include "gui/framework/ScreenRegistry.h"
+#include "shared/VelkoraTypen.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+class TServicesFr;
+#include "gui/framework/ShellScreens.h"
 
 // The door of the sales document editor and the sales hub: the screens other areas open or embed,
 // each with the interface through which they initialise it.
 //
 // | entry | opened or embedded by |
 // |---|---|
+// | `kInvoiceDetailScreen` / `IInvoiceDetail` | embedded by the sales hub (its detail container),
+// the working-time, appointment, repair-order and project screens and the document loaders, through
+// `InvoiceDetail::Create`; opened by class from the card index of analytics | |
+// `InvoiceDetail::Create` | every embedder above: the editor as a child frame without linking the
+// sales library | | `TInitMode`, `TInitFromTyp` | callers of `IInvoiceDetail::Init`/`InitFrom`
+// (hub, workshop, appointments, customers, analytics) | | `TOnRequestChangeView` | the hub and the
+// customers' document view (the document header view raises it too) | | `IInvoiceDetailOwner` |
+// implemented by the hub (is the hub) and the working-time screens (entries exist, watch-list
+// hook); the editor looks it up among its parents | | `kBelegartSelScreen` / `IBelegartSel` | the
+// document-kind picker: the hub, the editor, the article card's actions, the workshop and calendar
+// screens | | `kInvoiceAufgabenScreen` / `IInvoiceAufgaben` | the task list of a document: the
+// customers' document view | | `kInvoiceImageListScreen` / `IInvoiceImageList` | the attachment
+// list of a document: the customers' document view | (the linked articles of an article,
+// `kVerbundeneArtikelScreen`, are in the article card's door)
+
+// How an existing document is opened. The ordinals are kept in this order: openers store and
+// pass them as numbers.
+enum class TInitMode {
+    imNormal,
+    imEdit,
+    imCopy,
+    imCancel,
+    imPositionDetail,
+    imExtBelegNr,
+    imPaket,
+    imNormalKompakt,
+    imFakturierung
+};
+
+// What a new document is created from.
+enum class TInitFromTyp { iftInvoice, iftReparatur, iftProjekt, iftArbZeit };
+
+// The editor (or a document view) asks its opener to reopen document arechnr in mode amode;
+// sender is the frame that asks, so the opener can tell the editor from the document view. The
+// opener must replace the sender only through the deferred GUI queue, never inside the event.
+using TOnRequestChangeView = std::function<void(QObject *sender, int arechnr, TInitMode amode)>;
+// A new document was saved under number anr.
+using TOnInvoiceCreated = std::function<void(int anr)>;
+// An existing document went into change mode, or its change was saved.
+using TEditingBeginEvent = std::function<void()>;
+using TEditingFinishEvent = std::function<void()>;
+// The position detail panel was opened.
+using TOnPnlOptionShown = std::function<void()>;
+// The user asked to make a document of kind atyp from document anr.
+using TFakturierenEvent = std::function<void(int anr, TVerkaufTyp atyp)>;
+
+// The sales document editor as embedders and openers see it. Events are raised on the GUI
+// thread, only when set; set them before or right after an Init. Every Init starts its server
+// loads in the background and returns at once.
+class IInvoiceDetail
+{
+public:
+    virtual ~IInvoiceDetail() = default;
+
+    // A new, empty document of kind typ with the header caption acaption.
+    virtual void Init(TVerkaufTyp typ, const QString &acaption, TInitFromTyp ainitfromtyp) = 0;
+    // The saved document nr in mode; typ vtNone takes the kind the server reports.
+    virtual void Init(int nr, TInitMode mode, TVerkaufTyp typ, TInitFromTyp ainitfromtyp) = 0;
+    // A new document for customer akundnr (none or 0: the user is asked to choose one), made from
+    // repair order or project anr; akompaktview shows the compact button bar, aautosave saves it
+    // at once with the default payment terms.
+    virtual void InitFrom(std::optional<int> akundnr, int anr, TInitFromTyp atyp, bool akompaktview,
+                          bool aautosave)
+            = 0;
+    // A new document with the given articles.
+    virtual void InitFrom(const QList<int> &aartnr) = 0;
+
+    // Asks whether the loaded document is to be changed and, on yes, puts it into change mode.
+    virtual void EnableEditMode() = 0;
+    // Shows or hides the article search box of the scan mode.
+    virtual void ScanModeActive(bool aIsActive) = 0;
+    // Shows or hides confidential figures (purchase prices, margins).
+    virtual void ToggleSecrets(bool aIsVisible) = 0;
+    // True while a document is being created or changed (it is not read-only).
+    virtual bool IsCreatingOrEditing() const = 0;
+    // The number of the document on the server; none for a document not yet saved.
+    virtual std::optional<int> BelegNR() const = 0;
+
+    // The back step of an opener: the position detail panel first, then the editor's further
+    // page, then the opener itself.
+    virtual bool IsDetailPanelVisible() const = 0;
+    virtual void HideDetailPanel() = 0;
+    virtual bool IsOnFirstPage() const = 0;
+    virtual void ShowFirstPage() = 0;
+
+    virtual void SetOnInvoiceCreated(TOnInvoiceCreated event) = 0;
+    virtual void SetOnRequestChangeView(TOnRequestChangeView event) = 0;
+    virtual void SetOnEditingBegun(TEditingBeginEvent event) = 0;
+    virtual void SetOnEditingFinished(TEditingFinishEvent event) = 0;
+    virtual void SetOnPnlOptionShown(TOnPnlOptionShown event) = 0;
+    virtual void SetOnFakturieren(TFakturierenEvent event) = 0;
+};
+
+// What an embedding screen tells the editor about itself. The editor looks for it among its
+// parents when it is shown; a screen that is none of these does not implement it.
+class IInvoiceDetailOwner
+{
+public:
+    virtual ~IInvoiceDetailOwner() = default;
+    // The sales hub (it hosts the editor in its detail container).
+    virtual bool IsSalesHub() const { return false; }
+    // A working-time screen that holds working-time entries: a document made from a repair order
+    // or from working times then offers to take over the technicians' work units.
+    virtual bool ExistsArbZeitItem() const { return false; }
+    // The owner's watch list: the editor hooks here to add an article tapped in it. An owner
+    // without a watch list ignores the hook.
+    virtual void SetOnMerklistArtikelSelected(std::function<void(int artnr)> hook) { (void)hook; }
+};
+
+// The document-kind picker: Init loads the kinds in the background ("Belegart"; "Keine
+// Belegart." when there are none); a tap raises the choice with the kind and its caption.
+class IBelegartSel
+{
+public:
+    virtual ~IBelegartSel() = default;
+    virtual void Init() = 0;
+    virtual void
+    SetOnSelectedItem(std::function<void(TVerkaufTyp typ, const QString &caption)> event)
+            = 0;
+};
+
+// The task list of a sales document.
+class IInvoiceAufgaben
+{
+public:
+    virtual ~IInvoiceAufgaben() = default;
+    virtual void Init(int rechnr) = 0;
+};
+
+// The attachments of a sales document.
+class IInvoiceImageList
+{
+public:
+    virtual ~IInvoiceImageList() = default;
+    virtual void Init(int rechnr) = 0;
+};
+
+inline const TScreenName<IInvoiceDetail> kInvoiceDetailScreen("TInvoiceDetailFr");
+inline const TScreenName<IBelegartSel> kBelegartSelScreen("TBelegartSelFr");
+inline const TScreenName<IInvoiceAufgaben> kInvoiceAufgabenScreen("TInvoiceAufgabenFr");
+inline const TScreenName<IInvoiceImageList> kInvoiceImageListScreen("TInvoiceImageListFr");
+
+namespace InvoiceDetail {
+// The sales document editor as a child frame of owner (which frees it), made through the screen
+// registry so that an embedder links only this door. Null when the sales area is not part of the
+// program (frame null too); frame is the widget to place and show.
+inline IInvoiceDetail *Create(QWidget *owner, TServicesFr *&frame)
+{
+    frame = TScreenRegistry::Instance().Create(kInvoiceDetailScreen.ClassName(), owner);
+    if (!frame)
+        return nullptr;
+    return static_cast<IInvoiceDetail *>(ScreenNameDetail::InitInterface(
+            frame, kInvoiceDetailScreen.ClassName(), typeid(IInvoiceDetail)));
+}
+} // namespace InvoiceDetail
+
+// Moved here from the shell's list of screens:
+// | kInvoiceScreen | the main menu and the main frame; the article selection panel and the |
+// | | card's action panel ("Vertrieb", "mit Vertrag"); the web-shop view |
+// The sales document screen: an existing document, a new document of a kind with an article in
+// it, or a new document with the articles of a selection.
+class IBelegScreen
+{
+public:
+    virtual ~IBelegScreen() = default;
+    virtual void InitFrom(int belegnr) = 0;
+    virtual void InitFrom(int artnr, const QString &kind) = 0;
+    virtual void InitArtikel(const QList<int> &artnrs) = 0;
+    // The document hub with articles to add: once the user has chosen a kind and saved the new
+    // document, the hub hands its number to onBelegCreated instead of showing it.
+    virtual void InitArtikelHub(const QList<int> &artnrs,
+                                std::function<void(int belegnr)> onBelegCreated)
+            = 0;
+};
+
+inline const TScreenName<IBelegScreen> kInvoiceScreen("TInvoiceFr");

@@ -1,5 +1,6 @@
 #include "gui/components/VelkoraFr.h"
 
+#include "doors/shell/ShellDoor.h"
 #include "framework/Exception.h"
 #include "framework/HelperDebug.h"
 #include "framework/HelperStrings.h"

@@ -4,14 +4,16 @@
 #include "services/PersonalOptions.h"
 
 #include <QColor>
+#include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QWidget>
 
 #include <functional>
 
 class MemTable;
 class QObject;
-class QWidget;
 class TMainOptionsFr;
 class TServicesFr;
 
@@ -40,7 +42,12 @@ public:
     using TAppEventHandler = std::function<void(TApplicationEvent event, QObject *context)>;
     using TLocationHandler = std::function<void(double latitude, double longitude)>;
 
-    virtual ~IScreenHost() = default;
+    // Frees the shared frames that no screen took with it.
+    virtual ~IScreenHost()
+    {
+        for (const QPointer<QWidget> &frame : std::as_const(fsharedFrames))
+            delete frame.data();
+    }
 
     // --- The screen stack --------------------------------------------------------------------
 
@@ -116,6 +123,18 @@ public:
     virtual void SetLocationSensorActive(bool value) = 0;
     // Calls handler with each published position while context lives.
     virtual void SubscribeLocation(QObject *context, TLocationHandler handler) = 0;
+
+    // --- Frames the screens share for the session ------------------------------------------------
+
+    // A frame that several screens show in turn (the shared sales filter, the shared group
+    // picker), kept under a key for the host's life: the building block that defines it makes it
+    // on first use and keeps it here; a screen that shows it takes it into its own layout and
+    // hands it back before it goes. Null until kept, and once the frame is gone.
+    QWidget *SharedFrame(const QString &key) const { return fsharedFrames.value(key); }
+    void KeepSharedFrame(const QString &key, QWidget *frame) { fsharedFrames.insert(key, frame); }
+
+private:
+    QHash<QString, QPointer<QWidget>> fsharedFrames;
 };
 
 template<class I>

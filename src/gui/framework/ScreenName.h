@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <typeinfo>
@@ -13,6 +14,11 @@ namespace ScreenNameDetail {
 void Declare(const char *className, const std::type_info &type);
 // The interface type recorded for the class, or null.
 const std::type_info *Declared(const QString &className);
+// Every class name declared so far, sorted: the names of the doors the program includes.
+QStringList DeclaredNames();
+// The class names declared twice with different interfaces: two doors that disagree on how a
+// screen is initialised. The registry refuses to register them.
+QStringList ConflictingNames();
 // The screen, opened under className, as the interface type through the cast its
 // registration recorded.
 void *InitInterface(TServicesFr *screen, const QString &className, const std::type_info &type);

@@ -40,15 +40,42 @@ std::map<QString, const std::type_info *> &DeclaredInits()
 
 } // namespace
 
+// The names two doors declared with different interfaces. Static initialisation cannot report
+// them, and whichever declaration ran last would otherwise silently decide, differently from one
+// link order to the next.
+static QStringList &Conflicts()
+{
+    static QStringList conflicts;
+    return conflicts;
+}
+
 void ScreenNameDetail::Declare(const char *className, const std::type_info &type)
 {
-    DeclaredInits()[QString::fromLatin1(className)] = &type;
+    const QString name = QString::fromLatin1(className);
+    const auto [it, inserted] = DeclaredInits().emplace(name, &type);
+    if (!inserted && *it->second != type && !Conflicts().contains(name))
+        Conflicts().append(name);
+}
+
+QStringList ScreenNameDetail::ConflictingNames()
+{
+    QStringList names = Conflicts();
+    names.sort();
+    return names;
 }
 
 const std::type_info *ScreenNameDetail::Declared(const QString &className)
 {
     const auto it = DeclaredInits().find(className);
     return it == DeclaredInits().end() ? nullptr : it->second;
+}
+
+QStringList ScreenNameDetail::DeclaredNames()
+{
+    QStringList names;
+    for (const auto &[name, type] : DeclaredInits())
+        names.append(name);
+    return names;
 }
 
 void *ScreenNameDetail::InitInterface(TServicesFr *screen, const QString &className,
@@ -93,6 +120,10 @@ void TScreenRegistry::Register(const QString &className, TFactory factory,
     VASSERT(!className.isEmpty() && factory);
     VASSERT_MSG(fentries.find(className) == fentries.end(),
                 QStringLiteral("Bildschirmklasse %1 ist schon registriert").arg(className));
+    VASSERT_MSG(!Conflicts().contains(className),
+                QStringLiteral("Bildschirmklasse %1 wird mit zwei verschiedenen Schnittstellen "
+                               "geführt")
+                        .arg(className));
     const std::type_info *declared = ScreenNameDetail::Declared(className);
     VASSERT_MSG(!declared || (initType && *initType == *declared && initCast),
                 QStringLiteral("Bildschirmklasse %1 wird über eine Schnittstelle initialisiert "
@@ -118,6 +149,14 @@ const TScreenRegistry::Entry *TScreenRegistry::Find(const QString &className) co
 {
     auto it = fentries.find(className);
     return it == fentries.end() ? nullptr : &it->second;
+}
+
+QStringList TScreenRegistry::ClassNames() const
+{
+    QStringList names;
+    for (const auto &entry : fentries)
+        names << entry.first;
+    return names;
 }
 
 TServicesFr *TScreenRegistry::Create(const QString &className, QWidget *owner) const

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -84,10 +85,27 @@ public:
                     return static_cast<I *>(static_cast<TScreen *>(screen));
                 });
     }
+    // A test's stand-in of another area's screen, under that area's door name but as a class
+    // of its own name: a class named like the real screen would clash with it wherever both are
+    // linked. Only a test's own registry holds stand-ins.
+    template<class TStandIn, class I>
+    void RegisterStandIn(const TScreenName<I> &name)
+    {
+        static_assert(std::is_base_of_v<I, TStandIn>,
+                      "a stand-in registered under a typed name implements that name's interface");
+        Register(
+                name.ClassName(),
+                [](QWidget *owner) -> TServicesFr * { return new TStandIn(owner); }, &typeid(I),
+                [](TServicesFr *screen) -> void * {
+                    return static_cast<I *>(static_cast<TStandIn *>(screen));
+                });
+    }
     void Unregister(const QString &className);
 
     const Entry *Find(const QString &className) const;
     bool IsRegistered(const QString &className) const { return Find(className) != nullptr; }
+    // Every registered class name, sorted.
+    QStringList ClassNames() const;
     // A new screen of the class with owner as parent, or null when the class is not registered.
     // Access rights are the caller's business (the main form checks them before it shows it).
     TServicesFr *Create(const QString &className, QWidget *owner) const;
@@ -97,3 +115,14 @@ private:
 
     std::map<QString, Entry> fentries;
 };
+
+// Makes the registered frame of a typed name as a child of owner and returns it as its
+// interface; null (and frame null) when the class is not registered. owner frees the frame.
+template<class I>
+I *CreateRegisteredFrame(const TScreenName<I> &name, QWidget *owner, TServicesFr *&frame)
+{
+    frame = TScreenRegistry::Instance().Create(name.ClassName(), owner);
+    if (!frame)
+        return nullptr;
+    return static_cast<I *>(ScreenNameDetail::InitInterface(frame, name.ClassName(), typeid(I)));
+}

@@ -122,8 +122,14 @@ public:
     void SetRightFrame(QWidget *frame) { fRightFrame = frame; }
     bool AvoidDestroy() const { return fAvoidDestroy; }
     void SetAvoidDestroy(bool value) { fAvoidDestroy = value; }
-    IPersistentForm *ActivePopup() const { return fActivePopup; }
-    void SetActivePopup(IPersistentForm *popup) { fActivePopup = popup; }
+    // The popup form left open when this screen was covered; null once that popup is gone (every
+    // close frees a popup, possibly while the screen is covered).
+    IPersistentForm *ActivePopup() const { return fActivePopupWidget ? fActivePopup : nullptr; }
+    void SetActivePopup(IPersistentForm *popup)
+    {
+        fActivePopup = popup;
+        fActivePopupWidget = popup ? popup->GetInstance() : nullptr;
+    }
 
     // Set by the main form just before and just after it places the screen (day numbers).
     double StartBegin = 0.0;
@@ -149,7 +155,8 @@ private:
     TOnDestroyingEvent fOnDestroyingEvent;
     QPointer<QWidget> fRightFrame; // not owned
     bool fAvoidDestroy = false;
-    IPersistentForm *fActivePopup = nullptr; // not owned
+    IPersistentForm *fActivePopup = nullptr; // not owned; valid while fActivePopupWidget lives
+    QPointer<QWidget> fActivePopupWidget;
 };
 
 namespace ServicesFrDetail {

@@ -1,6 +1,7 @@
 #include "RealWebpage.h"
 
 #include "app/frames/WebpageFr.h"
+#include "doors/shell/ShellDoor.h"
 #include "gui/framework/ScreenRegistry.h"
 
 namespace {

@@ -1,4 +1,6 @@
 #include "CardWorld.h"
+#include "doors/articlecard/ArticleCardDoor.h"
+#include "doors/articles/ArticlesDoor.h"
 
 #include "app/articlecard/ArticleCardStyle.h"
 

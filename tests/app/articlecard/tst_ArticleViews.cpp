@@ -8,6 +8,7 @@
 #include "app/articlecard/ArtikelMonatMengeFr.h"
 #include "app/articlecard/ArtikelPreisentwicklungFr.h"
 #include "app/articlecard/ArtikelTivomarkMarktpreiseFr.h"
+#include "doors/shell/ShellDoor.h"
 #include "framework/PeriodRules.h"
 #include "gui/components/Grids.h"
 #include "gui/framework/ScreenHost.h"

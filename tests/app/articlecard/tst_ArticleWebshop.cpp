@@ -3,8 +3,10 @@
 
 #include "app/articlecard/ArtikelBlattFr.h"
 #include "app/articlecard/CustomSelOnlyImageFr.h"
-#include "gui/blocks/CustomSelFr.h"
-#include "gui/framework/ShellScreens.h"
+#include "doors/articlecard/ArticleCardDoor.h"
+#include "doors/sales/SalesDoor.h"
+#include "doors/shell/ShellDoor.h"
+#include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/framework/TetheringSender.h"
 #include "services/TempAppFolder.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/articlecard/ArtikelAnsichtFr.h"
 #include "app/articlecard/ImagePreviewArtikelFr.h"
-#include "gui/blocks/ImageGalleryFr.h"
-#include "gui/framework/ShellScreens.h"
+#include "doors/shell/ShellDoor.h"
+#include "gui/blocks/lists/ImageGalleryFr.h"
 #include "services/TempAppFolder.h"
 
 #include <QDir>

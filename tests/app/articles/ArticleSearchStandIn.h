@@ -3,7 +3,8 @@
 // What the advisor and the beacon browser open of the article search, recorded: a stand-in for
 // the search screen that notes each opening (place, articles, ratings shown, group path).
 
-#include "gui/blocks/ArtikelSucheEntry.h"
+#include "doors/articles/ArtikelSucheEntry.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
 
 #include <QList>
 

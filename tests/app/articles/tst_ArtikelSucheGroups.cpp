@@ -8,8 +8,8 @@
 #include "app/articles/ArtikelBaumOptionsFr.h"
 #include "app/articles/ArtikelSucheFr.h"
 #include "app/articles/ArtikelSucheOptionsFr.h"
-#include "gui/blocks/ArtikelBaumNewFr.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/blocks/pickers/ArtikelBaumNewFr.h"
 #include "gui/framework/DialogF.h"
 
 #include <QJsonArray>

@@ -6,8 +6,8 @@
 
 #include "app/articles/ArtikelSucheFr.h"
 #include "app/articles/ArtikelSucheViewRules.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
-#include "gui/blocks/ImageGalleryArtikelFr.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/blocks/article/ImageGalleryArtikelFr.h"
 #include "gui/components/Grids.h"
 #include "gui/components/ListView.h"
 

@@ -4,6 +4,13 @@
 // control with three serial numbers.
 
 #include "ShellWorld.h"
+#include "doors/articles/ArticlesDoor.h"
+#include "doors/customers/CustomersDoor.h"
+#include "doors/logistics/LogisticsDoor.h"
+#include "doors/purchasing/PurchasingDoor.h"
+#include "doors/sales/SalesDoor.h"
+#include "doors/shell/ShellDoor.h"
+#include "doors/workshop/WorkshopDoor.h"
 
 #include "app/articlecard/ArticleCardRegistration.h"
 #include "app/articlecard/ArtikelBeschaffungFr.h"
@@ -11,13 +18,14 @@
 #include "app/articlecard/ArtikelKalkulationFr.h"
 #include "app/articlecard/ArtikelOptionsFr.h"
 #include "app/articlecard/PanelRows.h"
-#include "gui/blocks/ArtikelActionTargets.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
-#include "gui/blocks/BestaendeFr.h"
-#include "gui/blocks/CustomSelFr.h"
-#include "gui/blocks/PopupEditF.h"
+#include "doors/articlecard/ArtikelActionTargets.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/blocks/article/BestaendeFr.h"
+#include "gui/blocks/input/PopupEditF.h"
+#include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/components/ListView.h"
 #include "gui/framework/DialogF.h"
+#include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "services/GlobalProperties.h"
 #include "services/TempAppFolder.h"
@@ -35,6 +43,18 @@
 #include <QToolButton>
 #include <algorithm>
 
+// The photo upload's document list, empty: the panel only opens the upload.
+class TNoDocuments : public IDocumentView
+{
+public:
+    int NewImagesCount() const override { return 0; }
+    void GetNewImages(TNewImage) override {}
+    void GetItemIconStream(int, TIconStream) override {}
+    int GetLastIndex() const override { return -1; }
+    void SetOnInitialized(std::function<void()>) override {}
+    void SetOnItemAdded(std::function<void()>) override {}
+};
+
 // A stand-in for every screen the action panel opens, recording in AreaLog how it was
 // initialised.
 class TTargetFr : public TAreaFr,
@@ -45,7 +65,7 @@ class TTargetFr : public TAreaFr,
                   public IBeschaffungKarteiScreen,
                   public ILogistikInfoScreen,
                   public IDocumentViewScreen,
-                  public IUploadFotosScreen,
+                  public IUploadFotosFrame,
                   public IServicePlatformScreen
 {
     Q_OBJECT
@@ -79,10 +99,12 @@ public:
     {
         Log(QStringLiteral("Init(%1 Dokumente)").arg(documents.RecordCount()));
     }
-    void Init(int nr, TMediaTyp typ) override
+    void Init(int nr, TModullTyp typ) override
     {
         Log(QStringLiteral("Init(%1,mt%2)").arg(nr).arg(int(typ)));
     }
+    void SetOnSave(std::function<void()>) override {}
+    IDocumentView &DocumentView() override { return fNoDocuments; }
     void Init(int artnr, const QString &fabrikat) override
     {
         Log(QStringLiteral("Init(%1,%2)").arg(artnr).arg(fabrikat));
@@ -91,6 +113,8 @@ public:
     std::function<void(QObject *)> fOnNoInfoFound;
 
 private:
+    TNoDocuments fNoDocuments;
+
     void Log(const QString &text)
     {
         AreaLog().append(QLatin1String(metaObject()->className()) + QLatin1Char('.') + text);
@@ -144,7 +168,7 @@ void RegisterTargets()
     r.Register<TBestaendeFr>(kBestaendeScreen);
     r.Register<TLogistikInfoFr>(kLogistikInfoScreen);
     r.Register<TDocumentViewFr>(kDocumentViewScreen);
-    r.Register<TUploadFotosFr>(kUploadFotosScreen);
+    r.Register<TUploadFotosFr>(kUploadFotosFrame);
     r.Register<TServicePlatormFr>(kServicePlatformScreen);
     r.Register<TPDFViewerFr>(kPDFViewerScreen);
     r.Register<TWebpageFr>(kWebpageScreen);
@@ -204,6 +228,14 @@ private Q_SLOTS:
     {
         fserver->ClearFaults();
         fworld.reset();
+        // A test that took a target away gives every target back.
+        for (const char *name :
+             {"TInvoiceFr", "TBestellungFr", "TPreisCheckFr", "TVerbundeneArtikelFr",
+              "TArtikelKarteiFr", "TBeschaffungKarteiFr", "TBestaendeFr", "TLogistikInfoFr",
+              "TDocumentViewFr", "TUploadFotosFr", "TServicePlatormFr", "TPDFViewerFr",
+              "TWebpageFr"})
+            TScreenRegistry::Instance().Unregister(QString::fromLatin1(name));
+        RegisterTargets();
     }
 
     void calculationRecomputesFromTypedValues();
@@ -216,6 +248,8 @@ private Q_SLOTS:
     void correctionWhoseAnswerIsLostIsBookedOnce();
     void panelShowsAButtonOnlyWithItsRight_data();
     void panelShowsAButtonOnlyWithItsRight();
+    void panelLeavesOutATargetNoAreaRegisters_data();
+    void panelLeavesOutATargetNoAreaRegisters();
     void panelDisablesTheScreenItRunsUnder_data();
     void panelDisablesTheScreenItRunsUnder();
     void panelRowDecidesContractAndShelfButtons();
@@ -649,6 +683,41 @@ void tst_CardPanels::panelShowsAButtonOnlyWithItsRight()
     QCOMPARE(expected.size(), 25); // all but "mit Vertrag"
     expected.removeAll(button);
     QCOMPARE(visible, expected);
+}
+
+void tst_CardPanels::panelLeavesOutATargetNoAreaRegisters_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("price check") << "TPreisCheckFr"
+                                 << "btnPreisCheck";
+    QTest::newRow("document hub") << "TInvoiceFr"
+                                  << "btnAdd2Beleg";
+    QTest::newRow("purchase order") << "TBestellungFr"
+                                    << "btnAdd2Bestellung";
+    QTest::newRow("linked articles") << "TVerbundeneArtikelFr"
+                                     << "btnVerbArt";
+    QTest::newRow("documents") << "TDocumentViewFr"
+                               << "btnEingebDoku";
+}
+
+// A button whose screen no area registers is left out, and reached past its hiding it opens
+// nothing and shows no error.
+void tst_CardPanels::panelLeavesOutATargetNoAreaRegisters()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, button);
+    TScreenRegistry::Instance().Unregister(target);
+    TArtikelOptionsFr *panel = Panel(AllRights());
+    QToolButton *entry = panel->Button(button);
+    QVERIFY(entry->isHidden());
+    QVERIFY(ScreenEntries::ShownEntriesLeadingNowhere(panel).isEmpty());
+    TServicesFr *shown = fworld->form->CurrentFrame();
+    entry->click();
+    QVERIFY(fworld->Idle());
+    QCOMPARE(fworld->form->CurrentFrame(), shown);
+    QCOMPARE(AreaLog(), QStringList());
+    QVERIFY(!fworld->form->GetDialog()->isVisible());
 }
 
 void tst_CardPanels::panelDisablesTheScreenItRunsUnder_data()

@@ -1,6 +1,7 @@
 #include "app/session/ConnectionScreens.h"
 #include "app/session/LoginScreens.h"
 #include "app/session/SessionWorld.h"
+#include "doors/customers/CustomersDoor.h"
 #include "framework/Caller.h"
 #include "gui/framework/ShellScreens.h"
 #include "gui/framework/ZOQPopupF.h"

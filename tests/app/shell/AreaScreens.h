@@ -6,7 +6,17 @@
 
 #include "ShellWorld.h"
 #include "app/options/OptionsRegistration.h"
-#include "gui/blocks/ImagePreviewFr.h"
+#include "doors/analytics/AnalyticsDoor.h"
+#include "doors/articlecard/ArticleCardDoor.h"
+#include "doors/articles/ArticlesDoor.h"
+#include "doors/customers/CustomersDoor.h"
+#include "doors/logistics/LogisticsDoor.h"
+#include "doors/purchasing/PurchasingDoor.h"
+#include "doors/sales/SalesDoor.h"
+#include "doors/shell/ShellDoor.h"
+#include "doors/till/TillDoor.h"
+#include "doors/workshop/WorkshopDoor.h"
+#include "gui/blocks/lists/ImagePreviewFr.h"
 
 class TArtikelSucheFr : public TAreaFr
 {

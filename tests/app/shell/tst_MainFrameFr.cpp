@@ -2,9 +2,10 @@
 #include "app/shell/ShellStyle.h"
 #include "app/shell/TetheringModule.h"
 #include "framework/HelperDebug.h"
-#include "gui/blocks/ImageListFr.h"
+#include "gui/blocks/lists/ImageListFr.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainOptionsFr.h"
+#include "gui/framework/ScreenEntries.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "services/ConnectionManager.h"
 #include "services/TempAppFolder.h"
@@ -73,6 +74,8 @@ public:
 // The main frame of a logged-in user against the reference server: its side options, the
 // global properties, the margin switch, the pick-up poll, the QR code and shelf options and the
 // class-level entries that open a root screen.
+Q_DECLARE_METATYPE(std::function<void()>)
+
 class tst_MainFrameFr : public QObject
 {
     Q_OBJECT
@@ -83,6 +86,8 @@ private Q_SLOTS:
     void cleanup();
     void sideOptionsInOrder_data();
     void sideOptionsInOrder();
+    void optionsLeaveOutScreensNoAreaRegisters_data();
+    void optionsLeaveOutScreensNoAreaRegisters();
     void globalPropertiesAtCreation_data();
     void globalPropertiesAtCreation();
     void marginOptionNeedsThePurchasePriceWish();
@@ -176,6 +181,49 @@ void tst_MainFrameFr::sideOptionsInOrder()
     optionsButton->click();
     QVERIFY(fworld->form->MainOptionsShown());
     fworld->Grab(QStringLiteral("mainframe-options-") + QTest::currentDataTag());
+}
+
+using TRegistration = std::function<void()>;
+
+void tst_MainFrameFr::optionsLeaveOutScreensNoAreaRegisters_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<TRegistration>("registerAgain");
+    QTest::newRow("virtual shelf without the article card")
+            << kArtikelDetailScreen.ClassName() << "VShelf Artikel anzeigen" << TRegistration([] {
+                   TScreenRegistry::Instance().Register<TArtikelDetailNewFr>(kArtikelDetailScreen);
+               });
+    QTest::newRow("login code without the picture viewer")
+            << kImagePreviewScreen.ClassName() << "QR-Code Login" << TRegistration([] {
+                   TScreenRegistry::Instance().Register<TImagePreviewFr>(kImagePreviewScreen);
+               });
+}
+
+// An option whose screen no area registers is not offered; the others stay in their order.
+void tst_MainFrameFr::optionsLeaveOutScreensNoAreaRegisters()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, option);
+    QFETCH(TRegistration, registerAgain);
+    TScreenRegistry::Instance().Unregister(target);
+    const bool opened = fworld->OpenMainFrame();
+    QStringList expected{"Version",
+                         "Theme",
+                         "Roh.,DB anzeigen ",
+                         "Tethering",
+                         "- Synchronisieren mit Tethering",
+                         "- Artikel speichern",
+                         "Tastatur anzeigen ",
+                         "QR-Code Login",
+                         "VShelf Artikel anzeigen"};
+    expected.removeOne(option);
+    const QStringList options = Options();
+    const QStringList nowhere = ScreenEntries::ShownEntriesLeadingNowhere(fworld->form);
+    registerAgain();
+    QVERIFY(opened);
+    QCOMPARE(options, expected);
+    QVERIFY(nowhere.isEmpty());
 }
 
 void tst_MainFrameFr::globalPropertiesAtCreation_data()

@@ -1,7 +1,7 @@
 #include "MainFormWorld.h"
+#include "doors/shell/ShellDoor.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/ScreenRegistry.h"
-#include "gui/framework/ShellScreens.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "gui/framework/VirtualKeyboard.h"

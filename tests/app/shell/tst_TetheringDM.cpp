@@ -5,6 +5,7 @@
 #include "AreaScreens.h"
 #include "app/shell/TetheringDM.h"
 #include "app/shell/TetheringSecretFr.h"
+#include "doors/shell/ShellDoor.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/ZOQPopupF.h"

@@ -1,24 +1,43 @@
 // The tour of the real program: its own start-up with every area's registration, logged in
 // against the reference server through the login page, as a user with every right and as one
-// with few, on a phone and on a tablet, in the light and the dark look. It opens every row of the
-// main menu and every side option, presses every button the header shows on each screen it
-// reaches and goes back. It finds the screens by itself (the menu and the options list what the
-// registry and the rights offer), so every later area is toured without a change here.
+// with few, on a phone and on a tablet, in the light and the dark look. From the main menu and
+// the side options it explores every screen it reaches: it presses every control a finger can
+// reach (buttons, tool buttons, check boxes, tabs, the first and the last row of a list, combo
+// entries, the entries of a popup), types into edits, and undoes each step with "back" or by
+// closing the popup, so the next step starts from a known screen. It finds the screens by
+// itself (the menu and the options list what the registry and the rights offer), so every later
+// area is explored without a change here.
 //
 // It fails on any failure shown to the user (a work's error, an exception that reached the
-// application's error display, an assertion), any Qt warning, any screen left without a parent
-// that the releaser does not hold, and any control a finger uses that is smaller than the style
-// table's touch target.
+// application's error display, an assertion), any Qt warning, a control that does nothing
+// visible, a screen left behind after back, a screen left without a parent that the releaser
+// does not hold, a control a finger uses that is smaller than the style table's touch target,
+// content wider than the window with no way to scroll to it and text cut at its control's
+// edge. Each failure names the path that led to it.
+//
+// One run tours one area (VELKORA_TOUR_AREA, a row of the main menu; empty: the log-in, the
+// main frame, the side options and every menu row no other run takes), so CTest runs the areas
+// side by side. Each run writes the screens it reached into VELKORA_TOUR_DIR; the run
+// "Abdeckung" opens the screens no path reaches from the table of direct openings below and
+// fails when a registered screen was reached neither way.
 
+#include "DoorReport.h"
 #include "app/StartUp.h"
+#include "app/shell/MainMenuFr.h"
 #include "app/shell/NewLoginF.h"
+#include "app/tour/TourPlan.h"
 #include "framework/GuiThread.h"
+#include "gui/framework/Components.h"
+#include "gui/framework/DeviceLinks.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/MainOptionsFr.h"
+#include "gui/framework/PopupBox.h"
+#include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/StyleBookDM.h"
 #include "gui/framework/VelkoraInterfaces.h"
+#include "gui/framework/ZOQPopupF.h"
 #include "services/ConnectionManager.h"
 #include "services/DeviceIdentity.h"
 #include "services/DocumentsFolder.h"
@@ -27,16 +46,41 @@
 #include "support/RefServer.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELKORA_TOUR_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VELKORA_TOUR_ASAN 1
+#endif
+#ifdef VELKORA_TOUR_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace {
 
@@ -65,6 +109,48 @@ void Observe(QtMsgType type, const QMessageLogContext &context, const QString &m
         gPreviousHandler(type, context, message);
 }
 
+// The step under way, for a crash: a use-after-free ends the process (the sanitizers stop it),
+// and the report must still name the path that led there. Written before each step, read only
+// by the crash handlers below.
+char gStep[2048] = {};
+struct sigaction gPreviousSignal[32];
+
+void SayStep()
+{
+    static const char head[] = "\nDer Rundgang endet bei: ";
+    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, head, sizeof head - 1);
+    n = write(STDERR_FILENO, gStep, strnlen(gStep, sizeof gStep));
+    n = write(STDERR_FILENO, "\n", 1);
+}
+
+void OnCrash(int signal)
+{
+    SayStep();
+    sigaction(signal, &gPreviousSignal[signal], nullptr);
+    raise(signal);
+}
+
+void WatchCrashes()
+{
+    for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+        struct sigaction action = {};
+        action.sa_handler = OnCrash;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, &gPreviousSignal[signal]);
+    }
+#ifdef VELKORA_TOUR_ASAN
+    // A sanitizer's report ends the process without a signal.
+    __sanitizer_set_death_callback(SayStep);
+#endif
+}
+
+void SetStep(const QString &path)
+{
+    const QByteArray text = path.toUtf8().left(int(sizeof gStep) - 1);
+    std::memcpy(gStep, text.constData(), size_t(text.size()));
+    gStep[text.size()] = '\0';
+}
+
 // One run of the program.
 struct TPass
 {
@@ -85,6 +171,42 @@ bool Hits(const QAbstractButton *button, const QPoint &pos)
     return (button->*(&THitProbe::hitButton))(pos);
 }
 
+// One thing a finger can do on the screen.
+struct TControl
+{
+    // In the order the tour takes them on a screen (see Controls).
+    enum TKind { FirstRow, LastRow, Press, Combo, Edit, Tab };
+    QPointer<QWidget> widget;
+    TKind kind = Press;
+    int index = 0; // the tab
+    QString label; // for the path in messages
+    QString key;   // what makes it the same control the next time round
+};
+
+// Bounds of the exploration: depth of a path, steps on one screen, steps of one pass.
+constexpr int kMaxDepth = 6;
+constexpr int kMaxStepsPerScreen = 120;
+constexpr int kMaxStepsPerPass = 1500;
+constexpr int kMaxRounds = 12;
+
+QString LabelOf(QWidget *w)
+{
+    QString text;
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        text = button->text();
+    text.remove(QLatin1Char('&'));
+    text = text.simplified();
+    if (text.isEmpty())
+        text = w->accessibleName();
+    if (text.isEmpty())
+        text = w->toolTip().simplified();
+    if (text.isEmpty())
+        text = w->objectName();
+    if (text.isEmpty())
+        text = QLatin1String(w->metaObject()->className());
+    return text.left(40);
+}
+
 } // namespace
 
 class tst_Tour : public QObject
@@ -95,37 +217,91 @@ private Q_SLOTS:
     void initTestCase();
     void tour_data();
     void tour();
+    void coverage();
+    void cleanupTestCase();
 
 private:
+    // Logs in with the pass's user on a fresh copy of the sample database.
+    bool Start(const TPass &pass);
+    void Finish();
+    // Fails the test with every finding.
+    void Report();
+
     // Waits until no work runs and no deferred callback of the main form waits.
     void Settle();
     // Answers what the dialog shows: a message with its OK, a question with its "no" (the tour
-    // changes nothing), recording the text. Returns the texts answered.
+    // changes nothing it is asked about), recording the text. Returns the texts answered.
     QStringList AnswerDialogs(const QString &where);
     // Every check after a step.
     void Check(const QString &where);
     void CheckTouchTargets(const QString &where);
     void CheckParents(const QString &where);
+    void CheckWidth(const QString &where);
+    void CheckCutText(const QString &where);
     void Grab(const QString &where);
+    void Problem(const QString &where, const QString &what);
 
     void OpenMenu();
     void OpenOptions();
     void ClickRow(QListWidget *list, const QString &text);
-    // Presses every header button the current screen shows, and goes back to the main frame.
-    void TourScreen(const QString &where);
     void BackToMainFrame(const QString &where);
 
+    // The exploration. A context is a screen, or a popup laid over it.
+    struct TContext
+    {
+        QPointer<TServicesFr> screen;
+        bool popup = false;             // a popup over the screen, not the screen itself
+        QPointer<QWidget> overlay;      // that popup; null once it is gone
+        QList<QPointer<QWidget>> below; // popups that were open when the context was entered
+        QString name;
+        QString path;
+        int depth = 0;
+    };
+    void Explore(const TContext &context);
+    QList<TControl> Controls(const TContext &context);
+    // Does the control's action and explores what it opened; false when the context is gone.
+    bool Step(const TContext &context, const TControl &control);
+    bool InContext(const TContext &context);
+    bool OnAPage(TServicesFr *screen);
+    // Goes back to the context (back button, closing popups); false when it cannot.
+    bool ReturnTo(const TContext &context, const QString &where);
+    QList<QWidget *> Overlays();
+    QWidget *NewOverlay(const TContext &context);
+    void CloseOverlay(QWidget *overlay, const QString &where);
+    QString ContextName(TServicesFr *screen, QWidget *overlay) const;
+    QByteArray Picture();
+    bool Tappable(QWidget *w, const QPoint &local) const;
+    void ExploreScreen(const QString &path);
+    void ExploreInRounds(const QString &path, const std::function<void()> &reopen);
+    void Record();
+
     std::unique_ptr<TRefServer> fserver;
+    std::unique_ptr<TAppModules> fmodules;
     TNewLoginF *fform = nullptr;
     QString fpass;
+    QString farea;
     QStringList fproblems;
+    QStringList fskipped;
+    QStringList fknown;
+    QSet<QString> fwhats;
+    QSet<QString> fpressed;
+    // Where a pressed control led, and the screens and popups a step closed before all their
+    // controls were pressed (they are walked to again in the next round).
+    QHash<QString, QString> fleadsTo;
+    QSet<QString> funfinished;
+    QSet<QString> freached;
+    QStringList fopenedUrls;
+    int fsteps = 0;
+    int fmodals = 0;
+    bool fabsent = false;
 };
 
 void tst_Tour::initTestCase()
 {
     // Qt Test has put its own handler in place by now; the tour's comes first and hands on.
     gPreviousHandler = qInstallMessageHandler(Observe);
-    fserver = std::make_unique<TRefServer>();
+    WatchCrashes();
+    farea = qEnvironmentVariable("VELKORA_TOUR_AREA");
     // The dark look is a style file the user puts into the documents folder; the program ships
     // it. The tour does as a user would.
     QDir().mkpath(DocumentsFolder::Path());
@@ -136,6 +312,33 @@ void tst_Tour::initTestCase()
         // The program shows these in a modal box, which would stop the tour; it records them.
         gFailures << QStringLiteral("Ausnahme: ") + ApplicationErrorText(e);
     });
+    // A link leaves the program for the system browser: that is the step's visible effect.
+    DeviceLinks::SetUrlOpener([this](const QUrl &url) {
+        fopenedUrls << url.toString();
+        return true;
+    });
+    // A modal window of Qt's own (a file dialog, a message box) would stop the tour for good:
+    // it is recorded and closed.
+    auto *watchdog = new QTimer(this);
+    connect(watchdog, &QTimer::timeout, this, [this] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            ++fmodals;
+            fproblems << QStringLiteral("%1: ein modales Fenster \"%2\" (%3) hält das Programm an")
+                                 .arg(fpass, modal->windowTitle(),
+                                      QLatin1String(modal->metaObject()->className()));
+            modal->close();
+        }
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    watchdog->start(200);
+    QDir().mkpath(TourPlan::ReachedDir());
+    QFile::remove(TourPlan::ReachedFile(farea));
+}
+
+void tst_Tour::cleanupTestCase()
+{
+    DeviceLinks::SetUrlOpener({});
 }
 
 void tst_Tour::tour_data()
@@ -157,16 +360,19 @@ void tst_Tour::tour_data()
                                           << "p/ss wört" << tablet << true;
 }
 
-void tst_Tour::tour()
+bool tst_Tour::Start(const TPass &pass)
 {
-    QFETCH(QString, user);
-    QFETCH(QString, password);
-    QFETCH(QSize, size);
-    QFETCH(bool, dark);
-    fpass = QString::fromUtf8(QTest::currentDataTag());
     fproblems.clear();
+    fskipped.clear();
+    fknown.clear();
+    fwhats.clear();
+    fpressed.clear();
+    fleadsTo.clear();
+    fsteps = 0;
     gFailures.clear();
     gWarnings.clear();
+    // Every pass changes what it likes on a fresh copy of the sample database.
+    fserver = std::make_unique<TRefServer>();
 
     // The device, its profile and the look chosen at an earlier run.
     SetDebugComputerName(QStringLiteral("KASSE-01"));
@@ -174,98 +380,148 @@ void tst_Tour::tour()
                                       TConnectionData{.webservice = fserver->Address(),
                                                       .user = TRefServer::kWebUser,
                                                       .password = TRefServer::kWebPassword,
-                                                      .velkorauser = user,
-                                                      .velkorapass = password});
+                                                      .velkorauser = pass.user,
+                                                      .velkorapass = pass.password});
     TConnectionManager::SetLastConnection(QStringLiteral("Laden"));
     TPersonalOptions(DocumentsFolder::FilePath(QLatin1String(TPersonalOptions::kFileName)))
-            .Set(TPersOptions::style, dark ? QVariant(int(TStyleType::dark)) : QVariant());
+            .Set(TPersOptions::style, pass.dark ? QVariant(int(TStyleType::dark)) : QVariant());
 
-    auto modules = std::make_unique<TAppModules>();
-    fform = &modules->MainForm();
-    fform->resize(size);
+    fmodules = std::make_unique<TAppModules>();
+    fform = &fmodules->MainForm();
+    fform->resize(pass.size);
     fform->show();
-    QVERIFY(QTest::qWaitForWindowExposed(fform));
+    if (!QTest::qWaitForWindowExposed(fform))
+        return false;
     Settle();
     AnswerDialogs(QStringLiteral("Start"));
-    QCOMPARE(fform->ActivePage(), int(TNewLoginF::kLoginPage));
-    QCOMPARE(Style::Variant(), dark ? Style::TVariant::Dark : Style::TVariant::Light);
+    if (fform->ActivePage() != int(TNewLoginF::kLoginPage))
+        return false;
+    if (Style::Variant() != (pass.dark ? Style::TVariant::Dark : Style::TVariant::Light))
+        return false;
     Check(QStringLiteral("Anmeldung"));
 
     auto *login = fform->CurrentFrame()->findChild<QPushButton *>(QStringLiteral("BLogin"));
-    QVERIFY(login);
+    if (!login)
+        return false;
     QTest::mouseClick(login, Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([&] { return fform->ActivePage() == TNewLoginF::kMainFramePage; },
-                            20000));
+    if (!QTest::qWaitFor([&] { return fform->ActivePage() == TNewLoginF::kMainFramePage; }, 20000))
+        return false;
     Settle();
     AnswerDialogs(QStringLiteral("Hauptmenü"));
     Check(QStringLiteral("Hauptmenü"));
+    return true;
+}
 
-    // Every row of the main menu but the last, the log-out.
+void tst_Tour::tour()
+{
+    if (farea == QLatin1String(TourPlan::kCoverageArea))
+        QSKIP("this run only sums up");
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QSize, size);
+    QFETCH(bool, dark);
+    fpass = QString::fromUtf8(QTest::currentDataTag());
+    if (fabsent)
+        QSKIP("the menu has no such row");
+    QVERIFY2(Start(TPass{user, password, size, dark}), qPrintable(fpass + ": keine Anmeldung"));
+
     auto *menu = fform->SideMenuContent()->findChild<QListWidget *>(QStringLiteral("ListMainMenu"));
     QVERIFY(menu);
+    OpenMenu();
+    Check(QStringLiteral("Menü"));
     QStringList rows;
     for (int i = 0; i + 1 < menu->count(); ++i)
         rows << menu->item(i)->text();
     const QString logout = menu->item(menu->count() - 1)->text();
     QVERIFY2(logout.endsWith(QLatin1String(" abmelden")), qPrintable(logout));
-    for (const QString &row : rows) {
+    fform->HideMenu();
+
+    // The rows this run takes: its own area, or (the start run) every row no other run takes.
+    const QStringList areas = TourPlan::Areas();
+    QStringList mine;
+    for (const QString &row : std::as_const(rows))
+        if (farea.isEmpty() ? !areas.contains(row) : row == farea)
+            mine << row;
+
+    if (farea.isEmpty()) {
+        // The main frame's own controls.
+        ExploreScreen(QStringLiteral("Hauptseite"));
+        BackToMainFrame(QStringLiteral("Hauptseite"));
+        // Every side option the user can tap.
+        OpenOptions();
+        Check(QStringLiteral("Einstellungen"));
+        QListWidget *options = fform->GetMainOptions()->LBMainOptions;
+        QStringList optionTexts;
+        for (int i = 0; i < options->count(); ++i)
+            if (options->item(i)->flags() & Qt::ItemIsEnabled)
+                optionTexts << options->item(i)->text();
+        fform->HideMainOptions();
+        for (const QString &text : optionTexts) {
+            const QString where = QStringLiteral("Option \"%1\"").arg(text);
+            TServicesFr *before = fform->CurrentFrame();
+            OpenOptions();
+            QListWidgetItem *item = options->findItems(text, Qt::MatchExactly).value(0);
+            QVERIFY2(item, qPrintable(where));
+            const QVariant accessory = item->data(TMainOptionsFr::kItemAccessoryRole);
+            ClickRow(options, text);
+            Settle();
+            const QStringList said = AnswerDialogs(where);
+            if (text == QLatin1String("Version")) {
+                // The build date in the German short form.
+                QVERIFY2(!said.isEmpty()
+                                 && said.first().contains(QRegularExpression(
+                                         QStringLiteral("kompiliert am \\d\\d\\.\\d\\d\\.\\d\\d"))),
+                         qPrintable(said.join('|')));
+            }
+            // A popover the option opened (the tethering profiles) closes with its own button.
+            for (QWidget *popover :
+                 fform->CurrentFrame()->findChildren<QWidget *>(QStringLiteral("FMVTethering"))) {
+                if (popover->isVisible()) {
+                    Check(where);
+                    QTest::mouseClick(popover->findChild<QPushButton *>(), Qt::LeftButton);
+                    Settle();
+                }
+            }
+            if (fform->MainOptionsShown())
+                fform->HideMainOptions();
+            Check(where);
+            if (fform->CurrentFrame() != before) {
+                ExploreScreen(where);
+                BackToMainFrame(where);
+            }
+            // A switch is switched back, so the next pass finds the device as this one did.
+            if (item->data(TMainOptionsFr::kItemAccessoryRole) != accessory) {
+                OpenOptions();
+                ClickRow(options, text);
+                Settle();
+                AnswerDialogs(where);
+                if (fform->MainOptionsShown())
+                    fform->HideMainOptions();
+            }
+        }
+    } else if (mine.isEmpty()) {
+        // The first pass's user holds every right: a row she lacks is not in this program.
+        fabsent = user == QLatin1String("anna");
+    }
+
+    for (const QString &row : std::as_const(mine)) {
         const QString where = QStringLiteral("Menü \"%1\"").arg(row);
         OpenMenu();
         ClickRow(menu, row);
         Settle();
         AnswerDialogs(where);
         Check(where);
-        TourScreen(where);
-        BackToMainFrame(where);
-    }
-
-    // Every side option the user can tap.
-    OpenOptions();
-    Check(QStringLiteral("Einstellungen"));
-    QListWidget *options = fform->GetMainOptions()->LBMainOptions;
-    QStringList optionTexts;
-    for (int i = 0; i < options->count(); ++i)
-        if (options->item(i)->flags() & Qt::ItemIsEnabled)
-            optionTexts << options->item(i)->text();
-    fform->HideMainOptions();
-    for (const QString &text : optionTexts) {
-        const QString where = QStringLiteral("Option \"%1\"").arg(text);
-        TServicesFr *before = fform->CurrentFrame();
-        OpenOptions();
-        QListWidgetItem *item = options->findItems(text, Qt::MatchExactly).value(0);
-        QVERIFY2(item, qPrintable(where));
-        const QVariant accessory = item->data(TMainOptionsFr::kItemAccessoryRole);
-        ClickRow(options, text);
-        Settle();
-        const QStringList said = AnswerDialogs(where);
-        if (text == QLatin1String("Version")) {
-            // The build date in the German short form.
-            QVERIFY2(!said.isEmpty()
-                             && said.first().contains(QRegularExpression(
-                                     QStringLiteral("kompiliert am \\d\\d\\.\\d\\d\\.\\d\\d"))),
-                     qPrintable(said.join('|')));
+        if (dynamic_cast<IMainFrame *>(fform->CurrentFrame())) {
+            Problem(where, QStringLiteral("die Zeile öffnet nichts"));
+            continue;
         }
-        // A popover the option opened (the tethering profiles) closes with its own button.
-        for (QWidget *popover :
-             fform->CurrentFrame()->findChildren<QWidget *>(QStringLiteral("FMVTethering"))) {
-            if (popover->isVisible()) {
-                Check(where);
-                QTest::mouseClick(popover->findChild<QPushButton *>(), Qt::LeftButton);
-                Settle();
-            }
-        }
-        Check(where);
-        if (fform->CurrentFrame() != before) {
-            TourScreen(where);
-            BackToMainFrame(where);
-        }
-        // A switch is switched back, so the next pass finds the device as this one did.
-        if (item->data(TMainOptionsFr::kItemAccessoryRole) != accessory) {
-            OpenOptions();
-            ClickRow(options, text);
+        ExploreInRounds(where, [&] {
+            OpenMenu();
+            ClickRow(menu, row);
             Settle();
             AnswerDialogs(where);
-        }
+            Check(where);
+        });
     }
 
     // Log-out, and every closed screen is freed.
@@ -280,10 +536,114 @@ void tst_Tour::tour()
             },
             20000));
     Check(QStringLiteral("nach dem Abmelden"));
-    fform = nullptr;
-    modules.reset();
+    Finish();
+    if (!farea.isEmpty() && mine.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("%1: \"%2\" ist nicht im Menü").arg(fpass, farea)));
 
-    QVERIFY2(fproblems.isEmpty(), qPrintable(QLatin1Char('\n') + fproblems.join('\n')));
+    for (const QString &skip : std::as_const(fskipped))
+        qInfo("übersprungen: %s", qPrintable(skip));
+    for (const QString &known : std::as_const(fknown))
+        qInfo("bekannt: %s", qPrintable(known));
+    qInfo("%s: %d Schritte", qPrintable(fpass), fsteps);
+    Report();
+}
+
+void tst_Tour::Finish()
+{
+    Record();
+    fform = nullptr;
+    fmodules.reset();
+    fserver.reset();
+}
+
+void tst_Tour::Record()
+{
+    QFile file(TourPlan::ReachedFile(farea));
+    if (file.open(QIODevice::Append | QIODevice::Text)) {
+        QStringList names(freached.begin(), freached.end());
+        names.sort();
+        for (const QString &name : std::as_const(names))
+            file.write(name.toUtf8() + '\n');
+    }
+}
+
+// The screens of the registry that no run reached are opened here by their names, with the
+// sample data the table gives; each says why no path reaches it.
+void tst_Tour::coverage()
+{
+    if (farea != QLatin1String(TourPlan::kCoverageArea))
+        QSKIP("only the run that sums up");
+    fpass = QStringLiteral("anna, tablet, light");
+    QVERIFY2(Start(TPass{QStringLiteral("anna"), QStringLiteral("anna123"), QSize(1024, 768),
+                         false}),
+             "keine Anmeldung");
+    QSet<QString> reached = freached;
+    // The runs of this build: the start run and one per area (a file of a run since removed
+    // does not count).
+    for (const QString &area : QStringList{QString()} + TourPlan::Areas()) {
+        QFile file(TourPlan::ReachedFile(area));
+        if (!file.exists())
+            fproblems << QStringLiteral("der Rundgang \"%1\" hat nichts aufgeschrieben")
+                                 .arg(area.isEmpty() ? QStringLiteral("Start") : area);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+            for (const QByteArray &line : file.readAll().split('\n'))
+                if (!line.isEmpty())
+                    reached.insert(QString::fromUtf8(line));
+    }
+    QStringList direct;
+    for (const TourPlan::TDirectOpening &opening : TourPlan::DirectOpenings()) {
+        if (reached.contains(opening.className)
+            || !TScreenRegistry::Instance().IsRegistered(opening.className))
+            continue;
+        const QString where
+                = QStringLiteral("direkt \"%1\" (%2)").arg(opening.className, opening.reason);
+        opening.open(static_cast<IScreenHost &>(*fform),
+                     fform->SideMenuContent()->findChild<TMainMenuFr *>());
+        Settle();
+        AnswerDialogs(where);
+        Check(where);
+        if (fform->CurrentFrame()->metaObject()->className() != opening.className.toLatin1())
+            Problem(where, QStringLiteral("öffnet sich nicht"));
+        else
+            direct << opening.className + QStringLiteral(" (") + opening.reason + ')';
+        reached.insert(opening.className);
+        ExploreScreen(where);
+        BackToMainFrame(where);
+    }
+    Finish();
+
+    QStringList reachedList;
+    QStringList unreached;
+    for (const QString &name : TScreenRegistry::Instance().ClassNames())
+        (reached.contains(name) ? reachedList : unreached) << name;
+    qInfo("Erreicht: %d von %d registrierten Masken", int(reachedList.size()),
+          int(reachedList.size() + unreached.size()));
+    qInfo("erreicht: %s", qPrintable(reachedList.join(QStringLiteral(", "))));
+    qInfo("direkt geöffnet: %s", qPrintable(direct.join(QStringLiteral(", "))));
+    qInfo("nicht erreicht: %s", qPrintable(unreached.join(QStringLiteral(", "))));
+    for (const QString &name : std::as_const(unreached)) {
+        if (const QString reason = TourPlan::NotReachedReason(name); !reason.isEmpty())
+            qInfo("noch nicht erreicht: %s (%s)", qPrintable(name), qPrintable(reason));
+        else
+            fproblems << QStringLiteral("nicht erreicht: %1").arg(name);
+    }
+    // A screen listed as not reached that the tour now reaches leaves the list.
+    for (const TourPlan::TNotYet &entry : TourPlan::NotReachedYet())
+        if (reached.contains(entry.className))
+            fproblems << QStringLiteral("%1 wird jetzt erreicht: aus der Liste in TourPlan.h "
+                                        "nehmen")
+                                 .arg(entry.className);
+    Report();
+}
+
+void tst_Tour::Report()
+{
+    // Qt Test cuts a long message; each finding gets a line of its own.
+    for (const QString &problem : std::as_const(fproblems))
+        qInfo("Befund: %s", qPrintable(problem));
+    QVERIFY2(fproblems.isEmpty(), qPrintable(QStringLiteral("%1 Befunde, der erste: %2")
+                                                     .arg(fproblems.size())
+                                                     .arg(fproblems.value(0))));
 }
 
 void tst_Tour::Settle()
@@ -293,11 +653,14 @@ void tst_Tour::Settle()
                 return TNewLoginF::WorkNames().isEmpty()
                        && !(ThreadDM && fform && ThreadDM->HasPendingXCalls(fform));
             },
-            20000);
+            // Generous: under the sanitizers, beside seven other tests, a card's picture loads
+            // took longer than 20 s.
+            60000);
     if (!idle)
         fproblems << QStringLiteral("%1: noch beschäftigt: %2")
                              .arg(fpass, TNewLoginF::WorkNames().join(QStringLiteral(", ")));
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QStringList tst_Tour::AnswerDialogs(const QString &where)
@@ -316,7 +679,7 @@ QStringList tst_Tour::AnswerDialogs(const QString &where)
         if (where == QLatin1String("Abmelden") && dialog->btnConfirm->isVisible())
             answer = dialog->btnConfirm;
         if (!answer) {
-            fproblems << QStringLiteral("%1, %2: ein Dialog ohne Antwort").arg(fpass, where);
+            Problem(where, QStringLiteral("ein Dialog ohne Antwort"));
             break;
         }
         QTest::mouseClick(answer, Qt::LeftButton);
@@ -325,41 +688,61 @@ QStringList tst_Tour::AnswerDialogs(const QString &where)
     return texts;
 }
 
+void tst_Tour::Problem(const QString &where, const QString &what)
+{
+    const QString line = fpass + QStringLiteral(", ") + where + QStringLiteral(": ") + what;
+    if (const QString reason = TourPlan::KnownReason(line); !reason.isEmpty()) {
+        const QString known = line + QStringLiteral(" (") + reason + QLatin1Char(')');
+        if (!fknown.contains(known))
+            fknown << known;
+    } else if (!fwhats.contains(what)) {
+        // Each finding once, with the first path that led to it.
+        fwhats.insert(what);
+        fproblems << line;
+    }
+}
+
 void tst_Tour::Check(const QString &where)
 {
-    const QString at = fpass + QStringLiteral(", ") + where + QStringLiteral(": ");
     for (const QString &failure : std::as_const(gFailures))
-        fproblems << at + failure;
+        Problem(where, failure);
     for (const QString &warning : std::as_const(gWarnings))
-        fproblems << at + QStringLiteral("Qt-Warnung: ") + warning;
+        Problem(where, QStringLiteral("Qt-Warnung: ") + warning);
     gFailures.clear();
     gWarnings.clear();
-    if (fform) {
-        // An open side menu takes the next tap itself, not a veil over it.
-        if (fform->MenuShown() && !fform->MainOptionsShown() && !fform->MVRightShown()
-            && !fform->GetDialog()->isVisible()) {
-            QWidget *menu = fform->SideMenuContent();
-            QWidget *hit = fform->childAt(menu->mapTo(fform, menu->rect().center()));
-            if (hit != menu && !menu->isAncestorOf(hit))
-                fproblems << at
-                                     + QStringLiteral("das offene Menü ist verdeckt von %1")
-                                               .arg(hit ? hit->objectName() : QString());
-        }
-        CheckTouchTargets(where);
-        CheckParents(where);
-        Grab(where);
+    if (!fform)
+        return;
+    // An open side menu takes the next tap itself, not a veil over it.
+    if (fform->MenuShown() && !fform->MainOptionsShown() && !fform->MVRightShown()
+        && !fform->GetDialog()->isVisible()) {
+        QWidget *menu = fform->SideMenuContent();
+        QWidget *hit = fform->childAt(menu->mapTo(fform, menu->rect().center()));
+        if (hit != menu && !menu->isAncestorOf(hit))
+            Problem(where, QStringLiteral("das offene Menü ist verdeckt von %1")
+                                   .arg(hit ? hit->objectName() : QString()));
     }
+    for (TServicesFr *screen : fform->findChildren<TServicesFr *>())
+        if (screen->isVisible())
+            freached.insert(QLatin1String(screen->metaObject()->className()));
+    for (const QString &entry : DoorReport::EntriesLeadingNowhere(fform, QString()))
+        Problem(where, entry);
+    CheckTouchTargets(where);
+    CheckParents(where);
+    CheckWidth(where);
+    CheckCutText(where);
+    Grab(where);
 }
 
 void tst_Tour::CheckTouchTargets(const QString &where)
 {
     const int least = Style::Metrics().touchTarget;
     const auto report = [&](QWidget *w, const QString &what) {
-        fproblems << QStringLiteral("%1, %2: %3 \"%4\" %5 (Ziel %6 px)")
-                             .arg(fpass, where, QLatin1String(w->metaObject()->className()),
-                                  w->objectName().isEmpty() ? w->accessibleName() : w->objectName(),
-                                  what)
-                             .arg(least);
+        Problem(where,
+                QStringLiteral("%1 \"%2\" %3 (Ziel %4 px)")
+                        .arg(QLatin1String(w->metaObject()->className()),
+                             w->objectName().isEmpty() ? w->accessibleName() : w->objectName(),
+                             what)
+                        .arg(least));
     };
     const auto sizeText = [](const QSize &size) {
         return QStringLiteral("ist %1x%2 px").arg(size.width()).arg(size.height());
@@ -369,9 +752,9 @@ void tst_Tour::CheckTouchTargets(const QString &where)
             continue;
         // The parts of a composite control count with the control.
         QWidget *parent = w->parentWidget();
-        if (qobject_cast<QScrollBar *>(w) || qobject_cast<QAbstractSpinBox *>(parent)
-            || qobject_cast<QComboBox *>(parent) || qobject_cast<QLineEdit *>(parent)
-            || qobject_cast<QScrollBar *>(parent))
+        if (qobject_cast<QAbstractSpinBox *>(parent) || qobject_cast<QComboBox *>(parent)
+            || qobject_cast<QLineEdit *>(parent) || qobject_cast<QScrollBar *>(parent)
+            || qobject_cast<QTabBar *>(parent))
             continue;
         const bool finger = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w)
                             || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w);
@@ -387,6 +770,24 @@ void tst_Tour::CheckTouchTargets(const QString &where)
                     report(w, QStringLiteral("nimmt nicht überall Taps"));
                     break;
                 }
+        }
+        // A scroll bar a finger drags is as thick as a finger.
+        if (auto *bar = qobject_cast<QScrollBar *>(w)) {
+            const int thickness = bar->orientation() == Qt::Vertical ? bar->width() : bar->height();
+            if (thickness < least)
+                report(w, QStringLiteral("ist %1 px dick").arg(thickness));
+        }
+        // The tabs a finger taps.
+        if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                const QRect r = tabs->tabRect(i);
+                if (tabs->isTabVisible(i) && (r.height() < least || r.width() < least)) {
+                    report(w, QStringLiteral("hat einen Reiter von %1x%2 px")
+                                      .arg(r.width())
+                                      .arg(r.height()));
+                    break;
+                }
+            }
         }
         // The rows of a list a finger taps.
         if (auto *list = qobject_cast<QListWidget *>(w)) {
@@ -406,9 +807,79 @@ void tst_Tour::CheckParents(const QString &where)
     for (QWidget *w : QApplication::allWidgets()) {
         auto *screen = qobject_cast<TServicesFr *>(w);
         if (screen && !screen->parentWidget() && !(FrReleaserDM && FrReleaserDM->Holds(screen)))
-            fproblems << QStringLiteral("%1, %2: %3 hat keinen Elter")
-                                 .arg(fpass, where,
-                                      QLatin1String(screen->metaObject()->className()));
+            Problem(where, QStringLiteral("%1 hat keinen Elter")
+                                   .arg(QLatin1String(screen->metaObject()->className())));
+    }
+}
+
+// Content the window cuts off must be reachable by scrolling: a control that reaches past the
+// window's right edge sits in a scroll area that can scroll sideways.
+void tst_Tour::CheckWidth(const QString &where)
+{
+    const int right = fform->width();
+    for (QWidget *w : fform->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->width() <= 0
+            || !(qobject_cast<QAbstractButton *>(w) || qobject_cast<QLabel *>(w)
+                 || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)))
+            continue;
+        const QRect r(w->mapTo(fform, QPoint(0, 0)), w->size());
+        if (r.right() < right)
+            continue;
+        // Inside a scroll area whose viewport clips it: the area scrolls to it (or is a list).
+        bool scrolls = false;
+        for (QWidget *p = w->parentWidget(); p && p != fform; p = p->parentWidget())
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(p)) {
+                const QRect view(area->viewport()->mapTo(fform, QPoint(0, 0)),
+                                 area->viewport()->size());
+                scrolls = !view.contains(r) || area->horizontalScrollBar()->maximum() > 0;
+                if (scrolls || view.right() < right)
+                    break;
+            }
+        if (!scrolls)
+            Problem(where, QStringLiteral("%1 \"%2\" reicht über das Fenster hinaus (%3 bis %4 "
+                                          "px, Fenster %5 px)")
+                                   .arg(QLatin1String(w->metaObject()->className()), LabelOf(w))
+                                   .arg(r.left())
+                                   .arg(r.right() + 1)
+                                   .arg(right));
+    }
+}
+
+// Text is drawn inside its control: a one-line label or a button whose text needs more room than
+// the control has cuts it off at the edge.
+void tst_Tour::CheckCutText(const QString &where)
+{
+    for (QWidget *w : fform->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->width() <= 0)
+            continue;
+        QString text;
+        int room = 0;
+        // The header's title and branch button shorten their text with an ellipsis themselves.
+        if (dynamic_cast<TElidedLabel *>(w) || w->objectName() == QLatin1String("Label2"))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            if (label->wordWrap() || label->textFormat() == Qt::RichText
+                || Qt::mightBeRichText(label->text()) || !label->pixmap().isNull())
+                continue;
+            text = label->text();
+            room = label->contentsRect().width() - 2 * label->margin() - 2 * label->indent();
+        } else if (auto *button = qobject_cast<QPushButton *>(w)) {
+            text = button->text();
+            if (!button->icon().isNull())
+                continue;
+            room = button->width() - 8;
+        } else {
+            continue;
+        }
+        text.remove(QLatin1Char('&'));
+        if (text.isEmpty() || text.contains(QLatin1Char('\n')))
+            continue;
+        const int needed = w->fontMetrics().horizontalAdvance(text);
+        if (needed > room + 1)
+            Problem(where, QStringLiteral("%1 \"%2\": der Text braucht %3 px, hat %4 px")
+                                   .arg(QLatin1String(w->metaObject()->className()), text.left(40))
+                                   .arg(needed)
+                                   .arg(room));
     }
 }
 
@@ -419,7 +890,7 @@ void tst_Tour::Grab(const QString &where)
         return;
     QString name = fpass + QLatin1Char('-') + where;
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9äöüÄÖÜß]+")), QStringLiteral("-"));
-    fform->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    fform->grab().save(dir + QLatin1Char('/') + name.right(150) + QStringLiteral(".png"));
 }
 
 void tst_Tour::OpenMenu()
@@ -450,52 +921,491 @@ void tst_Tour::ClickRow(QListWidget *list, const QString &text)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
 
-void tst_Tour::TourScreen(const QString &where)
-{
-    TServicesFr *screen = fform->CurrentFrame();
-    if (dynamic_cast<IMainFrame *>(screen))
-        return;
-    QWidget *header = fform->BackButton()->parentWidget();
-    QList<QPushButton *> buttons;
-    for (QPushButton *b : header->findChildren<QPushButton *>())
-        if (b->isVisible() && b->isEnabled() && b != fform->BackButton()
-            && b != fform->MenuButton())
-            buttons << b;
-    for (QPushButton *b : buttons) {
-        if (fform->CurrentFrame() != screen || !b->isVisible())
-            continue;
-        const QString step = where + QStringLiteral(", Kopf \"%1\"").arg(b->objectName());
-        QTest::mouseClick(b, Qt::LeftButton);
-        Settle();
-        AnswerDialogs(step);
-        Check(step);
-        // Whatever the button opened on top is left again.
-        for (int i = 0; i < 5 && fform->CurrentFrame() != screen; ++i) {
-            QTest::mouseClick(fform->BackButton(), Qt::LeftButton);
-            Settle();
-            AnswerDialogs(step);
-            Check(step + QStringLiteral(", zurück"));
-        }
-    }
-}
-
 void tst_Tour::BackToMainFrame(const QString &where)
 {
-    for (int i = 0; i < 10 && !dynamic_cast<IMainFrame *>(fform->CurrentFrame()); ++i) {
+    for (int i = 0; i < 10; ++i) {
+        if (QWidget *overlay = Overlays().value(0)) {
+            CloseOverlay(overlay, where + QStringLiteral(", zurück"));
+            continue;
+        }
+        if (dynamic_cast<IMainFrame *>(fform->CurrentFrame()))
+            break;
         if (!fform->BackButton()->isVisible()) {
-            fproblems << QStringLiteral("%1, %2: kein Weg zurück von %3")
-                                 .arg(fpass, where,
-                                      QLatin1String(
-                                              fform->CurrentFrame()->metaObject()->className()));
+            Problem(where,
+                    QStringLiteral("kein Weg zurück von %1")
+                            .arg(QLatin1String(fform->CurrentFrame()->metaObject()->className())));
             return;
         }
+        SetStep(fpass + QStringLiteral(", ") + where + QStringLiteral(", zurück"));
         QTest::mouseClick(fform->BackButton(), Qt::LeftButton);
         Settle();
         AnswerDialogs(where + QStringLiteral(", zurück"));
         Check(where + QStringLiteral(", zurück"));
     }
     if (!dynamic_cast<IMainFrame *>(fform->CurrentFrame()))
-        fproblems << QStringLiteral("%1, %2: nicht zurück beim Hauptmenü").arg(fpass, where);
+        Problem(where, QStringLiteral("nicht zurück beim Hauptmenü"));
+    if (fform->PageCount() != TNewLoginF::kMainFramePage + 1)
+        Problem(where, QStringLiteral("%1 Seiten bleiben stehen")
+                               .arg(fform->PageCount() - TNewLoginF::kMainFramePage - 1));
+}
+
+// Exploration ------------------------------------------------------------------------------
+
+void tst_Tour::ExploreInRounds(const QString &path, const std::function<void()> &reopen)
+{
+    // A step that closes its screen (a search that opens itself anew as the root screen) ends
+    // that screen's walk before its other controls. The next round walks the same way again: the
+    // controls that led to an unfinished screen or popup count as not pressed, the others stay
+    // pressed, so each round goes further.
+    for (int round = 0; round < kMaxRounds; ++round) {
+        if (round > 0) {
+            QStringList again;
+            for (auto it = fleadsTo.cbegin(); it != fleadsTo.cend(); ++it)
+                if (funfinished.contains(it.value()))
+                    again << it.key();
+            if (again.isEmpty() || fsteps >= kMaxStepsPerPass)
+                break;
+            for (const QString &key : std::as_const(again)) {
+                fpressed.remove(key);
+                fleadsTo.remove(key);
+            }
+            reopen();
+            if (dynamic_cast<IMainFrame *>(fform->CurrentFrame()))
+                break;
+        }
+        funfinished.clear();
+        const int before = fsteps;
+        ExploreScreen(path);
+        BackToMainFrame(path);
+        if (fsteps == before)
+            break;
+    }
+}
+
+void tst_Tour::ExploreScreen(const QString &path)
+{
+    TContext context;
+    context.screen = fform->CurrentFrame();
+    context.path = path;
+    for (QWidget *overlay : Overlays())
+        context.below << overlay;
+    context.name = ContextName(context.screen, nullptr);
+    Explore(context);
+}
+
+QString tst_Tour::ContextName(TServicesFr *screen, QWidget *overlay) const
+{
+    QString name = QLatin1String(screen ? screen->metaObject()->className() : "?");
+    if (overlay) {
+        auto *inner = overlay->findChild<TServicesFr *>();
+        name += QLatin1Char('|')
+                + QLatin1String(inner ? inner->metaObject()->className()
+                                      : overlay->metaObject()->className());
+    }
+    return name;
+}
+
+QList<QWidget *> tst_Tour::Overlays()
+{
+    // What is laid over the pages: every visible child of the main form but the header, the
+    // error strip, the pages and the cover (which only dims).
+    QList<QWidget *> result;
+    for (QObject *child : fform->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || !w->isVisible() || w == fform->GetDialog())
+            continue;
+        const QString name = w->objectName();
+        if (name == QLatin1String("RTop") || name == QLatin1String("RErrorMessage")
+            || name == QLatin1String("TabControl1") || name == QLatin1String("PanelCover")
+            || name == QLatin1String("RNotification"))
+            continue;
+        result << w;
+    }
+    return result;
+}
+
+QWidget *tst_Tour::NewOverlay(const TContext &context)
+{
+    QWidget *found = nullptr;
+    for (QWidget *w : Overlays()) {
+        bool known = w == context.overlay;
+        for (const QPointer<QWidget> &below : context.below)
+            known = known || below == w;
+        if (!known)
+            found = w;
+    }
+    return found;
+}
+
+bool tst_Tour::OnAPage(TServicesFr *screen)
+{
+    // A closed screen may live on with the releaser for a while; it is gone for the tour.
+    TServicesFr *frame = nullptr;
+    for (int i = TNewLoginF::kMainFramePage; i < fform->PageCount(); ++i)
+        if (fform->TryGetServiceFrame(frame, i) && frame == screen)
+            return true;
+    return false;
+}
+
+bool tst_Tour::InContext(const TContext &context)
+{
+    return context.screen && OnAPage(context.screen) && fform->CurrentFrame() == context.screen
+           && (!context.popup || (context.overlay && context.overlay->isVisible()))
+           && !NewOverlay(context) && !fform->GetDialog()->isVisible();
+}
+
+void tst_Tour::CloseOverlay(QWidget *overlay, const QString &where)
+{
+    QPointer<QWidget> guard(overlay);
+    if (fform->MenuShown()) {
+        fform->HideMenu();
+    } else if (fform->MainOptionsShown()) {
+        fform->HideMainOptions();
+    } else if (fform->MVRightShown()) {
+        fform->HideMVRight();
+    } else {
+        // The popup's own close button, as a user would.
+        QPushButton *close = nullptr;
+        for (QPushButton *b : overlay->findChildren<QPushButton *>()) {
+            const QString name = b->objectName();
+            const QString text = b->text();
+            if (b->isVisible() && b->isEnabled()
+                && (name == QLatin1String("btnClose") || name == QLatin1String("btnAbbrechen")
+                    || text == QLatin1String("Schließen") || text == QLatin1String("Abbrechen")))
+                close = b;
+            if (close)
+                break;
+        }
+        auto *popup = qobject_cast<TZOQPopupF *>(overlay);
+        if (close) {
+            QTest::mouseClick(close, Qt::LeftButton);
+        } else if (popup && popup->ROuter->isVisible()
+                   && !popup->RInner->geometry().contains(QPoint(2, 2))) {
+            // A tap on the veil beside the box.
+            QTest::mouseClick(popup->ROuter, Qt::LeftButton, {}, QPoint(2, 2));
+        } else {
+            QTest::keyClick(overlay, Qt::Key_Escape);
+        }
+    }
+    Settle();
+    AnswerDialogs(where);
+    if (guard && guard->isVisible()) {
+        Problem(where, QStringLiteral("%1 lässt sich nicht schließen")
+                               .arg(QLatin1String(guard->metaObject()->className())));
+        guard->hide();
+    }
+    Check(where);
+}
+
+bool tst_Tour::ReturnTo(const TContext &context, const QString &where)
+{
+    for (int i = 0; i < 8; ++i) {
+        Settle();
+        if (fform->GetDialog()->isVisible())
+            AnswerDialogs(where);
+        if (InContext(context))
+            return true;
+        // The step closed the screen (a root screen opened in its place).
+        if (!context.screen || !OnAPage(context.screen))
+            return false;
+        if (fform->CurrentFrame() == context.screen) {
+            if (QWidget *overlay = NewOverlay(context)) {
+                CloseOverlay(overlay, where);
+                continue;
+            }
+            // The popup explored is gone: its step closed it.
+            return false;
+        }
+        if (!fform->BackButton()->isVisible() || !fform->BackButton()->isEnabled()) {
+            if (QWidget *overlay = NewOverlay(context)) {
+                CloseOverlay(overlay, where);
+                continue;
+            }
+            Problem(where,
+                    QStringLiteral("kein Weg zurück von %1")
+                            .arg(QLatin1String(fform->CurrentFrame()->metaObject()->className())));
+            return false;
+        }
+        QTest::mouseClick(fform->BackButton(), Qt::LeftButton);
+        Settle();
+        AnswerDialogs(where);
+        Check(where);
+    }
+    Problem(where, QStringLiteral("nicht zurück bei %1").arg(context.name));
+    return false;
+}
+
+bool tst_Tour::Tappable(QWidget *w, const QPoint &local) const
+{
+    if (!fform->isAncestorOf(w))
+        return false;
+    const QPoint at = w->mapTo(fform, local);
+    if (!fform->rect().contains(at))
+        return false;
+    QWidget *hit = fform->childAt(at);
+    return hit == w || (hit && w->isAncestorOf(hit));
+}
+
+QByteArray tst_Tour::Picture()
+{
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    const QImage image = fform->grab().toImage();
+    return QCryptographicHash::hash(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(image.constBits()),
+                                    image.sizeInBytes()),
+            QCryptographicHash::Md5);
+}
+
+QList<TControl> tst_Tour::Controls(const TContext &context)
+{
+    QList<TControl> result;
+    const QWidget *header = fform->BackButton()->parentWidget();
+    QWidget *scope = context.overlay ? context.overlay.data() : fform;
+    const auto keyOf = [&](QWidget *w, const QString &what) -> QString {
+        QString chain;
+        for (QWidget *p = w; p && p != fform; p = p->parentWidget())
+            if (!p->objectName().isEmpty())
+                chain.prepend(p->objectName() + QLatin1Char('/'));
+        return context.name + QLatin1Char(':') + chain + QLatin1String(w->metaObject()->className())
+               + QLatin1Char(':') + what;
+    };
+    for (QWidget *w : scope->findChildren<QWidget *>()) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        // The header's back and menu buttons undo and leave; the busy sign is no control.
+        if (w == fform->BackButton() || w == fform->MenuButton()
+            || w->objectName() == QLatin1String("AniIndicator1"))
+            continue;
+        // The side menu and the options are toured from the main frame.
+        if (fform->SideMenuContent()->isAncestorOf(w) || fform->GetMainOptions()->isAncestorOf(w))
+            continue;
+        if (!context.overlay && header != w->parentWidget() && !header->isAncestorOf(w)) {
+            // Only the current page and what lies over it.
+            bool onPage = false;
+            for (QWidget *p = w; p && !onPage; p = p->parentWidget())
+                onPage = p == context.screen;
+            if (!onPage)
+                continue;
+        }
+        QWidget *parent = w->parentWidget();
+        // Parts of a composite control (an edit's clear button) go with the control.
+        if (qobject_cast<QComboBox *>(parent) || qobject_cast<QAbstractSpinBox *>(parent)
+            || qobject_cast<QLineEdit *>(parent) || qobject_cast<QScrollBar *>(w)
+            || qobject_cast<QTabBar *>(parent) || qobject_cast<QHeaderView *>(w))
+            continue;
+        if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            // A checked button of an exclusive group cannot be unchecked by a tap.
+            if (button->isChecked() && button->autoExclusive())
+                continue;
+            if (!Tappable(w, w->rect().center()))
+                continue;
+            const QString label = LabelOf(w);
+            result << TControl{w, TControl::Press, 0, label, keyOf(w, label)};
+        } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i) && tabs->isTabEnabled(i) && i != tabs->currentIndex()
+                    && Tappable(w, tabs->tabRect(i).center())) {
+                    const QString label = QStringLiteral("Reiter \"%1\"").arg(tabs->tabText(i));
+                    result << TControl{w, TControl::Tab, i, label, keyOf(w, label)};
+                }
+        } else if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+            if (!view->model() || view->model()->rowCount(view->rootIndex()) == 0
+                || !Tappable(view->viewport(), view->viewport()->rect().center()))
+                continue;
+            result << TControl{w, TControl::FirstRow, 0, QStringLiteral("erste Zeile"),
+                               keyOf(w, QStringLiteral("erste Zeile"))};
+            if (view->model()->rowCount(view->rootIndex()) > 1
+                || view->model()->canFetchMore(view->rootIndex()))
+                result << TControl{w, TControl::LastRow, 0, QStringLiteral("letzte Zeile"),
+                                   keyOf(w, QStringLiteral("letzte Zeile"))};
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            if (combo->count() > 1 && Tappable(w, w->rect().center()))
+                result << TControl{w, TControl::Combo, 0,
+                                   QStringLiteral("Auswahl \"%1\"").arg(LabelOf(w)),
+                                   keyOf(w, QStringLiteral("Auswahl"))};
+        } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            if (!edit->isReadOnly() && Tappable(w, w->rect().center()))
+                result << TControl{w, TControl::Edit, 0,
+                                   QStringLiteral("Eingabe \"%1\"").arg(LabelOf(w)),
+                                   keyOf(w, QStringLiteral("Eingabe"))};
+        }
+    }
+    // Rows first, while the list shows what the screen opened with (a button may switch the
+    // list to choosing rows); tabs last, so each tab's own controls are pressed before the next
+    // tab hides them.
+    std::stable_sort(result.begin(), result.end(),
+                     [](const TControl &a, const TControl &b) { return a.kind < b.kind; });
+    return result;
+}
+
+void tst_Tour::Explore(const TContext &context)
+{
+    // A screen reached again (by another path, or showing other data) is explored again, but
+    // only its controls not pressed yet: every step presses a new one, so the walk ends.
+    if (context.depth > kMaxDepth)
+        return;
+    for (int i = 0; i < kMaxStepsPerScreen && fsteps < kMaxStepsPerPass; ++i) {
+        if (!InContext(context)) {
+            funfinished.insert(context.name);
+            return;
+        }
+        const QList<TControl> controls = Controls(context);
+        const TControl *next = nullptr;
+        for (const TControl &control : controls)
+            if (!fpressed.contains(control.key)) {
+                next = &control;
+                break;
+            }
+        if (!next)
+            return;
+        fpressed.insert(next->key);
+        const QString where = context.path + QStringLiteral(" > ") + next->label;
+        if (const QString reason = TourPlan::SkipReason(context.name, next->label);
+            !reason.isEmpty()) {
+            const QString line = where + QStringLiteral(": ") + reason;
+            if (!fskipped.contains(line))
+                fskipped << line;
+            continue;
+        }
+        ++fsteps;
+        if (!Step(context, *next)) {
+            funfinished.insert(context.name);
+            return;
+        }
+    }
+}
+
+bool tst_Tour::Step(const TContext &context, const TControl &control)
+{
+    const QString where = context.path + QStringLiteral(" > ") + control.label;
+    SetStep(fpass + QStringLiteral(", ") + where);
+    QWidget *w = control.widget;
+    if (!w)
+        return true;
+    const int pagesBefore = fform->PageCount();
+    const int urlsBefore = int(fopenedUrls.size());
+    const int modalsBefore = fmodals;
+    const QByteArray before = Picture();
+    bool ownState = false;
+    switch (control.kind) {
+    case TControl::Press: {
+        const QPointer<QAbstractButton> button = qobject_cast<QAbstractButton *>(w);
+        const bool checked = button && button->isChecked();
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        ownState = button && button->isChecked() != checked;
+        break;
+    }
+    case TControl::Tab: {
+        auto *tabs = static_cast<QTabBar *>(w);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(control.index).center());
+        break;
+    }
+    case TControl::FirstRow:
+    case TControl::LastRow: {
+        auto *view = static_cast<QAbstractItemView *>(w);
+        if (control.kind == TControl::LastRow) {
+            // A paged list fetches its next page when scrolled to its end.
+            view->scrollToBottom();
+            Settle();
+            if (!view || !view->model())
+                return true;
+        }
+        QAbstractItemModel *model = view->model();
+        const int rows = model->rowCount(view->rootIndex());
+        if (rows == 0)
+            return true;
+        const QModelIndex index = model->index(control.kind == TControl::LastRow ? rows - 1 : 0, 0,
+                                               view->rootIndex());
+        view->scrollTo(index);
+        const QRect r = view->visualRect(index);
+        if (!r.isValid())
+            return true;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        ownState = true; // a row tapped is selected, which shows
+        break;
+    }
+    case TControl::Combo: {
+        auto *combo = static_cast<QComboBox *>(w);
+        const int was = combo->currentIndex();
+        combo->setFocus();
+        QTest::keyClick(combo, was + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+        ownState = combo->currentIndex() != was;
+        break;
+    }
+    case TControl::Edit: {
+        auto *edit = static_cast<QLineEdit *>(w);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        const bool number = edit->validator() != nullptr
+                            || edit->inputMethodHints().testAnyFlags(Qt::ImhDigitsOnly
+                                                                     | Qt::ImhFormattedNumbersOnly
+                                                                     | Qt::ImhPreferNumbers);
+        QTest::keyClicks(edit, number ? QStringLiteral("12") : QStringLiteral("Ab"));
+        ownState = true;
+        break;
+    }
+    }
+    Settle();
+    const QStringList said = AnswerDialogs(where);
+    Check(where);
+    if (QApplication::activePopupWidget())
+        QApplication::activePopupWidget()->close();
+
+    if (!context.screen)
+        return false;
+    TServicesFr *now = fform->CurrentFrame();
+    QWidget *overlay = now == context.screen ? NewOverlay(context) : nullptr;
+    const bool opened = now != context.screen || overlay;
+    if (qEnvironmentVariableIsSet("VELKORA_TOUR_TRACE"))
+        qInfo("Schritt %s [%s] -> %s %s", qPrintable(where), qPrintable(context.name),
+              now->metaObject()->className(),
+              overlay ? qPrintable(overlay->objectName() + QLatin1Char('/')
+                                   + QLatin1String(overlay->metaObject()->className()))
+                      : "");
+    if (now != context.screen) {
+        // A screen of its own: explored, then left with back.
+        TContext inner;
+        inner.screen = now;
+        inner.path = where;
+        inner.depth = context.depth + 1;
+        for (QWidget *o : Overlays())
+            inner.below << o;
+        inner.name = ContextName(now, nullptr);
+        fleadsTo[control.key] = inner.name;
+        Explore(inner);
+    } else if (overlay) {
+        TContext inner = context;
+        if (context.overlay)
+            inner.below << context.overlay;
+        inner.popup = true;
+        inner.overlay = overlay;
+        inner.path = where;
+        inner.depth = context.depth + 1;
+        inner.name = ContextName(context.screen, overlay);
+        fleadsTo[control.key] = inner.name;
+        Explore(inner);
+    }
+    const bool back = ReturnTo(context, where + QStringLiteral(", zurück"));
+    if (back && fform->PageCount() != pagesBefore)
+        Problem(where, QStringLiteral("nach dem Zurück bleiben %1 Seiten stehen")
+                               .arg(fform->PageCount() - pagesBefore));
+    // A tap that shows nothing: no screen, no popup, no question, no link, no change of the
+    // control itself or of what the window shows.
+    if (back && !opened && !ownState && said.isEmpty() && urlsBefore == fopenedUrls.size()
+        && modalsBefore == fmodals && control.kind != TControl::Edit && Picture() == before)
+        Problem(where, QStringLiteral("die Schaltfläche tut nichts Sichtbares"));
+    if (control.kind == TControl::Edit && back) {
+        // The typed text goes again, so the next steps see the screen as it was.
+        if (auto *edit = qobject_cast<QLineEdit *>(control.widget.data());
+            edit && edit->isVisible()) {
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            Settle();
+            AnswerDialogs(where);
+            Check(where);
+        }
+    }
+    return back;
 }
 
 // The program's own start-up before the tests run: the application object, its preparation and
@@ -505,6 +1415,7 @@ int main(int argc, char *argv[])
     TVelkoraApplication app(argc, argv);
     PrepareApplication();
     RegisterScreens();
+    DoorReport::ReportWaiting();
     tst_Tour tour;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tour, argc, argv);

@@ -5,11 +5,11 @@
 
 #include "ShellWorld.h"
 
-#include "gui/blocks/ArtikelEigenschaftenFr.h"
-#include "gui/blocks/BestaendeFr.h"
-#include "gui/blocks/BlocksStyle.h"
-#include "gui/blocks/PreiseListFr.h"
-#include "gui/blocks/StockRules.h"
+#include "gui/blocks/article/ArtikelEigenschaftenFr.h"
+#include "gui/blocks/article/BestaendeFr.h"
+#include "gui/blocks/article/PreiseListFr.h"
+#include "gui/blocks/article/StockRules.h"
+#include "gui/blocks/base/BlocksStyle.h"
 #include "gui/components/Grids.h"
 #include "gui/components/ListView.h"
 #include "gui/framework/DialogF.h"

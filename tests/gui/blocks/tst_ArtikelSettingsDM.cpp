@@ -4,7 +4,7 @@
 // and the period defaults.
 #include "../../services/TempAppFolder.h"
 
-#include "gui/blocks/ArtikelSettingsDM.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
 
 #include "framework/Exception.h"
 #include "framework/PeriodRules.h"

@@ -4,12 +4,12 @@
 #include "MainFormWorld.h"
 
 #include "framework/Exception.h"
-#include "gui/blocks/ArticleRows.h"
-#include "gui/blocks/BarcodeScanFr.h"
-#include "gui/blocks/ChartHelper.h"
-#include "gui/blocks/CustomListItemFr.h"
-#include "gui/blocks/ScreenOrientation.h"
-#include "gui/blocks/SignatureFr.h"
+#include "gui/blocks/article/ArticleRows.h"
+#include "gui/blocks/base/ChartHelper.h"
+#include "gui/blocks/base/ScreenOrientation.h"
+#include "gui/blocks/input/BarcodeScanFr.h"
+#include "gui/blocks/input/SignatureFr.h"
+#include "gui/blocks/lists/CustomListItemFr.h"
 #include "gui/components/ItemAppearance.h"
 #include "shared/ChartDSShared.h"
 

@@ -1,7 +1,7 @@
 // The checked tree picker on a small group tree (root, two business areas, their main groups and
 // sub groups): the check cascade, the level getters with and without a selected node, and
 // building the tree from a table.
-#include "gui/blocks/CheckTreeSelFr.h"
+#include "gui/blocks/pickers/CheckTreeSelFr.h"
 
 #include "framework/Exception.h"
 

@@ -3,7 +3,7 @@
 #include "../components/ComponentsWorld.h"
 
 #include "framework/Exception.h"
-#include "gui/blocks/CustomSelFr.h"
+#include "gui/blocks/pickers/CustomSelFr.h"
 #include "shared/BaseDSShared.h"
 
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "BlocksWorld.h"
-#include "gui/blocks/EditPopupBestellungF.h"
-#include "gui/blocks/FieldLink.h"
-#include "gui/blocks/KeyBoardFr.h"
-#include "gui/blocks/PopupEditF.h"
+#include "gui/blocks/input/EditPopupBestellungF.h"
+#include "gui/blocks/input/FieldLink.h"
+#include "gui/blocks/input/KeyBoardFr.h"
+#include "gui/blocks/input/PopupEditF.h"
 #include "services/GlobalProperties.h"
 
 #include <QLabel>

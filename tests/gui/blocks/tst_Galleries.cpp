@@ -6,16 +6,16 @@
 #include "ShellWorld.h"
 
 #include "api/ClientModule2.h"
-#include "gui/blocks/FilialePickerFr.h"
-#include "gui/blocks/ImageGalleryArtikelFr.h"
-#include "gui/blocks/ImageGalleryFr.h"
-#include "gui/blocks/ImageListFr.h"
-#include "gui/blocks/RichGalleryFr.h"
+#include "gui/blocks/article/ImageGalleryArtikelFr.h"
+#include "gui/blocks/lists/ImageGalleryFr.h"
+#include "gui/blocks/lists/ImageListFr.h"
+#include "gui/blocks/lists/RichGalleryFr.h"
+#include "gui/blocks/pickers/FilialePickerFr.h"
 #include "gui/components/ListView.h"
 #include "gui/framework/DialogF.h"
 #include "shared/BaseDSShared.h"
 
-#include "gui/blocks/CheckTreeSelFr.h"
+#include "gui/blocks/pickers/CheckTreeSelFr.h"
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QScrollBar>

@@ -3,7 +3,7 @@
 // layouts that no longer match their grid, and a reset on a database that fails.
 #include "../../services/TempAppFolder.h"
 
-#include "gui/blocks/GridSettingsDM.h"
+#include "gui/blocks/base/GridSettingsDM.h"
 #include "gui/components/Grids.h"
 
 #include "framework/Exception.h"

@@ -5,10 +5,10 @@
 
 #include "ShellWorld.h"
 
-#include "gui/blocks/ArtikelBaumNewFr.h"
-#include "gui/blocks/ArtikelSettingsDM.h"
-#include "gui/blocks/BlocksStyle.h"
-#include "gui/blocks/GruppenBaumFr.h"
+#include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/blocks/base/BlocksStyle.h"
+#include "gui/blocks/pickers/ArtikelBaumNewFr.h"
+#include "gui/blocks/pickers/GruppenBaumFr.h"
 #include "gui/components/Grids.h"
 #include "gui/components/ListView.h"
 

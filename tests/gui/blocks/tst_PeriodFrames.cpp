@@ -1,11 +1,11 @@
 #include "BlocksWorld.h"
-#include "gui/blocks/BlocksStyle.h"
-#include "gui/blocks/CustomPeriodSelectorFr.h"
-#include "gui/blocks/MonthCalendarFr.h"
-#include "gui/blocks/MonthYearSelectorFr.h"
-#include "gui/blocks/PeriodEditorKarteiFr.h"
-#include "gui/blocks/PeriodSelectorFr.h"
-#include "gui/blocks/PeriodenEditorFr.h"
+#include "gui/blocks/base/BlocksStyle.h"
+#include "gui/blocks/periods/CustomPeriodSelectorFr.h"
+#include "gui/blocks/periods/MonthCalendarFr.h"
+#include "gui/blocks/periods/MonthYearSelectorFr.h"
+#include "gui/blocks/periods/PeriodEditorKarteiFr.h"
+#include "gui/blocks/periods/PeriodSelectorFr.h"
+#include "gui/blocks/periods/PeriodenEditorFr.h"
 #include "gui/framework/ZOQPopupF.h"
 
 #include <QComboBox>

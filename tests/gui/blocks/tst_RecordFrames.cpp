@@ -1,10 +1,10 @@
 #include "BlocksWorld.h"
 #include "framework/Exception.h"
-#include "gui/blocks/CRUDFr.h"
-#include "gui/blocks/CustomSelFr.h"
-#include "gui/blocks/FieldLink.h"
-#include "gui/blocks/PopupEditF.h"
-#include "gui/blocks/SmallFrames.h"
+#include "gui/blocks/base/CRUDFr.h"
+#include "gui/blocks/input/FieldLink.h"
+#include "gui/blocks/input/PopupEditF.h"
+#include "gui/blocks/input/SmallFrames.h"
+#include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/components/SmallControls.h"
 
 #include <QDateEdit>

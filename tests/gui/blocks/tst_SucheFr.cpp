@@ -5,7 +5,7 @@
 #include "../framework/ScreenWorld.h"
 #include "../framework/StaffCaller.h"
 
-#include "gui/blocks/FabrikatSucheFr.h"
+#include "gui/blocks/search/FabrikatSucheFr.h"
 #include "platform/SpeechRecognition.h"
 #include "services/DeviceIdentity.h"
 #include "shared/KriteriumAndSort.h"

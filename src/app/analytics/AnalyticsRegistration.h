@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the screens of sales analytics with the screen registry.
+void RegisterAnalyticsScreens();

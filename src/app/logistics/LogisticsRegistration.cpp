@@ -1,0 +1,30 @@
+#include "app/logistics/LogisticsRegistration.h"
+
+#include "app/logistics/SerialNrWarenAusgabeFr.h"
+#include "app/logistics/WarenAusgabeAMPruefungFr.h"
+#include "app/logistics/WarenAusgabeAbschlussFr.h"
+#include "app/logistics/WarenAusgabeFr.h"
+#include "doors/logistics/LogisticsDoor.h"
+#include "gui/blocks/input/BarcodeScanFr.h"
+#include "gui/blocks/input/SerialNrFr.h"
+#include "gui/blocks/input/SignatureFr.h"
+#include "gui/framework/ScreenRegistry.h"
+#include "gui/framework/ShellScreens.h"
+
+void RegisterLogisticsScreens()
+{
+    TScreenRegistry &registry = TScreenRegistry::Instance();
+    // Secured ("Warenausgabe"): the main menu opens it empty, picking with a document.
+    registry.Register<TWarenAusgabeFr>(kWarenAusgabeScreen);
+    // The steps of an issue, opened by the goods-issue screen only.
+    registry.Register<TSerialNrWarenAusgabeFr>();
+    registry.Register<TWarenAusgabeAMPruefungFr>();
+    registry.Register<TWarenAusgabeAbschlussFr>();
+    // Building blocks other areas may have registered already.
+    if (!registry.IsRegistered(kSerialNrScreen.ClassName()))
+        registry.Register<TSerialNrFr>(kSerialNrScreen);
+    if (!registry.IsRegistered(QStringLiteral("TBarcodeScanFr")))
+        registry.Register<TBarcodeScanFr>();
+    if (!registry.IsRegistered(QStringLiteral("TSignatureFr")))
+        registry.Register<TSignatureFr>();
+}

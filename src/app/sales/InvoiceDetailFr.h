@@ -1,0 +1,259 @@
+#pragma once
+
+#include "app/sales/InvoicePositions.h"
+#include "doors/sales/SalesDoor.h"
+#include "gui/components/VelkoraFr.h"
+#include "gui/framework/VelkoraInterfaces.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+class TColumnsPanel;
+class TLabelValFr;
+class TRichListView;
+class TSwipeToDelete;
+
+// The sales document editor: one quote, order, invoice, delivery note or other sales document,
+// new or saved. The document lives on the server; the editor holds a working copy of its header
+// in fields and its positions in a table (TInvoicePositions). The server prices every change:
+// after each one the whole document goes to it and its answer replaces positions and totals. The
+// editor computes no price, VAT or total of its own.
+//
+// Split by concern: InvoiceDetailFr.cpp (construction, opening, states), InvoiceDetailTotals.cpp
+// (the recalculation and the totals), InvoiceDetailList.cpp (the position list, deleting,
+// reordering). Embedders see only IInvoiceDetail (doors/sales/SalesDoor.h).
+class TInvoiceDetailFr : public TVelkoraFr,
+                         public IInvoiceDetail,
+                         public ISecrets,
+                         public IHasEditButton
+{
+    Q_OBJECT
+
+public:
+    explicit TInvoiceDetailFr(QWidget *owner = nullptr);
+    ~TInvoiceDetailFr() override;
+
+    // IInvoiceDetail
+    void Init(TVerkaufTyp typ, const QString &acaption, TInitFromTyp ainitfromtyp) override;
+    void Init(int nr, TInitMode mode, TVerkaufTyp typ, TInitFromTyp ainitfromtyp) override;
+    void InitFrom(std::optional<int> akundnr, int anr, TInitFromTyp atyp, bool akompaktview,
+                  bool aautosave) override;
+    void InitFrom(const QList<int> &aartnr) override;
+    void EnableEditMode() override;
+    void ScanModeActive(bool aIsActive) override;
+    void ToggleSecrets(bool aIsVisible) override;
+    bool IsCreatingOrEditing() const override { return !GetIsReadOnly(); }
+    std::optional<int> BelegNR() const override { return fAUftragNR; }
+    bool IsDetailPanelVisible() const override;
+    void HideDetailPanel() override;
+    bool IsOnFirstPage() const override;
+    void ShowFirstPage() override;
+    void SetOnInvoiceCreated(TOnInvoiceCreated event) override
+    {
+        fOnInvoiceCreated = std::move(event);
+    }
+    void SetOnRequestChangeView(TOnRequestChangeView event) override
+    {
+        fOnRequestChangeView = std::move(event);
+    }
+    void SetOnEditingBegun(TEditingBeginEvent event) override
+    {
+        FOnEditingBegun = std::move(event);
+    }
+    void SetOnEditingFinished(TEditingFinishEvent event) override
+    {
+        FOnEditingFinished = std::move(event);
+    }
+    void SetOnPnlOptionShown(TOnPnlOptionShown event) override
+    {
+        FOnPnlOptionShown = std::move(event);
+    }
+    void SetOnFakturieren(TFakturierenEvent event) override { FOnFakturieren = std::move(event); }
+
+    // IHasEditButton: the header's edit button saves, like "Speichern". Saving comes with the
+    // save step of the editor; until then the button does nothing.
+    void EditButtonClicked() override {}
+
+    // The document number: shown as "Nr. N" with the print button; none, or invoicing mode,
+    // clears it (in invoicing mode the number is the source's, the document a new one).
+    void SetAuftragNr(std::optional<int> anr);
+    void SetIsReadOnly(bool value);
+    bool GetIsReadOnly() const;
+    void RefreshCaption();
+    void UpdateView();
+
+    // The recalculation: the positions, customer, date, price basis and document discount go to
+    // the server with the articles to add; its answer replaces positions and totals. One call
+    // runs at a time; what changes meanwhile goes with the next call, and only the last answer
+    // is shown. afterAction runs once that answer is shown.
+    void UpdatePricesAndSums(std::unique_ptr<TArtObjListWrapper> aartItems = nullptr,
+                             std::function<void()> afterAction = {});
+    // Every article's price becomes its gross or net original price after the price basis.
+    void AssignNettoOrBruttoPreis();
+    // The delivery packages changed the positions: the table takes them and the document is
+    // recalculated with the delivery articles the package screen made.
+    void RefreshBeleg(std::unique_ptr<TArtikelList> changed,
+                      std::unique_ptr<TArtObjListWrapper> aCreatedAuslieferList);
+
+    // The position list.
+    void DeleteRecord(int index);
+    void DeleteSelected();
+    void SetReorderMode(bool on);
+    bool ReorderMode() const { return freorder; }
+    void GoUp();
+    void GoDown();
+
+    // For tests and embedders that look.
+    const TInvoicePositions &Positions() const { return VTItems; }
+    TVerkaufTyp Typ() const { return ftyp; }
+    int BruttoNetto() const { return fBruttoNetto; }
+    bool IsEditMode() const { return fIsEditMode; }
+    // The shown order of the list, as table rows.
+    QList<int> ListOrder() const { return flistTags; }
+    TRichListView *List() const { return RichListView1; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct TLoadResult;
+    struct TRecalcResult;
+    // A position edit's values before the edit, put back when its recalculation fails.
+    struct TRowBackup
+    {
+        int id = 0;
+        QVariant menge, rabatt, preis;
+    };
+
+    void BuildLayout();
+    void BuildButtons();
+    QPushButton *AddBarButton(const QString &caption, const QString &name);
+    void StartLoad(int nr, TInitMode mode, TVerkaufTyp typ);
+    void InitWithMode(TInitMode mode);
+    void MakeCopy();
+    void ResetDocument();
+    void ResizeByDeviceSize();
+    void PlaceRoundButtons();
+    TInvoicePositions::TSessionStaff SessionStaff() const;
+    IInvoiceDetailOwner *Owner() const;
+
+    // Totals.
+    void StartRecalc();
+    void RecalcDone(TRecalcResult *result);
+    void RecalcFailed(const QString &message);
+    void DoWithVerkaufObj(TVerkaufObj &res, const std::function<void()> &afterAction);
+    void ClearVATsAndSums();
+    void AddLine(const QString &label, double value);
+
+    // List.
+    void FillList();
+    void CalculateRichListHeight();
+    void DoRichListViewItemClick(int index, int xpos);
+    int FindClickedColumn(int xpos) const;
+    void SwitchItems(int source, int target);
+    void ChangeItemsPositions();
+    void UpdateMoveButtons();
+    bool DeleteAllowed();
+
+    // Document header.
+    std::optional<int> fAUftragNR;
+    std::optional<int> fAuftragNrFakturierung;
+    TVerkaufTyp ftyp = TVerkaufTyp::vtNone;
+    QString FCaption;
+    TInitFromTyp FInitFromTyp = TInitFromTyp::iftInvoice;
+    std::optional<int> fKundeNr;
+    std::optional<int> frepnr;
+    std::optional<int> fProjektNr;
+    double fDatum = 0;
+    std::optional<double> fbelegrabatt;
+    int fbelegrabatttyp = 0;
+    QString fbelegrabattstr;
+    int fBruttoNetto = 0;
+    struct
+    {
+        double netto = 0, brutto = 0, rohertrag = 0, db = 0, aufschlag = 0;
+    } fkalk;
+    double fCurrentBrutto = 0;
+    double fzuzahlen = 0;
+    QString FExtBelegNr;
+    bool fExistRueckRech = false;
+    bool fIsEditMode = false;
+    bool fIsFakturierung = false;
+    bool fIsTextItem = false;
+    bool fsecrets = true;
+    QString FSearchText;
+    QList<int> FInitArtNr;
+
+    TInvoicePositions VTItems;
+    // The shown order: list row i shows table row flistTags[i] (they differ while reordering).
+    QList<int> flistTags;
+    bool freorder = false;
+
+    // Every Init starts a new generation; answers of an older one are dropped.
+    quint64 fgeneration = 0;
+    // The recalculation in flight, and what waits for the next one.
+    bool frecalcInFlight = false;
+    bool frecalcPending = false;
+    std::vector<std::unique_ptr<TArtikelItem>> fsentNew;    // sent with the call in flight
+    std::vector<std::unique_ptr<TArtikelItem>> fpendingNew; // for the next call
+    std::vector<std::function<void()>> fsentAfter, fpendingAfter;
+    std::vector<TRowBackup> fsentBackups, fpendingBackups;
+
+    TOnInvoiceCreated fOnInvoiceCreated;
+    TOnRequestChangeView fOnRequestChangeView;
+    TEditingBeginEvent FOnEditingBegun;
+    TEditingFinishEvent FOnEditingFinished;
+    TOnPnlOptionShown FOnPnlOptionShown;
+    TFakturierenEvent FOnFakturieren;
+
+public:
+    // Controls (named as the layout describes them; tests find them by name).
+    QStackedWidget *tcBase = nullptr;
+    QWidget *tiBase = nullptr;
+    QWidget *PnlLeftOptions = nullptr;
+    QScrollArea *ScrollBox = nullptr;
+    QWidget *PnlInfo = nullptr;
+    QLabel *LCaption = nullptr;
+    QLabel *LFArt = nullptr;
+    QLabel *lblInvoiceNr = nullptr;
+    QLabel *LSumme = nullptr;
+    QLabel *lblDate = nullptr;
+    QLabel *RCustContainer = nullptr;
+    QWidget *RNewItemContainer = nullptr;
+    QWidget *pnlContent = nullptr;
+    TColumnsPanel *ColumnsPanel1 = nullptr;
+    TRichListView *RichListView1 = nullptr;
+    TSwipeToDelete *fswipe = nullptr;
+    QWidget *RSummaryContainer = nullptr;
+    QLabel *RVertrag = nullptr;
+    QLabel *LComment = nullptr;
+    QWidget *RTotalInfo = nullptr;
+    QVBoxLayout *fTotalLines = nullptr;
+    QWidget *pnlEditMode = nullptr;
+    QCheckBox *Switch1 = nullptr;
+    QPushButton *btnUp = nullptr;
+    QPushButton *btnDown = nullptr;
+    QPushButton *RndAddItem = nullptr;
+    QPushButton *RndAddTextLine = nullptr;
+    QWidget *pnlBetreff = nullptr;
+    QWidget *pnlArtikelSuche = nullptr;
+    QWidget *PnlSummary = nullptr;
+    QWidget *PnlKompakt = nullptr;
+    QPushButton *btnLeftPanel = nullptr, *btnChangeBelegView = nullptr, *btnPrint = nullptr,
+                *BSpeichern = nullptr, *BSpeichern2 = nullptr, *BPaket = nullptr,
+                *BCashLine = nullptr, *btnVertragsArtVerkauf = nullptr, *btnUploadImage = nullptr,
+                *btnDeletePos = nullptr, *btnWAArt = nullptr, *btnKundSuche = nullptr,
+                *btnArtSuche = nullptr, *btnSignature = nullptr, *btnStandard = nullptr,
+                *btnServiceTermin = nullptr, *btnAnlagen = nullptr, *btnFakturieren = nullptr,
+                *btnAendern = nullptr, *btnFakturierenKompakt = nullptr, *btnDebugDelete = nullptr;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Puts the sales area's screens into the screen registry.
+void RegisterSalesScreens();

@@ -1,0 +1,257 @@
+#include "gui/blocks/lists/RichGalleryFr.h"
+
+#include "api/ClientModule2.h"
+#include "gui/blocks/pickers/CheckTreeSelFr.h"
+#include "gui/framework/Style.h"
+#include "gui/framework/UserQuestions.h"
+#include "shared/BaseDSShared.h"
+
+#include <QBuffer>
+#include <QCamera>
+#include <QFileDialog>
+#include <QImageCapture>
+#include <QImageReader>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+struct TUploadResult
+{
+    QString id;
+};
+
+QPushButton *PageButton(QWidget *owner, const QString &text, const QString &name)
+{
+    auto *b = new QPushButton(text, owner);
+    b->setObjectName(name);
+    b->setMinimumHeight(Style::Metrics().touchTarget);
+    return b;
+}
+
+} // namespace
+
+TRichGalleryFr::TRichGalleryFr(QWidget *owner)
+    : TVelkoraFr(owner)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tcMain = new QStackedWidget(this);
+    tcMain->setObjectName(QStringLiteral("tcMain"));
+    layout->addWidget(tcMain);
+
+    tiGallery = new QWidget(tcMain);
+    tiGallery->setObjectName(QStringLiteral("tiGallery"));
+    auto *galleryLayout = new QVBoxLayout(tiGallery);
+    galleryLayout->setContentsMargins(0, 0, 0, 0);
+    ImgCatGalleryFr1 = new TImgCatGalleryFr(tiGallery);
+    ImgCatGalleryFr1->setObjectName(QStringLiteral("ImgCatGalleryFr1"));
+    galleryLayout->addWidget(ImgCatGalleryFr1);
+    tcMain->addWidget(tiGallery);
+
+    tiAddPhoto = new QWidget(tcMain);
+    tiAddPhoto->setObjectName(QStringLiteral("tiAddPhoto"));
+    auto *addLayout = new QVBoxLayout(tiAddPhoto);
+    RTakePhoto = PageButton(tiAddPhoto, QStringLiteral("Foto aufnehmen"),
+                            QStringLiteral("RTakePhoto"));
+    RTakeLib = PageButton(tiAddPhoto, QStringLiteral("Foto aus der Galerie"),
+                          QStringLiteral("RTakeLib"));
+    treeCats = new TCheckTreeSelFr(tiAddPhoto);
+    treeCats->setObjectName(QStringLiteral("treeCats"));
+    treeCats->SetMultiSelectionAllowed(true);
+    addLayout->addWidget(RTakePhoto);
+    addLayout->addWidget(RTakeLib);
+    addLayout->addWidget(treeCats, 1);
+    tcMain->addWidget(tiAddPhoto);
+
+    connect(RTakePhoto, &QPushButton::clicked, this, &TRichGalleryFr::TakePhotoFromCamera);
+    connect(RTakeLib, &QPushButton::clicked, this, &TRichGalleryFr::TakePhotoFromLibrary);
+    ShowGalleryPage();
+}
+
+TRichGalleryFr::~TRichGalleryFr() = default;
+
+void TRichGalleryFr::Init(MemTable *aimgAndCat, THierarchieTyp categoryType,
+                          const QString &AImageFieldName)
+{
+    FVTData = aimgAndCat;
+    FCatType = categoryType;
+    ImgCatGalleryFr1->SetImageFieldName(AImageFieldName);
+    if (FVTData)
+        ImgCatGalleryFr1->InitImages(*FVTData);
+    LoadCategories();
+}
+
+void TRichGalleryFr::LoadCategories()
+{
+    const int kind = int(FCatType);
+    Call<MemTable>(
+            [kind](int) {
+                return CurrentClientModule2().GetFileMethodsDMClient()->ImagesCategories(kind);
+            },
+            [this](MemTable *ds) {
+                treeCats->setVisible(ds && ds->RecordCount() > 0);
+                if (ds && ds->RecordCount() > 0)
+                    FillCategories(*ds);
+            },
+            QStringLiteral("imgcat"));
+}
+
+void TRichGalleryFr::FillCategories(MemTable &ds)
+{
+    treeCats->LoadFrom(ds, QStringLiteral("name"), QStringLiteral("kategnr"),
+                       QStringLiteral("oberkategnr"));
+}
+
+void TRichGalleryFr::SetCategoryChecked(int kategnr, bool checked)
+{
+    if (QStandardItem *node = treeCats->LDictItems.value(kategnr))
+        treeCats->UserCheck(node, checked);
+}
+
+QList<qint32> TRichGalleryFr::CheckedLeafCategories() const
+{
+    if (treeCats->isHidden())
+        return {};
+    std::vector<qint32> leafs = treeCats->CheckedLeafs();
+    // The tree hands them in no particular order; the new rows follow the category numbers.
+    std::sort(leafs.begin(), leafs.end());
+    return QList<qint32>(leafs.begin(), leafs.end());
+}
+
+bool TRichGalleryFr::AddPageShown() const
+{
+    return tcMain->currentWidget() == tiAddPhoto;
+}
+
+void TRichGalleryFr::ShowGalleryPage()
+{
+    tcMain->setCurrentWidget(tiGallery);
+}
+
+void TRichGalleryFr::BackButtonClicked(bool &handled, bool &closeMe)
+{
+    if (AddPageShown()) {
+        ShowGalleryPage();
+        handled = true;
+        closeMe = false;
+        return;
+    }
+    handled = false;
+    closeMe = true;
+}
+
+void TRichGalleryFr::PlusClicked()
+{
+    if (fIsReadOnly) {
+        Questions().ShowMessage(QStringLiteral("Nicht im editmode."), QStringLiteral("Info"));
+        return;
+    }
+    tcMain->setCurrentWidget(tiAddPhoto);
+}
+
+void TRichGalleryFr::TakePhotoFromCamera()
+{
+    if (QMediaDevices::videoInputs().isEmpty()) {
+        ShowError(QStringLiteral("Dieses Gerät hat keine Kamera."));
+        return;
+    }
+    // One capture: camera, session and capture live until the photo or the failure arrived.
+    auto *camera = new QCamera(QMediaDevices::defaultVideoInput(), this);
+    auto *session = new QMediaCaptureSession(camera);
+    auto *capture = new QImageCapture(session);
+    session->setCamera(camera);
+    session->setImageCapture(capture);
+    connect(capture, &QImageCapture::imageCaptured, this,
+            [this, camera](int, const QImage &preview) {
+                camera->deleteLater();
+                PhotoTaken(preview);
+            });
+    connect(capture, &QImageCapture::errorOccurred, this,
+            [this, camera](int, QImageCapture::Error, const QString &text) {
+                camera->deleteLater();
+                ShowError(QStringLiteral("Das Foto konnte nicht aufgenommen werden: ") + text);
+            });
+    connect(capture, &QImageCapture::readyForCaptureChanged, capture, [capture](bool ready) {
+        if (ready)
+            capture->capture();
+    });
+    camera->start();
+}
+
+void TRichGalleryFr::TakePhotoFromLibrary()
+{
+    const QString file = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Foto wählen"),
+            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+            QStringLiteral("Bilder (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+    if (file.isEmpty())
+        return;
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QImage photo = reader.read();
+    if (photo.isNull()) {
+        ShowError(QStringLiteral("Die Datei ist kein lesbares Bild."));
+        return;
+    }
+    PhotoTaken(photo);
+}
+
+void TRichGalleryFr::PhotoTaken(const QImage &bitmap)
+{
+    if (bitmap.isNull() || !UploadFunction || fUploading)
+        return;
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        bitmap.save(&buffer, "PNG");
+    }
+    const QList<qint32> categories = CheckedLeafCategories();
+    const TUploadFunction upload = UploadFunction;
+    // One upload at a time: a second photo while one is on its way would be a second picture.
+    fUploading = true;
+    Call<TUploadResult>(
+            [png, categories, upload](int) {
+                QBuffer buffer;
+                buffer.setData(png);
+                buffer.open(QIODevice::ReadOnly);
+                const TStreamWrap wrap(buffer);
+                const std::unique_ptr<TIntegerArray> cats = TIntegerArray::CreateFrom(
+                        std::vector<qint32>(categories.begin(), categories.end()));
+                auto result = std::make_unique<TUploadResult>();
+                result->id = upload(wrap, *cats);
+                return result;
+            },
+            [this, categories](TUploadResult *result) {
+                fUploading = false;
+                if (FVTData) {
+                    const QString field = ImgCatGalleryFr1->ImageFieldName();
+                    auto append = [&](const QVariant &kategnr) {
+                        FVTData->Append();
+                        FVTData->FieldByName(field).SetAsString(result->id);
+                        if (!kategnr.isNull())
+                            FVTData->FieldByName(QStringLiteral("kategnr"))
+                                    .SetAsInteger(kategnr.toInt());
+                        FVTData->Post();
+                    };
+                    if (categories.isEmpty())
+                        append(QVariant());
+                    for (qint32 k : categories)
+                        append(k);
+                    ImgCatGalleryFr1->InitImages(*FVTData);
+                }
+                ShowGalleryPage();
+            },
+            [this](const Exception &e) {
+                fUploading = false;
+                ExceptionHandling(e);
+            },
+            QStringLiteral("upload"));
+}

@@ -1,0 +1,287 @@
+#pragma once
+
+// What the tour keeps beside its walk: where each run writes the screens it reached, the areas
+// that have runs of their own, the controls it leaves alone (with the reason) and the screens it
+// opens directly because no user's path reaches them (with the reason and the sample data).
+
+#include "app/shell/MainMenuFr.h"
+#include "doors/logistics/LogisticsDoor.h"
+#include "doors/sales/SalesDoor.h"
+#include "gui/blocks/input/SignatureFr.h"
+#include "gui/framework/ScreenHost.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace TourPlan {
+
+// The run that sums up the others' reached screens.
+inline constexpr const char *kCoverageArea = "Abdeckung";
+
+// The folder the runs write their reached screens into (CTest sets it; the build folder's
+// otherwise).
+inline QString ReachedDir()
+{
+    const QString dir = qEnvironmentVariable("VELKORA_TOUR_DIR");
+    return dir.isEmpty() ? QDir::current().filePath(QStringLiteral("tour-reached")) : dir;
+}
+
+inline QString ReachedFile(const QString &area)
+{
+    QString name = area.isEmpty() ? QStringLiteral("Start") : area;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+    return QDir(ReachedDir()).filePath(name + QStringLiteral(".reached"));
+}
+
+// The menu rows with a run of their own; the start run takes every other row.
+inline QStringList Areas()
+{
+    return qEnvironmentVariable("VELKORA_TOUR_AREAS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+// Controls the tour does not press. Each pass runs on a fresh copy of the sample database, so
+// saving, booking and deleting on the server are pressed like anything else; what is left out
+// here would end the pass itself or leave the device changed for the next one.
+struct TSkip
+{
+    QString context; // pattern for the screen (and popup) name, "" for any
+    QString label;   // pattern for the control's label
+    QString reason;
+};
+
+inline const std::vector<TSkip> &Skips()
+{
+    static const std::vector<TSkip> skips = {
+            {QString(), QStringLiteral("abmelden$"),
+             QStringLiteral("meldet ab; das tut jeder Durchgang an seinem Ende")},
+    };
+    return skips;
+}
+
+inline QString SkipReason(const QString &context, const QString &label)
+{
+    for (const TSkip &skip : Skips())
+        if ((skip.context.isEmpty() || QRegularExpression(skip.context).match(context).hasMatch())
+            && QRegularExpression(skip.label, QRegularExpression::CaseInsensitiveOption)
+                       .match(label)
+                       .hasMatch())
+            return skip.reason;
+    return QString();
+}
+
+// Findings the tour reports but does not fail on, each with the reason it stays: the behaviour a
+// screen must have, or a fault still open (named in the reason).
+struct TKnown
+{
+    QString finding; // pattern over the finding's text (path and what)
+    QString reason;
+};
+
+inline const std::vector<TKnown> &Known()
+{
+    static const std::vector<TKnown> known = {
+            // Open faults the tour found in the screens of the article area and the shell, to
+            // be mended one by one; each line goes when its fault is mended.
+            {QStringLiteral("QTabBar \"qt_tabwidget_tabbar\" hat einen Reiter von \\d+x2\\d px"),
+             QStringLiteral("offen: die Reiter der Suche und der Gruppen sind 26-28 px hoch")},
+            {QStringLiteral("QScrollBar \"\" ist 1\\d px dick"),
+             QStringLiteral("offen: die Bildlaufleisten der Listen sind 14 px dick")},
+            {QStringLiteral("Menü \"Artikel\".* > ([<>=]|\\d+|RC\\w+|LB-Alter|Monate|Tage|"
+                            "QPushButton): die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral(
+                     "offen: Kacheln und Knöpfe der Gruppenwahl ohne sichtbare Wirkung, solange "
+                     "keine Gruppe gewählt ist")},
+            {QStringLiteral("QPushButton \"(Fabrikat \\+ Bezeichnung|Neue Liste erstellen)\": der "
+                            "Text braucht"),
+             QStringLiteral("offen: Text der Sortier- und Merklisten-Knöpfe abgeschnitten")},
+            {QStringLiteral("QLineEdit \"\" ist 28x48 px"),
+             QStringLiteral("offen: das Mengenfeld der Merklisten ist 28 px breit")},
+            {QStringLiteral(
+                     "QLabel \"(Tethering-Kennwort|Ersparnis UVP|Verf\\.\\+Bestellt)\": der Text "
+                     "braucht"),
+             QStringLiteral("offen: Beschriftungen auf dem Telefon zu schmal")},
+            {QStringLiteral("QLabel \"[^\"]+\": der Text braucht \\d+ px, hat 57 px"),
+             QStringLiteral("offen: die Kacheln der Gruppenwahl auf dem Telefon zu schmal")},
+            // Open faults the tour found in the customer record and the daily turnover overview,
+            // to be mended one by one; each line goes when its fault is mended.
+            {QStringLiteral("Menü \"Auswertung\".*QComboBox \"(cmbDW|cmbHour|cmbMinute)\" ist "
+                            "4\\dx48 px"),
+             QStringLiteral("offen: die Auswahlfelder der Tagesübersicht sind 45 px breit")},
+            {QStringLiteral("Menü \"Kunden\".*QTabBar \"\" hat einen Reiter von \\d+x26 px"),
+             QStringLiteral("offen: die Reiter des Kundenstamms sind 26 px hoch")},
+            {QStringLiteral("Menü \"Kunden\".*QPushButton \"btnZoom\" ist 42x48 px"),
+             QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
+            {QStringLiteral("Menü \"Kunden\" > erste Zeile > .*: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
+                            "Wirkung nur im Bearbeiten")},
+            {QStringLiteral("direkt \"TInvoiceDetailFr\".* > [^>]+: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("offen: Knöpfe des Belegs (\"Info\", \"Foto\", ...), deren Masken "
+                            "mit dem Vertrieb und den Anhängen erst kommen")},
+            // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
+            {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
+                            "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
+             QStringLiteral("kein Bluetooth auf dieser Maschine")},
+            {QStringLiteral("QPushButton \"Bitte warten…\": der Text braucht"),
+             QStringLiteral("offen: der Wartehinweis im Kopf ist auf dem Telefon zu schmal")},
+            {QStringLiteral(
+                     "Option \"QR-Code Login\", zurück: TZOQPopupF lässt sich nicht schließen"),
+             QStringLiteral("offen: nach dem QR-Code und dem Filialwechsel bleibt ein leerer "
+                            "Schleier")},
+            {QStringLiteral("Menü \"Artikel\", zurück: QWidget lässt sich nicht schließen"),
+             QStringLiteral("offen: eine Leiste der Suche bleibt nach dem Zurück offen")},
+    };
+    return known;
+}
+
+inline QString KnownReason(const QString &finding)
+{
+    for (const TKnown &known : Known())
+        if (QRegularExpression(known.finding).match(finding).hasMatch())
+            return known.reason;
+    return QString();
+}
+
+// Registered screens the tour does not reach yet, each with what stops it. The list only
+// shrinks: a screen registered later and not reached fails the tour.
+struct TNotYet
+{
+    QString className;
+    QString reason;
+};
+
+inline const std::vector<TNotYet> &NotReachedYet()
+{
+    static const QString card = QStringLiteral(
+            "offen: die Karte schließt sich über die Suche, bevor der Rundgang ihre Reiter und "
+            "Optionen erreicht");
+    static const QString login = QStringLiteral(
+            "offen: der Rundgang meldet sich gleich an und geht die Anmeldeseiten nicht ab");
+    static const std::vector<TNotYet> notYet = {
+            {QStringLiteral("TArtikelAnsichtFr"), card},
+            {QStringLiteral("TArtikelBeschaffungFr"), card},
+            {QStringLiteral("TArtikelBestandKorrekturFr"), card},
+            {QStringLiteral("TArtikelBlattFr"), card},
+            {QStringLiteral("TArtikelDatenpoolFr"), card},
+            {QStringLiteral("TArtikelKalkulationFr"), card},
+            {QStringLiteral("TArtikelMonatMengeFr"), card},
+            {QStringLiteral("TArtikelOptionsFr"), card},
+            {QStringLiteral("TArtikelPreisentwicklungFr"), card},
+            {QStringLiteral("TArtikelTivomarkMarktpreiseFr"), card},
+            {QStringLiteral("TImagePreviewArtikelFr"), card},
+            {QStringLiteral("TPreiseListFr"), card},
+            {QStringLiteral("TWebpageFr"), card},
+            {QStringLiteral("TArtikelSucheZusatzFelderFr"),
+             QStringLiteral("offen: die Zusatzfelder der Suche liegen hinter ihrem Menü")},
+            {QStringLiteral("TRegalAuswertungFr"),
+             QStringLiteral("offen: die Regalauswertung liegt hinter den Suchoptionen")},
+            {QStringLiteral("TKaufberaterFr"),
+             QStringLiteral("offen: keiner der Benutzer der Beispieldaten hat das Recht "
+                            "\"Kaufberater\"")},
+            {QStringLiteral("TConnNewDBSelectFr"), login},
+            {QStringLiteral("TConnectionEditFr"), login},
+            {QStringLiteral("TConnectionNewFr"), login},
+            {QStringLiteral("TConnectionsListFr"), login},
+            {QStringLiteral("TFilialeLagerFr"), login},
+            {QStringLiteral("TFilialeLagerListFr"), login},
+            {QStringLiteral("TNotificationsFr"),
+             QStringLiteral("offen: die Benachrichtigungen brauchen eine Nachricht der "
+                            "Beispieldaten")},
+            {QStringLiteral("TPDFViewerFr"),
+             QStringLiteral("offen: kein Weg der Beispieldaten führt zu einem PDF")},
+            {QStringLiteral("TRestLogFr"),
+             QStringLiteral("offen: das Aufrufprotokoll liegt hinter einer Option, die der "
+                            "Rundgang nicht erreicht")},
+    };
+    return notYet;
+}
+
+inline QString NotReachedReason(const QString &className)
+{
+    for (const TNotYet &entry : NotReachedYet())
+        if (entry.className == className)
+            return entry.reason;
+    return QString();
+}
+
+// A screen no user's path reaches, opened by its name with the sample data it needs.
+struct TDirectOpening
+{
+    QString className;
+    QString reason;
+    std::function<void(IScreenHost &host, TMainMenuFr *menu)> open;
+};
+
+inline const std::vector<TDirectOpening> &DirectOpenings()
+{
+    static const std::vector<TDirectOpening> openings = {
+            {QStringLiteral("TBeaconViewerFr"),
+             QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
+             [](IScreenHost &, TMainMenuFr *menu) {
+                 menu->ShowBeaconPanel();
+             }},
+            // The sales hub that embeds the editor comes later; until then a saved document of
+            // the sample data (number 2, an invoice) is opened in it directly.
+            {QStringLiteral("TInvoiceDetailFr"),
+             QStringLiteral("der Vertriebs-Hub, der ihn einbettet, fehlt noch"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInvoiceDetail>(kInvoiceDetailScreen, [](IInvoiceDetail &e) {
+                     e.Init(2, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
+                 });
+             }},
+            // Goods issue opens its steps one over the other only for a loaded document, which
+            // the tour does not type; each step with the sample data it would get.
+            {QStringLiteral("TSerialNrFr"),
+             QStringLiteral("der Beleg und die Kasse, die sie öffnen, fehlen noch; zwei Serien"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<ISerialNrScreen>(kSerialNrScreen, [](ISerialNrScreen &s) {
+                     s.Init({{QStringLiteral("SN100004-1"), true},
+                             {QStringLiteral("SN100004-2"), false}},
+                            1);
+                 });
+             }},
+            {QStringLiteral("TSerialNrWarenAusgabeFr"),
+             QStringLiteral("die Warenausgabe öffnet sie erst für einen geladenen Beleg; "
+                            "Artikel 100004 mit Seriennummern am Lager"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TSerialNrWarenAusgabeFr"), [](TServicesFr *s) {
+                     if (auto *frame = dynamic_cast<ISerialNrScreen *>(s)) {
+                         frame->RelatedProduct().artnr = 100004;
+                         frame->Init({}, 1);
+                     }
+                 });
+             }},
+            {QStringLiteral("TWarenAusgabeAMPruefungFr"),
+             QStringLiteral("die Warenausgabe öffnet die EAN-Prüfung erst für einen geladenen "
+                            "Beleg; leer"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TWarenAusgabeAMPruefungFr"));
+             }},
+            {QStringLiteral("TWarenAusgabeAbschlussFr"),
+             QStringLiteral("die Warenausgabe öffnet den Abschluss erst für einen geladenen "
+                            "Beleg"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TWarenAusgabeAbschlussFr"));
+             }},
+            {QStringLiteral("TSignatureFr"),
+             QStringLiteral("die Warenausgabe öffnet die Unterschrift erst nach einer Buchung"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TSignatureFr"), [](TServicesFr *s) {
+                     if (auto *pad = qobject_cast<TSignatureFr *>(s)) {
+                         pad->Init();
+                         pad->OnGetSignatureStream = [](const QByteArray &) {
+                         };
+                     }
+                 });
+             }},
+    };
+    return openings;
+}
+
+} // namespace TourPlan
