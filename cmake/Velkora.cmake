@@ -3,6 +3,13 @@
 find_program(VELKORA_CCACHE ccache)
 if(VELKORA_CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${VELKORA_CCACHE})
+    # Clang writes the headers' modification times into a precompiled header and refuses it
+    # once they differ, which a header cached from another build tree always does; without the
+    # times the cache can hand it on. The cache's own settings for this come from the scripts
+    # (scripts/ccache-env).
+    if(VELKORA_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+    endif()
 endif()
 # lld links the test programs and shared layers several times faster than the default linker
 # (scripts/install-deps installs it); any linker works, lld only saves time.
@@ -239,13 +246,28 @@ endfunction()
 # velkora_heavy_test_lock(<test>)
 # CTest runs as many tests at once as the machine has cores. A test that starts Chromium (it sets
 # QTWEBENGINE_CHROMIUM_FLAGS) or loads the machine otherwise (VELKORA_HEAVY_TESTS: a large
-# generated catalogue, hundreds of connections, the tour's four program runs) takes several cores
-# for a long while, so those hold one lock and run one at a time beside the light tests; on two
-# cores they would otherwise starve each other past their time limits.
+# generated catalogue, hundreds of connections, the tour's program runs) takes several cores for
+# a long while, so those share one lock per four cores (at least one: on two cores they run one
+# at a time beside the light tests); they would otherwise starve each other past their time
+# limits. The cores are counted when the build is configured, as the process may use them (so a
+# run under taskset counts its own). A test registered with add_test directly calls this too.
+execute_process(COMMAND nproc OUTPUT_VARIABLE VELKORA_CORES OUTPUT_STRIP_TRAILING_WHITESPACE
+    ERROR_QUIET)
+if(NOT VELKORA_CORES MATCHES "^[0-9]+$")
+    set(VELKORA_CORES 1)
+endif()
+math(EXPR VELKORA_HEAVY_LOCKS "(${VELKORA_CORES} + 3) / 4")
 function(velkora_heavy_test_lock test)
     get_test_property(${test} ENVIRONMENT environment)
     if(test IN_LIST VELKORA_HEAVY_TESTS OR environment MATCHES "QTWEBENGINE_CHROMIUM_FLAGS")
-        set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK velkora_heavy)
+        get_property(count GLOBAL PROPERTY VELKORA_HEAVY_COUNT)
+        if(NOT count)
+            set(count 0)
+        endif()
+        math(EXPR lock "${count} % ${VELKORA_HEAVY_LOCKS}")
+        math(EXPR count "${count} + 1")
+        set_property(GLOBAL PROPERTY VELKORA_HEAVY_COUNT ${count})
+        set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK velkora_heavy_${lock})
     endif()
 endfunction()
 
