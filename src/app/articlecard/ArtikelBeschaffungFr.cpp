@@ -102,7 +102,7 @@ bool IsConfidential(const QString &caption)
 }
 
 // The display text of a field of the first row; empty when the field is missing or null.
-QString Text(MemTable &data, const char *name)
+QString FieldDisplayText(MemTable &data, const char *name)
 {
     MemField *f = data.FindField(QLatin1String(name));
     if (!f || f->IsNull())
@@ -240,8 +240,9 @@ void TArtikelBeschaffungFr::Init(int artnr)
                 Row(6, QStringLiteral("Umsatzanteil in %"))->SetText(number("umsatzanteil"));
                 Row(6, QStringLiteral("Relative Stärke"))->SetText(number("relative_staerke"));
                 Row(6, QStringLiteral("Rang"))
-                        ->SetText(QStringLiteral("%1/%2").arg(Text(*data, "rang"),
-                                                              Text(*data, "gesamtanzahl")));
+                        ->SetText(QStringLiteral("%1/%2").arg(
+                                FieldDisplayText(*data, "rang"),
+                                FieldDisplayText(*data, "gesamtanzahl")));
             },
             QString());
     Call<MemTable>(
@@ -310,7 +311,7 @@ void TArtikelBeschaffungFr::FillArtikel(MemTable &data)
                 {6, "VM90", "vm90"},
                 {9, "Langtext", "langtext"}};
     for (const auto &r : rows)
-        Row(r.tag, QString::fromUtf8(r.row))->SetText(Text(data, r.field));
+        Row(r.tag, QString::fromUtf8(r.row))->SetText(FieldDisplayText(data, r.field));
     const MemField *pflicht = data.FindField(QStringLiteral("VPEPFLICHT"));
     Row(3, QStringLiteral("Sprungmenge Zwang"))
             ->SetText(pflicht && !pflicht->IsNull() && pflicht->AsFloat() != 0
@@ -318,7 +319,7 @@ void TArtikelBeschaffungFr::FillArtikel(MemTable &data)
                               : QStringLiteral("Nein"));
     const TCommonInfo *info = DAAL ? DAAL->GetCommonInfo() : nullptr;
     if (info && info->BestellVorschlag)
-        Row(5, QStringLiteral("B-Vorschlag"))->SetText(Text(data, "bestellvorschlag"));
+        Row(5, QStringLiteral("B-Vorschlag"))->SetText(FieldDisplayText(data, "bestellvorschlag"));
     const MemField *alter = data.FindField(QStringLiteral("lbalter"));
     if (alter && !alter->IsNull())
         Row(5, QStringLiteral("Lagerbestandsalter"))
@@ -340,23 +341,24 @@ void TArtikelBeschaffungFr::FillPreislisten(MemTable &data)
         TPreisType p;
         p.listennr = data.FieldByName(QStringLiteral("listennr")).AsInteger();
         p.bruttoval = data.FieldByName(QStringLiteral("brutto")).AsFloat();
-        p.name = Text(data, "name");
-        p.preiseinheit = Text(data, "preiseinheit");
-        p.grundpreis = Text(data, "grundpreis");
-        p.brpreise = Text(data, "brpreise");
-        p.grundpreismengundeeinheit = THelperStrings::JoinWithSpace(
-                Text(data, "grundpreismenge"), Text(data, "grundpreiseinheit"));
+        p.name = FieldDisplayText(data, "name");
+        p.preiseinheit = FieldDisplayText(data, "preiseinheit");
+        p.grundpreis = FieldDisplayText(data, "grundpreis");
+        p.brpreise = FieldDisplayText(data, "brpreise");
+        p.grundpreismengundeeinheit
+                = THelperStrings::JoinWithSpace(FieldDisplayText(data, "grundpreismenge"),
+                                                FieldDisplayText(data, "grundpreiseinheit"));
         p.aenderbar = data.FieldByName(QStringLiteral("aenderbar")).AsBoolean();
         const int zugriff = data.FieldByName(QStringLiteral("zugrifftyp")).AsInteger();
         p.editable = p.aenderbar && (zugriff == 1 || zugriff == 3);
-        p.bis = Text(data, "bismituhrzeit");
-        p.brutto = Text(data, "brutto");
-        p.normalbrutto = Text(data, "normalbrutto");
-        p.steuerprozent = Text(data, "steuerprozent");
-        p.rohertrag = Text(data, "rohertraginklverbesserung");
-        p.normalrohertrag = Text(data, "normalrohertraginklverbesserung");
-        p.db = Text(data, "dbinklverbesserung");
-        p.normaldb = Text(data, "normaldbinklverbesserung");
+        p.bis = FieldDisplayText(data, "bismituhrzeit");
+        p.brutto = FieldDisplayText(data, "brutto");
+        p.normalbrutto = FieldDisplayText(data, "normalbrutto");
+        p.steuerprozent = FieldDisplayText(data, "steuerprozent");
+        p.rohertrag = FieldDisplayText(data, "rohertraginklverbesserung");
+        p.normalrohertrag = FieldDisplayText(data, "normalrohertraginklverbesserung");
+        p.db = FieldDisplayText(data, "dbinklverbesserung");
+        p.normaldb = FieldDisplayText(data, "normaldbinklverbesserung");
         p.realtimelisten = data.FieldByName(QStringLiteral("realtimepl")).AsInteger();
         fpreises.push_back(p);
     }

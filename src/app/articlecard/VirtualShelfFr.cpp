@@ -31,7 +31,7 @@ QListWidget *NewList(QWidget *parent, const QString &name)
     return list;
 }
 
-QString Text(const MemTable &t, const char *field)
+QString ShelfText(const MemTable &t, const char *field)
 {
     return t.FieldByName(QLatin1String(field)).AsString();
 }
@@ -91,10 +91,10 @@ void TVirtualShelfFr::FillItems(const MemTable &shelves)
     MemTable &rows = const_cast<MemTable &>(shelves);
     for (rows.First(); !rows.Eof(); rows.Next()) {
         const MemField &datum = rows.FieldByName(QStringLiteral("datum"));
-        const QStringList lines{Text(rows, "bez"),
-                                QStringLiteral("Art.-Nr.  ") + Text(rows, "artnr"),
-                                QStringLiteral("Art.-Bez. ") + Text(rows, "fabrikat")
-                                        + QLatin1Char(' ') + Text(rows, "artbez"),
+        const QStringList lines{ShelfText(rows, "bez"),
+                                QStringLiteral("Art.-Nr.  ") + ShelfText(rows, "artnr"),
+                                QStringLiteral("Art.-Bez. ") + ShelfText(rows, "fabrikat")
+                                        + QLatin1Char(' ') + ShelfText(rows, "artbez"),
                                 datum.IsNull() ? QString()
                                                : DayNumber::ToDate(datum.AsDateTime())
                                                          .toString(QStringLiteral("dd.MM.yyyy"))};
@@ -147,8 +147,8 @@ void TVirtualShelfFr::LoadTopArtikels(int vsnr)
                 lvTopArtikels->clear();
                 MemTable &rows = *result->table;
                 for (rows.First(); !rows.Eof(); rows.Next()) {
-                    const QString text
-                            = Text(rows, "fabrikat") + QLatin1Char(' ') + Text(rows, "artbez");
+                    const QString text = ShelfText(rows, "fabrikat") + QLatin1Char(' ')
+                                         + ShelfText(rows, "artbez");
                     auto *item = new QListWidgetItem(text, lvTopArtikels);
                     item->setData(kTagRole, rows.FieldByName(QStringLiteral("artnr")).AsInteger());
                     item->setData(kText1Role, text);
