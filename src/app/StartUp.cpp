@@ -8,6 +8,7 @@
 #include "app/customers/CustomersRegistration.h"
 #include "app/frames/FramesRegistration.h"
 #include "app/logistics/LogisticsRegistration.h"
+#include "app/logistics/LogistikSettingsDM.h"
 #include "app/logistics/WarenAusgabeSettingsDM.h"
 #include "app/options/OptionsRegistration.h"
 #include "app/sales/SalesRegistration.h"
@@ -184,9 +185,10 @@ TAppModules::TAppModules()
     }
     fWarenAusgabeSettingsDM = std::make_unique<TWarenAusgabeSettingsDM>();
     fKundSettingsDM = std::make_unique<TKundSettingsDM>();
-    // Then app tethering, logistics (to come), grid column and appointment (to come) settings, in
-    // that order.
+    // Then app tethering, logistics, grid column and appointment (to come) settings, in that
+    // order.
     fTetheringDM = std::make_unique<TTetheringDM>();
+    fLogistikSettingsDM = std::make_unique<TLogistikSettingsDM>();
     fGridSettingsDM = std::make_unique<TGridSettingsDM>();
     fSourcesDM = std::make_unique<TSourcesDM>();
     fWebServiceDM = std::make_unique<TWebServiceDM>();
@@ -233,6 +235,7 @@ TAppModules::~TAppModules()
     fWebServiceDM.reset();
     fSourcesDM.reset();
     fGridSettingsDM.reset();
+    fLogistikSettingsDM.reset();
     fTetheringDM.reset();
     fKundSettingsDM.reset();
     fWarenAusgabeSettingsDM.reset();

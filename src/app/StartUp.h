@@ -13,6 +13,7 @@ class TDataSnapAccessDM;
 class TFrReleaserDM;
 class TGridSettingsDM;
 class TKundSettingsDM;
+class TLogistikSettingsDM;
 class TNewLoginF;
 class TSettingsDM;
 class TSourcesDM;
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<TWarenAusgabeSettingsDM> fWarenAusgabeSettingsDM;
     std::unique_ptr<TKundSettingsDM> fKundSettingsDM;
     std::unique_ptr<TTetheringDM> fTetheringDM;
+    std::unique_ptr<TLogistikSettingsDM> fLogistikSettingsDM;
     std::unique_ptr<TGridSettingsDM> fGridSettingsDM;
     std::unique_ptr<TSourcesDM> fSourcesDM;
     std::unique_ptr<TWebServiceDM> fWebServiceDM;
