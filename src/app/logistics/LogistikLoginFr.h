@@ -47,6 +47,8 @@ public:
     int FlowHeightFor(int width) const;
     // The area buttons in table order.
     QList<QPushButton *> AreaButtons() const;
+    // One button per row of the area table, in table order, none chosen.
+    void RebuildButtons();
 
     MemTable vtBereiche;
 
@@ -70,7 +72,6 @@ protected:
 private:
     void InputStep(const QString &text, TScanQueue::TFinish finish);
     void LoadBereiche(TScanQueue::TFinish finish);
-    void RebuildButtons();
     void PaintButton(QPushButton *button, bool chosen);
     void UpdateLayout();
     void UpdateFlowHeight();
