@@ -5,6 +5,7 @@
 #include "app/logistics/LogistikLoginFr.h"
 #include "app/logistics/LogistikMenuFr.h"
 #include "app/logistics/LogistikSettingsDM.h"
+#include "datasnap/RestErrors.h"
 #include "gui/components/FlowLayout.h"
 #include "shared/BaseDSShared.h"
 
@@ -145,17 +146,17 @@ void tst_Logistik::LogInFZ01()
 
 TLogistikMenuFr *tst_Logistik::OpenMenu()
 {
-    auto *menu = qobject_cast<TLogistikMenuFr *>(
-            TServicesFr::Host().OpenRoot<IInitScreen>(kLogistikScreen,
-                                                      [](IInitScreen &s) { s.Init(); }));
+    auto *menu = qobject_cast<TLogistikMenuFr *>(TServicesFr::Host().OpenRoot<IInitScreen>(
+            kLogistikScreen, [](IInitScreen &s) { s.Init(); }));
     Settle();
     return menu;
 }
 
 TLogistikFr *tst_Logistik::OpenUmlagerung(TUmlType kind, const QString &barcode)
 {
-    auto *screen = fworld->Open<TLogistikFr>(
-            QStringLiteral("TLogistikFr"), [kind, barcode](TLogistikFr &s) { s.Init(kind, barcode); });
+    auto *screen
+            = fworld->Open<TLogistikFr>(QStringLiteral("TLogistikFr"),
+                                        [kind, barcode](TLogistikFr &s) { s.Init(kind, barcode); });
     Settle();
     return screen;
 }
@@ -166,8 +167,9 @@ QStringList tst_Logistik::VisibleEntries(TLogistikMenuFr *menu)
     for (TLogistikMenuEntry *entry : menu->Entries())
         if (entry->isVisibleTo(menu))
             shown << entry->Caption()
-                             + (entry->Detail().isEmpty() ? QString()
-                                                          : QStringLiteral(" / ") + entry->Detail());
+                             + (entry->Detail().isEmpty()
+                                        ? QString()
+                                        : QStringLiteral(" / ") + entry->Detail());
     return shown;
 }
 
@@ -251,8 +253,8 @@ void tst_Logistik::menu_data()
     // landed, so their entries stay hidden whatever the rights.
     QTest::newRow("no vehicle") << anna << annaPass << "SCAN-02" << false << false
                                 << QStringList{"Fahrzeug Anmeldung"};
-    QTest::newRow("no vehicle, few rights") << juergen << juergenPass << "SCAN-02" << false
-                                            << false << QStringList{"Fahrzeug Anmeldung"};
+    QTest::newRow("no vehicle, few rights") << juergen << juergenPass << "SCAN-02" << false << false
+                                            << QStringList{"Fahrzeug Anmeldung"};
     QTest::newRow("vehicle known to the server")
             << anna << annaPass << "SCAN-02" << true << false
             << QStringList{"Fahrzeug Abmeldung / FZ-01", "Einlagerung von WE",
@@ -464,20 +466,19 @@ void tst_Logistik::resume_data()
     QTest::newRow("put-away as put-away") << 0 << 0 << true << 0 << "" << 0 << "" << false;
     QTest::newRow("relocation as relocation") << 0 << 0 << false << 1 << "" << 1 << "" << false;
     // The handed-in container waits: the resumed relocation comes first.
-    QTest::newRow("container handed in")
-            << 0 << 0 << false << 1 << "BH-1001" << 1 << "Unvollständiger Zustand geladen."
-            << false;
-    QTest::newRow("replenishment") << 1 << 0 << false << 0 << "" << 2
-                                   << "Bitte beenden Sie zuerst den aktuellen Nachschubauftrag."
-                                   << false;
+    QTest::newRow("container handed in") << 0 << 0 << false << 1 << "BH-1001" << 1
+                                         << "Unvollständiger Zustand geladen." << false;
+    QTest::newRow("replenishment")
+            << 1 << 0 << false << 0 << "" << 2
+            << "Bitte beenden Sie zuerst den aktuellen Nachschubauftrag." << false;
     QTest::newRow("replenishment confirmed") << 1 << 1 << false << 2 << "" << 2 << "" << false;
-    QTest::newRow("ordered relocation") << 7 << 0 << false << 1 << "" << 3
-                                        << "Umlagerung beauftragt geändert." << false;
+    QTest::newRow("ordered relocation")
+            << 7 << 0 << false << 1 << "" << 3 << "Umlagerung beauftragt geändert." << false;
     QTest::newRow("ordered as ordered") << 7 << 1 << false << 3 << "" << 3 << "" << false;
     QTest::newRow("shortage") << 2 << 0 << false << 0 << "" << 0 << "" << false;
     for (int typ : {3, 4, 5, 6, 8})
-        QTest::addRow("picking type %d", typ) << typ << 0 << false << 0 << "" << 0 << picking
-                                              << true;
+        QTest::addRow("picking type %d", typ)
+                << typ << 0 << false << 0 << "" << 0 << picking << true;
 }
 
 void tst_Logistik::resume()
@@ -533,6 +534,7 @@ void tst_Logistik::putAwayFlow()
     QVERIFY(!screen->btnAbbruch->isEnabled());
     QCOMPARE(Label(screen->txtWEAnzahl), QStringLiteral("3"));
 
+    fserver->ClearLog();
     Scan(screen->EInput, QStringLiteral("BH-1001"));
     Settle();
     QCOMPARE(screen->StatusPage(), TLogistikFr::tiArtikel);
@@ -573,18 +575,20 @@ void tst_Logistik::putAwayResultCodes_data()
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<bool>("relocation");
     QTest::newRow("0: on no place")
-            << "BH-1004" << int(TLogistikFr::tiNotFound) << "Paletten/Behälter-Nr." << ""
-            << false;
+            << "BH-1004" << int(TLogistikFr::tiNotFound) << "Paletten/Behälter-Nr."
+            << "" << false;
     QTest::newRow("0: held elsewhere")
-            << "BH-1021" << int(TLogistikFr::tiNotFound) << "Paletten/Behälter-Nr." << ""
-            << false;
+            << "BH-1021" << int(TLogistikFr::tiNotFound) << "Paletten/Behälter-Nr."
+            << "" << false;
+    // The server names no place outside the vehicle's areas: the user chooses one or aborts.
     QTest::newRow("2: outside the vehicle's areas")
-            << "BH-1003" << int(TLogistikFr::tiArtikel) << "Zielplatz bestätigen"
+            << "BH-1003" << int(TLogistikFr::tiArtikel) << "Lagerplatz auswählen"
             << "Möglicher Zielplatz mit dem angemeldeten Fahrzeug nicht erreichbar. Bitte "
                "wählen Sie manuell einen Lagerplatz oder brechen Sie den Vorgang ab."
             << true;
-    QTest::newRow("3: empty pallet") << "BH-1002" << int(TLogistikFr::tiEmpty)
-                                     << "EAN/ArtNr.(Palette leer)" << "" << false;
+    QTest::newRow("3: empty pallet")
+            << "BH-1002" << int(TLogistikFr::tiEmpty) << "EAN/ArtNr.(Palette leer)"
+            << "" << false;
 }
 
 void tst_Logistik::putAwayResultCodes()
@@ -608,9 +612,8 @@ void tst_Logistik::putAwayResultCodes()
                  QStringLiteral("Palette oder Behälter auf keinem Lagerplatz gefunden oder es ist "
                                 "im Gange."));
     if (relocation) {
-        // The proposed place stays for the user to confirm.
-        QCOMPARE(Label(screen->txtZiel), QStringLiteral("B-01-02"));
-        QVERIFY(screen->btnManuellLP->isEnabled());
+        QCOMPARE(Label(screen->txtZiel), QStringLiteral("MANUELL"));
+        QVERIFY(screen->btnAbbruch->isEnabled());
     }
 }
 
@@ -619,13 +622,34 @@ void tst_Logistik::manualTarget()
     Start();
     LogInFZ01();
     TLogistikFr *screen = OpenUmlagerung(TUmlType::umlagerung);
-    // No place is free for a small load carrier: the target is chosen by hand.
+    // No place is free for a small load carrier: the target is chosen by hand at once.
     Scan(screen->EInput, QStringLiteral("BH-1020"));
     Settle();
     QCOMPARE(Label(screen->txtZiel), QStringLiteral("MANUELL"));
     QCOMPARE(Label(screen->LTopCaption), QStringLiteral("Lagerplatz auswählen"));
     QVERIFY(!screen->btnManuellLP->isEnabled());
+    // Abort drops the relocation on the server and waits for the next container.
+    screen->btnAbbruch->click();
+    QCOMPARE(fworld->DialogText(), QStringLiteral("Wirklich abbrechen?"));
+    fworld->form->GetDialog()->btnConfirm->click();
+    Settle();
+    QCOMPARE(AnsweredParams(*fserver, "DeleteLagerPlatzUmlagerung").size(), 1);
+    QCOMPARE(Label(screen->LTopCaption), QStringLiteral("Paletten/Behälter-Nr."));
+    QVERIFY(!fworld->session.HasLagerplatzUmlagerungNr());
 
+    // "Manueller LP" clears the proposed place on the server first.
+    Scan(screen->EInput, QStringLiteral("BH-1001"));
+    Settle();
+    QCOMPARE(Label(screen->txtZiel), QStringLiteral("A-02-02"));
+    screen->btnManuellLP->click();
+    Settle();
+    QVERIFY(fworld->session.IsManuellZielplatz);
+    QCOMPARE(Label(screen->txtZiel), QStringLiteral("MANUELL"));
+    QCOMPARE(Value("SELECT count(*) FROM lagerplatzumlagerung WHERE arbplz = 16 AND status = 0 "
+                   "AND ziel_platz IS NULL"),
+             QVariant(1));
+
+    // A counter-scan that names no place keeps the manual mode.
     Scan(screen->EInput, QStringLiteral("GS-NIRGENDS"));
     Settle();
     QCOMPARE(screen->StatusPage(), TLogistikFr::tiNotFound);
@@ -634,22 +658,14 @@ void tst_Logistik::manualTarget()
     QVERIFY(fworld->session.IsManuellZielplatz);
 
     // One counter-scan chooses the place and confirms it.
+    fserver->ClearLog();
     Scan(screen->EInput, QStringLiteral("GS-A08"));
     Settle();
     QCOMPARE(screen->StatusPage(), TLogistikFr::tiOKMessage);
-    QCOMPARE(LoggedParams(*fserver, "UpdateUmlagerungZiel").size(), 1);
-    QCOMPARE(Value("SELECT lagerplatznr FROM lagerbehaelter WHERE barcode = 'BH-1020'"),
+    QCOMPARE(fserver->LogOf("UpdateUmlagerungZiel").size(), 1);
+    QCOMPARE(fserver->LogOf("ZielPlatzBestaetigen").size(), 1);
+    QCOMPARE(Value("SELECT lagerplatznr FROM lagerbehaelter WHERE barcode = 'BH-1001'"),
              QVariant(37));
-
-    // "Manueller LP" clears a proposed place on the server first.
-    Scan(screen->EInput, QStringLiteral("BH-1010"));
-    Settle();
-    QVERIFY(fworld->session.HasZielPlatz());
-    screen->btnManuellLP->click();
-    Settle();
-    QVERIFY(fworld->session.IsManuellZielplatz);
-    QCOMPARE(Label(screen->txtZiel), QStringLiteral("MANUELL"));
-    QVERIFY(LoggedParams(*fserver, "UpdateUmlagerungZiel").last().contains("true"));
 }
 
 void tst_Logistik::crossDockingEndsInPutAway()
@@ -718,12 +734,13 @@ void tst_Logistik::buttonRightsHideAndServerChecks()
                            .AsInteger();
     QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError,
                              lg->UpdateUmlagerungZiel(nr, &TNullableInteger::NullNullableInt()));
-    const int other = nr; // the same record: neither abort nor close right of manual relocation
-    Write("DELETE FROM benutzer_rechte WHERE usernr = 3 AND recht = 'Logi_Einlagerung_Schliessen'");
-    Write("DELETE FROM benutzer_rechte WHERE usernr = 3 AND recht = 'Logi_Einlagerung_Abbruch'");
-    QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError, lg->DeleteLagerPlatzUmlagerung(other));
+    // Without both the abort and the close right the relocation is not dropped.
+    Write("DELETE FROM benutzer_rechte WHERE usernr = 3 AND recht IN "
+          "('Logi_Einlagerung_Schliessen', 'Logi_Einlagerung_Abbruch')");
+    QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError, lg->DeleteLagerPlatzUmlagerung(nr));
+    QCOMPARE(lg->ActiveUmlagerung()->RecordCount(), 1);
     Write("INSERT INTO benutzer_rechte (usernr, recht) VALUES (3, 'Logi_Einlagerung_Abbruch')");
-    lg->DeleteLagerPlatzUmlagerung(other);
+    lg->DeleteLagerPlatzUmlagerung(nr);
     QCOMPARE(lg->ActiveUmlagerung()->RecordCount(), 0);
 }
 
@@ -814,8 +831,8 @@ void tst_Logistik::screenshots()
         auto *screen = fworld->Current<TLogistikFr>();
         QVERIFY(screen);
         grab(QStringLiteral("einlagerung-wartet"));
-        Scan(screen->EInput, size.width() < 500 ? QStringLiteral("BH-1001")
-                                                : QStringLiteral("BH-1003"));
+        Scan(screen->EInput,
+             size.width() < 500 ? QStringLiteral("BH-1001") : QStringLiteral("BH-1003"));
         Settle();
         fworld->AnswerMessage();
         grab(QStringLiteral("einlagerung-ziel"));
