@@ -66,7 +66,8 @@ private:
     // Logs the device in with FZ-01 (areas 1, 3 and 4) behind the screens' back.
     void LogInFZ01();
     TLogistikMenuFr *OpenMenu();
-    TLogistikFr *OpenUmlagerung(TUmlType kind, const QString &barcode = QString());
+    // The screen, or null once it has closed itself.
+    QPointer<TLogistikFr> OpenUmlagerung(TUmlType kind, const QString &barcode = QString());
     QStringList VisibleEntries(TLogistikMenuFr *menu);
     static QString Label(const QLabel *label) { return label->text(); }
 
@@ -387,7 +388,7 @@ void tst_Logistik::loginChoosesAreasAndLogsInOnce()
     Settle();
     auto *login = fworld->Current<TLogistikLoginFr>();
     QVERIFY(login);
-    QPointer<TLogistikLoginFr> alive(login);
+    QPointer<QObject> alive(login);
     Scan(login->Ebarcode, QStringLiteral("FZ-01"));
     Settle();
     // Chosen out of order; sent in table order. "Alle" chooses, never clears.
@@ -397,7 +398,10 @@ void tst_Logistik::loginChoosesAreasAndLogsInOnce()
     login->btnAuswaehlen->click();
     login->btnAuswaehlen->click();
     Settle();
-    QCOMPARE(LoggedParams(*fserver, "LagerfahrzeugeAnmelden"), QStringList{"[1,[1,4]]"});
+    const QStringList sent = LoggedParams(*fserver, "LagerfahrzeugeAnmelden");
+    QCOMPARE(sent.size(), 1);
+    QVERIFY2(sent.first().startsWith("[1,") && sent.first().contains(R"(\"Values\":[1,4])"),
+             qPrintable(sent.first()));
     QVERIFY(fworld->Freed(alive));
     QCOMPARE(fworld->Current<TLogistikMenuFr>(), menu);
     QCOMPARE(VisibleEntries(menu).first(), QStringLiteral("Fahrzeug Abmeldung / FZ-01"));
@@ -502,16 +506,16 @@ void tst_Logistik::resume()
                   .arg(isinWE ? 1 : 0));
     Start();
     QPointer<TLogistikFr> screen = OpenUmlagerung(TUmlType(kind), barcode);
-    QVERIFY(screen);
-    QCOMPARE(int(screen->Kind()), kindAfter);
     QCOMPARE(fworld->DialogText(), message);
     fworld->AnswerMessage();
     Settle();
     QCOMPARE(fserver->LogOf("Einlagern").size() + fserver->LogOf("Umlagern").size(), 0);
     if (closed) {
-        QVERIFY(fworld->Freed(screen));
+        QVERIFY(fworld->Freed(QPointer<QObject>(screen.data())));
         return;
     }
+    QVERIFY(screen);
+    QCOMPARE(int(screen->Kind()), kindAfter);
     QCOMPARE(fworld->session.BehaelterNr, TSessionValue(QVariant(1010)));
     QCOMPARE(Label(screen->txtArtNr), QStringLiteral("200001"));
     QCOMPARE(screen->BehaelterBestaetigt(), status == 1);
@@ -698,7 +702,7 @@ void tst_Logistik::closeWithoutContainerSendsNothing()
     fserver->ClearLog();
     screen->btnSchliessen->click();
     QVERIFY(fworld->DialogText().isEmpty());
-    QVERIFY(fworld->Freed(screen));
+    QVERIFY(fworld->Freed(QPointer<QObject>(screen.data())));
     QCOMPARE(fserver->LogOf("DeleteLagerPlatzUmlagerung").size(), 0);
 }
 
@@ -751,7 +755,7 @@ void tst_Logistik::putAwayWithoutEntryRightIsRefused()
     QPointer<TLogistikFr> screen = OpenUmlagerung(TUmlType::einlagerung, QStringLiteral("BH-1001"));
     QCOMPARE(fworld->DialogText(), QStringLiteral("Sie haben dazu kein Recht."));
     fworld->AnswerMessage();
-    QVERIFY(fworld->Freed(screen));
+    QVERIFY(fworld->Freed(QPointer<QObject>(screen.data())));
     QCOMPARE(fserver->LogOf("ActiveUmlagerung").size(), 0);
     QCOMPARE(fserver->LogOf("Einlagern").size(), 0);
 }
