@@ -153,9 +153,9 @@ TLogistikMenuFr *tst_Logistik::OpenMenu()
     return menu;
 }
 
-TLogistikFr *tst_Logistik::OpenUmlagerung(TUmlType kind, const QString &barcode)
+QPointer<TLogistikFr> tst_Logistik::OpenUmlagerung(TUmlType kind, const QString &barcode)
 {
-    auto *screen
+    QPointer<TLogistikFr> screen
             = fworld->Open<TLogistikFr>(QStringLiteral("TLogistikFr"),
                                         [kind, barcode](TLogistikFr &s) { s.Init(kind, barcode); });
     Settle();
