@@ -383,8 +383,11 @@ void UpdateUmlagerungZiel(ServerCall &c)
         const Row record = RequireHeldRecord(db, arbplz, c.Int("lagerplatzumlagerungnr"));
         RequireRight(c, RightOf(record));
         // Clearing the target is the screen's "Manueller LP", a button with a right of its own.
-        if (!ziel)
-            RequireRight(c, qPrintable(ButtonRightPrefix(record) + QStringLiteral("ManuellerLP")));
+        // Refused as a message the worker reads; the session stays.
+        if (!ziel
+            && !Support::HasRight(c, ButtonRightPrefix(record) + QStringLiteral("ManuellerLP")))
+            Refuse(QStringLiteral("Keine Berechtigung für %1ManuellerLP")
+                           .arg(ButtonRightPrefix(record)));
         if (ziel) {
             const auto p = db.QueryOne("SELECT sperrstatus FROM lagerplaetze WHERE "
                                        "lagerplatznr = ?",
@@ -464,9 +467,8 @@ void GiveUp(ServerCall &c, const char *nrParam, std::initializer_list<int> typen
         const QString prefix = ButtonRightPrefix(record);
         if (!Support::HasRight(c, prefix + QStringLiteral("Abbruch"))
             && !Support::HasRight(c, prefix + QStringLiteral("Schliessen")))
-            throw ServerError(403, QStringLiteral("Keine Berechtigung für %1Abbruch oder "
-                                                  "%1Schliessen")
-                                           .arg(prefix));
+            Refuse(QStringLiteral("Keine Berechtigung für %1Abbruch oder %1Schliessen")
+                           .arg(prefix));
         if (typ == kUmlagerung)
             db.Exec("UPDATE lagerplatzumlagerung SET status = 3 WHERE lagerplatzumlagerungnr = ?",
                     {record[0]});

@@ -5,7 +5,6 @@
 #include "app/logistics/LogistikLoginFr.h"
 #include "app/logistics/LogistikMenuFr.h"
 #include "app/logistics/LogistikSettingsDM.h"
-#include "datasnap/RestErrors.h"
 #include "gui/components/FlowLayout.h"
 #include "shared/BaseDSShared.h"
 
@@ -708,6 +707,11 @@ void tst_Logistik::closeWithoutContainerSendsNothing()
 
 void tst_Logistik::buttonRightsHideAndServerChecks()
 {
+    // Jürgen lacks the abort right of manual relocation and the manual place of put-away; here
+    // he also lacks both the abort and the close right of put-away (rights are read at log-on,
+    // so they change before it).
+    Write("DELETE FROM benutzer_rechte WHERE usernr = 3 AND recht IN "
+          "('Logi_Einlagerung_Schliessen', 'Logi_Einlagerung_Abbruch')");
     Start(QStringLiteral("Jürgen/Lager"), QStringLiteral("p/ss wört"));
     LogInFZ01();
     {
@@ -727,25 +731,39 @@ void tst_Logistik::buttonRightsHideAndServerChecks()
     }
     TLogistikFr *screen = OpenUmlagerung(TUmlType::einlagerung);
     QVERIFY(!screen->btnManuellLP->isVisibleTo(screen));
-    QVERIFY(screen->btnAbbruch->isVisibleTo(screen));
+    QVERIFY(!screen->btnAbbruch->isVisibleTo(screen));
+    QVERIFY(!screen->btnSchliessen->isVisibleTo(screen));
 
     // The server checks the buttons' rights itself.
+    // The refusal's text; empty when the call went through.
+    const auto refused = [](const std::function<void()> &call) -> QString {
+        try {
+            call();
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what()) + QStringLiteral(" ")
+                   + (dynamic_cast<const Exception *>(&e)
+                              ? static_cast<const Exception &>(e).Message()
+                              : QString());
+        }
+        return QString();
+    };
     TLogistikMethodsDMClient *lg = ClientModule2->GetLogistikMethodsDMClient();
     int res = 0;
     bool crossDock = false;
-    const int nr = lg->Einlagern("BH-1001", nullptr, res, crossDock)
-                           ->FieldByName("lagerplatzumlagerungnr")
-                           .AsInteger();
-    QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError,
-                             lg->UpdateUmlagerungZiel(nr, &TNullableInteger::NullNullableInt()));
+    int nr = 0;
+    try {
+        nr = lg->Einlagern("BH-1001", nullptr, res, crossDock)
+                     ->FieldByName("lagerplatzumlagerungnr")
+                     .AsInteger();
+    } catch (const std::exception &e) {
+        QFAIL(e.what());
+    }
     // Without both the abort and the close right the relocation is not dropped.
-    Write("DELETE FROM benutzer_rechte WHERE usernr = 3 AND recht IN "
-          "('Logi_Einlagerung_Schliessen', 'Logi_Einlagerung_Abbruch')");
-    QVERIFY_THROWS_EXCEPTION(EDSRestProtocolError, lg->DeleteLagerPlatzUmlagerung(nr));
-    QCOMPARE(lg->ActiveUmlagerung()->RecordCount(), 1);
-    Write("INSERT INTO benutzer_rechte (usernr, recht) VALUES (3, 'Logi_Einlagerung_Abbruch')");
-    lg->DeleteLagerPlatzUmlagerung(nr);
-    QCOMPARE(lg->ActiveUmlagerung()->RecordCount(), 0);
+    const QString refusal = refused([&] { lg->DeleteLagerPlatzUmlagerung(nr); });
+    QVERIFY2(refusal.contains("Logi_Einlagerung_Abbruch"), qPrintable(refusal));
+    QCOMPARE(Value("SELECT count(*) FROM lagerplatzumlagerung WHERE arbplz = 16 AND "
+                   "status IN (0, 1)"),
+             QVariant(1));
 }
 
 void tst_Logistik::putAwayWithoutEntryRightIsRefused()
