@@ -5,6 +5,7 @@
 // opens directly because no user's path reaches them (with the reason and the sample data).
 
 #include "app/shell/MainMenuFr.h"
+#include "doors/appointments/AppointmentsDoor.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "doors/sales/SalesDoor.h"
 #include "gui/blocks/input/SignatureFr.h"
@@ -221,6 +222,13 @@ struct TDirectOpening
 inline const std::vector<TDirectOpening> &DirectOpenings()
 {
     static const std::vector<TDirectOpening> openings = {
+            // The communication centre, whose menu row opens the calendar, comes with the
+            // customer relations; until then the calendar of anna (staff 17) opens for today.
+            {QStringLiteral("TCalendarFr"),
+             QStringLiteral("das Kommunikationszentrum, dessen Zeile ihn öffnet, fehlt noch"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<ICalendarScreen>(kCalendarScreen, [](ICalendarScreen &c) { c.Init(); });
+             }},
             {QStringLiteral("TBeaconViewerFr"),
              QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
              [](IScreenHost &, TMainMenuFr *menu) {
