@@ -218,8 +218,13 @@ private:
         case '\'': {
             const int hi = fpos < fin.size() ? HexValue(fin.at(fpos)) : -1;
             const int lo = fpos + 1 < fin.size() ? HexValue(fin.at(fpos + 1)) : -1;
-            if (hi < 0 || lo < 0)
+            // A broken escape drops its hex digits rather than showing them as text.
+            if (hi < 0)
                 break;
+            if (lo < 0) {
+                ++fpos;
+                break;
+            }
             fpos += 2;
             EmitByte(char(hi * 16 + lo));
             break;

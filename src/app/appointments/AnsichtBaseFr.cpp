@@ -138,6 +138,8 @@ void TAnsichtBaseFr::LoadData()
 
 void TAnsichtBaseFr::CleanContent()
 {
+    // Holidays still on their way belong to what was emptied.
+    ++fLoadGeneration;
     FItemsDict.clear();
     FItemsByNr.clear();
     fplanner->BeginUpdate();
@@ -292,7 +294,7 @@ int TAnsichtBaseFr::GetMitarbeiterResource(int vnr) const
 
 void TAnsichtBaseFr::LoadFeiertag()
 {
-    const int generation = ++fLoadGeneration;
+    const int generation = fLoadGeneration;
     const double beginn = StartTimeOfView();
     const double ende = EndTimeOfView();
     QPointer<TAnsichtBaseFr> self(this);

@@ -9,7 +9,6 @@
 #include "framework/HelperDate.h"
 #include "framework/HelperDebug.h"
 #include "gui/blocks/base/TerminSettingsDM.h"
-#include "gui/components/SmallControls.h"
 #include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/UserQuestions.h"
@@ -51,16 +50,16 @@ QPushButton *TextButton(QWidget *owner, const QString &name, const QString &text
     return button;
 }
 
-TMRecPress *ViewButton(QWidget *owner, const QString &name, const QString &text)
+QPushButton *ViewButton(QWidget *owner, const QString &name, const QString &text)
 {
-    auto *button = new TMRecPress(owner);
+    auto *button = new QPushButton(text, owner);
     button->setObjectName(name);
-    button->SetLabelText(text);
-    button->SetStaysPressed(true);
-    button->SetPressedColor(QColor(173, 216, 230));
-    button->SetNotPressedColor(Qt::white);
-    button->SetIsPressed(false);
+    button->setCheckable(true);
+    button->setAutoExclusive(true);
     button->setMinimumSize(kTouch, kTouch);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: black; border: "
+                                         "1px solid #c0c0c0; padding: 2px; }"
+                                         "QPushButton:checked { background: #add8e6; }"));
     return button;
 }
 
@@ -114,16 +113,16 @@ TCalendarFr::TCalendarFr(QWidget *owner)
     btnWochen = ViewButton(this, QStringLiteral("btnWochen"), QStringLiteral("Woche"));
     btnJahresansicht = ViewButton(this, QStringLiteral("btnJahresansicht"), QStringLiteral("Jahr"));
     btnMitarb = ViewButton(this, QStringLiteral("btnMitarb"), QStringLiteral("Monat-MA"));
-    for (TMRecPress *b : {btnTagesAnsicht, btnTagMit, btnWochen, btnJahresansicht, btnMitarb})
+    for (QPushButton *b : {btnTagesAnsicht, btnTagMit, btnWochen, btnJahresansicht, btnMitarb})
         views->addWidget(b, 1);
-    btnTagesAnsicht->SetIsPressed(true);
+    btnTagesAnsicht->setChecked(true);
     root->addLayout(views);
 
     // The filter panel beside the view container.
     auto *body = new QHBoxLayout;
     Rectangle1 = new QWidget(this);
     Rectangle1->setObjectName(QStringLiteral("Rectangle1"));
-    Rectangle1->setMinimumWidth(200);
+    Rectangle1->setMinimumWidth(180);
     Rectangle1->setMaximumWidth(280);
     auto *filterLayout = new QVBoxLayout(Rectangle1);
     filterLayout->setContentsMargins(0, 0, 0, 0);
@@ -174,21 +173,15 @@ TCalendarFr::TCalendarFr(QWidget *owner)
     connect(imgToggleFilter, &QToolButton::clicked, this, [this] { ToggleFilter(); });
     connect(btnToggleFilter, &QPushButton::clicked, this, [this] { ToggleFilter(); });
     connect(BOptions, &QPushButton::clicked, this, [this] { BOptionsClick(); });
-    btnTagesAnsicht->OnClickOrTap = [this](QObject *) {
-        ShowView(btnTagesAnsicht, GetTagesAnsicht());
-    };
-    btnTagMit->OnClickOrTap = [this](QObject *) {
-        ShowView(btnTagMit, GetTagesMitarbAns());
-    };
-    btnWochen->OnClickOrTap = [this](QObject *) {
-        ShowView(btnWochen, GetWochenAns());
-    };
-    btnJahresansicht->OnClickOrTap = [this](QObject *) {
-        ShowView(btnJahresansicht, GetJahresAnsicht());
-    };
-    btnMitarb->OnClickOrTap = [this](QObject *) {
-        ShowView(btnMitarb, GetMitarb());
-    };
+    connect(btnTagesAnsicht, &QPushButton::clicked, this,
+            [this] { ShowView(btnTagesAnsicht, GetTagesAnsicht()); });
+    connect(btnTagMit, &QPushButton::clicked, this,
+            [this] { ShowView(btnTagMit, GetTagesMitarbAns()); });
+    connect(btnWochen, &QPushButton::clicked, this,
+            [this] { ShowView(btnWochen, GetWochenAns()); });
+    connect(btnJahresansicht, &QPushButton::clicked, this,
+            [this] { ShowView(btnJahresansicht, GetJahresAnsicht()); });
+    connect(btnMitarb, &QPushButton::clicked, this, [this] { ShowView(btnMitarb, GetMitarb()); });
     // The list of one staff member comes with its own screen; until then "Übersicht" is hidden.
     ScreenEntries::Bind(btnTerminList, kTerminListScreen);
 
@@ -323,13 +316,13 @@ TAnsichtBaseFr *TCalendarFr::GetMitarb()
     return FMitarbAns;
 }
 
-void TCalendarFr::UnpressButtons(TMRecPress *pressed)
+void TCalendarFr::UnpressButtons(QPushButton *pressed)
 {
-    for (TMRecPress *b : {btnTagesAnsicht, btnTagMit, btnWochen, btnJahresansicht, btnMitarb})
-        b->SetIsPressed(b == pressed);
+    for (QPushButton *b : {btnTagesAnsicht, btnTagMit, btnWochen, btnJahresansicht, btnMitarb})
+        b->setChecked(b == pressed);
 }
 
-void TCalendarFr::ShowView(TMRecPress *button, TAnsichtBaseFr *ansicht)
+void TCalendarFr::ShowView(QPushButton *button, TAnsichtBaseFr *ansicht)
 {
     UnpressButtons(button);
     SwitchAnsicht(ansicht);

@@ -15,7 +15,6 @@ class QTabWidget;
 class QToolButton;
 class TAnsichtBaseFr;
 class TCalKatSelFr;
-class TMRecPress;
 class TPersonSelFr;
 class TPlannerItem;
 
@@ -71,11 +70,12 @@ public:
     QTabWidget *tcFilter;
     TPersonSelFr *PersonSelFr1;
     TCalKatSelFr *CalKatSelFr1;
-    TMRecPress *btnTagesAnsicht;
-    TMRecPress *btnTagMit;
-    TMRecPress *btnWochen;
-    TMRecPress *btnJahresansicht;
-    TMRecPress *btnMitarb;
+    QPushButton *btnTagesAnsicht;
+    QPushButton *btnTagMit;
+    QPushButton *btnWochen;
+    QPushButton *btnJahresansicht;
+    QPushButton *btnMitarb;
+    // The view buttons stay pressed once tapped (light blue), the others are released (white).
     QWidget *RContainer;
     QPlainTextEdit *Memo1;
 
@@ -87,8 +87,8 @@ private:
     void KategorieSelChange();
     void DateEdit1Change();
     void SetupAnsicht(TAnsichtBaseFr *ansicht);
-    void ShowView(TMRecPress *button, TAnsichtBaseFr *ansicht);
-    void UnpressButtons(TMRecPress *pressed);
+    void ShowView(QPushButton *button, TAnsichtBaseFr *ansicht);
+    void UnpressButtons(QPushButton *pressed);
     std::vector<int> GetFilteredPersonals(TAnsichtBaseFr *ansicht);
     void AnsichtStartTimeChanged();
     void AnsichtItemClick(TAnsichtBaseFr *ansicht, TPlannerItem *item);

@@ -107,7 +107,7 @@ TPlanner::TPlanner(QWidget *owner)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
-    setMinimumSize(200, 200);
+    setMinimumSize(120, 200);
 }
 
 TPlanner::~TPlanner() = default;
@@ -830,7 +830,8 @@ void TPlanner::paintEvent(QPaintEvent *)
     p.setFont(ComponentsStyle::HeaderFont());
     for (int pos = 0; pos < fpositions; ++pos)
         p.drawText(QRect(ColumnX(pos) + 2, 0, ColumnWidth() - 4, kHeaderHeight),
-                   Qt::AlignCenter | Qt::TextWordWrap, PositionText(pos));
+                   Qt::AlignCenter | Qt::TextWordWrap,
+                   PositionText(pos).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     p.drawText(PrevArrowRect(), Qt::AlignCenter, QStringLiteral("‹"));
     p.drawText(NextArrowRect(), Qt::AlignCenter, QStringLiteral("›"));
     const QRect band = ScrollBandRect();

@@ -10,6 +10,7 @@
 #include "support/LoggedOnModule.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void pickers();
     void optionsPopupSetsTheMonths();
     void serverRefusesCategoryWithoutRights();
+    void screenshots();
 
 private:
     TCalendarFr *Open(double date, const std::vector<int> &staff);
@@ -122,7 +124,7 @@ void tst_Calendar::weekMergesStaffAndEscapesText()
 {
     TCalendarFr *calendar = Open(CaseWeek(), {101, 102, 103, 104});
     QVERIFY(calendar);
-    calendar->btnWochen->Click();
+    calendar->btnWochen->click();
     AppointmentsWorld::Idle();
     QVERIFY(qobject_cast<TWochenFr *>(calendar->CurrentAnsicht()));
     TPlanner *planner = calendar->CurrentAnsicht()->GetPlanner();
@@ -169,7 +171,7 @@ void tst_Calendar::staffMonthShowsWholeDaysWithRanges()
 {
     TCalendarFr *calendar = Open(CaseWeek() + 2, {101, 102});
     QVERIFY(calendar);
-    calendar->btnMitarb->Click();
+    calendar->btnMitarb->click();
     AppointmentsWorld::Idle();
     QVERIFY(qobject_cast<TMitarbFr *>(calendar->CurrentAnsicht()));
 
@@ -205,7 +207,7 @@ void tst_Calendar::crowdedDaysAreCountedPerDate()
     QFETCH(bool, yearView);
     TCalendarFr *calendar = Open(CaseThird(), {105});
     QVERIFY(calendar);
-    (yearView ? calendar->btnJahresansicht : calendar->btnMitarb)->Click();
+    (yearView ? calendar->btnJahresansicht : calendar->btnMitarb)->click();
     AppointmentsWorld::Idle();
     // Five on the 3rd: the first stands for all, titled with the count and without text.
     QList<TPlannerItem *> third;
@@ -240,7 +242,7 @@ void tst_Calendar::holidayGreysItsDayAndNamesItsHeader()
     const double monday = DayNumber::FromDate(QDate(2024, 12, 23));
     TCalendarFr *calendar = Open(monday, {17});
     QVERIFY(calendar);
-    calendar->btnWochen->Click();
+    calendar->btnWochen->click();
     AppointmentsWorld::Idle();
     TPlanner *planner = calendar->CurrentAnsicht()->GetPlanner();
     QCOMPARE(planner->PositionText(2), QStringLiteral("Mittwoch 25.12.2024\r\n1. Weihnachtstag"));
@@ -249,7 +251,7 @@ void tst_Calendar::holidayGreysItsDayAndNamesItsHeader()
     QVERIFY(planner->IsCellInactive(2, tenOClock));
     QVERIFY(!planner->IsCellInactive(1, tenOClock));
     // In the month views the holiday is an item of its own.
-    calendar->btnJahresansicht->Click();
+    calendar->btnJahresansicht->click();
     AppointmentsWorld::Idle();
     planner = calendar->CurrentAnsicht()->GetPlanner();
     bool found = false;
@@ -265,7 +267,7 @@ void tst_Calendar::nothingIsAskedWithoutStaffOrCategory()
     TCalendarFr *calendar = Open(CaseWeek(), {});
     QVERIFY(calendar);
     QVERIFY(qobject_cast<TTagesansichtFr *>(calendar->CurrentAnsicht()));
-    QVERIFY(calendar->btnTagesAnsicht->IsPressed() && !calendar->btnTagMit->IsPressed());
+    QVERIFY(calendar->btnTagesAnsicht->isChecked() && !calendar->btnTagMit->isChecked());
     QCOMPARE(fserver->LogOf(QStringLiteral("Termine")).size(), 0);
 
     calendar->PersonSelFr1->SetAllItemsSelected(true);
@@ -323,18 +325,18 @@ void tst_Calendar::tapsOpenTheDayOrTheDetail()
 {
     TCalendarFr *calendar = Open(CaseThird(), {105});
     QVERIFY(calendar);
-    calendar->btnJahresansicht->Click();
+    calendar->btnJahresansicht->click();
     AppointmentsWorld::Idle();
     const QList<TPlannerItem *> tenth = Items(calendar, 900051);
     QCOMPARE(tenth.size(), 1);
     calendar->CurrentAnsicht()->GetPlanner()->ClickItem(tenth.front());
     AppointmentsWorld::Idle();
     QVERIFY(qobject_cast<TTagesansichtFr *>(calendar->CurrentAnsicht()));
-    QVERIFY(calendar->btnTagesAnsicht->IsPressed() && !calendar->btnJahresansicht->IsPressed());
+    QVERIFY(calendar->btnTagesAnsicht->isChecked() && !calendar->btnJahresansicht->isChecked());
     QCOMPARE(calendar->GetStartTime(), CaseThird() + 7);
     QCOMPARE(Items(calendar, 900051).size(), 1);
 
-    calendar->btnWochen->Click();
+    calendar->btnWochen->click();
     AppointmentsWorld::Idle();
     const QList<TPlannerItem *> item = Items(calendar, 900051);
     QCOMPARE(item.size(), 1);
@@ -393,7 +395,7 @@ void tst_Calendar::newAppointmentAndBackAfterSaving()
     QVERIFY(!handled && !closeMe && !backFrom);
 
     // A save in the detail: the calendar reloads, and back goes to the opener's handler.
-    calendar->btnWochen->Click();
+    calendar->btnWochen->click();
     AppointmentsWorld::Idle();
     const QList<TPlannerItem *> items = Items(calendar, 900001);
     QCOMPARE(items.size(), 1);
@@ -413,19 +415,34 @@ void tst_Calendar::lateAnswersOfEarlierLoadsAreDropped()
 {
     TCalendarFr *calendar = Open(CaseWeek(), {101, 102});
     QVERIFY(calendar);
-    calendar->btnJahresansicht->Click();
+    calendar->btnJahresansicht->click();
     AppointmentsWorld::Idle();
-    // The first load (and its holidays) answers late; the date changes meanwhile.
+    const QDate december(2024, 12, 1);
+    const auto onlyThisPeriod = [calendar] {
+        const TAnsichtBaseFr *view = calendar->CurrentAnsicht();
+        TPlanner *planner = view->GetPlanner();
+        for (int i = 0; i < planner->ItemCount(); ++i)
+            if (planner->Item(i)->StartTime < view->StartTimeOfView())
+                return false;
+        return true;
+    };
+
+    // The appointments of December 2024 answer late; the date has moved on meanwhile.
     fserver->AddFault({{"method", "Termine"}, {"delayMs", 1500}});
-    fserver->AddFault({{"method", "Feiertag"}, {"delayMs", 1500}});
-    const double christmas = DayNumber::FromDate(QDate(2024, 12, 1));
-    calendar->DateEdit1->setDate(DayNumber::ToDate(christmas));
+    calendar->DateEdit1->setDate(december);
     SetDate(calendar, CaseWeek());
-    TPlanner *planner = calendar->CurrentAnsicht()->GetPlanner();
     QCOMPARE(Items(calendar, 900020).size(), 1);
-    QCOMPARE(calendar->vtData.Locate(QStringLiteral("nr"), 900020), true);
-    for (int i = 0; i < planner->ItemCount(); ++i)
-        QVERIFY(planner->Item(i)->StartTime >= calendar->CurrentAnsicht()->StartTimeOfView());
+    QVERIFY(calendar->vtData.Locate(QStringLiteral("nr"), 900020));
+    QVERIFY(onlyThisPeriod());
+
+    // The holidays of December 2024 answer late, after their appointments.
+    fserver->AddFault({{"method", "Feiertag"}, {"delayMs", 1500}});
+    calendar->DateEdit1->setDate(december);
+    QVERIFY(QTest::qWaitFor(
+            [] { return !TNewLoginF::WorkNames().contains(QStringLiteral("termine")); }, 10000));
+    SetDate(calendar, CaseWeek());
+    QCOMPARE(Items(calendar, 900020).size(), 1);
+    QVERIFY(onlyThisPeriod());
 }
 
 void tst_Calendar::pickers()
@@ -476,7 +493,7 @@ void tst_Calendar::optionsPopupSetsTheMonths()
     TCalendarFr *calendar = Open(CaseThird(), {105});
     QVERIFY(calendar);
     QVERIFY(!calendar->BOptions->isVisible());
-    calendar->btnJahresansicht->Click();
+    calendar->btnJahresansicht->click();
     AppointmentsWorld::Idle();
     QVERIFY(calendar->BOptions->isVisible());
     auto *year = qobject_cast<TJahresAnsichtFr *>(calendar->CurrentAnsicht());
@@ -526,6 +543,48 @@ void tst_Calendar::serverRefusesCategoryWithoutRights()
         refusal = e.ErrorText();
     }
     QVERIFY2(refusal.endsWith(QStringLiteral("anzulegen.")), qPrintable(refusal));
+}
+
+// The five views, the filter panel and the options popup at phone and tablet size; the pictures
+// go to VELKORA_GRAB_DIR when it is set.
+void tst_Calendar::screenshots()
+{
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        fworld->form->resize(size);
+        TCalendarFr *calendar = Open(CaseWeek() + 2, {101, 102, 103, 104});
+        QVERIFY(calendar);
+        const auto grab = [&](const QString &name) {
+            AppointmentsWorld::Idle();
+            QCoreApplication::processEvents();
+            const QPixmap picture = fworld->form->grab();
+            QVERIFY(!picture.isNull());
+            if (!dir.isEmpty())
+                QVERIFY(picture.save(QDir(dir).filePath(QStringLiteral("kalender_%1_%2x%3.png")
+                                                                .arg(name)
+                                                                .arg(size.width())
+                                                                .arg(size.height()))));
+        };
+        grab(QStringLiteral("tag-ma"));
+        calendar->btnTagesAnsicht->click();
+        grab(QStringLiteral("tag"));
+        calendar->btnWochen->click();
+        grab(QStringLiteral("woche"));
+        calendar->btnMitarb->click();
+        grab(QStringLiteral("monat-ma"));
+        calendar->btnJahresansicht->click();
+        grab(QStringLiteral("jahr"));
+        calendar->imgToggleFilter->click();
+        grab(QStringLiteral("filter"));
+        calendar->imgToggleFilter->click();
+        calendar->BOptions->click();
+        grab(QStringLiteral("optionen"));
+        if (TZOQPopupF *popup = fworld->form->findChild<TZOQPopupF *>())
+            popup->btnClose->click();
+        fworld->Release();
+        TServicesFr::Host().CloseFree();
+        fworld->Release();
+    }
 }
 
 QTEST_MAIN(tst_Calendar)

@@ -125,6 +125,13 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("offen: Knöpfe des Belegs (\"Info\", \"Foto\", ...), deren Masken "
                             "mit dem Vertrieb und den Anhängen erst kommen")},
+            // The calendar: "+" opens the appointment detail, which comes with its own screen;
+            // "Aktualisieren" loads the same appointments again, so nothing changes to the eye.
+            {QStringLiteral("TCalendarFr.* > \\+: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: das Termindetail, das \"+\" öffnet, fehlt noch")},
+            {QStringLiteral("TCalendarFr.* > ⟳: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("lädt dieselben Termine neu; das Bild bleibt gleich")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
