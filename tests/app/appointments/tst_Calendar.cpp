@@ -7,10 +7,12 @@
 #include "app/appointments/PersonSelFr.h"
 #include "datasnap/RestErrors.h"
 #include "gui/framework/ZOQPopupF.h"
+#include "shared/TerminDSShared.h"
 #include "support/LoggedOnModule.h"
 
 #include <QDateEdit>
 #include <QDir>
+#include <QMap>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -132,10 +134,13 @@ void tst_Calendar::weekMergesStaffAndEscapesText()
     // One item for both staff; the names follow an extra break, in load order.
     const QList<TPlannerItem *> shared = Items(calendar, 900020);
     QCOMPARE(shared.size(), 1);
-    QStringList names;
+    // The staff in the order the server sends the rows: by staff number.
+    QMap<int, QString> byNumber;
     for (const TPersonalData &p : calendar->PersonSelFr1->GetSelected())
         if (p.nr == 101 || p.nr == 102)
-            names << p.vorname + QLatin1Char(' ') + p.name;
+            byNumber.insert(p.nr, p.vorname + QLatin1Char(' ') + p.name);
+    const QStringList names = byNumber.values();
+    QCOMPARE(names.size(), 2);
     QVERIFY(planner->DisplayText(shared.front())
                     .endsWith(QStringLiteral("</p><br><br>") + names.join(QStringLiteral("<br>"))));
     // Outside text is escaped before it goes into the item's markup.
@@ -238,15 +243,18 @@ void tst_Calendar::crowdedDaysAreCountedPerDate()
 
 void tst_Calendar::holidayGreysItsDayAndNamesItsHeader()
 {
-    // 25 December 2024, a Wednesday, is "1. Weihnachtstag".
-    const double monday = DayNumber::FromDate(QDate(2024, 12, 23));
+    // 1 May 2024, a Wednesday, is "Tag der Arbeit".
+    const double monday = DayNumber::FromDate(QDate(2024, 4, 29));
     TCalendarFr *calendar = Open(monday, {17});
     QVERIFY(calendar);
     calendar->btnWochen->click();
     AppointmentsWorld::Idle();
     TPlanner *planner = calendar->CurrentAnsicht()->GetPlanner();
-    QCOMPARE(planner->PositionText(2), QStringLiteral("Mittwoch 25.12.2024\r\n1. Weihnachtstag"));
-    QCOMPARE(planner->PositionText(1), QStringLiteral("Dienstag 24.12.2024"));
+    // The holidays arrive after the appointments, in a work of their own.
+    QVERIFY(QTest::qWaitFor([&] { return planner->PositionText(2).contains(QLatin1Char('\n')); },
+                            10000));
+    QCOMPARE(planner->PositionText(2), QStringLiteral("Mittwoch 1.5.2024\r\nTag der Arbeit"));
+    QCOMPARE(planner->PositionText(1), QStringLiteral("Dienstag 30.4.2024"));
     const int tenOClock = 20;
     QVERIFY(planner->IsCellInactive(2, tenOClock));
     QVERIFY(!planner->IsCellInactive(1, tenOClock));
@@ -254,12 +262,14 @@ void tst_Calendar::holidayGreysItsDayAndNamesItsHeader()
     calendar->btnJahresansicht->click();
     AppointmentsWorld::Idle();
     planner = calendar->CurrentAnsicht()->GetPlanner();
-    bool found = false;
-    for (int i = 0; i < planner->ItemCount(); ++i)
-        found = found
-                || (planner->Item(i)->Title == QLatin1String("1. Weihnachtstag")
-                    && planner->Item(i)->StartTime == monday + 2);
-    QVERIFY(found);
+    const auto holidayItem = [&] {
+        for (int i = 0; i < planner->ItemCount(); ++i)
+            if (planner->Item(i)->Title == QLatin1String("Tag der Arbeit")
+                && planner->Item(i)->StartTime == monday + 2)
+                return true;
+        return false;
+    };
+    QVERIFY(QTest::qWaitFor(holidayItem, 10000));
 }
 
 void tst_Calendar::nothingIsAskedWithoutStaffOrCategory()
@@ -366,6 +376,9 @@ void tst_Calendar::newAppointmentAndBackAfterSaving()
     calendar->SetOnBackClicked([&](QObject *sender) { backFrom = sender; });
 
     // Without any right: the message, and no detail.
+    MemTable rights;
+    rights.CopyFrom(TerminSettingsDM->vtUserRights);
+    QVERIFY(rights.RecordCount() > 0);
     TerminSettingsDM->vtUserRights.EmptyTable();
     calendar->btnNeu->click();
     QCOMPARE(fworld->DialogText(), QStringLiteral("Sie haben dazu kein Recht."));
@@ -373,10 +386,9 @@ void tst_Calendar::newAppointmentAndBackAfterSaving()
     fworld->form->GetDialog()->btnSMOK->click();
     fworld->Tick();
 
-    // With the rights reloaded: the detail for the checked staff; the created number goes to
-    // the opener and the calendar does not reload.
-    calendar->Init(CaseWeek(), {101});
-    AppointmentsWorld::Idle();
+    // With the rights back: the detail for the checked staff; the created number goes to the
+    // opener and the calendar does not reload.
+    TerminSettingsDM->vtUserRights.CopyFrom(rights);
     QVERIFY(TerminSettingsDM->CanInsertTermin());
     calendar->btnNeu->click();
     QCOMPARE(StandInCalls(), QStringList{QStringLiteral("Detail.Init(1 Mitarbeiter)")});
@@ -441,6 +453,8 @@ void tst_Calendar::lateAnswersOfEarlierLoadsAreDropped()
     QVERIFY(QTest::qWaitFor(
             [] { return !TNewLoginF::WorkNames().contains(QStringLiteral("termine")); }, 10000));
     SetDate(calendar, CaseWeek());
+    // The late holidays have come in by now (their work has no name to wait for).
+    QTest::qWait(2000);
     QCOMPARE(Items(calendar, 900020).size(), 1);
     QVERIFY(onlyThisPeriod());
 }
