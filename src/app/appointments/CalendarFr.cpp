@@ -595,8 +595,18 @@ void TCalendarFr::BOptionsClick()
         if (qobject_cast<TJahresAnsichtFr *>(target.data()))
             self->FillDataSet();
     };
-    if (TZOQPopupF *popup = TZOQPopupF::ShowPopup(frame, args))
-        popup->SetCaption(QStringLiteral("Einstellungen"));
+    TZOQPopupF *popup = TZOQPopupF::ShowPopup(frame, args);
+    if (!popup)
+        return;
+    popup->SetCaption(QStringLiteral("Einstellungen"));
+    // The popup hands the frame back without a parent; the view keeps it for the next time.
+    QPointer<TVelkoraFr> options(frame);
+    connect(popup, &QObject::destroyed, target.data(), [options, target] {
+        if (options && target) {
+            options->hide();
+            options->setParent(target.data());
+        }
+    });
 }
 
 void TCalendarFr::ToggleFilter()
