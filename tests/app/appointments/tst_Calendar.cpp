@@ -197,6 +197,14 @@ void tst_Calendar::staffMonthShowsWholeDaysWithRanges()
     QCOMPARE(day.size(), 1);
     QCOMPARE(day.front()->StartTime, CaseWeek() + 3 + 8.0 / 24);
     QCOMPARE(day.front()->Title, QStringLiteral("Messeaufbau"));
+
+    // In the year view the rows of both staff make one item, and its range is put in once.
+    SetDate(calendar, CaseWeek() + 2);
+    calendar->btnJahresansicht->click();
+    AppointmentsWorld::Idle();
+    const QList<TPlannerItem *> shared = Items(calendar, 900020);
+    QCOMPARE(shared.size(), 1);
+    QCOMPARE(shared.front()->Title, QStringLiteral("09:00 - 10:30 Aufmaß zu zweit"));
 }
 
 void tst_Calendar::crowdedDaysAreCountedPerDate_data()
