@@ -482,7 +482,9 @@ void TLogistikFr::SetFill(QWidget *widget, const QColor &color)
         widget->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; }")
                                       .arg(color.name()));
     else
-        widget->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; }")
+        // Dark text on the light fills, whatever the look.
+        widget->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; } "
+                                             "QFrame#%1 QLabel { color: black; }")
                                       .arg(widget->objectName(), color.name()));
 }
 
