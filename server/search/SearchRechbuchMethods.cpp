@@ -1,6 +1,7 @@
 // TSearchRechbuchMethodsDM: the paged search of the sales documents with the document hub's
 // filters, on the one paged-search protocol. The query texts are the server's own: the two
-// methods that would hand them out answer that they are not supported.
+// methods that would hand them out answer that they are not supported. "art" is the kind's
+// letter ("R" for an invoice), which the list shows and by which it marks paid invoices.
 
 #include "core/CallInputs.h"
 #include "core/Database.h"
@@ -19,7 +20,7 @@ namespace {
 using namespace Decl;
 
 const Service kRechbuch{
-        "SELECT b.rechnr, v.bez AS art, b.redatzeit, b.summe, coalesce(k.name, '') AS nachname, "
+        "SELECT b.rechnr, v.kurz AS art, b.redatzeit, b.summe, coalesce(k.name, '') AS nachname, "
         "coalesce(k.vorname, '') AS vorname, trim(coalesce(p.vorname, '') || ' ' || "
         "coalesce(p.name, '')) AS verkaeufer, b.erledigt, b.bezahlt, b.rechnr2, b.filiale, "
         "b.kundnr "

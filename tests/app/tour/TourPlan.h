@@ -6,7 +6,6 @@
 
 #include "app/shell/MainMenuFr.h"
 #include "doors/logistics/LogisticsDoor.h"
-#include "doors/sales/SalesDoor.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/framework/ScreenHost.h"
 
@@ -120,10 +119,12 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
-            {QStringLiteral("direkt \"TInvoiceDetailFr\".* > [^>]+: die Schaltfläche tut nichts "
-                            "Sichtbares"),
+            {QStringLiteral("Menü \"Vertrieb\".* > (Detail|Info|Drucken|Speichern|Termin|Cash "
+                            "Lane|Vertragsverkauf|Foto|Löschen|Warenausgabeart|Kundensuche|"
+                            "Artikelsuche|Signatur|Beleg|Servicetermin|Anlagen|Fakturieren|"
+                            "Ändern|X): die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("offen: Knöpfe des Belegs (\"Info\", \"Foto\", ...), deren Masken "
-                            "mit dem Vertrieb und den Anhängen erst kommen")},
+                            "mit der Belegansicht, dem Speichern und den Anhängen erst kommen")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
@@ -225,15 +226,6 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
              [](IScreenHost &, TMainMenuFr *menu) {
                  menu->ShowBeaconPanel();
-             }},
-            // The sales hub that embeds the editor comes later; until then a saved document of
-            // the sample data (number 2, an invoice) is opened in it directly.
-            {QStringLiteral("TInvoiceDetailFr"),
-             QStringLiteral("der Vertriebs-Hub, der ihn einbettet, fehlt noch"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IInvoiceDetail>(kInvoiceDetailScreen, [](IInvoiceDetail &e) {
-                     e.Init(2, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
-                 });
              }},
             // Goods issue opens its steps one over the other only for a loaded document, which
             // the tour does not type; each step with the sample data it would get.
