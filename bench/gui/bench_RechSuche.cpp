@@ -9,6 +9,7 @@
 #include "app/sales/RechSucheFr.h"
 #include "gui/components/ListView.h"
 #include "services/DSCall.h"
+#include "services/DeviceIdentity.h"
 #include "support/RefServer.h"
 
 #include <QDateEdit>

@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace PagedSearch;
@@ -56,7 +57,12 @@ Query Filters(ServerCall &c)
         throw ServerError(400, QStringLiteral("Unbekannte Belegart %1").arg(art));
     q.InList("b.art", kBelegArten[size_t(art)]);
     q.InList("b.filiale", Support::IntList(c, "aFiliale"));
-    q.InList("b.vkanal", Support::IntList(c, "aVK"));
+    // The channel tree sends -1 when every channel is checked: no restriction, as in the
+    // analyses' sales filter.
+    std::vector<int> vk = Support::IntList(c, "aVK");
+    if (std::find(vk.begin(), vk.end(), -1) != vk.end())
+        vk.clear();
+    q.InList("b.vkanal", vk);
     q.InList("b.erledigt", Support::IntList(c, "aErledigt"));
     q.InList("b.bezahlt", Support::IntList(c, "aBezahlt"));
     if (c.Bool("aSearchMine")) {

@@ -2,6 +2,7 @@
 
 #include "api/ClientModule2.h"
 #include "api/VerkaufMethodsDMClient.h"
+#include "gui/components/Grids.h"
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/Style.h"
 
@@ -29,6 +30,7 @@ TBelegartSelFr::TBelegartSelFr(QWidget *owner)
     LVArten = new QListWidget(this);
     LVArten->setObjectName(QStringLiteral("LVArten"));
     LVArten->setIconSize(QSize(32, 32));
+    EnableKineticScrolling(LVArten);
     box->addWidget(LVArten, 1);
     connect(LVArten, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { ItemClick(LVArten->row(item)); });

@@ -6,6 +6,7 @@
 #include "app/sales/InvoiceSettings.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/customers/CustomersDoor.h"
+#include "framework/Exception.h"
 #include "framework/PeriodRules.h"
 #include "gui/blocks/article/ArtikelListFr.h"
 #include "gui/blocks/article/ArtikelListenFr.h"
@@ -29,6 +30,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int kSidePanelWidth = 320;
@@ -50,10 +53,10 @@ struct TOption
     const char *setting;
 };
 const TOption kOptions[] = {
-        {"Beim anl. Art. Editieren ", GlobalProperties::kArtikelEditieren,
+        {"Beim anl. Art. Editieren ", GlobalProperty::kArtikelEditieren,
          InvoiceSettings::kEditPosition},
-        {"Menge abfragen ", GlobalProperties::kEditMengeAfterAdd, InvoiceSettings::kEditMenge},
-        {"Scanmodus ", GlobalProperties::kScanModeActive, InvoiceSettings::kScanModeActive},
+        {"Menge abfragen ", GlobalProperty::kEditMengeAfterAdd, InvoiceSettings::kEditMenge},
+        {"Scanmodus ", GlobalProperty::kScanModeActive, InvoiceSettings::kScanModeActive},
 };
 
 bool GlobalBool(const char *property)
@@ -334,8 +337,9 @@ void TInvoiceFr::EraseMainContainer()
     btnZoom->hide();
     // Freed once control has left it: the frame may be the one whose event brought us here.
     if (fdetail) {
+        RPnlContentInner->layout()->removeWidget(fdetail);
         fdetail->hide();
-        fdetail->setParent(nullptr);
+        fdetail->StopExecution();
         fdetail->deleteLater();
     }
     fdetail = nullptr;
@@ -669,6 +673,12 @@ void TInvoiceFr::ToggleSecrets(bool aIsVisible)
 void TInvoiceFr::BackButtonClicked(bool &handled, bool &closeMe)
 {
     closeMe = false;
+    // An open kind popover goes first, as a popup does.
+    if (BelegartPopoverShown()) {
+        HideBelegartPopover();
+        handled = true;
+        return;
+    }
     if (!fdetail) {
         if (TabControl1->currentWidget() == tiInvoice) {
             handled = false;

@@ -3,10 +3,6 @@
 #include "framework/Exception.h"
 #include "services/SettingsDM.h"
 
-#include <QSqlDatabase>
-
-#include <memory>
-
 namespace InvoiceSettings {
 
 namespace {
@@ -25,23 +21,17 @@ TSettingsTable BelegSettingsTable()
              {QLatin1String(kScanModeActive), bit, false}}};
 }
 
-// Opens the store for one read or write and closes its connection afterwards.
+// Opens the store (which reads the row) for one read or write; its connection goes with it.
 template<class Fn>
 bool WithStore(Fn fn)
 {
-    QString connection;
-    bool ok = false;
     try {
-        auto store = std::make_unique<TSettingsDM>(BelegSettingsTable());
-        connection = store->Connection().connectionName();
-        fn(*store);
-        ok = true;
+        TSettingsDM store(BelegSettingsTable());
+        fn(store);
+        return true;
     } catch (const Exception &) {
-        ok = false;
+        return false;
     }
-    if (!connection.isEmpty())
-        QSqlDatabase::removeDatabase(connection);
-    return ok;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/blocks/pickers/FilFirmCheckFr.h"
 #include "gui/blocks/pickers/VertriebskanaeleFr.h"
+#include "gui/components/Grids.h"
 #include "gui/components/ItemAppearance.h"
 #include "gui/components/ListView.h"
 #include "gui/components/PagedLoader.h"
@@ -242,6 +243,7 @@ void TRechSucheFr::BuildLayout()
     tcFilter->addTab(CustSelFil, QStringLiteral("Filiale"));
     lvSort = new QListWidget(tcFilter);
     lvSort->setObjectName(QStringLiteral("lvSort"));
+    EnableKineticScrolling(lvSort);
     tcFilter->addTab(lvSort, QStringLiteral("Sortierung"));
     VertriebskanaeleFr1 = new TVertriebskanaeleFr(tcFilter);
     VertriebskanaeleFr1->setObjectName(QStringLiteral("VertriebskanaeleFr1"));
@@ -270,6 +272,7 @@ void TRechSucheFr::BuildLayout()
     lvSearchButtons = new QListWidget(rctSearchButtons);
     lvSearchButtons->setObjectName(QStringLiteral("lvSearchButtons"));
     lvSearchButtons->setIconSize(QSize(32, 32));
+    EnableKineticScrolling(lvSearchButtons);
     buttons->addWidget(lvSearchButtons);
     rctSearchButtons->setMaximumHeight(0);
     root->addWidget(rctSearchButtons);
@@ -412,30 +415,37 @@ void TRechSucheFr::Init()
 void TRechSucheFr::InitLayout()
 {
     const bool wide = IsWide(this);
-    fwide = wide;
     const int w = qMax(TabControl1->width(), 300);
+    if (wide != fwide) {
+        // The combo and "Meine" change rows; each row lets go of them first.
+        for (QBoxLayout *row :
+             {static_cast<QBoxLayout *>(frowSearch), static_cast<QBoxLayout *>(frowMeineBox),
+              static_cast<QBoxLayout *>(frowButtons)}) {
+            row->removeWidget(chkMeine);
+            row->removeWidget(CKriterium);
+        }
+        if (wide) {
+            frowMeineBox->addWidget(chkMeine);
+            frowMeineBox->addWidget(CKriterium, 1);
+        } else {
+            frowSearch->insertWidget(1, CKriterium, 1);
+            frowButtons->addWidget(chkMeine);
+        }
+        fwide = wide;
+    }
     if (wide) {
-        frowSearch->removeWidget(CKriterium);
-        frowButtons->removeWidget(chkMeine);
-        frowMeineBox->insertWidget(0, chkMeine);
-        frowMeineBox->insertWidget(1, CKriterium, 1);
         frowMeine->show();
         chkMeine->setFixedWidth(w / 3);
         CKriterium->setMinimumWidth(0);
-        CKriterium->setMaximumWidth(QWIDGETSIZE_MAX);
         editSearchArtikel->setMinimumWidth(0);
         editSearchArtikel->setMaximumWidth(QWIDGETSIZE_MAX);
         Button1->setFixedWidth(w / 3 - 8);
         DateEdit1->setFixedWidth(w / 3);
         btnNew->hide();
     } else {
-        frowMeineBox->removeWidget(chkMeine);
-        frowMeineBox->removeWidget(CKriterium);
-        editSearchArtikel->setFixedWidth(w / 3);
-        frowSearch->insertWidget(1, CKriterium, 1);
-        CKriterium->setMinimumWidth(w / 3);
-        frowButtons->addWidget(chkMeine);
         frowMeine->hide();
+        editSearchArtikel->setFixedWidth(w / 3);
+        CKriterium->setMinimumWidth(w / 3);
         Button1->setFixedWidth(w / 4 - 8);
         DateEdit1->setFixedWidth(w / 4);
         chkMeine->setFixedWidth(w / 4);
@@ -479,7 +489,8 @@ void TRechSucheFr::PrepareSearch()
 {
     fArt = CustSelArt->SelectedValue().toInt();
     ListView1->ClearItems();
-    VirtualTable1.EmptyTable();
+    if (VirtualTable1.Active())
+        VirtualTable1.EmptyTable();
     if (editSearchArtikel->hasFocus())
         editSearchArtikel->clearFocus();
     FIsRefreshNeeded = false;
@@ -635,7 +646,8 @@ void TRechSucheFr::FillListView(TMListView *lv, MemTable &res)
     for (int r = 1; r <= res.RecordCount(); ++r) {
         res.SetRecNo(r);
         const QString name
-                = (Text(res, "nachname") + QLatin1Char(' ') + Text(res, "vorname")).trimmed();
+                = QString(Text(res, "nachname") + QLatin1Char(' ') + Text(res, "vorname"))
+                          .trimmed();
         const MemField *date = res.FindField(QStringLiteral("redatzeit"));
         const QDateTime datum
                 = date && !date->IsNull() ? DayNumber::ToDateTime(date->AsDateTime()) : QDateTime();

@@ -5,12 +5,15 @@
 
 #include "SalesWorld.h"
 #include "app/sales/BelegartSelFr.h"
+#include "app/sales/InvoiceDetailFr.h"
 #include "app/sales/InvoiceFr.h"
 #include "app/sales/RechSucheFr.h"
 #include "doors/customers/CustomersDoor.h"
 #include "gui/components/ListView.h"
 
 #include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
 
 namespace {
 
@@ -99,6 +102,7 @@ private Q_SLOTS:
     void backButton();
     void waitingArticlesGoIntoTheFirstNewDocumentOnly();
     void narrowFormHidesTheListOnceADocumentOpens();
+    void looks();
     void userWithoutSalespersonGetsNoEditor();
 
 private:
@@ -327,6 +331,59 @@ void tst_InvoiceHub::narrowFormHidesTheListOnceADocumentOpens()
     QCoreApplication::processEvents();
     QVERIFY(!hub->SidePanelShown());
     QVERIFY(hub->PnlContent->isVisible());
+}
+
+// The hub with the real editor at phone and tablet size: the list and a document, the filter
+// page, the button list and the kind popover, which stays inside the hub; the pictures go to
+// VELKORA_GRAB_DIR when it is set.
+void tst_InvoiceHub::looks()
+{
+    TScreenRegistry &registry = TScreenRegistry::Instance();
+    registry.Unregister(kInvoiceDetailScreen.ClassName());
+    registry.Register<TInvoiceDetailFr>(kInvoiceDetailScreen);
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        fworld->form->resize(size);
+        TInvoiceFr *hub = OpenHub();
+        auto *list = hub->findChild<TRechSucheFr *>();
+        QTRY_COMPARE(list->ListView1->ItemCount(), 4);
+        const auto grab = [&](const QString &name) {
+            QCoreApplication::processEvents();
+            SalesWorld::Idle();
+            QCoreApplication::processEvents();
+            if (!dir.isEmpty())
+                fworld->form->grab().save(
+                        QStringLiteral("%1/hub-%2-%3.png").arg(dir, name).arg(size.width()));
+        };
+        grab(QStringLiteral("list"));
+        list->ShowFilterPage();
+        grab(QStringLiteral("filter"));
+        list->ShowListPage();
+        list->btnSwitchDetailOptions->click();
+        QTRY_COMPARE(list->rctSearchButtons->maximumHeight(), 350);
+        grab(QStringLiteral("buttons"));
+        list->btnSwitchDetailOptions->click();
+        hub->btnNewClick();
+        QTRY_VERIFY(hub->BelegartPopoverShown());
+        QVERIFY(hub->rect().contains(hub->mvBelegart->geometry()));
+        grab(QStringLiteral("kinds"));
+        hub->findChild<TBelegartSelFr *>()->ItemClick(0);
+        grab(QStringLiteral("new"));
+        fworld->form->CloseFree();
+        fworld->Release();
+        hub = OpenHub();
+        list = hub->findChild<TRechSucheFr *>();
+        QTRY_COMPARE(list->ListView1->ItemCount(), 4);
+        list->ListView1ItemClick(0);
+        QVERIFY(qobject_cast<TInvoiceDetailFr *>(hub->DetailFrame()));
+        if (size.width() > 750)
+            hub->btnZoomClick(); // the list beside the document
+        grab(QStringLiteral("document"));
+        fworld->form->CloseFree();
+        fworld->Release();
+    }
+    registry.Unregister(kInvoiceDetailScreen.ClassName());
+    registry.RegisterStandIn<TEditorStandIn>(kInvoiceDetailScreen);
 }
 
 // admin has no salesperson: the message, and the detail stays empty. Last: it logs on anew.

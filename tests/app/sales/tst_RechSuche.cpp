@@ -175,7 +175,7 @@ void tst_RechSuche::newSortTakesEffectWhenTheListShowsAgain()
     QTRY_VERIFY(!list->ListView1->GetIsWorking());
     list->ShowFilterPage();
     fserver->ClearLog();
-    const QString sum = QStringLiteral("\"ffield\":2");
+    const QString sum = QStringLiteral("[[2,");
     list->lvSortItemClick(2); // "Summe": ascending first
     QVERIFY(list->IsRefreshNeeded());
     SalesWorld::Idle();
@@ -184,7 +184,7 @@ void tst_RechSuche::newSortTakesEffectWhenTheListShowsAgain()
     QVERIFY(SalesWorld::Idle());
     QJsonArray log = fserver->LogOf(QStringLiteral("SearchRechbuchOfDay"));
     QCOMPARE(log.size(), 1);
-    QVERIFY2(LoggedParam(log.at(0).toObject(), 7).contains(sum + ",\"fdesc\":false"),
+    QVERIFY2(LoggedParam(log.at(0).toObject(), 7).contains(sum + "false]]"),
              qPrintable(LoggedParam(log.at(0).toObject(), 7)));
     list->ShowFilterPage();
     list->lvSortItemClick(2); // again: descending
@@ -192,7 +192,7 @@ void tst_RechSuche::newSortTakesEffectWhenTheListShowsAgain()
     QVERIFY(SalesWorld::Idle());
     log = fserver->LogOf(QStringLiteral("SearchRechbuchOfDay"));
     QCOMPARE(log.size(), 2);
-    QVERIFY(LoggedParam(log.at(1).toObject(), 7).contains(sum + ",\"fdesc\":true"));
+    QVERIFY(LoggedParam(log.at(1).toObject(), 7).contains(sum + "true]]"));
 }
 
 // Before the criteria have arrived SearchMine searches once they are there and stores its day
@@ -234,9 +234,9 @@ void tst_RechSuche::searchMineBeforeAndAfterTheCriteria()
     QCOMPARE(KundSettingsDM->FPeriod.Von, earlier);
 }
 
-// Two days ago anna has 130 documents: page 2 is asked for, the paid filter changes while it is
-// on its way, and it still arrives as it was asked; every row of page 2 then gives its own
-// document.
+// Two days ago anna has 117 documents in her branch: page 2 is asked for, the paid filter changes
+// while it is on its way, and it still arrives as it was asked; every row of page 2 then gives its
+// own document.
 void tst_RechSuche::laterPagesKeepTheirRequestAndTheirRows()
 {
     TRechSucheFr *list = NewList();
@@ -258,10 +258,10 @@ void tst_RechSuche::laterPagesKeepTheirRequestAndTheirRows()
     QCOMPARE(log.size(), 1);
     QVERIFY2(LoggedParam(log.at(0).toObject(), 5).contains(QStringLiteral("[1,0]")),
              qPrintable(LoggedParam(log.at(0).toObject(), 5)));
-    QCOMPARE(list->VirtualTable1.RecordCount(), 130);
-    QCOMPARE(list->ListView1->ItemCount(), 130);
+    QCOMPARE(list->VirtualTable1.RecordCount(), 117);
+    QCOMPARE(list->ListView1->ItemCount(), 117);
 
-    for (int row : {0, 99, 100, 129}) {
+    for (int row : {0, 99, 100, 116}) {
         list->ListView1->setCurrentIndex(list->ListView1->model()->index(row, 0));
         MemTable *ds = nullptr;
         int nr = 0;
