@@ -8,7 +8,8 @@
 -- done states 0 to 3, in her branch 1 and in channels 1 and 2; two of Jürgen/Lager's (staff 23,
 -- user 3) in branches 1 and 2. Two days ago: 130 invoices of anna, 117 of them in branch 1 and 13
 -- in branch 2: more than a page of the list (100) on one day, also in her branch alone.
--- admin has no salesperson and so no documents of his own.
+-- admin has no salesperson and so no documents of his own. The customers are 20401 to 20446,
+-- whom no other sample or test looks at for turnover.
 
 CREATE TEMP TABLE hub_docs (
     n         INTEGER PRIMARY KEY,
@@ -30,19 +31,19 @@ SELECT v.n, v.art,
        CAST(julianday('now', 'localtime') - 2415018.5 AS INTEGER) + v.stunde / 24.0,
        v.filiale, v.vnr, v.usernr, v.kundnr, v.vkanal, v.summe, v.bezahlt, v.erledigt
 FROM (SELECT 1 AS n, 1 AS art, 9 AS stunde, 1 AS filiale, 17 AS vnr, 1 AS usernr,
-             20001 AS kundnr, 1 AS vkanal, 119.0 AS summe, 1 AS bezahlt, 1 AS erledigt
-      UNION ALL SELECT 2, 1, 10, 1, 17, 1, 20002, 2, 249.9, 0, 0
-      UNION ALL SELECT 3, 2, 11, 1, 17, 1, 20003, 1, 899.0, 0, 2
-      UNION ALL SELECT 4, 3, 12, 1, 17, 1, 20004, 2, 1499.0, 0, 3
-      UNION ALL SELECT 5, 1, 13, 1, 23, 3, 20005, 1, 59.95, 0, 0
-      UNION ALL SELECT 6, 2, 14, 2, 23, 3, 20006, 2, 329.0, 0, 0) v;
+             20401 AS kundnr, 1 AS vkanal, 119.0 AS summe, 1 AS bezahlt, 1 AS erledigt
+      UNION ALL SELECT 2, 1, 10, 1, 17, 1, 20402, 2, 249.9, 0, 0
+      UNION ALL SELECT 3, 2, 11, 1, 17, 1, 20403, 1, 899.0, 0, 2
+      UNION ALL SELECT 4, 3, 12, 1, 17, 1, 20404, 2, 1499.0, 0, 3
+      UNION ALL SELECT 5, 1, 13, 1, 23, 3, 20405, 1, 59.95, 0, 0
+      UNION ALL SELECT 6, 2, 14, 2, 23, 3, 20406, 2, 329.0, 0, 0) v;
 
 -- Two days ago, from 8 o'clock on, a minute apart.
 WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 129)
 INSERT INTO hub_docs (n, art, tag, filiale, vnr, usernr, kundnr, vkanal, summe, bezahlt, erledigt)
 SELECT 100 + i, 1, CAST(julianday('now', 'localtime') - 2415018.5 AS INTEGER) - 2
                        + (8 * 60 + i) / 1440.0,
-       CASE WHEN i % 10 = 9 THEN 2 ELSE 1 END, 17, 1, 20001 + i, 1 + i % 2,
+       CASE WHEN i % 10 = 9 THEN 2 ELSE 1 END, 17, 1, 20407 + i % 40, 1 + i % 2,
        round(20 + i * 7.5, 2), i % 2, i % 3
 FROM k;
 

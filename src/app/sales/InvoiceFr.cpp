@@ -256,9 +256,9 @@ void TInvoiceFr::OptionItemClicked(QListWidgetItem *item)
     if (item == flbiScanModeActive.get()) {
         Host().HideMainOptions();
         ToggleOption(item, kOptions[2].property, kOptions[2].setting);
+        // The switch as it now stands (also when the device could not store it).
         if (IInvoiceDetail *editor = Editor())
-            editor->ScanModeActive(InvoiceSettings::Value(InvoiceSettings::kScanModeActive)
-                                   || GlobalBool(kOptions[2].property));
+            editor->ScanModeActive(GlobalBool(kOptions[2].property));
         return;
     }
     for (int i = 0; i < 2; ++i)

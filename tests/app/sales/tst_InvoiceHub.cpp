@@ -7,9 +7,11 @@
 #include "app/sales/BelegartSelFr.h"
 #include "app/sales/InvoiceDetailFr.h"
 #include "app/sales/InvoiceFr.h"
+#include "app/sales/InvoiceSettings.h"
 #include "app/sales/RechSucheFr.h"
 #include "doors/customers/CustomersDoor.h"
 #include "gui/components/ListView.h"
+#include "gui/framework/MainOptionsFr.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -50,7 +52,7 @@ public:
         Told() << QStringLiteral("articles %1").arg(list.join(QLatin1Char(',')));
     }
     void EnableEditMode() override { Told() << QStringLiteral("edit"); }
-    void ScanModeActive(bool) override {}
+    void ScanModeActive(bool on) override { Told() << QStringLiteral("scan %1").arg(on); }
     void ToggleSecrets(bool) override {}
     bool IsCreatingOrEditing() const override { return !nummer; }
     std::optional<int> BelegNR() const override { return nummer; }
@@ -102,6 +104,7 @@ private Q_SLOTS:
     void backButton();
     void waitingArticlesGoIntoTheFirstNewDocumentOnly();
     void narrowFormHidesTheListOnceADocumentOpens();
+    void switchesInTheSideOptionsWhileTheHubShows();
     void looks();
     void userWithoutSalespersonGetsNoEditor();
 
@@ -331,6 +334,36 @@ void tst_InvoiceHub::narrowFormHidesTheListOnceADocumentOpens()
     QCoreApplication::processEvents();
     QVERIFY(!hub->SidePanelShown());
     QVERIFY(hub->PnlContent->isVisible());
+}
+
+// The three switches are in the side options while the hub shows; a tap turns the global
+// property and the stored setting together, and scan mode reaches the open editor.
+void tst_InvoiceHub::switchesInTheSideOptionsWhileTheHubShows()
+{
+    TInvoiceFr *hub = OpenHub();
+    hub->OnItemIsSelected(5);
+    TMainOptionsFr *options = fworld->form->GetMainOptions();
+    const auto shown = [options](const QString &text) {
+        return options->LBMainOptions->findItems(text, Qt::MatchExactly).size();
+    };
+    QCOMPARE(shown(QStringLiteral("Beim anl. Art. Editieren ")), 1);
+    QCOMPARE(shown(QStringLiteral("Menge abfragen ")), 1);
+    QListWidgetItem *scan = hub->OptionItem(2);
+    QCOMPARE(scan->text(), QStringLiteral("Scanmodus "));
+    QCOMPARE(shown(scan->text()), 1);
+    const QString property = QStringLiteral("scanmodeactive");
+    const bool was = fworld->form->GetGlobalProperty(property).toBool();
+    QCOMPARE(InvoiceSettings::Value(InvoiceSettings::kScanModeActive), was);
+    Told().clear();
+    Q_EMIT options->ItemClicked(scan);
+    QCOMPARE(fworld->form->GetGlobalProperty(property).toBool(), !was);
+    QCOMPARE(InvoiceSettings::Value(InvoiceSettings::kScanModeActive), !was);
+    QCOMPARE(Told(), QStringList{QStringLiteral("scan %1").arg(!was)});
+    Q_EMIT options->ItemClicked(scan); // as it was
+    QCOMPARE(InvoiceSettings::Value(InvoiceSettings::kScanModeActive), was);
+    fworld->form->CloseFree();
+    fworld->Release();
+    QCOMPARE(shown(QStringLiteral("Scanmodus ")), 0);
 }
 
 // The hub with the real editor at phone and tablet size: the list and a document, the filter
