@@ -527,6 +527,11 @@ void TInvoiceFr::InvoiceEditingFinished()
 
 void TInvoiceFr::btnNewClick()
 {
+    // A second tap on the popover's anchor closes it, as a tap beside it would.
+    if (BelegartPopoverShown()) {
+        HideBelegartPopover();
+        return;
+    }
     if (fvnrInFlight)
         return;
     fvnrInFlight = true;
@@ -803,7 +808,9 @@ void TInvoiceFr::ZoomButtonByLeftPnlVisibility()
 void TInvoiceFr::RefreshLeftPanelSize()
 {
     const bool wide = IsTablet();
-    fmvWidth = wide ? kSidePanelWidth : (NewLoginF ? NewLoginF->RealWidth() : width());
+    // On a phone the list takes the whole width, which is the hub's own within the main form.
+    const int whole = NewLoginF ? NewLoginF->RealWidth() : width();
+    fmvWidth = wide ? kSidePanelWidth : (width() > 0 ? qMin(whole, width()) : whole);
     ApplySidePanel();
     if (IsNewBelegMode() || TabControl1->currentWidget() != tiInvoice)
         HiddenDrawer();

@@ -13,6 +13,7 @@
 #include "gui/components/ItemAppearance.h"
 #include "gui/components/ListView.h"
 #include "gui/components/PagedLoader.h"
+#include "gui/components/SmallControls.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/SourcesDM.h"
@@ -195,7 +196,8 @@ void TRechSucheFr::BuildLayout()
     frowMeine->setObjectName(QStringLiteral("rowMeine"));
     frowMeineBox = new QHBoxLayout(frowMeine);
     frowMeineBox->setContentsMargins(0, 0, 0, 0);
-    chkMeine = new QCheckBox(QStringLiteral("Meine"), frowMeine);
+    // A tap anywhere on it switches, not only on the box.
+    chkMeine = new TTouchSwitch(QStringLiteral("Meine"), frowMeine);
     chkMeine->setObjectName(QStringLiteral("chkMeine"));
     chkMeine->setMinimumHeight(Style::Metrics().touchTarget);
     CKriterium = new QComboBox(frowMeine);
@@ -439,6 +441,8 @@ void TRechSucheFr::InitLayout()
         CKriterium->setMinimumWidth(0);
         editSearchArtikel->setMinimumWidth(0);
         editSearchArtikel->setMaximumWidth(QWIDGETSIZE_MAX);
+        btnToday->setMinimumWidth(0);
+        btnToday->setMaximumWidth(QWIDGETSIZE_MAX);
         Button1->setFixedWidth(w / 3 - 8);
         DateEdit1->setFixedWidth(w / 3);
         btnNew->hide();
@@ -446,9 +450,13 @@ void TRechSucheFr::InitLayout()
         frowMeine->hide();
         editSearchArtikel->setFixedWidth(w / 3);
         CKriterium->setMinimumWidth(w / 3);
-        Button1->setFixedWidth(w / 4 - 8);
-        DateEdit1->setFixedWidth(w / 4);
-        chkMeine->setFixedWidth(w / 4);
+        // Four to the row: each a quarter of what the margins and gaps leave.
+        const QMargins margins = tabData->layout()->contentsMargins();
+        const int quarter = (w - margins.left() - margins.right() - 3 * frowButtons->spacing()) / 4;
+        btnToday->setFixedWidth(quarter);
+        Button1->setFixedWidth(quarter);
+        DateEdit1->setFixedWidth(quarter);
+        chkMeine->setFixedWidth(quarter);
         btnNew->show();
     }
 }
@@ -762,16 +770,13 @@ void TRechSucheFr::TabControl1Change()
 
 void TRechSucheFr::btnSwitchDetailOptionsClick()
 {
+    // Decided by the list's state, not its animated height: a second tap while the animation
+    // runs reverses it.
     FloatAnimation1->stop();
-    if (rctSearchButtons->maximumHeight() <= 0) {
-        FloatAnimation1->setStartValue(0);
-        FloatAnimation1->setEndValue(kButtonListHeight);
-        btnSwitchDetailOptions->setText(QStringLiteral("▾"));
-    } else {
-        FloatAnimation1->setStartValue(rctSearchButtons->maximumHeight());
-        FloatAnimation1->setEndValue(0);
-        btnSwitchDetailOptions->setText(QStringLiteral("☰"));
-    }
+    fbuttonsOpen = !fbuttonsOpen;
+    FloatAnimation1->setStartValue(rctSearchButtons->maximumHeight());
+    FloatAnimation1->setEndValue(fbuttonsOpen ? kButtonListHeight : 0);
+    btnSwitchDetailOptions->setText(fbuttonsOpen ? QStringLiteral("▾") : QStringLiteral("☰"));
     FloatAnimation1->start();
 }
 

@@ -157,6 +157,7 @@ private:
     // Only the answer to the latest criteria load fills the combo.
     quint64 fkritLoad = 0;
     bool fwide = true;
+    bool fbuttonsOpen = false;
 
     // The rows of the form, between which the narrow layout moves its controls.
     QHBoxLayout *frowSearch = nullptr;

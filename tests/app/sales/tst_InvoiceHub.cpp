@@ -214,9 +214,13 @@ void tst_InvoiceHub::createdEvents()
         hub->InitKunde(20001, 17, TVerkaufTyp::vtRechnung, QStringLiteral("Reparatur"),
                        TInitFromTyp::iftReparatur, gets);
         editor = Editor(hub);
+    } else if (opener == 2) {
+        // The kind popover comes by itself for the waiting article.
+        hub->InitArtikelHub({4}, gets);
+        QTRY_VERIFY(hub->BelegartPopoverShown());
+        hub->findChild<TBelegartSelFr *>()->ItemClick(0);
+        editor = Editor(hub);
     } else {
-        if (opener == 2)
-            hub->InitArtikelHub({4}, gets);
         editor = NewDocument(hub);
     }
     QVERIFY(editor);

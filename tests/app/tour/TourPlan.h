@@ -119,12 +119,36 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
-            {QStringLiteral("Menü \"Vertrieb\".* > (Detail|Info|Drucken|Speichern|Termin|Cash "
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
+                            "(Detail|Info|Drucken|Speichern|Termin|Cash "
                             "Lane|Vertragsverkauf|Foto|Löschen|Warenausgabeart|Kundensuche|"
                             "Artikelsuche|Signatur|Beleg|Servicetermin|Anlagen|Fakturieren|"
-                            "Ändern|X): die Schaltfläche tut nichts Sichtbares"),
-             QStringLiteral("offen: Knöpfe des Belegs (\"Info\", \"Foto\", ...), deren Masken "
-                            "mit der Belegansicht, dem Speichern und den Anhängen erst kommen")},
+                            "Ändern|X|T|\\+): die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral(
+                     "offen: Knöpfe des Belegs (\"Info\", \"Foto\", \"+\", \"T\", ...), deren "
+                     "Masken mit der Belegansicht, dem Speichern, der Artikelsuche und den "
+                     "Anhängen erst kommen")},
+            // The sales hub: what it must do, and faults of screens it opens.
+            // (The hub from the menu, or from the article card's "Neuer Beleg" and "Vertrieb".)
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag) > "
+                            "Heute: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("\"Heute\" lädt den Tag, der schon gezeigt wird, neu")},
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag) > "
+                            "(Liste|Filter): die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("schaltet auf die Seite der Suchliste, die schon gezeigt wird")},
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*QComboBox "
+                            "\"(cmbDW|cmbHour|cmbMinute)\" ist "
+                            "4\\dx48 px"),
+             QStringLiteral("offen: die Auswahlfelder der Tagesübersicht sind 45 px breit")},
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*zurück: "
+                            "QWidget lässt sich nicht schließen"),
+             QStringLiteral("offen: der Griff der Merkliste am rechten Rand, den die Hauptform für "
+                            "jede Maske mit rechter Leiste zeigt, zählt als Überlagerung")},
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*: (nicht "
+                            "zurück beim Hauptmenü|1 Seiten bleiben "
+                            "stehen)"),
+             QStringLiteral("der Hub fragt vor dem Verwerfen eines neuen, ungespeicherten Belegs; "
+                            "der Rundgang antwortet \"Nein\" und bleibt")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
