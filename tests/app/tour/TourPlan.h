@@ -5,6 +5,7 @@
 // opens directly because no user's path reaches them (with the reason and the sample data).
 
 #include "app/shell/MainMenuFr.h"
+#include "doors/appointments/AppointmentsDoor.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/framework/ScreenHost.h"
@@ -149,6 +150,13 @@ inline const std::vector<TKnown> &Known()
                             "stehen)"),
              QStringLiteral("der Hub fragt vor dem Verwerfen eines neuen, ungespeicherten Belegs; "
                             "der Rundgang antwortet \"Nein\" und bleibt")},
+            // The calendar: "+" opens the appointment detail, which comes with its own screen;
+            // "Aktualisieren" loads the same appointments again, so nothing changes to the eye.
+            {QStringLiteral("TCalendarFr.* > \\+: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: das Termindetail, das \"+\" öffnet, fehlt noch")},
+            {QStringLiteral("TCalendarFr.* > ⟳: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("lädt dieselben Termine neu; das Bild bleibt gleich")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
@@ -246,6 +254,13 @@ struct TDirectOpening
 inline const std::vector<TDirectOpening> &DirectOpenings()
 {
     static const std::vector<TDirectOpening> openings = {
+            // The communication centre, whose menu row opens the calendar, comes with the
+            // customer relations; until then the calendar of anna (staff 17) opens for today.
+            {QStringLiteral("TCalendarFr"),
+             QStringLiteral("das Kommunikationszentrum, dessen Zeile ihn öffnet, fehlt noch"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<ICalendarScreen>(kCalendarScreen, [](ICalendarScreen &c) { c.Init(); });
+             }},
             {QStringLiteral("TBeaconViewerFr"),
              QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
              [](IScreenHost &, TMainMenuFr *menu) {
