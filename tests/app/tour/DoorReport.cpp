@@ -27,7 +27,7 @@ const QStringList &WaitingForTheirArea()
                "TArtikelKarteiFr", "TBeschaffungKarteiFr", "TArtStatChartsFr",
                "TVerbundeneArtikelFr", "TDocumentViewFr", "TUploadFotosFr",
                // Sales editor and sales hub.
-               "TInvoiceFr", "TBelegartSelFr", "TInvoiceAufgabenFr", "TInvoiceImageListFr",
+               "TInvoiceAufgabenFr", "TInvoiceImageListFr",
                // Till.
                "TSuperkasseFr",
                // Customers, staff, projects, tasks and communication.

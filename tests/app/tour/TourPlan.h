@@ -8,7 +8,6 @@
 #include "app/shell/MainMenuFr.h"
 #include "doors/appointments/AppointmentsDoor.h"
 #include "doors/logistics/LogisticsDoor.h"
-#include "doors/sales/SalesDoor.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/framework/ScreenHost.h"
 
@@ -122,10 +121,36 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
-            {QStringLiteral("direkt \"TInvoiceDetailFr\".* > [^>]+: die Schaltfläche tut nichts "
-                            "Sichtbares"),
-             QStringLiteral("offen: Knöpfe des Belegs (\"Info\", \"Foto\", ...), deren Masken "
-                            "mit dem Vertrieb und den Anhängen erst kommen")},
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
+                            "(Detail|Info|Drucken|Speichern|Termin|Cash "
+                            "Lane|Vertragsverkauf|Foto|Löschen|Warenausgabeart|Kundensuche|"
+                            "Artikelsuche|Signatur|Beleg|Servicetermin|Anlagen|Fakturieren|"
+                            "Ändern|X|T|\\+): die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral(
+                     "offen: Knöpfe des Belegs (\"Info\", \"Foto\", \"+\", \"T\", ...), deren "
+                     "Masken mit der Belegansicht, dem Speichern, der Artikelsuche und den "
+                     "Anhängen erst kommen")},
+            // The sales hub: what it must do, and faults of screens it opens.
+            // (The hub from the menu, or from the article card's "Neuer Beleg" and "Vertrieb".)
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag) > "
+                            "Heute: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("\"Heute\" lädt den Tag, der schon gezeigt wird, neu")},
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag) > "
+                            "(Liste|Filter): die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("schaltet auf die Seite der Suchliste, die schon gezeigt wird")},
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*QComboBox "
+                            "\"(cmbDW|cmbHour|cmbMinute)\" ist "
+                            "4\\dx48 px"),
+             QStringLiteral("offen: die Auswahlfelder der Tagesübersicht sind 45 px breit")},
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*zurück: "
+                            "QWidget lässt sich nicht schließen"),
+             QStringLiteral("offen: der Griff der Merkliste am rechten Rand, den die Hauptform für "
+                            "jede Maske mit rechter Leiste zeigt, zählt als Überlagerung")},
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*: (nicht "
+                            "zurück beim Hauptmenü|1 Seiten bleiben "
+                            "stehen)"),
+             QStringLiteral("der Hub fragt vor dem Verwerfen eines neuen, ungespeicherten Belegs; "
+                            "der Rundgang antwortet \"Nein\" und bleibt")},
             // The calendar: "+" opens the appointment detail, which comes with its own screen;
             // "Aktualisieren" loads the same appointments again, so nothing changes to the eye.
             {QStringLiteral("TCalendarFr.* > \\+: die Schaltfläche tut nichts Sichtbares"),
@@ -241,15 +266,6 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
              [](IScreenHost &, TMainMenuFr *menu) {
                  menu->ShowBeaconPanel();
-             }},
-            // The sales hub that embeds the editor comes later; until then a saved document of
-            // the sample data (number 2, an invoice) is opened in it directly.
-            {QStringLiteral("TInvoiceDetailFr"),
-             QStringLiteral("der Vertriebs-Hub, der ihn einbettet, fehlt noch"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IInvoiceDetail>(kInvoiceDetailScreen, [](IInvoiceDetail &e) {
-                     e.Init(2, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
-                 });
              }},
             // Goods issue opens its steps one over the other only for a loaded document, which
             // the tour does not type; each step with the sample data it would get.
