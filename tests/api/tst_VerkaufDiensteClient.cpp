@@ -139,7 +139,10 @@ void tst_VerkaufDiensteClient::tillSchemeAndAccounts()
                                     "Arechnung",
                                     "APosVerkaufer",
                                     "ABelegAendern",
-                                    "ACashLane"};
+                                    "ACashLane",
+                                    // a main cash key with a suffix and an unknown action
+                                    "AHauptBar_2",
+                                    "AGutschein"};
     std::set<QString> seen;
     std::set<int> pages;
     int articles = 0, cashWithAccount = 0, cashWithout = 0;

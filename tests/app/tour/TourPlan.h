@@ -7,6 +7,7 @@
 #include "app/shell/MainMenuFr.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "doors/sales/SalesDoor.h"
+#include "doors/till/TillDoor.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/framework/ScreenHost.h"
 
@@ -128,6 +129,10 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
              QStringLiteral("kein Bluetooth auf dieser Maschine")},
+            // The till's cash keys take payments, which come with the payment page.
+            {QStringLiteral("Menü \"Superkasse\".*> (Bar|BAR|EC-Karte)[^>]*: die Schaltfläche "
+                            "tut nichts Sichtbares"),
+             QStringLiteral("offen: die Bartasten der Kasse zahlen erst mit der Zahlungsseite")},
             {QStringLiteral("QPushButton \"Bitte warten…\": der Text braucht"),
              QStringLiteral("offen: der Wartehinweis im Kopf ist auf dem Telefon zu schmal")},
             {QStringLiteral(
@@ -268,6 +273,29 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                             "Beleg"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.OpenFrame(QStringLiteral("TWarenAusgabeAbschlussFr"));
+             }},
+            // The till's value page opens only through function keys still to come; the popup
+            // shows the till keypad.
+            {QStringLiteral("TSuperkassePopupFr"),
+             QStringLiteral("die Wertseite der Kasse öffnen erst ihre Funktionstasten"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TSuperkassePopupFr"));
+             }},
+            {QStringLiteral("TVersicherungPickerFr"),
+             QStringLiteral("die Kasse öffnet ihn erst für einen versicherbaren Artikel; 100008"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IVersicherungPicker>(kVersicherungPickerScreen,
+                                                [&host](IVersicherungPicker &p) {
+                                                    p.SetOnOhneVersicherung([&host] {
+                                                        host.CloseFree();
+                                                    });
+                                                    p.SetOnPicked([&host](int, int, int, int,
+                                                                          double, double) {
+                                                        host.CloseFree();
+                                                    });
+                                                    p.Init(100008, QVariant(), 0,
+                                                           TVersicherungsVermarktungsTyp::vvtAqilo);
+                                                });
              }},
             {QStringLiteral("TSignatureFr"),
              QStringLiteral("die Warenausgabe öffnet die Unterschrift erst nach einer Buchung"),
