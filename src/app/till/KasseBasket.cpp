@@ -383,9 +383,9 @@ int TKasseBasket::MaxVTItemID()
 {
     int highest = 0;
     for (int row = 0; row < vtItems.RecordCount(); ++row)
-        highest = std::max(highest, vtItems.FieldByName(QStringLiteral("id"))
-                                            .StringAt(vtItems.RowAt(row))
-                                            .toInt());
+        highest = std::max(
+                highest,
+                vtItems.FieldByName(QStringLiteral("id")).StringAt(vtItems.RowAt(row)).toInt());
     return highest;
 }
 

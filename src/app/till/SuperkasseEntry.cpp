@@ -328,12 +328,14 @@ void TSuperkasseFr::OfferNextVersicherung()
 void TSuperkasseFr::ClosePicker()
 {
     TServicesFr *current = Host().CurrentFrame();
-    if (current && QLatin1String(current->metaObject()->className()) == kVersicherungPickerScreen.ClassName())
+    if (current
+        && QLatin1String(current->metaObject()->className())
+                   == kVersicherungPickerScreen.ClassName())
         Host().CloseFree();
 }
 
-void TSuperkasseFr::VersicherungPicked(int artnr, int vartnr, int zuordnr, int vvt,
-                                       double vabrutto, double vaek)
+void TSuperkasseFr::VersicherungPicked(int artnr, int vartnr, int zuordnr, int vvt, double vabrutto,
+                                       double vaek)
 {
     AddVersicherung(artnr, vartnr, zuordnr, vvt, vabrutto, vaek);
 }

@@ -70,10 +70,18 @@ TSuperkasseFr::TSuperkasseFr(QWidget *owner)
     fscans = new TScanQueue(this, [this](const QString &code) { HandleCode(code); });
     fscans->Attach(Einput);
 
-    fSchemeRenderer->OnArtikelEvent = [this](const QString &key) { ArtnrEventClick(key); };
-    fSchemeRenderer->OnBarEvent = [this](const QString &key) { BarEventClick(key); };
-    fSchemeRenderer->OnActionEvent = [this](const QString &key) { ActionEventClick(key); };
-    fSchemeRenderer->OnInitialized = [this](bool empty) { SchemeInitialized(empty); };
+    fSchemeRenderer->OnArtikelEvent = [this](const QString &key) {
+        ArtnrEventClick(key);
+    };
+    fSchemeRenderer->OnBarEvent = [this](const QString &key) {
+        BarEventClick(key);
+    };
+    fSchemeRenderer->OnActionEvent = [this](const QString &key) {
+        ActionEventClick(key);
+    };
+    fSchemeRenderer->OnInitialized = [this](bool empty) {
+        SchemeInitialized(empty);
+    };
 
     FSerials->SetOnApply([this](QObject *) { BBackFromSerialsClick(); });
     FSerials->SetOnCancel([this](QObject *) { ShowMainPage(); });
@@ -223,8 +231,7 @@ void TSuperkasseFr::BuildLayout()
     right->addWidget(fSchemeRenderer, 1);
     RFunctions = new QWidget(fSchemeRenderer);
     RFunctions->setObjectName(QStringLiteral("RFunctions"));
-    RFunctions->setMinimumSize(4 * Style::Metrics().touchTarget,
-                               4 * Style::Metrics().touchTarget);
+    RFunctions->setMinimumSize(4 * Style::Metrics().touchTarget, 4 * Style::Metrics().touchTarget);
     fSchemeRenderer->layout()->addWidget(RFunctions);
     basketRow->addWidget(RRight, 1);
 
@@ -280,8 +287,7 @@ void TSuperkasseFr::BuildLayout()
             p->setFont(bold);
             p->drawText(QRect(inner.left(), inner.top(), inner.width(), h),
                         Qt::AlignLeft | Qt::AlignVCenter,
-                        p->fontMetrics().elidedText(text("ArtBez"), Qt::ElideRight,
-                                                    inner.width()));
+                        p->fontMetrics().elidedText(text("ArtBez"), Qt::ElideRight, inner.width()));
             p->setFont(font());
             p->drawText(QRect(inner.left(), inner.top() + h, inner.width(), h),
                         Qt::AlignLeft | Qt::AlignVCenter,
@@ -290,8 +296,7 @@ void TSuperkasseFr::BuildLayout()
                         Qt::AlignRight | Qt::AlignVCenter, text("Gesamtpreis"));
             p->drawText(QRect(inner.left(), inner.top() + 2 * h, inner.width(), h),
                         Qt::AlignLeft | Qt::AlignVCenter,
-                        p->fontMetrics().elidedText(text("Rabatt"), Qt::ElideRight,
-                                                    inner.width()));
+                        p->fontMetrics().elidedText(text("Rabatt"), Qt::ElideRight, inner.width()));
         }
         p->restore();
     };
@@ -374,7 +379,7 @@ bool TSuperkasseFr::eventFilter(QObject *watched, QEvent *event)
         && !fKundeNr.isNull()) {
         const int nr = fKundeNr.toInt();
         Host().Open<IKundenDetailScreen>(kKundenDetailScreen,
-                                          [nr](IKundenDetailScreen &s) { s.Init(nr, 0); });
+                                         [nr](IKundenDetailScreen &s) { s.Init(nr, 0); });
         return true;
     }
     return TVelkoraFr::eventFilter(watched, event);
@@ -468,8 +473,8 @@ void TSuperkasseFr::lvDataItemClick(int index)
         return;
     t.SetRecNo(index + 1);
     ShowActiveArtikel();
-    const bool serials = fbasket.IsArtikelRow()
-                         && t.FieldByName(QStringLiteral("sertyp")).AsInteger() != 0;
+    const bool serials
+            = fbasket.IsArtikelRow() && t.FieldByName(QStringLiteral("sertyp")).AsInteger() != 0;
     tcInner->setTabVisible(1, serials);
     tiSerials->setEnabled(serials);
     tcInner->tabBar()->setVisible(serials);
@@ -529,14 +534,13 @@ void TSuperkasseFr::ResetForm()
 
 void TSuperkasseFr::LoadCustomerData(int nr)
 {
-    Call<TKundeInfo>(
-            [nr](int) { return ClientModule2->GetKundeMethodsDMClient()->KundeInfo(nr); },
-            [this](TKundeInfo *info) {
-                txtKunde1->setText(info->FullName());
-                txtKunde2->setText(info->strasse);
-                Rectangle4->show();
-            },
-            QStringLiteral("KundeInfo"));
+    Call<TKundeInfo>([nr](int) { return ClientModule2->GetKundeMethodsDMClient()->KundeInfo(nr); },
+                     [this](TKundeInfo *info) {
+                         txtKunde1->setText(info->FullName());
+                         txtKunde2->setText(info->strasse);
+                         Rectangle4->show();
+                     },
+                     QStringLiteral("KundeInfo"));
 }
 
 // --- Value page --------------------------------------------------------------------------------

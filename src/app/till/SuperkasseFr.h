@@ -92,8 +92,7 @@ public:
     void VersicherungPicked(int artnr, int vartnr, int zuordnr, int vvt, double vabrutto,
                             double vaek);
     void OhneVersicherung();
-    void AddVersicherung(int artnr, int vartnr, int zuordnr, int vvt, double vabrutto,
-                         double vaek);
+    void AddVersicherung(int artnr, int vartnr, int zuordnr, int vvt, double vabrutto, double vaek);
 
     // State the tests and the tour read.
     bool RecalcRunning() const { return fInFlight; }

@@ -20,7 +20,9 @@ TSuperkassePopupFr::TSuperkassePopupFr(QWidget *owner)
     layout->addWidget(Edit1);
     fr = new TCustomKBKasseFr(this);
     fr->AssignEdit(Edit1);
-    fr->OnBeforeValueSet = [this](QObject *) { BeforeVal(); };
+    fr->OnBeforeValueSet = [this](QObject *) {
+        BeforeVal();
+    };
     layout->addWidget(fr, 1);
 }
 

@@ -65,7 +65,9 @@ void TSuperkasseFr::UpdatePricesAndSums(std::unique_ptr<TArtObjListWrapper> aart
 {
     std::function<void(int)> after;
     if (afterAction)
-        after = [afterAction = std::move(afterAction)](int) { afterAction(); };
+        after = [afterAction = std::move(afterAction)](int) {
+            afterAction();
+        };
     QueueChange(std::move(aartItems), std::move(after));
 }
 

@@ -21,8 +21,8 @@ namespace {
 
 // The insurer kinds the combo lists, in its order.
 const TVersicherungsVermarktungsTyp kKinds[] = {TVersicherungsVermarktungsTyp::vvtAqilo,
-                                               TVersicherungsVermarktungsTyp::vvtWertgarantieWEB,
-                                               TVersicherungsVermarktungsTyp::vvtWertgarantie};
+                                                TVersicherungsVermarktungsTyp::vvtWertgarantieWEB,
+                                                TVersicherungsVermarktungsTyp::vvtWertgarantie};
 
 enum TRole { kVartnr = Qt::UserRole + 1, kZuordnr, kEk, kBrutto };
 
@@ -127,8 +127,7 @@ void TVersicherungPickerFr::LoadVersicherung()
                     item->setData(kVartnr, t.FieldByName(QStringLiteral("vartnr")).AsInteger());
                     item->setData(kZuordnr, t.FieldByName(QStringLiteral("zuordnr")).AsInteger());
                     item->setData(kEk, t.FieldByName(QStringLiteral("ek")).AsFloat());
-                    item->setData(kBrutto,
-                                  t.FieldByName(QStringLiteral("bruttobetrag")).AsFloat());
+                    item->setData(kBrutto, t.FieldByName(QStringLiteral("bruttobetrag")).AsFloat());
                 }
             },
             QString());

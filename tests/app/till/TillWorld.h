@@ -95,7 +95,8 @@ public:
             TScreenRegistry::Instance().Register(
                     kArtikelSucheScreen.ClassName(),
                     [](QWidget *owner) -> TServicesFr * { return new TSucheStandIn(owner); },
-                    &typeid(ISearchScreen), [](TServicesFr *screen) -> void * {
+                    &typeid(ISearchScreen),
+                    [](TServicesFr *screen) -> void * {
                         return static_cast<ISearchScreen *>(static_cast<TSucheStandIn *>(screen));
                     });
             return true;
@@ -105,9 +106,10 @@ public:
         FrReleaserDM = &releaser;
         SetDebugComputerName(QStringLiteral("KASSE-01"));
         int usernr = 0;
-        const TLoginResult login = dm.FirstLogin(
-                server.Address(), TRefServer::kWebUser, TRefServer::kWebPassword,
-                QStringLiteral("anna"), QStringLiteral("anna123"), QStringLiteral("push-1"), usernr);
+        const TLoginResult login
+                = dm.FirstLogin(server.Address(), TRefServer::kWebUser, TRefServer::kWebPassword,
+                                QStringLiteral("anna"), QStringLiteral("anna123"),
+                                QStringLiteral("push-1"), usernr);
         ok = login.ResultType == TLoginResultType::lrOK;
         rights.LoadAccessRights({QStringLiteral("TSuperkasseFr")});
         form = new TNewLoginF;
@@ -130,7 +132,7 @@ public:
     TSuperkasseFr *OpenTill()
     {
         TServicesFr::Host().OpenRoot<IInitScreen>(kSuperkasseScreen,
-                                                 [](IInitScreen &s) { s.Init(); });
+                                                  [](IInitScreen &s) { s.Init(); });
         Idle();
         return qobject_cast<TSuperkasseFr *>(TServicesFr::Host().CurrentFrame());
     }

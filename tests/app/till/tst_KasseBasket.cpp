@@ -129,14 +129,13 @@ void tst_KasseBasket::calculatedColumns_data()
     // menge 2, preis 20, rabatt 25 %.
     QTest::newRow("article") << 100905 << "" << QVariant(1.0) << "Altgerät" << QVariant(30.0)
                              << QVariant(5.0);
-    QTest::newRow("price unit 10") << 100905 << "" << QVariant(10.0) << "Altgerät"
-                                   << QVariant(3.0) << QVariant(5.0);
-    QTest::newRow("no price unit") << 100905 << "" << QVariant() << "Altgerät" << QVariant()
-                                   << QVariant();
+    QTest::newRow("price unit 10")
+            << 100905 << "" << QVariant(10.0) << "Altgerät" << QVariant(3.0) << QVariant(5.0);
+    QTest::newRow("no price unit")
+            << 100905 << "" << QVariant() << "Altgerät" << QVariant() << QVariant();
     QTest::newRow("price unit 0") << 100905 << "" << QVariant(0.0) << "Altgerät" << QVariant()
                                   << QVariant(5.0);
-    QTest::newRow("text") << -1 << "Hinweis" << QVariant() << "Hinweis" << QVariant()
-                          << QVariant();
+    QTest::newRow("text") << -1 << "Hinweis" << QVariant() << "Hinweis" << QVariant() << QVariant();
     QTest::newRow("empty text") << -1 << "" << QVariant() << "nic!" << QVariant() << QVariant();
 }
 

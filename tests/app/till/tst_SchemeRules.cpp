@@ -37,8 +37,8 @@ void Key(MemTable &t, const QVariant &aktion, const QVariant &artnr, const QVari
          const QString &bez, int seite, const QVariant &topage, int farbe = -1,
          int hinterfarbe = -1, double x = 0, double y = 0, double w = 1, double h = 1)
 {
-    t.AppendRecord({aktion, artnr, konto, QVariant(), bez, w, h, x, y, seite, topage, farbe,
-                    hinterfarbe});
+    t.AppendRecord(
+            {aktion, artnr, konto, QVariant(), bez, w, h, x, y, seite, topage, farbe, hinterfarbe});
 }
 
 const QVariant N; // null
@@ -69,30 +69,38 @@ void tst_SchemeRules::keyTextCaptionAndClick_data()
     QTest::addColumn<QVariant>("artnr");
     QTest::addColumn<QVariant>("konto");
     QTest::addColumn<QVariant>("topage");
-    QTest::addColumn<QString>("key");     // "" for a dropped row
+    QTest::addColumn<QString>("key"); // "" for a dropped row
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("click");
     using C = TSchemeRules::TClick;
     QTest::newRow("action") << QVariant(QStringLiteral("AMengeAendern")) << N << N << N
-                            << "AMengeAendern_1" << "Menge ändern" << int(C::Action);
-    QTest::newRow("forward") << QVariant(QStringLiteral("AWeiter")) << N << N << QVariant(2) << "AWeiter_1"
+                            << "AMengeAendern_1"
+                            << "Menge ändern" << int(C::Action);
+    QTest::newRow("forward") << QVariant(QStringLiteral("AWeiter")) << N << N << QVariant(2)
+                             << "AWeiter_1"
                              << "Weiter" << int(C::Forward);
     QTest::newRow("backward") << QVariant(QStringLiteral("AZurueck")) << N << N << N << "AZurueck_1"
                               << "Zurück" << int(C::Backward);
-    QTest::newRow("main cash") << QVariant(QStringLiteral("AHauptBar")) << N << N << N << "AHauptBar_1"
+    QTest::newRow("main cash") << QVariant(QStringLiteral("AHauptBar")) << N << N << N
+                               << "AHauptBar_1"
                                << "BAR" << int(C::Cash);
     QTest::newRow("main cash with suffix")
-            << QVariant("AHauptBar_2") << N << N << N << "AHauptBar_2_1" << "BAR" << int(C::Cash);
-    QTest::newRow("case matters") << QVariant(QStringLiteral("ahauptbar")) << N << N << N << "U_ahauptbar_1"
+            << QVariant("AHauptBar_2") << N << N << N << "AHauptBar_2_1"
+            << "BAR" << int(C::Cash);
+    QTest::newRow("case matters") << QVariant(QStringLiteral("ahauptbar")) << N << N << N
+                                  << "U_ahauptbar_1"
                                   << "" << int(C::None);
-    QTest::newRow("unknown action") << QVariant(QStringLiteral("AGibtsNicht")) << N << N << N
-                                    << "U_AGibtsNicht_1" << "" << int(C::None);
-    QTest::newRow("article") << N << QVariant(100905) << N << N << "A_100905_1" << "Taste"
-                             << int(C::Article);
-    QTest::newRow("account") << N << N << QVariant(1000) << N << "B_1000_1" << "Taste"
-                             << int(C::Cash);
-    QTest::newRow("page") << N << N << N << QVariant(3) << "C_3_1" << "Taste" << int(C::ToPage);
-    QTest::newRow("empty") << N << N << N << N << "" << "" << int(C::None);
+    QTest::newRow("unknown action")
+            << QVariant(QStringLiteral("AGibtsNicht")) << N << N << N << "U_AGibtsNicht_1"
+            << "" << int(C::None);
+    QTest::newRow("article") << N << QVariant(100905) << N << N << "A_100905_1"
+                             << "Taste" << int(C::Article);
+    QTest::newRow("account") << N << N << QVariant(1000) << N << "B_1000_1"
+                             << "Taste" << int(C::Cash);
+    QTest::newRow("page") << N << N << N << QVariant(3) << "C_3_1"
+                          << "Taste" << int(C::ToPage);
+    QTest::newRow("empty") << N << N << N << N << ""
+                           << "" << int(C::None);
 }
 
 void tst_SchemeRules::keyTextCaptionAndClick()
@@ -141,8 +149,8 @@ void tst_SchemeRules::keysOfOneAccountOnTwoPagesStayTwoKeys()
     QStringList page1;
     for (const TSchemeRules::TKey *key : rules.PageKeys())
         page1 << key->key;
-    QCOMPARE(page1, (QStringList{"B_1000_1", "U_AGibtsNicht_1", "U_AAuchNicht_1", "C_3_1",
-                                 "A_100905_1"}));
+    QCOMPARE(page1,
+             (QStringList{"B_1000_1", "U_AGibtsNicht_1", "U_AAuchNicht_1", "C_3_1", "A_100905_1"}));
 }
 
 void tst_SchemeRules::colours()

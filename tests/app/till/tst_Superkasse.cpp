@@ -102,16 +102,17 @@ QStringList tst_Superkasse::PlainEans(int count)
 {
     QStringList eans;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("eans"));
+        QSqlDatabase db
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("eans"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         db.setDatabaseName(fserver->DatabaseFile());
         if (db.open()) {
             QSqlQuery q(db);
             q.exec(QStringLiteral(
-                    "SELECT ean FROM artikel WHERE ean <> '' AND wertgarantie = 0 AND NOT "
-                    "verkaufsperre AND artnr NOT IN (SELECT artnr FROM kettartikel) AND artnr "
-                    "IN (SELECT artnr FROM artikel_ean) ORDER BY artnr LIMIT ")
+                           "SELECT ean FROM artikel WHERE ean <> '' AND wertgarantie = 0 AND NOT "
+                           "verkaufsperre AND artnr NOT IN (SELECT artnr FROM kettartikel) AND "
+                           "artnr "
+                           "IN (SELECT artnr FROM artikel_ean) ORDER BY artnr LIMIT ")
                    + QString::number(count));
             while (q.next())
                 eans << q.value(0).toString();
@@ -178,9 +179,10 @@ void tst_Superkasse::searchPickAsksBelowStock()
         fworld->Tick();
         return fworld->Current<TSuperkasseFr>() == till;
     }));
-    QCOMPARE(fworld->DialogText(),
-             asked ? QStringLiteral("Der verfügbare Bestand des Artikels ist kleiner oder gleich 0.")
-                   : QString());
+    QCOMPARE(
+            fworld->DialogText(),
+            asked ? QStringLiteral("Der verfügbare Bestand des Artikels ist kleiner oder gleich 0.")
+                  : QString());
     fworld->Answer(answer);
     QVERIFY(fworld->Idle(till));
     QCOMPARE(Rows(till), added ? QStringList{QStringLiteral("100002:1")} : QStringList());
@@ -238,8 +240,8 @@ void tst_Superkasse::declineAndPickInsurance()
         t.SetRecNo(1);
         return t.FieldByName(QStringLiteral("id")).AsString();
     }();
-    QCOMPARE(Rows(till), (QStringList{"100008:1", "-1:1", "100002:1", "100008:1",
-                                      "100908:1>" + firstId}));
+    QCOMPARE(Rows(till),
+             (QStringList{"100008:1", "-1:1", "100002:1", "100008:1", "100908:1>" + firstId}));
     t.Locate(QStringLiteral("artnr"), 100908);
     QCOMPARE(t.FieldByName(QStringLiteral("zuordnr")).AsInteger() > 0, true);
 
@@ -316,8 +318,8 @@ void tst_Superkasse::burstKeepsScanOrder()
     QCOMPARE(t.RecordCount(), 1000);
     QStringList eans;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QStringLiteral("burst"));
+        QSqlDatabase db
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("burst"));
         db.setDatabaseName(fserver->DatabaseFile());
         QVERIFY(db.open());
         QSqlQuery q(db);
@@ -382,14 +384,16 @@ void tst_Superkasse::picker_data()
     QTest::addColumn<bool>("monthly");
     QTest::addColumn<int>("offers");
     using V = TVersicherungsVermarktungsTyp;
-    QTest::newRow("list") << int(V::vvtAqilo) << "Aqilo" << "VersicherungsList" << -1 << false
-                          << 2;
+    QTest::newRow("list") << int(V::vvtAqilo) << "Aqilo"
+                          << "VersicherungsList" << -1 << false << 2;
     QTest::newRow("web") << int(V::vvtWertgarantieWEB) << "Wertgarantie Web"
                          << "WertgarantieWebList" << 5 << true << 1;
     QTest::newRow("ccr") << int(V::vvtWertgarantie) << "Wertgarantie CCR"
                          << "WertgarantieWebList" << 9 << false << 2;
-    QTest::newRow("other kind") << int(V::vvtAssurant) << "" << "" << -1 << true << 0;
-    QTest::newRow("none") << int(V::vvtNone) << "" << "" << -1 << true << 0;
+    QTest::newRow("other kind") << int(V::vvtAssurant) << ""
+                                << "" << -1 << true << 0;
+    QTest::newRow("none") << int(V::vvtNone) << ""
+                          << "" << -1 << true << 0;
 }
 
 void tst_Superkasse::picker()

@@ -284,18 +284,14 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
             {QStringLiteral("TVersicherungPickerFr"),
              QStringLiteral("die Kasse öffnet ihn erst für einen versicherbaren Artikel; 100008"),
              [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IVersicherungPicker>(kVersicherungPickerScreen,
-                                                [&host](IVersicherungPicker &p) {
-                                                    p.SetOnOhneVersicherung([&host] {
-                                                        host.CloseFree();
-                                                    });
-                                                    p.SetOnPicked([&host](int, int, int, int,
-                                                                          double, double) {
-                                                        host.CloseFree();
-                                                    });
-                                                    p.Init(100008, QVariant(), 0,
-                                                           TVersicherungsVermarktungsTyp::vvtAqilo);
-                                                });
+                 host.Open<IVersicherungPicker>(
+                         kVersicherungPickerScreen, [&host](IVersicherungPicker &p) {
+                             p.SetOnOhneVersicherung([&host] { host.CloseFree(); });
+                             p.SetOnPicked([&host](int, int, int, int, double, double) {
+                                 host.CloseFree();
+                             });
+                             p.Init(100008, QVariant(), 0, TVersicherungsVermarktungsTyp::vvtAqilo);
+                         });
              }},
             {QStringLiteral("TSignatureFr"),
              QStringLiteral("die Warenausgabe öffnet die Unterschrift erst nach einer Buchung"),
