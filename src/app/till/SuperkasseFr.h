@@ -4,6 +4,7 @@
 #include "gui/components/VelkoraFr.h"
 #include "gui/framework/ShellScreens.h"
 #include "gui/framework/VelkoraInterfaces.h"
+#include "shared/VerkaufDSShared.h"
 
 #include <QPointer>
 
@@ -19,8 +20,6 @@ class QListWidget;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
-class TArtObjListWrapper;
-class TArtikelItem;
 class TCustomKBKasseFr;
 class TMListView;
 class TScanQueue;
@@ -28,7 +27,6 @@ class TSchemeRendererFr;
 class TSerialNrFr;
 class TSuperkassePopupFr;
 class TSwipeToDelete;
-class TVerkaufObj;
 
 // The till: one screen that builds a basket of positions from typed and scanned article numbers
 // or EANs, the article search and the article keys of the server's key layout, lets the server
@@ -136,7 +134,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct TChange;
+    // A change waiting for the server: new positions (may be none) and what runs once the answer
+    // holding them is shown, given the id the first new position got (0 without positions).
+    struct TChange
+    {
+        std::vector<std::unique_ptr<TArtikelItem>> items;
+        std::function<void(int firstId)> after;
+        int firstId = 0;
+    };
     struct TRecalcResult;
     class THold;
 

@@ -8,15 +8,6 @@
 
 #include <QLabel>
 
-// A change waiting for the server: new positions (may be none) and what runs once the answer
-// holding them is shown, given the id the first new position got (0 without positions).
-struct TSuperkasseFr::TChange
-{
-    std::vector<std::unique_ptr<TArtikelItem>> items;
-    std::function<void(int firstId)> after;
-    int firstId = 0;
-};
-
 // What a recalculation brings back; the worker writes only here.
 struct TSuperkasseFr::TRecalcResult
 {

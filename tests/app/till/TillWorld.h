@@ -111,7 +111,8 @@ public:
                                 QStringLiteral("anna"), QStringLiteral("anna123"),
                                 QStringLiteral("push-1"), usernr);
         ok = login.ResultType == TLoginResultType::lrOK;
-        rights.LoadAccessRights({QStringLiteral("TSuperkasseFr")});
+        rights.LoadAccessRights(
+                {QStringLiteral("TSuperkasseFr"), QStringLiteral("TArtikelSucheFr")});
         form = new TNewLoginF;
         form->SetAccessRights(&rights);
         form->resize(1024, 768);

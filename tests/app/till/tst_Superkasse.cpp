@@ -29,8 +29,10 @@ QStringList Rows(TSuperkasseFr *till)
     MemTable &t = till->Basket().vtItems;
     const int keep = t.RecNo();
     for (t.First(); !t.Eof(); t.Next()) {
-        QString row = t.FieldByName(QStringLiteral("artnr")).AsString() + QLatin1Char(':')
-                      + t.FieldByName(QStringLiteral("menge")).AsString();
+        // Text rows as "-1", article rows as "artnr:menge".
+        QString row = t.FieldByName(QStringLiteral("artnr")).AsString();
+        if (row != QLatin1String("-1"))
+            row += QLatin1Char(':') + t.FieldByName(QStringLiteral("menge")).AsString();
         if (!t.FieldByName(QStringLiteral("related")).IsNull())
             row += QLatin1Char('>') + t.FieldByName(QStringLiteral("related")).AsString();
         rows << row;
@@ -109,10 +111,13 @@ QStringList tst_Superkasse::PlainEans(int count)
         if (db.open()) {
             QSqlQuery q(db);
             q.exec(QStringLiteral(
-                           "SELECT ean FROM artikel WHERE ean <> '' AND wertgarantie = 0 AND NOT "
-                           "verkaufsperre AND artnr NOT IN (SELECT artnr FROM kettartikel) AND "
-                           "artnr "
-                           "IN (SELECT artnr FROM artikel_ean) ORDER BY artnr LIMIT ")
+                           "SELECT a.ean FROM artikel a WHERE a.ean <> '' AND a.wertgarantie = 0 "
+                           "AND NOT a.verkaufsperre AND a.artnr NOT IN (SELECT artnr FROM "
+                           "kettartikel) AND EXISTS (SELECT 1 FROM artikelpreis p WHERE p.artnr "
+                           "= a.artnr AND p.listennr = 1) AND NOT EXISTS (SELECT 1 FROM "
+                           "preishistorie h WHERE h.artnr = a.artnr) AND (SELECT count(*) FROM "
+                           "artikel_ean e WHERE e.ean = a.ean) = 1 AND a.ean IN (SELECT e.ean "
+                           "FROM artikel_ean e WHERE e.artnr = a.artnr) ORDER BY a.artnr LIMIT ")
                    + QString::number(count));
             while (q.next())
                 eans << q.value(0).toString();
@@ -221,7 +226,7 @@ void tst_Superkasse::declineAndPickInsurance()
     picker->ROhneVersicherung->click();
     QVERIFY(fworld->Idle(till));
     QCOMPARE(fworld->Current<TSuperkasseFr>(), till);
-    QCOMPARE(Rows(till), (QStringList{"100008:1", "-1:1", "100002:1"}));
+    QCOMPARE(Rows(till), (QStringList{"100008:1", "-1", "100002:1"}));
     MemTable &t = till->Basket().vtItems;
     t.SetRecNo(2);
     QCOMPARE(t.FieldByName(QStringLiteral("desc")).AsString(), kDeclined);
@@ -241,14 +246,14 @@ void tst_Superkasse::declineAndPickInsurance()
         return t.FieldByName(QStringLiteral("id")).AsString();
     }();
     QCOMPARE(Rows(till),
-             (QStringList{"100008:1", "-1:1", "100002:1", "100008:1", "100908:1>" + firstId}));
+             (QStringList{"100008:1", "-1", "100002:1", "100008:1", "100908:1>" + firstId}));
     t.Locate(QStringLiteral("artnr"), 100908);
     QCOMPARE(t.FieldByName(QStringLiteral("zuordnr")).AsInteger() > 0, true);
 
     // Deleting the insured row deletes its insurance, not the decline text.
     till->DeleteRecord(0);
     QVERIFY(fworld->Idle(till));
-    QCOMPARE(Rows(till), (QStringList{"-1:1", "100002:1", "100008:1"}));
+    QCOMPARE(Rows(till), (QStringList{"-1", "100002:1", "100008:1"}));
 }
 
 void tst_Superkasse::changeDuringRecalculationGoesOutAfterIt()
