@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -92,11 +93,23 @@ void TSchemeRendererFr::RenderSuperkasseScheme()
         auto *b = new QPushButton(fContainer);
         b->setObjectName(key->key);
         b->setProperty(kKeyProperty, key->key);
-        // Captions come from the server: shown as plain text (a push button never reads markup).
-        b->setText(key->caption);
-        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px "
-                                        "solid #ffd3d3d3; margin: 3px; }")
-                                 .arg(Css(key->hinterfarbe), Css(key->farbe)));
+        b->setAccessibleName(key->caption);
+        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid "
+                                        "#ffd3d3d3; margin: 3px; }")
+                                 .arg(Css(key->hinterfarbe)));
+        // The caption wraps inside the key. It comes from the server, so it is shown as plain
+        // text, never read as markup.
+        auto *caption = new QLabel(key->caption, b);
+        caption->setObjectName(QStringLiteral("caption"));
+        caption->setTextFormat(Qt::PlainText);
+        caption->setWordWrap(true);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        caption->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                       .arg(Css(key->farbe)));
+        auto *inner = new QVBoxLayout(b);
+        inner->setContentsMargins(6, 6, 6, 6);
+        inner->addWidget(caption);
         // A key without an action of its own is shown, but cannot be pressed.
         b->setEnabled(key->click != TSchemeRules::TClick::None);
         const QString text = key->key;
@@ -139,6 +152,13 @@ QPushButton *TSchemeRendererFr::Button(const QString &key) const
         if (b->property(kKeyProperty).isValid() && b->property(kKeyProperty).toString() == key)
             return b;
     return nullptr;
+}
+
+QString TSchemeRendererFr::Caption(const QString &key) const
+{
+    QPushButton *b = Button(key);
+    QLabel *caption = b ? b->findChild<QLabel *>(QStringLiteral("caption")) : nullptr;
+    return caption ? caption->text() : QString();
 }
 
 void TSchemeRendererFr::Click(const QString &key)

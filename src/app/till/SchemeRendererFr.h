@@ -36,6 +36,8 @@ public:
     QWidget *Container() const { return fContainer; }
     // The shown key of that text; null when it is not on the shown page.
     QPushButton *Button(const QString &key) const;
+    // The caption shown on a key of the shown page; empty when it is not there.
+    QString Caption(const QString &key) const;
     // Presses the key as a finger would.
     void Click(const QString &key);
 

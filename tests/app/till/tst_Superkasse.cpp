@@ -352,7 +352,8 @@ void tst_Superkasse::keyLayoutPagesAndEmptyScheme()
     QVERIFY(!keys->Button(QStringLiteral("B_1000_2")));
     QVERIFY(keys->Button(QStringLiteral("U_AGutschein_1")) != nullptr);
     QVERIFY(!keys->Button(QStringLiteral("U_AGutschein_1"))->isEnabled());
-    QCOMPARE(keys->Button(QStringLiteral("AHauptBar_1"))->text(), QStringLiteral("BAR"));
+    QCOMPARE(keys->Caption(QStringLiteral("AHauptBar_1")), QStringLiteral("BAR"));
+    QCOMPARE(keys->Caption(QStringLiteral("A_100905_1")), QStringLiteral("Altgerät"));
     keys->Click(QStringLiteral("C_2_1")); // the page key
     fworld->Release();
     QVERIFY(keys->Button(QStringLiteral("B_1000_2")));
