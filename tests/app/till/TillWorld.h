@@ -153,15 +153,22 @@ public:
             Tick();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // Waits until no work of the screens runs any more and the scan queue is empty.
+    // Waits until no work of any screen runs any more (named or not), their answers are in and,
+    // with a till, its scan queue is empty and no recalculation is away.
     bool Idle(TSuperkasseFr *till = nullptr)
     {
+        int quiet = 0;
         return QTest::qWaitFor(
                 [&] {
                     Tick();
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                    return TNewLoginF::WorkNames().isEmpty()
-                           && (!till || (till->ScansWaiting() == 0 && !till->RecalcRunning()));
+                    bool busy = !TNewLoginF::WorkNames().isEmpty()
+                                || (till && (till->ScansWaiting() > 0 || till->RecalcRunning()));
+                    for (TServicesFr *screen : form->findChildren<TServicesFr *>())
+                        busy = busy || screen->ActionsRunning();
+                    // Quiet twice in a row: an answer that just came is shown by then.
+                    quiet = busy ? 0 : quiet + 1;
+                    return quiet >= 3;
                 },
                 120000);
     }

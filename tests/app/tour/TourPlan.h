@@ -133,6 +133,12 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Menü \"Superkasse\".*> (Bar|BAR|EC-Karte)[^>]*: die Schaltfläche "
                             "tut nichts Sichtbares"),
              QStringLiteral("offen: die Bartasten der Kasse zahlen erst mit der Zahlungsseite")},
+            // The insurance picker takes nothing without a chosen offer, and at the till nobody
+            // listens to the monthly insurance (only the sales editor does).
+            {QStringLiteral("> (Übernehmen|Monatliche Versicherung): die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("so gewollt: ohne gewähltes Angebot übernimmt der Versicherungswähler "
+                            "nichts; die monatliche Versicherung bietet nur der Beleg an")},
             {QStringLiteral("QPushButton \"Bitte warten…\": der Text braucht"),
              QStringLiteral("offen: der Wartehinweis im Kopf ist auf dem Telefon zu schmal")},
             {QStringLiteral(
