@@ -105,8 +105,8 @@ void TSchemeRendererFr::RenderSuperkasseScheme()
         caption->setWordWrap(true);
         caption->setAlignment(Qt::AlignCenter);
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-        caption->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                       .arg(Css(key->farbe)));
+        caption->setStyleSheet(
+                QStringLiteral("color: %1; background: transparent;").arg(Css(key->farbe)));
         auto *inner = new QVBoxLayout(b);
         inner->setContentsMargins(6, 6, 6, 6);
         inner->addWidget(caption);

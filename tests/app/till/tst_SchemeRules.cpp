@@ -232,7 +232,7 @@ void tst_SchemeRules::keypad_data()
     QTest::newRow("comma once") << "" << QStringList{",", "1", ",", "5", ","} << "1,5";
     QTest::newRow("digit replaces lone 0") << "" << QStringList{"0", "7"} << "7";
     QTest::newRow("quick value appends") << "1" << QStringList{"50", "0"} << "1500";
-    QTest::newRow("X clears") << "" << QStringList{"12", "X"} << "";
+    QTest::newRow("X clears") << "" << QStringList{"1", "2", "X"} << "";
     QTest::newRow("X then typing") << "" << QStringList{"9", "X", "200"} << "200";
 }
 
