@@ -98,10 +98,16 @@ void TSuperkasseFr::BarcodeFound(const QString &code)
     Einput->clear();
 }
 
+void TSuperkasseFr::CodeDone()
+{
+    fscans->Done();
+    KickRecalc();
+}
+
 void TSuperkasseFr::HandleCode(const QString &code)
 {
     if (code.trimmed().isEmpty()) {
-        fscans->Done();
+        CodeDone();
         return;
     }
     Call<TFound>(
@@ -117,16 +123,16 @@ void TSuperkasseFr::HandleCode(const QString &code)
             [this, code](TFound *found) {
                 if (!found->artnr) {
                     ArtikelSearch(code);
-                    fscans->Done();
+                    CodeDone();
                     return;
                 }
                 // The next code is looked up once this one's positions wait for the server, so
                 // they reach the basket in scan order.
-                AddArtikel(*found->artnr, [this] { fscans->Done(); });
+                AddArtikel(*found->artnr, [this] { CodeDone(); });
             },
             [this](const Exception &e) {
                 ExceptionHandling(e);
-                fscans->Done();
+                CodeDone();
             },
             QStringLiteral("ArtBy"));
 }

@@ -94,6 +94,7 @@ public:
 
     // State the tests and the tour read.
     bool RecalcRunning() const { return fInFlight; }
+    int RecalcsStarted() const { return fRecalcsStarted; }
     int ScansWaiting() const;
     QVariant KundeNr() const { return fKundeNr; }
 
@@ -151,7 +152,11 @@ private:
     // Queues new positions; after runs once the answer holding them is shown, with the id the
     // first of them got.
     void QueueChange(std::unique_ptr<TArtObjListWrapper> items, std::function<void(int)> after);
+    // Starts the recalculation of what waits, unless one is away or scans still come.
+    void KickRecalc();
     void StartRecalc();
+    // The current code is done: the next one may go, and what waits for the server.
+    void CodeDone();
     void RecalcDone(TRecalcResult *r);
     void RecalcFailed(const QString &text);
     // The basket was changed on the screen while a recalculation runs: its answer no longer fits.
@@ -180,6 +185,7 @@ private:
     double fDatum = 0;
     TAmountCallback famountcallback;
 
+    static constexpr int kScanBatch = 50;
     TScanQueue *fscans = nullptr; // owned through the QObject tree
     TSwipeToDelete *fswipe = nullptr;
 
@@ -189,6 +195,7 @@ private:
     bool fRecalcWanted = false;
     bool fBasketChangedMeanwhile = false;
     quint64 fgeneration = 0;
+    int fRecalcsStarted = 0;
 
     struct TOffer
     {

@@ -3,6 +3,7 @@
 #include "app/till/SuperkasseFr.h"
 
 #include "api/ClientModule2.h"
+#include "gui/blocks/input/ScanQueue.h"
 #include "gui/components/ListView.h"
 #include "shared/VerkaufDSShared.h"
 
@@ -72,7 +73,15 @@ void TSuperkasseFr::QueueChange(std::unique_ptr<TArtObjListWrapper> items,
     change.after = std::move(after);
     fpending.push_back(std::move(change));
     fRecalcWanted = true;
-    if (!fInFlight)
+    KickRecalc();
+}
+
+void TSuperkasseFr::KickRecalc()
+{
+    // While scanned codes still wait for their lookup, their articles join this change in one
+    // recalculation; a long burst still shows its basket every kScanBatch articles.
+    const bool scansComing = fscans->Waiting() > 0 && !fscans->Held();
+    if (fRecalcWanted && !fInFlight && (!scansComing || int(fpending.size()) >= kScanBatch))
         StartRecalc();
 }
 
@@ -86,6 +95,7 @@ void TSuperkasseFr::StartRecalc()
 {
     fRecalcWanted = false;
     fInFlight = true;
+    ++fRecalcsStarted;
     fBasketChangedMeanwhile = false;
     fsent = std::move(fpending);
     fpending.clear();
@@ -138,8 +148,7 @@ void TSuperkasseFr::StartRecalc()
                 fInFlight = false;
                 fsent.clear();
                 ExceptionHandling(e);
-                if (fRecalcWanted)
-                    StartRecalc();
+                KickRecalc();
             },
             QString());
 }
@@ -164,8 +173,7 @@ void TSuperkasseFr::RecalcDone(TRecalcResult *r)
         if (change.after)
             change.after(change.firstId);
     // What came in meanwhile goes out now, with the basket this answer left.
-    if (fRecalcWanted && !fInFlight)
-        StartRecalc();
+    KickRecalc();
 }
 
 void TSuperkasseFr::DoWithVerkaufObj(TVerkaufObj &res)

@@ -13,6 +13,7 @@
 #include "gui/components/ListView.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -138,7 +139,7 @@ void tst_Superkasse::resolvedCodeIsAddedWithoutSearch()
     QCOMPARE(till->Einput->text(), QString());
     QCOMPARE(fserver->LogOf(QStringLiteral("VersicherungsList")).size(), 1);
     QCOMPARE(fworld->Current<TSuperkasseFr>(), till); // no offers, no picker
-    QVERIFY(till->txtTotal->text().contains(QStringLiteral("186,99")));
+    QCOMPARE(till->txtTotal->text(), TVelkoraFr::MoneyStr(186.99));
     QCOMPARE(till->lvActiveArtikel->item(0)->text(), QStringLiteral("Kühlschrank MI 1014"));
 }
 
@@ -270,8 +271,10 @@ void tst_Superkasse::changeDuringRecalculationGoesOutAfterIt()
     QVERIFY(fworld->Idle(till));
     const QJsonArray sent = fserver->LogOf(QStringLiteral("VerkaufSummenAddMoreArtikel"));
     QCOMPARE(sent.size(), 2);
-    // The second went out after the first answer, with the first article in its basket.
-    QVERIFY(Params(sent[1])[1].toString().contains(QStringLiteral("100002")));
+    // The second went out after the first answer, with the first article priced by it
+    // (186,99 €) in its basket.
+    QVERIFY(!Params(sent[0])[1].toString().contains(QStringLiteral("186.99")));
+    QVERIFY(Params(sent[1])[1].toString().contains(QStringLiteral("186.99")));
     QCOMPARE(Rows(till), (QStringList{"100002:1", "100004:1"}));
 }
 
@@ -315,10 +318,13 @@ void tst_Superkasse::burstKeepsScanOrder()
     QCOMPARE(till->Einput->text(), QString());
     QVERIFY(fworld->Idle(till));
 
+    // The request log keeps the last 2,000 requests: the lookups it still holds are the last
+    // ones, in scan order; the basket shows that every code was looked up once, in order.
     QStringList looked;
     for (const QJsonValue &entry : fserver->LogOf(QStringLiteral("ArtBy")))
         looked << Params(entry)[0].toString();
-    QCOMPARE(looked, codes);
+    QVERIFY(looked.size() >= 400);
+    QCOMPARE(looked, codes.mid(codes.size() - looked.size()));
     MemTable &t = till->Basket().vtItems;
     QCOMPARE(t.RecordCount(), 1000);
     QStringList eans;
@@ -338,9 +344,9 @@ void tst_Superkasse::burstKeepsScanOrder()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("burst"));
     QCOMPARE(eans, codes);
-    const qsizetype recalcs = fserver->LogOf(QStringLiteral("VerkaufSummenAddMoreArtikel")).size();
-    qInfo("1000 Scans, %d Neuberechnungen", int(recalcs));
-    QVERIFY2(recalcs < 500, qPrintable(QString::number(recalcs)));
+    const int recalcs = till->RecalcsStarted();
+    qInfo("1000 Scans, %d Neuberechnungen", recalcs);
+    QVERIFY2(recalcs < 100, qPrintable(QString::number(recalcs)));
 }
 
 void tst_Superkasse::keyLayoutPagesAndEmptyScheme()
