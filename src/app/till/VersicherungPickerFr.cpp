@@ -128,6 +128,8 @@ void TVersicherungPickerFr::LoadVersicherung()
                     item->setData(kZuordnr, t.FieldByName(QStringLiteral("zuordnr")).AsInteger());
                     item->setData(kEk, t.FieldByName(QStringLiteral("ek")).AsFloat());
                     item->setData(kBrutto, t.FieldByName(QStringLiteral("bruttobetrag")).AsFloat());
+                    // Rows a finger can tap.
+                    item->setSizeHint(QSize(0, Style::Metrics().touchTarget));
                 }
             },
             QString());
