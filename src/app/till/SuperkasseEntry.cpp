@@ -106,10 +106,6 @@ void TSuperkasseFr::CodeDone()
 
 void TSuperkasseFr::HandleCode(const QString &code)
 {
-    if (code.trimmed().isEmpty()) {
-        CodeDone();
-        return;
-    }
     Call<TFound>(
             [code](int) {
                 auto found = std::make_unique<TFound>();

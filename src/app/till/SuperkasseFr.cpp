@@ -123,6 +123,12 @@ void TSuperkasseFr::BuildLayout()
     tiActions->setObjectName(QStringLiteral("tiActions"));
     auto *actionsLayout = new QVBoxLayout(tiActions);
     actionsLayout->setContentsMargins(0, 0, 0, 0);
+    // On a phone the total and the selected article show above the keys too.
+    RActionsInfo = new QWidget(tiActions);
+    RActionsInfo->setObjectName(QStringLiteral("RActionsInfo"));
+    factionsInfo = new QVBoxLayout(RActionsInfo);
+    factionsInfo->setContentsMargins(4, 4, 4, 4);
+    actionsLayout->addWidget(RActionsInfo);
     tcMainInner->addTab(tiActions, QStringLiteral("Tasten"));
 
     RLeft = new QWidget(basketPage);
@@ -132,6 +138,8 @@ void TSuperkasseFr::BuildLayout()
     left->setContentsMargins(4, 4, 4, 4);
 
     auto *header = new QHBoxLayout;
+    fheader = header;
+    fleft = left;
     LVerkaufer = new QLabel(RLeft);
     LVerkaufer->setObjectName(QStringLiteral("LVerkaufer"));
     LVerkaufer->setTextFormat(Qt::PlainText);
@@ -206,7 +214,7 @@ void TSuperkasseFr::BuildLayout()
 
     lvActiveArtikel = new QListWidget(RLeft);
     lvActiveArtikel->setObjectName(QStringLiteral("lvActiveArtikel"));
-    lvActiveArtikel->setFixedHeight(Style::Metrics().touchTarget);
+    lvActiveArtikel->setFixedHeight(Style::Metrics().touchTarget + 4);
     lvActiveArtikel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lvActiveArtikel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     left->addWidget(lvActiveArtikel);
@@ -314,6 +322,7 @@ void TSuperkasseFr::Init()
     txtTotal->setText(MoneyStr(0));
     lvActiveArtikel->clear();
     lvActiveArtikel->addItem(QStringLiteral("-"));
+    lvActiveArtikel->item(0)->setSizeHint(QSize(0, Style::Metrics().touchTarget));
 }
 
 void TSuperkasseFr::SchemeInitialized(bool schemeisempty)
@@ -370,6 +379,15 @@ void TSuperkasseFr::ApplyDeviceLayout()
         tcMainInner->tabBar()->show();
     }
     RRight->setVisible(!fSchemeEmpty);
+    const bool onActions = !tablet && tcMainInner->currentWidget() == tiActions;
+    RActionsInfo->setVisible(onActions);
+    if (onActions && txtTotal->parentWidget() != RActionsInfo) {
+        factionsInfo->addWidget(txtTotal);
+        factionsInfo->addWidget(lvActiveArtikel);
+    } else if (!onActions && txtTotal->parentWidget() != RLeft) {
+        fheader->addWidget(txtTotal);
+        fleft->insertWidget(fleft->indexOf(tcInner) + 1, lvActiveArtikel);
+    }
     fSchemeRenderer->UpdateSchemeLayout();
 }
 
@@ -447,6 +465,7 @@ void TSuperkasseFr::ShowActiveArtikel()
 {
     if (lvActiveArtikel->count() == 0)
         lvActiveArtikel->addItem(QString());
+    lvActiveArtikel->item(0)->setSizeHint(QSize(0, Style::Metrics().touchTarget));
     MemTable &t = fbasket.vtItems;
     QString line = QStringLiteral("-");
     if (!t.IsEmpty() && t.RecNo() > 0)

@@ -14,12 +14,14 @@
 #include <vector>
 
 class IArtikelPicker;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class QVBoxLayout;
 class TCustomKBKasseFr;
 class TMListView;
 class TScanQueue;
@@ -107,6 +109,7 @@ public:
     QWidget *RFunctions;
     QTabWidget *tcMainInner;
     QWidget *tiActions;
+    QWidget *RActionsInfo;
     QTabWidget *tcInner;
     QWidget *tiMainInner;
     QWidget *tiSerials;
@@ -185,6 +188,9 @@ private:
     double fDatum = 0;
     TAmountCallback famountcallback;
 
+    QHBoxLayout *fheader = nullptr;
+    QVBoxLayout *fleft = nullptr;
+    QVBoxLayout *factionsInfo = nullptr;
     static constexpr int kScanBatch = 50;
     TScanQueue *fscans = nullptr; // owned through the QObject tree
     TSwipeToDelete *fswipe = nullptr;

@@ -60,6 +60,9 @@ inline const std::vector<TSkip> &Skips()
     static const std::vector<TSkip> skips = {
             {QString(), QStringLiteral("abmelden$"),
              QStringLiteral("meldet ab; das tut jeder Durchgang an seinem Ende")},
+            {QStringLiteral("TSuperkasseFr"), QStringLiteral("^Suchen$"),
+             QStringLiteral("öffnet mit leerer Eingabe die Artikelsuche, die der Durchgang "
+                            "\"Artikel\" abgeht")},
     };
     return skips;
 }
