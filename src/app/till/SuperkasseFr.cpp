@@ -150,6 +150,7 @@ void TSuperkasseFr::BuildLayout()
     big.setBold(true);
     txtTotal->setFont(big);
     txtTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtTotal->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     header->addWidget(LVerkaufer, 1);
     header->addWidget(txtTotal);
     left->addLayout(header);
@@ -373,7 +374,7 @@ void TSuperkasseFr::ApplyDeviceLayout()
     } else {
         if (RRight->parentWidget() != tiActions) {
             RRight->setParent(tiActions);
-            tiActions->layout()->addWidget(RRight);
+            static_cast<QVBoxLayout *>(tiActions->layout())->addWidget(RRight, 1);
         }
         tcMainInner->setTabVisible(1, true);
         tcMainInner->tabBar()->show();

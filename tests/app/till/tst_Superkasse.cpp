@@ -480,6 +480,7 @@ void tst_Superkasse::screenshots()
         fworld->Release();
         const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         const auto grab = [&](const QString &name) {
+            QCoreApplication::processEvents(); // the pending layouts
             QVERIFY(!fworld->form->grab().isNull());
             if (!dir.isEmpty())
                 fworld->form->grab().save(dir + QStringLiteral("/till-%1-%2.png").arg(name, tag));
