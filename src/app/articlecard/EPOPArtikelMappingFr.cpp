@@ -7,7 +7,7 @@
 #include "app/articlecard/ArticleCardStyle.h"
 #include "app/articlecard/PanelSupport.h"
 #include "gui/blocks/input/BarcodeScanFr.h"
-#include "gui/blocks/input/ScanQueue.h"
+#include "gui/blocks/input/ScanCodeQueue.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
@@ -192,7 +192,7 @@ TEPOPArtikelMappingFr::TEPOPArtikelMappingFr(QWidget *owner)
     connect(Timer1, &QTimer::timeout, this, [this] { HideErrorLine(); });
 
     // Codes of both edits share one queue: a label code must wait for the article before it.
-    fscans = new TScanQueue(this, [this](const QString &code) {
+    fscans = new TScanCodeQueue(this, [this](const QString &code) {
         if (fLabelInput)
             CheckEPOPAvailability(code);
         else

@@ -13,7 +13,7 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 class QToolButton;
-class TScanQueue;
+class TScanCodeQueue;
 
 // Pairs electronic shelf labels with articles. The user enters or scans an article, then a
 // label's serial number; both are checked with the server and collected as pairs, which
@@ -99,5 +99,5 @@ private:
     QString FESLStr;
     QString FDefaultKriterium;
     bool fLabelInput = false;
-    TScanQueue *fscans = nullptr; // owned through the QObject tree
+    TScanCodeQueue *fscans = nullptr; // owned through the QObject tree
 };

@@ -8,7 +8,7 @@
 #include "doors/articles/ArtikelPicker.h"
 #include "doors/till/TillDoor.h"
 #include "gui/blocks/input/BarcodeScanFr.h"
-#include "gui/blocks/input/ScanQueue.h"
+#include "gui/blocks/input/ScanCodeQueue.h"
 #include "gui/components/ListView.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/UserQuestions.h"
@@ -40,7 +40,7 @@ struct TTable
 class TSuperkasseFr::THold
 {
 public:
-    explicit THold(TScanQueue *queue)
+    explicit THold(TScanCodeQueue *queue)
         : fqueue(queue)
     {
         queue->Hold();
@@ -56,7 +56,7 @@ public:
     }
 
 private:
-    QPointer<TScanQueue> fqueue;
+    QPointer<TScanCodeQueue> fqueue;
 };
 
 std::shared_ptr<TSuperkasseFr::THold> TSuperkasseFr::HoldScans()

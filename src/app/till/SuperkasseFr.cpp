@@ -9,7 +9,7 @@
 #include "doors/customers/CustomersDoor.h"
 #include "framework/DayNumber.h"
 #include "framework/HelperStrings.h"
-#include "gui/blocks/input/ScanQueue.h"
+#include "gui/blocks/input/ScanCodeQueue.h"
 #include "gui/blocks/input/SerialNrFr.h"
 #include "gui/blocks/lists/SwipeToDelete.h"
 #include "gui/components/ListView.h"
@@ -67,7 +67,7 @@ TSuperkasseFr::TSuperkasseFr(QWidget *owner)
     : TVelkoraFr(owner)
 {
     BuildLayout();
-    fscans = new TScanQueue(this, [this](const QString &code) { HandleCode(code); });
+    fscans = new TScanCodeQueue(this, [this](const QString &code) { HandleCode(code); });
     fscans->Attach(Einput);
 
     fSchemeRenderer->OnArtikelEvent = [this](const QString &key) {

@@ -24,7 +24,7 @@ class QTabWidget;
 class QVBoxLayout;
 class TCustomKBKasseFr;
 class TMListView;
-class TScanQueue;
+class TScanCodeQueue;
 class TSchemeRendererFr;
 class TSerialNrFr;
 class TSuperkassePopupFr;
@@ -192,7 +192,7 @@ private:
     QVBoxLayout *fleft = nullptr;
     QVBoxLayout *factionsInfo = nullptr;
     static constexpr int kScanBatch = 50;
-    TScanQueue *fscans = nullptr; // owned through the QObject tree
+    TScanCodeQueue *fscans = nullptr; // owned through the QObject tree
     TSwipeToDelete *fswipe = nullptr;
 
     std::vector<TChange> fpending;

@@ -3,7 +3,7 @@
 #include "app/till/SuperkasseFr.h"
 
 #include "api/ClientModule2.h"
-#include "gui/blocks/input/ScanQueue.h"
+#include "gui/blocks/input/ScanCodeQueue.h"
 #include "gui/components/ListView.h"
 #include "shared/VerkaufDSShared.h"
 

@@ -37,10 +37,10 @@ const QStringList &WaitingForTheirArea()
                // Workshop.
                "TWerkstattSucheFr", "TWerkstattDetailFr", "TKundWerkstattFr", "TServicePlatormFr",
                // Appointments, calendar and delivery planning.
-               "TCalendarFr", "TTerminDetailFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
+               "TTerminDetailFr", "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
                "TPaketManagerFr", "TServiceTerminFr", "TLieferSucheFr",
                // Warehouse logistics.
-               "TLogistikMenuFr", "TLogistikInfoFr",
+               "TLogistikInfoFr",
                // Purchasing, goods receipt and the price check.
                "TWarenEingangFr", "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.

@@ -4,7 +4,9 @@
 // that have runs of their own, the controls it leaves alone (with the reason) and the screens it
 // opens directly because no user's path reaches them (with the reason and the sample data).
 
+#include "app/logistics/LogistikFr.h"
 #include "app/shell/MainMenuFr.h"
+#include "doors/appointments/AppointmentsDoor.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "doors/sales/SalesDoor.h"
 #include "doors/till/TillDoor.h"
@@ -128,6 +130,13 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("offen: Knöpfe des Belegs (\"Info\", \"Foto\", ...), deren Masken "
                             "mit dem Vertrieb und den Anhängen erst kommen")},
+            // The calendar: "+" opens the appointment detail, which comes with its own screen;
+            // "Aktualisieren" loads the same appointments again, so nothing changes to the eye.
+            {QStringLiteral("TCalendarFr.* > \\+: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: das Termindetail, das \"+\" öffnet, fehlt noch")},
+            {QStringLiteral("TCalendarFr.* > ⟳: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("lädt dieselben Termine neu; das Bild bleibt gleich")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
@@ -235,6 +244,13 @@ struct TDirectOpening
 inline const std::vector<TDirectOpening> &DirectOpenings()
 {
     static const std::vector<TDirectOpening> openings = {
+            // The communication centre, whose menu row opens the calendar, comes with the
+            // customer relations; until then the calendar of anna (staff 17) opens for today.
+            {QStringLiteral("TCalendarFr"),
+             QStringLiteral("das Kommunikationszentrum, dessen Zeile ihn öffnet, fehlt noch"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<ICalendarScreen>(kCalendarScreen, [](ICalendarScreen &c) { c.Init(); });
+             }},
             {QStringLiteral("TBeaconViewerFr"),
              QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
              [](IScreenHost &, TMainMenuFr *menu) {
@@ -301,6 +317,20 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                              });
                              p.Init(100008, QVariant(), 0, TVersicherungsVermarktungsTyp::vvtAqilo);
                          });
+             }},
+            // Logistics: the menu row "Logistik" leads to the menu and its entry "Fahrzeug
+            // Anmeldung" to the log-in. The tasks ("Einlagerung von WE", "Umlagerung manuell")
+            // appear only once a vehicle is logged in, which takes a vehicle's barcode scanned
+            // into the log-in and ended with Enter; the tour types no barcodes. Put-away opens as
+            // the entry opens it.
+            {QStringLiteral("TLogistikFr"),
+             QStringLiteral("das Menü bietet die Einlagerung erst nach der Fahrzeug-Anmeldung per "
+                            "Barcode-Scan an, den der Rundgang nicht tippt"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TLogistikFr"), [](TServicesFr *s) {
+                     if (auto *screen = qobject_cast<TLogistikFr *>(s))
+                         screen->Init(TUmlType::einlagerung, QString());
+                 });
              }},
             {QStringLiteral("TSignatureFr"),
              QStringLiteral("die Warenausgabe öffnet die Unterschrift erst nach einer Buchung"),

@@ -1,14 +1,14 @@
-#include "gui/blocks/input/ScanQueue.h"
+#include "gui/blocks/input/ScanCodeQueue.h"
 
 #include <QLineEdit>
 #include <QTimer>
 
-TScanQueue::TScanQueue(QObject *parent, THandler handler)
+TScanCodeQueue::TScanCodeQueue(QObject *parent, THandler handler)
     : QObject(parent)
     , fhandler(std::move(handler))
 {}
 
-void TScanQueue::Attach(QLineEdit *edit)
+void TScanCodeQueue::Attach(QLineEdit *edit)
 {
     connect(edit, &QLineEdit::returnPressed, this, [this, edit] {
         const QString code = edit->text();
@@ -17,31 +17,31 @@ void TScanQueue::Attach(QLineEdit *edit)
     });
 }
 
-void TScanQueue::Add(const QString &code)
+void TScanCodeQueue::Add(const QString &code)
 {
     fpending.append(code);
     ProcessNext();
 }
 
-void TScanQueue::Done()
+void TScanCodeQueue::Done()
 {
     fbusy = false;
     ScheduleNext();
 }
 
-void TScanQueue::Hold()
+void TScanCodeQueue::Hold()
 {
     ++fholds;
 }
 
-void TScanQueue::Release()
+void TScanCodeQueue::Release()
 {
     if (fholds > 0)
         --fholds;
     ScheduleNext();
 }
 
-void TScanQueue::ScheduleNext()
+void TScanCodeQueue::ScheduleNext()
 {
     // The next code goes on after the current callback has returned, so a handler never runs
     // inside another one.
@@ -54,7 +54,7 @@ void TScanQueue::ScheduleNext()
     });
 }
 
-void TScanQueue::ProcessNext()
+void TScanCodeQueue::ProcessNext()
 {
     if (fbusy || fholds > 0 || fpending.isEmpty())
         return;

@@ -14,12 +14,12 @@ class QLineEdit;
 // the one before it is done. The handler starts a code's work and calls Done when that work has
 // ended, whatever its outcome; while the queue is held (a question or a picker open), codes wait.
 // GUI thread only.
-class TScanQueue : public QObject
+class TScanCodeQueue : public QObject
 {
 public:
     using THandler = std::function<void(const QString &code)>;
 
-    TScanQueue(QObject *parent, THandler handler);
+    TScanCodeQueue(QObject *parent, THandler handler);
 
     // Takes the edit's text at Enter, empties the edit and queues the text.
     void Attach(QLineEdit *edit);
