@@ -17,6 +17,7 @@
 #include "app/shell/NewLoginF.h"
 #include "app/shell/ShellRegistration.h"
 #include "app/shell/TetheringDM.h"
+#include "app/till/TillRegistration.h"
 #include "app/tools/ToolsRegistration.h"
 #ifdef VELKORA_DEVELOPER_BUILD
 #include "app/tools/TestManager.h"
@@ -75,6 +76,7 @@ void RegisterScreens()
     RegisterSalesScreens();
     RegisterSessionScreens();
     RegisterShellScreens();
+    RegisterTillScreens();
     RegisterToolsScreens();
 }
 

@@ -28,8 +28,6 @@ const QStringList &WaitingForTheirArea()
                "TVerbundeneArtikelFr", "TDocumentViewFr", "TUploadFotosFr",
                // Sales editor and sales hub.
                "TInvoiceAufgabenFr", "TInvoiceImageListFr",
-               // Till.
-               "TSuperkasseFr",
                // Customers, staff, projects, tasks and communication.
                "TPersonalSucheFr", "TPersonalDetailFr", "TKommunikationsZentrumMenuFr",
                "TProjektDetailFr", "TProjektSucheFr", "TBelegeDetailFr", "TBelegPosListFr",

@@ -8,6 +8,8 @@
 #include "app/shell/MainMenuFr.h"
 #include "doors/appointments/AppointmentsDoor.h"
 #include "doors/logistics/LogisticsDoor.h"
+#include "doors/sales/SalesDoor.h"
+#include "doors/till/TillDoor.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/framework/ScreenHost.h"
 
@@ -60,6 +62,9 @@ inline const std::vector<TSkip> &Skips()
     static const std::vector<TSkip> skips = {
             {QString(), QStringLiteral("abmelden$"),
              QStringLiteral("meldet ab; das tut jeder Durchgang an seinem Ende")},
+            {QStringLiteral("TSuperkasseFr"), QStringLiteral("^Suchen$"),
+             QStringLiteral("öffnet mit leerer Eingabe die Artikelsuche, die der Durchgang "
+                            "\"Artikel\" abgeht")},
     };
     return skips;
 }
@@ -162,6 +167,16 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
              QStringLiteral("kein Bluetooth auf dieser Maschine")},
+            // The till's cash keys take payments, which come with the payment page.
+            {QStringLiteral("Menü \"Superkasse\".*> (Bar|BAR|EC-Karte)[^>]*: die Schaltfläche "
+                            "tut nichts Sichtbares"),
+             QStringLiteral("offen: die Bartasten der Kasse zahlen erst mit der Zahlungsseite")},
+            // The insurance picker takes nothing without a chosen offer, and at the till nobody
+            // listens to the monthly insurance (only the sales editor does).
+            {QStringLiteral("> (Übernehmen|Monatliche Versicherung): die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("so gewollt: ohne gewähltes Angebot übernimmt der Versicherungswähler "
+                            "nichts; die monatliche Versicherung bietet nur der Beleg an")},
             {QStringLiteral("QPushButton \"Bitte warten…\": der Text braucht"),
              QStringLiteral("offen: der Wartehinweis im Kopf ist auf dem Telefon zu schmal")},
             {QStringLiteral(
@@ -300,6 +315,25 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                             "Beleg"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.OpenFrame(QStringLiteral("TWarenAusgabeAbschlussFr"));
+             }},
+            // The till's value page opens only through function keys still to come; the popup
+            // shows the till keypad.
+            {QStringLiteral("TSuperkassePopupFr"),
+             QStringLiteral("die Wertseite der Kasse öffnen erst ihre Funktionstasten"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TSuperkassePopupFr"));
+             }},
+            {QStringLiteral("TVersicherungPickerFr"),
+             QStringLiteral("die Kasse öffnet ihn erst für einen versicherbaren Artikel; 100008"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IVersicherungPicker>(
+                         kVersicherungPickerScreen, [&host](IVersicherungPicker &p) {
+                             p.SetOnOhneVersicherung([&host] { host.CloseFree(); });
+                             p.SetOnPicked([&host](int, int, int, int, double, double) {
+                                 host.CloseFree();
+                             });
+                             p.Init(100008, QVariant(), 0, TVersicherungsVermarktungsTyp::vvtAqilo);
+                         });
              }},
             // Logistics: the menu row "Logistik" leads to the menu and its entry "Fahrzeug
             // Anmeldung" to the log-in. The tasks ("Einlagerung von WE", "Umlagerung manuell")
