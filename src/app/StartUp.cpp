@@ -16,6 +16,7 @@
 #include "app/shell/ShellRegistration.h"
 #include "app/shell/TetheringDM.h"
 #include "app/tools/ToolsRegistration.h"
+#include "app/workshop/WorkshopRegistration.h"
 #ifdef VELKORA_DEVELOPER_BUILD
 #include "app/tools/TestManager.h"
 #endif
@@ -72,6 +73,7 @@ void RegisterScreens()
     RegisterSessionScreens();
     RegisterShellScreens();
     RegisterToolsScreens();
+    RegisterWorkshopScreens();
 }
 
 void PrepareApplication()

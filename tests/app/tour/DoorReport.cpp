@@ -37,7 +37,7 @@ const QStringList &WaitingForTheirArea()
                "TTextBausteinFr", "TWerkstattImageListFr", "TKundenGeoFr",
                "TKundenLieferAdressenFr", "TKundKarteiPositionFr",
                // Workshop.
-               "TWerkstattSucheFr", "TWerkstattDetailFr", "TKundWerkstattFr", "TServicePlatormFr",
+               "TKundWerkstattFr", "TServicePlatormFr",
                // Appointments, calendar and delivery planning.
                "TCalendarFr", "TTerminDetailFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
                "TPaketManagerFr", "TServiceTerminFr", "TLieferSucheFr",
