@@ -252,12 +252,12 @@ INSERT INTO werkstatt_zeiten (repnr, vnr, taetigkeitnr, modus, beginn, ende, inf
 SELECT 7, 3, 2, 0, julianday('now', 'localtime') - 2415018.5 - 0.05, NULL, '' UNION ALL
 SELECT 7, 4, 1, 3, julianday('now', 'localtime') - 2415018.5 - 0.02, NULL, '';
 
--- Two field technicians for the map of positions, whose names the page must take as text; each
--- has a position within the last eight hours and one from yesterday.
-INSERT INTO benutzer (usernr, username, pwhash, vnr, anmelden) VALUES
-    (90, 'Jan O''Brien', '-', NULL, 0), (91, '</script><b>Kai</b>', '-', NULL, 0);
+-- Positions for the map: the former staff member 31 (user "ehemalig") under a name the page
+-- must take as text, and "praktikant"; each has a position within the last eight hours, and
+-- there are two older ones.
+INSERT INTO sales_persons (vnr, komplettname) VALUES (31, 'Jan O''Brien </script><b>Kai</b>');
 INSERT INTO geopositionen (usernr, arbplz, longitude, latitude, zeit) VALUES
-    (90, 12, 9.9937, 53.5511, strftime('%Y-%m-%d %H:%M:%f', 'now', '-30 minutes')),
-    (91, 12, 10.1228, 54.3233, strftime('%Y-%m-%d %H:%M:%f', 'now', '-90 minutes')),
-    (90, 12, 8.8017, 53.0793, strftime('%Y-%m-%d %H:%M:%f', 'now', '-1 day')),
-    (91, 12, 13.4050, 52.5200, strftime('%Y-%m-%d %H:%M:%f', 'now', '-600 minutes'));
+    (5, 12, 9.9937, 53.5511, strftime('%Y-%m-%d %H:%M:%f', 'now', '-30 minutes')),
+    (4, 12, 10.1228, 54.3233, strftime('%Y-%m-%d %H:%M:%f', 'now', '-90 minutes')),
+    (5, 12, 8.8017, 53.0793, strftime('%Y-%m-%d %H:%M:%f', 'now', '-1 day')),
+    (4, 12, 13.4050, 52.5200, strftime('%Y-%m-%d %H:%M:%f', 'now', '-600 minutes'));

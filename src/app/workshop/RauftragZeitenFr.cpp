@@ -71,7 +71,7 @@ void TRauftragZeitenFr::LayoutList()
     button.offset = QPointF(w - kButtonWidth - 6, 0);
     button.width = kButtonWidth;
     button.textAlign = TItemAlign::Center;
-    button.color = Style::Palette().primary;
+    button.color = Style::Palette().topBar;
     look->Add(button);
     ListView1->SetItemAppearance(std::move(look));
 }

@@ -7,6 +7,7 @@
 #include "gui/components/GridUtils.h"
 #include "gui/framework/SourcesDM.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -92,11 +93,21 @@ void TWerkstattStatusListFr::Filled(MemTable &data)
         return;
     data.First();
     gridData->setUpdatesEnabled(false);
+    // The answer brings its own structure (dates as dates, the SMS flag as a Boolean).
+    gridData->SetDataSource(nullptr);
+    VirtualTable1.ClearFields();
     ::Fill(gridData, VirtualTable1, data);
-    if (gridData->DataSource() != &VirtualTable1)
-        gridData->SetDataSource(&VirtualTable1);
+    gridData->SetDataSource(&VirtualTable1);
     gridData->SetColumns(Columns());
     gridData->AutoSize();
+    // The text column is as wide as its longest shown line, not its markup.
+    const QFontMetrics fm(gridData->font());
+    int widest = fm.horizontalAdvance(QStringLiteral("Text"));
+    for (int r = 1; r < gridData->RowCount(); ++r)
+        for (const QString &line :
+             SimpleHtml::PlainText(gridData->CellText(kTextColumn, r)).split(QLatin1Char('\n')))
+            widest = qMax(widest, fm.horizontalAdvance(line));
+    gridData->setColumnWidth(kTextColumn, widest + 16);
     gridData->setUpdatesEnabled(true);
 }
 
@@ -121,13 +132,24 @@ void TWerkstattStatusListFr::DrawCell(QPainter *painter, const QRectF &rect, int
     if (row < 1)
         return;
     if (col == kSmsColumn) {
-        if (!ShowsSmsDot(row) || !SourcesDM)
+        if (!ShowsSmsDot(row))
             return;
         const int side = kRowHeight / 2;
-        const QPixmap dot = SourcesDM->GetSourceBitmap(QStringLiteral("dot_green 64x64"));
         const QRectF target(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0, side,
                             side);
-        painter->drawPixmap(target, dot, dot.rect());
+        const QPixmap dot = SourcesDM
+                                    ? SourcesDM->GetSourceBitmap(QStringLiteral("dot_green 64x64"))
+                                    : QPixmap();
+        if (!dot.isNull()) {
+            painter->drawPixmap(target, dot, dot.rect());
+            return;
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(0x2e, 0xa0, 0x43));
+        painter->drawEllipse(target);
+        painter->restore();
     } else if (col == kTextColumn) {
         const QString html = gridData->CellText(col, row);
         SimpleHtml::Paint(painter, rect.adjusted(4, 0, -4, 0), html, gridData->font(),

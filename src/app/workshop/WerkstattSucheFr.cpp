@@ -26,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -112,6 +113,8 @@ TWerkstattSucheFr::TWerkstattSucheFr(QWidget *owner)
     lvData = new TMListView(Liste);
     lvData->setObjectName(QStringLiteral("lvData"));
     lvData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cards follow the list's own width, which it gets only once its page is shown.
+    lvData->installEventFilter(this);
     box->addWidget(lvData);
     TabControl1->addTab(Liste, QStringLiteral("Liste"));
     TabControl1->tabBar()->hide();
@@ -162,6 +165,8 @@ TWerkstattSucheFr::TWerkstattSucheFr(QWidget *owner)
         bar->addWidget(b);
     }
     btnSwitchDetailOptions->setMinimumWidth(touch);
+    // The toggle shows pressed while the tiles are open.
+    btnSwitchDetailOptions->setCheckable(true);
     if (auto *content = qobject_cast<QBoxLayout *>(pnlContent->layout())) {
         content->addWidget(rctSearchButtons);
         content->addWidget(pnlBottom);
@@ -535,6 +540,7 @@ void TWerkstattSucheFr::btnSwitchDetailOptionsClick()
     else
         SetTilePanelHeight(kTilePanelHeight, 0);
     btnSwitchDetailOptions->setIcon(SourcesDM ? SourcesDM->GetSourceBitmap(glyph) : QPixmap());
+    btnSwitchDetailOptions->setChecked(closed);
 }
 
 void TWerkstattSucheFr::btnTabelleClick()
@@ -679,6 +685,13 @@ void TWerkstattSucheFr::ProcessVoiceInput(const QString &voicestr)
 {
     TSucheFr::ProcessVoiceInput(voicestr);
     editSearch->setText(VoiceSearchText(voicestr));
+}
+
+bool TWerkstattSucheFr::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lvData && event->type() == QEvent::Resize)
+        LayoutList();
+    return TSucheFr::eventFilter(watched, event);
 }
 
 void TWerkstattSucheFr::resizeEvent(QResizeEvent *event)

@@ -96,6 +96,7 @@ protected:
     void DoAfterResultSet() override;
     void ProcessVoiceInput(const QString &voicestr) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildTiles();

@@ -67,7 +67,21 @@ public:
     }
     bool Idle() { return shell->Idle(); }
     void Release() { shell->Release(); }
-    void Grab(const QString &name) { shell->Grab(name); }
+    // Pictures at tablet and phone size when VELKORA_GRAB_DIR names a folder.
+    void Grab(const QString &name)
+    {
+        if (qEnvironmentVariableIsEmpty("VELKORA_GRAB_DIR"))
+            return;
+        const QSize size = shell->form->size();
+        shell->form->resize(1024, 768);
+        QApplication::processEvents();
+        shell->Grab(name + QStringLiteral("-tablet"));
+        shell->form->resize(400, 720);
+        QApplication::processEvents();
+        shell->Grab(name + QStringLiteral("-phone"));
+        shell->form->resize(size);
+        QApplication::processEvents();
+    }
 
     // The inputs of each logged call of the method, in order.
     QList<QJsonArray> Calls(const QString &method) const

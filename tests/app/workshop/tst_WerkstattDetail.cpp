@@ -103,7 +103,7 @@ void tst_WerkstattDetail::cardShowsTheOrder()
         // The 29 characters arrive whole.
         QCOMPARE(card->vtData.FieldByName(QStringLiteral("LA_name")).AsString().size(),
                  deliveryCustomer ? 29 : 19);
-        fworld->Grab(QStringLiteral("werkstatt-karte-tablet"));
+        fworld->Grab(QStringLiteral("werkstatt-karte"));
     }
     // Loaded again, the header stays as it was.
     card->LoadData();
@@ -178,7 +178,7 @@ void tst_WerkstattDetail::statusRowOpensTheHistory()
     QApplication::processEvents();
     QVERIFY(fworld->Idle());
     QCOMPARE(fworld->Calls(QStringLiteral("StatusList")).size(), 1);
-    fworld->Grab(QStringLiteral("werkstatt-statusverlauf-tablet"));
+    fworld->Grab(QStringLiteral("werkstatt-statusverlauf"));
 }
 
 void tst_WerkstattDetail::historyWithoutEntriesShowsItsHeaders()
@@ -214,7 +214,7 @@ void tst_WerkstattDetail::runningTimesOpenWorkingTimeOrCard()
     QVERIFY2(seconds.contains(QStringLiteral("7, Fehlersuche")), qPrintable(seconds.join('|')));
     QVERIFY2(seconds.contains(QStringLiteral("7, Reparatur, Normal")),
              qPrintable(seconds.join('|')));
-    fworld->Grab(QStringLiteral("werkstatt-zeiten-tablet"));
+    fworld->Grab(QStringLiteral("werkstatt-zeiten"));
     const int width = zeiten->ListView1->viewport()->width();
     // At the right edge: the working time of the order, for its customer.
     zeiten->ItemTapped(onSeven[0], width - 10);

@@ -103,11 +103,11 @@ void tst_WerkstattSuche::searchAsksPagesOnlyAtTheLastRow()
     QApplication::processEvents();
     QVERIFY(fworld->Idle());
     QCOMPARE(fworld->Calls(QStringLiteral("SearchWerkstatt")).size(), 3);
-    fworld->Grab(QStringLiteral("werkstatt-suche-tabelle-tablet"));
+    fworld->Grab(QStringLiteral("werkstatt-suche-tabelle"));
     search->btnTabelleClick();
     QCOMPARE(search->TabControl1->currentWidget(), search->Liste);
     QCOMPARE(search->btnTabelle->text(), QStringLiteral("Liste"));
-    fworld->Grab(QStringLiteral("werkstatt-suche-karten-tablet"));
+    fworld->Grab(QStringLiteral("werkstatt-suche-karten"));
     search->btnTabelleClick();
     QCOMPARE(search->TabControl1->currentWidget(), search->Tabelle);
 }
@@ -146,7 +146,7 @@ void tst_WerkstattSuche::orderTypesLoadOnceAndAllTickedSendsNone()
     QCOMPARE(search->FRepArtSel->ItemsCount(), 4);
     QVERIFY(search->mvRepArt->isVisible());
     QVERIFY(search->FRepArtSel->IsAllItemsSelected());
-    fworld->Grab(QStringLiteral("werkstatt-suche-reparaturarten-tablet"));
+    fworld->Grab(QStringLiteral("werkstatt-suche-reparaturarten"));
     search->FRepArtSel->btnOK->click();
     QVERIFY(fworld->Idle());
     QVERIFY(!search->mvRepArt->isVisible());
@@ -272,7 +272,7 @@ void tst_WerkstattSuche::tilesAndTheSideOption()
     // The panel opens and closes.
     search->btnSwitchDetailOptionsClick();
     QTRY_COMPARE(search->rctSearchButtons->maximumHeight(), 300);
-    fworld->Grab(QStringLiteral("werkstatt-suche-kacheln-tablet"));
+    fworld->Grab(QStringLiteral("werkstatt-suche-kacheln"));
     search->btnSwitchDetailOptionsClick();
     QTRY_COMPARE(search->rctSearchButtons->maximumHeight(), 0);
 
@@ -311,9 +311,10 @@ void tst_WerkstattSuche::mapShowsThePositionsOfTheLastHours()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(file.readAll());
     QCOMPARE(page, map->Page());
-    QVERIFY(page.contains(QStringLiteral("\"Jan O'Brien\",53.5511,9.9937")));
     QVERIFY(page.contains(QStringLiteral(
-            "\"\\u003c/script\\u003e\\u003cb\\u003eKai\\u003c/b\\u003e\",54.3233,10.1228")));
+            "[\"Jan O'Brien "
+            "\\u003c/script\\u003e\\u003cb\\u003eKai\\u003c/b\\u003e\",53.5511,9.9937]")));
+    QVERIFY(page.contains(QStringLiteral("[\"praktikant\",54.3233,10.1228]")));
     QVERIFY(!page.contains(QStringLiteral("52.52")));
     QVERIFY(!page.contains(QStringLiteral("53.0793")));
 }
