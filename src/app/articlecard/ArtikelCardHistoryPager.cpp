@@ -1,9 +1,9 @@
 #include "app/articlecard/ArtikelCardHistoryPager.h"
 
+#include "gui/framework/SwipeInput.h"
+
 #include <QChart>
 #include <QChartView>
-#include <QGestureEvent>
-#include <QSwipeGesture>
 
 namespace {
 
@@ -26,7 +26,7 @@ TArtikelCardHistoryPager::TArtikelCardHistoryPager(QWidget *parent)
     , fWeeks(AddPage(this, QStringLiteral("Wochen")))
 {
     setObjectName(QStringLiteral("HistoryPager"));
-    grabGesture(Qt::SwipeGesture);
+    SwipeInput::Grab(this);
 }
 
 bool TArtikelCardHistoryPager::Swipe(bool left)
@@ -40,15 +40,14 @@ bool TArtikelCardHistoryPager::Swipe(bool left)
 
 bool TArtikelCardHistoryPager::event(QEvent *event)
 {
-    if (event->type() == QEvent::Gesture) {
-        auto *gestures = static_cast<QGestureEvent *>(event);
-        if (auto *swipe = static_cast<QSwipeGesture *>(gestures->gesture(Qt::SwipeGesture));
-            swipe && swipe->state() == Qt::GestureFinished
-            && swipe->horizontalDirection() != QSwipeGesture::NoDirection) {
-            gestures->setAccepted(swipe,
-                                  Swipe(swipe->horizontalDirection() == QSwipeGesture::Left));
-            return true;
-        }
+    if (const std::optional<SwipeInput::TDirection> swipe = SwipeInput::Finished(event);
+        swipe == SwipeInput::TDirection::Left || swipe == SwipeInput::TDirection::Right) {
+        SwipeInput::SetUsed(event, Swipe(*swipe == SwipeInput::TDirection::Left));
+        return true;
+    }
+    if (const std::optional<bool> forward = SwipeInput::ArrowTurn(event)) {
+        SwipeInput::SetUsed(event, Swipe(*forward));
+        return true;
     }
     return QStackedWidget::event(event);
 }

@@ -17,6 +17,7 @@
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/Style.h"
+#include "gui/framework/SwipeInput.h"
 #include "gui/framework/UserQuestions.h"
 #include "services/DataSnapAccessDM.h"
 #include "services/GlobalProperties.h"
@@ -26,12 +27,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QGestureEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QSwipeGesture>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -190,7 +189,7 @@ TArtikelDetailNewFr::TArtikelDetailNewFr(QWidget *owner)
 
     LoadStatGrpCombo();
     fChartsLoaded = false;
-    grabGesture(Qt::SwipeGesture);
+    SwipeInput::Grab(this);
 }
 
 TArtikelDetailNewFr::~TArtikelDetailNewFr() = default;
@@ -220,20 +219,33 @@ bool TArtikelDetailNewFr::eventFilter(QObject *watched, QEvent *event)
 
 bool TArtikelDetailNewFr::event(QEvent *e)
 {
-    if (e->type() == QEvent::Gesture) {
-        auto *gestures = static_cast<QGestureEvent *>(e);
-        if (auto *swipe = static_cast<QSwipeGesture *>(gestures->gesture(Qt::SwipeGesture));
-            swipe && swipe->state() == Qt::GestureFinished) {
-            TSwipe direction = TSwipe::Left;
-            if (swipe->verticalDirection() == QSwipeGesture::Up)
-                direction = TSwipe::Up;
-            else if (swipe->verticalDirection() == QSwipeGesture::Down)
-                direction = TSwipe::Down;
-            else if (swipe->horizontalDirection() == QSwipeGesture::Right)
-                direction = TSwipe::Right;
-            gestures->setAccepted(swipe, Swipe(direction));
-            return true;
+    if (const std::optional<SwipeInput::TDirection> swipe = SwipeInput::Finished(e)) {
+        TSwipe direction = TSwipe::Left;
+        switch (*swipe) {
+        case SwipeInput::TDirection::Left:
+            direction = TSwipe::Left;
+            break;
+        case SwipeInput::TDirection::Right:
+            direction = TSwipe::Right;
+            break;
+        case SwipeInput::TDirection::Up:
+            direction = TSwipe::Up;
+            break;
+        case SwipeInput::TDirection::Down:
+            direction = TSwipe::Down;
+            break;
         }
+        SwipeInput::SetUsed(e, Swipe(direction));
+        return true;
+    }
+    // On a PC the arrow keys turn: through the opener's list where a vertical swipe does, else
+    // from tab to tab.
+    if (const std::optional<bool> forward = SwipeInput::ArrowTurn(e)) {
+        const bool list = fArtNrArray.size() > 1;
+        const TSwipe direction = *forward ? (list ? TSwipe::Up : TSwipe::Left)
+                                          : (list ? TSwipe::Down : TSwipe::Right);
+        SwipeInput::SetUsed(e, Swipe(direction));
+        return true;
     }
     return TVelkoraFr::event(e);
 }

@@ -52,8 +52,14 @@ void TArtikelSucheFr::OpenBaumSuche()
         options->SetOnSort([self](const TSearchArtikelSpecialFields &pars,
                                   const TArtikelAdditFields &addfields,
                                   const TArtikelOrderBy &sortkey) {
-            if (self)
-                self->FilterSorted(pars, addfields, sortkey);
+            if (!self)
+                return;
+            // The browser is in front of this search: it goes first, or the drawer would open
+            // on the hidden search underneath. Its release is deferred, so the choices it hands
+            // over stay valid for this call.
+            if (NewLoginF)
+                self->Host().CloseFree();
+            self->FilterSorted(pars, addfields, sortkey);
         });
         options->SetOnFeatureSucheSelected([self] {
             if (self)

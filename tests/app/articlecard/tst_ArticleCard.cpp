@@ -719,6 +719,15 @@ void tst_ArticleCard::swipesWithoutList()
     card->Swipe(TArtikelDetailNewFr::TSwipe::Right);
     QCOMPARE(card->Tabs()->currentIndex(), 0);
     QCOMPARE(card->ArtNr(), 1);
+    // With a mouse: a drag to the left shows the next tab, the left arrow key the one before.
+    const QPoint middle = card->rect().center();
+    const QPoint reach(card->width() / 3, 0);
+    QTest::mousePress(card, Qt::LeftButton, {}, middle + reach);
+    QTest::mouseMove(card, middle);
+    QTest::mouseRelease(card, Qt::LeftButton, {}, middle - reach);
+    QCOMPARE(card->Tabs()->currentIndex(), 1);
+    QTest::keyClick(card, Qt::Key_Left);
+    QCOMPARE(card->Tabs()->currentIndex(), 0);
 
     bool handled = true;
     bool closeMe = true;
@@ -755,6 +764,26 @@ void tst_ArticleCard::swipesThroughTheList()
     QVERIFY(CardWorld::Idle());
     QCOMPARE(card->ArtNrIndex(), 0);
     QVERIFY(fserver->LogOf(QStringLiteral("ArtikelInclDB")).isEmpty());
+
+    // On a PC a mouse drag turns as a finger does, and so do the arrow keys; a short drag is a
+    // click and turns nothing.
+    const QPoint middle = card->rect().center();
+    const int reach = card->height() / 3;
+    const auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(card, Qt::LeftButton, {}, from);
+        QTest::mouseMove(card, (from + to) / 2);
+        QTest::mouseRelease(card, Qt::LeftButton, {}, to);
+    };
+    drag(middle + QPoint(0, reach), middle - QPoint(0, reach));
+    QCOMPARE(card->ArtNrIndex(), 1);
+    drag(middle + QPoint(0, 20), middle);
+    QCOMPARE(card->ArtNrIndex(), 1);
+    QTest::keyClick(card, Qt::Key_Right);
+    QCOMPARE(card->ArtNrIndex(), 2);
+    QTest::keyClick(card, Qt::Key_Left);
+    QTest::keyClick(card, Qt::Key_Left);
+    QCOMPARE(card->ArtNrIndex(), 0);
+    QVERIFY(WaitForName(card, 1));
 
     // A grid with the focus keeps the swipe for its own scrolling.
     auto *grid = new QTableView(card);

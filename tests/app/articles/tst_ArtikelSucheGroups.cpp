@@ -280,7 +280,8 @@ void tst_ArtikelSucheGroups::browserOptionTilesDriveTheSearch()
     // saffOberGruppe (1) equal (1) to 11.
     QVERIFY2(sent[0].contains(QStringLiteral("\"floatitems\":[[1,1,11]")), qPrintable(sent[0]));
 
-    // "Sortierung": the search's drawer opens on the sort chosen there.
+    // "Sortierung": the browser closes and the search's drawer opens on the sort chosen there,
+    // in front.
     search->btnArtBaumClick();
     QVERIFY(fworld->Idle());
     panel = openOptions();
@@ -288,6 +289,9 @@ void tst_ArtikelSucheGroups::browserOptionTilesDriveTheSearch()
     auto *drawer = search->findChild<TArtikelSucheOptionsFr *>();
     QVERIFY(drawer && drawer->isHidden());
     panel->SortierungClick();
+    fworld->Release();
+    QVERIFY(fworld->Idle());
+    QCOMPARE(fworld->form->CurrentFrame(), search);
     QVERIFY(!drawer->isHidden());
 }
 
