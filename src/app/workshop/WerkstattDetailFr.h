@@ -8,8 +8,6 @@
 #include <QHash>
 #include <QList>
 
-#include <map>
-
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -96,8 +94,6 @@ private:
     QVariant Value(const char *field) const;
 
     int FRepNr = 0;
-    bool FIsStatusChanged = false;
-    std::map<int, QList<int>> FPersonalList;
     QHash<QString, QListWidgetItem *> frows;
     // The rows of each group header, in order.
     QHash<QListWidgetItem *, QList<QListWidgetItem *>> fgroups;

@@ -114,7 +114,6 @@ private:
     bool fSearchMine = false;
     QList<int> fSearchRepArt;
     bool fRepArtLoading = false;
-    int fFabrikatColumnGrowth = 0;
     int fListWidth = -1;
     std::unique_ptr<QListWidgetItem> fLbiAktuelle;
     QMetaObject::Connection foptionsConnection;
