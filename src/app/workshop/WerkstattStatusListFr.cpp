@@ -118,13 +118,9 @@ bool TWerkstattStatusListFr::ShowsSmsDot(int row) const
     const MemField *sms = VirtualTable1.FindField(QStringLiteral("SMSBenachrichtigt"));
     if (!sms)
         return false;
-    auto &table = const_cast<MemTable &>(VirtualTable1);
-    const int keep = table.RecNo();
-    table.SetRecNo(row);
-    const bool on = !sms->IsNull() && sms->AsBoolean();
-    if (keep > 0)
-        table.SetRecNo(keep);
-    return on;
+    // Read where the row lies, without moving the table's cursor while the grid paints.
+    const QVariant value = sms->VariantAt(VirtualTable1.RowAt(row - 1));
+    return !value.isNull() && value.toBool();
 }
 
 void TWerkstattStatusListFr::DrawCell(QPainter *painter, const QRectF &rect, int col, int row)

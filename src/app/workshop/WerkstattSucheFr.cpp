@@ -371,11 +371,12 @@ void TWerkstattSucheFr::FillList()
     const int first = lvData->ItemCount() + 1;
     if (first > count)
         return;
-    static const QPixmap name = Picture("businessperson2 64x64");
-    static const QPixmap repnr = Picture("tools 64x64");
-    static const QPixmap route = Picture("earth_location 64x64");
-    static const QPixmap filiale = Picture("houses 64x64");
-    static const QPixmap personal = Picture("worker 64x64");
+    // Fetched once per fill; a picture kept beyond the application would outlive its GUI.
+    const QPixmap name = Picture("businessperson2 64x64");
+    const QPixmap repnr = Picture("tools 64x64");
+    const QPixmap route = Picture("earth_location 64x64");
+    const QPixmap filiale = Picture("houses 64x64");
+    const QPixmap personal = Picture("worker 64x64");
     const int keep = VirtualTable1.RecNo();
     lvData->BeginUpdate();
     lvData->ReserveItems(count);
