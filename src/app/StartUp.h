@@ -12,6 +12,7 @@ class TClientModule2Scope;
 class TDataSnapAccessDM;
 class TFrReleaserDM;
 class TGridSettingsDM;
+class TTerminSettingsDM;
 class TKundSettingsDM;
 class TNewLoginF;
 class TSettingsDM;
@@ -91,6 +92,7 @@ private:
     std::unique_ptr<TKundSettingsDM> fKundSettingsDM;
     std::unique_ptr<TTetheringDM> fTetheringDM;
     std::unique_ptr<TGridSettingsDM> fGridSettingsDM;
+    std::unique_ptr<TTerminSettingsDM> fTerminSettingsDM;
     std::unique_ptr<TSourcesDM> fSourcesDM;
     std::unique_ptr<TWebServiceDM> fWebServiceDM;
     std::unique_ptr<TThreadDM> fThreadDM;

@@ -39,7 +39,7 @@ const QStringList &WaitingForTheirArea()
                // Workshop.
                "TKundWerkstattFr", "TServicePlatormFr",
                // Appointments, calendar and delivery planning.
-               "TCalendarFr", "TTerminDetailFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
+               "TTerminDetailFr", "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
                "TPaketManagerFr", "TServiceTerminFr", "TLieferSucheFr",
                // Warehouse logistics.
                "TLogistikMenuFr", "TLogistikInfoFr",

@@ -5,6 +5,7 @@
 // opens directly because no user's path reaches them (with the reason and the sample data).
 
 #include "app/shell/MainMenuFr.h"
+#include "doors/appointments/AppointmentsDoor.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "doors/sales/SalesDoor.h"
 #include "doors/workshop/WorkshopDoor.h"
@@ -126,6 +127,13 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("offen: Knöpfe des Belegs (\"Info\", \"Foto\", ...), deren Masken "
                             "mit dem Vertrieb und den Anhängen erst kommen")},
+            // The calendar: "+" opens the appointment detail, which comes with its own screen;
+            // "Aktualisieren" loads the same appointments again, so nothing changes to the eye.
+            {QStringLiteral("TCalendarFr.* > \\+: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: das Termindetail, das \"+\" öffnet, fehlt noch")},
+            {QStringLiteral("TCalendarFr.* > ⟳: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("lädt dieselben Termine neu; das Bild bleibt gleich")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
@@ -223,6 +231,13 @@ struct TDirectOpening
 inline const std::vector<TDirectOpening> &DirectOpenings()
 {
     static const std::vector<TDirectOpening> openings = {
+            // The communication centre, whose menu row opens the calendar, comes with the
+            // customer relations; until then the calendar of anna (staff 17) opens for today.
+            {QStringLiteral("TCalendarFr"),
+             QStringLiteral("das Kommunikationszentrum, dessen Zeile ihn öffnet, fehlt noch"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<ICalendarScreen>(kCalendarScreen, [](ICalendarScreen &c) { c.Init(); });
+             }},
             {QStringLiteral("TBeaconViewerFr"),
              QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
              [](IScreenHost &, TMainMenuFr *menu) {
