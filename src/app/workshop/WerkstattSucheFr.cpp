@@ -101,9 +101,11 @@ TWerkstattSucheFr::TWerkstattSucheFr(QWidget *owner)
     else if (pnlRight->layout())
         pnlRight->layout()->addWidget(btnMeine);
     connect(btnMeine, &QPushButton::clicked, this, &TWerkstattSucheFr::btnMeineClick);
-    // The right panel holds "Meine" now, not only the square speech button.
+    // The right panel holds "Meine" now, not only the square speech button; field, criterion,
+    // search and "Meine" share one row on every device.
     pnlRight->setMinimumWidth(0);
     pnlRight->setMaximumWidth(QWIDGETSIZE_MAX);
+    pnlTop->setFixedHeight(touch);
 
     // The cards.
     Liste = new QWidget(TabControl1);
