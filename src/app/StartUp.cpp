@@ -9,6 +9,7 @@
 #include "app/customers/CustomersRegistration.h"
 #include "app/frames/FramesRegistration.h"
 #include "app/logistics/LogisticsRegistration.h"
+#include "app/logistics/LogistikSettingsDM.h"
 #include "app/logistics/WarenAusgabeSettingsDM.h"
 #include "app/options/OptionsRegistration.h"
 #include "app/sales/SalesRegistration.h"
@@ -189,9 +190,10 @@ TAppModules::TAppModules()
     }
     fWarenAusgabeSettingsDM = std::make_unique<TWarenAusgabeSettingsDM>();
     fKundSettingsDM = std::make_unique<TKundSettingsDM>();
-    // Then app tethering, logistics (to come), grid column and appointment settings, in that
+    // Then app tethering, logistics, grid column and appointment settings, in that
     // order.
     fTetheringDM = std::make_unique<TTetheringDM>();
+    fLogistikSettingsDM = std::make_unique<TLogistikSettingsDM>();
     fGridSettingsDM = std::make_unique<TGridSettingsDM>();
     fTerminSettingsDM = std::make_unique<TTerminSettingsDM>();
     fSourcesDM = std::make_unique<TSourcesDM>();
@@ -240,6 +242,7 @@ TAppModules::~TAppModules()
     fSourcesDM.reset();
     fTerminSettingsDM.reset();
     fGridSettingsDM.reset();
+    fLogistikSettingsDM.reset();
     fTetheringDM.reset();
     fKundSettingsDM.reset();
     fWarenAusgabeSettingsDM.reset();

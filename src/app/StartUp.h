@@ -14,6 +14,7 @@ class TFrReleaserDM;
 class TGridSettingsDM;
 class TTerminSettingsDM;
 class TKundSettingsDM;
+class TLogistikSettingsDM;
 class TNewLoginF;
 class TSettingsDM;
 class TSourcesDM;
@@ -91,6 +92,7 @@ private:
     std::unique_ptr<TWarenAusgabeSettingsDM> fWarenAusgabeSettingsDM;
     std::unique_ptr<TKundSettingsDM> fKundSettingsDM;
     std::unique_ptr<TTetheringDM> fTetheringDM;
+    std::unique_ptr<TLogistikSettingsDM> fLogistikSettingsDM;
     std::unique_ptr<TGridSettingsDM> fGridSettingsDM;
     std::unique_ptr<TTerminSettingsDM> fTerminSettingsDM;
     std::unique_ptr<TSourcesDM> fSourcesDM;

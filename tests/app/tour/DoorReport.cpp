@@ -42,7 +42,7 @@ const QStringList &WaitingForTheirArea()
                "TTerminDetailFr", "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
                "TPaketManagerFr", "TServiceTerminFr", "TLieferSucheFr",
                // Warehouse logistics.
-               "TLogistikMenuFr", "TLogistikInfoFr",
+               "TLogistikInfoFr",
                // Purchasing, goods receipt and the price check.
                "TWarenEingangFr", "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.

@@ -4,6 +4,7 @@
 // that have runs of their own, the controls it leaves alone (with the reason) and the screens it
 // opens directly because no user's path reaches them (with the reason and the sample data).
 
+#include "app/logistics/LogistikFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/appointments/AppointmentsDoor.h"
 #include "doors/logistics/LogisticsDoor.h"
@@ -318,6 +319,20 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.OpenFrame(kWerkstattSucheScreen.ClassName(), [](TServicesFr *s) {
                      if (auto *button = dynamic_cast<ISpecialButton *>(s))
                          button->SpecButtClicked(nullptr);
+                 });
+             }},
+            // Logistics: the menu row "Logistik" leads to the menu and its entry "Fahrzeug
+            // Anmeldung" to the log-in. The tasks ("Einlagerung von WE", "Umlagerung manuell")
+            // appear only once a vehicle is logged in, which takes a vehicle's barcode scanned
+            // into the log-in and ended with Enter; the tour types no barcodes. Put-away opens as
+            // the entry opens it.
+            {QStringLiteral("TLogistikFr"),
+             QStringLiteral("das Menü bietet die Einlagerung erst nach der Fahrzeug-Anmeldung per "
+                            "Barcode-Scan an, den der Rundgang nicht tippt"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TLogistikFr"), [](TServicesFr *s) {
+                     if (auto *screen = qobject_cast<TLogistikFr *>(s))
+                         screen->Init(TUmlType::einlagerung, QString());
                  });
              }},
             {QStringLiteral("TSignatureFr"),
