@@ -19,6 +19,7 @@
 #include "app/shell/TetheringDM.h"
 #include "app/till/TillRegistration.h"
 #include "app/tools/ToolsRegistration.h"
+#include "app/workshop/WorkshopRegistration.h"
 #ifdef VELKORA_DEVELOPER_BUILD
 #include "app/tools/TestManager.h"
 #endif
@@ -78,6 +79,7 @@ void RegisterScreens()
     RegisterShellScreens();
     RegisterTillScreens();
     RegisterToolsScreens();
+    RegisterWorkshopScreens();
 }
 
 void PrepareApplication()

@@ -35,7 +35,7 @@ const QStringList &WaitingForTheirArea()
                "TTextBausteinFr", "TWerkstattImageListFr", "TKundenGeoFr",
                "TKundenLieferAdressenFr", "TKundKarteiPositionFr",
                // Workshop.
-               "TWerkstattSucheFr", "TWerkstattDetailFr", "TKundWerkstattFr", "TServicePlatormFr",
+               "TKundWerkstattFr", "TServicePlatormFr",
                // Appointments, calendar and delivery planning.
                "TTerminDetailFr", "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
                "TPaketManagerFr", "TServiceTerminFr", "TLieferSucheFr",

@@ -10,8 +10,10 @@
 #include "doors/logistics/LogisticsDoor.h"
 #include "doors/sales/SalesDoor.h"
 #include "doors/till/TillDoor.h"
+#include "doors/workshop/WorkshopDoor.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/VelkoraInterfaces.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -334,6 +336,40 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                              });
                              p.Init(100008, QVariant(), 0, TVersicherungsVermarktungsTyp::vvtAqilo);
                          });
+             }},
+            // The workshop: "Service" > search > a row > the card; the card's row "Status" opens
+            // the history, the search's side option "Akt. Zeiten" the running times and its
+            // special button the map. The tour taps only a list's first and last row and the
+            // screen's own controls, so these are opened here with the sample orders.
+            {QStringLiteral("TWerkstattDetailFr"),
+             QStringLiteral("Service > Suchen > eine Zeile; Auftrag 3 mit Lieferadresse und "
+                            "zwei Belegen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IWerkstattDetailScreen>(
+                         kWerkstattDetailScreen,
+                         [](IWerkstattDetailScreen &card) { card.Init(3); });
+             }},
+            {QStringLiteral("TWerkstattStatusListFr"),
+             QStringLiteral("Service > Suchen > Karte > Zeile \"Status\"; Auftrag 6 mit SMS und "
+                            "formatiertem Text"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TWerkstattStatusListFr"), [](TServicesFr *s) {
+                     QMetaObject::invokeMethod(s, "Init", Q_ARG(int, 6));
+                 });
+             }},
+            {QStringLiteral("TRauftragZeitenFr"),
+             QStringLiteral("Service > Seitenoption \"Akt. Zeiten\"; zwei Buchungen auf Auftrag 7"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TRauftragZeitenFr"),
+                                [](TServicesFr *s) { QMetaObject::invokeMethod(s, "Init"); });
+             }},
+            {QStringLiteral("TGeoLocFr"),
+             QStringLiteral("Service > Sonderknopf (Karte); die Positionen der letzten Stunden"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(kWerkstattSucheScreen.ClassName(), [](TServicesFr *s) {
+                     if (auto *button = dynamic_cast<ISpecialButton *>(s))
+                         button->SpecButtClicked(nullptr);
+                 });
              }},
             // Logistics: the menu row "Logistik" leads to the menu and its entry "Fahrzeug
             // Anmeldung" to the log-in. The tasks ("Einlagerung von WE", "Umlagerung manuell")
