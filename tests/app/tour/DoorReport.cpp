@@ -27,9 +27,7 @@ const QStringList &WaitingForTheirArea()
                "TArtikelKarteiFr", "TBeschaffungKarteiFr", "TArtStatChartsFr",
                "TVerbundeneArtikelFr", "TDocumentViewFr", "TUploadFotosFr",
                // Sales editor and sales hub.
-               "TInvoiceFr", "TBelegartSelFr", "TInvoiceAufgabenFr", "TInvoiceImageListFr",
-               // Till.
-               "TSuperkasseFr",
+               "TInvoiceAufgabenFr", "TInvoiceImageListFr",
                // Customers, staff, projects, tasks and communication.
                "TPersonalSucheFr", "TPersonalDetailFr", "TKommunikationsZentrumMenuFr",
                "TProjektDetailFr", "TProjektSucheFr", "TBelegeDetailFr", "TBelegPosListFr",
@@ -37,12 +35,12 @@ const QStringList &WaitingForTheirArea()
                "TTextBausteinFr", "TWerkstattImageListFr", "TKundenGeoFr",
                "TKundenLieferAdressenFr", "TKundKarteiPositionFr",
                // Workshop.
-               "TWerkstattSucheFr", "TWerkstattDetailFr", "TKundWerkstattFr", "TServicePlatormFr",
+               "TKundWerkstattFr", "TServicePlatormFr",
                // Appointments, calendar and delivery planning.
-               "TCalendarFr", "TTerminDetailFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
+               "TTerminDetailFr", "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
                "TPaketManagerFr", "TServiceTerminFr", "TLieferSucheFr",
                // Warehouse logistics.
-               "TLogistikMenuFr", "TLogistikInfoFr",
+               "TLogistikInfoFr",
                // Purchasing, goods receipt and the price check.
                "TWarenEingangFr", "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.
