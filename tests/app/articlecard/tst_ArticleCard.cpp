@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void headerFollowsTheShownArticle();
     void lateAnswersOfAnEarlierArticleAreDropped();
     void shelfLabelIconOnlyWithLabelAndBlinksIt();
+    void pictureOnlyButtonsSayWhatTheyDo();
     void swipesWithoutList();
     void swipesThroughTheList();
     void tabsLoadOnceForEachArticle();
@@ -698,6 +700,31 @@ void tst_ArticleCard::shelfLabelIconOnlyWithLabelAndBlinksIt()
     QVERIFY2(blinks.at(0).toObject()[QStringLiteral("target")].toString().endsWith(
                      QStringLiteral("/EPOP_BlinkArtNr/100001/6//")),
              qPrintable(blinks.at(0).toObject()[QStringLiteral("target")].toString()));
+}
+
+// A button that shows only a picture says in its tooltip what it does, as a mouse user cannot
+// guess it from the picture alone.
+void tst_ArticleCard::pictureOnlyButtonsSayWhatTheyDo()
+{
+    TArtikelDetailNewFr *card = OpenLoaded(100001);
+    QVERIFY(card);
+    QStringList silent;
+    int pictureOnly = 0;
+    for (const QAbstractButton *button : card->findChildren<QAbstractButton *>()) {
+        const auto *tool = qobject_cast<const QToolButton *>(button);
+        const bool textShown = !button->text().isEmpty()
+                               && !(tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly);
+        // A line edit's clear button is Qt's own.
+        if (button->icon().isNull() || textShown || qobject_cast<QLineEdit *>(button->parent()))
+            continue;
+        ++pictureOnly;
+        if (button->toolTip().isEmpty())
+            silent << QStringLiteral("%1/%2 in %3")
+                              .arg(QLatin1String(button->metaObject()->className()),
+                                   button->objectName(), button->parent()->objectName());
+    }
+    QVERIFY(pictureOnly >= 5);
+    QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QLatin1String(", "))));
 }
 
 // --- Swipes ----------------------------------------------------------------------------------
