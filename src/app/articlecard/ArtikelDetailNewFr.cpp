@@ -386,7 +386,9 @@ void TArtikelDetailNewFr::ApplyDeviceLayout()
     const int formWidth = NewLoginF ? NewLoginF->RealWidth() : width();
     if (auto *content = RMainInfo->findChild<QWidget *>(QStringLiteral("RContent")))
         content->setFixedWidth(std::max(formWidth / 3, Style::Metrics().touchTarget * 3));
-    fSearchBar->setFixedHeight(m.searchBarHeight);
+    // The strip is never lower than its search box needs (a finger-sized edit and buttons).
+    fSearchBar->setFixedHeight(
+            std::max(m.searchBarHeight, fSearchBar->layout()->minimumSize().height()));
     RMainInfo->setMinimumHeight(m.headerHeight);
     QFont price = lblBigPrice->font();
     price.setPointSize(m.bigPricePointSize);

@@ -13,6 +13,7 @@
 #include "app/articlecard/CustomSelOnlyImageFr.h"
 #include "framework/HelperDate.h"
 #include "framework/HelperStrings.h"
+#include "gui/blocks/search/ArtikelSearchBoxFr.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/Style.h"
 #include "platform/MemTable.h"
@@ -771,6 +772,14 @@ void tst_ArticleCard::swipesThroughTheList()
     TArtikelDetailNewFr *card = OpenLoaded(3, list, 2);
     QVERIFY(card);
     QVERIFY(card->SearchBarAvailable());
+    // The search strip shows its edit whole.
+    QVERIFY(card->fSearchBar->isVisible());
+    const QWidget *edit = card->fSearchBox->editSearchArtikel;
+    const QRect inStrip(edit->mapTo(card->fSearchBar, QPoint(0, 0)), edit->size());
+    QVERIFY2(card->fSearchBar->rect().contains(inStrip),
+             qPrintable(QStringLiteral("Suchzeile %1 px hoch, Eingabe %2 px")
+                                .arg(card->fSearchBar->height())
+                                .arg(edit->height())));
     QVERIFY(card->Swipe(TArtikelDetailNewFr::TSwipe::Up));
     QCOMPARE(card->ArtNrIndex(), 3);
     QCOMPARE(card->ArtNr(), 4);
