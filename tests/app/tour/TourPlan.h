@@ -181,9 +181,6 @@ inline const std::vector<TNotYet> &NotReachedYet()
              QStringLiteral("offen: die Zusatzfelder der Suche liegen hinter ihrem Menü")},
             {QStringLiteral("TRegalAuswertungFr"),
              QStringLiteral("offen: die Regalauswertung liegt hinter den Suchoptionen")},
-            {QStringLiteral("TKaufberaterFr"),
-             QStringLiteral("offen: keiner der Benutzer der Beispieldaten hat das Recht "
-                            "\"Kaufberater\"")},
             {QStringLiteral("TConnNewDBSelectFr"), login},
             {QStringLiteral("TConnectionEditFr"), login},
             {QStringLiteral("TConnectionNewFr"), login},
