@@ -10,11 +10,9 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include "BenchTimes.h"
+#include "GeneratedBelege.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,40 +23,6 @@
 namespace {
 
 TRefServer *gServer = nullptr;
-
-constexpr int kDocuments = 200000;
-
-// Adds the documents to the server's database (the server is idle meanwhile; SQLite's locking
-// keeps the two processes apart): invoices, orders and quotes of the search's customers, spread
-// over the last 360 days, in three branches and three channels.
-void GenerateDocuments(const QString &file)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "gen");
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
-        if (!db.open())
-            qFatal("database not writable");
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
-                "INSERT INTO belege (rechnr, art, rechnr2, redatzeit, anl_dat, filiale, lager, "
-                "firma, vnr, kundnr, vkanal, summe, netto, rohertrag, ek, bezahlt, erledigt) "
-                "SELECT 2000000 + i, 1 + i % 3, 'G-' || i, ? - (i % 360) - (i % 7) / 10.0, "
-                "? - (i % 360), 1 + i % 3, 1, 1, 1 + i % 40, 20001 + i % 450, 1 + i % 3, "
-                "round(10 + (i * 37) % 5000, 2), round((10 + (i * 37) % 5000) / 1.19, 2), 0, 0, "
-                "i % 3 = 0, i % 3 = 0 FROM n"));
-        const double today = DayNumber::FromDate(QDate::currentDate(), QTime(12, 0));
-        q.addBindValue(kDocuments);
-        q.addBindValue(today);
-        q.addBindValue(today);
-        if (!q.exec())
-            qFatal("documents: %s", qPrintable(q.lastError().text()));
-        if (!q.exec(QStringLiteral("ANALYZE")))
-            qFatal("analyze: %s", qPrintable(q.lastError().text()));
-    }
-    QSqlDatabase::removeDatabase("gen");
-}
 
 void BM_SearchRechbuch(benchmark::State &state)
 {
@@ -96,7 +60,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     TRefServer server;
     gServer = &server;
-    GenerateDocuments(server.DatabaseFile());
+    GeneratedBelege::Generate(server.DatabaseFile());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

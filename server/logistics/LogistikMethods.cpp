@@ -4,6 +4,7 @@
 
 #include "core/CallInputs.h"
 #include "core/ContractOut.h"
+#include "core/Refusal.h"
 #include "logistics/Kommission.h"
 #include "logistics/Warehouse.h"
 
@@ -153,6 +154,20 @@ const char *RightOf(const Row &record)
         return record[8].toBool() ? "EinlagerungvonWE" : "Umlagerungmanuell";
     default:
         return "Kommissionierung";
+    }
+}
+
+// The prefix of the put-away screen's button rights for the kind a relocation record belongs to.
+QString ButtonRightPrefix(const Row &record)
+{
+    switch (record[1].toInt()) {
+    case kNachschub:
+        return QStringLiteral("Logi_Nachsch_");
+    case kAuftrag:
+        return QStringLiteral("Logi_UmlBea_");
+    default:
+        return record[8].toBool() ? QStringLiteral("Logi_Einlagerung_")
+                                  : QStringLiteral("Logi_UmlMan_");
     }
 }
 
@@ -367,6 +382,12 @@ void UpdateUmlagerungZiel(ServerCall &c)
     InTransaction(db, [&] {
         const Row record = RequireHeldRecord(db, arbplz, c.Int("lagerplatzumlagerungnr"));
         RequireRight(c, RightOf(record));
+        // Clearing the target is the screen's "Manueller LP", a button with a right of its own.
+        // Refused as a message the worker reads; the session stays.
+        if (!ziel
+            && !Support::HasRight(c, ButtonRightPrefix(record) + QStringLiteral("ManuellerLP")))
+            Refuse(QStringLiteral("Keine Berechtigung für %1ManuellerLP")
+                           .arg(ButtonRightPrefix(record)));
         if (ziel) {
             const auto p = db.QueryOne("SELECT sperrstatus FROM lagerplaetze WHERE "
                                        "lagerplatznr = ?",
@@ -442,6 +463,12 @@ void GiveUp(ServerCall &c, const char *nrParam, std::initializer_list<int> typen
             Refuse(QStringLiteral("Umlagerung %1 ist von anderer Art.")
                            .arg(record[0].toLongLong()));
         RequireRight(c, RightOf(record));
+        // Both the abort and the close button drop the relocation; either right allows it.
+        const QString prefix = ButtonRightPrefix(record);
+        if (!Support::HasRight(c, prefix + QStringLiteral("Abbruch"))
+            && !Support::HasRight(c, prefix + QStringLiteral("Schliessen")))
+            Refuse(QStringLiteral("Keine Berechtigung für %1Abbruch oder %1Schliessen")
+                           .arg(prefix));
         if (typ == kUmlagerung)
             db.Exec("UPDATE lagerplatzumlagerung SET status = 3 WHERE lagerplatzumlagerungnr = ?",
                     {record[0]});

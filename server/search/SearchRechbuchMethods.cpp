@@ -1,6 +1,7 @@
 // TSearchRechbuchMethodsDM: the paged search of the sales documents with the document hub's
 // filters, on the one paged-search protocol. The query texts are the server's own: the two
-// methods that would hand them out answer that they are not supported.
+// methods that would hand them out answer that they are not supported. "art" is the kind's
+// letter ("R" for an invoice), which the list shows and by which it marks paid invoices.
 
 #include "core/CallInputs.h"
 #include "core/Database.h"
@@ -10,6 +11,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace PagedSearch;
@@ -19,7 +21,7 @@ namespace {
 using namespace Decl;
 
 const Service kRechbuch{
-        "SELECT b.rechnr, v.bez AS art, b.redatzeit, b.summe, coalesce(k.name, '') AS nachname, "
+        "SELECT b.rechnr, v.kurz AS art, b.redatzeit, b.summe, coalesce(k.name, '') AS nachname, "
         "coalesce(k.vorname, '') AS vorname, trim(coalesce(p.vorname, '') || ' ' || "
         "coalesce(p.name, '')) AS verkaeufer, b.erledigt, b.bezahlt, b.rechnr2, b.filiale, "
         "b.kundnr "
@@ -55,7 +57,12 @@ Query Filters(ServerCall &c)
         throw ServerError(400, QStringLiteral("Unbekannte Belegart %1").arg(art));
     q.InList("b.art", kBelegArten[size_t(art)]);
     q.InList("b.filiale", Support::IntList(c, "aFiliale"));
-    q.InList("b.vkanal", Support::IntList(c, "aVK"));
+    // The channel tree sends -1 when every channel is checked: no restriction, as in the
+    // analyses' sales filter.
+    std::vector<int> vk = Support::IntList(c, "aVK");
+    if (std::find(vk.begin(), vk.end(), -1) != vk.end())
+        vk.clear();
+    q.InList("b.vkanal", vk);
     q.InList("b.erledigt", Support::IntList(c, "aErledigt"));
     q.InList("b.bezahlt", Support::IntList(c, "aBezahlt"));
     if (c.Bool("aSearchMine")) {

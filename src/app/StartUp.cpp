@@ -3,11 +3,13 @@
 #include "api/ClientModule2.h"
 #include "app/analytics/AnalyticsRegistration.h"
 #include "app/analytics/AuswSettingsDM.h"
+#include "app/appointments/AppointmentsRegistration.h"
 #include "app/articlecard/ArticleCardRegistration.h"
 #include "app/articles/ArticlesRegistration.h"
 #include "app/customers/CustomersRegistration.h"
 #include "app/frames/FramesRegistration.h"
 #include "app/logistics/LogisticsRegistration.h"
+#include "app/logistics/LogistikSettingsDM.h"
 #include "app/logistics/WarenAusgabeSettingsDM.h"
 #include "app/options/OptionsRegistration.h"
 #include "app/sales/SalesRegistration.h"
@@ -25,6 +27,7 @@
 #include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "gui/blocks/base/GridSettingsDM.h"
 #include "gui/blocks/base/KundSettingsDM.h"
+#include "gui/blocks/base/TerminSettingsDM.h"
 #include "gui/components/CustomListItemAppearances.h"
 #include "gui/framework/DefaultFont.h"
 #include "gui/framework/DialogF.h"
@@ -62,6 +65,7 @@ TStartArgs ParseStartArgs(const QStringList &args)
 void RegisterScreens()
 {
     RegisterAnalyticsScreens();
+    RegisterAppointmentsScreens();
     RegisterArticleCardScreens();
     RegisterArticlesScreens();
     RegisterCustomersScreens();
@@ -184,10 +188,12 @@ TAppModules::TAppModules()
     }
     fWarenAusgabeSettingsDM = std::make_unique<TWarenAusgabeSettingsDM>();
     fKundSettingsDM = std::make_unique<TKundSettingsDM>();
-    // Then app tethering, logistics (to come), grid column and appointment (to come) settings, in
-    // that order.
+    // Then app tethering, logistics, grid column and appointment settings, in that
+    // order.
     fTetheringDM = std::make_unique<TTetheringDM>();
+    fLogistikSettingsDM = std::make_unique<TLogistikSettingsDM>();
     fGridSettingsDM = std::make_unique<TGridSettingsDM>();
+    fTerminSettingsDM = std::make_unique<TTerminSettingsDM>();
     fSourcesDM = std::make_unique<TSourcesDM>();
     fWebServiceDM = std::make_unique<TWebServiceDM>();
     fThreadDM = std::make_unique<TThreadDM>();
@@ -232,7 +238,9 @@ TAppModules::~TAppModules()
     fThreadDM.reset();
     fWebServiceDM.reset();
     fSourcesDM.reset();
+    fTerminSettingsDM.reset();
     fGridSettingsDM.reset();
+    fLogistikSettingsDM.reset();
     fTetheringDM.reset();
     fKundSettingsDM.reset();
     fWarenAusgabeSettingsDM.reset();

@@ -312,7 +312,7 @@ void tst_BackOfficeSearches::salesDocumentsInPages()
         QCOMPARE(t->RecordCount(), more ? 200 : all - 200 * (page - 1));
         for (t->First(); !t->Eof(); t->Next()) {
             QVERIFY(keys.insert(t->FieldByName("rechnr").AsInteger()).second);
-            QCOMPARE(t->FieldByName("art").AsString(), QStringLiteral("Angebot"));
+            QCOMPARE(t->FieldByName("art").AsString(), QStringLiteral("A"));
             QVERIFY(t->FieldByName("summe").AsFloat() >= previous);
             previous = t->FieldByName("summe").AsFloat();
         }

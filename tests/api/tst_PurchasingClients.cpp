@@ -382,7 +382,7 @@ void tst_PurchasingClients::pickupIssuedInParts()
     std::unique_ptr<MemTable> noteRow = fmodule->GetSearchRechbuchMethodsDMClient()->SearchRechbuch(
             false, nullptr, 0, nullptr, nullptr, nullptr, "rechnr", QString::number(note), 0,
             100000, nullptr, 10, 1, more);
-    QCOMPARE(noteRow->FieldByName("art").AsString(), QStringLiteral("Lieferschein"));
+    QCOMPARE(noteRow->FieldByName("art").AsString(), QStringLiteral("L"));
     QVERIFY(noteRow->FieldByName("summe").AsFloat() > 0);
 
     // The serial numbers went out with the first issue; the rest makes the document done.

@@ -1,5 +1,8 @@
 #include "app/logistics/LogisticsRegistration.h"
 
+#include "app/logistics/LogistikFr.h"
+#include "app/logistics/LogistikLoginFr.h"
+#include "app/logistics/LogistikMenuFr.h"
 #include "app/logistics/SerialNrWarenAusgabeFr.h"
 #include "app/logistics/WarenAusgabeAMPruefungFr.h"
 #include "app/logistics/WarenAusgabeAbschlussFr.h"
@@ -16,6 +19,12 @@ void RegisterLogisticsScreens()
     TScreenRegistry &registry = TScreenRegistry::Instance();
     // Secured ("Warenausgabe"): the main menu opens it empty, picking with a document.
     registry.Register<TWarenAusgabeFr>(kWarenAusgabeScreen);
+    // Secured ("Logistik"): the main menu's entry. The vehicle log-in and the put-away screen
+    // carry no right of their own; the menu's entries gate them (put-away checks its kind's entry
+    // right itself as well, since the information screen opens it too).
+    registry.Register<TLogistikMenuFr>(kLogistikScreen);
+    registry.Register<TLogistikLoginFr>();
+    registry.Register<TLogistikFr>();
     // The steps of an issue, opened by the goods-issue screen only.
     registry.Register<TSerialNrWarenAusgabeFr>();
     registry.Register<TWarenAusgabeAMPruefungFr>();

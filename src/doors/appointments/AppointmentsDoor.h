@@ -10,35 +10,71 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 // The door of appointments, the calendar and delivery planning: the screens other areas open or
 // embed, each with the interface through which they initialise it.
 //
 // | entry | opened or embedded by |
 // |---|---|
-// | kCalendarScreen | the customer relations' screens (the calendar on its default view) |
+// | kCalendarScreen | the communication centre's menu (the calendar of the session's staff |
+// | | member); the workshop screens (the calendar for a staff member and a date) |
 // | kTerminDetailScreen | the customer relations' screens (a new appointment, or one by its |
-// | | number) |
+// | | number); the calendar (a tapped appointment, a new one for the selected cells) |
+// | kTerminListScreen | the calendar ("Übersicht": the appointments of one staff member) |
 // | kArbeitszeitFrame | embedded by the sales editor (the working times of a task) |
 // | kInvoiceArbeitszeitFrame | embedded by the sales editor (the working times of a document) |
 // | kPaketManagerFrame | the sales editor (the delivery packages of a document) |
 // | kServiceTerminScreen | the sales editor (the service appointment of a service platform) |
 // | kLieferSucheScreen | the purchase-order detail (the supplier of an order) |
 
-// The calendar on its default view.
-inline const TScreenName<IInitScreen> kCalendarScreen("TCalendarFr");
+// The appointment calendar: for the session's own staff member and today, or for given staff and
+// a date. OnNewTerminCreated receives the number of an appointment created in the calendar (the
+// calendar then does not reload); OnBackClicked runs instead of the back navigation once an
+// appointment was created, changed or deleted there, and the opener closes the calendar itself.
+class ICalendarScreen : public IInitScreen
+{
+public:
+    using TBackClicked = std::function<void(QObject *sender)>;
+    using TNewTerminCreated = std::function<void(int terminnr)>;
+
+    void Init() override = 0;
+    virtual void Init(double date, const std::vector<int> &personal) = 0;
+    virtual void SetOnBackClicked(TBackClicked handler) = 0;
+    virtual void SetOnNewTerminCreated(TNewTerminCreated handler) = 0;
+};
+inline const TScreenName<ICalendarScreen> kCalendarScreen("TCalendarFr");
 
 // One appointment: a new one, or an existing one by its number. Only a new appointment that was
-// created is reported, with its number.
+// created is reported, with its number. The calendar also starts a new one for its checked staff
+// and selected cells (start and end null when none), hides the detail's own "new" button, and
+// learns of a save (OnEditTermin) and a deletion (OnDeleteTermin, with the number).
 class ITerminDetailScreen
 {
 public:
     virtual ~ITerminDetailScreen() = default;
     virtual void Init() = 0;
     virtual void Init(int nr) = 0;
+    virtual void Init(const std::vector<TPersonalData> &personal, const QVariant &beginn,
+                      const QVariant &ende)
+            = 0;
+    virtual void DisableNewButton() = 0;
     virtual void SetOnTerminCreated(std::function<void(int terminnr)> handler) = 0;
+    virtual void SetOnEditTermin(std::function<void()> handler) = 0;
+    virtual void SetOnDeleteTermin(std::function<void(int terminnr)> handler) = 0;
 };
 inline const TScreenName<ITerminDetailScreen> kTerminDetailScreen("TTerminDetailFr");
+
+// The appointment list of one staff member from a date; without arguments that of the session's
+// own staff member. OnBack reports the staff member and date the list showed last.
+class ITerminListScreen : public IInitScreen
+{
+public:
+    void Init() override = 0;
+    virtual void Init(int vnr, const QString &komplettname, double date) = 0;
+    virtual void SetOnBack(std::function<void(int vnr, double date)> handler) = 0;
+};
+inline const TScreenName<ITerminListScreen> kTerminListScreen("TTerminListFr");
 
 // The working times the sales editor embeds: whether any are recorded (or a task runs), and an
 // article chosen from their watch list.

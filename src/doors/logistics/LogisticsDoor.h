@@ -106,11 +106,11 @@ public:
 };
 
 inline const TScreenName<IInitScreen> kLogistikScreen("TLogistikMenuFr");
-inline const TScreenName<IInitScreen> kWarenAusgabeScreen("TWarenAusgabeFr");
+inline const TScreenName<IWarenAusgabeScreen> kWarenAusgabeScreen("TWarenAusgabeFr");
 inline const TScreenName<ILogistikInfoScreen> kLogistikInfoScreen("TLogistikInfoFr");
 
-// Whether a warehouse vehicle is logged in on this device. Warehouse logistics answers it
-// once it is part of the program; until then no vehicle is ever logged in.
+// Whether a warehouse vehicle is logged in on this device. The logistics session answers it while
+// it lives (it is created once at start-up); without it no vehicle is ever logged in.
 namespace WarehouseVehicle {
 namespace Detail {
 inline std::function<bool()> &Query()

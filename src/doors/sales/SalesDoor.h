@@ -4,6 +4,7 @@
 #include "gui/framework/ScreenRegistry.h"
 #include "shared/VelkoraTypen.h"
 
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class MemTable;
 class QWidget;
 class TServicesFr;
 #include "gui/framework/ShellScreens.h"
@@ -32,8 +34,11 @@ class TServicesFr;
 // document-kind picker: the hub, the editor, the article card's actions, the workshop and calendar
 // screens | | `kInvoiceAufgabenScreen` / `IInvoiceAufgaben` | the task list of a document: the
 // customers' document view | | `kInvoiceImageListScreen` / `IInvoiceImageList` | the attachment
-// list of a document: the customers' document view | (the linked articles of an article,
-// `kVerbundeneArtikelScreen`, are in the article card's door)
+// list of a document: the customers' document view | | `kRechSucheScreen` / `IRechSuche` |
+// the document search list: embedded by the hub; opened or embedded by the goods issue, the
+// appointment and project screens, the document loader and the till, through
+// `RechSuche::Create` | (the linked articles of an article, `kVerbundeneArtikelScreen`, are in
+// the article card's door)
 
 // How an existing document is opened. The ordinals are kept in this order: openers store and
 // pass them as numbers.
@@ -139,6 +144,8 @@ public:
     virtual void
     SetOnSelectedItem(std::function<void(TVerkaufTyp typ, const QString &caption)> event)
             = 0;
+    // Raised once the kinds of an Init have arrived (also when there are none).
+    virtual void SetOnItemInited(std::function<void()> event) = 0;
 };
 
 // The task list of a sales document.
@@ -161,6 +168,52 @@ inline const TScreenName<IInvoiceDetail> kInvoiceDetailScreen("TInvoiceDetailFr"
 inline const TScreenName<IBelegartSel> kBelegartSelScreen("TBelegartSelFr");
 inline const TScreenName<IInvoiceAufgaben> kInvoiceAufgabenScreen("TInvoiceAufgabenFr");
 inline const TScreenName<IInvoiceImageList> kInvoiceImageListScreen("TInvoiceImageListFr");
+
+// The document search list ("Rechbuch"): criteria, filters, sort order and a one-day view of
+// the sales documents. The sales hub embeds it; the goods issue, the appointment and project
+// screens, the document loader and the till open or embed it to let the user pick a document.
+// Init loads the criteria in the background and returns at once; it runs by itself once the
+// sales-channel filter has loaded, and an opener may call it again (the criteria are then
+// loaded afresh, the chosen one kept).
+class IRechSuche
+{
+public:
+    using TOnSelectedItem = std::function<void(QObject *sender, int rechnr)>;
+    using TOnButtonClicked = std::function<void(const QString &text)>;
+    using TOnCreateNewBeleg = std::function<void()>;
+
+    virtual ~IRechSuche() = default;
+    virtual void Init() = 0;
+    // The user's own documents of today.
+    virtual void SearchMine() = 0;
+    // The filters for the goods issue: orders and invoices not or partly done, the session's
+    // firm; the user starts the search.
+    virtual void Search4Warenausgabe() = 0;
+    // The day of the one-day search.
+    virtual QDate GetDate() const = 0;
+    // False when no document is chosen; otherwise its number and the loaded rows, positioned on
+    // the chosen document's row (the table belongs to the list and lives as long as it).
+    virtual bool TryGetData(MemTable *&aDS, int &aNr) = 0;
+
+    virtual void SetOnSelectedItem(TOnSelectedItem event) = 0;
+    virtual void SetOnButtonClicked(TOnButtonClicked event) = 0;
+    virtual void SetOnCreateNewBeleg(TOnCreateNewBeleg event) = 0;
+};
+
+inline const TScreenName<IRechSuche> kRechSucheScreen("TRechSucheFr");
+
+namespace RechSuche {
+// The document search list as a child frame of owner (which frees it); null when the sales area
+// is not part of the program (frame null too).
+inline IRechSuche *Create(QWidget *owner, TServicesFr *&frame)
+{
+    frame = TScreenRegistry::Instance().Create(kRechSucheScreen.ClassName(), owner);
+    if (!frame)
+        return nullptr;
+    return static_cast<IRechSuche *>(ScreenNameDetail::InitInterface(
+            frame, kRechSucheScreen.ClassName(), typeid(IRechSuche)));
+}
+} // namespace RechSuche
 
 namespace InvoiceDetail {
 // The sales document editor as a child frame of owner (which frees it), made through the screen
@@ -193,6 +246,18 @@ public:
     virtual void InitArtikelHub(const QList<int> &artnrs,
                                 std::function<void(int belegnr)> onBelegCreated)
             = 0;
+    // A new document of kind atyp under the caption acaption for customer akundnr, made from
+    // repair order or project anr (ainittyp iftReparatur or iftProjekt). After its first save
+    // the hub closes and hands the number to onBelegCreated. The hub implements it; a screen
+    // that only plays the hub in a test need not.
+    virtual void InitKunde(std::optional<int> akundnr, int anr, TVerkaufTyp atyp,
+                           const QString &acaption, TInitFromTyp ainittyp,
+                           std::function<void(int belegnr)> onBelegCreated)
+    {
+        (void)akundnr, (void)anr, (void)atyp, (void)acaption, (void)ainittyp, (void)onBelegCreated;
+    }
+    // Invoices document arechnr: a new document of kind atyp with its open quantities.
+    virtual void InitFakturierung(int arechnr, TVerkaufTyp atyp) { (void)arechnr, (void)atyp; }
 };
 
 inline const TScreenName<IBelegScreen> kInvoiceScreen("TInvoiceFr");

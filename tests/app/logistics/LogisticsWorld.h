@@ -1,13 +1,15 @@
 #pragma once
 
-// Goods issue in the real shell: the reference server, a session logged in as the given user on
-// device KASSE-01 with DSCall as the screens' caller, the goods-issue settings store in a home
-// folder of its own, the shared pictures, and the main form with hand-driven ticks. The logistics
-// screens are registered once per test program.
+// Warehouse logistics in the real shell: the reference server, a session logged in as the given
+// user on the given device (KASSE-01 unless named) with DSCall as the screens' caller, the
+// goods-issue settings store in a home folder of its own, a fresh logistics session, the shared
+// pictures, and the main form with hand-driven ticks. The logistics screens are registered once
+// per test program.
 
 #include "api/ClientModule2.h"
 #include "api/LogonMethodsClient.h"
 #include "app/logistics/LogisticsRegistration.h"
+#include "app/logistics/LogistikSettingsDM.h"
 #include "app/logistics/WarenAusgabeSettingsDM.h"
 #include "app/shell/NewLoginF.h"
 #include "doors/shell/ShellDoor.h"
@@ -49,7 +51,8 @@ public:
 class LogisticsWorld
 {
 public:
-    LogisticsWorld(TRefServer &server, const QString &user, const QString &password)
+    LogisticsWorld(TRefServer &server, const QString &user, const QString &password,
+                   const QString &device = QStringLiteral("KASSE-01"))
         : threadDM(TThreadDM::Options{.manualTicks = true})
         , releaser(TFrReleaserDM::Options{.manualTicks = true})
     {
@@ -68,13 +71,14 @@ public:
         Q_UNUSED(registered);
         ThreadDM = &threadDM;
         FrReleaserDM = &releaser;
-        SetDebugComputerName(QStringLiteral("KASSE-01"));
+        SetDebugComputerName(device);
         int usernr = 0;
         const TLoginResult login
                 = dm.FirstLogin(server.Address(), TRefServer::kWebUser, TRefServer::kWebPassword,
                                 user, password, QStringLiteral("push-1"), usernr);
         ok = login.ResultType == TLoginResultType::lrOK;
-        rights.LoadAccessRights({QStringLiteral("TWarenAusgabeFr")});
+        rights.LoadAccessRights(
+                {QStringLiteral("TWarenAusgabeFr"), QStringLiteral("TLogistikMenuFr")});
         form = new TNewLoginF;
         form->SetAccessRights(&rights);
         form->resize(1024, 768);
@@ -160,7 +164,9 @@ public:
     TDataSnapAccessDM dm;
     TSourcesDM sources;
     TWarenAusgabeSettingsDM store;
-    // The main form's own check of screen classes: goods issue is secured.
+    TLogistikSettingsDM session;
+    // The main form's own check of screen classes: goods issue and the logistics menu are
+    // secured.
     TAccessRights rights{[] {
         return false;
     }};

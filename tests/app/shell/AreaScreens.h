@@ -111,12 +111,17 @@ class TWarenEingangFr : public TAreaFr
 public:
     using TAreaFr::TAreaFr;
 };
-class TWarenAusgabeFr : public TAreaFr
+class TWarenAusgabeFr : public TAreaFr, public IWarenAusgabeScreen
 {
     Q_OBJECT
 
 public:
     using TAreaFr::TAreaFr;
+    void Init() override { TAreaFr::Init(); }
+    void Init(int rechnr, int kommissionierungnr) override
+    {
+        Log(QStringLiteral("Init(%1,%2)").arg(rechnr).arg(kommissionierungnr));
+    }
 };
 class TWerkstattSucheFr : public TAreaFr
 {

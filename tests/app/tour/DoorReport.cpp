@@ -27,7 +27,7 @@ const QStringList &WaitingForTheirArea()
                "TArtikelKarteiFr", "TBeschaffungKarteiFr", "TArtStatChartsFr",
                "TVerbundeneArtikelFr", "TDocumentViewFr", "TUploadFotosFr",
                // Sales editor and sales hub.
-               "TInvoiceFr", "TBelegartSelFr", "TInvoiceAufgabenFr", "TInvoiceImageListFr",
+               "TInvoiceAufgabenFr", "TInvoiceImageListFr",
                // Till.
                "TSuperkasseFr",
                // Customers, staff, projects, tasks and communication.
@@ -39,10 +39,10 @@ const QStringList &WaitingForTheirArea()
                // Workshop.
                "TWerkstattSucheFr", "TWerkstattDetailFr", "TKundWerkstattFr", "TServicePlatormFr",
                // Appointments, calendar and delivery planning.
-               "TCalendarFr", "TTerminDetailFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
+               "TTerminDetailFr", "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
                "TPaketManagerFr", "TServiceTerminFr", "TLieferSucheFr",
                // Warehouse logistics.
-               "TLogistikMenuFr", "TLogistikInfoFr",
+               "TLogistikInfoFr",
                // Purchasing, goods receipt and the price check.
                "TWarenEingangFr", "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.

@@ -4,9 +4,10 @@
 // that have runs of their own, the controls it leaves alone (with the reason) and the screens it
 // opens directly because no user's path reaches them (with the reason and the sample data).
 
+#include "app/logistics/LogistikFr.h"
 #include "app/shell/MainMenuFr.h"
+#include "doors/appointments/AppointmentsDoor.h"
 #include "doors/logistics/LogisticsDoor.h"
-#include "doors/sales/SalesDoor.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/framework/ScreenHost.h"
 
@@ -120,10 +121,43 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
-            {QStringLiteral("direkt \"TInvoiceDetailFr\".* > [^>]+: die Schaltfläche tut nichts "
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
+                            "(Detail|Info|Drucken|Speichern|Termin|Cash "
+                            "Lane|Vertragsverkauf|Foto|Löschen|Warenausgabeart|Kundensuche|"
+                            "Artikelsuche|Signatur|Beleg|Servicetermin|Anlagen|Fakturieren|"
+                            "Ändern|X|T|\\+): die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral(
+                     "offen: Knöpfe des Belegs (\"Info\", \"Foto\", \"+\", \"T\", ...), deren "
+                     "Masken mit der Belegansicht, dem Speichern, der Artikelsuche und den "
+                     "Anhängen erst kommen")},
+            // The sales hub: what it must do, and faults of screens it opens.
+            // (The hub from the menu, or from the article card's "Neuer Beleg" and "Vertrieb".)
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag) > "
+                            "Heute: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("\"Heute\" lädt den Tag, der schon gezeigt wird, neu")},
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag) > "
+                            "(Liste|Filter): die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("schaltet auf die Seite der Suchliste, die schon gezeigt wird")},
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*QComboBox "
+                            "\"(cmbDW|cmbHour|cmbMinute)\" ist "
+                            "4\\dx48 px"),
+             QStringLiteral("offen: die Auswahlfelder der Tagesübersicht sind 45 px breit")},
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*zurück: "
+                            "QWidget lässt sich nicht schließen"),
+             QStringLiteral("offen: der Griff der Merkliste am rechten Rand, den die Hauptform für "
+                            "jede Maske mit rechter Leiste zeigt, zählt als Überlagerung")},
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*: (nicht "
+                            "zurück beim Hauptmenü|1 Seiten bleiben "
+                            "stehen)"),
+             QStringLiteral("der Hub fragt vor dem Verwerfen eines neuen, ungespeicherten Belegs; "
+                            "der Rundgang antwortet \"Nein\" und bleibt")},
+            // The calendar: "+" opens the appointment detail, which comes with its own screen;
+            // "Aktualisieren" loads the same appointments again, so nothing changes to the eye.
+            {QStringLiteral("TCalendarFr.* > \\+: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: das Termindetail, das \"+\" öffnet, fehlt noch")},
+            {QStringLiteral("TCalendarFr.* > ⟳: die Schaltfläche tut nichts "
                             "Sichtbares"),
-             QStringLiteral("offen: Knöpfe des Belegs (\"Info\", \"Foto\", ...), deren Masken "
-                            "mit dem Vertrieb und den Anhängen erst kommen")},
+             QStringLiteral("lädt dieselben Termine neu; das Bild bleibt gleich")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
@@ -218,19 +252,17 @@ struct TDirectOpening
 inline const std::vector<TDirectOpening> &DirectOpenings()
 {
     static const std::vector<TDirectOpening> openings = {
+            // The communication centre, whose menu row opens the calendar, comes with the
+            // customer relations; until then the calendar of anna (staff 17) opens for today.
+            {QStringLiteral("TCalendarFr"),
+             QStringLiteral("das Kommunikationszentrum, dessen Zeile ihn öffnet, fehlt noch"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<ICalendarScreen>(kCalendarScreen, [](ICalendarScreen &c) { c.Init(); });
+             }},
             {QStringLiteral("TBeaconViewerFr"),
              QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
              [](IScreenHost &, TMainMenuFr *menu) {
                  menu->ShowBeaconPanel();
-             }},
-            // The sales hub that embeds the editor comes later; until then a saved document of
-            // the sample data (number 2, an invoice) is opened in it directly.
-            {QStringLiteral("TInvoiceDetailFr"),
-             QStringLiteral("der Vertriebs-Hub, der ihn einbettet, fehlt noch"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IInvoiceDetail>(kInvoiceDetailScreen, [](IInvoiceDetail &e) {
-                     e.Init(2, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
-                 });
              }},
             // Goods issue opens its steps one over the other only for a loaded document, which
             // the tour does not type; each step with the sample data it would get.
@@ -265,6 +297,20 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                             "Beleg"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.OpenFrame(QStringLiteral("TWarenAusgabeAbschlussFr"));
+             }},
+            // Logistics: the menu row "Logistik" leads to the menu and its entry "Fahrzeug
+            // Anmeldung" to the log-in. The tasks ("Einlagerung von WE", "Umlagerung manuell")
+            // appear only once a vehicle is logged in, which takes a vehicle's barcode scanned
+            // into the log-in and ended with Enter; the tour types no barcodes. Put-away opens as
+            // the entry opens it.
+            {QStringLiteral("TLogistikFr"),
+             QStringLiteral("das Menü bietet die Einlagerung erst nach der Fahrzeug-Anmeldung per "
+                            "Barcode-Scan an, den der Rundgang nicht tippt"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TLogistikFr"), [](TServicesFr *s) {
+                     if (auto *screen = qobject_cast<TLogistikFr *>(s))
+                         screen->Init(TUmlType::einlagerung, QString());
+                 });
              }},
             {QStringLiteral("TSignatureFr"),
              QStringLiteral("die Warenausgabe öffnet die Unterschrift erst nach einer Buchung"),

@@ -28,15 +28,12 @@ public:
     void LoadArtikel(int) override {}
 };
 
-class TSalesHubStandIn : public TServicesFr, public IBelegScreen
+class TDocumentTasksStandIn : public TServicesFr, public IInvoiceAufgaben
 {
     Q_OBJECT
 public:
     using TServicesFr::TServicesFr;
-    void InitFrom(int belegnr) override { told << QStringLiteral("InitFrom(%1)").arg(belegnr); }
-    void InitFrom(int, const QString &) override {}
-    void InitArtikel(const QList<int> &) override {}
-    void InitArtikelHub(const QList<int> &, std::function<void(int)>) override {}
+    void Init(int rechnr) override { told << QStringLiteral("Init(%1)").arg(rechnr); }
     QStringList told;
 };
 
@@ -84,11 +81,12 @@ private Q_SLOTS:
                 << kArtikelDetailScreen.ClassName();
         QTest::newRow("a door name registered without its interface")
                 << TRegistration([](TScreenRegistry &r) {
-                       r.Register(kInvoiceScreen.ClassName(), [](QWidget *owner) -> TServicesFr * {
-                           return new TPlainStandIn(owner);
-                       });
+                       r.Register(kInvoiceAufgabenScreen.ClassName(),
+                                  [](QWidget *owner) -> TServicesFr * {
+                                      return new TPlainStandIn(owner);
+                                  });
                    })
-                << kInvoiceScreen.ClassName();
+                << kInvoiceAufgabenScreen.ClassName();
         QTest::newRow("a door name registered with another interface")
                 << TRegistration([](TScreenRegistry &r) {
                        r.Register(
@@ -126,16 +124,17 @@ private Q_SLOTS:
     void aStandInTakesTheDoorsNameNotTheClassName()
     {
         TScreenRegistry &registry = TScreenRegistry::Instance();
-        registry.RegisterStandIn<TSalesHubStandIn>(kInvoiceScreen);
+        registry.RegisterStandIn<TDocumentTasksStandIn>(kInvoiceAufgabenScreen);
         QWidget owner;
-        TServicesFr *screen = registry.Create(kInvoiceScreen.ClassName(), &owner);
-        auto *hub = qobject_cast<TSalesHubStandIn *>(screen);
-        QVERIFY(hub);
-        kInvoiceScreen.InitAction([](IBelegScreen &beleg) { beleg.InitFrom(4711); })(screen);
-        QCOMPARE(hub->told, QStringList{"InitFrom(4711)"});
-        QCOMPARE(DoorReport::Mismatches(),
-                 QStringList{"TInvoiceFr: registriert, steht aber noch auf der Warteliste"});
-        registry.Unregister(kInvoiceScreen.ClassName());
+        TServicesFr *screen = registry.Create(kInvoiceAufgabenScreen.ClassName(), &owner);
+        auto *tasks = qobject_cast<TDocumentTasksStandIn *>(screen);
+        QVERIFY(tasks);
+        kInvoiceAufgabenScreen.InitAction([](IInvoiceAufgaben &t) { t.Init(4711); })(screen);
+        QCOMPARE(tasks->told, QStringList{"Init(4711)"});
+        QCOMPARE(
+                DoorReport::Mismatches(),
+                QStringList{"TInvoiceAufgabenFr: registriert, steht aber noch auf der Warteliste"});
+        registry.Unregister(kInvoiceAufgabenScreen.ClassName());
         QVERIFY(DoorReport::Mismatches().isEmpty());
     }
 
@@ -156,11 +155,11 @@ private Q_SLOTS:
         QVERIFY(DoorReport::EntriesLeadingNowhere(&screen, QString()).isEmpty());
 
         priceCheck->show(); // a screen that shows the entry itself, past the rule
-        auto *hub = new QListWidgetItem(QStringLiteral("Vertrieb"), rows);
-        ScreenEntries::BindRow(hub, kInvoiceScreen.ClassName());
+        auto *tasks = new QListWidgetItem(QStringLiteral("Aufgaben"), rows);
+        ScreenEntries::BindRow(tasks, kInvoiceAufgabenScreen.ClassName());
         QCOMPARE(ScreenEntries::ShownEntriesLeadingNowhere(&screen),
-                 (QStringList{"TPreisCheckFr", "TInvoiceFr"}));
-        hub->setHidden(true);
+                 (QStringList{"TPreisCheckFr", "TInvoiceAufgabenFr"}));
+        tasks->setHidden(true);
         QCOMPARE(DoorReport::EntriesLeadingNowhere(&screen, QStringLiteral("Kasse: ")),
                  QStringList{
                          "Kasse: ein Eintrag führt zu TPreisCheckFr, das nicht registriert ist"});

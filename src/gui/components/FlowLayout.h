@@ -21,6 +21,9 @@ public:
     QSize sizeHint() const override { return minimumSize(); }
     QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;
+    // The gaps between items side by side and between lines (the same here).
+    int HorizontalGap() const { return fspacing; }
+    int VerticalGap() const { return fspacing; }
 
 private:
     // Places the visible items (when apply) and returns the height they take.

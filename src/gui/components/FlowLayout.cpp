@@ -1,4 +1,4 @@
-#include "app/articlecard/FlowLayout.h"
+#include "gui/components/FlowLayout.h"
 
 #include <QWidget>
 

@@ -1,0 +1,290 @@
+// The document search list against the reference server, logged in as anna: how a row reads,
+// what a page's request holds for the filters, when SearchMine searches and stores its day, and
+// the list's paging (a filter changed while a page is on its way, the table row of a later page,
+// the criteria loaded twice).
+
+#include "SalesWorld.h"
+#include "app/sales/RechSucheFr.h"
+#include "gui/blocks/base/KundSettingsDM.h"
+#include "gui/blocks/periods/CustomPeriodSelectorFr.h"
+#include "gui/blocks/pickers/CustomSelFr.h"
+#include "gui/components/ListView.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QJsonArray>
+#include <QListWidget>
+
+namespace {
+
+// The request's arrays as the server logged them: {"Values":[...]} as text.
+QString LoggedParam(const QJsonObject &entry, int index)
+{
+    const QJsonValue v = entry.value(QStringLiteral("params")).toArray().at(index);
+    if (v.isBool())
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return v.isString() ? v.toString() : QString::number(v.toDouble());
+}
+
+} // namespace
+
+class tst_RechSuche : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void rows_data();
+    void rows();
+    void requestOfTheFilters();
+    void newSortTakesEffectWhenTheListShowsAgain();
+    void searchMineBeforeAndAfterTheCriteria();
+    void laterPagesKeepTheirRequestAndTheirRows();
+    void initTwiceListsEachCriterionOnce();
+
+private:
+    // A list in the main form that has loaded its criteria (and anna's today).
+    TRechSucheFr *NewList(bool waitForCriteria = true);
+
+    std::unique_ptr<TRefServer> fserver;
+    std::unique_ptr<SalesWorld> fworld;
+    std::unique_ptr<TKundSettingsDM> fkundSettings;
+};
+
+void tst_RechSuche::initTestCase()
+{
+    fserver = std::make_unique<TRefServer>();
+    fworld = std::make_unique<SalesWorld>(*fserver, QStringLiteral("anna"),
+                                          QStringLiteral("anna123"));
+    QVERIFY(fworld->ok);
+    fkundSettings = std::make_unique<TKundSettingsDM>();
+}
+
+void tst_RechSuche::cleanup()
+{
+    fserver->ClearFaults();
+    if (fworld->form->GetDialog()->isVisible())
+        fworld->Answer(false);
+    for (auto *list : fworld->form->findChildren<TRechSucheFr *>())
+        delete list;
+}
+
+TRechSucheFr *tst_RechSuche::NewList(bool waitForCriteria)
+{
+    auto *list = new TRechSucheFr(fworld->form);
+    list->setGeometry(0, 0, 400, 700);
+    list->show();
+    if (waitForCriteria) {
+        [&] {
+            QVERIFY(QTest::qWaitFor([&] { return list->IsInited(); }, 20000));
+        }();
+        SalesWorld::Idle();
+    }
+    return list;
+}
+
+void tst_RechSuche::rows_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<int>("erledigt");
+    QTest::addColumn<bool>("bezahlt");
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<QString>("dot");
+    QTest::newRow("paid invoice, done") << "R" << 1 << true << "signal_flag5 64x64"
+                                        << "dot_green 64x64";
+    QTest::newRow("unpaid invoice, not done") << "R" << 0 << false << "signal_flag8 64x64"
+                                              << "dot_red 64x64";
+    QTest::newRow("order partly done: no dot")
+            << "U" << 2 << false << "signal_flag2 64x64" << QString();
+    QTest::newRow("state 3: no flag") << "A" << 3 << true << QString() << QString();
+}
+
+// A row of the document 1234, dated 5 March 2025, of Anna Berger.
+void tst_RechSuche::rows()
+{
+    QFETCH(QString, art);
+    QFETCH(int, erledigt);
+    QFETCH(bool, bezahlt);
+    QFETCH(QString, flag);
+    QFETCH(QString, dot);
+    TMListView list;
+    const int item = TRechSucheFr::CreateItem(
+            &list, QStringLiteral("Meier Hans"), art, QStringLiteral("Anna Berger"), 1234,
+            QDateTime(QDate(2025, 3, 5), QTime(14, 30)), 19.5, erledigt, bezahlt);
+    QCOMPARE(list.ItemData(item, QStringLiteral("Detail")).toString(),
+             art + " - 1234 - 05.03.2025\r\nAnna Berger");
+    QCOMPARE(list.ItemData(item, QStringLiteral("nr")).toInt(), 1234);
+    QCOMPARE(list.ItemData(item, QStringLiteral("art")).toString(), art);
+    QCOMPARE(list.ItemData(item, QStringLiteral("Image#name")).toString(), flag);
+    QCOMPARE(list.ItemData(item, QStringLiteral("ImageMiddle#name")).toString(), dot);
+}
+
+// Each row changes one filter of a fresh list and names what the request must then hold.
+void tst_RechSuche::requestOfTheFilters()
+{
+    using RechSucheRules::TRequest;
+    struct TCase
+    {
+        const char *name;
+        std::function<void(TRechSucheFr *)> change;
+        std::function<bool(const TRequest &)> holds;
+    };
+    const std::vector<TCase> cases{
+            {"all done states: no restriction", [](TRechSucheFr *) {},
+             [](const TRequest &r) {
+                 return r.erledigt.empty();
+             }},
+            {"one done state left out: the other two",
+             [](TRechSucheFr *l) {
+                 l->CustSelErledigt->SetSelectedIntegerValues({0, 2});
+             },
+             [](const TRequest &r) {
+                 return r.erledigt == std::vector<qint32>{0, 2};
+             }},
+            {"both paid states: both sent", [](TRechSucheFr *) {},
+             [](const TRequest &r) {
+                 return r.bezahlt == std::vector<qint32>{1, 0};
+             }},
+            {"all channels: -1", [](TRechSucheFr *) {},
+             [](const TRequest &r) {
+                 return r.vk == std::vector<qint32>{-1};
+             }},
+            {"1 to 31 March: to 1 April 00:00",
+             [](TRechSucheFr *l) {
+                 l->CustomPeriodSelectorFr1->Init(QDate(2025, 3, 1), QDate(2025, 3, 31));
+             },
+             [](const TRequest &r) {
+                 return r.von == QDateTime(QDate(2025, 3, 1), QTime(0, 0))
+                        && r.bis == QDateTime(QDate(2025, 4, 1), QTime(0, 0));
+             }},
+    };
+    for (const TCase &c : cases) {
+        TRechSucheFr *fresh = NewList();
+        c.change(fresh);
+        QVERIFY2(c.holds(fresh->ComposeRequest(false)), c.name);
+        delete fresh;
+    }
+}
+
+void tst_RechSuche::newSortTakesEffectWhenTheListShowsAgain()
+{
+    TRechSucheFr *list = NewList();
+    list->SearchMine();
+    QVERIFY(SalesWorld::Idle());
+    QTRY_VERIFY(!list->ListView1->GetIsWorking());
+    list->ShowFilterPage();
+    fserver->ClearLog();
+    const QString sum = QStringLiteral("[[2,");
+    list->lvSortItemClick(2); // "Summe": ascending first
+    QVERIFY(list->IsRefreshNeeded());
+    SalesWorld::Idle();
+    QCOMPARE(fserver->LogOf(QStringLiteral("SearchRechbuchOfDay")).size(), 0);
+    list->ShowListPage();
+    QVERIFY(SalesWorld::Idle());
+    QJsonArray log = fserver->LogOf(QStringLiteral("SearchRechbuchOfDay"));
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(LoggedParam(log.at(0).toObject(), 7).contains(sum + "false]]"),
+             qPrintable(LoggedParam(log.at(0).toObject(), 7)));
+    list->ShowFilterPage();
+    list->lvSortItemClick(2); // again: descending
+    list->ShowListPage();
+    QVERIFY(SalesWorld::Idle());
+    log = fserver->LogOf(QStringLiteral("SearchRechbuchOfDay"));
+    QCOMPARE(log.size(), 2);
+    QVERIFY(LoggedParam(log.at(1).toObject(), 7).contains(sum + "true]]"));
+}
+
+// Before the criteria have arrived SearchMine searches once they are there and stores its day
+// for the card-index lists; once they are there it searches at once and stores nothing.
+void tst_RechSuche::searchMineBeforeAndAfterTheCriteria()
+{
+    const QDateTime earlier(QDate(2020, 1, 1), QTime(0, 0));
+    KundSettingsDM->FPeriod.SetPeriod(earlier, earlier);
+    fserver->ClearLog();
+    TRechSucheFr *list = NewList(false);
+    list->SearchMine();
+    QVERIFY(QTest::qWaitFor([&] { return list->IsInited(); }, 20000));
+    QVERIFY(SalesWorld::Idle());
+    const QJsonArray log = fserver->Log();
+    qint64 criteria = -1, day = -1;
+    int days = 0;
+    for (const QJsonValue &v : log) {
+        const QJsonObject e = v.toObject();
+        const QString method = e.value(QStringLiteral("method")).toString();
+        if (method.endsWith(QLatin1String("GetKriteriumList")))
+            criteria = e.value(QStringLiteral("seq")).toInteger();
+        if (method.endsWith(QLatin1String("SearchRechbuchOfDay"))) {
+            day = e.value(QStringLiteral("seq")).toInteger();
+            ++days;
+            QCOMPARE(LoggedParam(e, 0), QStringLiteral("1")); // only mine
+        }
+    }
+    QCOMPARE(days, 1);
+    QVERIFY(criteria > 0 && day > criteria);
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    QCOMPARE(KundSettingsDM->FPeriod.Von, today);
+    // anna's four documents of today, Jürgen's not.
+    QTRY_COMPARE(list->ListView1->ItemCount(), 4);
+
+    KundSettingsDM->FPeriod.SetPeriod(earlier, earlier);
+    list->SearchMine();
+    QVERIFY(SalesWorld::Idle());
+    QCOMPARE(fserver->LogOf(QStringLiteral("SearchRechbuchOfDay")).size(), 2);
+    QCOMPARE(KundSettingsDM->FPeriod.Von, earlier);
+}
+
+// Two days ago anna has 117 documents in her branch: page 2 is asked for, the paid filter changes
+// while it is on its way, and it still arrives as it was asked; every row of page 2 then gives its
+// own document.
+void tst_RechSuche::laterPagesKeepTheirRequestAndTheirRows()
+{
+    TRechSucheFr *list = NewList();
+    list->DateEdit1->setDate(QDate::currentDate().addDays(-2)); // starts the one-day search
+    QVERIFY(SalesWorld::Idle());
+    QTRY_COMPARE(list->VirtualTable1.RecordCount(), 100);
+    fserver->ClearLog();
+    fserver->AddFault({{"method", "SearchRechbuchOfDay"}, {"delayMs", 1500}});
+    list->ListView1->GetOnLastRawDraw()();
+    QVERIFY(list->ListView1->GetIsWorking());
+    list->CustSelBezahlt->SetSelectedIntegerValues({1});
+    // A one-day search while the page loads is refused and leaves the list as it is.
+    list->btnTodayClick();
+    QCOMPARE(fworld->DialogText(), QStringLiteral("Ergebnisse werden noch geladen..."));
+    fworld->Answer(true);
+    QVERIFY(SalesWorld::Idle());
+    QTRY_VERIFY(!list->ListView1->GetIsWorking());
+    const QJsonArray log = fserver->LogOf(QStringLiteral("SearchRechbuchOfDay"));
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(LoggedParam(log.at(0).toObject(), 5).contains(QStringLiteral("[1,0]")),
+             qPrintable(LoggedParam(log.at(0).toObject(), 5)));
+    QCOMPARE(list->VirtualTable1.RecordCount(), 117);
+    QCOMPARE(list->ListView1->ItemCount(), 117);
+
+    for (int row : {0, 99, 100, 116}) {
+        list->ListView1->setCurrentIndex(list->ListView1->model()->index(row, 0));
+        MemTable *ds = nullptr;
+        int nr = 0;
+        QVERIFY(list->TryGetData(ds, nr));
+        QCOMPARE(nr, list->ListView1->ItemData(row, QStringLiteral("nr")).toInt());
+        QCOMPARE(ds->FieldByName(QStringLiteral("rechnr")).AsInteger(), nr);
+    }
+}
+
+// The opener's Init after the list's own: every criterion once, the chosen one kept.
+void tst_RechSuche::initTwiceListsEachCriterionOnce()
+{
+    TRechSucheFr *list = NewList();
+    const int count = list->CKriterium->count();
+    QVERIFY(count >= 2);
+    list->CKriterium->setCurrentIndex(1);
+    const QString chosen = list->CKriterium->currentText();
+    list->Init();
+    QVERIFY(SalesWorld::Idle());
+    QTRY_COMPARE(list->KritData().size(), count);
+    QCOMPARE(list->CKriterium->count(), count);
+    QCOMPARE(list->CKriterium->currentText(), chosen);
+}
+
+QTEST_MAIN(tst_RechSuche)
+#include "tst_RechSuche.moc"
