@@ -158,11 +158,13 @@ std::vector<Store> Stores(Connection &db)
 }
 
 // The tables whose rows belong to an article (they have a column artnr). The document
-// positions are kept and moved onto the new articles, so the analyses keep their year.
+// positions are kept and moved onto the new articles, so the analyses keep their year; the
+// till's keys are kept too (most are no article keys), their article keys moved likewise.
 QByteArrayList ArticleTables(Connection &db)
 {
     Statement s{db.Prepare("SELECT m.name FROM sqlite_master m "
-                           "WHERE m.type = 'table' AND m.name <> 'belegpositionen' AND EXISTS "
+                           "WHERE m.type = 'table' AND m.name NOT IN ('belegpositionen', "
+                           "'kasse_tasten') AND EXISTS "
                            "(SELECT 1 FROM pragma_table_info(m.name) c WHERE c.name = 'artnr')")};
     QByteArrayList tables;
     while (sqlite3_step(s.st) == SQLITE_ROW)
@@ -328,6 +330,10 @@ void Fill(const QString &path, qint64 count)
             "a WHERE a.artnr = 100001 + (bpnr * 7919) % ?1) WHERE artnr IS NOT NULL")};
     sqlite3_bind_int64(sales.st, 1, count);
     db.Step(sales.st);
+    Statement keys{db.Prepare("UPDATE kasse_tasten SET artnr = 100001 + (nr * 7919) % ?1 "
+                              "WHERE artnr IS NOT NULL")};
+    sqlite3_bind_int64(keys.st, 1, count);
+    db.Step(keys.st);
     // The headers' totals follow their positions.
     db.Exec("UPDATE belege SET summe = p.brutto, netto = p.netto, ek = p.ek, "
             "rohertrag = p.netto - p.ek, vatlist = json_array(json_array(19, round(p.brutto - "

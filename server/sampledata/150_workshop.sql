@@ -79,7 +79,7 @@ CREATE TABLE werkstatt (
     zubehoer        TEXT NOT NULL DEFAULT '',
     technikernr     INTEGER,
     annehmernr      INTEGER,
-    repart          INTEGER NOT NULL DEFAULT 1,
+    repart          TEXT NOT NULL DEFAULT '', -- the repair type's code letter
     sonst           TEXT NOT NULL DEFAULT '',
     status          INTEGER NOT NULL DEFAULT 1,
     filiale         INTEGER NOT NULL DEFAULT 1,
@@ -148,7 +148,7 @@ INSERT INTO werkstatt_taetigkeiten VALUES
     (3, 'Anfahrt', 'Außendienst', 100904, 30), (4, 'Montage', 'Außendienst', 100904, 15),
     (5, 'Beratung', 'Verkauf', NULL, 15);
 CREATE TABLE werkstatt_modi (modus INTEGER PRIMARY KEY, name TEXT NOT NULL);
-INSERT INTO werkstatt_modi VALUES (0, 'Normal'), (1, 'Garantie'), (2, 'Kulanz');
+INSERT INTO werkstatt_modi VALUES (0, 'Normal'), (1, 'Garantie'), (2, 'Kulanz'), (3, '');
 
 -- Bookings of working time on orders: a running one has no ende.
 CREATE TABLE werkstatt_zeiten (
@@ -195,7 +195,8 @@ CREATE TABLE werkstatt_rechte (usernr INTEGER NOT NULL, recht TEXT NOT NULL,
 INSERT INTO werkstatt_rechte VALUES (1, 'Loeschen'), (2, 'Loeschen');
 
 -- 450 orders over the last two years, one per customer 20001-20450; technicians and receivers
--- are staff 1-40 (anna is 17).
+-- are staff 1-40 (anna is 17): anna works on all but every tenth order and received every fifth,
+-- so her own orders (405) fill three pages of the search.
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 450)
 INSERT INTO werkstatt (repnr, repnr2, kundnr, atyp, vdatum, artikel, fabrikat, fehlerinfo,
                        auftragg, gernr, zubehoer, technikernr, annehmernr, repart, status,
@@ -206,8 +207,9 @@ SELECT i, 'R' || printf('%05d', i), 20000 + i, 1 + i % 4,
        a.artbez, a.fabrikat,
        (SELECT fehlerinfo FROM werkstatt_fehlerinfo WHERE nr = 1 + i % 7), 'Bitte prüfen',
        'SN' || printf('%08d', i * 7919), CASE WHEN i % 3 = 0 THEN 'Netzkabel' ELSE '' END,
-       1 + (i * 7) % 40, CASE WHEN i % 5 = 0 THEN 17 ELSE 1 + (i * 3) % 40 END,
-       1 + i % 4, 1 + i % 5, 1 + i % 2, 'Filiale', g.geraeteart, g.gerartnr, a.artnr, 1,
+       CASE WHEN i % 10 = 9 THEN 1 + (i * 7) % 40 ELSE 17 END,
+       CASE WHEN i % 5 = 0 THEN 17 ELSE 1 + (i * 3) % 40 END,
+       substr('GKLRWNVOEDT', 1 + i % 11, 1), 1 + i % 5, 1 + i % 2, 'Filiale', g.geraeteart, g.gerartnr, a.artnr, 1,
        julianday('now', 'localtime') - 2415018.5 - 400 - i, 24, 1
 FROM n
 JOIN artikel a ON a.artnr = 100001 + i % 300
@@ -221,3 +223,41 @@ FROM werkstatt WHERE status > 1;
 INSERT INTO werkstatt_zeiten (repnr, vnr, taetigkeitnr, modus, beginn, ende, info)
 SELECT repnr, technikernr, 1 + repnr % 4, 0, vdatum + 0.5, vdatum + 0.5 + 45.0 / 1440, ''
 FROM werkstatt WHERE repnr <= 10;
+
+-- Cases the order card shows: order 12 has a repair type no code stands for; order 2 has no
+-- second number; order 3 a delivery address of a customer whose name is longer than 20
+-- characters and two documents; order 4 a delivery address without a customer; the on-site
+-- orders are field service.
+UPDATE werkstatt SET repart = 'X' WHERE repnr = 12;
+UPDATE werkstatt SET repnr2 = '' WHERE repnr = 2;
+UPDATE werkstatt SET la_kundnr = 20003, la_vorname = 'Frieda', la_name = 'Hanseatische Kühltechnik GmbH',
+                     la_strasse = 'Kühlhausweg 7', la_plz = '20457', la_ort = 'Hamburg',
+                     la_telefon1 = '040 1234567'
+WHERE repnr = 3;
+UPDATE werkstatt SET la_name = 'Baustelle Hafencity', la_strasse = 'Am Sandtorkai 1',
+                     la_plz = '20457', la_ort = 'Hamburg'
+WHERE repnr = 4;
+UPDATE werkstatt SET ad_id = 1 WHERE atyp = 4;
+UPDATE belege SET repnr = 3 WHERE rechnr IN (SELECT rechnr FROM belege ORDER BY rechnr LIMIT 2);
+
+-- The status history: order 450 has none, order 6's latest entry carries formatting and the
+-- customer was told by SMS.
+DELETE FROM werkstatt_statushistorie WHERE repnr = 450;
+UPDATE werkstatt_statushistorie SET sms = 1,
+       text = '<b>Ersatzteil</b> bestellt<br><i>Lieferung</i> <font color="#c00000">Freitag</font> <img src="https://tracker.example/p.gif">'
+WHERE repnr = 6 AND status > 1;
+
+-- Running bookings: two technicians on order 7, one in a mode without a name.
+INSERT INTO werkstatt_zeiten (repnr, vnr, taetigkeitnr, modus, beginn, ende, info)
+SELECT 7, 3, 2, 0, julianday('now', 'localtime') - 2415018.5 - 0.05, NULL, '' UNION ALL
+SELECT 7, 4, 1, 3, julianday('now', 'localtime') - 2415018.5 - 0.02, NULL, '';
+
+-- Positions for the map: the former staff member 31 (user "ehemalig") under a name the page
+-- must take as text, and "praktikant"; each has a position within the last eight hours, and
+-- there are two older ones.
+INSERT INTO sales_persons (vnr, komplettname) VALUES (31, 'Jan O''Brien </script><b>Kai</b>');
+INSERT INTO geopositionen (usernr, arbplz, longitude, latitude, zeit) VALUES
+    (5, 12, 9.9937, 53.5511, strftime('%Y-%m-%d %H:%M:%f', 'now', '-30 minutes')),
+    (4, 12, 10.1228, 54.3233, strftime('%Y-%m-%d %H:%M:%f', 'now', '-90 minutes')),
+    (5, 12, 8.8017, 53.0793, strftime('%Y-%m-%d %H:%M:%f', 'now', '-1 day')),
+    (4, 12, 13.4050, 52.5200, strftime('%Y-%m-%d %H:%M:%f', 'now', '-600 minutes'));

@@ -57,7 +57,17 @@ INSERT INTO kasse_tasten (art, aktion, artnr, barkonto, barzurueckmoeglich, bez,
     (2, 'ABelegabbruch', NULL, NULL, NULL, 'Abbruch', 1, 2, 1, 2, NULL, -1, 16711680),
     (2, 'AAuftrag', NULL, NULL, NULL, 'Auftrag', 1, 0, 2, 2, NULL, -1, -1),
     (2, 'AAngebot', NULL, NULL, NULL, 'Angebot', 1, 1, 2, 2, NULL, -1, -1),
-    (2, 'Arechnung', NULL, NULL, NULL, 'Rechnung', 1, 2, 2, 2, NULL, -1, -1);
+    (2, 'Arechnung', NULL, NULL, NULL, 'Rechnung', 1, 2, 2, 2, NULL, -1, -1),
+    -- Keys the till must cope with: an insurable article and one with linked articles, page
+    -- keys without action, an action this program does not know, a main cash key with a
+    -- suffix, and the cash account 1000 a second time on page 2.
+    (2, NULL, 100008, NULL, NULL, 'Mikrowelle', 1, 2, 2, 1, NULL, -1, 16776960),
+    (2, NULL, 100001, NULL, NULL, 'Trockner', 1, 3, 2, 1, NULL, -1, 16776960),
+    (2, NULL, NULL, NULL, NULL, 'Seite 2', 1, 1, 5, 1, 2, -1, 13421772),
+    (2, 'AGutschein', NULL, NULL, NULL, 'Gutschein', 1, 2, 5, 1, NULL, -1, -1),
+    (2, 'AHauptBar_2', NULL, NULL, 1, 'BAR', 1, 3, 1, 2, NULL, 16777215, 32768),
+    (2, NULL, NULL, 1000, 1, 'Bar', 2, 0, 4, 2, NULL, 16777215, 32768),
+    (2, NULL, NULL, NULL, NULL, 'Seite 1', 1, 1, 5, 2, 1, -1, 13421772);
 
 -- Parcel services, shipping types and the delivery articles that stand for them; a container
 -- type ships into an appointment container (tcnr).

@@ -17,7 +17,8 @@ const Service kWerkstatt{
         "SELECT w.repnr, w.vdatum, w.filiale, coalesce(k.vorname, '') AS VORNAME, "
         "coalesce(k.name, '') AS NAME, coalesce(t.bez, '') AS Auftragstyp, w.geraeteart AS "
         "geraet, w.fabrikat AS FABRIKAT, w.artikel AS ARTBEZ, coalesce(s.bez, '') AS Statusbez, "
-        "trim(coalesce(p.vorname, '') || ' ' || coalesce(p.name, '')) AS techniker "
+        "trim(coalesce(p.vorname, '') || ' ' || coalesce(p.name, '')) AS techniker, "
+        "w.fabrikat AS typenbez, w.artikel AS type "
         "FROM werkstatt w LEFT JOIN suchkunden k ON k.kundnr = w.kundnr "
         "LEFT JOIN werkstatt_auftragstypen t ON t.atyp = w.atyp "
         "LEFT JOIN werkstatt_status s ON s.status = w.status "
@@ -25,7 +26,8 @@ const Service kWerkstatt{
         {Column("repnr", Int), Column("vdatum", DateTime), Column("filiale", Int),
          Column("VORNAME", Text), Column("NAME", Text), Column("Auftragstyp", Text),
          Column("geraet", Text), Column("FABRIKAT", Text), Column("ARTBEZ", Text),
-         Column("Statusbez", Text), Column("techniker", Text)},
+         Column("Statusbez", Text), Column("techniker", Text), Column("typenbez", Text),
+         Column("type", Text)},
         {{"name", "Kunde", "k.name", Match::Prefix},
          {"repnr", "Auftragsnummer", "w.repnr", Match::Number},
          {"kundnr", "Kundennummer", "w.kundnr", Match::Number},

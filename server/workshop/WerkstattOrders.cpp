@@ -39,8 +39,9 @@ QVariant StaffOf(ServerCall &c)
 
 namespace {
 
-// Every TWerkstattField with its column. The intake sends repart, the contact number and the
-// cost limit as texts; the cost limit in the user's number format is read in ReadFields.
+// Every TWerkstattField with its column. The intake sends repart (the repair type's code letter),
+// the contact number and the cost limit as texts; the cost limit in the user's number format is
+// read in ReadFields.
 const EditorField kFields[] = {
         {"wfATyp", "atyp", FieldKind::Int, false},
         {"wfVDatum", "vdatum", FieldKind::DateTime, false},
@@ -101,11 +102,6 @@ std::vector<FieldAssignment> ReadFields(ServerCall &c)
             if (!ok)
                 throw ServerError(400, QStringLiteral("Feld wfKostenGrenze: \"%1\" ist keine Zahl")
                                                .arg(a.value.toString()));
-        }
-        if (id == QLatin1String("wfRepart")) {
-            bool ok = false;
-            const int repart = a.value.toString().trimmed().toInt(&ok);
-            a.value = ok ? QVariant(repart) : QVariant(1);
         }
     }
     return fields;
@@ -299,7 +295,7 @@ void WerkstattInfo(ServerCall &c)
              {"technikernr", Int},
              {"annehmer", Text},
              {"techniker", Text},
-             {"repart", Int},
+             {"repart", Text},
              {"annahmeort", Text},
              {"filialebez", Text},
              {"sonst", Text},
@@ -313,7 +309,7 @@ void WerkstattInfo(ServerCall &c)
              {"filiale", Int},
              {"atyp", Int},
              {"bemerkung", Text},
-             {"garantie", Bool},
+             {"garantie", Int},
              {"vdatum", DateTime},
              {"lager", Int},
              {"ansprechvorname", Text},
@@ -330,7 +326,7 @@ void WerkstattInfo(ServerCall &c)
              {"LA_kundnr", Int},
              {"status", Int},
              {"email", Text},
-             {"ad_id", Int}},
+             {"ad_id", Bool}},
             "SELECT w.kundnr, w.repnr, w.repnr2, coalesce(k.vorname, ''), coalesce(k.name, ''), "
             "coalesce(k.strasse, ''), coalesce(k.land, ''), coalesce(k.plz, ''), "
             "coalesce(k.ort, ''), w.auftragg, w.geraeteart, w.fabrikat, w.artikel, w.gernr, "
@@ -340,12 +336,11 @@ void WerkstattInfo(ServerCall &c)
             "w.annahmeort, coalesce(f.bez, ''), w.sonst, coalesce(st.bez, ''), w.protokol, "
             "w.kaufdatum, CASE WHEN w.kaufdatum IS NULL THEN NULL ELSE julianday(w.kaufdatum + "
             "2415018.5, '+' || w.garantie || ' months') - 2415018.5 END, w.gerartnr, "
-            "w.fehlerinfo, w.artnr, w.filiale, w.atyp, w.bemerkung, "
-            "w.kaufdatum IS NOT NULL AND julianday(w.kaufdatum + 2415018.5, '+' || w.garantie || "
-            "' months') - 2415018.5 >= w.vdatum, w.vdatum, w.lager, coalesce(a.vorname, ''), "
+            "w.fehlerinfo, w.artnr, w.filiale, w.atyp, w.bemerkung, w.garantie, w.vdatum, w.lager, "
+            "coalesce(a.vorname, ''), "
             "coalesce(a.name, ''), w.kundansprechnr, coalesce(k.telefon1, ''), w.la_name, "
             "w.la_vorname, w.la_strasse, w.la_ort, w.la_plz, w.la_telefon1, w.la_telefon2, "
-            "w.la_kundnr, w.status, coalesce(k.email, ''), w.ad_id "
+            "w.la_kundnr, w.status, coalesce(k.email, ''), coalesce(w.ad_id, 0) <> 0 "
             "FROM werkstatt w LEFT JOIN suchkunden k ON k.kundnr = w.kundnr "
             "LEFT JOIN personal pa ON pa.vnr = w.annehmernr "
             "LEFT JOIN personal pt ON pt.vnr = w.technikernr "

@@ -17,7 +17,9 @@
 #include "app/shell/NewLoginF.h"
 #include "app/shell/ShellRegistration.h"
 #include "app/shell/TetheringDM.h"
+#include "app/till/TillRegistration.h"
 #include "app/tools/ToolsRegistration.h"
+#include "app/workshop/WorkshopRegistration.h"
 #ifdef VELKORA_DEVELOPER_BUILD
 #include "app/tools/TestManager.h"
 #endif
@@ -75,7 +77,9 @@ void RegisterScreens()
     RegisterSalesScreens();
     RegisterSessionScreens();
     RegisterShellScreens();
+    RegisterTillScreens();
     RegisterToolsScreens();
+    RegisterWorkshopScreens();
 }
 
 void PrepareApplication()

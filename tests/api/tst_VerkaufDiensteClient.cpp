@@ -120,26 +120,13 @@ void tst_VerkaufDiensteClient::tillSchemeAndAccounts()
     QCOMPARE(cols, 4);
     QCOMPARE(rows, 6);
     QCOMPARE(main->GetAsVariant(), QVariant(1000));
-    const std::set<QString> actions{"AZurueck",
-                                    "AWeiter",
-                                    "AKunde",
-                                    "AMengeAendern",
-                                    "APreisAendern",
-                                    "AHauptBar",
-                                    "APositionRabattProc",
-                                    "APositionRabattW",
-                                    "APositionLoeschen",
-                                    "AGesamtRabattProc",
-                                    "AGesamtRabattW",
-                                    "ABelegRabattW",
-                                    "ABelegRabattProc",
-                                    "ABelegabbruch",
-                                    "AAuftrag",
-                                    "AAngebot",
-                                    "Arechnung",
-                                    "APosVerkaufer",
-                                    "ABelegAendern",
-                                    "ACashLane"};
+    const std::set<QString> actions{
+            "AZurueck", "AWeiter", "AKunde", "AMengeAendern", "APreisAendern", "AHauptBar",
+            "APositionRabattProc", "APositionRabattW", "APositionLoeschen", "AGesamtRabattProc",
+            "AGesamtRabattW", "ABelegRabattW", "ABelegRabattProc", "ABelegabbruch", "AAuftrag",
+            "AAngebot", "Arechnung", "APosVerkaufer", "ABelegAendern", "ACashLane",
+            // a main cash key with a suffix and an unknown action
+            "AHauptBar_2", "AGutschein"};
     std::set<QString> seen;
     std::set<int> pages;
     int articles = 0, cashWithAccount = 0, cashWithout = 0;

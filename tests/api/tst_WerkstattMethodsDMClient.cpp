@@ -376,7 +376,7 @@ void tst_WerkstattMethodsDMClient::intakeTakesAddressPurchaseDataAndLoanDevice()
     QCOMPARE(info->FieldByName(QStringLiteral("LA_plz")).AsString(), adr.PLZ);
     QCOMPARE(info->FieldByName(QStringLiteral("kaufdatum")).AsDateTime(), 45700.0);
     QCOMPARE(info->FieldByName(QStringLiteral("g_ablauf")).AsDateTime(), 46430.0); // +24 months
-    QVERIFY(info->FieldByName(QStringLiteral("garantie")).AsBoolean());            // intake 46000
+    QCOMPARE(info->FieldByName(QStringLiteral("garantie")).AsInteger(), 24);       // months
     auto after = Api()->LeihGeraete();
     QCOMPARE(after->RecordCount(), devices->RecordCount() - 1);
     QVERIFY(!after->Locate(QStringLiteral("nr"), device));
@@ -460,8 +460,13 @@ void tst_WerkstattMethodsDMClient::searchPagesThroughEveryOrder()
     for (rows->First(); !rows->Eof(); rows->Next())
         QCOMPARE(rows->FieldByName(QStringLiteral("Auftragstyp")).AsString(),
                  QStringLiteral("Garantie"));
-    auto mine = search->SearchWerkstatt(true, all.get(), QString(), QString(), 200, 1, more);
-    QVERIFY(mine->RecordCount() > 0 && mine->RecordCount() < 200);
+    int mine = 0;
+    more = true;
+    for (int page = 1; more && page < 10; ++page)
+        mine += search->SearchWerkstatt(true, all.get(), QString(), QString(), 200, page, more)
+                        ->RecordCount();
+    // anna's 405 of the sample and those the tests before gave her.
+    QVERIFY(mine >= 405 && mine < int(seen.size()));
     auto byName = search->SearchWerkstatt(false, all.get(), QStringLiteral("name"),
                                           QStringLiteral("Fisch"), 200, 1, more);
     QVERIFY(byName->RecordCount() > 0);

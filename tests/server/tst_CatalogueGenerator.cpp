@@ -39,6 +39,7 @@ private Q_SLOTS:
     void salesGroupRanksAgreeWithTheArticleRow();
     void keptGroupFiguresFollowChanges();
     void featureCountsFollowEveryChange();
+    void tillKeysStayOnTheNewArticles();
 
 private:
     QTemporaryDir fdir;
@@ -486,6 +487,30 @@ void tst_CatalogueGenerator::featureCountsFollowEveryChange()
         QCOMPARE(mismatches(), 0);
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+void tst_CatalogueGenerator::tillKeysStayOnTheNewArticles()
+{
+    // The till's keys are kept (a till without keys hides its basket); its article keys name
+    // articles of the new catalogue, each a different one.
+    int cols = 0, rows = 0;
+    std::unique_ptr<TNullableInteger> main;
+    auto keys = fmodule->GetVerkaufMethodsDMClient()->SuperkasseScheme(2, cols, rows, main);
+    QVERIFY(keys->RecordCount() > 20);
+    QCOMPARE(cols, 4);
+    std::set<int> articles;
+    int functions = 0;
+    for (keys->First(); !keys->Eof(); keys->Next()) {
+        if (!keys->FieldByName("aktion").IsNull())
+            ++functions;
+        if (keys->FieldByName("artnr").IsNull())
+            continue;
+        const int artnr = keys->FieldByName("artnr").AsInteger();
+        QVERIFY2(artnr > 100000 && artnr <= 100000 + kArticles, qPrintable(QString::number(artnr)));
+        QVERIFY(articles.insert(artnr).second);
+    }
+    QVERIFY(functions >= 20);
+    QCOMPARE(articles.size(), size_t(4));
 }
 
 QTEST_GUILESS_MAIN(tst_CatalogueGenerator)

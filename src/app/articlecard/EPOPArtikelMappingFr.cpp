@@ -7,6 +7,7 @@
 #include "app/articlecard/ArticleCardStyle.h"
 #include "app/articlecard/PanelSupport.h"
 #include "gui/blocks/input/BarcodeScanFr.h"
+#include "gui/blocks/input/ScanCodeQueue.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
@@ -190,15 +191,15 @@ TEPOPArtikelMappingFr::TEPOPArtikelMappingFr(QWidget *owner)
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, [this] { HideErrorLine(); });
 
-    // A code is taken out of its edit the moment Enter arrives, so that a scanner typing the
-    // next one does not add to it.
-    for (QLineEdit *edit : {editArtikel, editEPOP}) {
-        connect(edit, &QLineEdit::returnPressed, this, [this, edit] {
-            const QString code = edit->text();
-            edit->clear();
-            CodeEntered(code);
-        });
-    }
+    // Codes of both edits share one queue: a label code must wait for the article before it.
+    fscans = new TScanCodeQueue(this, [this](const QString &code) {
+        if (fLabelInput)
+            CheckEPOPAvailability(code);
+        else
+            SearchArtikel(code);
+    });
+    fscans->Attach(editArtikel);
+    fscans->Attach(editEPOP);
     editArtikel->installEventFilter(this);
     connect(btnDeleteOne, &QPushButton::clicked, this, [this] { btnDeleteOneClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
@@ -267,27 +268,12 @@ void TEPOPArtikelMappingFr::LabelInput()
 
 void TEPOPArtikelMappingFr::CodeEntered(const QString &code)
 {
-    fpending.append(code);
-    ProcessNext();
-}
-
-void TEPOPArtikelMappingFr::ProcessNext()
-{
-    if (fbusy || fpending.isEmpty())
-        return;
-    const QString code = fpending.takeFirst();
-    fbusy = true;
-    if (fLabelInput)
-        CheckEPOPAvailability(code);
-    else
-        SearchArtikel(code);
+    fscans->Add(code);
 }
 
 void TEPOPArtikelMappingFr::CodeDone()
 {
-    fbusy = false;
-    // The next code goes on after this one's callback has returned.
-    QTimer::singleShot(0, this, [this] { ProcessNext(); });
+    fscans->Done();
 }
 
 // --- Article -----------------------------------------------------------------------------------

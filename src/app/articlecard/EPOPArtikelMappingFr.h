@@ -13,6 +13,7 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 class QToolButton;
+class TScanCodeQueue;
 
 // Pairs electronic shelf labels with articles. The user enters or scans an article, then a
 // label's serial number; both are checked with the server and collected as pairs, which
@@ -85,8 +86,7 @@ private:
     void UpdateSaveButton();
     void ShowArtikel(const TEPOPArtikel &artikel);
     void OpenScanner();
-    // The next queued code, when none is being checked.
-    void ProcessNext();
+    // The current code is checked; the next queued one may go.
     void CodeDone();
     // The failure entry of the code checks: shown, and the code is done.
     TFailed Failed();
@@ -99,6 +99,5 @@ private:
     QString FESLStr;
     QString FDefaultKriterium;
     bool fLabelInput = false;
-    QStringList fpending;
-    bool fbusy = false;
+    TScanCodeQueue *fscans = nullptr; // owned through the QObject tree
 };

@@ -2,8 +2,10 @@
 
 #include "gui/framework/ScreenName.h"
 #include "gui/framework/ShellScreens.h"
+#include "shared/VelkoraTypen.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -15,8 +17,38 @@
 // |---|---|
 // | kSuperkasseScreen | the main menu ("Superkasse", as the root screen, with Init) |
 // | CardPayment | the developer tools' EAN test screen (made and freed without a payment) |
+// | kVersicherungPickerScreen | the till and the sales editor, when an insurable article is added |
 
 inline const TScreenName<IInitScreen> kSuperkasseScreen("TSuperkasseFr");
+
+// The insurance picker: lists the offers of one insurer kind for an article and reports the
+// user's choice through its events; it never closes itself, its opener does. Events are set
+// before Init.
+class IVersicherungPicker
+{
+public:
+    // artnr: the article sold; vartnr: the insurance article; zuordnr: the offer's assignment
+    // number; vvt: the insurer kind (ordinal of TVersicherungsVermarktungsTyp); vabrutto and
+    // vaek: the offer's gross amount and purchase price.
+    using TOnPicked = std::function<void(int artnr, int vartnr, int zuordnr, int vvt,
+                                         double vabrutto, double vaek)>;
+    using TOnOhneVersicherung = std::function<void()>;
+
+    virtual ~IVersicherungPicker() = default;
+    // kundenr may be null (no customer); vk is the article's sale price.
+    virtual void Init(int artnr, const QVariant &kundenr, double vk,
+                      TVersicherungsVermarktungsTyp vt)
+            = 0;
+    // "Übernehmen" on a selected offer.
+    virtual void SetOnPicked(TOnPicked handler) = 0;
+    // "Monatliche Versicherung" (shown for the web insurer only); without a handler it does
+    // nothing.
+    virtual void SetOnMonatlich(TOnPicked handler) = 0;
+    // "Ohne Versicherung".
+    virtual void SetOnOhneVersicherung(TOnOhneVersicherung handler) = 0;
+};
+
+inline const TScreenName<IVersicherungPicker> kVersicherungPickerScreen("TVersicherungPickerFr");
 
 // The card payment: made, initialised, and reporting once whether the payment went through and,
 // if not, why. The developer tools make one and free it without starting a payment.

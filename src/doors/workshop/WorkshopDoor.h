@@ -1,9 +1,13 @@
 #pragma once
 
+#include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScreenName.h"
+#include "gui/framework/ServicesFr.h"
 #include "gui/framework/ShellScreens.h"
 
 #include <QString>
+
+#include <functional>
 
 // The door of the workshop: the screens other areas open or embed, each with the interface through
 // which they initialise it.
@@ -11,17 +15,41 @@
 // | entry | opened or embedded by |
 // |---|---|
 // | kWerkstattSucheScreen | the main menu ("Service", empty search); the main frame's search box |
-// | | (opens the order found) |
+// | | (opens the order found); as a picker (OpenWerkstattPicker) the appointment detail |
 // | kWerkstattDetailScreen | the customer relations' screens (an order by its number) |
 // | kKundWerkstattFrame | embedded by the customer record (the customer's repair history) |
 // | kServicePlatformScreen | the card's action panel ("Serviceplattform") |
 
-// A workshop order, opened by its number.
+// A workshop order: an existing one by its number, or a new, empty one. The prints run in the
+// background; afterAction follows a finished print.
 class IWerkstattDetailScreen
 {
 public:
     virtual ~IWerkstattDetailScreen() = default;
     virtual void Init(int repnr) = 0;
+    virtual void Init() = 0;
+    virtual void PrintPDF(int subtype, std::function<void()> afterAction) = 0;
+    virtual void PrintEtikett() = 0;
+};
+
+// The workshop search as a picker: a tapped order is handed over by its number and the search
+// stays open; the receiver closes it.
+class IWerkstattPicker
+{
+public:
+    using TOnItemSelected = std::function<void(int repnr)>;
+
+    virtual ~IWerkstattPicker() = default;
+    virtual void SetOnItemSelected(TOnItemSelected handler) = 0;
+};
+
+// The working time of one repair order, opened from the list of running bookings; mode 0 shows
+// the order's bookings.
+class IRepairOrderWorkingTime
+{
+public:
+    virtual ~IRepairOrderWorkingTime() = default;
+    virtual void Init(int repnr, int kundnr, int mode) = 0;
 };
 
 // A customer's repair orders, which the customer record embeds; a tapped order opens the order
@@ -45,3 +73,16 @@ inline const TScreenName<ISearchScreen> kWerkstattSucheScreen("TWerkstattSucheFr
 inline const TScreenName<IWerkstattDetailScreen> kWerkstattDetailScreen("TWerkstattDetailFr");
 inline const TScreenName<IKundWerkstattFrame> kKundWerkstattFrame("TKundWerkstattFr");
 inline const TScreenName<IServicePlatformScreen> kServicePlatformScreen("TServicePlatormFr");
+
+// Opens the workshop search as a picker (an empty search); null when the screen is not there or
+// not granted.
+inline TServicesFr *OpenWerkstattPicker(IScreenHost &host, IWerkstattPicker::TOnItemSelected picked)
+{
+    return host.OpenFrame(kWerkstattSucheScreen.ClassName(),
+                          [picked = std::move(picked)](TServicesFr *screen) {
+                              if (auto *picker = dynamic_cast<IWerkstattPicker *>(screen))
+                                  picker->SetOnItemSelected(picked);
+                              if (auto *search = dynamic_cast<ISearchScreen *>(screen))
+                                  search->InitSearch(QString(), false);
+                          });
+}

@@ -28,8 +28,6 @@ const QStringList &WaitingForTheirArea()
                "TVerbundeneArtikelFr", "TDocumentViewFr", "TUploadFotosFr",
                // Sales editor and sales hub.
                "TInvoiceAufgabenFr", "TInvoiceImageListFr",
-               // Till.
-               "TSuperkasseFr",
                // Customers, staff, projects, tasks and communication.
                "TPersonalSucheFr", "TPersonalDetailFr", "TKommunikationsZentrumMenuFr",
                "TProjektDetailFr", "TProjektSucheFr", "TBelegeDetailFr", "TBelegPosListFr",
@@ -37,7 +35,7 @@ const QStringList &WaitingForTheirArea()
                "TTextBausteinFr", "TWerkstattImageListFr", "TKundenGeoFr",
                "TKundenLieferAdressenFr", "TKundKarteiPositionFr",
                // Workshop.
-               "TWerkstattSucheFr", "TWerkstattDetailFr", "TKundWerkstattFr", "TServicePlatormFr",
+               "TKundWerkstattFr", "TServicePlatormFr",
                // Appointments, calendar and delivery planning.
                "TTerminDetailFr", "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
                "TPaketManagerFr", "TServiceTerminFr", "TLieferSucheFr",

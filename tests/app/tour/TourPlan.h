@@ -8,8 +8,12 @@
 #include "app/shell/MainMenuFr.h"
 #include "doors/appointments/AppointmentsDoor.h"
 #include "doors/logistics/LogisticsDoor.h"
+#include "doors/sales/SalesDoor.h"
+#include "doors/till/TillDoor.h"
+#include "doors/workshop/WorkshopDoor.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/VelkoraInterfaces.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -60,6 +64,9 @@ inline const std::vector<TSkip> &Skips()
     static const std::vector<TSkip> skips = {
             {QString(), QStringLiteral("abmelden$"),
              QStringLiteral("meldet ab; das tut jeder Durchgang an seinem Ende")},
+            {QStringLiteral("TSuperkasseFr"), QStringLiteral("^Suchen$"),
+             QStringLiteral("öffnet mit leerer Eingabe die Artikelsuche, die der Durchgang "
+                            "\"Artikel\" abgeht")},
     };
     return skips;
 }
@@ -162,6 +169,16 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
              QStringLiteral("kein Bluetooth auf dieser Maschine")},
+            // The till's cash keys take payments, which come with the payment page.
+            {QStringLiteral("Menü \"Superkasse\".*> (Bar|BAR|EC-Karte)[^>]*: die Schaltfläche "
+                            "tut nichts Sichtbares"),
+             QStringLiteral("offen: die Bartasten der Kasse zahlen erst mit der Zahlungsseite")},
+            // The insurance picker takes nothing without a chosen offer, and at the till nobody
+            // listens to the monthly insurance (only the sales editor does).
+            {QStringLiteral("> (Übernehmen|Monatliche Versicherung): die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("so gewollt: ohne gewähltes Angebot übernimmt der Versicherungswähler "
+                            "nichts; die monatliche Versicherung bietet nur der Beleg an")},
             {QStringLiteral("QPushButton \"Bitte warten…\": der Text braucht"),
              QStringLiteral("offen: der Wartehinweis im Kopf ist auf dem Telefon zu schmal")},
             {QStringLiteral(
@@ -297,6 +314,59 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                             "Beleg"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.OpenFrame(QStringLiteral("TWarenAusgabeAbschlussFr"));
+             }},
+            // The till's value page opens only through function keys still to come; the popup
+            // shows the till keypad.
+            {QStringLiteral("TSuperkassePopupFr"),
+             QStringLiteral("die Wertseite der Kasse öffnen erst ihre Funktionstasten"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TSuperkassePopupFr"));
+             }},
+            {QStringLiteral("TVersicherungPickerFr"),
+             QStringLiteral("die Kasse öffnet ihn erst für einen versicherbaren Artikel; 100008"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IVersicherungPicker>(
+                         kVersicherungPickerScreen, [&host](IVersicherungPicker &p) {
+                             p.SetOnOhneVersicherung([&host] { host.CloseFree(); });
+                             p.SetOnPicked([&host](int, int, int, int, double, double) {
+                                 host.CloseFree();
+                             });
+                             p.Init(100008, QVariant(), 0, TVersicherungsVermarktungsTyp::vvtAqilo);
+                         });
+             }},
+            // The workshop: "Service" > search > a row > the card; the card's row "Status" opens
+            // the history, the search's side option "Akt. Zeiten" the running times and its
+            // special button the map. The tour taps only a list's first and last row and the
+            // screen's own controls, so these are opened here with the sample orders.
+            {QStringLiteral("TWerkstattDetailFr"),
+             QStringLiteral("Service > Suchen > eine Zeile; Auftrag 3 mit Lieferadresse und "
+                            "zwei Belegen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IWerkstattDetailScreen>(
+                         kWerkstattDetailScreen,
+                         [](IWerkstattDetailScreen &card) { card.Init(3); });
+             }},
+            {QStringLiteral("TWerkstattStatusListFr"),
+             QStringLiteral("Service > Suchen > Karte > Zeile \"Status\"; Auftrag 6 mit SMS und "
+                            "formatiertem Text"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TWerkstattStatusListFr"), [](TServicesFr *s) {
+                     QMetaObject::invokeMethod(s, "Init", Q_ARG(int, 6));
+                 });
+             }},
+            {QStringLiteral("TRauftragZeitenFr"),
+             QStringLiteral("Service > Seitenoption \"Akt. Zeiten\"; zwei Buchungen auf Auftrag 7"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TRauftragZeitenFr"),
+                                [](TServicesFr *s) { QMetaObject::invokeMethod(s, "Init"); });
+             }},
+            {QStringLiteral("TGeoLocFr"),
+             QStringLiteral("Service > Sonderknopf (Karte); die Positionen der letzten Stunden"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(kWerkstattSucheScreen.ClassName(), [](TServicesFr *s) {
+                     if (auto *button = dynamic_cast<ISpecialButton *>(s))
+                         button->SpecButtClicked(nullptr);
+                 });
              }},
             // Logistics: the menu row "Logistik" leads to the menu and its entry "Fahrzeug
             // Anmeldung" to the log-in. The tasks ("Einlagerung von WE", "Umlagerung manuell")
