@@ -26,10 +26,12 @@ INSERT INTO benutzer_rechte (usernr, recht) VALUES
     (1, 'ArtikelstammKompakt'),
     (1, 'ArtikelstammDetailliert'),
     (1, 'Filialwechsel'),
+    (1, 'Kaufberater'),
     (2, 'ArtikelstammSuchansichten'),
     (2, 'ArtikelstammKompakt'),
     (2, 'ArtikelstammDetailliert'),
     (2, 'Filialwechsel'),
+    (2, 'Kaufberater'),
     (3, 'ArtikelstammSuchansichten'),
     (3, 'ArtikelstammKompakt');
 

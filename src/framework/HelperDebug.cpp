@@ -11,6 +11,7 @@
 #endif
 
 Q_LOGGING_CATEGORY(lcConsoleLog, "velkora.consolelog")
+Q_LOGGING_CATEGORY(lcTraceLog, "velkora.consolelog.trace", QtInfoMsg)
 
 namespace {
 
@@ -33,6 +34,12 @@ void ConsoleLog(const QString &text)
 {
     qCDebug(lcConsoleLog).noquote()
             << QStringLiteral("(%1) %2").arg(QString::number(CurrentThreadNumber()), text);
+}
+
+void TraceLog(const QString &text)
+{
+    qCDebug(lcTraceLog).noquote() << QStringLiteral("(%1) %2").arg(
+            QString::number(CurrentThreadNumber()), text);
 }
 
 bool IsDebug()

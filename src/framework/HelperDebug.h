@@ -14,6 +14,12 @@ namespace THelperDebug {
 // of the calling thread in decimal. Safe on any thread.
 void ConsoleLog(const QString &text);
 
+// Writes a line as ConsoleLog does, in the category "velkora.consolelog.trace", which is off
+// unless a developer switches it on (QT_LOGGING_RULES="velkora.consolelog.trace.debug=true").
+// For the lines that come with every server call or every closed screen: they help in the
+// debugger, but would drown the console of a normal run.
+void TraceLog(const QString &text);
+
 // True while a debugger is attached to the process. Developer behaviour may switch on it; access
 // rights never do.
 bool IsDebug();

@@ -1,5 +1,6 @@
 #include "framework/HelperDebug.h"
 
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QTest>
@@ -52,6 +53,26 @@ private Q_SLOTS:
         QCOMPARE(first.captured(2), QStringLiteral("in callback"));
         QCOMPARE(second.captured(2), QStringLiteral("Stück (1) % %1"));
         QVERIFY(first.captured(1) != second.captured(1));
+    }
+
+    // The trace is off in a normal run and on once the logging rules switch it on; it keeps
+    // the console's line form.
+    void traceLogIsOffUnlessSwitchedOn()
+    {
+        static QStringList trace;
+        trace.clear();
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &m) {
+            if (QByteArrayView(context.category) == "velkora.consolelog.trace")
+                trace << m;
+        });
+        THelperDebug::TraceLog(QStringLiteral("still"));
+        QLoggingCategory::setFilterRules(QStringLiteral("velkora.consolelog.trace.debug=true"));
+        THelperDebug::TraceLog(QStringLiteral("on"));
+        QLoggingCategory::setFilterRules(QString());
+        THelperDebug::TraceLog(QStringLiteral("off again"));
+        QCOMPARE(trace.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\(\\d+\\) on$")).match(trace[0]).hasMatch(),
+                 qPrintable(trace[0]));
     }
 
     // The test runs without a debugger (CTest starts it plainly); a child that asks its parent

@@ -138,10 +138,11 @@ void tst_DataSnapAccessDM::rightsFollowTheUser_data()
     QTest::addColumn<bool>("kompakt");
     QTest::addColumn<bool>("detailliert");
     QTest::addColumn<bool>("filialwechsel");
+    QTest::addColumn<bool>("kaufberater");
     QTest::newRow("anna") << "anna"
-                          << "anna123" << true << true << true;
+                          << "anna123" << true << true << true << true;
     QTest::newRow("Jürgen") << "Jürgen/Lager"
-                            << "p/ss wört" << true << false << false;
+                            << "p/ss wört" << true << false << false << false;
 }
 
 void tst_DataSnapAccessDM::rightsFollowTheUser()
@@ -151,10 +152,12 @@ void tst_DataSnapAccessDM::rightsFollowTheUser()
     QFETCH(bool, kompakt);
     QFETCH(bool, detailliert);
     QFETCH(bool, filialwechsel);
+    QFETCH(bool, kaufberater);
     QCOMPARE(LogIn(user, pass).ResultType, TLoginResultType::lrOK);
     QCOMPARE(fdm->HasAccess(QStringLiteral("ArtikelstammKompakt")), kompakt);
     QCOMPARE(fdm->HasAccess(QStringLiteral("ArtikelstammDetailliert")), detailliert);
     QCOMPARE(fdm->HasAccess(QStringLiteral("Filialwechsel")), filialwechsel);
+    QCOMPARE(fdm->HasAccess(QStringLiteral("Kaufberater")), kaufberater);
     QVERIFY(!fdm->HasAccess(QStringLiteral("Admin")));
 }
 

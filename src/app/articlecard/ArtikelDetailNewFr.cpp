@@ -101,10 +101,13 @@ QLabel *NewLabel(QWidget *parent, const QString &name, const QString &text = QSt
     return label;
 }
 
-QToolButton *NewIcon(QWidget *parent, const QString &name, const QString &picture)
+// A button that shows only its picture; the hint says in words what it does.
+QToolButton *NewIcon(QWidget *parent, const QString &name, const QString &picture,
+                     const QString &hint)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
+    button->setToolTip(hint);
     button->setAutoRaise(true);
     const int size = Style::Metrics().touchTarget;
     button->setMinimumSize(size, size);
@@ -309,16 +312,16 @@ void TArtikelDetailNewFr::BuildHeader(QWidget *parent)
             TabControl1->setCurrentIndex(tabProduktinfo);
     });
     icons->addWidget(Image2);
-    imgWebshop
-            = NewIcon(content, QStringLiteral("imgWebshop"), QStringLiteral("shopping_cart_full"));
+    imgWebshop = NewIcon(content, QStringLiteral("imgWebshop"),
+                         QStringLiteral("shopping_cart_full"), QStringLiteral("Webshop"));
     connect(imgWebshop, &QToolButton::clicked, this, [this] { ShowURLCommands(); });
     icons->addWidget(imgWebshop);
     REPOP = new QWidget(content);
     REPOP->setObjectName(QStringLiteral("REPOP"));
     auto *epop = new QHBoxLayout(REPOP);
     epop->setContentsMargins(0, 0, 0, 0);
-    imgEPOP = NewIcon(REPOP, QStringLiteral("imgEPOP"),
-                      QStringLiteral("flatscreen_tv_information"));
+    imgEPOP = NewIcon(REPOP, QStringLiteral("imgEPOP"), QStringLiteral("flatscreen_tv_information"),
+                      QStringLiteral("Preisschilder blinken lassen"));
     epop->addWidget(imgEPOP);
     REPOP->hide();
     connect(imgEPOP, &QToolButton::clicked, this, [this] {
@@ -383,7 +386,9 @@ void TArtikelDetailNewFr::ApplyDeviceLayout()
     const int formWidth = NewLoginF ? NewLoginF->RealWidth() : width();
     if (auto *content = RMainInfo->findChild<QWidget *>(QStringLiteral("RContent")))
         content->setFixedWidth(std::max(formWidth / 3, Style::Metrics().touchTarget * 3));
-    fSearchBar->setFixedHeight(m.searchBarHeight);
+    // The strip is never lower than its search box needs (a finger-sized edit and buttons).
+    fSearchBar->setFixedHeight(
+            std::max(m.searchBarHeight, fSearchBar->layout()->minimumSize().height()));
     RMainInfo->setMinimumHeight(m.headerHeight);
     QFont price = lblBigPrice->font();
     price.setPointSize(m.bigPricePointSize);
@@ -596,6 +601,7 @@ void TArtikelDetailNewFr::ShowArtikel(const MemTable &data)
 void TArtikelDetailNewFr::InitSpecButt(QAbstractButton *Button)
 {
     Button->setText(QString());
+    Button->setToolTip(QStringLiteral("Artikellisten"));
     if (SourcesDM)
         Button->setIcon(QIcon(SourcesDM->GetSourceBitmap(50)));
 }

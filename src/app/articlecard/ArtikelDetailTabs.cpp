@@ -204,9 +204,10 @@ void TArtikelDetailNewFr::BuildKompakt(QWidget *page)
 
     // Price and data icons.
     auto *icons = new QHBoxLayout;
-    const auto icon = [&](const QString &name, const QString &picture) {
+    const auto icon = [&](const QString &name, const QString &picture, const QString &hint) {
         auto *button = new QToolButton(content);
         button->setObjectName(name);
+        button->setToolTip(hint);
         button->setAutoRaise(true);
         const int size = Style::Metrics().touchTarget;
         button->setMinimumSize(size, size);
@@ -216,9 +217,12 @@ void TArtikelDetailNewFr::BuildKompakt(QWidget *page)
         icons->addWidget(button);
         return button;
     };
-    QToolButton *btnBrutto = icon(QStringLiteral("btnBrutto"), QStringLiteral("money_bills"));
-    QToolButton *btnMarge = icon(QStringLiteral("btnMarge"), QStringLiteral("chart_line_money"));
-    QToolButton *btnOnline = icon(QStringLiteral("btnOnline"), QStringLiteral("store_money"));
+    QToolButton *btnBrutto = icon(QStringLiteral("btnBrutto"), QStringLiteral("money_bills"),
+                                  QStringLiteral("Preise"));
+    QToolButton *btnMarge = icon(QStringLiteral("btnMarge"), QStringLiteral("chart_line_money"),
+                                 QStringLiteral("Kalkulation"));
+    QToolButton *btnOnline = icon(QStringLiteral("btnOnline"), QStringLiteral("store_money"),
+                                  QStringLiteral("Marktpreise"));
     icons->addStretch(1);
     connect(btnBrutto, &QToolButton::clicked, this, [this] { ShowSignPost(); });
     connect(btnMarge, &QToolButton::clicked, this, [this] { OpenKalkulation(); });

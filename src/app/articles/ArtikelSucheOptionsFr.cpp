@@ -54,6 +54,10 @@ TArtikelSucheOptionsFr::TArtikelSucheOptionsFr(QWidget *owner)
             RefreshTiles();
         });
         const int span = value == S::kFabrikatBezeichnung ? 2 : 1;
+        // A wide tile that does not fit the rest of the row starts the next one; in the last
+        // column it would get only a third of the width and cut its text.
+        if (cell % 3 + span > 3)
+            cell += 3 - cell % 3;
         grid->addWidget(tile, cell / 3, cell % 3, 1, span);
         cell += span;
         fFieldTiles.push_back(tile);

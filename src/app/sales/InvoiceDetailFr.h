@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+struct TVerkaufRecalcResult;
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -127,7 +129,7 @@ protected:
 
 private:
     struct TLoadResult;
-    struct TRecalcResult;
+    using TRecalcResult = TVerkaufRecalcResult;
     // A position edit's values before the edit, put back when its recalculation fails.
     struct TRowBackup
     {

@@ -3,6 +3,7 @@
 #include "app/sales/InvoiceDetailFr.h"
 
 #include "api/ClientModule2.h"
+#include "api/VerkaufRecalc.h"
 #include "app/sales/LabelValFr.h"
 #include "datasnap/ContractJson.h"
 #include "gui/components/RichListView.h"
@@ -13,35 +14,12 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-// What a recalculation brings back: the server's document and the price basis it settled on.
-// The worker writes only here.
-struct TInvoiceDetailFr::TRecalcResult
-{
-    std::unique_ptr<TVerkaufObj> obj = std::make_unique<TVerkaufObj>();
-    int nettoauftrag = 0;
-};
-
 namespace {
 
 std::unique_ptr<TArtikelItem> CopyItem(const TArtikelItem &item)
 {
     return ContractJson::Read<TArtikelItem>(ContractJson::Write(&item));
 }
-
-// The inputs of one recalculation, copied on the GUI thread when the call starts, so the
-// worker never reads the editor and later changes cannot reach a request already under way.
-struct TRecalcInput
-{
-    std::unique_ptr<TArtObjListWrapper> newItems = std::make_unique<TArtObjListWrapper>();
-    std::unique_ptr<TArtikelList> positions;
-    std::unique_ptr<TNullableInteger> kundnr;
-    double datum = 0;
-    int nettoauftrag = 0;
-    std::unique_ptr<TNullableDouble> belegrabatt;
-    int belegrabatttyp = 0;
-    std::unique_ptr<TNullableInteger> editrechnr;
-    QString belegrabattstr;
-};
 
 std::unique_ptr<TNullableInteger> NullableInt(std::optional<int> value)
 {
@@ -76,7 +54,7 @@ void TInvoiceDetailFr::StartRecalc()
     fsentBackups = std::move(fpendingBackups);
     fpendingBackups.clear();
 
-    auto input = std::make_shared<TRecalcInput>();
+    auto input = std::make_shared<TVerkaufRecalcInput>();
     for (const auto &item : fsentNew)
         input->newItems->Append(CopyItem(*item));
     input->positions = VTItems.Dataset2Artikeln(fProjektNr);
@@ -90,32 +68,18 @@ void TInvoiceDetailFr::StartRecalc()
     input->belegrabattstr = fbelegrabattstr;
 
     const quint64 generation = fgeneration;
-    Call<TRecalcResult>(
-            [input](int) {
-                auto r = std::make_unique<TRecalcResult>();
-                TVerkaufObj &o = *r->obj;
-                r->nettoauftrag = input->nettoauftrag;
-                const TCouponList coupons;
-                const TGutscheinList vouchers;
-                ClientModule2->GetVerkaufMethodsDMClient()->VerkaufSummenAddMoreArtikel(
-                        input->newItems.get(), input->positions.get(), input->kundnr.get(),
-                        input->datum, o.resArtList, o.resNetto, o.resBrutto, o.rohertrag, o.db,
-                        o.aufschlag, o.resVATList, r->nettoauftrag, input->belegrabatt.get(),
-                        input->belegrabatttyp, input->editrechnr.get(), input->belegrabattstr,
-                        &coupons, &vouchers, false);
-                return r;
-            },
-            [this, generation](TRecalcResult *r) {
-                if (generation != fgeneration)
-                    return;
-                RecalcDone(r);
-            },
-            [this, generation](const Exception &e) {
-                if (generation != fgeneration)
-                    return;
-                RecalcFailed(e.Message());
-            },
-            QString());
+    Call<TRecalcResult>([input](int) { return RunVerkaufRecalc(*input); },
+                        [this, generation](TRecalcResult *r) {
+                            if (generation != fgeneration)
+                                return;
+                            RecalcDone(r);
+                        },
+                        [this, generation](const Exception &e) {
+                            if (generation != fgeneration)
+                                return;
+                            RecalcFailed(e.Message());
+                        },
+                        QString());
 }
 
 void TInvoiceDetailFr::RecalcDone(TRecalcResult *r)

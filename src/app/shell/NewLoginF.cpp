@@ -364,13 +364,18 @@ QString TNewLoginF::MainFrameClass()
     return MainFrameClassName();
 }
 
-void TNewLoginF::StyleHeader()
+void TNewLoginF::RestoreHeaderFill()
 {
     QPalette pal = RTop->palette();
     pal.setColor(QPalette::Window, Style::Palette().topBar);
     pal.setColor(QPalette::WindowText, Style::Palette().topBarText);
     pal.setColor(QPalette::ButtonText, Style::Palette().topBarText);
     RTop->setPalette(pal);
+}
+
+void TNewLoginF::StyleHeader()
+{
+    RestoreHeaderFill();
     QFont caption = Label1->font();
     caption.setPixelSize(Style::Metrics().captionPixelSize + 1);
     caption.setBold(true);

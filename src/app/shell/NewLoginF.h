@@ -254,6 +254,8 @@ private:
     void UpdateBusy();
     void SetRightFrameFor(TServicesFr *screen);
     void StyleHeader();
+    // The header in the look's own colours, without a status colour.
+    void RestoreHeaderFill();
     void LoadPersonalOptionsAndStyle();
 
     // The side panels' part of construction, resizing and page changes.

@@ -578,6 +578,8 @@ void TNewLoginF::DoLogout()
     BMenu->hide();
     BSpecial1->hide();
     Label2->hide();
+    // A status colour (waiting pick-ups) belongs to the session that ends here.
+    RestoreHeaderFill();
     FLoggingOut = false;
     SetActivePage(kLoginPage);
     // Nothing was waiting to be freed: the releaser has no idle moment to report.

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+struct TVerkaufRecalcResult;
+
 class IArtikelPicker;
 class QHBoxLayout;
 class QLabel;
@@ -146,7 +148,7 @@ private:
         std::function<void(int firstId)> after;
         int firstId = 0;
     };
-    struct TRecalcResult;
+    using TRecalcResult = TVerkaufRecalcResult;
     class THold;
 
     void BuildLayout();

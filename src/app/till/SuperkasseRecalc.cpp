@@ -3,18 +3,12 @@
 #include "app/till/SuperkasseFr.h"
 
 #include "api/ClientModule2.h"
+#include "api/VerkaufRecalc.h"
 #include "gui/blocks/input/ScanCodeQueue.h"
 #include "gui/components/ListView.h"
 #include "shared/VerkaufDSShared.h"
 
 #include <QLabel>
-
-// What a recalculation brings back; the worker writes only here.
-struct TSuperkasseFr::TRecalcResult
-{
-    std::unique_ptr<TVerkaufObj> obj = std::make_unique<TVerkaufObj>();
-    int nettoauftrag = 0;
-};
 
 namespace {
 
@@ -29,21 +23,6 @@ std::unique_ptr<TArtikelItem> CopyItem(const TArtikelItem &item)
     copy->einkaufpreis = item.einkaufpreis;
     return copy;
 }
-
-// The inputs of one recalculation, copied on the GUI thread when it starts, so the worker never
-// reads the basket and later changes cannot reach a request already under way.
-struct TRecalcInput
-{
-    std::unique_ptr<TArtObjListWrapper> newItems = std::make_unique<TArtObjListWrapper>();
-    std::unique_ptr<TArtikelList> positions;
-    std::unique_ptr<TNullableInteger> kundnr;
-    double datum = 0;
-    int nettoauftrag = 0;
-    std::unique_ptr<TNullableDouble> belegrabatt;
-    int belegrabatttyp = 0;
-    std::unique_ptr<TNullableInteger> editrechnr;
-    QString belegrabattstr;
-};
 
 std::unique_ptr<TNullableInteger> NullableInt(const QVariant &value)
 {
@@ -100,7 +79,7 @@ void TSuperkasseFr::StartRecalc()
     fsent = std::move(fpending);
     fpending.clear();
 
-    auto input = std::make_shared<TRecalcInput>();
+    auto input = std::make_shared<TVerkaufRecalcInput>();
     input->positions = fbasket.Dataset2Artikeln(fstaff);
     // The server numbers new positions on from the highest id, in order; each change learns the
     // id of its first position, which the insurance offer needs.
@@ -123,34 +102,20 @@ void TSuperkasseFr::StartRecalc()
     input->belegrabattstr = fbelegrabattstr;
 
     const quint64 generation = ++fgeneration;
-    Call<TRecalcResult>(
-            [input](int) {
-                auto r = std::make_unique<TRecalcResult>();
-                TVerkaufObj &o = *r->obj;
-                r->nettoauftrag = input->nettoauftrag;
-                const TCouponList coupons;
-                const TGutscheinList vouchers;
-                ClientModule2->GetVerkaufMethodsDMClient()->VerkaufSummenAddMoreArtikel(
-                        input->newItems.get(), input->positions.get(), input->kundnr.get(),
-                        input->datum, o.resArtList, o.resNetto, o.resBrutto, o.rohertrag, o.db,
-                        o.aufschlag, o.resVATList, r->nettoauftrag, input->belegrabatt.get(),
-                        input->belegrabatttyp, input->editrechnr.get(), input->belegrabattstr,
-                        &coupons, &vouchers, false);
-                return r;
-            },
-            [this, generation](TRecalcResult *r) {
-                if (generation == fgeneration)
-                    RecalcDone(r);
-            },
-            [this, generation](const Exception &e) {
-                if (generation != fgeneration)
-                    return;
-                fInFlight = false;
-                fsent.clear();
-                ExceptionHandling(e);
-                KickRecalc();
-            },
-            QString());
+    Call<TRecalcResult>([input](int) { return RunVerkaufRecalc(*input); },
+                        [this, generation](TRecalcResult *r) {
+                            if (generation == fgeneration)
+                                RecalcDone(r);
+                        },
+                        [this, generation](const Exception &e) {
+                            if (generation != fgeneration)
+                                return;
+                            fInFlight = false;
+                            fsent.clear();
+                            ExceptionHandling(e);
+                            KickRecalc();
+                        },
+                        QString());
 }
 
 void TSuperkasseFr::RecalcDone(TRecalcResult *r)

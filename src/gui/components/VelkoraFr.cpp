@@ -49,7 +49,8 @@ TVelkoraFr::TVelkoraFr(QWidget *owner)
 TVelkoraFr::~TVelkoraFr()
 {
     const QMetaObject *screenClass = fScreenClass ? fScreenClass : metaObject();
-    ConsoleLog(QString::fromLatin1(screenClass->className()) + QStringLiteral("destroy"));
+    THelperDebug::TraceLog(QString::fromLatin1(screenClass->className())
+                           + QStringLiteral("destroy"));
 }
 
 bool TVelkoraFr::event(QEvent *e)

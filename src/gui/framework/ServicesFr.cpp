@@ -16,7 +16,7 @@ const QString kWorkplaceMismatch = QStringLiteral("Client Arbplatz <> Server Arb
 namespace ServicesFrDetail {
 void LogCallback(const char *text)
 {
-    ConsoleLog(QString::fromLatin1(text));
+    THelperDebug::TraceLog(QString::fromLatin1(text));
 }
 } // namespace ServicesFrDetail
 

@@ -2,6 +2,7 @@
 
 #include "gui/framework/Style.h"
 
+#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -163,6 +164,120 @@ const char *const kIcons[] = {
         "yellow",
 };
 
+// The icon theme's picture for each program picture that has a good match; the others, and the
+// arrows, dots, marks and signs whose colour carries the meaning, stay drawn by the program.
+struct ThemeIcon
+{
+    const char *picture;
+    const char *theme;
+};
+const ThemeIcon kThemeIcons[] = {
+        {"barcode_find_blue", "view-barcode"},
+        {"barcode_scanner", "view-barcode"},
+        {"binocular", "edit-find"},
+        {"book", "documentation"},
+        {"businesspeople2", "system-users"},
+        {"businesspeople2_search", "edit-find-user"},
+        {"businesspeople_level", "user-group-properties"},
+        {"businessperson2", "user"},
+        {"businesswomen_withbusinesswoman", "system-users"},
+        {"calendar_1", "view-calendar-day"},
+        {"calendar_31", "view-calendar-month"},
+        {"calendar_31_sum", "view-calendar-month"},
+        {"calendar_52_edit", "view-calendar-week"},
+        {"calendar_clock", "view-calendar-upcoming-events"},
+        {"calendar_clock_add", "appointment-new"},
+        {"camera", "camera-photo"},
+        {"cash_register", "view-financial-account-cash"},
+        {"chart_area", "office-chart-area"},
+        {"chart_bar", "office-chart-bar"},
+        {"chart_line_money", "office-chart-line"},
+        {"chart_pie", "office-chart-pie"},
+        {"chart_step_clock", "office-chart-line-stacked"},
+        {"clock_back_level", "view-history"},
+        {"clock_forward", "chronometer"},
+        {"comment", "edit-comment"},
+        {"compact_camera", "camera-photo"},
+        {"copy", "edit-copy"},
+        {"document_attachment", "mail-attachment"},
+        {"document_header", "document-properties"},
+        {"document_text", "text-x-generic"},
+        {"earth_location", "globe"},
+        {"edit", "document-edit"},
+        {"elements3", "view-list-icons"},
+        {"elements_tree", "view-list-tree"},
+        {"elements_tree_find", "view-list-tree"},
+        {"filter_and_sort", "view-filter"},
+        {"flatscreen_tv_information", "video-television"},
+        {"floppy_disk", "document-save"},
+        {"folder", "folder"},
+        {"folders2", "folder-open"},
+        {"gearwheel", "configure"},
+        {"gearwheels", "configure"},
+        {"help_earth", "help-browser"},
+        {"home", "go-home"},
+        {"inbox_empty", "mail-folder-inbox"},
+        {"invoice_euro_add", "document-new"},
+        {"link", "insert-link"},
+        {"list_style_numbered", "format-list-ordered"},
+        {"log_out", "system-log-out"},
+        {"mail", "mail-message"},
+        {"mail_forward", "mail-forward"},
+        {"message", "mail-message-new"},
+        {"mobilephone3", "smartphone"},
+        {"money2", "wallet-open"},
+        {"money_bills", "view-financial-account-cash"},
+        {"note_block", "note"},
+        {"note_pinned", "pin"},
+        {"objects", "package"},
+        {"objects_find", "edit-find"},
+        {"pencil", "document-edit"},
+        {"portable_barcode_scanner", "view-barcode"},
+        {"printer", "document-print"},
+        {"projector", "video-display"},
+        {"repeat", "media-playlist-repeat"},
+        {"screwdriver", "tools"},
+        {"signal_flag", "flag"},
+        {"signal_flag_red", "flag-red"},
+        {"signal_flag_yellow", "flag-yellow"},
+        {"sort_19_ascending_certificate", "view-sort-ascending"},
+        {"sort_up_plus", "view-sort-ascending"},
+        {"spreadsheed_chart", "x-office-spreadsheet"},
+        {"spreadsheed_sort_ascending", "view-sort-ascending"},
+        {"spreadsheed_sum", "x-office-spreadsheet"},
+        {"table_selection_cell", "table"},
+        {"tools", "tools"},
+        {"upload_file", "cloud-upload"},
+        {"user_message", "im-user"},
+        {"window_explorer", "window"},
+        {"worker", "user"},
+        {"worker2", "user"},
+};
+
+// The theme's picture for that program picture; a null pixmap where the table has none or the
+// theme is not installed, so the program draws it.
+QPixmap ThemePicture(const QString &base, int width, int height)
+{
+    for (const ThemeIcon &entry : kThemeIcons) {
+        if (base != QLatin1String(entry.picture))
+            continue;
+        const QIcon icon = QIcon::fromTheme(QLatin1String(entry.theme));
+        if (icon.isNull())
+            return QPixmap();
+        // The theme's pictures are square; a wider or taller box gets it centred.
+        const int side = qMin(width, height);
+        const QPixmap square = icon.pixmap(QSize(side, side));
+        if (square.isNull())
+            return QPixmap();
+        QPixmap picture(width, height);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.drawPixmap(QRect((width - side) / 2, (height - side) / 2, side, side), square);
+        return picture;
+    }
+    return QPixmap();
+}
+
 // The pictures' own colours: a green dot is green in every look.
 const QColor kRed(0xD3, 0x2F, 0x2F);
 const QColor kYellow(0xF9, 0xA8, 0x25);
@@ -284,8 +399,24 @@ void Draw(QPainter &p, const QRectF &r, const QString &base)
 
 } // namespace
 
+void UseIconTheme()
+{
+    // Once per process: the program uses one icon theme everywhere, whatever the desktop's own
+    // theme is, so a picture looks the same on every PC.
+    static const bool once = [] {
+        QStringList paths = QIcon::themeSearchPaths();
+        if (!paths.contains(QLatin1String(kIconThemeFolder)))
+            paths << QLatin1String(kIconThemeFolder);
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(QLatin1String(kIconTheme));
+        return true;
+    }();
+    (void)once;
+}
+
 TSourcesDM::TSourcesDM()
 {
+    UseIconTheme();
     SourcesDM = this;
 }
 
@@ -321,7 +452,12 @@ QPixmap TSourcesDM::GetSourceBitmap(const QString &name) const
     }
     if (!Names().contains(base) || width <= 0 || height <= 0)
         return QPixmap();
-    QPixmap picture(width, height);
+    QPixmap picture = ThemePicture(base, width, height);
+    if (!picture.isNull()) {
+        fcache.insert(name, picture);
+        return picture;
+    }
+    picture = QPixmap(width, height);
     picture.fill(Qt::transparent);
     {
         QPainter painter(&picture);

@@ -8,9 +8,18 @@
 // icon's name followed by its size ("dot_green 64x64", "arrow_up 32x32") or the plain name
 // ("check", "prio1"), which has the style table's picture size.
 //
-// The pictures are drawn by the program: coloured dots, trend arrows, marks and priorities as
-// what they show, every other icon as a tile with its initial, until drawn assets replace them.
+// Most pictures come from the icon theme (kIconTheme, installed with the program's packages); the
+// program draws coloured dots, trend arrows, marks and priorities itself, as their colour carries
+// the meaning, and every picture the theme lacks as a tile with its initial.
 // Created once at start-up; sets SourcesDM while it lives. GUI thread only.
+// The icon theme the pictures come from, and the folder the system installs icon themes into.
+inline constexpr char kIconTheme[] = "breeze";
+inline constexpr char kIconThemeFolder[] = "/usr/share/icons";
+
+// Chooses the program's icon theme for QIcon::fromTheme; the first call does it, later ones keep
+// whatever theme is set then. TSourcesDM calls it.
+void UseIconTheme();
+
 class TSourcesDM
 {
 public:

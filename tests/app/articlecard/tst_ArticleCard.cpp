@@ -13,6 +13,7 @@
 #include "app/articlecard/CustomSelOnlyImageFr.h"
 #include "framework/HelperDate.h"
 #include "framework/HelperStrings.h"
+#include "gui/blocks/search/ArtikelSearchBoxFr.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/Style.h"
 #include "platform/MemTable.h"
@@ -25,6 +26,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -99,6 +101,7 @@ private Q_SLOTS:
     void headerFollowsTheShownArticle();
     void lateAnswersOfAnEarlierArticleAreDropped();
     void shelfLabelIconOnlyWithLabelAndBlinksIt();
+    void pictureOnlyButtonsSayWhatTheyDo();
     void swipesWithoutList();
     void swipesThroughTheList();
     void tabsLoadOnceForEachArticle();
@@ -700,6 +703,31 @@ void tst_ArticleCard::shelfLabelIconOnlyWithLabelAndBlinksIt()
              qPrintable(blinks.at(0).toObject()[QStringLiteral("target")].toString()));
 }
 
+// A button that shows only a picture says in its tooltip what it does, as a mouse user cannot
+// guess it from the picture alone.
+void tst_ArticleCard::pictureOnlyButtonsSayWhatTheyDo()
+{
+    TArtikelDetailNewFr *card = OpenLoaded(100001);
+    QVERIFY(card);
+    QStringList silent;
+    int pictureOnly = 0;
+    for (const QAbstractButton *button : card->findChildren<QAbstractButton *>()) {
+        const auto *tool = qobject_cast<const QToolButton *>(button);
+        const bool textShown = !button->text().isEmpty()
+                               && !(tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly);
+        // A line edit's clear button is Qt's own.
+        if (button->icon().isNull() || textShown || qobject_cast<QLineEdit *>(button->parent()))
+            continue;
+        ++pictureOnly;
+        if (button->toolTip().isEmpty())
+            silent << QStringLiteral("%1/%2 in %3")
+                              .arg(QLatin1String(button->metaObject()->className()),
+                                   button->objectName(), button->parent()->objectName());
+    }
+    QVERIFY(pictureOnly >= 5);
+    QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QLatin1String(", "))));
+}
+
 // --- Swipes ----------------------------------------------------------------------------------
 
 void tst_ArticleCard::swipesWithoutList()
@@ -744,6 +772,14 @@ void tst_ArticleCard::swipesThroughTheList()
     TArtikelDetailNewFr *card = OpenLoaded(3, list, 2);
     QVERIFY(card);
     QVERIFY(card->SearchBarAvailable());
+    // The search strip shows its edit whole.
+    QVERIFY(card->fSearchBar->isVisible());
+    const QWidget *edit = card->fSearchBox->editSearchArtikel;
+    const QRect inStrip(edit->mapTo(card->fSearchBar, QPoint(0, 0)), edit->size());
+    QVERIFY2(card->fSearchBar->rect().contains(inStrip),
+             qPrintable(QStringLiteral("Suchzeile %1 px hoch, Eingabe %2 px")
+                                .arg(card->fSearchBar->height())
+                                .arg(edit->height())));
     QVERIFY(card->Swipe(TArtikelDetailNewFr::TSwipe::Up));
     QCOMPARE(card->ArtNrIndex(), 3);
     QCOMPARE(card->ArtNr(), 4);

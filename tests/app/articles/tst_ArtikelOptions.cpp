@@ -13,6 +13,7 @@
 #include "gui/blocks/search/FabrikatSucheFr.h"
 #include "gui/components/Grids.h"
 #include "gui/components/ListView.h"
+#include "gui/framework/Style.h"
 #include "services/DeviceIdentity.h"
 #include "services/GlobalProperties.h"
 #include "shared/SearchArtikelSpecialFields.h"
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void priceBandRoundTrip();
     void shelfAnalysisColoursAndHidesSecrets();
     void singleRowShelfAnalysisIsOnlyTheTotal();
+    void drawerTilesShowTheirWholeText();
     void drawerSortsByTheServersStatistics();
     void failedRangStatLeavesIdZero();
     void screenshots();
@@ -279,6 +281,23 @@ void tst_ArtikelOptions::singleRowShelfAnalysisIsOnlyTheTotal()
              QStringLiteral("Summe"));
     for (int c = 1; c < shelf->gridData->ColumnCount(); ++c)
         QCOMPARE(shelf->CellFill(c, 0), QColor(Qt::white));
+}
+
+// In the drawer's width (the side panel's) every sort tile shows its whole text.
+void tst_ArtikelOptions::drawerTilesShowTheirWholeText()
+{
+    auto *drawer = Place(new TArtikelSucheOptionsFr, Style::Metrics().popupSideWidth, 720);
+    QVERIFY(Ended());
+    QCoreApplication::processEvents();
+    QStringList cut;
+    for (const QPushButton *tile : drawer->fFieldTiles)
+        if (tile->width() < tile->sizeHint().width())
+            cut << QStringLiteral("%1 (%2 < %3)")
+                            .arg(tile->text())
+                            .arg(tile->width())
+                            .arg(tile->sizeHint().width());
+    Grab(fworld->mainForm.window(), QStringLiteral("options-drawer-sort-side"));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(", "))));
 }
 
 void tst_ArtikelOptions::drawerSortsByTheServersStatistics()

@@ -93,7 +93,7 @@ public:
     int confirmationAsked = 0;
     QByteArray image;
 
-private:
+protected:
     void Log(const QString &text)
     {
         AreaLog().append(QLatin1String(metaObject()->className()) + QLatin1Char('.') + text);

@@ -6,6 +6,7 @@
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/ScreenEntries.h"
+#include "gui/framework/Style.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "services/ConnectionManager.h"
 #include "services/TempAppFolder.h"
@@ -96,6 +97,7 @@ private Q_SLOTS:
     void pickupPollPaintsTheTopBarAndStopsWhenTold();
     void pickupAnswerFollowsTheBranch_data();
     void pickupAnswerFollowsTheBranch();
+    void logoutGivesTheHeaderItsOwnColourBack();
     void keyedOptionsOnceAfterANewLogin();
     void qrCodeShowsTheServersPicture();
     void shelfArticleOpensTheArticleCard();
@@ -393,6 +395,20 @@ void tst_MainFrameFr::pickupAnswerFollowsTheBranch()
     bool keep = !keepchecking;
     QCOMPARE(ClientModule2->GetLogistikMethodsDMClient()->IsAbholungReady(keep), ready);
     QCOMPARE(keep, keepchecking);
+}
+
+// The pick-up colour belongs to the session: the login page after a logout has the header in
+// the look's own colour again.
+void tst_MainFrameFr::logoutGivesTheHeaderItsOwnColourBack()
+{
+    QVERIFY(fworld->OpenMainFrame());
+    QVERIFY(QTest::qWaitFor(
+            [&] { return fworld->form->HeaderFill() == ShellStyle::PickupsReady(); }, 10000));
+    QVERIFY(ShellStyle::PickupsReady() != Style::Palette().topBar);
+    fworld->form->DoLogout();
+    fworld->Release();
+    QCOMPARE(fworld->form->ActivePage(), int(TNewLoginF::kLoginPage));
+    QCOMPARE(fworld->form->HeaderFill(), Style::Palette().topBar);
 }
 
 void tst_MainFrameFr::keyedOptionsOnceAfterANewLogin()

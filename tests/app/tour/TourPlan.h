@@ -173,6 +173,9 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Menü \"Superkasse\".*> (Bar|BAR|EC-Karte)[^>]*: die Schaltfläche "
                             "tut nichts Sichtbares"),
              QStringLiteral("offen: die Bartasten der Kasse zahlen erst mit der Zahlungsseite")},
+            // The till keypad's minus is a sign: it takes only on an empty value.
+            {QStringLiteral("TSuperkassePopupFr.* > -: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: das Minus gilt nur vor der ersten Ziffer")},
             // The insurance picker takes nothing without a chosen offer, and at the till nobody
             // listens to the monthly insurance (only the sales editor does).
             {QStringLiteral("> (Übernehmen|Monatliche Versicherung): die Schaltfläche tut nichts "
@@ -232,9 +235,6 @@ inline const std::vector<TNotYet> &NotReachedYet()
              QStringLiteral("offen: die Zusatzfelder der Suche liegen hinter ihrem Menü")},
             {QStringLiteral("TRegalAuswertungFr"),
              QStringLiteral("offen: die Regalauswertung liegt hinter den Suchoptionen")},
-            {QStringLiteral("TKaufberaterFr"),
-             QStringLiteral("offen: keiner der Benutzer der Beispieldaten hat das Recht "
-                            "\"Kaufberater\"")},
             {QStringLiteral("TConnNewDBSelectFr"), login},
             {QStringLiteral("TConnectionEditFr"), login},
             {QStringLiteral("TConnectionNewFr"), login},
@@ -246,6 +246,10 @@ inline const std::vector<TNotYet> &NotReachedYet()
                             "Beispieldaten")},
             {QStringLiteral("TPDFViewerFr"),
              QStringLiteral("offen: kein Weg der Beispieldaten führt zu einem PDF")},
+            {QStringLiteral("TCustomKBKasseFr"),
+             QStringLiteral("offen: die Kassentastatur zeigt sich nur in der Wertseite der Kasse, "
+                            "die erst ihre Funktionstasten öffnen; dort zählt der Rundgang sie "
+                            "noch nicht mit")},
             {QStringLiteral("TRestLogFr"),
              QStringLiteral("offen: das Aufrufprotokoll liegt hinter einer Option, die der "
                             "Rundgang nicht erreicht")},

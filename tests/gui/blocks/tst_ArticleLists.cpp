@@ -24,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -375,6 +376,13 @@ void tst_ArticleLists::priceListBarsFollowTheTableOrder()
     const QList<double> down = frame->BarValues();
     QVERIFY(std::is_sorted(down.rbegin(), down.rend()));
     Grab(QStringLiteral("pricelist-table"));
+
+    // On a phone the columns do not fit: a scroll bar reaches the ones on the right.
+    fworld->form->window()->resize(400, 720);
+    QCoreApplication::processEvents();
+    QVERIFY(frame->gridData->horizontalHeader()->length() > frame->gridData->viewport()->width());
+    QVERIFY(frame->gridData->horizontalScrollBar()->isVisible());
+    Grab(QStringLiteral("pricelist-table-phone"));
     frame->TabControl1->setCurrentIndex(1);
     Grab(QStringLiteral("pricelist-graph"));
 }

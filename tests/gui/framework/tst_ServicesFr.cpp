@@ -4,6 +4,7 @@
 #include "gui/framework/ScreenRegistry.h"
 
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -42,6 +43,17 @@ public:
     std::vector<TCallDuration> durations;
 };
 
+QStringList gConsoleLines;
+QStringList gTraceLines;
+
+void CaptureLogs(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (QByteArrayView(context.category) == "velkora.consolelog")
+        gConsoleLines << message;
+    if (QByteArrayView(context.category) == "velkora.consolelog.trace")
+        gTraceLines << message;
+}
+
 } // namespace
 
 class tst_ServicesFr : public QObject
@@ -49,6 +61,34 @@ class tst_ServicesFr : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The lines around each callback belong to the debug trace, which a normal run leaves off:
+    // they never reach the console, and a developer who switches the trace on sees them.
+    void callbackLinesGoToTheTraceOnly()
+    {
+        ScreenWorld world;
+        TServicesFr screen(&world.mainForm);
+        gConsoleLines.clear();
+        gTraceLines.clear();
+        qInstallMessageHandler(CaptureLogs);
+        int calls = 0;
+        const auto call = [&] {
+            screen.Call<Value>(
+                    Returning(1), [&](Value *) { ++calls; }, "laden");
+        };
+        call();
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
+        QLoggingCategory::setFilterRules(QStringLiteral("velkora.consolelog.trace.debug=true"));
+        call();
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 2, 10000);
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(nullptr);
+        QVERIFY2(!gConsoleLines.join('|').contains(QLatin1String("callback")),
+                 qPrintable(gConsoleLines.join('|')));
+        QCOMPARE(gTraceLines.size(), 2);
+        QVERIFY(gTraceLines[0].endsWith(QLatin1String(") in callback")));
+        QVERIFY(gTraceLines[1].endsWith(QLatin1String(") end in callback")));
+    }
+
     void resultsArriveOnTheGuiThreadInWorkOrder()
     {
         ScreenWorld world;

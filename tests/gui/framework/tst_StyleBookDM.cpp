@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -188,6 +190,40 @@ private Q_SLOTS:
         QVERIFY(!sources.GetSourceBitmap(int(TSourcesDM::Names().size()) - 1).isNull());
         QVERIFY(sources.GetSourceBitmap(-1).isNull());
         QVERIFY(sources.GetSourceBitmap(int(TSourcesDM::Names().size())).isNull());
+    }
+
+    // Pictures the icon theme has come from it, not as the drawn tile with an initial; the
+    // pictures whose colour means something stay drawn. The theme drawn pictures are told apart
+    // from the fallback by drawing the same names once more with no theme.
+    void themePictures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("themed");
+        QTest::newRow("search") << "binocular 48x48" << true;
+        QTest::newRow("groups") << "elements_tree 32x32" << true;
+        QTest::newRow("scan, coloured name") << "barcode_find_blue 64x64" << true;
+        QTest::newRow("menu, plain name") << "list_style_numbered" << true;
+        QTest::newRow("not square") << "camera 64x32" << true;
+        QTest::newRow("no match") << "excavator 48x48" << false;
+        QTest::newRow("dot") << "dot_green 64x64" << false;
+        QTest::newRow("arrow") << "arrow_up 32x32" << false;
+    }
+    void themePictures()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, themed);
+        if (!QFile::exists(QStringLiteral("%1/%2/index.theme").arg(kIconThemeFolder, kIconTheme)))
+            QSKIP("the icon theme is not installed (scripts/install-deps)");
+        TSourcesDM sources;
+        const QImage picture = sources.GetSourceBitmap(name).toImage();
+        const QString theme = QIcon::themeName();
+        QIcon::setThemeName(QStringLiteral("kein-thema"));
+        TSourcesDM drawn;
+        const QImage fallback = drawn.GetSourceBitmap(name).toImage();
+        QIcon::setThemeName(theme);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.size(), fallback.size());
+        QCOMPARE(picture != fallback, themed);
     }
 };
 

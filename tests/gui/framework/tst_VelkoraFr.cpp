@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -21,11 +22,14 @@
 namespace {
 
 QStringList gConsoleLines;
+QStringList gTraceLines;
 
 void CaptureConsoleLog(QtMsgType, const QMessageLogContext &context, const QString &message)
 {
     if (QByteArrayView(context.category) == "velkora.consolelog")
         gConsoleLines << message;
+    if (QByteArrayView(context.category) == "velkora.consolelog.trace")
+        gTraceLines << message;
 }
 
 } // namespace
@@ -137,22 +141,30 @@ private Q_SLOTS:
         TVelkoraFr::SetDocumentsFolderForTesting(QString());
     }
 
-    // The debug log names the screen that goes, not its base class.
+    // The debug trace names the screen that goes, not its base class; the console of a normal
+    // run, where the trace is off, gets nothing of it.
     void destroyLogNamesTheScreensClass()
     {
         ScreenWorld world;
         gConsoleLines.clear();
+        gTraceLines.clear();
         qInstallMessageHandler(CaptureConsoleLog);
+        delete new TKundenKarteFr;
+        QVERIFY2(gTraceLines.isEmpty(), qPrintable(gTraceLines.join('|')));
+        QVERIFY(!gConsoleLines.join('|').contains(QLatin1String("destroy")));
+        QLoggingCategory::setFilterRules(QStringLiteral("velkora.consolelog.trace.debug=true"));
         delete new TKundenKarteFr;
         auto *shown = new TLeerFr;
         shown->show();
         delete shown;
+        QLoggingCategory::setFilterRules(QString());
         qInstallMessageHandler(nullptr);
-        QVERIFY2(gConsoleLines.join('|').contains(QLatin1String(") TKundenKarteFrdestroy")),
-                 qPrintable(gConsoleLines.join('|')));
-        QVERIFY(gConsoleLines.join('|').contains(QLatin1String(") TLeerFrdestroy")));
-        QVERIFY(!gConsoleLines.join('|').contains(QLatin1String("TVelkoraFrdestroy")));
-        QVERIFY(!gConsoleLines.join('|').contains(QLatin1String("TMiddleFrdestroy")));
+        const QString trace = gTraceLines.join('|');
+        QVERIFY2(trace.contains(QLatin1String(") TKundenKarteFrdestroy")), qPrintable(trace));
+        QVERIFY(trace.contains(QLatin1String(") TLeerFrdestroy")));
+        QVERIFY(!trace.contains(QLatin1String("TVelkoraFrdestroy")));
+        QVERIFY(!trace.contains(QLatin1String("TMiddleFrdestroy")));
+        QVERIFY(!gConsoleLines.join('|').contains(QLatin1String("destroy")));
     }
 
     void confirmedCloseCallsTheContinuation()

@@ -59,6 +59,7 @@ TArtikelMerkListenFr::TArtikelMerkListenFr(QWidget *AOwner)
     btnNeueListe->setMinimumHeight(touch);
     btnExpand = new QToolButton(create);
     btnExpand->setMinimumSize(touch, touch);
+    btnExpand->setToolTip(QStringLiteral("Artikel ein- oder ausblenden"));
     if (SourcesDM)
         btnExpand->setIcon(SourcesDM->GetSourceBitmap(54));
     createRow->addWidget(editName, 1);

@@ -48,7 +48,8 @@ TPreiseListFr::TPreiseListFr(QWidget *owner)
     gridData->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridData->setSelectionMode(QAbstractItemView::SingleSelection);
     gridData->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The price columns are wider than a phone: a scroll bar shows that more lie to the right.
+    gridData->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     gridData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     EnableKineticScrolling(gridData);
     gridData->horizontalHeader()->setSectionsClickable(true);
