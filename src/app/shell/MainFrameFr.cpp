@@ -494,6 +494,9 @@ void TMainFrameFr::ShowLoginQRCode()
 
 void TMainFrameFr::ShowShelfArtikel()
 {
+    // The side options cover the screen on a phone: the article card or the message must show
+    // above them, not behind.
+    Form().HideMainOptions();
     const std::optional<int> shelf = Settings().LastVirtualShelfNr();
     if (!shelf) {
         Dialog().ShowMessage(QStringLiteral("Keinen letztes VirtualShelf."), QString());
@@ -509,8 +512,14 @@ void TMainFrameFr::ShowShelfArtikel()
                 return result;
             },
             [](TShelfArtikel *result) {
-                if (!result->found)
+                // Without a word the tap would look as if it had not been noticed.
+                if (!result->found) {
+                    Dialog().ShowMessage(
+                            QStringLiteral("Auf dem letzten VirtualShelf wurde noch kein Artikel "
+                                           "angezeigt."),
+                            QString());
                     return;
+                }
                 const int artnr = result->artnr;
                 Form().Open<IArtikelDetailScreen>(
                         kArtikelDetailScreen,

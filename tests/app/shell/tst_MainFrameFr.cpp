@@ -476,10 +476,25 @@ void tst_MainFrameFr::shelfArticleOpensTheArticleCard()
 {
     fserver->ClearLog();
     QVERIFY(fworld->OpenMainFrame());
+    // The side options are open when a user taps the entry; what it shows must not stay behind
+    // them.
+    fworld->form->ShowMainOptions();
     Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("VShelf Artikel anzeigen"));
     fworld->threadDM.timerXCallTimer();
+    QVERIFY(!fworld->form->MainOptionsShown());
     QCOMPARE(fworld->form->GetDialog()->Text(), QStringLiteral("Keinen letztes VirtualShelf."));
     QVERIFY(fserver->LogOf("TryGetLastVirtualShelfProduct").isEmpty());
+
+    // A shelf that has shown nothing yet says so instead of leaving the tap without an answer.
+    fworld->settings->SetLastVirtualShelfNr(2);
+    Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("VShelf Artikel anzeigen"));
+    QVERIFY(QTest::qWaitFor(
+            [this] {
+                return fworld->form->GetDialog()->Text().contains(
+                        QStringLiteral("noch kein Artikel"));
+            },
+            10000));
+    QVERIFY(AreaLog().isEmpty());
 
     fworld->settings->SetLastVirtualShelfNr(1);
     Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("VShelf Artikel anzeigen"));
