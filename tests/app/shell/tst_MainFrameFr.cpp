@@ -100,6 +100,7 @@ private Q_SLOTS:
     void logoutGivesTheHeaderItsOwnColourBack();
     void keyedOptionsOnceAfterANewLogin();
     void qrCodeShowsTheServersPicture();
+    void closedMenuLeavesAWayBackIntoIt();
     void shelfArticleOpensTheArticleCard();
     void themeOptionOpensTheRealThemeScreen();
     void classEntriesOpenTheirRoot_data();
@@ -470,6 +471,23 @@ void tst_MainFrameFr::qrCodeShowsTheServersPicture()
             10000));
     QCOMPARE(fworld->form->GetDialog()->Caption(), QStringLiteral("Info"));
     QVERIFY(!qobject_cast<TImagePreviewFr *>(fworld->form->CurrentFrame()));
+}
+
+// With the menu closed the frame is all that shows: it must say what to do and lead back.
+void tst_MainFrameFr::closedMenuLeavesAWayBackIntoIt()
+{
+    QVERIFY(fworld->OpenMainFrame());
+    fworld->form->show();
+    fworld->form->HideMenu();
+    QVERIFY(!fworld->form->MenuShown());
+    auto *frame = qobject_cast<TMainFrameFr *>(fworld->form->CurrentFrame());
+    QVERIFY(frame);
+    auto *hint = frame->findChild<QLabel *>(QStringLiteral("LHomeHint"));
+    QVERIFY(hint && hint->isVisible());
+    auto *openMenu = frame->findChild<QPushButton *>(QStringLiteral("BMenuOeffnen"));
+    QVERIFY(openMenu && openMenu->isVisible());
+    openMenu->click();
+    QVERIFY(fworld->form->MenuShown());
 }
 
 void tst_MainFrameFr::shelfArticleOpensTheArticleCard()
