@@ -254,7 +254,6 @@ const ThemeIcon kThemeIcons[] = {
         {"tools", "tools"},
         {"upload_file", "cloud-upload"},
         {"user_message", "im-user"},
-        {"Wareneingang", "document-import"},
         {"window_explorer", "window"},
         {"worker", "user"},
         {"worker2", "user"},
