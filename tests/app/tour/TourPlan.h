@@ -7,6 +7,7 @@
 #include "app/logistics/LogistikFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/appointments/AppointmentsDoor.h"
+#include "doors/articlecard/ArtikelCard.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "doors/sales/SalesDoor.h"
 #include "doors/till/TillDoor.h"
@@ -165,6 +166,32 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("TCalendarFr.* > ⟳: die Schaltfläche tut nichts "
                             "Sichtbares"),
              QStringLiteral("lädt dieselben Termine neu; das Bild bleibt gleich")},
+            // The card's web pages: the offscreen machines have no graphics for the web engine.
+            {QStringLiteral("Qt-Warnung: No suitable graphics backend found"),
+             QStringLiteral("keine Grafikausgabe für die Webansicht auf dieser Maschine")},
+            // The shelf labels blink in the store; the device has nothing to show for it.
+            {QStringLiteral("> (Preisschilder blinken lassen|ESL-Blink|Etikett): die Schaltfläche "
+                            "tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: die Preisschilder im Laden blinken, das Etikett druckt "
+                            "der Drucker; das Gerät zeigt nichts dazu")},
+            // Open faults the tour found in the card's tabs once it walked them; each line goes
+            // when its fault is mended.
+            {QStringLiteral("> Preise > letzte Zeile > (Tabellen|Zeitraum: [^>]+> [^:>]+): die "
+                            "Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: Tabellenansicht und Zeitraumwahl des Preisverlaufs zeigen bei "
+                            "den Beispieldaten keine Änderung")},
+            {QStringLiteral("> V-Statistik > (Tabelle|V-Menge|pro Mon\\.): die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("offen: die Umschalter der Verkaufsstatistik zeigen bei den "
+                            "Beispieldaten keine Änderung")},
+            {QStringLiteral("direkt \"TArtikelDetailNewFr\".*zurück: QWidget lässt sich nicht "
+                            "schließen"),
+             QStringLiteral("offen: der Griff der Merkliste am rechten Rand, den die Hauptform für "
+                            "jede Maske mit rechter Leiste zeigt, zählt als Überlagerung")},
+            {QStringLiteral("> Shoplink: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral(
+                     "offen: die Webshop-Auswahl der Karte, die das Webshop-Symbol "
+                     "geöffnet hat, steht noch offen; ein Tippen daneben schließt sie nicht")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
@@ -213,24 +240,12 @@ struct TNotYet
 inline const std::vector<TNotYet> &NotReachedYet()
 {
     static const QString card = QStringLiteral(
-            "offen: die Karte schließt sich über die Suche, bevor der Rundgang ihre Reiter und "
-            "Optionen erreicht");
+            "offen: auch die direkt geöffnete Karte führt den Rundgang nicht dorthin");
     static const QString login = QStringLiteral(
             "offen: der Rundgang meldet sich gleich an und geht die Anmeldeseiten nicht ab");
     static const std::vector<TNotYet> notYet = {
-            {QStringLiteral("TArtikelAnsichtFr"), card},
-            {QStringLiteral("TArtikelBeschaffungFr"), card},
-            {QStringLiteral("TArtikelBestandKorrekturFr"), card},
-            {QStringLiteral("TArtikelBlattFr"), card},
             {QStringLiteral("TArtikelDatenpoolFr"), card},
-            {QStringLiteral("TArtikelKalkulationFr"), card},
-            {QStringLiteral("TArtikelMonatMengeFr"), card},
-            {QStringLiteral("TArtikelOptionsFr"), card},
-            {QStringLiteral("TArtikelPreisentwicklungFr"), card},
-            {QStringLiteral("TArtikelTivomarkMarktpreiseFr"), card},
             {QStringLiteral("TImagePreviewArtikelFr"), card},
-            {QStringLiteral("TPreiseListFr"), card},
-            {QStringLiteral("TWebpageFr"), card},
             {QStringLiteral("TArtikelSucheZusatzFelderFr"),
              QStringLiteral("offen: die Zusatzfelder der Suche liegen hinter ihrem Menü")},
             {QStringLiteral("TRegalAuswertungFr"),
@@ -244,12 +259,6 @@ inline const std::vector<TNotYet> &NotReachedYet()
             {QStringLiteral("TNotificationsFr"),
              QStringLiteral("offen: die Benachrichtigungen brauchen eine Nachricht der "
                             "Beispieldaten")},
-            {QStringLiteral("TPDFViewerFr"),
-             QStringLiteral("offen: kein Weg der Beispieldaten führt zu einem PDF")},
-            {QStringLiteral("TCustomKBKasseFr"),
-             QStringLiteral("offen: die Kassentastatur zeigt sich nur in der Wertseite der Kasse, "
-                            "die erst ihre Funktionstasten öffnen; dort zählt der Rundgang sie "
-                            "noch nicht mit")},
             {QStringLiteral("TRestLogFr"),
              QStringLiteral("offen: das Aufrufprotokoll liegt hinter einer Option, die der "
                             "Rundgang nicht erreicht")},
@@ -271,6 +280,9 @@ struct TDirectOpening
     QString className;
     QString reason;
     std::function<void(IScreenHost &host, TMainMenuFr *menu)> open;
+    // Walked also when a path reaches the screen: its own controls close it on every path before
+    // the walk gets to its tabs and options.
+    bool evenIfReached = false;
 };
 
 inline const std::vector<TDirectOpening> &DirectOpenings()
@@ -400,6 +412,17 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                      }
                  });
              }},
+            // The card as the other areas open it: without its search strip, so the walk gets
+            // to its tabs, their pages and its options.
+            {QStringLiteral("TArtikelDetailNewFr"),
+             QStringLiteral("jeder Weg zur Karte schließt sie über ihre Suchleiste, bevor ihre "
+                            "Reiter und Optionen an der Reihe sind"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IArtikelDetailScreen>(kArtikelDetailScreen, [](IArtikelDetailScreen &c) {
+                     c.LoadArtikel(100001);
+                 });
+             },
+             true},
     };
     return openings;
 }
