@@ -650,7 +650,8 @@ void RegisterAuswertungMethods(MethodRegistry &r)
          {"orderbydesc", In, Bool},
          table},
         kartei::KarteiSummen);
-    add("KundenGeoPosition", {lvl, id, von, bis, filter, filialen, vnr, table}, kartei::KundenGeoPosition);
+    add("KundenGeoPosition", {lvl, id, von, bis, filter, filialen, vnr, table},
+        kartei::KundenGeoPosition);
 
     // Charts.
     add("PeriodenCharts", {lvl, id, firma, filiale, table}, PeriodenCharts);

@@ -151,8 +151,8 @@ void Umsatzvergleich(ServerCall &c)
                     " WHERE ((s.datum >= ?3 AND s.datum < ?4) OR (s.datum >= ?7 AND s.datum < ?8))"
                     " AND"
                     + InList("s.filiale", 5) + " AND" + InList("s.firma", 6) + " AND" GROUP_MATCH
-                    + " AND" + InList("(s.belegart + 1)", 9) + " AND" + InList("s.vkanal", 10) + " AND"
-                    + InList("s.lieferart", 11) + " GROUP BY k ORDER BY k";
+                    + " AND" + InList("(s.belegart + 1)", 9) + " AND" + InList("s.vkanal", 10)
+                    + " AND" + InList("s.lieferart", 11) + " GROUP BY k ORDER BY k";
     const double von = c.DateTime("von"), bis = c.DateTime("bis"), vjvon = c.DateTime("vjvon"),
                  vjbis = c.DateTime("vjbis");
     if (vjbis > von && vjvon < bis)
@@ -259,9 +259,9 @@ std::map<qint64, std::pair<qint64, Sums>> TurnoverBy(ServerCall &c, int key)
     const Sql sql = Sql("SELECT ") + kKey[key] + "," + SumsOf("1")
                     + SALES_FROM " WHERE s.datum >= ?3 AND s.datum < ?4"
                     + (key == 0 ? Sql() : " AND" + InList("s.filiale", 5)) + " AND"
-                    + InList("s.firma", 6) + " AND" GROUP_MATCH + " AND" + InList("(s.belegart + 1)", 7)
-                    + " AND" + InList("s.vkanal", 8) + " AND" + InList("s.lieferart", 9)
-                    + " GROUP BY " + kGroup[key];
+                    + InList("s.firma", 6) + " AND" GROUP_MATCH + " AND"
+                    + InList("(s.belegart + 1)", 7) + " AND" + InList("s.vkanal", 8) + " AND"
+                    + InList("s.lieferart", 9) + " GROUP BY " + kGroup[key];
     const qint64 art = c.Int("art");
     const QByteArray kinds = art >= 0 ? "[" + QByteArray::number(art) + "]" : QByteArray("[]");
     std::map<qint64, std::pair<qint64, Sums>> out;

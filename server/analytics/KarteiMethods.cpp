@@ -3,8 +3,8 @@
 // (the view sales) with their document and position. Every value is bound; the pieces of SQL
 // that vary (sort column, value clauses, type clauses) come from this file's own lists.
 
-#include "analytics/AuswertungSupport.h"
 #include "analytics/KarteiMethods.h"
+#include "analytics/AuswertungSupport.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -101,7 +101,8 @@ Sql ValueClause(const QString &clause, Where &w)
 
 QJsonArray ValuesOf(const QJsonValue &v)
 {
-    return v.isArray() ? v.toArray() : v.toObject().value("fields").toObject().value("Values").toArray();
+    return v.isArray() ? v.toArray()
+                       : v.toObject().value("fields").toObject().value("Values").toArray();
 }
 
 // The card-index filter: period, group, branches, salesperson, customer, then the filter
@@ -118,8 +119,10 @@ Where KarteiWhere(ServerCall &c, bool withCustomer)
              + " = 3 AND a.untergruppe = " + id + ") OR (" + level + " = 4 AND a.gruppe = " + id
              + "))";
     const Sql branches = w.Bind(IntListJson(c, "filialen"));
-    w.sql += " AND (json_array_length(" + branches + ") = 0 OR s.filiale IN (SELECT value FROM "
-             "json_each(" + branches + ")))";
+    w.sql += " AND (json_array_length(" + branches
+             + ") = 0 OR s.filiale IN (SELECT value FROM "
+               "json_each("
+             + branches + ")))";
     if (const std::optional<int> vnr = NullableInt(c, "vnr"))
         w.sql += " AND s.vnr = " + w.Bind(*vnr);
     if (withCustomer)
@@ -142,11 +145,15 @@ Where KarteiWhere(ServerCall &c, bool withCustomer)
     if (!types.empty())
         w.sql += " AND (" + types + ")";
     const Sql channels = w.Bind(FilterList(c, "verkaufkanal"));
-    w.sql += " AND (json_array_length(" + channels + ") = 0 OR s.vkanal IN (SELECT value FROM "
-             "json_each(" + channels + ")))";
+    w.sql += " AND (json_array_length(" + channels
+             + ") = 0 OR s.vkanal IN (SELECT value FROM "
+               "json_each("
+             + channels + ")))";
     const Sql kinds = w.Bind(FilterList(c, "lieferart"));
-    w.sql += " AND (json_array_length(" + kinds + ") = 0 OR p.liefertyp IN (SELECT value FROM "
-             "json_each(" + kinds + ")))";
+    w.sql += " AND (json_array_length(" + kinds
+             + ") = 0 OR p.liefertyp IN (SELECT value FROM "
+               "json_each("
+             + kinds + ")))";
     for (const QJsonValue clause : ValuesOf(f.value("filter")))
         w.sql += ValueClause(clause.toString(), w);
     return w;
@@ -203,36 +210,23 @@ void KarteiPosition(ServerCall &c)
                     " p.menge, p.brutto, p.netto, round(p.netto - p.ek, 2), " POS_DB ","
                     " p.liefertyp, a.verfbestand, " POS_BABW ", " POS_NABW ", " POS_BUMSATZ
                     ", " POS_NUMSATZ ", b.rechnr, s.datum, s.vnr, k.name, k.vorname, p.posnr,"
-                    " s.artnr, s.kundnr, b.bezahlt"
-                    KARTEI_FROM
+                    " s.artnr, s.kundnr, b.bezahlt" KARTEI_FROM
                     + w.sql + " ORDER BY " + OrderColumn(c.Int("orderby"), false) + dir
                     + ", s.posnr" + dir;
     bool more = false;
     TableResult page = Page(c.Db(), QByteArray::fromStdString(sql), w.binds,
-                            {{"erledigt", Int},
-                             {"art", Text, 2},
-                             {"filiale", Int},
-                             {"fabrikat", Text, 40},
-                             {"artbez", Text, 60},
-                             {"menge", Float},
-                             {"brutto", Float},
-                             {"netto", Float},
-                             {"erohertrag", Float},
-                             {"db", Float},
-                             {"lieferart", Int},
-                             {"verfbestand", Float},
-                             {"babw", Float},
-                             {"nabw", Float},
-                             {"bumsatz", Float},
-                             {"numsatz", Float},
-                             {"rechnr", Int},
-                             {"redatzeit", DateTime},
-                             {"vnr", Int},
-                             {"nachname", Text, 40},
-                             {"vorname", Text, 40},
-                             {"nr", Int},
-                             {"artnr", Int},
-                             {"kundnr", Int},
+                            {{"erledigt", Int},     {"art", Text, 2},
+                             {"filiale", Int},      {"fabrikat", Text, 40},
+                             {"artbez", Text, 60},  {"menge", Float},
+                             {"brutto", Float},     {"netto", Float},
+                             {"erohertrag", Float}, {"db", Float},
+                             {"lieferart", Int},    {"verfbestand", Float},
+                             {"babw", Float},       {"nabw", Float},
+                             {"bumsatz", Float},    {"numsatz", Float},
+                             {"rechnr", Int},       {"redatzeit", DateTime},
+                             {"vnr", Int},          {"nachname", Text, 40},
+                             {"vorname", Text, 40}, {"nr", Int},
+                             {"artnr", Int},        {"kundnr", Int},
                              {"bezahlt", Bool}},
                             c.Int("pagelength"), c.Int("page"), more);
     c.Set("moreresults", more);
@@ -244,21 +238,21 @@ void KarteiSummen(ServerCall &c)
     Where w = KarteiWhere(c, false);
     const bool perBranch = c.Bool("groupbyfiliale");
     const Sql dir = c.Bool("orderbydesc") ? " DESC" : " ASC";
-    const Sql sql
-            = Sql("SELECT group_concat(DISTINCT v.kurz) AS art, ")
-              + (perBranch ? "s.filiale" : "0") + " AS filiale,"
-              " a.fabrikat AS fabrikat, a.artbez AS artbez, sum(p.menge) AS menge,"
-              " round(sum(p.brutto), 2) AS brutto, round(sum(p.netto), 2) AS netto,"
-              " round(sum(p.netto - p.ek), 2) AS erohertrag,"
-              " round(100.0 * sum(p.netto - p.ek) / nullif(sum(p.netto), 0), 2) AS db,"
-              " max(a.verfbestand) AS verfbestand, round(sum(" POS_BABW "), 2) AS babw,"
-              " round(sum(" POS_NABW "), 2) AS nabw,"
-              " round(sum(p.brutto) / nullif(sum(p.menge), 0), 2) AS durchbrutto,"
-              " round(sum(p.netto) / nullif(sum(p.menge), 0), 2) AS durchnetto,"
-              " round(sum(p.netto - p.ek) / nullif(sum(p.menge), 0), 2) AS durchrohertrag,"
-              " s.artnr AS artnr" KARTEI_FROM
-              + w.sql + " GROUP BY s.artnr" + (perBranch ? ", s.filiale" : "") + " ORDER BY "
-              + OrderColumn(c.Int("orderby"), true) + dir + ", s.artnr, 2";
+    const Sql sql = Sql("SELECT group_concat(DISTINCT v.kurz) AS art, ")
+                    + (perBranch ? "s.filiale" : "0")
+                    + " AS filiale,"
+                      " a.fabrikat AS fabrikat, a.artbez AS artbez, sum(p.menge) AS menge,"
+                      " round(sum(p.brutto), 2) AS brutto, round(sum(p.netto), 2) AS netto,"
+                      " round(sum(p.netto - p.ek), 2) AS erohertrag,"
+                      " round(100.0 * sum(p.netto - p.ek) / nullif(sum(p.netto), 0), 2) AS db,"
+                      " max(a.verfbestand) AS verfbestand, round(sum(" POS_BABW "), 2) AS babw,"
+                      " round(sum(" POS_NABW "), 2) AS nabw,"
+                      " round(sum(p.brutto) / nullif(sum(p.menge), 0), 2) AS durchbrutto,"
+                      " round(sum(p.netto) / nullif(sum(p.menge), 0), 2) AS durchnetto,"
+                      " round(sum(p.netto - p.ek) / nullif(sum(p.menge), 0), 2) AS durchrohertrag,"
+                      " s.artnr AS artnr" KARTEI_FROM
+                    + w.sql + " GROUP BY s.artnr" + (perBranch ? ", s.filiale" : "") + " ORDER BY "
+                    + OrderColumn(c.Int("orderby"), true) + dir + ", s.artnr, 2";
     c.SetTable("", MakeTable({{"art", Text, 20},
                               {"filiale", Int},
                               {"fabrikat", Text, 40},

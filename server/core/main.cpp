@@ -1,9 +1,9 @@
 // velkora-refserver: the reference application server. See docs/ARCHITECTURE.md.
 
+#include "analytics/SalesGenerator.h"
 #include "articles/CatalogueGenerator.h"
 #include "core/PasswordHash.h"
 #include "core/RefServer.h"
-#include "analytics/SalesGenerator.h"
 #include "customers/KundenGenerator.h"
 
 #include <QCommandLineParser>

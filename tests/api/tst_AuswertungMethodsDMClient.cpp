@@ -9,9 +9,9 @@
 #include "support/LoggedOnModule.h"
 #include "support/RefServer.h"
 
-#include <cmath>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <cmath>
 
 // A contract argument made for one call; it passes as the borrowed pointer the proxy takes.
 template<class T>

@@ -77,14 +77,14 @@ void TMapFr::Init(const QStringList &dests)
             continue;
         const int kundnr = marker.at(3).toInt();
         fcustomers << kundnr;
-        auto *item = new QListWidgetItem(
-                QStringLiteral("%1\n%2, %3")
-                        .arg(marker.at(0).toString())
-                        .arg(marker.at(1).toDouble(), 0, 'f', 4)
-                        .arg(marker.at(2).toDouble(), 0, 'f', 4),
-                lvMarkers);
+        auto *item = new QListWidgetItem(QStringLiteral("%1\n%2, %3")
+                                                 .arg(marker.at(0).toString())
+                                                 .arg(marker.at(1).toDouble(), 0, 'f', 4)
+                                                 .arg(marker.at(2).toDouble(), 0, 'f', 4),
+                                         lvMarkers);
         item->setData(Qt::UserRole, LinkOf(kundnr));
-        item->setSizeHint(QSize(0, qMax(Style::Metrics().touchTarget, 2 * fontMetrics().lineSpacing() + 12)));
+        item->setSizeHint(
+                QSize(0, qMax(Style::Metrics().touchTarget, 2 * fontMetrics().lineSpacing() + 12)));
     }
     lblInfo->setText(dests.isEmpty() ? QStringLiteral("Keine Kunden mit Koordinaten.")
                                      : QStringLiteral("%1 Kunden").arg(fcustomers.size()));

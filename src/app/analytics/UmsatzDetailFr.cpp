@@ -25,17 +25,29 @@
 
 namespace {
 
-const QStringList kMoney{"umsatzjahr",       "umsatzvj",        "umsatznettojahr",
-                         "umsatznettovj",    "rohertragjahr",   "rohertragvj",
-                         "durchumsatzjahr",  "durchumsatzvj",   "durchumsatznettojahr",
-                         "durchumsatznettovj", "durchjahr",     "durchvj",
-                         "nabwjahr",         "nabwvj",          "durchbruttojahr",
-                         "durchbruttovj",    "durchnettojahr",  "durchnettovj"};
-const QStringList kPercent{"umsatzproz",       "umsatznettoproz", "rohertragproz", "dbjahr",
-                           "dbvj",             "dbproz",          "mengeproz",     "anzahlproz",
-                           "durchumsatzproz",  "durchumsatznettoproz", "durchproz",
-                           "nabwproz",         "nabwprozjahr",    "nabwprozvj",    "nabwprozproz",
-                           "durchbruttoproz",  "durchnettoproz"};
+const QStringList kMoney{"umsatzjahr",         "umsatzvj",       "umsatznettojahr",
+                         "umsatznettovj",      "rohertragjahr",  "rohertragvj",
+                         "durchumsatzjahr",    "durchumsatzvj",  "durchumsatznettojahr",
+                         "durchumsatznettovj", "durchjahr",      "durchvj",
+                         "nabwjahr",           "nabwvj",         "durchbruttojahr",
+                         "durchbruttovj",      "durchnettojahr", "durchnettovj"};
+const QStringList kPercent{"umsatzproz",
+                           "umsatznettoproz",
+                           "rohertragproz",
+                           "dbjahr",
+                           "dbvj",
+                           "dbproz",
+                           "mengeproz",
+                           "anzahlproz",
+                           "durchumsatzproz",
+                           "durchumsatznettoproz",
+                           "durchproz",
+                           "nabwproz",
+                           "nabwprozjahr",
+                           "nabwprozvj",
+                           "nabwprozproz",
+                           "durchbruttoproz",
+                           "durchnettoproz"};
 // TVerkaufLieferArt without its "vla".
 const QStringList kLieferArten{"Mitnahme", "Abholung", "Auslieferung", "Rueckholung",
                                "Streckenlieferung"};
@@ -62,13 +74,17 @@ bool RohDB()
 
 const std::vector<TUmsatzDetailFr::TFigure> &TUmsatzDetailFr::Figures()
 {
-    static const std::vector<TFigure> figures{
-            {"Bruttoumsatz", "umsatz"},     {"Nettoumsatz", "umsatznetto"},
-            {"Rohertrag", "rohertrag"},     {"DB", "db"},
-            {"Netto-Nachlass", "nabw"},     {"Nachlass in %", "nabwproz"},
-            {"Menge", "menge"},             {"Beleganzahl", "anzahl"},
-            {"D-Preis(br.)", "durchbrutto"}, {"D-Preis(n.)", "durchnetto"},
-            {"D-Beleg(br.)", "durch"}};
+    static const std::vector<TFigure> figures{{"Bruttoumsatz", "umsatz"},
+                                              {"Nettoumsatz", "umsatznetto"},
+                                              {"Rohertrag", "rohertrag"},
+                                              {"DB", "db"},
+                                              {"Netto-Nachlass", "nabw"},
+                                              {"Nachlass in %", "nabwproz"},
+                                              {"Menge", "menge"},
+                                              {"Beleganzahl", "anzahl"},
+                                              {"D-Preis(br.)", "durchbrutto"},
+                                              {"D-Preis(n.)", "durchnetto"},
+                                              {"D-Beleg(br.)", "durch"}};
     return figures;
 }
 
@@ -104,8 +120,8 @@ TUmsatzDetailFr::TUmsatzDetailFr(QWidget *owner)
     ListView1 = new QTreeWidget(tabUebersicht);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setColumnCount(4);
-    ListView1->setHeaderLabels({QString(), QStringLiteral("Jahr"), QStringLiteral("VJ"),
-                                QStringLiteral("Veränd. %")});
+    ListView1->setHeaderLabels(
+            {QString(), QStringLiteral("Jahr"), QStringLiteral("VJ"), QStringLiteral("Veränd. %")});
     ListView1->setRootIsDecorated(false);
     ListView1->setSelectionMode(QAbstractItemView::NoSelection);
     ListView1->setUniformRowHeights(true);
@@ -158,9 +174,9 @@ TUmsatzDetailFr::TUmsatzDetailFr(QWidget *owner)
 TUmsatzDetailFr::~TUmsatzDetailFr() = default;
 
 void TUmsatzDetailFr::InitUmsatz(int ALevel, int AID, const QDateTime &AVon, const QDateTime &ABis,
-                                 const QDateTime &AVJVon, const QDateTime &AVJBis,
-                                 const QString &, const QString &AFieldName,
-                                 const QList<int> &AGroupList, const TUmsatzGruppen &AGruppenList)
+                                 const QDateTime &AVJVon, const QDateTime &AVJBis, const QString &,
+                                 const QString &AFieldName, const QList<int> &AGroupList,
+                                 const TUmsatzGruppen &AGruppenList)
 {
     FGroupList = AGroupList;
     FGroupList << AID;
@@ -192,7 +208,7 @@ void TUmsatzDetailFr::InitUebersicht()
         auto *item = new QTreeWidgetItem(ListView1, {QString::fromUtf8(f.caption)});
         for (int c = 1; c < 4; ++c)
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        item->setSizeHint(0, QSize(0, qMax(25, fontMetrics().height() + 6)));
+        item->setSizeHint(0, QSize(0, Style::Metrics().touchTarget));
     }
     LoadData();
 }
@@ -443,7 +459,8 @@ void TUmsatzDetailFr::TabControl1Change(int index)
         id = FID;
     }
     const MemField *umsatz = VirtualTable1.FindField(QStringLiteral("umsatzjahr"));
-    const QString umsatzStr = umsatz && !VirtualTable1.IsEmpty() ? umsatz->DisplayText() : QString();
+    const QString umsatzStr
+            = umsatz && !VirtualTable1.IsEmpty() ? umsatz->DisplayText() : QString();
     QWidget *tab = TabControl1->widget(index);
     if (tab == tabKartei) {
         if (!KarteiPositionFr1) {
@@ -451,11 +468,10 @@ void TUmsatzDetailFr::TabControl1Change(int index)
             KarteiPositionFr1->setObjectName(QStringLiteral("KarteiPositionFr1"));
             tabKartei->layout()->addWidget(KarteiPositionFr1);
         }
-        const QString name = VirtualTable1.IsEmpty()
-                                     ? QStringLiteral("Alles")
-                                     : VirtualTable1.FieldByName(QStringLiteral("name"))
-                                               .AsString()
-                                               .trimmed();
+        const QString name
+                = VirtualTable1.IsEmpty()
+                          ? QStringLiteral("Alles")
+                          : VirtualTable1.FieldByName(QStringLiteral("name")).AsString().trimmed();
         KarteiPositionFr1->SetCurrentGroup(level, id, name);
         if (KundSettingsDM)
             KundSettingsDM->FPeriod.SetPeriod(FVon, FBis);
@@ -508,12 +524,13 @@ void TUmsatzDetailFr::LoadLieferArt(int level, int id)
                     typ = res->FindField(QStringLiteral("lieferartnr"));
                 for (res->First(); !res->Eof(); res->Next()) {
                     const int value = typ ? typ->AsInteger() : 0;
-                    const QString name
-                            = value >= 0 && value < kLieferArten.size() ? kLieferArten[value]
-                                                                         : QString::number(value);
-                    CustSelLieferArt->AddItem(name + QStringLiteral(" - ")
-                                                      + (figure ? figure->DisplayText() : QString()),
-                                              value);
+                    const QString name = value >= 0 && value < kLieferArten.size()
+                                                 ? kLieferArten[value]
+                                                 : QString::number(value);
+                    CustSelLieferArt->AddItem(
+                            name + QStringLiteral(" - ")
+                                    + (figure ? figure->DisplayText() : QString()),
+                            value);
                 }
                 CustSelLieferArt->MakeNoneChecked();
                 CustSelLieferArt->SetIsReadOnly(true);

@@ -35,10 +35,13 @@ TVerkauferSummenFr::TVerkauferSummenFr(QWidget *owner)
     // The salesperson list left of the grid.
     lvVerkaufer = new TMListView(this);
     lvVerkaufer->setObjectName(QStringLiteral("lvVerkaufer"));
-    lvVerkaufer->SetItemHeight(qMax(Style::Metrics().touchTarget, 2 * fontMetrics().lineSpacing() + 12));
+    lvVerkaufer->SetItemHeight(
+            qMax(Style::Metrics().touchTarget, 2 * fontMetrics().lineSpacing() + 12));
     lvVerkaufer->setMinimumWidth(160);
     lvVerkaufer->setMaximumWidth(260);
-    lvVerkaufer->OnDrawItem = [this](QPainter *p, const QRect &r, int i, bool) { PaintItem(p, r, i); };
+    lvVerkaufer->OnDrawItem = [this](QPainter *p, const QRect &r, int i, bool) {
+        PaintItem(p, r, i);
+    };
     connect(lvVerkaufer, &QAbstractItemView::clicked, this,
             [this](const QModelIndex &index) { lvVerkauferItemClick(index.row()); });
     auto *body = TabControl1->parentWidget()->parentWidget();
@@ -91,10 +94,11 @@ void TVerkauferSummenFr::LoadVerkaufer()
                 if (!self)
                     return;
                 for (rows.First(); !rows.Eof(); rows.Next())
-                    self->CreateItem(rows.FieldByName(QStringLiteral("komplettname")).AsString().trimmed(),
-                                     rows.FieldByName(QStringLiteral("netto")).AsFloat(),
-                                     rows.FieldByName(QStringLiteral("brutto")).AsFloat(),
-                                     rows.FieldByName(QStringLiteral("vnr")).AsInteger());
+                    self->CreateItem(
+                            rows.FieldByName(QStringLiteral("komplettname")).AsString().trimmed(),
+                            rows.FieldByName(QStringLiteral("netto")).AsFloat(),
+                            rows.FieldByName(QStringLiteral("brutto")).AsFloat(),
+                            rows.FieldByName(QStringLiteral("vnr")).AsInteger());
             });
 }
 
@@ -103,8 +107,9 @@ void TVerkauferSummenFr::CreateItem(const QString &komName, double netto, double
     const int i = lvVerkaufer->AddItem(TItemPurpose::None, komName);
     lvVerkaufer->SetItemData(i, QStringLiteral("Text"), komName);
     lvVerkaufer->SetItemData(i, QStringLiteral("Detail"),
-                             QStringLiteral("Netto ") + MoneyStr(netto) + QStringLiteral("\r\n")
-                                     + QStringLiteral("Brutto ") + MoneyStr(brutto));
+                             QString(QStringLiteral("Netto ") + MoneyStr(netto)
+                                     + QStringLiteral("\r\n") + QStringLiteral("Brutto ")
+                                     + MoneyStr(brutto)));
     lvVerkaufer->SetItemData(i, QStringLiteral("TextRight"), MoneyStr(brutto));
     lvVerkaufer->SetItemData(i, QStringLiteral("vnr"), vnr);
 }
@@ -125,8 +130,9 @@ void TVerkauferSummenFr::PaintItem(QPainter *painter, const QRect &rect, int ind
                                     Qt::ElideRight, top.width() - rw));
     painter->drawText(top, Qt::AlignRight | Qt::AlignVCenter, right);
     painter->setPen(Style::Palette().text);
-    const QStringList detail
-            = lvVerkaufer->ItemData(index, QStringLiteral("Detail")).toString().split(QStringLiteral("\r\n"));
+    const QStringList detail = lvVerkaufer->ItemData(index, QStringLiteral("Detail"))
+                                       .toString()
+                                       .split(QStringLiteral("\r\n"));
     for (int i = 0; i < detail.size() && i < 2; ++i)
         painter->drawText(top.translated(0, (i + 1) * line), Qt::AlignLeft | Qt::AlignVCenter,
                           fm.elidedText(detail[i], Qt::ElideRight, top.width()));
@@ -167,7 +173,7 @@ TPageDemand TVerkauferSummenFr::SearchWork(const KarteiRules::TKarteiRequest &re
     return [request](int page, bool &more) {
         const auto filialen = TIntegerArray::CreateFrom(request.filialen);
         const auto vnr = std::make_unique<TNullableInteger>(request.vnr ? QVariant(*request.vnr)
-                                                                         : QVariant());
+                                                                        : QVariant());
         return CurrentClientModule2().GetAuswertungMethodsDMClient()->KarteiPosition(
                 request.level, request.id, nullptr, page, 100, request.von, request.bis,
                 request.filter.get(), filialen.get(), request.orderby, request.orderbydesc, more,
@@ -181,7 +187,7 @@ TVerkauferSummenFr::GeoWork(const KarteiRules::TKarteiRequest &request)
     return [request] {
         const auto filialen = TIntegerArray::CreateFrom(request.filialen);
         const auto vnr = std::make_unique<TNullableInteger>(request.vnr ? QVariant(*request.vnr)
-                                                                         : QVariant());
+                                                                        : QVariant());
         return CurrentClientModule2().GetAuswertungMethodsDMClient()->KundenGeoPosition(
                 request.level, request.id, request.von, request.bis, request.filter.get(),
                 filialen.get(), vnr.get());

@@ -16,7 +16,6 @@
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/customers/CustomersDoor.h"
 #include "framework/HelperSystem.h"
-#include "gui/framework/DialogF.h"
 #include "gui/blocks/base/GridSettingsDM.h"
 #include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/kartei/KarteiPositionFr.h"
@@ -29,6 +28,7 @@
 #include "gui/components/Grids.h"
 #include "gui/components/ListView.h"
 #include "gui/components/SmallControls.h"
+#include "gui/framework/DialogF.h"
 #include "services/GlobalProperties.h"
 #include "shared/AuswertungDSShared.h"
 #include "shared/BaseDSShared.h"
@@ -166,6 +166,26 @@ private:
         }();
         return list;
     }
+    // The position list with invoices, orders and quotes in every done state (the sample
+    // day's 120 positions), its log cleared and searched once more.
+    TKarteiPositionFr *Positions()
+    {
+        auto *list = List<TKarteiPositionFr>(kKarteiPositionList.ClassName());
+        for (const char *typ : {"typ2", "typ3"}) {
+            auto *button = list->findChild<TMRecPress *>(QLatin1String(typ));
+            button->Click();
+            list->ErledigtOK();
+            [&] {
+                QVERIFY(fworld->Idle());
+            }();
+        }
+        fserver->ClearLog();
+        list->LoadData();
+        [&] {
+            QVERIFY(fworld->Idle());
+        }();
+        return list;
+    }
     void Grab(const QString &name)
     {
         fworld->Grab(name + QStringLiteral("-tablet"));
@@ -182,7 +202,24 @@ private:
         view->viewport()->repaint();
         QCoreApplication::processEvents();
     }
-    static QVariant Vnr(const QJsonArray &params) { return params.last().toVariant(); }
+    // A nullable integer as sent: null, or its value.
+    static QVariant Nullable(const QJsonValue &v)
+    {
+        const QJsonObject fields = v.toObject()[QStringLiteral("fields")].toObject();
+        if (v.isNull() || fields[QStringLiteral("fisnull")].toBool())
+            return QVariant();
+        return fields[QStringLiteral("fvalue")].toInt();
+    }
+    // The salesperson a card-index call sent: its last nullable integer.
+    static QVariant Vnr(const QJsonArray &params)
+    {
+        for (qsizetype i = params.size() - 1; i >= 0; --i)
+            if (params.at(i).isNull()
+                || params.at(i).toObject()[QStringLiteral("type")].toString().contains(
+                        QLatin1String("TNullableInteger")))
+                return Nullable(params.at(i));
+        return QStringLiteral("nicht gesendet");
+    }
 
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<TempAppFolder> fhome;
@@ -208,9 +245,8 @@ void tst_Kartei::filterContract_data()
             << QList<int>{3};
     QTest::newRow("no done states: no types") << false << QList<int>{1} << QList<int>{1}
                                               << QList<int>{} << QList<int>{} << QList<int>{3};
-    QTest::newRow("fixed branches win") << true << QList<int>{1} << QList<int>{1}
-                                        << QList<int>{1} << QList<int>{5, 6}
-                                        << QList<int>{5, 6};
+    QTest::newRow("fixed branches win") << true << QList<int>{1} << QList<int>{1} << QList<int>{1}
+                                        << QList<int>{5, 6} << QList<int>{5, 6};
 }
 
 void tst_Kartei::filterContract()
@@ -257,10 +293,9 @@ void tst_Kartei::mapEntriesStayText()
     QFETCH(QStringList, names);
     QStringList entries;
     for (int i = 0; i < names.size(); ++i)
-        entries << KarteiRules::MarkerEntry(names[i].section(QLatin1Char(' '), 0, 0),
-                                            names[i].section(QLatin1Char(' '), 1),
-                                            QStringLiteral("53,5511"), QStringLiteral("9.99"),
-                                            QString::number(i + 1));
+        entries << KarteiRules::MarkerEntry(
+                names[i].section(QLatin1Char(' '), 0, 0), names[i].section(QLatin1Char(' '), 1),
+                QStringLiteral("53,5511"), QStringLiteral("9.99"), QString::number(i + 1));
     const QString page = KarteiRules::FillMapPage(
             QStringLiteral("<script>var m = [<!-- MARKERSPLACEHOLDER -->];</script>"
                            "<p><!-- MARKERSPLACEHOLDER --></p>"),
@@ -268,7 +303,8 @@ void tst_Kartei::mapEntriesStayText()
     // Every placeholder is filled; the script element ends only where the page ends it.
     QVERIFY(!page.contains(QLatin1String("MARKERSPLACEHOLDER")));
     QCOMPARE(page.count(QLatin1String("</script>")), 1);
-    const QString inner = page.section(QStringLiteral("var m = "), 1).section(QLatin1Char(';'), 0, 0);
+    const QString inner
+            = page.section(QStringLiteral("var m = "), 1).section(QLatin1Char(';'), 0, 0);
     const QJsonArray markers = QJsonDocument::fromJson(inner.toUtf8()).array();
     QCOMPARE(markers.size(), names.size());
     for (int i = 0; i < names.size(); ++i) {
@@ -347,7 +383,7 @@ void tst_Kartei::missingMapPageIsReported()
 
 void tst_Kartei::positionListPagesToTheEnd()
 {
-    auto *list = List<TKarteiPositionFr>(kKarteiPositionList.ClassName());
+    auto *list = Positions();
     QCOMPARE(list->VirtualTable1.RecordCount(), TKarteiPositionFr::kPageLength);
     const QList<QJsonArray> first = Params(*fserver, QStringLiteral("KarteiPosition"));
     QCOMPARE(first.size(), 1);
@@ -356,8 +392,8 @@ void tst_Kartei::positionListPagesToTheEnd()
     QCOMPARE(first[0].at(4).toInt(), 100);
     QCOMPARE(first[0].at(6).toDouble() - first[0].at(5).toDouble(), 1.0);
     ScrollToEnd(list->gridData);
+    QVERIFY(QTest::qWaitFor([&] { return list->VirtualTable1.RecordCount() == 120; }, 10000));
     QVERIFY(fworld->Idle());
-    QCOMPARE(list->VirtualTable1.RecordCount(), 120);
     QVERIFY(list->gridData->GetAllLoaded());
     // The list view holds each row once.
     list->TabControl1->setCurrentWidget(list->tabListe);
@@ -369,7 +405,7 @@ void tst_Kartei::positionListPagesToTheEnd()
 
 void tst_Kartei::meineSendsTheUserOnlyWhileCheckedOrHidden()
 {
-    auto *list = List<TKarteiPositionFr>(kKarteiPositionList.ClassName());
+    auto *list = Positions();
     list->chkMeine->setChecked(true);
     QVERIFY(fworld->Idle());
     QCOMPARE(list->VirtualTable1.RecordCount(), 60);
@@ -410,7 +446,12 @@ void tst_Kartei::columnSortThenPeriodChange()
 
 void tst_Kartei::pageOfAnEarlierSearchIsDropped()
 {
-    auto *list = List<TKarteiPositionFr>(kKarteiPositionList.ClassName());
+    auto *list = Positions();
+    // State changed without a search (as an opener or a control could) does not reach the pages
+    // of the search under way.
+    const int orderby = Params(*fserver, QStringLiteral("KarteiPosition")).last().at(9).toInt();
+    list->FKundNr = 3;
+    list->FOrderBy = 1;
     // Page 2 comes late; meanwhile the user checks "Meine", which starts a new search.
     fserver->AddFault({{"class", "TAuswertungMethodsDM"},
                        {"method", "KarteiPosition"},
@@ -418,16 +459,18 @@ void tst_Kartei::pageOfAnEarlierSearchIsDropped()
                        {"times", 1}});
     ScrollToEnd(list->gridData);
     QVERIFY(QTest::qWaitFor([&] { return list->gridData->GetIsWorking(); }, 5000));
+    list->FKundNr.reset();
     list->chkMeine->setChecked(true);
     QVERIFY(fworld->Idle());
-    QVERIFY(QTest::qWaitFor(
-            [&] { return Params(*fserver, QStringLiteral("KarteiPosition")).size() == 3; },
-            10000));
+    // Idle once the late page has arrived too.
     QVERIFY(fworld->Idle());
+    QCOMPARE(Params(*fserver, QStringLiteral("KarteiPosition")).size(), 3);
     // The late page went out as its search was composed and was dropped on arrival.
     const QList<QJsonArray> calls = Params(*fserver, QStringLiteral("KarteiPosition"));
     QCOMPARE(calls[1].at(3).toInt(), 2);
     QCOMPARE(Vnr(calls[1]), QVariant());
+    QCOMPARE(Nullable(calls[1].at(2)), QVariant());
+    QCOMPARE(calls[1].at(9).toInt(), orderby);
     QCOMPARE(list->VirtualTable1.RecordCount(), 60);
     for (int r = 0; r < list->VirtualTable1.RecordCount(); ++r) {
         list->VirtualTable1.SetRecNo(r + 1);
@@ -455,10 +498,10 @@ void tst_Kartei::typeButtonsAndDoneStates()
                                        .at(7)
                                        .toObject()[QStringLiteral("fields")]
                                        .toObject();
-    const QJsonArray types
-            = filter[QStringLiteral("typenfilterlist")].toObject()[QStringLiteral("fields")]
-                      .toObject()[QStringLiteral("Values")]
-                      .toArray();
+    const QJsonArray types = filter[QStringLiteral("typenfilterlist")]
+                                     .toObject()[QStringLiteral("fields")]
+                                     .toObject()[QStringLiteral("Values")]
+                                     .toArray();
     QCOMPARE(types.size(), 2);
     // Invoices in every state, orders done only: 20 invoice and 6 order documents of 3 positions.
     for (int r = 0; r < list->VirtualTable1.RecordCount(); ++r) {
@@ -488,7 +531,7 @@ void tst_Kartei::mapOfThePositionList()
     QCOMPARE(fserver->LogOf(QStringLiteral("KundenGeoPosition")).size(), 1);
     auto *map = list->findChild<TMapFr *>();
     QVERIFY(map && map->isVisible());
-    // Customers 1 to 3 and 9; customer 10 has no coordinates.
+    // The invoices' customers 1 to 3 and 9; customer 10 has no coordinates.
     QCOMPARE(map->fdests.size(), 4);
     QVERIFY(map->Page().contains(QLatin1String("\\u003c/script\\u003e")));
     Grab(QStringLiteral("kartei-map"));
@@ -571,7 +614,8 @@ void tst_Kartei::salespeople()
     list->lvVerkauferItemClick(anna);
     QVERIFY(fworld->Idle());
     QVERIFY(list->BMap->isVisibleTo(list));
-    QCOMPARE(list->VirtualTable1.RecordCount(), 60);
+    // Anna's invoices: 7 documents of 3 positions.
+    QCOMPARE(list->VirtualTable1.RecordCount(), 21);
     QCOMPARE(Vnr(Params(*fserver, QStringLiteral("KarteiPosition")).last()).toInt(), kAnna);
     QCOMPARE(fserver->LogOf(QStringLiteral("VerkauferSummen")).size(), 1);
     Grab(QStringLiteral("kartei-salespeople"));
@@ -657,11 +701,11 @@ void tst_Kartei::detailWithoutConfidentialFigures()
         const TUmsatzDetailFr::TItem item = detail->ItemAt(i);
         QVERIFY(item.bez != QLatin1String("Rohertrag") && item.bez != QLatin1String("DB"));
         if (item.bez == QLatin1String("Netto-Nachlass"))
-            QCOMPARE(item.jahr, detail->VirtualTable1.FieldByName(QStringLiteral("nabwjahr"))
-                                        .DisplayText());
+            QCOMPARE(item.jahr,
+                     detail->VirtualTable1.FieldByName(QStringLiteral("nabwjahr")).DisplayText());
         if (item.bez == QLatin1String("Menge"))
-            QCOMPARE(item.jahr, detail->VirtualTable1.FieldByName(QStringLiteral("mengejahr"))
-                                        .DisplayText());
+            QCOMPARE(item.jahr,
+                     detail->VirtualTable1.FieldByName(QStringLiteral("mengejahr")).DisplayText());
     }
 }
 

@@ -443,13 +443,15 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
             {QStringLiteral("TUmsatzDetailFr"),
              QStringLiteral("die Übersicht öffnet ihn auf eine Zahl; Bereich 1 im März 2025"),
              [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IUmsatzDetailScreen>(kUmsatzDetailScreen, [&host](IUmsatzDetailScreen &d) {
-                     const QDateTime von(QDate(2025, 3, 1), QTime());
-                     const QDateTime bis(QDate(2025, 4, 1), QTime());
-                     d.SetOnBackClicked([&host](const TUmsatzGruppen &) { host.CloseFree(); });
-                     d.InitUmsatz(1, 1, von, bis, von.addYears(-1), bis.addYears(-1), QString(),
-                                  QStringLiteral("umsatz"), {}, {});
-                 });
+                 host.Open<IUmsatzDetailScreen>(
+                         kUmsatzDetailScreen, [&host](IUmsatzDetailScreen &d) {
+                             const QDateTime von(QDate(2025, 3, 1), QTime());
+                             const QDateTime bis(QDate(2025, 4, 1), QTime());
+                             d.SetOnBackClicked(
+                                     [&host](const TUmsatzGruppen &) { host.CloseFree(); });
+                             d.InitUmsatz(1, 1, von, bis, von.addYears(-1), bis.addYears(-1),
+                                          QString(), QStringLiteral("umsatz"), {}, {});
+                         });
              }},
     };
     return openings;

@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -122,7 +123,16 @@ TKarteiFr::TKarteiFr(QWidget *owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     BuildToolBar();
-    layout->addWidget(ToolBar);
+    // The tool bar and the type buttons scroll sideways where the screen is narrower than they.
+    const int scrollBar = QScrollBar(Qt::Horizontal).sizeHint().height();
+    auto *toolScroll = new QScrollArea(this);
+    toolScroll->setObjectName(QStringLiteral("ToolScroll"));
+    toolScroll->setWidgetResizable(true);
+    toolScroll->setFrameShape(QFrame::NoFrame);
+    toolScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    toolScroll->setWidget(ToolBar);
+    toolScroll->setFixedHeight(ToolBar->maximumHeight() + scrollBar);
+    layout->addWidget(toolScroll);
     TypScroll = new QScrollArea(this);
     TypScroll->setObjectName(QStringLiteral("TypScroll"));
     TypScroll->setWidgetResizable(true);
@@ -135,7 +145,7 @@ TKarteiFr::TKarteiFr(QWidget *owner)
     typLayout->setSpacing(2);
     typLayout->addStretch();
     TypScroll->setWidget(TypRow);
-    TypScroll->setFixedHeight(Style::Metrics().touchTarget + 4);
+    TypScroll->setFixedHeight(Style::Metrics().touchTarget + 4 + scrollBar);
     layout->addWidget(TypScroll);
     BuildContent();
     layout->addWidget(findChild<QWidget *>(QStringLiteral("KarteiBody")), 1);
@@ -164,7 +174,7 @@ TKarteiFr::~TKarteiFr()
 
 void TKarteiFr::BuildToolBar()
 {
-    ToolBar = new QWidget(this);
+    ToolBar = new QWidget;
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
     auto *bar = new QHBoxLayout(ToolBar);
     bar->setContentsMargins(4, 2, 4, 2);
@@ -264,10 +274,10 @@ void TKarteiFr::BuildContent()
         if (pic.isNull())
             return;
         const int side = int(qMin(rect.height(), rect.width())) - 4;
-        painter->drawPixmap(QRectF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0,
-                                   side, side)
-                                    .toRect(),
-                            pic);
+        painter->drawPixmap(
+                QRectF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0, side, side)
+                        .toRect(),
+                pic);
     };
 
     const auto makeList = [&](QWidget *tab, const QString &name) {
@@ -340,12 +350,12 @@ void TKarteiFr::BuildPopovers()
     RowPopover->setAutoFillBackground(true);
     auto *rl = new QVBoxLayout(RowPopover);
     rl->setContentsMargins(4, 4, 4, 4);
-    const std::pair<const char *, QString> actions[] = {
-            {"Detail", kBelegPosDetailScreen.ClassName()},
-            {"Kunde", kKundenDetailScreen.ClassName()},
-            {"Artikel", kArtikelDetailScreen.ClassName()},
-            {"Beleg", kBelegeDetailScreen.ClassName()},
-            {"Verkäufer", kPersonalDetailScreen.ClassName()}};
+    const std::pair<const char *, QString> actions[]
+            = {{"Detail", kBelegPosDetailScreen.ClassName()},
+               {"Kunde", kKundenDetailScreen.ClassName()},
+               {"Artikel", kArtikelDetailScreen.ClassName()},
+               {"Beleg", kBelegeDetailScreen.ClassName()},
+               {"Verkäufer", kPersonalDetailScreen.ClassName()}};
     for (const auto &[text, target] : actions) {
         QPushButton *b = BlocksStyle::Cell(QString::fromUtf8(text), RowPopover);
         b->setObjectName(QStringLiteral("act") + QString::fromUtf8(text));
@@ -390,7 +400,9 @@ void TKarteiFr::AddTyp(int value, const QString &caption)
     b->SetIsPressed(value == art);
     if (value == art)
         FFilter[value] = FErledigtSel->SelectedIntegerValues();
-    b->OnClickOrTap = [this, b](QObject *) { TypButtonClicked(b); };
+    b->OnClickOrTap = [this, b](QObject *) {
+        TypButtonClicked(b);
+    };
     auto *l = static_cast<QHBoxLayout *>(TypRow->layout());
     l->insertWidget(l->count() - 1, b);
     TypButtons << b;
@@ -427,7 +439,8 @@ void TKarteiFr::ShowErledigtPopover()
 {
     const int w = qMin(300, width());
     const int h = qMin(FErledigtSel->RealHeight() + 8, height());
-    ErledigtPopover->setGeometry(qMax(0, (width() - w) / 2), qMin(TypScroll->geometry().bottom(), height() - h), w, h);
+    ErledigtPopover->setGeometry(qMax(0, (width() - w) / 2),
+                                 qMin(TypScroll->geometry().bottom(), height() - h), w, h);
     ErledigtPopover->show();
     ErledigtPopover->raise();
 }
@@ -598,8 +611,7 @@ KarteiRules::TKarteiRequest TKarteiFr::ComposeRequest()
     return r;
 }
 
-std::function<std::unique_ptr<MemTable>()>
-TKarteiFr::GeoWork(const KarteiRules::TKarteiRequest &)
+std::function<std::unique_ptr<MemTable>()> TKarteiFr::GeoWork(const KarteiRules::TKarteiRequest &)
 {
     return {};
 }
@@ -762,9 +774,9 @@ void TKarteiFr::GridCellLayout(int col, int row, TCellLayout &layout)
 
 void TKarteiFr::AppendListItems(int first)
 {
-    TMListView *lv = !TabControl1->isTabVisible(1)   ? (TabControl1->isTabVisible(2) ? lvSummen
-                                                                                     : nullptr)
-                                                     : lvPositionen;
+    TMListView *lv = !TabControl1->isTabVisible(1)
+                             ? (TabControl1->isTabVisible(2) ? lvSummen : nullptr)
+                             : lvPositionen;
     if (!lv)
         return;
     // Only the page's rows are added: the items already there stay as they are.
@@ -802,11 +814,12 @@ void TKarteiFr::PaintPositionItem(QPainter *painter, const QRect &rect, int inde
     const int line = fm.lineSpacing();
     const QPixmap option = Picture(QStringLiteral("gearwheel 64x64"));
     if (!option.isNull())
-        painter->drawPixmap(QRect(rect.left() + 2, rect.bottom() - kOptionIcon - 2, kOptionIcon,
-                                  kOptionIcon),
-                            option);
+        painter->drawPixmap(
+                QRect(rect.left() + 2, rect.bottom() - kOptionIcon - 2, kOptionIcon, kOptionIcon),
+                option);
     int x = rect.left() + 2;
-    for (const QString &img : {ErledigtImage(value("erledigt")), LieferartImage(value("lieferart"))}) {
+    for (const QString &img :
+         {ErledigtImage(value("erledigt")), LieferartImage(value("lieferart"))}) {
         const QPixmap p = img.isEmpty() ? QPixmap() : Picture(img);
         if (!p.isNull())
             painter->drawPixmap(QRect(x, rect.top() + 2, 20, 20), p);
@@ -829,10 +842,11 @@ void TKarteiFr::PaintPositionItem(QPainter *painter, const QRect &rect, int inde
                       fm.elidedText(text("fabrikat") + QLatin1Char(' ') + text("artbez"),
                                     Qt::ElideRight, left.width()));
     painter->setFont(QFont(bold.family(), bold.pointSize()));
-    const QString info = text("art") + QStringLiteral(" - ") + text("filiale") + QStringLiteral(" - ")
-                         + text("rechnr") + QStringLiteral(" - ") + text("redatzeit");
-    const QString name = text("nachname") + QLatin1Char(' ') + text("vorname") + QStringLiteral(" - ")
-                         + text("vnr");
+    const QString info = text("art") + QStringLiteral(" - ") + text("filiale")
+                         + QStringLiteral(" - ") + text("rechnr") + QStringLiteral(" - ")
+                         + text("redatzeit");
+    const QString name = text("nachname") + QLatin1Char(' ') + text("vorname")
+                         + QStringLiteral(" - ") + text("vnr");
     painter->drawText(left.translated(0, line), Qt::AlignLeft | Qt::AlignVCenter,
                       fm.elidedText(info, Qt::ElideRight, left.width()));
     painter->drawText(left.translated(0, 2 * line), Qt::AlignLeft | Qt::AlignVCenter,
@@ -848,11 +862,12 @@ void TKarteiFr::PaintPositionItem(QPainter *painter, const QRect &rect, int inde
                       fm.elidedText(text("erohertrag") + QStringLiteral(", ") + text("db") + umsatz,
                                     Qt::ElideLeft, right.width()));
     const QVariant vb = value("verfbestand");
-    painter->drawText(right.translated(0, 2 * line), Qt::AlignRight | Qt::AlignVCenter,
-                      fm.elidedText((vb.isValid() ? QStringLiteral("V %1").arg(qRound(vb.toDouble()))
-                                                  : QString())
-                                            + QStringLiteral(", ") + text("nabw"),
-                                    Qt::ElideLeft, right.width()));
+    painter->drawText(
+            right.translated(0, 2 * line), Qt::AlignRight | Qt::AlignVCenter,
+            fm.elidedText(
+                    (vb.isValid() ? QStringLiteral("V %1").arg(qRound(vb.toDouble())) : QString())
+                            + QStringLiteral(", ") + text("nabw"),
+                    Qt::ElideLeft, right.width()));
     painter->restore();
 }
 
@@ -881,12 +896,12 @@ void TKarteiFr::PaintSummenItem(QPainter *painter, const QRect &rect, int index)
                               ? QStringLiteral("V %1").arg(qRound(vb->VariantAt(row).toDouble()))
                               : QString());
     const QRect right(rect.left() + rect.width() / 2, rect.top() + 2, rect.width() / 2 - 4, line);
-    const QString lines[] = {
-            text("menge") + QStringLiteral(", ") + text("netto") + QStringLiteral(", ")
-                    + text("brutto"),
-            text("erohertrag") + QStringLiteral(" / ") + text("db"),
-            text("nabw") + QStringLiteral(", ") + text("babw") + QStringLiteral(" | ")
-                    + text("durchnetto") + QStringLiteral(", ") + text("durchbrutto")};
+    const QString lines[]
+            = {text("menge") + QStringLiteral(", ") + text("netto") + QStringLiteral(", ")
+                       + text("brutto"),
+               text("erohertrag") + QStringLiteral(" / ") + text("db"),
+               text("nabw") + QStringLiteral(", ") + text("babw") + QStringLiteral(" | ")
+                       + text("durchnetto") + QStringLiteral(", ") + text("durchbrutto")};
     for (int i = 0; i < 3; ++i)
         painter->drawText(right.translated(0, i * line), Qt::AlignRight | Qt::AlignVCenter,
                           fm.elidedText(lines[i], Qt::ElideLeft, right.width()));
@@ -947,14 +962,17 @@ void TKarteiFr::RowAction(const QString &action)
 
 void TKarteiFr::OpenForRow(const QString &action)
 {
-    const auto number = [this](const char *field) { return RowValue(field).toInt(); };
+    const auto number = [this](const char *field) {
+        return RowValue(field).toInt();
+    };
     // Each target through its door name: an unregistered one does nothing, and the host checks
     // the user's right to open it.
     IScreenHost &host = Host();
     if (action == QLatin1String("Detail")) {
         const int rechnr = number("rechnr"), nr = number("nr");
-        host.Open<IBelegPosDetailScreen>(kBelegPosDetailScreen,
-                                         [rechnr, nr](IBelegPosDetailScreen &s) { s.Init(rechnr, nr); });
+        host.Open<IBelegPosDetailScreen>(
+                kBelegPosDetailScreen,
+                [rechnr, nr](IBelegPosDetailScreen &s) { s.Init(rechnr, nr); });
     } else if (action == QLatin1String("Artikel")) {
         const int artnr = number("artnr");
         host.Open<IArtikelDetailScreen>(kArtikelDetailScreen,
@@ -968,17 +986,16 @@ void TKarteiFr::OpenForRow(const QString &action)
         if (FType != TKarteiType::ktVerkauf)
             return;
         const int rechnr = number("rechnr");
-        host.Open<IBelegeDetailScreen>(
-                kBelegeDetailScreen,
-                [self = QPointer<TKarteiFr>(this), rechnr](IBelegeDetailScreen &s) {
-                    const auto request = [self](int arechnr, int amode) {
-                        if (self)
-                            self->RequestChangeViewType(arechnr, amode);
-                    };
-                    s.SetOnRequestChangeView(request);
-                    s.SetOnRequestEditMode(request);
-                    s.Init(rechnr);
-                });
+        host.Open<IBelegeDetailScreen>(kBelegeDetailScreen, [self = QPointer<TKarteiFr>(this),
+                                                             rechnr](IBelegeDetailScreen &s) {
+            const auto request = [self](int arechnr, int amode) {
+                if (self)
+                    self->RequestChangeViewType(arechnr, amode);
+            };
+            s.SetOnRequestChangeView(request);
+            s.SetOnRequestEditMode(request);
+            s.Init(rechnr);
+        });
     } else if (action == QStringLiteral("Verkäufer")) {
         const int vnr = number("vnr");
         host.Open<IPersonalDetailScreen>(kPersonalDetailScreen,
@@ -1050,8 +1067,8 @@ void TKarteiFr::btnGruppeClick()
 void TKarteiFr::btnSortierungClick()
 {
     btnGruppeClick();
-    if (TKarteiGruppenFr *picker = KarteiOptions::SharedGruppen(Host()); picker
-        && SidePanelOpen(MVGruppen))
+    if (TKarteiGruppenFr *picker = KarteiOptions::SharedGruppen(Host());
+        picker && SidePanelOpen(MVGruppen))
         picker->InitGruppen(fCurrentGrp.level, fCurrentGrp.id, fCurrentGrp.caption);
 }
 

@@ -6,12 +6,14 @@
 #include "gui/blocks/pickers/KarteiOptions.h"
 #include "gui/components/Grids.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/Style.h"
 #include "shared/AuswertungDSShared.h"
 #include "shared/BaseDSShared.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
@@ -41,8 +43,9 @@ TKarteiPositionFr::TKarteiPositionFr(QWidget *owner)
     btnOptionen->show();
     chkMeine = new QCheckBox(QStringLiteral("Meine"), ToolBar);
     chkMeine->setObjectName(QStringLiteral("chkMeine"));
-    static_cast<QHBoxLayout *>(ToolBar->layout())->insertWidget(ToolBar->layout()->count() - 1,
-                                                                chkMeine);
+    chkMeine->setMinimumHeight(Style::Metrics().touchTarget);
+    static_cast<QHBoxLayout *>(ToolBar->layout())
+            ->insertWidget(ToolBar->layout()->count() - 1, chkMeine);
     connect(chkMeine, &QCheckBox::toggled, this, [this] { LoadData(); });
     gridData->SetColumns(GridColumns(KarteiRules::PositionColumns()));
     connect(gridData->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {

@@ -11,33 +11,50 @@ namespace KarteiRules {
 
 const std::vector<TColumn> &PositionColumns()
 {
-    static const std::vector<TColumn> columns{
-            {"erledigt", "Erl", 0},          {"art", "Art", 1},
-            {"filiale", "Fil", 2},           {"fabrikat", "Fabrikat", 3},
-            {"artbez", "Art.Bez.", 4},       {"menge", "Menge", 6},
-            {"brutto", "Brutto", 7},         {"netto", "Netto", 8},
-            {"erohertrag", "Rohertrag", 9},  {"db", "DB", 10},
-            {"lieferart", "W.Aus.", 23},     {"verfbestand", "Verfügbar", 20},
-            {"babw", "B-Abw.", 11},          {"nabw", "N-Abw.", 12},
-            {"bumsatz", "B-Umsatz", 13},     {"numsatz", "N-Umsatz", 14},
-            {"rechnr", "Beleg-Nr.", 16},     {"redatzeit", "Re.-Datum", 5},
-            {"vnr", "VNR", 15},              {"nachname", "Kundenname", 19},
-            {"vorname", "Kundenvorname", 18}, {"nr", "Nr", 17},
-            {"artnr", "Art.Nr", 21}};
+    static const std::vector<TColumn> columns{{"erledigt", "Erl", 0},
+                                              {"art", "Art", 1},
+                                              {"filiale", "Fil", 2},
+                                              {"fabrikat", "Fabrikat", 3},
+                                              {"artbez", "Art.Bez.", 4},
+                                              {"menge", "Menge", 6},
+                                              {"brutto", "Brutto", 7},
+                                              {"netto", "Netto", 8},
+                                              {"erohertrag", "Rohertrag", 9},
+                                              {"db", "DB", 10},
+                                              {"lieferart", "W.Aus.", 23},
+                                              {"verfbestand", "Verfügbar", 20},
+                                              {"babw", "B-Abw.", 11},
+                                              {"nabw", "N-Abw.", 12},
+                                              {"bumsatz", "B-Umsatz", 13},
+                                              {"numsatz", "N-Umsatz", 14},
+                                              {"rechnr", "Beleg-Nr.", 16},
+                                              {"redatzeit", "Re.-Datum", 5},
+                                              {"vnr", "VNR", 15},
+                                              {"nachname", "Kundenname", 19},
+                                              {"vorname", "Kundenvorname", 18},
+                                              {"nr", "Nr", 17},
+                                              {"artnr", "Art.Nr", 21}};
     return columns;
 }
 
 const std::vector<TColumn> &SummenColumns()
 {
-    static const std::vector<TColumn> columns{
-            {"art", "Art", 1},           {"filiale", "Fil", 2},
-            {"fabrikat", "Fabrikat", 3}, {"artbez", "Art.Bez.", 4},
-            {"menge", "Menge", 6},       {"brutto", "G-Brutto", 7},
-            {"netto", "G-Netto", 8},     {"erohertrag", "G-Rohertrag", 9},
-            {"db", "DB", 10},            {"verfbestand", "Verfügbar", 20},
-            {"babw", "B-Abw.", 11},      {"nabw", "N-Abw.", 12},
-            {"durchbrutto", "D-Brutto", -1}, {"durchnetto", "D-Netto", -1},
-            {"durchrohertrag", "D-Rohertrag", -1}, {"artnr", "Art.Nr", 21}};
+    static const std::vector<TColumn> columns{{"art", "Art", 1},
+                                              {"filiale", "Fil", 2},
+                                              {"fabrikat", "Fabrikat", 3},
+                                              {"artbez", "Art.Bez.", 4},
+                                              {"menge", "Menge", 6},
+                                              {"brutto", "G-Brutto", 7},
+                                              {"netto", "G-Netto", 8},
+                                              {"erohertrag", "G-Rohertrag", 9},
+                                              {"db", "DB", 10},
+                                              {"verfbestand", "Verfügbar", 20},
+                                              {"babw", "B-Abw.", 11},
+                                              {"nabw", "N-Abw.", 12},
+                                              {"durchbrutto", "D-Brutto", -1},
+                                              {"durchnetto", "D-Netto", -1},
+                                              {"durchrohertrag", "D-Rohertrag", -1},
+                                              {"artnr", "Art.Nr", 21}};
     return columns;
 }
 
@@ -91,7 +108,7 @@ std::shared_ptr<TKarteiFilterList> BuildFilter(const TFilterInput &in,
 QString MarkerEntry(const QString &vorname, const QString &name, const QString &latitude,
                     const QString &longitude, const QString &kundnr)
 {
-    QByteArray json = QJsonDocument(QJsonArray{vorname + QLatin1Char(' ') + name})
+    QByteArray json = QJsonDocument(QJsonArray{QJsonValue(vorname + QLatin1Char(' ') + name)})
                               .toJson(QJsonDocument::Compact);
     QString literal = QString::fromUtf8(json.mid(1, json.size() - 2));
     // The page puts the entries into a script: "<", ">" and "&" as escapes, so that no name can

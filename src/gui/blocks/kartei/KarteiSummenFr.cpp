@@ -7,12 +7,14 @@
 #include "gui/blocks/pickers/KarteiOptions.h"
 #include "gui/components/Grids.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/Style.h"
 #include "shared/AuswertungDSShared.h"
 #include "shared/BaseDSShared.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 
 TKarteiSummenFr::TKarteiSummenFr(QWidget *owner)
     : TKarteiFr(owner)
@@ -27,8 +29,10 @@ TKarteiSummenFr::TKarteiSummenFr(QWidget *owner)
     auto *bar = static_cast<QHBoxLayout *>(ToolBar->layout());
     chkMeine = new QCheckBox(QStringLiteral("Meine"), ToolBar);
     chkMeine->setObjectName(QStringLiteral("chkMeine"));
+    chkMeine->setMinimumHeight(Style::Metrics().touchTarget);
     chkProFil = new QCheckBox(QStringLiteral("Pro Filiale"), ToolBar);
     chkProFil->setObjectName(QStringLiteral("chkProFil"));
+    chkProFil->setMinimumHeight(Style::Metrics().touchTarget);
     chkProFil->setChecked(true);
     bar->insertWidget(bar->count() - 1, chkMeine);
     bar->insertWidget(bar->count() - 1, chkProFil);
@@ -110,7 +114,7 @@ TPageDemand TKarteiSummenFr::SearchWork(const KarteiRules::TKarteiRequest &reque
         more = false;
         const auto filialen = TIntegerArray::CreateFrom(request.filialen);
         const auto vnr = std::make_unique<TNullableInteger>(request.vnr ? QVariant(*request.vnr)
-                                                                         : QVariant());
+                                                                        : QVariant());
         return CurrentClientModule2().GetAuswertungMethodsDMClient()->KarteiSummen(
                 request.level, request.id, request.von, request.bis, request.filter.get(),
                 filialen.get(), vnr.get(), request.groupbyfiliale, request.orderby,
@@ -127,9 +131,8 @@ void TKarteiSummenFr::ProcessResult(MemTable &ds)
     if (first)
         FormatFields({QStringLiteral("brutto"), QStringLiteral("netto"),
                       QStringLiteral("erohertrag"), QStringLiteral("rohertrag"),
-                      QStringLiteral("babw"), QStringLiteral("nabw"),
-                      QStringLiteral("durchbrutto"), QStringLiteral("durchnetto"),
-                      QStringLiteral("durchrohertrag")},
+                      QStringLiteral("babw"), QStringLiteral("nabw"), QStringLiteral("durchbrutto"),
+                      QStringLiteral("durchnetto"), QStringLiteral("durchrohertrag")},
                      {QStringLiteral("db")});
     SizeColumns();
     // Without "Pro Filiale" the branch column is hidden by a width of 0.
