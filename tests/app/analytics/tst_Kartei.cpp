@@ -143,7 +143,7 @@ private Q_SLOTS:
     void detailOnAMemberAndOnTheTotal();
     void detailWithoutConfidentialFigures();
     void detailTabs();
-    void overviewOpensTheDetailAndItsCardIndex();
+    void overviewCellOpensTheDetail();
 
 private:
     template<class T>
@@ -498,10 +498,11 @@ void tst_Kartei::typeButtonsAndDoneStates()
                                        .at(7)
                                        .toObject()[QStringLiteral("fields")]
                                        .toObject();
-    const QJsonArray types = filter[QStringLiteral("typenfilterlist")]
-                                     .toObject()[QStringLiteral("fields")]
-                                     .toObject()[QStringLiteral("Values")]
-                                     .toArray();
+    const QJsonValue sentList = filter[QStringLiteral("typenfilterlist")];
+    const QJsonArray types = sentList.isArray() ? sentList.toArray()
+                                                : sentList.toObject()[QStringLiteral("fields")]
+                                                          .toObject()[QStringLiteral("Values")]
+                                                          .toArray();
     QCOMPARE(types.size(), 2);
     // Invoices in every state, orders done only: 20 invoice and 6 order documents of 3 positions.
     for (int r = 0; r < list->VirtualTable1.RecordCount(); ++r) {
@@ -629,29 +630,30 @@ void tst_Kartei::salespeople()
         b->SetIsPressed(false);
     list->PeriodChosen(kDay, kDay);
     QVERIFY(fworld->Idle());
-    const QJsonArray typen = Params(*fserver, QStringLiteral("VerkauferSummen"))
-                                     .last()
-                                     .at(4)
-                                     .toObject()[QStringLiteral("fields")]
-                                     .toObject()[QStringLiteral("Values")]
-                                     .toArray();
-    QVERIFY(typen.isEmpty());
+    const QJsonValue typen = Params(*fserver, QStringLiteral("VerkauferSummen")).last().at(4);
+    QVERIFY(typen.isArray() ? typen.toArray().isEmpty()
+                            : typen.toObject()[QStringLiteral("fields")]
+                                      .toObject()[QStringLiteral("Values")]
+                                      .toArray()
+                                      .isEmpty());
 }
 
 // --- Turnover detail ----------------------------------------------------------------------------
 
 void tst_Kartei::detailOnAMemberAndOnTheTotal()
 {
-    // A member of level 1 (the area "1"), tapped in the overview at level 0 of March 2025.
+    // A member of level 1 (the area "Wohnen", 4), tapped in the overview at level 0 of March
+    // 2025.
     const QDateTime von(QDate(2025, 3, 1), QTime()), bis(QDate(2025, 4, 1), QTime());
     const QDateTime vjvon = von.addYears(-1), vjbis = bis.addYears(-1);
     auto *detail = Open<TUmsatzDetailFr>(kUmsatzDetailScreen.ClassName());
-    detail->InitUmsatz(1, 1, von, bis, vjvon, vjbis, QString(), QStringLiteral("umsatz"), {}, {});
+    detail->InitUmsatz(1, 4, von, bis, vjvon, vjbis, QString(), QStringLiteral("umsatz"), {}, {});
     QVERIFY(fworld->Idle());
-    // Level 0 lists the areas after the total; the tapped area shows.
+    // Level 0 lists the areas after the total; the tapped area shows, and the id list is the
+    // overview's again.
     QCOMPARE(detail->FLevel, 0);
-    QCOMPARE(detail->FID, 1);
-    QCOMPARE(detail->FGroupList, QList<int>{1});
+    QCOMPARE(detail->FID, 4);
+    QVERIFY(detail->FGroupList.isEmpty());
     QVERIFY(detail->VirtualTable1.RecNo() > 1);
     QVERIFY(!detail->rct2PriorGroup->isEnabled());
     Grab(QStringLiteral("detail-overview"));
@@ -663,8 +665,8 @@ void tst_Kartei::detailOnAMemberAndOnTheTotal()
     detail->rct2UpperLevelClick();
     QVERIFY(fworld->Idle());
     QCOMPARE(detail->FLevel, 0);
-    QCOMPARE(detail->FID, 1);
-    QCOMPARE(detail->FGroupList, QList<int>{1});
+    QCOMPARE(detail->FID, 4);
+    QVERIFY(detail->FGroupList.isEmpty());
 
     // On the total: "next" off, "down" moves to the first group without a load.
     auto *total = Open<TUmsatzDetailFr>(kUmsatzDetailScreen.ClassName());
@@ -685,7 +687,7 @@ void tst_Kartei::detailWithoutConfidentialFigures()
 {
     const QDateTime von(QDate(2025, 3, 1), QTime()), bis(QDate(2025, 4, 1), QTime());
     auto *detail = Open<TUmsatzDetailFr>(kUmsatzDetailScreen.ClassName());
-    detail->InitUmsatz(1, 2, von, bis, von.addYears(-1), bis.addYears(-1), QString(),
+    detail->InitUmsatz(1, 5, von, bis, von.addYears(-1), bis.addYears(-1), QString(),
                        QStringLiteral("umsatz"), {}, {});
     QVERIFY(fworld->Idle());
     QCOMPARE(detail->ItemCount(), 11);
@@ -713,7 +715,7 @@ void tst_Kartei::detailTabs()
 {
     const QDateTime von(QDate(2025, 3, 1), QTime()), bis(QDate(2025, 4, 1), QTime());
     auto *detail = Open<TUmsatzDetailFr>(kUmsatzDetailScreen.ClassName());
-    detail->InitUmsatz(1, 1, von, bis, von.addYears(-1), bis.addYears(-1), QString(),
+    detail->InitUmsatz(1, 4, von, bis, von.addYears(-1), bis.addYears(-1), QString(),
                        QStringLiteral("db"), {}, {});
     QVERIFY(fworld->Idle());
     // The delivery types of the margin: percentages.
@@ -721,7 +723,7 @@ void tst_Kartei::detailTabs()
     QVERIFY(fworld->Idle());
     QVERIFY(detail->CustSelLieferArt->ItemsCount() > 0);
     QVERIFY(detail->CustSelLieferArt->SelectedIndexes().isEmpty());
-    QVERIFY(detail->CustSelLieferArt->ListView1->Item(0).text.endsWith(QLatin1String(" %")));
+    QVERIFY(detail->CustSelLieferArt->TextByVal(1).endsWith(QLatin1String(" %")));
     Grab(QStringLiteral("detail-delivery"));
     detail->TabControl1->setCurrentWidget(detail->tabFilialen);
     QVERIFY(fworld->Idle());
@@ -734,16 +736,16 @@ void tst_Kartei::detailTabs()
     QVERIFY(fworld->Idle());
     QVERIFY(detail->KarteiPositionFr1);
     QCOMPARE(detail->KarteiPositionFr1->GetCurrentGroup().level, 1);
-    QCOMPARE(detail->KarteiPositionFr1->GetCurrentGroup().id, 1);
+    QCOMPARE(detail->KarteiPositionFr1->GetCurrentGroup().id, 4);
     const QJsonArray sent = Params(*fserver, QStringLiteral("KarteiPosition")).last();
     QCOMPARE(sent.at(0).toInt(), 1);
-    QCOMPARE(sent.at(1).toInt(), 1);
+    QCOMPARE(sent.at(1).toInt(), 4);
     QVERIFY(!detail->KarteiPositionFr1->btnGruppe->isEnabled());
     QVERIFY(detail->KarteiPositionFr1->btnSortierung->isEnabled());
     Grab(QStringLiteral("detail-kartei"));
 }
 
-void tst_Kartei::overviewOpensTheDetailAndItsCardIndex()
+void tst_Kartei::overviewCellOpensTheDetail()
 {
     auto *overview = Open<TUmsatzUebersichtFr>(kUmsatzUebersichtScreen.ClassName());
     overview->Init(QDate(2025, 3, 12));

@@ -441,7 +441,7 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
             // The overview opens the detail on a figure cell; the tour taps a grid's first
             // cell, the group name.
             {QStringLiteral("TUmsatzDetailFr"),
-             QStringLiteral("die Übersicht öffnet ihn auf eine Zahl; Bereich 1 im März 2025"),
+             QStringLiteral("die Übersicht öffnet ihn auf eine Zahl; Bereich 4 im März 2025"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IUmsatzDetailScreen>(
                          kUmsatzDetailScreen, [&host](IUmsatzDetailScreen &d) {
@@ -449,7 +449,7 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                              const QDateTime bis(QDate(2025, 4, 1), QTime());
                              d.SetOnBackClicked(
                                      [&host](const TUmsatzGruppen &) { host.CloseFree(); });
-                             d.InitUmsatz(1, 1, von, bis, von.addYears(-1), bis.addYears(-1),
+                             d.InitUmsatz(1, 4, von, bis, von.addYears(-1), bis.addYears(-1),
                                           QString(), QStringLiteral("umsatz"), {}, {});
                          });
              }},

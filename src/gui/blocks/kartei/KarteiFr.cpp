@@ -28,6 +28,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -674,7 +675,8 @@ void TKarteiFr::LoadData()
                             const bool all = self->gridData->GetAllLoaded();
                             for (TMListView *lv : {self->lvPositionen, self->lvSummen}) {
                                 lv->SetOnLastRawDraw(self->gridData->GetOnLastRawDraw());
-                                if (lv->ItemCount() > 0)
+                                if (lv->ItemCount() > 0
+                                    && !lv->IsSpecialLastItem(lv->ItemCount() - 1))
                                     lv->SetAllLoaded(all);
                             }
                         },
@@ -781,7 +783,8 @@ void TKarteiFr::AppendListItems(int first)
         return;
     // Only the page's rows are added: the items already there stay as they are.
     lv->BeginUpdate();
-    lv->RemoveSpecialLastItem();
+    if (lv->ItemCount() > 0 && lv->IsSpecialLastItem(lv->ItemCount() - 1))
+        lv->RemoveSpecialLastItem();
     for (int r = first; r < VirtualTable1.RecordCount(); ++r) {
         const int index = lv->AddItem();
         lv->Item(index).record = VirtualTable1.RowAt(r);
@@ -968,6 +971,15 @@ void TKarteiFr::OpenForRow(const QString &action)
     // Each target through its door name: an unregistered one does nothing, and the host checks
     // the user's right to open it.
     IScreenHost &host = Host();
+    static const QHash<QString, QString> targets{
+            {QStringLiteral("Detail"), kBelegPosDetailScreen.ClassName()},
+            {QStringLiteral("Artikel"), kArtikelDetailScreen.ClassName()},
+            {QStringLiteral("Kunde"), kKundenDetailScreen.ClassName()},
+            {QStringLiteral("Beleg"), kBelegeDetailScreen.ClassName()},
+            {QStringLiteral("Verkäufer"), kPersonalDetailScreen.ClassName()}};
+    // A target no area has registered leaves the tap without effect.
+    if (!ScreenEntries::Offered(targets.value(action)))
+        return;
     if (action == QLatin1String("Detail")) {
         const int rechnr = number("rechnr"), nr = number("nr");
         host.Open<IBelegPosDetailScreen>(

@@ -73,7 +73,8 @@ void TKarteiPositionFr::gridDataColumnSorted(int ACol, bool descending)
     FSortDesc = descending;
     // The group options keep the key where they have a tile for it, and the direction always.
     if (TKarteiGruppenFr *picker = KarteiOptions::SharedGruppen(Host())) {
-        picker->OptionsFr()->SetSortKey(quint8(FOrderBy));
+        if (KarteiRules::HasSortTile(FOrderBy))
+            picker->OptionsFr()->SetSortKey(quint8(FOrderBy));
         picker->OptionsFr()->SetOrderbyDesc(FSortDesc);
     }
     FIsSortingByOption = false;

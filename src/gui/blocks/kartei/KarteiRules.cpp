@@ -58,6 +58,12 @@ const std::vector<TColumn> &SummenColumns()
     return columns;
 }
 
+bool HasSortTile(int code)
+{
+    static const QList<int> withoutTile{12, 14, 17, 18, 20, 23};
+    return code >= 0 && !withoutTile.contains(code);
+}
+
 int ColumnOfCode(const std::vector<TColumn> &columns, int code)
 {
     for (size_t i = 0; i < columns.size(); ++i)

@@ -31,6 +31,9 @@ struct TColumn
 // The 23 columns of the position grid and the 16 of the sums grid, in display order.
 const std::vector<TColumn> &PositionColumns();
 const std::vector<TColumn> &SummenColumns();
+// Whether the group options have a sort tile for the order code (the position grid's "N-Abw.",
+// "N-Umsatz", "Nr", "Kundenvorname", "Verfügbar" and "W.Aus." have none).
+bool HasSortTile(int code);
 // The column showing that order code, -1 for none.
 int ColumnOfCode(const std::vector<TColumn> &columns, int code);
 
