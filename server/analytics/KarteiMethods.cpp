@@ -159,8 +159,7 @@ Where KarteiWhere(ServerCall &c, bool withCustomer)
     return w;
 }
 
-// The order codes of the card-index lists and the column each sorts by; a code without a
-// column is refused.
+// The order codes of the card-index lists and the column each sorts by.
 const char *OrderColumn(qint64 code, bool sums)
 {
     struct Order
@@ -195,7 +194,8 @@ const char *OrderColumn(qint64 code, bool sums)
     for (const Order &o : orders)
         if (o.code == code && (sums ? o.sum : o.position))
             return sums ? o.sum : o.position;
-    throw ServerError(500, QStringLiteral("Unbekannte Sortierung %1.").arg(code));
+    // Any other code sorts as the lists start: positions by date, sums by quantity.
+    return sums ? "menge" : "s.datum";
 }
 
 } // namespace

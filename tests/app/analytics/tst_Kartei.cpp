@@ -1,8 +1,9 @@
 // The sales-history card index (positions, sums, salespeople), its customer map and the turnover
 // detail, on the logged-in shell against the reference server. The card-index day is Monday
-// 2 February 2026 (sampledata/610_kartei_sample.sql): 120 positions of 40 documents, sold by
-// anna (staff 17) and staff 2, customer 9 named with a quote and "</script>", customer 10
-// without coordinates. Screens of other areas that a row opens stand in under their door names
+// 6 February 2023 (sampledata/610_kartei_sample.sql): 120 positions of 40 documents (108 in the
+// session's branch 1, which the shared filter starts with), sold by
+// anna (staff 17) and staff 2, to customers 9 (named with a quote and "</script>"), 11, 12 and
+// 10 (without coordinates). Screens of other areas that a row opens stand in under their door names
 // in this test's registry, recording what they were given.
 
 #include "ShellWorld.h"
@@ -47,7 +48,7 @@
 
 namespace {
 
-const QDate kDay(2026, 2, 2);
+const QDate kDay(2023, 2, 6);
 constexpr int kAnna = 17;
 
 // What the stand-ins were told, in order.
@@ -167,7 +168,7 @@ private:
         return list;
     }
     // The position list with invoices, orders and quotes in every done state (the sample
-    // day's 120 positions), its log cleared and searched once more.
+    // day's 108 positions of branch 1), its log cleared and searched once more.
     TKarteiPositionFr *Positions()
     {
         auto *list = List<TKarteiPositionFr>(kKarteiPositionList.ClassName());
@@ -202,23 +203,32 @@ private:
         view->viewport()->repaint();
         QCoreApplication::processEvents();
     }
-    // A nullable integer as sent: null, or its value.
-    static QVariant Nullable(const QJsonValue &v)
+    // A contract parameter as the server's log holds it (its JSON text), read back.
+    static QJsonValue Json(const QJsonValue &logged)
     {
+        if (!logged.isString())
+            return logged;
+        return QJsonDocument::fromJson("[" + logged.toString().toUtf8() + "]").array().at(0);
+    }
+    // A nullable integer as sent: null, or its value.
+    static QVariant Nullable(const QJsonValue &logged)
+    {
+        const QJsonValue v = Json(logged);
         const QJsonObject fields = v.toObject()[QStringLiteral("fields")].toObject();
         if (v.isNull() || fields[QStringLiteral("fisnull")].toBool())
             return QVariant();
         return fields[QStringLiteral("fvalue")].toInt();
     }
-    // The salesperson a card-index call sent: its last nullable integer.
-    static QVariant Vnr(const QJsonArray &params)
+    // The salesperson a card-index call sent: its last parameter.
+    static QVariant Vnr(const QJsonArray &params) { return Nullable(params.last()); }
+    // The values of a list contract as sent.
+    static QJsonArray Values(const QJsonValue &logged)
     {
-        for (qsizetype i = params.size() - 1; i >= 0; --i)
-            if (params.at(i).isNull()
-                || params.at(i).toObject()[QStringLiteral("type")].toString().contains(
-                        QLatin1String("TNullableInteger")))
-                return Nullable(params.at(i));
-        return QStringLiteral("nicht gesendet");
+        const QJsonValue v = Json(logged);
+        return v.isArray() ? v.toArray()
+                           : v.toObject()[QStringLiteral("fields")]
+                                     .toObject()[QStringLiteral("Values")]
+                                     .toArray();
     }
 
     std::unique_ptr<TRefServer> fserver;
@@ -392,12 +402,12 @@ void tst_Kartei::positionListPagesToTheEnd()
     QCOMPARE(first[0].at(4).toInt(), 100);
     QCOMPARE(first[0].at(6).toDouble() - first[0].at(5).toDouble(), 1.0);
     ScrollToEnd(list->gridData);
-    QVERIFY(QTest::qWaitFor([&] { return list->VirtualTable1.RecordCount() == 120; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return list->VirtualTable1.RecordCount() == 108; }, 10000));
     QVERIFY(fworld->Idle());
     QVERIFY(list->gridData->GetAllLoaded());
     // The list view holds each row once.
     list->TabControl1->setCurrentWidget(list->tabListe);
-    QCOMPARE(list->lvPositionen->ItemCount(), 120);
+    QCOMPARE(list->lvPositionen->ItemCount(), 108);
     // The cells: red margin below zero, red available stock at 0.
     Grab(QStringLiteral("kartei-positions-grid"));
     Grab(QStringLiteral("kartei-positions-list"));
@@ -408,7 +418,7 @@ void tst_Kartei::meineSendsTheUserOnlyWhileCheckedOrHidden()
     auto *list = Positions();
     list->chkMeine->setChecked(true);
     QVERIFY(fworld->Idle());
-    QCOMPARE(list->VirtualTable1.RecordCount(), 60);
+    QCOMPARE(list->VirtualTable1.RecordCount(), 54);
     list->chkMeine->setChecked(false);
     QVERIFY(fworld->Idle());
     // An employee's card hides the switch and restricts the list to its salesperson.
@@ -466,12 +476,15 @@ void tst_Kartei::pageOfAnEarlierSearchIsDropped()
     QVERIFY(fworld->Idle());
     QCOMPARE(Params(*fserver, QStringLiteral("KarteiPosition")).size(), 3);
     // The late page went out as its search was composed and was dropped on arrival.
-    const QList<QJsonArray> calls = Params(*fserver, QStringLiteral("KarteiPosition"));
-    QCOMPARE(calls[1].at(3).toInt(), 2);
-    QCOMPARE(Vnr(calls[1]), QVariant());
-    QCOMPARE(Nullable(calls[1].at(2)), QVariant());
-    QCOMPARE(calls[1].at(9).toInt(), orderby);
-    QCOMPARE(list->VirtualTable1.RecordCount(), 60);
+    QJsonArray late;
+    for (const QJsonArray &call : Params(*fserver, QStringLiteral("KarteiPosition")))
+        if (call.at(3).toInt() == 2)
+            late = call;
+    QVERIFY(!late.isEmpty());
+    QCOMPARE(Vnr(late), QVariant());
+    QCOMPARE(Nullable(late.at(2)), QVariant());
+    QCOMPARE(late.at(9).toInt(), orderby);
+    QCOMPARE(list->VirtualTable1.RecordCount(), 54);
     for (int r = 0; r < list->VirtualTable1.RecordCount(); ++r) {
         list->VirtualTable1.SetRecNo(r + 1);
         QCOMPARE(list->VirtualTable1.FieldByName(QStringLiteral("vnr")).AsInteger(), kAnna);
@@ -493,16 +506,10 @@ void tst_Kartei::typeButtonsAndDoneStates()
     list->FErledigtSel->SetSelectedIntegerValues({1});
     list->ErledigtOK();
     QVERIFY(fworld->Idle());
-    const QJsonObject filter = Params(*fserver, QStringLiteral("KarteiPosition"))
-                                       .last()
-                                       .at(7)
+    const QJsonObject filter = Json(Params(*fserver, QStringLiteral("KarteiPosition")).last().at(7))
                                        .toObject()[QStringLiteral("fields")]
                                        .toObject();
-    const QJsonValue sentList = filter[QStringLiteral("typenfilterlist")];
-    const QJsonArray types = sentList.isArray() ? sentList.toArray()
-                                                : sentList.toObject()[QStringLiteral("fields")]
-                                                          .toObject()[QStringLiteral("Values")]
-                                                          .toArray();
+    const QJsonArray types = Values(filter[QStringLiteral("typenfilterlist")]);
     QCOMPARE(types.size(), 2);
     // Invoices in every state, orders done only: 20 invoice and 6 order documents of 3 positions.
     for (int r = 0; r < list->VirtualTable1.RecordCount(); ++r) {
@@ -532,8 +539,8 @@ void tst_Kartei::mapOfThePositionList()
     QCOMPARE(fserver->LogOf(QStringLiteral("KundenGeoPosition")).size(), 1);
     auto *map = list->findChild<TMapFr *>();
     QVERIFY(map && map->isVisible());
-    // The invoices' customers 1 to 3 and 9; customer 10 has no coordinates.
-    QCOMPARE(map->fdests.size(), 4);
+    // The invoices' customers 9, 11 and 12; customer 10 has no coordinates.
+    QCOMPARE(map->fdests.size(), 3);
     QVERIFY(map->Page().contains(QLatin1String("\\u003c/script\\u003e")));
     Grab(QStringLiteral("kartei-map"));
     // The row actions: the option icon of an item opens them; "Kunde" opens the row's customer.
@@ -556,7 +563,11 @@ void tst_Kartei::mapOfThePositionList()
 
 void tst_Kartei::sumsList()
 {
-    auto *list = List<TKarteiSummenFr>(kKarteiSummenList.ClassName());
+    // Both branches of the day, fixed as an opener would.
+    auto *list = Open<TKarteiSummenFr>(kKarteiSummenList.ClassName());
+    list->SetFilListSpec({1, 2});
+    list->Init();
+    QVERIFY(fworld->Idle());
     QVERIFY(list->VirtualTable1.RecordCount() > 0);
     QVERIFY(list->gridData->columnWidth(1) > 0);
     QVERIFY(!list->BMap->isVisibleTo(list));
@@ -615,8 +626,8 @@ void tst_Kartei::salespeople()
     list->lvVerkauferItemClick(anna);
     QVERIFY(fworld->Idle());
     QVERIFY(list->BMap->isVisibleTo(list));
-    // Anna's invoices: 7 documents of 3 positions.
-    QCOMPARE(list->VirtualTable1.RecordCount(), 21);
+    // Anna's invoices in the session's branch: 6 documents of 3 positions.
+    QCOMPARE(list->VirtualTable1.RecordCount(), 18);
     QCOMPARE(Vnr(Params(*fserver, QStringLiteral("KarteiPosition")).last()).toInt(), kAnna);
     QCOMPARE(fserver->LogOf(QStringLiteral("VerkauferSummen")).size(), 1);
     Grab(QStringLiteral("kartei-salespeople"));
@@ -630,12 +641,7 @@ void tst_Kartei::salespeople()
         b->SetIsPressed(false);
     list->PeriodChosen(kDay, kDay);
     QVERIFY(fworld->Idle());
-    const QJsonValue typen = Params(*fserver, QStringLiteral("VerkauferSummen")).last().at(4);
-    QVERIFY(typen.isArray() ? typen.toArray().isEmpty()
-                            : typen.toObject()[QStringLiteral("fields")]
-                                      .toObject()[QStringLiteral("Values")]
-                                      .toArray()
-                                      .isEmpty());
+    QVERIFY(Values(Params(*fserver, QStringLiteral("VerkauferSummen")).last().at(4)).isEmpty());
 }
 
 // --- Turnover detail ----------------------------------------------------------------------------

@@ -271,8 +271,8 @@ inline QString NotReachedReason(const QString &className)
 inline void OpenKarteiList(IScreenHost &host, const TScreenName<IKarteiList> &name)
 {
     if (KundSettingsDM)
-        KundSettingsDM->FPeriod.SetPeriod(QDateTime(QDate(2026, 2, 2), QTime()),
-                                          QDateTime(QDate(2026, 2, 2), QTime()));
+        KundSettingsDM->FPeriod.SetPeriod(QDateTime(QDate(2023, 2, 6), QTime()),
+                                          QDateTime(QDate(2023, 2, 6), QTime()));
     host.Open<IKarteiList>(name, [](IKarteiList &list) { list.Init(); });
 }
 
@@ -413,7 +413,7 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              }},
             // The sales-history card index: the sales hub's tabs that show the three lists come
             // with the hub; until then each opens on its own, on the card-index sample day
-            // (2 February 2026, 120 positions).
+            // (6 February 2023, 120 positions).
             {QStringLiteral("TKarteiPositionFr"),
              QStringLiteral("die Karteireiter des Belegzentrums fehlen noch; der Karteitag"),
              [](IScreenHost &host, TMainMenuFr *) {

@@ -111,11 +111,6 @@ TKarteiFr::TKarteiFr(QWidget *owner)
     fMVFilFirmWidth = IsTablet() ? 250 : (NewLoginF ? NewLoginF->RealWidth() : 400);
     // 2. State.
     FFilterList = std::make_shared<TKarteiFilterList>();
-    if (KundSettingsDM)
-        SetDateVonBis(KundSettingsDM->Period().Von, KundSettingsDM->Period().Bis);
-    else
-        SetDateVonBis(QDateTime(QDate::currentDate(), QTime()),
-                      QDateTime(QDate::currentDate(), QTime()));
     const TCommonInfo *common = DAAL ? DAAL->GetCommonInfo() : nullptr;
     if (common && common->personalnr && !common->personalnr->AsVariant().isNull())
         FVNR = common->personalnr->AsVariant().toInt();
@@ -124,6 +119,11 @@ TKarteiFr::TKarteiFr(QWidget *owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     BuildToolBar();
+    if (KundSettingsDM)
+        SetDateVonBis(KundSettingsDM->Period().Von, KundSettingsDM->Period().Bis);
+    else
+        SetDateVonBis(QDateTime(QDate::currentDate(), QTime()),
+                      QDateTime(QDate::currentDate(), QTime()));
     // The tool bar and the type buttons scroll sideways where the screen is narrower than they.
     const int scrollBar = QScrollBar(Qt::Horizontal).sizeHint().height();
     auto *toolScroll = new QScrollArea(this);
@@ -246,7 +246,7 @@ void TKarteiFr::BuildContent()
     gridData->SetAutoSizeRaws(false);
     gridData->SetAutoSizeCols(false);
     gridData->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridData->SetDataSource(&VirtualTable1);
+    // The table is bound once a page has given it its fields (AppendPage).
     gridData->horizontalHeader()->setSectionsClickable(true);
     auto *tl = new QVBoxLayout(tabTabelle);
     tl->setContentsMargins(0, 0, 0, 0);
@@ -555,6 +555,7 @@ void TKarteiFr::BGridClick()
 
 void TKarteiFr::ToggleSecrets(bool aIsVisible)
 {
+    fSecretsVisible = aIsVisible;
     SetColumnVisible(QStringLiteral("db"), aIsVisible);
     SetColumnVisible(QStringLiteral("erohertrag"), aIsVisible);
     SizeColumns();
@@ -622,8 +623,7 @@ void TKarteiFr::ClearList()
     // A run of its own that fetches nothing: the pages of the last search still under way are
     // dropped when they arrive, as with any newer search.
     ++fsearch;
-    VirtualTable1.Close();
-    VirtualTable1.ClearFields();
+    UnbindTable();
     lvPositionen->ClearItems();
     lvSummen->ClearItems();
     LoadComposedComponent(
@@ -647,8 +647,7 @@ void TKarteiFr::LoadData()
     LoadExtraData();
     // The next page defines the table anew.
     const quint64 search = ++fsearch;
-    VirtualTable1.Close();
-    VirtualTable1.ClearFields();
+    UnbindTable();
     lvPositionen->ClearItems();
     lvSummen->ClearItems();
     const KarteiRules::TKarteiRequest request = fRequest;
@@ -709,9 +708,23 @@ void TKarteiFr::AppendPage(MemTable &ds)
     if (VirtualTable1.FieldCount() == 0) {
         VirtualTable1.CopyStructure(ds);
         VirtualTable1.Open();
+        VirtualTable1.AppendRecords(ds);
+        // The grid's columns name fields of the page: bound now, they all exist.
+        gridData->SetDataSource(&VirtualTable1);
+        ToggleSecrets(fSecretsVisible);
+        return;
     }
     VirtualTable1.AppendRecords(ds);
     gridData->SetRealRowCount();
+}
+
+void TKarteiFr::UnbindTable()
+{
+    // The next search's first page defines the table anew; the grid lets go of its fields
+    // first.
+    gridData->SetDataSource(nullptr);
+    VirtualTable1.Close();
+    VirtualTable1.ClearFields();
 }
 
 void TKarteiFr::FormatFields(const QStringList &money, const QStringList &percent,

@@ -177,6 +177,7 @@ protected:
     void SetTypRowVisible(bool visible);
     // Appends the page's records to the table, taking its structure from the first page.
     void AppendPage(MemTable &ds);
+    void UnbindTable();
     void FormatFields(const QStringList &money, const QStringList &percent,
                       const QString &dateField = QString());
 
@@ -199,6 +200,11 @@ private:
 
     bool fGroupFromOpener = false;
     bool fMapRequired = true;
+
+protected:
+    bool fSecretsVisible = false;
+
+private:
     quint64 fsearch = 0;
     quint64 fgeo = 0;
     int fpagesStart = 0; // table rows before the page that arrives

@@ -63,12 +63,13 @@ std::optional<int> TKarteiSummenFr::VnrRestriction() const
 
 void TKarteiSummenFr::ToggleSecrets(bool aIsVisible)
 {
+    fSecretsVisible = aIsVisible;
     SetColumnVisible(QStringLiteral("db"), aIsVisible);
     SetColumnVisible(QStringLiteral("erohertrag"), aIsVisible);
     SetColumnVisible(QStringLiteral("durchrohertrag"), aIsVisible);
+    // The branch column has no width without "Pro Filiale".
+    gridData->setColumnHidden(1, !fRequest.groupbyfiliale);
     SizeColumns();
-    if (!fRequest.groupbyfiliale)
-        gridData->setColumnWidth(1, 0);
 }
 
 void TKarteiSummenFr::gridDataColumnSorted(int ACol, bool descending)
@@ -134,8 +135,7 @@ void TKarteiSummenFr::ProcessResult(MemTable &ds)
                       QStringLiteral("babw"), QStringLiteral("nabw"), QStringLiteral("durchbrutto"),
                       QStringLiteral("durchnetto"), QStringLiteral("durchrohertrag")},
                      {QStringLiteral("db")});
+    // Without "Pro Filiale" the branch column has no width (it is hidden).
+    gridData->setColumnHidden(1, !fRequest.groupbyfiliale);
     SizeColumns();
-    // Without "Pro Filiale" the branch column is hidden by a width of 0.
-    if (!fRequest.groupbyfiliale)
-        gridData->setColumnWidth(1, 0);
 }
