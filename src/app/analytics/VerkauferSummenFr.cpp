@@ -35,8 +35,9 @@ TVerkauferSummenFr::TVerkauferSummenFr(QWidget *owner)
     // The salesperson list left of the grid.
     lvVerkaufer = new TMListView(this);
     lvVerkaufer->setObjectName(QStringLiteral("lvVerkaufer"));
-    lvVerkaufer->SetItemHeight(
-            qMax(Style::Metrics().touchTarget, 2 * fontMetrics().lineSpacing() + 12));
+    lvVerkaufer->ensurePolished();
+    lvVerkaufer->SetItemHeight(qMax(Style::Metrics().touchTarget,
+                                    4 * QFontMetrics(lvVerkaufer->font()).lineSpacing() + 8));
     lvVerkaufer->setMinimumWidth(160);
     lvVerkaufer->setMaximumWidth(260);
     lvVerkaufer->OnDrawItem = [this](QPainter *p, const QRect &r, int i, bool) {
@@ -114,8 +115,9 @@ void TVerkauferSummenFr::CreateItem(const QString &komName, double netto, double
     lvVerkaufer->SetItemData(i, QStringLiteral("vnr"), vnr);
 }
 
-void TVerkauferSummenFr::PaintItem(QPainter *painter, const QRect &rect, int index)
+void TVerkauferSummenFr::PaintItem(QPainter *painter, const QRect &itemRect, int index)
 {
+    const QRect rect = itemRect.adjusted(0, 0, -16, 0);
     if (index < 0 || index >= lvVerkaufer->ItemCount() || lvVerkaufer->IsSpecialLastItem(index))
         return;
     painter->save();

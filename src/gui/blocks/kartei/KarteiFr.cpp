@@ -284,7 +284,10 @@ void TKarteiFr::BuildContent()
     const auto makeList = [&](QWidget *tab, const QString &name) {
         auto *lv = new TMListView(tab);
         lv->setObjectName(name);
-        lv->SetItemHeight(qMax(Style::Metrics().touchTarget, 3 * fontMetrics().lineSpacing() + 10));
+        // Three lines of text in the list's own font, with room for the bold first line.
+        lv->ensurePolished();
+        lv->SetItemHeight(
+                qMax(Style::Metrics().touchTarget, 4 * QFontMetrics(lv->font()).lineSpacing() + 8));
         auto *l = new QVBoxLayout(tab);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(lv);
@@ -811,8 +814,10 @@ QVariant TKarteiFr::RowValue(const char *field) const
     return f && !f->IsNull() ? f->AsVariant() : QVariant();
 }
 
-void TKarteiFr::PaintPositionItem(QPainter *painter, const QRect &rect, int index)
+void TKarteiFr::PaintPositionItem(QPainter *painter, const QRect &itemRect, int index)
 {
+    // Clear of the scroll bar that lies over the list's right edge.
+    const QRect rect = itemRect.adjusted(0, 0, -16, 0);
     if (index < 0 || index >= lvPositionen->ItemCount() || lvPositionen->IsSpecialLastItem(index))
         return;
     const int row = lvPositionen->Item(index).record;
@@ -854,10 +859,12 @@ void TKarteiFr::PaintPositionItem(QPainter *painter, const QRect &rect, int inde
     QFont bold = painter->font();
     bold.setBold(true);
     painter->setFont(bold);
-    painter->drawText(left, Qt::AlignLeft | Qt::AlignVCenter,
-                      fm.elidedText(text("fabrikat") + QLatin1Char(' ') + text("artbez"),
-                                    Qt::ElideRight, left.width()));
-    painter->setFont(QFont(bold.family(), bold.pointSize()));
+    painter->drawText(
+            left, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(bold).elidedText(text("fabrikat") + QLatin1Char(' ') + text("artbez"),
+                                          Qt::ElideRight, left.width()));
+    bold.setBold(false);
+    painter->setFont(bold);
     const QString info = text("art") + QStringLiteral(" - ") + text("filiale")
                          + QStringLiteral(" - ") + text("rechnr") + QStringLiteral(" - ")
                          + text("redatzeit");
@@ -887,8 +894,10 @@ void TKarteiFr::PaintPositionItem(QPainter *painter, const QRect &rect, int inde
     painter->restore();
 }
 
-void TKarteiFr::PaintSummenItem(QPainter *painter, const QRect &rect, int index)
+void TKarteiFr::PaintSummenItem(QPainter *painter, const QRect &itemRect, int index)
 {
+    // Clear of the scroll bar that lies over the list's right edge.
+    const QRect rect = itemRect.adjusted(0, 0, -16, 0);
     if (index < 0 || index >= lvSummen->ItemCount() || lvSummen->IsSpecialLastItem(index))
         return;
     const int row = lvSummen->Item(index).record;
