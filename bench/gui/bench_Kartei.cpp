@@ -2,31 +2,31 @@
 // loopback reference server, offscreen, through the farm. Reported: Init to the first page
 // painted (median and p95), and, drawing the last row down to page 20, the GUI work of each page
 // (rows into the table, columns sized, list items appended, one paint): page 1, page 20, their
-// ratio and the longest.
+// ratio and the longest. The reference server runs in the benchmark's process.
 
-#include "../tests/gui/framework/ScreenWorld.h"
+#include "ShellWorld.h"
 
 #include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/kartei/KarteiPositionFr.h"
 #include "gui/components/Grids.h"
-#include "services/DSCall.h"
 #include "support/RefServer.h"
 
+#include <QApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
-#include "ServedBench.h"
-
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kSales = 200000;
-QString gAddress;
+QString gDatabase;
 
 double Ms(Clock::duration d)
 {
@@ -56,32 +56,25 @@ protected:
     }
 };
 
+// The logged-in shell on the generated store, the card-index period two years up to the
+// card-index sample day.
 struct TWorld
 {
-    ScreenWorld world;
+    TRefServer server{TRefServer::Options{.database = gDatabase}};
     TKundSettingsDM kund;
-    DSCall caller{gAddress,
-                  TRefServer::kWebUser,
-                  TRefServer::kWebPassword,
-                  QStringLiteral("anna"),
-                  QStringLiteral("anna123"),
-                  QString(),
-                  false};
+    ShellWorld world{server};
     TWorld()
     {
-        TServicesFr::initservices(&caller);
-        world.mainForm.resize(1024, 768);
-        // Two years up to the card-index sample day.
+        world.form->resize(1024, 768);
+        world.form->SetGlobalProperty(QStringLiteral("rohdbvisibility"), true);
         kund.FPeriod.SetPeriod(QDateTime(QDate(2024, 2, 3), QTime()),
                                QDateTime(QDate(2026, 2, 1), QTime()));
     }
-    ~TWorld() { TServicesFr::initservices(nullptr); }
 
     TTimedList *List()
     {
-        auto *list = new TTimedList(&world.mainForm);
-        list->setGeometry(0, TestMainForm::kTopBarHeight, 1024, 768 - TestMainForm::kTopBarHeight);
-        list->show();
+        auto *list = new TTimedList;
+        world.form->ShowFrame(list);
         return list;
     }
 };
@@ -96,11 +89,12 @@ void BM_KarteiFirstPage(benchmark::State &state)
         list->Init();
         if (!QTest::qWaitFor([&] { return !list->pages.empty(); }, 60000)) {
             state.SkipWithError("no page arrived");
-            delete list;
             break;
         }
         times.push_back(Ms(Clock::now() - start));
-        delete list;
+        w.world.Idle();
+        w.world.form->CloseFree();
+        w.world.Release();
     }
     state.counters["median_ms"] = Quantile(times, 0.5);
     state.counters["p95_ms"] = Quantile(times, 0.95);
@@ -115,7 +109,6 @@ void BM_KarteiPage20(benchmark::State &state)
         list->Init();
         if (!QTest::qWaitFor([&] { return list->pages.size() == 1; }, 60000)) {
             state.SkipWithError("the first page did not arrive");
-            delete list;
             return;
         }
         while (list->pages.size() < 20 && !list->gridData->GetAllLoaded()) {
@@ -131,22 +124,29 @@ void BM_KarteiPage20(benchmark::State &state)
         state.counters["gui_last_page_ms"] = list->pages.back();
         state.counters["last_to_first"] = list->pages.back() / list->pages.front();
         state.counters["gui_max_ms"] = *std::max_element(list->pages.begin(), list->pages.end());
-        delete list;
+        w.world.Idle();
     }
 }
 BENCHMARK(BM_KarteiPage20)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-bool MakeDatabase(const QString &db)
-{
-    return QProcess::execute(QStringLiteral(VELKORA_REFSERVER_PATH),
-                             {QStringLiteral("--generate-sales"), QString::number(kSales),
-                              QStringLiteral("--db"), db})
-           == 0;
-}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return ServedBench::Run(argc, argv, MakeDatabase, gAddress);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    gDatabase = dir.filePath(QStringLiteral("bench.db"));
+    if (QProcess::execute(QStringLiteral(VELKORA_REFSERVER_PATH),
+                          {QStringLiteral("--generate-sales"), QString::number(kSales),
+                           QStringLiteral("--db"), gDatabase})
+        != 0) {
+        std::fprintf(stderr, "Datenbank des Benchmarks nicht angelegt\n");
+        return 1;
+    }
+    RegisterShellScreens();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

@@ -717,8 +717,17 @@ void TKarteiFr::AppendPage(MemTable &ds)
         ToggleSecrets(fSecretsVisible);
         return;
     }
-    VirtualTable1.AppendRecords(ds);
-    gridData->SetRealRowCount();
+    // Row by row, so the grid is told of each new row instead of resetting itself over the whole
+    // table: a later page costs what the page costs, not what the list holds.
+    const int fields = qMin(ds.FieldCount(), VirtualTable1.FieldCount());
+    QVariantList values;
+    values.reserve(fields);
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        values.clear();
+        for (int f = 0; f < fields; ++f)
+            values << ds.Field(f).AsVariant();
+        VirtualTable1.AppendRecord(values);
+    }
 }
 
 void TKarteiFr::UnbindTable()
