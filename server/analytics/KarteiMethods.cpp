@@ -274,10 +274,13 @@ void KarteiSummen(ServerCall &c)
 
 void VerkauferSummen(ServerCall &c)
 {
-    // The types are the document types of the card index (1 invoice, 2 order, 3 offer).
+    // The types are the document types of the card index (1 invoice, 2 order, 3 offer). A
+    // salesperson's name comes from the analyses' staff list, else from the staff records.
     const auto rows = c.Db().Query(
-            "SELECT s.vnr, p.komplettname, round(sum(s.brutto), 2), round(sum(s.netto), "
-            "2)" SALES_FROM " JOIN sales_persons p ON p.vnr = s.vnr" SALES_WHERE
+            "SELECT s.vnr, coalesce(p.komplettname, trim(ps.vorname || ' ' || ps.name)),"
+            " round(sum(s.brutto), 2), round(sum(s.netto), 2)" SALES_FROM
+            " LEFT JOIN sales_persons p ON p.vnr = s.vnr LEFT JOIN personal ps ON ps.vnr = "
+            "s.vnr" SALES_WHERE " AND (p.vnr IS NOT NULL OR ps.vnr IS NOT NULL)"
             " AND (json_array_length(?7) = 0 OR s.belegart + 1 IN (SELECT value FROM "
             "json_each(?7)))"
             " GROUP BY s.vnr ORDER BY 3 DESC",

@@ -8,8 +8,6 @@
 -- must keep it as text), 11 and 12; customer 10 has no coordinates (no row in sales_customers)
 -- and so no marker.
 
-INSERT INTO sales_persons (vnr, komplettname) VALUES (17, 'Anna Berger');
-
 INSERT INTO sales_customers (kundnr, vorname, name, plz, latitude, longitude) VALUES
     (9, 'Eva', 'O"Neil </script><b>fett</b>', '22041', 53.5720, 10.0790),
     (11, 'Lena', 'Vogt', '22085', 53.5820, 10.0240),
