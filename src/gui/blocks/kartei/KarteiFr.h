@@ -207,7 +207,6 @@ protected:
 private:
     quint64 fsearch = 0;
     quint64 fgeo = 0;
-    int fpagesStart = 0; // table rows before the page that arrives
     QPointer<TKarteiFilterOptionFr> fborrowedFilter;
     QPointer<TKarteiGruppenFr> fborrowedGruppen;
     TServicesFr *fMapFrame = nullptr; // owned by MapContainer
