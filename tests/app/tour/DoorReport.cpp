@@ -44,7 +44,7 @@ const QStringList &WaitingForTheirArea()
                // Purchasing, goods receipt and the price check.
                "TWarenEingangFr", "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.
-               "TAuswContainerFr", "TAnalysenFr", "TFilialAnalyseFr", "TUmsatzDetailFr"};
+               "TAuswContainerFr", "TAnalysenFr", "TFilialAnalyseFr"};
     return waiting;
 }
 

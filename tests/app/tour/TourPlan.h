@@ -6,12 +6,14 @@
 
 #include "app/logistics/LogistikFr.h"
 #include "app/shell/MainMenuFr.h"
+#include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
 #include "doors/articlecard/ArtikelCard.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "doors/sales/SalesDoor.h"
 #include "doors/till/TillDoor.h"
 #include "doors/workshop/WorkshopDoor.h"
+#include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/VelkoraInterfaces.h"
@@ -274,6 +276,15 @@ inline QString NotReachedReason(const QString &className)
     return QString();
 }
 
+// A card-index list on the card-index sample day.
+inline void OpenKarteiList(IScreenHost &host, const TScreenName<IKarteiList> &name)
+{
+    if (KundSettingsDM)
+        KundSettingsDM->FPeriod.SetPeriod(QDateTime(QDate(2023, 2, 6), QTime()),
+                                          QDateTime(QDate(2023, 2, 6), QTime()));
+    host.Open<IKarteiList>(name, [](IKarteiList &list) { list.Init(); });
+}
+
 // A screen no user's path reaches, opened by its name with the sample data it needs.
 struct TDirectOpening
 {
@@ -411,6 +422,48 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          };
                      }
                  });
+             }},
+            // The sales-history card index: the sales hub's tabs that show the three lists come
+            // with the hub; until then each opens on its own, on the card-index sample day
+            // (6 February 2023, 120 positions).
+            {QStringLiteral("TKarteiPositionFr"),
+             QStringLiteral("die Karteireiter des Belegzentrums fehlen noch; der Karteitag"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 OpenKarteiList(host, kKarteiPositionList);
+             }},
+            {QStringLiteral("TKarteiSummenFr"),
+             QStringLiteral("die Karteireiter des Belegzentrums fehlen noch; der Karteitag"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 OpenKarteiList(host, kKarteiSummenList);
+             }},
+            {QStringLiteral("TVerkauferSummenFr"),
+             QStringLiteral("die Karteireiter des Belegzentrums fehlen noch; der Karteitag"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 OpenKarteiList(host, kVerkauferSummenList);
+             }},
+            {QStringLiteral("TMapFr"),
+             QStringLiteral("die Karteilisten betten sie ein; als Maske öffnen sie erst die "
+                            "Ad-hoc-Analysen, die noch fehlen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IKundenMap>(kKundenMapScreen, [](IKundenMap &map) {
+                     map.Init({QStringLiteral("[\"Maria Schmidt\", 53.5511, 9.9937, 1]"),
+                               QStringLiteral("[\"Julia Weber\", 54.3233, 10.1228, 5]")});
+                 });
+             }},
+            // The overview opens the detail on a figure cell; the tour taps a grid's first
+            // cell, the group name.
+            {QStringLiteral("TUmsatzDetailFr"),
+             QStringLiteral("die Übersicht öffnet ihn auf eine Zahl; Bereich 4 im März 2025"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IUmsatzDetailScreen>(
+                         kUmsatzDetailScreen, [&host](IUmsatzDetailScreen &d) {
+                             const QDateTime von(QDate(2025, 3, 1), QTime());
+                             const QDateTime bis(QDate(2025, 4, 1), QTime());
+                             d.SetOnBackClicked(
+                                     [&host](const TUmsatzGruppen &) { host.CloseFree(); });
+                             d.InitUmsatz(1, 4, von, bis, von.addYears(-1), bis.addYears(-1),
+                                          QString(), QStringLiteral("umsatz"), {}, {});
+                         });
              }},
             // The card as the other areas open it: without its search strip, so the walk gets
             // to its tabs, their pages and its options.
