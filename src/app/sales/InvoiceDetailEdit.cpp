@@ -112,6 +112,8 @@ void TInvoiceDetailFr::ShowPopup(const QString &ATarget)
     popup->InitButtonValue(nullptr);
     popup->SetTitle(title + QStringLiteral(" (") + (a->Bez.isEmpty() ? a->text : a->Bez)
                     + QLatin1Char(')'));
+    // A long article name wraps instead of being cut on a phone.
+    popup->lblTitle->setWordWrap(true);
     popup->Edit1->setPlaceholderText(prompt);
     popup->Edit1->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     QPointer<TInvoiceDetailFr> self(this);

@@ -15,6 +15,7 @@
 #include "app/sales/TextPickerFr.h"
 #include "app/sales/TextSelectionFr.h"
 #include "framework/DayNumber.h"
+#include "gui/blocks/input/PopupEditF.h"
 #include "gui/components/RichListView.h"
 #include "services/AppFolder.h"
 
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -125,6 +127,7 @@ private Q_SLOTS:
     void branchPicker();
     void settingsOfAFreshDevice();
     void olderTableGainsScanMode();
+    void looks();
 
 private:
     void Settle()
@@ -449,6 +452,58 @@ void tst_InvoiceOptions::olderTableGainsScanMode()
     TInvoiceSettingsDM after;
     QVERIFY(after.RohDBVisible());
     QVERIFY(after.ScanModeActive());
+}
+
+void tst_InvoiceOptions::looks()
+{
+    // Both drawer lists, the quantity popup, the text selection and the settings frame at phone
+    // and tablet size; the pictures go to VELKORA_GRAB_DIR when it is set.
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        fworld->form->resize(size);
+        const auto grab = [&](TInvoiceDetailFr *editor, const QString &name) {
+            editor->setGeometry(QRect(QPoint(), size));
+            QTest::qWait(400); // the drawer's slide
+            QCoreApplication::processEvents();
+            // The page buttons' texts fit.
+            for (QPushButton *b :
+                 editor->findChildren<QPushButton *>(QRegularExpression("^btnOption")))
+                if (b->isVisible())
+                    QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()),
+                             qPrintable(b->text()));
+            // The popup lies over the main form; everything else is the editor's own.
+            QWidget *shown = TPopupEditF::Current() ? static_cast<QWidget *>(fworld->form)
+                                                    : static_cast<QWidget *>(editor);
+            if (!dir.isEmpty())
+                shown->grab().save(
+                        QStringLiteral("%1/options-%2-%3.png").arg(dir, name).arg(size.width()));
+        };
+        TInvoiceDetailFr *editor = NewDocument({4, 11});
+        editor->setGeometry(QRect(QPoint(), size));
+        QTest::mouseClick(editor->btnSwitchDetailOptions, Qt::LeftButton);
+        grab(editor, QStringLiteral("drawer-beleg"));
+        QTest::mouseClick(editor->OptionsDrawer()->btnOptionEdit, Qt::LeftButton);
+        grab(editor, QStringLiteral("drawer-edit"));
+        QTest::mouseClick(editor->btnSwitchDetailOptions, Qt::LeftButton);
+        editor->List()->setCurrentIndex(editor->List()->model()->index(0, 0));
+        editor->ShowPopup(QStringLiteral("menge"));
+        grab(editor, QStringLiteral("quantity"));
+        TPopupEditF::Current()->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        editor->RndAddTextLineClick();
+        grab(editor, QStringLiteral("textselection"));
+        editor->ShowSettings();
+        grab(editor, QStringLiteral("settings"));
+        delete editor;
+        editor = fworld->NewEditor();
+        editor->Init(fsaved, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
+        Settle();
+        editor->setGeometry(QRect(QPoint(), size));
+        QTest::mouseClick(editor->btnSwitchDetailOptions, Qt::LeftButton);
+        grab(editor, QStringLiteral("drawer-saved"));
+        delete editor;
+    }
+    fworld->form->resize(1024, 768);
 }
 
 QTEST_MAIN(tst_InvoiceOptions)
