@@ -89,22 +89,22 @@ bool TInvoiceDetailFr::SearchBoxFocusEvent(QObject *watched, QEvent *event)
 
 void TInvoiceDetailFr::SearchNext(const QString &code)
 {
-    ArtikelSearched(code, fsearchKriterium);
+    ArtikelSearched(code, fsearchKriterium, true);
 }
 
-void TInvoiceDetailFr::ArtikelSearched(const QString &searchtext, const QString &kriterium)
+void TInvoiceDetailFr::ArtikelSearched(const QString &searchtext, const QString &kriterium,
+                                       bool fromScanQueue)
 {
+    auto finish = [this, fromScanQueue] {
+        if (fromScanQueue && fscanQueue->Busy())
+            fscanQueue->Done();
+    };
     if (searchtext.isEmpty()) {
         ShowArtikelSuche();
-        if (fscanQueue->Busy())
-            fscanQueue->Done();
+        finish();
         return;
     }
     const quint64 generation = fgeneration;
-    auto finish = [this] {
-        if (fscanQueue->Busy())
-            fscanQueue->Done();
-    };
     Call<TSearchHit>(
             [searchtext, kriterium](int) {
                 auto hit = std::make_unique<TSearchHit>();

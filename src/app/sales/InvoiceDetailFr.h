@@ -118,7 +118,9 @@ public:
     // editor sends them with the recalculation and takes back its complete list.
     // A text typed or scanned into the search box; each search carries its own text, so two fast
     // scans never swap their codes.
-    void ArtikelSearched(const QString &searchtext, const QString &kriterium = QString());
+    // fromScanQueue: the search is the scan queue's current code, which it ends when answered.
+    void ArtikelSearched(const QString &searchtext, const QString &kriterium = QString(),
+                         bool fromScanQueue = false);
     // Opens the article search for the user to pick (none on a read-only document).
     void ShowArtikelSuche(const QString &text = QString(), bool evenReadOnly = false);
     void AddArtikel(int artnr, int wertgarantie, bool isverkaufsperre, double brutto);
