@@ -120,6 +120,7 @@ private Q_SLOTS:
     void textLineShowsTheTextPage();
     void serialsWithoutSelection();
     void blankLineThenLongText();
+    void textLineThroughThePanel();
     void settingsFrame();
     void kindPicker_data();
     void kindPicker();
@@ -311,6 +312,23 @@ void tst_InvoiceOptions::blankLineThenLongText()
     QVERIFY(picker);
     picker->Memo1->setPlainText(QStringLiteral("Aufbau und Anschluss"));
     QCOMPARE(selection.Text(), QStringLiteral("Aufbau und Anschluss"));
+}
+
+void tst_InvoiceOptions::textLineThroughThePanel()
+{
+    // "T": the choices in the panel; "Langtext", typed, "Übernehmen" appends the line.
+    TInvoiceDetailFr *editor = NewDocument({11});
+    QTest::mouseClick(editor->RndAddTextLine, Qt::LeftButton);
+    auto *selection = qobject_cast<TTextSelectionFr *>(editor->OptionPanel()->Hosted());
+    QVERIFY(selection);
+    selection->ItemClick(0);
+    auto *picker = selection->findChild<TTextPickerFr *>();
+    QVERIFY(picker);
+    picker->Memo1->setPlainText(QStringLiteral("Montage am Dienstag"));
+    QTest::mouseClick(editor->OptionPanel()->btnSaveOption, Qt::LeftButton);
+    QCOMPARE(editor->Positions().Count(), 2);
+    QCOMPARE(editor->Positions().Row(1).item->text, QStringLiteral("Montage am Dienstag"));
+    QVERIFY(editor->PnlLeftOptions->isHidden());
 }
 
 void tst_InvoiceOptions::settingsFrame()
