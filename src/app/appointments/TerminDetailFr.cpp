@@ -244,11 +244,11 @@ void TTerminDetailFr::BuildRows()
     connect(lblEnd, &QPushButton::clicked, this, [this] { lblEndClick(); });
     swGanzerTag = new QCheckBox;
     swGanzerTag->setObjectName(QStringLiteral("swGanzerTag"));
-    swGanzerTag->setMinimumHeight(touch);
+    swGanzerTag->setMinimumSize(touch, touch);
     lbiGanzerTag->AddControl(swGanzerTag);
     ckbGleitTermin = new QCheckBox;
     ckbGleitTermin->setObjectName(QStringLiteral("ckbGleitTermin"));
-    ckbGleitTermin->setMinimumHeight(touch);
+    ckbGleitTermin->setMinimumSize(touch, touch);
     timeGleitTerminDauer = new QTimeEdit;
     timeGleitTerminDauer->setObjectName(QStringLiteral("timeGleitTerminDauer"));
     timeGleitTerminDauer->setDisplayFormat(QStringLiteral("HH:mm"));
