@@ -37,8 +37,8 @@ const QStringList &WaitingForTheirArea()
                // Workshop.
                "TKundWerkstattFr", "TServicePlatormFr",
                // Appointments, calendar and delivery planning.
-               "TTerminDetailFr", "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
-               "TPaketManagerFr", "TServiceTerminFr", "TLieferSucheFr",
+               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TPaketManagerFr",
+               "TServiceTerminFr",
                // Warehouse logistics.
                "TLogistikInfoFr",
                // Purchasing, goods receipt and the price check.

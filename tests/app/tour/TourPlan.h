@@ -161,10 +161,16 @@ inline const std::vector<TKnown> &Known()
                             "stehen)"),
              QStringLiteral("der Hub fragt vor dem Verwerfen eines neuen, ungespeicherten Belegs; "
                             "der Rundgang antwortet \"Nein\" und bleibt")},
-            // The calendar: "+" opens the appointment detail, which comes with its own screen;
-            // "Aktualisieren" loads the same appointments again, so nothing changes to the eye.
-            {QStringLiteral("TCalendarFr.* > \\+: die Schaltfläche tut nichts Sichtbares"),
-             QStringLiteral("offen: das Termindetail, das \"+\" öffnet, fehlt noch")},
+            // The calendar: "Aktualisieren" loads the same appointments again, so nothing
+            // changes to the eye.
+            {QStringLiteral("TTerminDetailFr.*(erste|letzte) Zeile: die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("so gewollt: ein Lieferant des Termins öffnet nichts; offen: die "
+                            "Personalakte hinter einem Mitarbeiter kommt mit dem Personal")},
+            {QStringLiteral("TTerminDetailFr.* > Speichern: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("offen: das Termindetail speichert erst mit dem Anlegen und Ändern "
+                            "von Terminen")},
             {QStringLiteral("TCalendarFr.* > ⟳: die Schaltfläche tut nichts "
                             "Sichtbares"),
              QStringLiteral("lädt dieselben Termine neu; das Bild bleibt gleich")},
@@ -305,6 +311,16 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              QStringLiteral("das Kommunikationszentrum, dessen Zeile ihn öffnet, fehlt noch"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<ICalendarScreen>(kCalendarScreen, [](ICalendarScreen &c) { c.Init(); });
+             }},
+            // The calendar's appointments are drawn on its planner, which the tour does not
+            // tap; its "+" opens a new appointment. The card of appointment 900101 with a link
+            // of every kind.
+            {QStringLiteral("TTerminDetailFr"),
+             QStringLiteral("die Termine des Kalenders sind gezeichnet, der Rundgang tippt sie "
+                            "nicht an"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<ITerminDetailScreen>(kTerminDetailScreen,
+                                                [](ITerminDetailScreen &d) { d.Init(900101); });
              }},
             {QStringLiteral("TBeaconViewerFr"),
              QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
