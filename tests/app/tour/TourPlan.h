@@ -102,8 +102,9 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: die Reiter der Suche und der Gruppen sind 26-28 px hoch")},
             {QStringLiteral("QScrollBar \"\" ist 1\\d px dick"),
              QStringLiteral("offen: die Bildlaufleisten der Listen sind 14 px dick")},
-            {QStringLiteral("Menü \"Artikel\".* > ([<>=]|\\d+|RC\\w+|LB-Alter|Monate|Tage|"
-                            "QPushButton): die Schaltfläche tut nichts Sichtbares"),
+            {QStringLiteral("(Menü \"Artikel\"|Menü \"Vertrieb\").* > "
+                            "([<>=]|\\d+|RC\\w+|LB-Alter|Monate|Tage|QPushButton): die "
+                            "Schaltfläche tut nichts Sichtbares"),
              QStringLiteral(
                      "offen: Kacheln und Knöpfe der Gruppenwahl ohne sichtbare Wirkung, solange "
                      "keine Gruppe gewählt ist")},
@@ -118,6 +119,9 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: Beschriftungen auf dem Telefon zu schmal")},
             {QStringLiteral("QLabel \"[^\"]+\": der Text braucht \\d+ px, hat 57 px"),
              QStringLiteral("offen: die Kacheln der Gruppenwahl auf dem Telefon zu schmal")},
+            {QStringLiteral("Menü \"Vertrieb\" > \\+ > erste Zeile > .*QLabel \"[^\"]+\": der "
+                            "Text braucht \\d+ px"),
+             QStringLiteral("offen: die Kacheln der Gruppenwahl auf dem Telefon zu schmal")},
             // Open faults the tour found in the customer record and the daily turnover overview,
             // to be mended one by one; each line goes when its fault is mended.
             {QStringLiteral("Menü \"Auswertung\".*QComboBox \"(cmbDW|cmbHour|cmbMinute)\" ist "
@@ -131,11 +135,12 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
-                            "(Detail|Info|Drucken|Speichern|Termin|Cash "
-                            "Lane|Vertragsverkauf|Foto|Löschen|Warenausgabeart|Kundensuche|"
-                            "Artikelsuche|Signatur|Beleg|Servicetermin|Anlagen|Fakturieren|"
-                            "Ändern|X|T|\\+): die Schaltfläche tut nichts Sichtbares"),
+            {QStringLiteral(
+                     "(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
+                     "(Detail|Info|Drucken|Speichern|Termin|Cash "
+                     "Lane|Vertragsverkauf|Foto|Löschen|Warenausgabeart|Kundensuche|"
+                     "Artikelsuche|Signatur|Beleg|Servicetermin|Anlagen|Fakturieren|"
+                     "Ändern|Bearbeiten|Einfügen|X|T|\\+): die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral(
                      "offen: Knöpfe des Belegs (\"Info\", \"Foto\", \"+\", \"T\", ...), deren "
                      "Masken mit der Belegansicht, dem Speichern, der Artikelsuche und den "
