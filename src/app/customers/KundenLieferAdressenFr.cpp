@@ -88,7 +88,7 @@ TKundenLieferAdressenFr::TKundenLieferAdressenFr(QWidget *owner)
         itemAnrede->setMinimumHeight(Style::Metrics().touchTarget);
         h->addWidget(itemAnrede, 1);
         auto *item = new QListWidgetItem(lbMain);
-        item->setSizeHint(QSize(0, Style::Metrics().touchTarget + 4));
+        item->setSizeHint(QSize(0, Style::Metrics().touchTarget + 6));
         lbMain->setItemWidget(item, row);
     }
     connect(itemAnrede, &QPushButton::clicked, this, &TKundenLieferAdressenFr::AnredeClick);
@@ -161,10 +161,10 @@ void TKundenLieferAdressenFr::AddEditor(const QString &caption, const QString &f
     h->addWidget(label);
     auto *edit = new TLBEdit(row);
     edit->setObjectName(QStringLiteral("edit_") + field);
-    edit->setMinimumHeight(Style::Metrics().touchTarget - 8);
+    edit->setMinimumHeight(Style::Metrics().touchTarget);
     h->addWidget(edit, 1);
     auto *item = new QListWidgetItem(lbMain);
-    item->setSizeHint(QSize(0, Style::Metrics().touchTarget + 4));
+    item->setSizeHint(QSize(0, Style::Metrics().touchTarget + 6));
     lbMain->setItemWidget(item, row);
     auto *link = new TFieldLink(edit, &vtData, field);
     connect(edit, &QLineEdit::editingFinished, link, &TFieldLink::ControlChanged);

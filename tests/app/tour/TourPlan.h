@@ -69,6 +69,9 @@ inline const std::vector<TSkip> &Skips()
     static const std::vector<TSkip> skips = {
             {QString(), QStringLiteral("abmelden$"),
              QStringLiteral("meldet ab; das tut jeder Durchgang an seinem Ende")},
+            {QStringLiteral("TRichGalleryFr"), QStringLiteral("^Foto aus der Galerie$"),
+             QStringLiteral("öffnet den Dateidialog des Systems, der das Programm anhält, bis "
+                            "jemand eine Datei wählt")},
             {QStringLiteral("TSuperkasseFr"), QStringLiteral("^Suchen$"),
              QStringLiteral("öffnet mit leerer Eingabe die Artikelsuche, die der Durchgang "
                             "\"Artikel\" abgeht")},
