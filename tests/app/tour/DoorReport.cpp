@@ -32,8 +32,7 @@ const QStringList &WaitingForTheirArea()
                "TPersonalSucheFr", "TPersonalDetailFr", "TKommunikationsZentrumMenuFr",
                "TProjektDetailFr", "TProjektSucheFr", "TBelegeDetailFr", "TBelegPosListFr",
                "TBelegPosDetailFr", "TAufgabenListFr", "TEmailSendungFr", "TFileViewFr",
-               "TTextBausteinFr", "TWerkstattImageListFr", "TKundenGeoFr",
-               "TKundenLieferAdressenFr", "TKundKarteiPositionFr",
+               "TTextBausteinFr", "TWerkstattImageListFr", "TKundenGeoFr", "TKundKarteiPositionFr",
                // Workshop.
                "TKundWerkstattFr", "TServicePlatormFr",
                // Appointments, calendar and delivery planning.

@@ -4,13 +4,18 @@
 // that have runs of their own, the controls it leaves alone (with the reason) and the screens it
 // opens directly because no user's path reaches them (with the reason and the sample data).
 
+#include "api/ClientModule2.h"
+#include "api/KundeMethodsDMClient.h"
+#include "app/customers/KundAnsprFr.h"
 #include "app/logistics/LogistikFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
 #include "doors/articlecard/ArtikelCard.h"
+#include "doors/customers/CustomersDoor.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "doors/sales/SalesDoor.h"
+#include "doors/shell/ShellDoor.h"
 #include "doors/till/TillDoor.h"
 #include "doors/workshop/WorkshopDoor.h"
 #include "gui/blocks/base/KundSettingsDM.h"
@@ -67,6 +72,9 @@ inline const std::vector<TSkip> &Skips()
     static const std::vector<TSkip> skips = {
             {QString(), QStringLiteral("abmelden$"),
              QStringLiteral("meldet ab; das tut jeder Durchgang an seinem Ende")},
+            {QStringLiteral("TRichGalleryFr"), QStringLiteral("^Foto aus der Galerie$"),
+             QStringLiteral("öffnet den Dateidialog des Systems, der das Programm anhält, bis "
+                            "jemand eine Datei wählt")},
             {QStringLiteral("TSuperkasseFr"), QStringLiteral("^Suchen$"),
              QStringLiteral("öffnet mit leerer Eingabe die Artikelsuche, die der Durchgang "
                             "\"Artikel\" abgeht")},
@@ -442,6 +450,74 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          pad->OnGetSignatureStream = [](const QByteArray &) {
                          };
                      }
+                 });
+             }},
+            // The consent tab's "PDF" shows the customer's declaration; where a run's steps end
+            // before it, the declaration of 20001 opens as the tab would open it.
+            {QStringLiteral("TPDFViewerFr"),
+             QStringLiteral("liegt hinter dem Knopf \"PDF\" auf dem Reiter Direktmarketing"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 QString name;
+                 const QString pdf
+                         = ClientModule2->GetKundeMethodsDMClient()->GetDirektmarketingPDFBase64(
+                                 20001, 1, name);
+                 TVelkoraFr::SaveStreamToFile(QStringLiteral("Rundgang.pdf"),
+                                              QByteArray::fromBase64(pdf.toLatin1()));
+                 const QString path = TVelkoraFr::GetSharedFilePath(QStringLiteral("Rundgang.pdf"));
+                 host.Open<IAddressScreen>(kPDFViewerScreen,
+                                           [path](IAddressScreen &viewer) { viewer.Init(path); });
+             }},
+            // Customers: the delivery addresses are opened by the workshop intake and the
+            // delivery planning, which do not yet; a new address of 20001 as they would start it.
+            {QStringLiteral("TKundenLieferAdressenFr"),
+             QStringLiteral("die Annahme und die Lieferplanung, die sie öffnen, fehlen noch"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IKundenLieferAdressenScreen>(
+                         kKundenLieferAdressenScreen,
+                         [](IKundenLieferAdressenScreen &s) { s.CreateNewAdresse(20001); });
+             }},
+            // The record's contacts tab and event lists lie behind the record's many controls;
+            // where a run's steps end before them, each detail opens with a sample entry of
+            // 20001 (Tom Keller, appointment 1096 with two staff, the first contact, call and
+            // advertising).
+            {QStringLiteral("TKundAnsprDetFr"),
+             QStringLiteral("liegt hinter dem Bild auf dem Reiter der Ansprechpartner"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TKundAnsprDetFr"), [](TServicesFr *s) {
+                     if (auto *detail = qobject_cast<TKundAnsprDetFr *>(s))
+                         detail->Init(20001, 2);
+                 });
+             }},
+            {QStringLiteral("TKundTermDetFr"),
+             QStringLiteral("liegt hinter dem Unterreiter \"Termine\" der Ereignisse"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TKundTermDetFr"), [](TServicesFr *s) {
+                     if (auto *detail = dynamic_cast<IFrameDetail *>(s))
+                         detail->Init(1096);
+                 });
+             }},
+            {QStringLiteral("TKundKontaktDetFr"),
+             QStringLiteral("liegt hinter dem Unterreiter \"Kontakt\" der Ereignisse"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TKundKontaktDetFr"), [](TServicesFr *s) {
+                     if (auto *detail = dynamic_cast<IFrameDetail *>(s))
+                         detail->Init(1);
+                 });
+             }},
+            {QStringLiteral("TKundRufJoDetFr"),
+             QStringLiteral("liegt hinter dem Unterreiter \"Rufjournal\" der Ereignisse"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TKundRufJoDetFr"), [](TServicesFr *s) {
+                     if (auto *detail = dynamic_cast<IFrameDetail *>(s))
+                         detail->Init(1);
+                 });
+             }},
+            {QStringLiteral("TKundWerbDetFr"),
+             QStringLiteral("liegt hinter dem Unterreiter \"Werbungen\" der Ereignisse"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TKundWerbDetFr"), [](TServicesFr *s) {
+                     if (auto *detail = dynamic_cast<IFrameDetail *>(s))
+                         detail->Init(1);
                  });
              }},
             // The sales-history card index: the sales hub's tabs that show the three lists come
