@@ -195,7 +195,7 @@ void tst_VerkaufDiensteClient::cashLaneOrderIsFoundByTheScanCheck()
     QVERIFY(nr > 0);
     auto head = Api()->BelegInfo(nr);
     QCOMPARE(head->RecordCount(), 1);
-    QCOMPARE(head->FieldByName(QStringLiteral("art")).AsInteger(), 2); // an order
+    QCOMPARE(head->FieldByName(QStringLiteral("art")).AsString(), QStringLiteral("U")); // an order
     QCOMPARE(head->FieldByName(QStringLiteral("bezahlt")).AsBoolean(), false);
     QVERIFY(!head->FieldByName(QStringLiteral("nachname")).AsString().isEmpty());
     auto detail = Api()->BelegDetail(nr);

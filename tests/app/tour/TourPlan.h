@@ -169,10 +169,6 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
              QStringLiteral("kein Bluetooth auf dieser Maschine")},
-            // The till's cash keys take payments, which come with the payment page.
-            {QStringLiteral("Menü \"Superkasse\".*> (Bar|BAR|EC-Karte)[^>]*: die Schaltfläche "
-                            "tut nichts Sichtbares"),
-             QStringLiteral("offen: die Bartasten der Kasse zahlen erst mit der Zahlungsseite")},
             // The till keypad's minus is a sign: it takes only on an empty value.
             {QStringLiteral("TSuperkassePopupFr.* > -: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: das Minus gilt nur vor der ersten Ziffer")},
@@ -246,10 +242,6 @@ inline const std::vector<TNotYet> &NotReachedYet()
                             "Beispieldaten")},
             {QStringLiteral("TPDFViewerFr"),
              QStringLiteral("offen: kein Weg der Beispieldaten führt zu einem PDF")},
-            {QStringLiteral("TCustomKBKasseFr"),
-             QStringLiteral("offen: die Kassentastatur zeigt sich nur in der Wertseite der Kasse, "
-                            "die erst ihre Funktionstasten öffnen; dort zählt der Rundgang sie "
-                            "noch nicht mit")},
             {QStringLiteral("TRestLogFr"),
              QStringLiteral("offen: das Aufrufprotokoll liegt hinter einer Option, die der "
                             "Rundgang nicht erreicht")},
@@ -321,13 +313,6 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                             "Beleg"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.OpenFrame(QStringLiteral("TWarenAusgabeAbschlussFr"));
-             }},
-            // The till's value page opens only through function keys still to come; the popup
-            // shows the till keypad.
-            {QStringLiteral("TSuperkassePopupFr"),
-             QStringLiteral("die Wertseite der Kasse öffnen erst ihre Funktionstasten"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.OpenFrame(QStringLiteral("TSuperkassePopupFr"));
              }},
             {QStringLiteral("TVersicherungPickerFr"),
              QStringLiteral("die Kasse öffnet ihn erst für einen versicherbaren Artikel; 100008"),
