@@ -990,6 +990,11 @@ void tst_Tour::ExploreScreen(const QString &path)
     for (QWidget *overlay : Overlays())
         context.below << overlay;
     context.name = ContextName(context.screen, nullptr);
+    // The header names the screen the user is on: its own caption, once it is placed.
+    if (context.screen && fform->Caption()->text() != context.screen->FrameCaption())
+        Problem(path, QStringLiteral("die Kopfzeile zeigt \"%1\" statt \"%2\" auf %3")
+                              .arg(fform->Caption()->text(), context.screen->FrameCaption(),
+                                   QLatin1String(context.screen->metaObject()->className())));
     Explore(context);
 }
 
