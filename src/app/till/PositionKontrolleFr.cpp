@@ -187,7 +187,8 @@ TPositionKontrolleFr::TPositionKontrolleFr(QWidget *owner)
         p->setFont(font());
         p->drawText(QRect(inner.left(), inner.top() + h, inner.width() - scanWidth, h),
                     Qt::AlignLeft | Qt::AlignVCenter,
-                    text("ArtNr") + QStringLiteral("  ") + text("EAN"));
+                    p->fontMetrics().elidedText(text("ArtNr") + QStringLiteral("  ") + text("EAN"),
+                                                Qt::ElideRight, inner.width() - scanWidth));
         p->drawText(QRect(inner.left(), inner.top() + 2 * h, inner.width() - scanWidth, h),
                     Qt::AlignLeft | Qt::AlignVCenter, text("BelegMenge"));
         p->restore();
@@ -571,7 +572,14 @@ void TPositionKontrolleFr::AppendArtikelByArtNr(int artnr)
 void TPositionKontrolleFr::SetStateGlyph(int index)
 {
     fStateGlyph = index;
-    glyphBelegState->setPixmap(Glyph(index));
+    // The state shows as the list's coloured dots where the shared list has no such picture.
+    QPixmap glyph = Glyph(index);
+    if (glyph.isNull() && SourcesDM && index >= 0)
+        glyph = SourcesDM->GetSourceBitmap(index == kGlyphAlleDa ? QStringLiteral("green 64x64")
+                                           : index == kGlyphZuViel
+                                                   ? QStringLiteral("red 64x64")
+                                                   : QStringLiteral("yellow 64x64"));
+    glyphBelegState->setPixmap(glyph);
     glyphBelegState->setProperty("imageIndex", index);
 }
 

@@ -23,7 +23,6 @@
 #include "shared/KundeDSShared.h"
 #include "shared/VerkaufDSShared.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,9 +63,10 @@ QString PlainNumber(const QVariant &value)
     return locale.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
 }
 
+// A payment line is as high as a touch target: a finger may tap it (which only highlights it).
 int PaymentLineHeight()
 {
-    return QFontMetrics(QApplication::font()).height() + 6;
+    return Style::Metrics().touchTarget;
 }
 
 // A payment line: its caption on the left, its amount on the right.
@@ -78,7 +78,11 @@ public:
                const QModelIndex &index) const override
     {
         p->save();
-        p->setPen(option.palette.text().color());
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected)
+            p->fillRect(option.rect, option.palette.highlight());
+        p->setPen(selected ? option.palette.highlightedText().color()
+                           : option.palette.text().color());
         const QRect inner = option.rect.adjusted(6, 0, -6, 0);
         const QString amount = index.data(Qt::UserRole + 1).toString();
         const int amountWidth = p->fontMetrics().horizontalAdvance(amount);
@@ -265,9 +269,8 @@ void TSuperkasseFr::BuildLayout()
     LBZahlung = new QListWidget(RZahlung);
     LBZahlung->setObjectName(QStringLiteral("LBZahlung"));
     LBZahlung->setItemDelegate(new TZahlungLineDelegate(LBZahlung));
-    LBZahlung->setSelectionMode(QAbstractItemView::NoSelection);
     LBZahlung->setFocusPolicy(Qt::NoFocus);
-    LBZahlung->setFixedHeight(4 * PaymentLineHeight() + 4);
+    LBZahlung->setFixedHeight(3 * PaymentLineHeight() + 4);
     zahlung->addWidget(LBZahlung);
     left->addWidget(RZahlung);
 

@@ -338,14 +338,26 @@ void tst_TillSale::cardPayment()
     kunde.email = QStringLiteral("emma@example.org");
     till->KundeSelected(kunde);
     QVERIFY(fworld->Idle(till));
+    // More than the total: the card account gives no change, so the invoice keeps the full amount.
     const double total = till->Zahlungen().TargetSum();
-    Pay(till, kCard, QLocale().toString(total));
+    const double amount = total + 10;
+    Pay(till, kCard, QLocale().toString(amount));
     QVERIFY(fworld->Idle(till));
-    QCOMPARE(fserver->LogOf(QStringLiteral("BelegAnlegen")).size(), saved ? 1 : 0);
+    const QJsonArray saves = fserver->LogOf(QStringLiteral("BelegAnlegen"));
+    QCOMPARE(saves.size(), saved ? 1 : 0);
+    if (saved)
+        QCOMPARE(QJsonDocument::fromJson(Params(saves[0])[13].toString().toUtf8())
+                         .object()
+                         .value("fields")
+                         .toObject()
+                         .value("Values")
+                         .toArray()[0]
+                         .toArray(),
+                 (QJsonArray{1360, amount}));
     QCOMPARE(till->Zahlungen().IsEmpty(), true); // booked and ended, or never booked
     QCOMPARE(fworld->DialogText().contains(message), true);
     if (terminal > 0) {
-        QCOMPARE(TAnsweringTerminal::Requests(), QList<double>{total});
+        QCOMPARE(TAnsweringTerminal::Requests(), QList<double>{amount});
         QCOMPARE(TAnsweringTerminal::Emails(), QStringList{QStringLiteral("emma@example.org")});
     }
     if (!saved)
