@@ -326,12 +326,23 @@ void TSuperkasseFr::DoBelegabbruch()
     UpdatePricesAndSums();
 }
 
+// The server keeps no document without positions; the cashier hears why at once.
+bool TSuperkasseFr::BasketHasPositions()
+{
+    if (!fbasket.vtItems.IsEmpty())
+        return true;
+    InfoMessage(QStringLiteral("Der Warenkorb ist leer."));
+    return false;
+}
+
 void TSuperkasseFr::SaveBeleg(int belegart)
 {
     if (fKundeNr.isNull()) {
         InfoMessage(QStringLiteral("Kunde ist leer."));
         return;
     }
+    if (!BasketHasPositions())
+        return;
     fSaving = true;
     auto positions = std::shared_ptr<TArtikelList>(fbasket.Dataset2Artikeln(fstaff));
     const QVariant kunde = fKundeNr;
@@ -441,6 +452,8 @@ void TSuperkasseFr::BelegFound(int rechnr)
 
 void TSuperkasseFr::DoCashLane()
 {
+    if (!BasketHasPositions())
+        return;
     if (!fKundeNr.isNull()) {
         CashLaneBetreff(txtKunde1->text());
         return;

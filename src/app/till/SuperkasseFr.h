@@ -238,6 +238,8 @@ private:
     void DoGesamtRabatt(bool prozent, const QString &caption);
     // Queues the sale-wide discount as the next server call in line.
     void QueueGesamtRabatt(bool prozent, double value);
+    // False (and the cashier told so) for an empty basket.
+    bool BasketHasPositions();
     // Forgets the changes waiting for the server and the answer of the one away: the basket is
     // about to be replaced as a whole.
     void DropServerChanges();

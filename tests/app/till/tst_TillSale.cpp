@@ -529,6 +529,16 @@ void tst_TillSale::savingAndCancelling()
     QCOMPARE(till->Zahlungen().CurrentSum(), 50.0);
     QCOMPARE(till->txtTotal->text(), TVelkoraFr::MoneyStr(0));
 
+    // An empty basket is neither saved nor handed to the cash lane.
+    for (const char *key : {"Arechnung_2", "ACashLane_1"}) {
+        till->ActionEventClick(QLatin1String(key));
+        QCOMPARE(fworld->DialogText(), QStringLiteral("Der Warenkorb ist leer."));
+        fworld->Answer(true);
+    }
+    QVERIFY(fworld->Idle(till));
+    QVERIFY(fserver->LogOf(QStringLiteral("BelegAnlegen")).isEmpty());
+    QVERIFY(fserver->LogOf(QStringLiteral("SaveCashLine")).isEmpty());
+
     // "Rechnung" saves an unpaid invoice and ends the sale.
     fworld->Type(till, {QStringLiteral("4006381000055")});
     QVERIFY(fworld->Idle(till));

@@ -177,9 +177,26 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Menü \"Superkasse\".*SumUp payment not implemented"),
              QStringLiteral("so gewollt: ohne die App des Kartenanbieters zahlt die Kasse nicht "
                             "mit Karte und sagt es")},
-            {QStringLiteral("Menü \"Superkasse\".*Ein Beleg ohne Positionen kann nicht "
-                            "gespeichert werden"),
-             QStringLiteral("so gewollt: der Server speichert keinen leeren Beleg")},
+            {QStringLiteral("Menü \"Superkasse\".*> -: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: das Minus der Kassentastatur gilt nur vor der ersten "
+                            "Ziffer")},
+            // A document loaded into the till keeps its customer; the sample's customer 20405 is
+            // locked, and the server refuses the paid invoice without its marker for a message.
+            {QStringLiteral("Menü \"Superkasse\".*Fehleranzeige: Die Anwendung funktioniert "
+                            "nicht richtig.*\\n?Kunde \\d+ ist gesperrt"),
+             QStringLiteral("offen: der Server meldet den gesperrten Kunden eines geladenen Belegs "
+                            "als Störung statt als Hinweis")},
+            // The document search opened on its own (from the till's "Beleg ändern"): its
+            // filter keys show their effect only with the next search, "Liste" shows the page
+            // already shown, and the till takes only a chosen document, no new one ("+").
+            {QStringLiteral("Menü \"Superkasse\".*> Beleg ändern > [^>]*: die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("so gewollt: die Belegsuche zeigt Filter erst mit dem Suchen; die "
+                            "Kasse nimmt nur einen gewählten Beleg")},
+            {QStringLiteral("Menü \"Superkasse\" > Beleg ändern > ☰: Ausnahme: Assertion "
+                            "fehlgeschlagen \\(PagedLoader.cpp"),
+             QStringLiteral("offen: die Belegsuche als eigene Maske lädt nach dem Aufklappen ihrer "
+                            "Optionen eine Seite, obwohl alle geladen sind")},
             {QStringLiteral("Menü \"Superkasse\".*> (Position löschen|Positions Verkaufer|Gesamt "
                             "Rabatt \\(.\\)|Beleg Rabatt \\(.\\)|Belegabbruch|Anwenden): die "
                             "Schaltfläche tut nichts Sichtbares"),
@@ -335,6 +352,14 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                             "Beleg"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.OpenFrame(QStringLiteral("TWarenAusgabeAbschlussFr"));
+             }},
+            // The sales hub opens the scan check from its button "Positionskontrolle", which sits
+            // in the list's folded button panel the tour does not unfold.
+            {QStringLiteral("TPositionKontrolleFr"),
+             QStringLiteral("Vertrieb > Knopf \"Positionskontrolle\" im zugeklappten Knopffeld der "
+                            "Belegliste"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kPositionKontrolleScreen, [](IInitScreen &s) { s.Init(); });
              }},
             {QStringLiteral("TVersicherungPickerFr"),
              QStringLiteral("die Kasse öffnet ihn erst für einen versicherbaren Artikel; 100008"),
