@@ -37,14 +37,14 @@ const QStringList &WaitingForTheirArea()
                // Workshop.
                "TKundWerkstattFr", "TServicePlatormFr",
                // Appointments, calendar and delivery planning.
-               "TTerminDetailFr", "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
-               "TPaketManagerFr", "TServiceTerminFr", "TLieferSucheFr",
+               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TPaketManagerFr",
+               "TServiceTerminFr",
                // Warehouse logistics.
                "TLogistikInfoFr",
                // Purchasing, goods receipt and the price check.
                "TWarenEingangFr", "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.
-               "TAuswContainerFr", "TAnalysenFr", "TFilialAnalyseFr", "TUmsatzDetailFr"};
+               "TAuswContainerFr", "TAnalysenFr", "TFilialAnalyseFr"};
     return waiting;
 }
 

@@ -6,11 +6,14 @@
 
 #include "app/logistics/LogistikFr.h"
 #include "app/shell/MainMenuFr.h"
+#include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
+#include "doors/articlecard/ArtikelCard.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "doors/sales/SalesDoor.h"
 #include "doors/till/TillDoor.h"
 #include "doors/workshop/WorkshopDoor.h"
+#include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/VelkoraInterfaces.h"
@@ -158,13 +161,45 @@ inline const std::vector<TKnown> &Known()
                             "stehen)"),
              QStringLiteral("der Hub fragt vor dem Verwerfen eines neuen, ungespeicherten Belegs; "
                             "der Rundgang antwortet \"Nein\" und bleibt")},
-            // The calendar: "+" opens the appointment detail, which comes with its own screen;
-            // "Aktualisieren" loads the same appointments again, so nothing changes to the eye.
-            {QStringLiteral("TCalendarFr.* > \\+: die Schaltfläche tut nichts Sichtbares"),
-             QStringLiteral("offen: das Termindetail, das \"+\" öffnet, fehlt noch")},
+            // The calendar: "Aktualisieren" loads the same appointments again, so nothing
+            // changes to the eye.
+            {QStringLiteral("TTerminDetailFr.*(erste|letzte) Zeile: die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("so gewollt: ein Lieferant des Termins öffnet nichts; offen: die "
+                            "Personalakte hinter einem Mitarbeiter kommt mit dem Personal")},
+            {QStringLiteral("TTerminDetailFr.* > Speichern: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("offen: das Termindetail speichert erst mit dem Anlegen und Ändern "
+                            "von Terminen")},
             {QStringLiteral("TCalendarFr.* > ⟳: die Schaltfläche tut nichts "
                             "Sichtbares"),
              QStringLiteral("lädt dieselben Termine neu; das Bild bleibt gleich")},
+            // The card's web pages: the offscreen machines have no graphics for the web engine.
+            {QStringLiteral("Qt-Warnung: No suitable graphics backend found"),
+             QStringLiteral("keine Grafikausgabe für die Webansicht auf dieser Maschine")},
+            // The shelf labels blink in the store; the device has nothing to show for it.
+            {QStringLiteral("> (Preisschilder blinken lassen|ESL-Blink|Etikett): die Schaltfläche "
+                            "tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: die Preisschilder im Laden blinken, das Etikett druckt "
+                            "der Drucker; das Gerät zeigt nichts dazu")},
+            // Open faults the tour found in the card's tabs once it walked them; each line goes
+            // when its fault is mended.
+            {QStringLiteral("> Preise > letzte Zeile > (Tabellen|Zeitraum: [^>]+> [^:>]+): die "
+                            "Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: Tabellenansicht und Zeitraumwahl des Preisverlaufs zeigen bei "
+                            "den Beispieldaten keine Änderung")},
+            {QStringLiteral("> V-Statistik > (Tabelle|V-Menge|pro Mon\\.): die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("offen: die Umschalter der Verkaufsstatistik zeigen bei den "
+                            "Beispieldaten keine Änderung")},
+            {QStringLiteral("direkt \"TArtikelDetailNewFr\".*zurück: QWidget lässt sich nicht "
+                            "schließen"),
+             QStringLiteral("offen: der Griff der Merkliste am rechten Rand, den die Hauptform für "
+                            "jede Maske mit rechter Leiste zeigt, zählt als Überlagerung")},
+            {QStringLiteral("> Shoplink: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral(
+                     "offen: die Webshop-Auswahl der Karte, die das Webshop-Symbol "
+                     "geöffnet hat, steht noch offen; ein Tippen daneben schließt sie nicht")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
@@ -248,24 +283,12 @@ struct TNotYet
 inline const std::vector<TNotYet> &NotReachedYet()
 {
     static const QString card = QStringLiteral(
-            "offen: die Karte schließt sich über die Suche, bevor der Rundgang ihre Reiter und "
-            "Optionen erreicht");
+            "offen: auch die direkt geöffnete Karte führt den Rundgang nicht dorthin");
     static const QString login = QStringLiteral(
             "offen: der Rundgang meldet sich gleich an und geht die Anmeldeseiten nicht ab");
     static const std::vector<TNotYet> notYet = {
-            {QStringLiteral("TArtikelAnsichtFr"), card},
-            {QStringLiteral("TArtikelBeschaffungFr"), card},
-            {QStringLiteral("TArtikelBestandKorrekturFr"), card},
-            {QStringLiteral("TArtikelBlattFr"), card},
             {QStringLiteral("TArtikelDatenpoolFr"), card},
-            {QStringLiteral("TArtikelKalkulationFr"), card},
-            {QStringLiteral("TArtikelMonatMengeFr"), card},
-            {QStringLiteral("TArtikelOptionsFr"), card},
-            {QStringLiteral("TArtikelPreisentwicklungFr"), card},
-            {QStringLiteral("TArtikelTivomarkMarktpreiseFr"), card},
             {QStringLiteral("TImagePreviewArtikelFr"), card},
-            {QStringLiteral("TPreiseListFr"), card},
-            {QStringLiteral("TWebpageFr"), card},
             {QStringLiteral("TArtikelSucheZusatzFelderFr"),
              QStringLiteral("offen: die Zusatzfelder der Suche liegen hinter ihrem Menü")},
             {QStringLiteral("TRegalAuswertungFr"),
@@ -279,8 +302,6 @@ inline const std::vector<TNotYet> &NotReachedYet()
             {QStringLiteral("TNotificationsFr"),
              QStringLiteral("offen: die Benachrichtigungen brauchen eine Nachricht der "
                             "Beispieldaten")},
-            {QStringLiteral("TPDFViewerFr"),
-             QStringLiteral("offen: kein Weg der Beispieldaten führt zu einem PDF")},
             {QStringLiteral("TRestLogFr"),
              QStringLiteral("offen: das Aufrufprotokoll liegt hinter einer Option, die der "
                             "Rundgang nicht erreicht")},
@@ -296,12 +317,24 @@ inline QString NotReachedReason(const QString &className)
     return QString();
 }
 
+// A card-index list on the card-index sample day.
+inline void OpenKarteiList(IScreenHost &host, const TScreenName<IKarteiList> &name)
+{
+    if (KundSettingsDM)
+        KundSettingsDM->FPeriod.SetPeriod(QDateTime(QDate(2023, 2, 6), QTime()),
+                                          QDateTime(QDate(2023, 2, 6), QTime()));
+    host.Open<IKarteiList>(name, [](IKarteiList &list) { list.Init(); });
+}
+
 // A screen no user's path reaches, opened by its name with the sample data it needs.
 struct TDirectOpening
 {
     QString className;
     QString reason;
     std::function<void(IScreenHost &host, TMainMenuFr *menu)> open;
+    // Walked also when a path reaches the screen: its own controls close it on every path before
+    // the walk gets to its tabs and options.
+    bool evenIfReached = false;
 };
 
 inline const std::vector<TDirectOpening> &DirectOpenings()
@@ -313,6 +346,16 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              QStringLiteral("das Kommunikationszentrum, dessen Zeile ihn öffnet, fehlt noch"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<ICalendarScreen>(kCalendarScreen, [](ICalendarScreen &c) { c.Init(); });
+             }},
+            // The calendar's appointments are drawn on its planner, which the tour does not
+            // tap; its "+" opens a new appointment. The card of appointment 900101 with a link
+            // of every kind.
+            {QStringLiteral("TTerminDetailFr"),
+             QStringLiteral("die Termine des Kalenders sind gezeichnet, der Rundgang tippt sie "
+                            "nicht an"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<ITerminDetailScreen>(kTerminDetailScreen,
+                                                [](ITerminDetailScreen &d) { d.Init(900101); });
              }},
             {QStringLiteral("TBeaconViewerFr"),
              QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
@@ -432,6 +475,59 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                      }
                  });
              }},
+            // The sales-history card index: the sales hub's tabs that show the three lists come
+            // with the hub; until then each opens on its own, on the card-index sample day
+            // (6 February 2023, 120 positions).
+            {QStringLiteral("TKarteiPositionFr"),
+             QStringLiteral("die Karteireiter des Belegzentrums fehlen noch; der Karteitag"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 OpenKarteiList(host, kKarteiPositionList);
+             }},
+            {QStringLiteral("TKarteiSummenFr"),
+             QStringLiteral("die Karteireiter des Belegzentrums fehlen noch; der Karteitag"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 OpenKarteiList(host, kKarteiSummenList);
+             }},
+            {QStringLiteral("TVerkauferSummenFr"),
+             QStringLiteral("die Karteireiter des Belegzentrums fehlen noch; der Karteitag"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 OpenKarteiList(host, kVerkauferSummenList);
+             }},
+            {QStringLiteral("TMapFr"),
+             QStringLiteral("die Karteilisten betten sie ein; als Maske öffnen sie erst die "
+                            "Ad-hoc-Analysen, die noch fehlen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IKundenMap>(kKundenMapScreen, [](IKundenMap &map) {
+                     map.Init({QStringLiteral("[\"Maria Schmidt\", 53.5511, 9.9937, 1]"),
+                               QStringLiteral("[\"Julia Weber\", 54.3233, 10.1228, 5]")});
+                 });
+             }},
+            // The overview opens the detail on a figure cell; the tour taps a grid's first
+            // cell, the group name.
+            {QStringLiteral("TUmsatzDetailFr"),
+             QStringLiteral("die Übersicht öffnet ihn auf eine Zahl; Bereich 4 im März 2025"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IUmsatzDetailScreen>(
+                         kUmsatzDetailScreen, [&host](IUmsatzDetailScreen &d) {
+                             const QDateTime von(QDate(2025, 3, 1), QTime());
+                             const QDateTime bis(QDate(2025, 4, 1), QTime());
+                             d.SetOnBackClicked(
+                                     [&host](const TUmsatzGruppen &) { host.CloseFree(); });
+                             d.InitUmsatz(1, 4, von, bis, von.addYears(-1), bis.addYears(-1),
+                                          QString(), QStringLiteral("umsatz"), {}, {});
+                         });
+             }},
+            // The card as the other areas open it: without its search strip, so the walk gets
+            // to its tabs, their pages and its options.
+            {QStringLiteral("TArtikelDetailNewFr"),
+             QStringLiteral("jeder Weg zur Karte schließt sie über ihre Suchleiste, bevor ihre "
+                            "Reiter und Optionen an der Reihe sind"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IArtikelDetailScreen>(kArtikelDetailScreen, [](IArtikelDetailScreen &c) {
+                     c.LoadArtikel(100001);
+                 });
+             },
+             true},
     };
     return openings;
 }

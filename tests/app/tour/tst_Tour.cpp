@@ -272,7 +272,8 @@ private:
     QByteArray Picture();
     bool Tappable(QWidget *w, const QPoint &local) const;
     void ExploreScreen(const QString &path);
-    void ExploreInRounds(const QString &path, const std::function<void()> &reopen);
+    void ExploreInRounds(const QString &path, const std::function<void()> &reopen,
+                         bool reopenClosedTop = false);
     void Record();
 
     std::unique_ptr<TRefServer> fserver;
@@ -285,9 +286,10 @@ private:
     QStringList fknown;
     QSet<QString> fwhats;
     QSet<QString> fpressed;
-    // Where a pressed control led, and the screens and popups a step closed before all their
-    // controls were pressed (they are walked to again in the next round).
-    QHash<QString, QString> fleadsTo;
+    // Where a pressed control led (every target: a list's row opens the card, and after the
+    // list changed mode it opens nothing), and the screens and popups a step closed before all
+    // their controls were pressed (they are walked to again in the next round).
+    QHash<QString, QSet<QString>> fleadsTo;
     QSet<QString> funfinished;
     QSet<QString> freached;
     QStringList fopenedUrls;
@@ -592,25 +594,35 @@ void tst_Tour::coverage()
     }
     QStringList direct;
     for (const TourPlan::TDirectOpening &opening : TourPlan::DirectOpenings()) {
-        if (reached.contains(opening.className)
+        if ((reached.contains(opening.className) && !opening.evenIfReached)
             || !TScreenRegistry::Instance().IsRegistered(opening.className))
             continue;
         const QString where
                 = QStringLiteral("direkt \"%1\" (%2)").arg(opening.className, opening.reason);
-        opening.open(static_cast<IScreenHost &>(*fform),
-                     fform->SideMenuContent()->findChild<TMainMenuFr *>());
-        Settle();
-        AnswerDialogs(where);
-        Check(where);
-        if (fform->CurrentFrame()->metaObject()->className() != opening.className.toLatin1())
+        const auto open = [&] {
+            opening.open(static_cast<IScreenHost &>(*fform),
+                         fform->SideMenuContent()->findChild<TMainMenuFr *>());
+            Settle();
+            AnswerDialogs(where);
+            Check(where);
+        };
+        open();
+        if (fform->CurrentFrame()->metaObject()->className() != opening.className.toLatin1()) {
             Problem(where, QStringLiteral("öffnet sich nicht"));
-        else
-            direct << opening.className + QStringLiteral(" (") + opening.reason + ')';
+            BackToMainFrame(where);
+            continue;
+        }
+        direct << opening.className + QStringLiteral(" (") + opening.reason + ')';
         reached.insert(opening.className);
-        ExploreScreen(where);
-        BackToMainFrame(where);
+        if (opening.evenIfReached) {
+            ExploreInRounds(where, open, true);
+        } else {
+            ExploreScreen(where);
+            BackToMainFrame(where);
+        }
     }
     Finish();
+    reached.unite(freached);
 
     QStringList reachedList;
     QStringList unreached;
@@ -951,19 +963,24 @@ void tst_Tour::BackToMainFrame(const QString &where)
 
 // Exploration ------------------------------------------------------------------------------
 
-void tst_Tour::ExploreInRounds(const QString &path, const std::function<void()> &reopen)
+void tst_Tour::ExploreInRounds(const QString &path, const std::function<void()> &reopen,
+                               bool reopenClosedTop)
 {
     // A step that closes its screen (a search that opens itself anew as the root screen) ends
     // that screen's walk before its other controls. The next round walks the same way again: the
     // controls that led to an unfinished screen or popup count as not pressed, the others stay
     // pressed, so each round goes further.
+    // With reopenClosedTop, a screen the walk starts on that closes before all its controls
+    // were pressed (the card's search strip replaces it by the search) is opened again as well.
+    QString top;
     for (int round = 0; round < kMaxRounds; ++round) {
         if (round > 0) {
             QStringList again;
             for (auto it = fleadsTo.cbegin(); it != fleadsTo.cend(); ++it)
-                if (funfinished.contains(it.value()))
+                if (it.value().intersects(funfinished))
                     again << it.key();
-            if (again.isEmpty() || fsteps >= kMaxStepsPerPass)
+            if ((again.isEmpty() && !(reopenClosedTop && funfinished.contains(top)))
+                || fsteps >= kMaxStepsPerPass)
                 break;
             for (const QString &key : std::as_const(again)) {
                 fpressed.remove(key);
@@ -975,6 +992,7 @@ void tst_Tour::ExploreInRounds(const QString &path, const std::function<void()> 
         }
         funfinished.clear();
         const int before = fsteps;
+        top = ContextName(fform->CurrentFrame(), nullptr);
         ExploreScreen(path);
         BackToMainFrame(path);
         if (fsteps == before)
@@ -1376,7 +1394,7 @@ bool tst_Tour::Step(const TContext &context, const TControl &control)
         for (QWidget *o : Overlays())
             inner.below << o;
         inner.name = ContextName(now, nullptr);
-        fleadsTo[control.key] = inner.name;
+        fleadsTo[control.key].insert(inner.name);
         Explore(inner);
     } else if (overlay) {
         TContext inner = context;
@@ -1387,7 +1405,7 @@ bool tst_Tour::Step(const TContext &context, const TControl &control)
         inner.path = where;
         inner.depth = context.depth + 1;
         inner.name = ContextName(context.screen, overlay);
-        fleadsTo[control.key] = inner.name;
+        fleadsTo[control.key].insert(inner.name);
         Explore(inner);
     }
     const bool back = ReturnTo(context, where + QStringLiteral(", zurück"));
