@@ -217,10 +217,45 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
              QStringLiteral("kein Bluetooth auf dieser Maschine")},
-            // The till's cash keys take payments, which come with the payment page.
-            {QStringLiteral("Menü \"Superkasse\".*> (Bar|BAR|EC-Karte)[^>]*: die Schaltfläche "
-                            "tut nichts Sichtbares"),
-             QStringLiteral("offen: die Bartasten der Kasse zahlen erst mit der Zahlungsseite")},
+            // The till: a card payment needs the provider's app, which this machine lacks; the
+            // server saves no document without positions; the keys that work on the selected
+            // position open no value page without one; "Anwenden" takes only a number (and the
+            // cash lane's subject only a text); the staff search behind "Positions Verkaufer"
+            // comes with the customer relations.
+            {QStringLiteral("Menü \"Superkasse\".*SumUp payment not implemented"),
+             QStringLiteral("so gewollt: ohne die App des Kartenanbieters zahlt die Kasse nicht "
+                            "mit Karte und sagt es")},
+            {QStringLiteral("Menü \"Superkasse\".*> -: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: das Minus der Kassentastatur gilt nur vor der ersten "
+                            "Ziffer")},
+            // A document loaded into the till keeps its customer; the sample's customer 20405 is
+            // locked, and the server refuses the paid invoice without its marker for a message.
+            {QStringLiteral("Menü \"Superkasse\".*Fehleranzeige: Die Anwendung funktioniert "
+                            "nicht richtig.*\\n?Kunde \\d+ ist gesperrt"),
+             QStringLiteral("offen: der Server meldet den gesperrten Kunden eines geladenen Belegs "
+                            "als Störung statt als Hinweis")},
+            // The document search opened on its own (from the till's "Beleg ändern"): its
+            // filter keys show their effect only with the next search, "Liste" shows the page
+            // already shown, and the till takes only a chosen document, no new one ("+").
+            {QStringLiteral("Menü \"Superkasse\".*> Beleg ändern > [^>]*: die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("so gewollt: die Belegsuche zeigt Filter erst mit dem Suchen; die "
+                            "Kasse nimmt nur einen gewählten Beleg")},
+            {QStringLiteral("Menü \"Superkasse\" > Beleg ändern > ☰: Ausnahme: Assertion "
+                            "fehlgeschlagen \\(PagedLoader.cpp"),
+             QStringLiteral("offen: die Belegsuche als eigene Maske lädt nach dem Aufklappen ihrer "
+                            "Optionen eine Seite, obwohl alle geladen sind")},
+            {QStringLiteral("Menü \"Superkasse\".*> (Position löschen|Positions Verkaufer|Gesamt "
+                            "Rabatt \\(.\\)|Beleg Rabatt \\(.\\)|Belegabbruch|Anwenden): die "
+                            "Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral(
+                     "so gewollt: ohne gewählte Position öffnet sich keine Wertseite, ein "
+                     "leerer Warenkorb bleibt leer, \"Anwenden\" nimmt nur eine Zahl; offen: "
+                     "die Personalsuche hinter \"Positions Verkaufer\" fehlt noch")},
+            // The scan check has nothing to reset before anything was scanned.
+            {QStringLiteral("> Check zurücksetzen: die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("so gewollt: ohne Scans gibt es nichts zurückzusetzen")},
             // The till keypad's minus is a sign: it takes only on an empty value.
             {QStringLiteral("TSuperkassePopupFr.* > -: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: das Minus gilt nur vor der ersten Ziffer")},
@@ -374,12 +409,13 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              [](IScreenHost &host, TMainMenuFr *) {
                  host.OpenFrame(QStringLiteral("TWarenAusgabeAbschlussFr"));
              }},
-            // The till's value page opens only through function keys still to come; the popup
-            // shows the till keypad.
-            {QStringLiteral("TSuperkassePopupFr"),
-             QStringLiteral("die Wertseite der Kasse öffnen erst ihre Funktionstasten"),
+            // The sales hub opens the scan check from its button "Positionskontrolle", which sits
+            // in the list's folded button panel the tour does not unfold.
+            {QStringLiteral("TPositionKontrolleFr"),
+             QStringLiteral("Vertrieb > Knopf \"Positionskontrolle\" im zugeklappten Knopffeld der "
+                            "Belegliste"),
              [](IScreenHost &host, TMainMenuFr *) {
-                 host.OpenFrame(QStringLiteral("TSuperkassePopupFr"));
+                 host.Open<IInitScreen>(kPositionKontrolleScreen, [](IInitScreen &s) { s.Init(); });
              }},
             {QStringLiteral("TVersicherungPickerFr"),
              QStringLiteral("die Kasse öffnet ihn erst für einen versicherbaren Artikel; 100008"),
