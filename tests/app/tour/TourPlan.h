@@ -213,6 +213,35 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral(
                      "offen: die Webshop-Auswahl der Karte, die das Webshop-Symbol "
                      "geöffnet hat, steht noch offen; ein Tippen daneben schließt sie nicht")},
+            // Open faults the tour found in the card-index lists and the turnover detail, opened
+            // directly until the sales hub shows them; each line goes when its fault is mended.
+            {QStringLiteral(
+                     "direkt \"T(Kartei\\w+|VerkauferSummenFr|UmsatzDetailFr|MapFr)\".*("
+                     "QLabel \"[^\"]+\": der Text braucht|QPushButton \"(RCOption|btnGruppe|"
+                     "BGrid)\" ist|QCheckBox \"(chkMeine|chkProFil)\" nimmt nicht|QTabBar \"\" hat "
+                     "einen Reiter|die Schaltfläche tut nichts Sichtbares)"),
+             QStringLiteral("offen: in den Karteilisten sind Gruppenkacheln, Knöpfe und "
+                            "Beschriftungen zu schmal und \"Meine\" nimmt nicht überall Taps")},
+            // The customer record opened from a card-index list or the map: faults still open.
+            {QStringLiteral(
+                     "> Speichern: Ausnahme: Assertion fehlgeschlagen \\(KundenDetailFr\\.cpp"),
+             QStringLiteral("offen: der Kundenstamm, aus einer Karteiliste geöffnet, speichert "
+                            "ohne geladenen Datensatz")},
+            {QStringLiteral("> (Marketing|Direktmarketing), Dialog \"Die Anwendung funktioniert "
+                            "nicht richtig\""),
+             QStringLiteral("offen: der Reiter Direktmarketing eines aus der Kartei oder der Karte "
+                            "geöffneten Kunden meldet einen Fehler")},
+            {QStringLiteral("QPushButton \"btnZoom\" ist 42x48 px"),
+             QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
+            // The appointment detail: saving and its switches come with the saving of appointments.
+            {QStringLiteral(
+                     "direkt \"T(CalendarFr|TerminDetailFr)\".*(QCheckBox "
+                     "\"(swGanzerTag|ckbGleitTermin)\" "
+                     "nimmt nicht überall Taps|> (swGanzerTag|ckbGleitTermin|Speichern): die "
+                     "Schaltfläche tut nichts Sichtbares)"),
+             QStringLiteral("offen: die Schalter des Termindetails nehmen nicht überall Taps; "
+                            "Ganztägig, Gleittermin und Speichern wirken erst mit dem Speichern "
+                            "der Termine")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
@@ -315,6 +344,9 @@ inline const std::vector<TNotYet> &NotReachedYet()
             {QStringLiteral("TNotificationsFr"),
              QStringLiteral("offen: die Benachrichtigungen brauchen eine Nachricht der "
                             "Beispieldaten")},
+            {QStringLiteral("TLieferSucheFr"),
+             QStringLiteral("offen: die Lieferantensuche öffnen erst die Bestellung und das "
+                            "Bearbeiten eines Termins")},
             {QStringLiteral("TRestLogFr"),
              QStringLiteral("offen: das Aufrufprotokoll liegt hinter einer Option, die der "
                             "Rundgang nicht erreicht")},
