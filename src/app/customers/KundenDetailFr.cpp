@@ -264,8 +264,9 @@ TKundenDetailFr::TKundenDetailFr(QWidget *owner)
                                                         {"fax", consentTab->edtFax},
                                                         {"email", consentTab->edtEmail},
                                                         {"mobiltel", consentTab->edtMobil}};
-    for (const auto &[field, twin] : twins) {
-        TLBEdit *own = editors.value(QLatin1String(field));
+    for (const auto &entry : twins) {
+        TLBEdit *own = editors.value(QLatin1String(entry.first));
+        TLBEdit *twin = entry.second;
         connect(own, &QLineEdit::editingFinished, twin,
                 [own, twin] { twin->setText(own->text()); });
         connect(twin, &QLineEdit::editingFinished, own,
