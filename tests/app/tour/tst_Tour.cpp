@@ -272,8 +272,7 @@ private:
     QByteArray Picture();
     bool Tappable(QWidget *w, const QPoint &local) const;
     void ExploreScreen(const QString &path);
-    void ExploreInRounds(const QString &path, const std::function<void()> &reopen,
-                         bool reopenClosedTop = false);
+    void ExploreInRounds(const QString &path, const std::function<void()> &reopen);
     void Record();
 
     std::unique_ptr<TRefServer> fserver;
@@ -594,7 +593,7 @@ void tst_Tour::coverage()
     }
     QStringList direct;
     for (const TourPlan::TDirectOpening &opening : TourPlan::DirectOpenings()) {
-        if ((reached.contains(opening.className) && !opening.evenIfReached)
+        if (reached.contains(opening.className)
             || !TScreenRegistry::Instance().IsRegistered(opening.className))
             continue;
         const QString where
@@ -614,12 +613,8 @@ void tst_Tour::coverage()
         }
         direct << opening.className + QStringLiteral(" (") + opening.reason + ')';
         reached.insert(opening.className);
-        if (opening.evenIfReached) {
-            ExploreInRounds(where, open, true);
-        } else {
-            ExploreScreen(where);
-            BackToMainFrame(where);
-        }
+        ExploreScreen(where);
+        BackToMainFrame(where);
     }
     Finish();
     reached.unite(freached);
@@ -963,24 +958,19 @@ void tst_Tour::BackToMainFrame(const QString &where)
 
 // Exploration ------------------------------------------------------------------------------
 
-void tst_Tour::ExploreInRounds(const QString &path, const std::function<void()> &reopen,
-                               bool reopenClosedTop)
+void tst_Tour::ExploreInRounds(const QString &path, const std::function<void()> &reopen)
 {
     // A step that closes its screen (a search that opens itself anew as the root screen) ends
     // that screen's walk before its other controls. The next round walks the same way again: the
     // controls that led to an unfinished screen or popup count as not pressed, the others stay
     // pressed, so each round goes further.
-    // With reopenClosedTop, a screen the walk starts on that closes before all its controls
-    // were pressed (the card's search strip replaces it by the search) is opened again as well.
-    QString top;
     for (int round = 0; round < kMaxRounds; ++round) {
         if (round > 0) {
             QStringList again;
             for (auto it = fleadsTo.cbegin(); it != fleadsTo.cend(); ++it)
                 if (it.value().intersects(funfinished))
                     again << it.key();
-            if ((again.isEmpty() && !(reopenClosedTop && funfinished.contains(top)))
-                || fsteps >= kMaxStepsPerPass)
+            if (again.isEmpty() || fsteps >= kMaxStepsPerPass)
                 break;
             for (const QString &key : std::as_const(again)) {
                 fpressed.remove(key);
@@ -992,7 +982,6 @@ void tst_Tour::ExploreInRounds(const QString &path, const std::function<void()> 
         }
         funfinished.clear();
         const int before = fsteps;
-        top = ContextName(fform->CurrentFrame(), nullptr);
         ExploreScreen(path);
         BackToMainFrame(path);
         if (fsteps == before)
