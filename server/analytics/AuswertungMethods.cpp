@@ -3,6 +3,7 @@
 // values only (lists travel as JSON text into json_each), never pieces of SQL text.
 
 #include "analytics/AuswertungSupport.h"
+#include "analytics/KarteiMethods.h"
 #include "core/Database.h"
 #include "core/RefServer.h"
 #include "core/ServerCore.h"
@@ -333,125 +334,6 @@ void VerkaufAdresse(ServerCall &c)
     c.SetTable("", MakeTable(kAddressColumns, rows));
 }
 
-// ---- card index ----------------------------------------------------------------------------
-
-// The card-index filter on top of the sales filter: ?7 document kinds, ?8 salesperson (0: all),
-// ?9 customer (0: all), ?10 channels, ?11 delivery kinds.
-#define KARTEI_WHERE                                                                               \
-    SALES_WHERE                                                                                    \
-    " AND (json_array_length(?7) = 0 OR s.belegart IN (SELECT value FROM json_each(?7)))"          \
-    " AND (?8 = 0 OR s.vnr = ?8) AND (?9 = 0 OR s.kundnr = ?9)"                                    \
-    " AND (json_array_length(?10) = 0 OR s.vkanal IN (SELECT value FROM json_each(?10)))"          \
-    " AND (json_array_length(?11) = 0 OR s.lieferart IN (SELECT value FROM json_each(?11)))"
-
-void KarteiPosition(ServerCall &c)
-{
-    // Sort columns by TKundenKarteiPositionOrderBy; unknown values sort by date.
-    static const char *const sqlAsc
-            = "SELECT s.posnr, s.datum AS redatzeit, s.filiale, s.belegart, s.vnr, s.kundnr, "
-              "s.artnr,"
-              " a.artbez, s.menge, s.brutto, s.netto, round(s.netto - s.ek, 2) AS erohertrag,"
-              " 0.0 AS babw, 0.0 AS nabw, s.brutto AS bumsatz, s.netto AS numsatz,"
-              " round(100.0 * (s.netto - s.ek) / s.netto, 2) AS db" SALES_FROM KARTEI_WHERE
-              " ORDER BY CASE ?12 WHEN 1 THEN s.brutto WHEN 2 THEN s.netto WHEN 3 THEN s.artnr"
-              " ELSE s.datum END, s.posnr";
-    static const char *const sqlDesc
-            = "SELECT s.posnr, s.datum AS redatzeit, s.filiale, s.belegart, s.vnr, s.kundnr, "
-              "s.artnr,"
-              " a.artbez, s.menge, s.brutto, s.netto, round(s.netto - s.ek, 2) AS erohertrag,"
-              " 0.0 AS babw, 0.0 AS nabw, s.brutto AS bumsatz, s.netto AS numsatz,"
-              " round(100.0 * (s.netto - s.ek) / s.netto, 2) AS db" SALES_FROM KARTEI_WHERE
-              " ORDER BY CASE ?12 WHEN 1 THEN s.brutto WHEN 2 THEN s.netto WHEN 3 THEN s.artnr"
-              " ELSE s.datum END DESC, s.posnr DESC";
-    bool more = false;
-    TableResult page
-            = Page(c.Db(), c.Bool("orderbydesc") ? sqlDesc : sqlAsc,
-                   {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"),
-                    IntListJson(c, "filialen"), 0, FilterTypes(c, "filter"),
-                    NullableInt(c, "vnr").value_or(0), NullableInt(c, "kundnr").value_or(0),
-                    FilterList(c, "verkaufkanal"), FilterList(c, "lieferart"), c.Int("orderby")},
-                   {{"posnr", Int},
-                    {"redatzeit", DateTime},
-                    {"filiale", Int},
-                    {"belegart", Int},
-                    {"vnr", Int},
-                    {"kundnr", Int},
-                    {"artnr", Int},
-                    {"artbez", Text, 60},
-                    {"menge", Int},
-                    {"brutto", Float},
-                    {"netto", Float},
-                    {"erohertrag", Float},
-                    {"babw", Float},
-                    {"nabw", Float},
-                    {"bumsatz", Float},
-                    {"numsatz", Float},
-                    {"db", Float}},
-                   c.Int("pagelength"), c.Int("page"), more);
-    c.Set("moreresults", more);
-    c.SetTable("", std::move(page));
-}
-
-#define KARTEI_SUMS                                                                                \
-    " round(sum(s.brutto), 2) AS brutto, round(sum(s.netto), 2) AS netto,"                         \
-    " round(sum(s.netto - s.ek), 2) AS rohertrag, 0.0 AS babw, 0.0 AS nabw,"                       \
-    " round(avg(s.brutto), 2) AS durchbrutto, round(avg(s.netto), 2) AS durchnetto,"               \
-    " round(avg(s.netto - s.ek), 2) AS durchrohertrag,"                                            \
-    " round(100.0 * sum(s.netto - s.ek) / nullif(sum(s.netto), 0), 2) AS db "
-
-void KarteiSummen(ServerCall &c)
-{
-    const bool perBranch = c.Bool("groupbyfiliale");
-    const auto rows
-            = c.Db().Query(perBranch ? "SELECT s.filiale," KARTEI_SUMS SALES_FROM KARTEI_WHERE
-                                       " GROUP BY s.filiale ORDER BY s.filiale"
-                                     : "SELECT 0," KARTEI_SUMS SALES_FROM KARTEI_WHERE,
-                           {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"),
-                            IntListJson(c, "filialen"), 0, FilterTypes(c, "filter"),
-                            NullableInt(c, "vnr").value_or(0), 0, FilterList(c, "verkaufkanal"),
-                            FilterList(c, "lieferart")});
-    c.SetTable("", MakeTable({{"filiale", Int},
-                              {"brutto", Float},
-                              {"netto", Float},
-                              {"rohertrag", Float},
-                              {"babw", Float},
-                              {"nabw", Float},
-                              {"durchbrutto", Float},
-                              {"durchnetto", Float},
-                              {"durchrohertrag", Float},
-                              {"db", Float}},
-                             rows));
-}
-
-void VerkauferSummen(ServerCall &c)
-{
-    const auto rows = c.Db().Query(
-            "SELECT s.vnr, p.komplettname, round(sum(s.brutto), 2), round(sum(s.netto), "
-            "2)" SALES_FROM " JOIN sales_persons p ON p.vnr = s.vnr" SALES_WHERE
-            " AND (json_array_length(?7) = 0 OR s.belegart IN (SELECT value FROM json_each(?7)))"
-            " GROUP BY s.vnr ORDER BY 3 DESC",
-            {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"),
-             IntListJson(c, "filialen"), 0, IntListJson(c, "typen")});
-    c.SetTable(
-            "",
-            MakeTable(
-                    {{"vnr", Int}, {"komplettname", Text, 60}, {"brutto", Float}, {"netto", Float}},
-                    rows));
-}
-
-void KundenGeoPosition(ServerCall &c)
-{
-    const auto rows
-            = c.Db().Query("SELECT k.vorname, k.name, k.latitude, k.longitude, k.kundnr" SALES_FROM
-                           " JOIN sales_customers k ON k.kundnr = s.kundnr" KARTEI_WHERE
-                           " GROUP BY k.kundnr ORDER BY k.kundnr",
-                           {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"),
-                            IntListJson(c, "filialen"), 0, FilterTypes(c, "filter"),
-                            NullableInt(c, "vnr").value_or(0), 0, FilterList(c, "verkaufkanal"),
-                            FilterList(c, "lieferart")});
-    c.SetTable("", MakeTable(kAddressColumns, rows));
-}
-
 // ---- charts --------------------------------------------------------------------------------
 
 // Monthly figures of the last sales year against the year before.
@@ -752,9 +634,9 @@ void RegisterAuswertungMethods(MethodRegistry &r)
          {"moreresults", Out, Bool},
          vnr,
          table},
-        KarteiPosition);
+        kartei::KarteiPosition);
     add("VerkauferSummen", {lvl, id, von, bis, {"typen", In, Json}, filialen, table},
-        VerkauferSummen);
+        kartei::VerkauferSummen);
     add("KarteiSummen",
         {lvl,
          id,
@@ -767,8 +649,9 @@ void RegisterAuswertungMethods(MethodRegistry &r)
          orderby,
          {"orderbydesc", In, Bool},
          table},
-        KarteiSummen);
-    add("KundenGeoPosition", {lvl, id, von, bis, filter, filialen, vnr, table}, KundenGeoPosition);
+        kartei::KarteiSummen);
+    add("KundenGeoPosition", {lvl, id, von, bis, filter, filialen, vnr, table},
+        kartei::KundenGeoPosition);
 
     // Charts.
     add("PeriodenCharts", {lvl, id, firma, filiale, table}, PeriodenCharts);

@@ -2,7 +2,8 @@
 // charts, stock, price-band and age-structure charts, article statistics and the choosers of the
 // article search. Figures come from the sample sales (050_sales.sql) and the stock, price bands,
 // age classes, channels and shelves of 052_analytics_more.sql. Values are bound; where a
-// statement varies, it is picked from the code's own list of texts.
+// statement varies, it is picked from the code's own list of texts. Document kinds arrive as the
+// client's document types (1 invoice, 2 order, 3 offer); the view sales counts them from 0.
 
 #include "analytics/ArticleRanks.h"
 #include "analytics/AuswertungSupport.h"
@@ -150,8 +151,8 @@ void Umsatzvergleich(ServerCall &c)
                     " WHERE ((s.datum >= ?3 AND s.datum < ?4) OR (s.datum >= ?7 AND s.datum < ?8))"
                     " AND"
                     + InList("s.filiale", 5) + " AND" + InList("s.firma", 6) + " AND" GROUP_MATCH
-                    + " AND" + InList("s.belegart", 9) + " AND" + InList("s.vkanal", 10) + " AND"
-                    + InList("s.lieferart", 11) + " GROUP BY k ORDER BY k";
+                    + " AND" + InList("(s.belegart + 1)", 9) + " AND" + InList("s.vkanal", 10)
+                    + " AND" + InList("s.lieferart", 11) + " GROUP BY k ORDER BY k";
     const double von = c.DateTime("von"), bis = c.DateTime("bis"), vjvon = c.DateTime("vjvon"),
                  vjbis = c.DateTime("vjbis");
     if (vjbis > von && vjvon < bis)
@@ -258,9 +259,9 @@ std::map<qint64, std::pair<qint64, Sums>> TurnoverBy(ServerCall &c, int key)
     const Sql sql = Sql("SELECT ") + kKey[key] + "," + SumsOf("1")
                     + SALES_FROM " WHERE s.datum >= ?3 AND s.datum < ?4"
                     + (key == 0 ? Sql() : " AND" + InList("s.filiale", 5)) + " AND"
-                    + InList("s.firma", 6) + " AND" GROUP_MATCH + " AND" + InList("s.belegart", 7)
-                    + " AND" + InList("s.vkanal", 8) + " AND" + InList("s.lieferart", 9)
-                    + " GROUP BY " + kGroup[key];
+                    + InList("s.firma", 6) + " AND" GROUP_MATCH + " AND"
+                    + InList("(s.belegart + 1)", 7) + " AND" + InList("s.vkanal", 8) + " AND"
+                    + InList("s.lieferart", 9) + " GROUP BY " + kGroup[key];
     const qint64 art = c.Int("art");
     const QByteArray kinds = art >= 0 ? "[" + QByteArray::number(art) + "]" : QByteArray("[]");
     std::map<qint64, std::pair<qint64, Sums>> out;

@@ -287,11 +287,33 @@ void TerminInfo(ServerCall &c)
             "SELECT l.kontonr, l.name FROM termin_lieferanten tl "
             "JOIN lieferanten l ON l.kontonr = tl.kontonr WHERE tl.terminnr = ? ORDER BY tl.rowid",
             {nr});
+    // The order's customer names the order in the appointment's list.
     SetRows(c, "werkstatt", {{"repnr", Int}, {"name", Text}, {"vorname", Text}},
-            "SELECT repnr, NULL, NULL FROM termin_werkstatt WHERE terminnr = ? ORDER BY rowid",
+            "SELECT tw.repnr, k.name, k.vorname FROM termin_werkstatt tw "
+            "LEFT JOIN werkstatt w ON w.repnr = tw.repnr "
+            "LEFT JOIN suchkunden k ON k.kundnr = w.kundnr "
+            "WHERE tw.terminnr = ? ORDER BY tw.rowid",
             {nr});
-    SetRows(c, "belege", {{"rechnr", Int}},
-            "SELECT rechnr FROM termin_belege WHERE terminnr = ? ORDER BY rowid", {nr});
+    // The documents with what the document search shows of them, so that both list them alike.
+    SetRows(c, "belege",
+            {{"rechnr", Int},
+             {"art", Text},
+             {"redatzeit", DateTime},
+             {"summe", Float},
+             {"nachname", Text},
+             {"vorname", Text},
+             {"verkaeufer", Text},
+             {"erledigt", Int},
+             {"bezahlt", Int}},
+            "SELECT tb.rechnr, v.kurz, b.redatzeit, b.summe, coalesce(k.name, ''), "
+            "coalesce(k.vorname, ''), "
+            "trim(coalesce(p.vorname, '') || ' ' || coalesce(p.name, '')), b.erledigt, b.bezahlt "
+            "FROM termin_belege tb LEFT JOIN belege b ON b.rechnr = tb.rechnr "
+            "LEFT JOIN verkaufarten v ON v.belegart = b.art "
+            "LEFT JOIN suchkunden k ON k.kundnr = b.kundnr "
+            "LEFT JOIN personal p ON p.vnr = b.vnr "
+            "WHERE tb.terminnr = ? ORDER BY tb.rowid",
+            {nr});
 }
 
 // Monday 0 to Sunday 6 of a day number (day 0, 1899-12-30, was a Saturday).

@@ -1,5 +1,6 @@
 // velkora-refserver: the reference application server. See docs/ARCHITECTURE.md.
 
+#include "analytics/SalesGenerator.h"
 #include "articles/CatalogueGenerator.h"
 #include "core/PasswordHash.h"
 #include "core/RefServer.h"
@@ -71,8 +72,14 @@ int main(int argc, char *argv[])
             QStringLiteral("Legt mit --db eine neue Datenbank mit so vielen weiteren erfundenen "
                            "Kunden an (z. B. 200000 für Messungen) und endet"),
             QStringLiteral("anzahl"));
+    const QCommandLineOption sales(
+            {QStringLiteral("generate-sales")},
+            QStringLiteral("Legt mit --db eine neue Datenbank mit so vielen weiteren erfundenen "
+                           "Verkaufspositionen über zwei Jahre an (z. B. 200000 für Messungen) "
+                           "und endet"),
+            QStringLiteral("anzahl"));
     parser.addOptions(
-            {host, port, db, cert, key, life, control, readers, hash, catalogue, customers});
+            {host, port, db, cert, key, life, control, readers, hash, catalogue, customers, sales});
     parser.process(app);
 
     if (parser.isSet(hash)) {
@@ -108,6 +115,21 @@ int main(int argc, char *argv[])
             return 1;
         }
         std::printf("%lld Kunden mehr in %s\n", count, qPrintable(parser.value(db)));
+        return 0;
+    }
+
+    if (parser.isSet(sales)) {
+        bool ok = false;
+        const qint64 count = parser.value(sales).toLongLong(&ok);
+        try {
+            if (!ok)
+                throw ServerError(500, QStringLiteral("Die Zahl der Verkäufe ist keine Zahl"));
+            SalesGenerator::Generate(parser.value(db), count);
+        } catch (const ServerError &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+            return 1;
+        }
+        std::printf("%lld Verkaufspositionen mehr in %s\n", count, qPrintable(parser.value(db)));
         return 0;
     }
 

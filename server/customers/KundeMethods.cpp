@@ -585,6 +585,32 @@ void DirektmarketingGet(ServerCall &c)
     c.SetJson("", out.Object("KundeDSSharedU.TKundenDirektmarketing", members));
 }
 
+// A channel whose global option (82 to 89) is not 1 is closed: its answer stays as stored (no
+// for a customer never asked). Only the loyalty programme, whose membership allows every channel
+// together, may set a closed channel.
+void RequireOpenChannels(ServerCall &c, qint64 kundnr, qint64 firma, const QJsonObject &d)
+{
+    // In the order of the options 82 to 89.
+    static const char *const kMembers[]
+            = {"Post", "Telefon", "Fax", "Email", "SMS", "Geburtstag", "Speichern", "Kooperation"};
+    const auto stored = c.Db().QueryOne(
+            "SELECT post, telefon, fax, email, sms, geburtstag, speichern, kooperation FROM "
+            "kunde_direktmarketing WHERE kundnr = ? AND firmennr = ?",
+            {kundnr, firma});
+    const bool programme = d.value(QStringLiteral("KundenProgramActive")).toBool();
+    for (int i = 0; i < int(std::size(kMembers)); ++i) {
+        const auto option
+                = c.Db().QueryOne("SELECT wert FROM globale_optionen WHERE key = ?", {82 + i});
+        if (option && option->at(0).toInt() == 1)
+            continue;
+        const bool was = stored && stored->at(i).toBool();
+        const bool wanted = d.value(QLatin1String(kMembers[i])).toBool();
+        if (wanted != was && !(programme && wanted))
+            throw ServerError(500, QStringLiteral("Der Kanal \"%1\" ist nicht freigegeben.")
+                                           .arg(QLatin1String(kMembers[i])));
+    }
+}
+
 // The consents are those of the customer and firm in the address; the numbers inside the
 // object are not trusted to pick another record.
 void DirektmarketingSet(ServerCall &c)
@@ -596,20 +622,48 @@ void DirektmarketingSet(ServerCall &c)
     const QJsonObject d = Fields(c, "Data");
     if (d.isEmpty())
         throw ServerError(500, QStringLiteral("Keine Einwilligung übergeben"));
+    RequireOpenChannels(c, kundnr, firma, d);
+    // The membership's change, the confirmed subscription and its waiting date are the
+    // server's: a client sends wishes, so what it does not know stays as stored.
+    const auto was = c.Db().QueryOne(
+            "SELECT kundenprogramactive, kundendatumchangetyp, kundenprogramchangedatum, "
+            "campaignplusaktiv, waitdatum FROM kunde_direktmarketing WHERE kundnr = ? AND "
+            "firmennr = ?",
+            {kundnr, firma});
+    const bool programme = d.value(QStringLiteral("KundenProgramActive")).toBool();
+    const int newsletter = d.value(QStringLiteral("Newsletter")).toInt();
+    QVariant changeTyp = was ? was->at(1) : QVariant(0);
+    QVariant changeDatum = was ? was->at(2) : QVariant();
+    if ((was ? was->at(0).toBool() : false) != programme) {
+        changeTyp = programme ? 4 : 3;
+        changeDatum = KundeSupport::Now();
+    }
+    bool campaign = was && was->at(3).toBool();
+    QVariant waitDatum = was ? was->at(4) : QVariant();
+    if (newsletter == 1) {
+        campaign = false;
+        waitDatum = QVariant();
+    } else if (newsletter == 2 && !campaign) {
+        // Asked (again): the confirmation is awaited from now on.
+        waitDatum = KundeSupport::Now();
+    }
     std::vector<QVariant> binds{kundnr, firma, d.value(QStringLiteral("Rechnungsversand")).toInt(),
-                                d.value(QStringLiteral("KundenDatumChangeTyp")).toInt(),
-                                d.value(QStringLiteral("Newsletter")).toInt()};
+                                changeTyp, newsletter};
     for (const char *member : kFlagMembers)
-        binds.emplace_back(int(d.value(QLatin1String(member)).toBool()));
+        binds.emplace_back(QLatin1String(member) == QLatin1String("CampaignPlusAktiv")
+                                   ? int(campaign)
+                                   : int(d.value(QLatin1String(member)).toBool()));
     binds.emplace_back(d.value(QStringLiteral("Signature")).toString());
     binds.emplace_back(d.value(QStringLiteral("GeburtstagStr")).toString());
     binds.emplace_back(KundeSupport::Now());
+    binds.emplace_back(changeDatum);
+    binds.emplace_back(waitDatum);
     c.Db().Query("INSERT OR REPLACE INTO kunde_direktmarketing (kundnr, firmennr, "
                  "rechnungsversand, kundendatumchangetyp, newsletter, post, telefon, fax, email, "
                  "sms, speichern, geburtstag, kooperation, kundenprogramactive, "
                  "campaignplusaktiv, digitalerkunde, signature, geburtstagstr, "
-                 "agreedisagreedatum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                 "?, ?)",
+                 "agreedisagreedatum, kundenprogramchangedatum, waitdatum) VALUES (?, ?, ?, ?, ?, "
+                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                  binds);
 }
 

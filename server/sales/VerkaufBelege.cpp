@@ -270,7 +270,9 @@ void BelegAnlegen(ServerCall &c)
             paid += pay.betrag;
         }
         paid = RoundCents(paid);
-        if (bezahlt && paid != d.totals.brutto)
+        // A paid document needs payments that reach its total. More is fine: an account that
+        // gives no change keeps what was handed over.
+        if (bezahlt && paid < d.totals.brutto)
             throw ServerError(500, QStringLiteral("Die Zahlungen (%1) ergeben nicht den "
                                                   "Belegbetrag (%2).")
                                            .arg(Money(paid), Money(d.totals.brutto)));
@@ -567,6 +569,10 @@ void VerkaufInfo(ServerCall &c)
             p.fields = NewArtikelFields();
             p.fields[QStringLiteral("artnr")] = row[1].toInt();
             p.fields[QStringLiteral("Bez")] = row[2].toString();
+            // The article's EAN, by which a scan check counts the goods.
+            if (const auto ean
+                = db.QueryOne("SELECT coalesce(ean, '') FROM artikel WHERE artnr = ?", {row[1]}))
+                p.fields[QStringLiteral("EAN")] = ean->at(0).toString();
             auto nullable = [](double v) {
                 return QJsonObject{
                         {QStringLiteral("type"), QStringLiteral("BaseDSSharedU.TNullableDouble")},

@@ -153,14 +153,15 @@ void BelegInfo(ServerCall &c)
     Support::SetRows(c, "",
                      {{"vorname", Text},
                       {"nachname", Text},
-                      {"art", Int},
+                      {"art", Text},
                       {"rechnr", Int},
                       {"redatzeit", DateTime},
                       {"zahlbed", Text},
                       {"arbplatz", Int},
                       {"bezahlt", Bool}},
-                     "SELECT coalesce(k.vorname, ''), coalesce(k.name, ''), b.art, b.rechnr, "
-                     "b.redatzeit, coalesce(z.kurztext, ''), b.arbplatz, b.bezahlt FROM belege b "
+                     "SELECT coalesce(k.vorname, ''), coalesce(k.name, ''), coalesce(v.kurz, ''), "
+                     "b.rechnr, b.redatzeit, coalesce(z.kurztext, ''), b.arbplatz, b.bezahlt "
+                     "FROM belege b LEFT JOIN verkaufarten v ON v.belegart = b.art "
                      "LEFT JOIN verkauf_kunden k ON k.kundnr = b.kundnr "
                      "LEFT JOIN zahlungsbedingungen z ON z.zbnr = b.zbnr WHERE b.rechnr = ?",
                      {c.Int("rechnr")});
@@ -168,6 +169,8 @@ void BelegInfo(ServerCall &c)
 
 void PositionskontrolleAnlegen(ServerCall &c)
 {
+    Support::RequireRight(c, QStringLiteral("TPositionKontrolleFr"),
+                          QStringLiteral("Keine Berechtigung für die Positionskontrolle."));
     const int rechnr = int(c.Int("rechnr"));
     RequireDocument(c.Db(), rechnr);
     const bool ok = c.Bool("iserfolgreich");

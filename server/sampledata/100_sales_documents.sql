@@ -253,4 +253,6 @@ SELECT p.bpnr AS posnr, b.redatzeit AS datum, b.filiale, b.firma, coalesce(b.vnr
        coalesce(b.kundnr, 0) AS kundnr, p.artnr, b.art - 1 AS belegart, b.vkanal, p.lieferart,
        p.menge, p.brutto, p.netto, p.ek
 FROM belegpositionen p JOIN belege b ON b.rechnr = p.rechnr
-WHERE p.artnr IS NOT NULL AND b.art IN (1, 2, 3);
+-- Order 990001 (the position scan check's) is dated by the clock, a day before the database was
+-- made, not by the sample's calendar; counted here it would move every statistic's last day.
+WHERE p.artnr IS NOT NULL AND b.art IN (1, 2, 3) AND b.rechnr <> 990001;

@@ -50,6 +50,13 @@ const Kriterium kKriterien[] = {
 
 constexpr size_t kEanKriterium = 2;
 
+// A fixed criterion the scan check asks by: the code as EAN or as article number. The choosers
+// do not list it.
+const Kriterium kCodeKriterium
+        = {"{33E0F94A-8049-4C05-910F-615A93BF1EE0}", "Code",
+           "(artnr IN (SELECT artnr FROM artikel_ean WHERE ean = ?1) OR CAST(artnr AS TEXT) = ?1)",
+           Exact};
+
 // A scanned code finds its article under any criterion: a text of 8 or 13 digits that is an
 // article's EAN is searched as EAN (scanners type into whatever search field has the focus).
 bool IsKnownEan(ServerCall &c, const QString &text)
@@ -403,6 +410,8 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
             for (const Kriterium &candidate : kKriterien)
                 if (kriteriumid == QLatin1String(candidate.id))
                     k = &candidate;
+            if (kriteriumid == QLatin1String(kCodeKriterium.id))
+                k = &kCodeKriterium;
             if (!k)
                 throw ServerError(
                         500, QStringLiteral("Unbekanntes Suchkriterium \"%1\"").arg(kriteriumid));

@@ -11,6 +11,7 @@
 
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <cmath>
 
 // A contract argument made for one call; it passes as the borrowed pointer the proxy takes.
 template<class T>
@@ -144,12 +145,13 @@ double tst_AuswertungMethodsDMClient::CardIndexSum(const char *column, double vo
                                                    const std::vector<qint32> &filialen,
                                                    const TKarteiFilterList *filter)
 {
+    // One row per article: the card index's sum is the sum of its rows.
     auto sums
-            = Api()->KarteiSummen(0, -1, von, bis, filter, Ints(filialen), nullptr, false, 0, true);
-    [&] {
-        QCOMPARE(sums->RecordCount(), 1);
-    }();
-    return sums->FieldByName(column).AsFloat();
+            = Api()->KarteiSummen(0, -1, von, bis, filter, Ints(filialen), nullptr, false, 6, true);
+    double sum = 0;
+    for (sums->First(); !sums->Eof(); sums->Next())
+        sum += sums->FieldByName(column).AsFloat();
+    return std::round(sum * 100) / 100;
 }
 
 void tst_AuswertungMethodsDMClient::declarationsFollowTheVerbRule()
@@ -566,8 +568,8 @@ void tst_AuswertungMethodsDMClient::turnoverFiguresAddUpToTheCardIndexSums()
     QFETCH(int, which);
     QFETCH(bool, filtered);
     const Arg<TKarteiFilterList> filter
-            = filtered ? KindAndChannels(0, {2}) : Arg<TKarteiFilterList>{};
-    const int art = filtered ? 0 : -1;
+            = filtered ? KindAndChannels(1, {2}) : Arg<TKarteiFilterList>{};
+    const int art = filtered ? 1 : -1;
     const Arg<TIntegerArray> vk = filtered ? Ints({2}) : Ints({});
     const double total = CardIndexSum("brutto", kJan2025, kJan2026, {}, filter);
     QVERIFY(total > 0);

@@ -450,7 +450,7 @@ void tst_BackOfficeClients::appointmentRightsOfAnotherUser()
     QVERIFY(add(2, {23, 17}) > 0);
     QVERIFY(Refused([&] { add(1, {23, 17}); }).endsWith(QStringLiteral("anzulegen.")));
     std::unique_ptr<MemTable> rights = j->UserRights();
-    QCOMPARE(rights->RecordCount(), 6);
+    QCOMPARE(rights->RecordCount(), 8);
 }
 
 void tst_BackOfficeClients::appointmentFieldIdsAndValuesChecked_data()

@@ -195,7 +195,7 @@ void tst_VerkaufDiensteClient::cashLaneOrderIsFoundByTheScanCheck()
     QVERIFY(nr > 0);
     auto head = Api()->BelegInfo(nr);
     QCOMPARE(head->RecordCount(), 1);
-    QCOMPARE(head->FieldByName(QStringLiteral("art")).AsInteger(), 2); // an order
+    QCOMPARE(head->FieldByName(QStringLiteral("art")).AsString(), QStringLiteral("U")); // an order
     QCOMPARE(head->FieldByName(QStringLiteral("bezahlt")).AsBoolean(), false);
     QVERIFY(!head->FieldByName(QStringLiteral("nachname")).AsString().isEmpty());
     auto detail = Api()->BelegDetail(nr);
@@ -204,9 +204,23 @@ void tst_VerkaufDiensteClient::cashLaneOrderIsFoundByTheScanCheck()
     QCOMPARE(Api()->BelegInfo(999999)->RecordCount(), 0);
 
     Api()->PositionskontrolleAnlegen(nr, true);
+    const qsizetype outputs = fserver->Outputs().size();
     const QJsonObject check = fserver->Outputs().last().toObject();
     QCOMPARE(check.value("ziel").toString(), QStringLiteral("Beleg %1").arg(nr));
     QCOMPARE(check.value("inhalt").toString(), QStringLiteral("Positionskontrolle erfolgreich"));
+
+    // Recording a scan check takes the screen's right, on the server too.
+    auto juergen = ServerCalls::LoggedOn(*fserver, QStringLiteral("Jürgen/Lager"),
+                                         QStringLiteral("p/ss wört"));
+    QString refusal;
+    try {
+        juergen->GetVerkaufMethodsDMClient()->PositionskontrolleAnlegen(nr, true);
+    } catch (const EDSRestProtocolError &e) {
+        refusal = e.ErrorText();
+    }
+    QVERIFY2(refusal.endsWith(QStringLiteral("Keine Berechtigung für die Positionskontrolle.")),
+             qPrintable(refusal));
+    QCOMPARE(fserver->Outputs().size(), outputs);
 }
 
 void tst_VerkaufDiensteClient::containerLoadGrowsWithABookedDelivery()

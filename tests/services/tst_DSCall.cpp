@@ -638,11 +638,20 @@ void tst_DSCall::fourWorkersFourSessionsEachWithWorkplaceHeader()
             this, std::move(works), [&done](const std::vector<int *> &) { done = true; },
             [&done](const Exception &) { done = true; });
     QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
-    QCOMPARE(fserver->LogOf(QStringLiteral("Login")).size(), 4);
+    const QJsonArray logins = fserver->LogOf(QStringLiteral("Login"));
+    QCOMPARE(logins.size(), 4);
+    std::set<QString> loggedOn;
+    for (const QJsonValue v : logins)
+        loggedOn.insert(v.toObject()[QStringLiteral("session")].toString());
+    // An earlier case's delayed call may reach the log after it was cleared; only the calls of
+    // this case's own sessions count.
     std::set<QString> sessions;
     for (const QJsonValue v : fserver->LogOf(QStringLiteral("Echo"))) {
         const QJsonObject entry = v.toObject();
-        sessions.insert(entry[QStringLiteral("session")].toString());
+        const QString session = entry[QStringLiteral("session")].toString();
+        if (!loggedOn.contains(session))
+            continue;
+        sessions.insert(session);
         QCOMPARE(entry[QStringLiteral("headers")][QStringLiteral("arbeitplatznrheader")].toString(),
                  QStringLiteral("12"));
     }

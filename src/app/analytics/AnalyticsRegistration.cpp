@@ -1,8 +1,13 @@
 #include "app/analytics/AnalyticsRegistration.h"
 
 #include "app/analytics/AuswertungMainMenuFr.h"
+#include "app/analytics/MapFr.h"
+#include "app/analytics/UmsatzDetailFr.h"
 #include "app/analytics/UmsatzUebersichtFr.h"
+#include "app/analytics/VerkauferSummenFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
+#include "gui/blocks/kartei/KarteiPositionFr.h"
+#include "gui/blocks/kartei/KarteiSummenFr.h"
 #include "gui/framework/ScreenRegistry.h"
 
 void RegisterAnalyticsScreens()
@@ -10,4 +15,9 @@ void RegisterAnalyticsScreens()
     TScreenRegistry &registry = TScreenRegistry::Instance();
     registry.Register<TAuswertungMainMenuFr>(kAuswertungScreen);
     registry.Register<TUmsatzUebersichtFr>(kUmsatzUebersichtScreen);
+    registry.Register<TUmsatzDetailFr>(kUmsatzDetailScreen);
+    registry.Register<TKarteiPositionFr>(kKarteiPositionList);
+    registry.Register<TKarteiSummenFr>(kKarteiSummenList);
+    registry.Register<TVerkauferSummenFr>(kVerkauferSummenList);
+    registry.Register<TMapFr>(kKundenMapScreen);
 }

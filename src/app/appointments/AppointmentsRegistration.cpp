@@ -1,9 +1,15 @@
 #include "app/appointments/AppointmentsRegistration.h"
 
 #include "app/appointments/CalendarFr.h"
+#include "app/appointments/OrtSucheFr.h"
+#include "app/appointments/TerminDetailFr.h"
 #include "gui/framework/ScreenRegistry.h"
 
 void RegisterAppointmentsScreens()
 {
-    TScreenRegistry::Instance().Register<TCalendarFr>(kCalendarScreen);
+    TScreenRegistry &r = TScreenRegistry::Instance();
+    r.Register<TCalendarFr>(kCalendarScreen);
+    r.Register<TTerminDetailFr>(kTerminDetailScreen);
+    r.Register<TLieferSucheFr>(kLieferSucheScreen);
+    r.Register<TOrtSucheFr>();
 }

@@ -114,6 +114,9 @@ TArtikelAnsichtFr::TArtikelAnsichtFr(QWidget *owner)
     lvMarketing = new QListWidget(rctMarketing);
     lvMarketing->setObjectName(QStringLiteral("lvMarketing"));
     lvMarketing->setWordWrap(true);
+    // Rows grow with their wrapped text; a short one stays a finger's height.
+    lvMarketing->setStyleSheet(QStringLiteral("QListWidget::item { min-height: %1px; }")
+                                       .arg(Style::Metrics().touchTarget));
     marketing->addWidget(lblTeaser1);
     marketing->addWidget(lvMarketing, 1);
     pictures->addWidget(rctMarketing, 1);

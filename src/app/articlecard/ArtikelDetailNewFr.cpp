@@ -448,6 +448,11 @@ void TArtikelDetailNewFr::LoadArtikel(int artnr)
     if (FWebshopURLFr)
         LoadWebshopURL(false);
     fSearchBar->setVisible(SearchBarAvailable());
+    // The rank cells lead to the group's ranking in the search, which only a card opened from
+    // the search has.
+    for (const char *rank : {"Top U", "Top R", "Top M"})
+        if (QToolButton *icon = fKompakt.at(QString::fromUtf8(rank)).icon)
+            icon->setVisible(SearchBarAvailable() && fOnShowGB);
     // The box loads its criteria once, the first time it shows.
     if (SearchBarAvailable() && !fSearchBoxInitialized) {
         fSearchBoxInitialized = true;

@@ -144,6 +144,7 @@ public:
     void imgWebshopClick();
     void LoadWebshopURL(bool openwebshopnow);
     void OpenWebshop();
+    void SayNoWebshop();
     void WebshopURLClicked(const QVariant &value);
     void ShowWebshopAndTethering();
     void CommandSelected(const QVariant &value);

@@ -6,6 +6,7 @@
 #include "framework/TableUtils.h"
 #include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "gui/components/GridUtils.h"
+#include "gui/components/SmallControls.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
@@ -41,9 +42,8 @@ TArtikelTivomarkMarktpreiseFr::TArtikelTivomarkMarktpreiseFr(QWidget *owner)
     layout->setContentsMargins(0, 0, 0, 0);
     auto *top = new QHBoxLayout;
     const auto check = [&](const QString &name, const QString &caption) {
-        auto *box = new QCheckBox(caption, this);
+        auto *box = new TTouchSwitch(caption, this);
         box->setObjectName(name);
-        box->setMinimumHeight(Style::Metrics().touchTarget);
         top->addWidget(box);
         connect(box, &QCheckBox::toggled, this, [this, box] { CheckChanged(box); });
         return box;

@@ -134,8 +134,11 @@ void TArtikelDetailNewFr::LoadWebshopURL(bool openwebshopnow)
                     return;
                 if (webshop == 0 || !openwebshopnow)
                     FWebshopURLFr->Clear();
-                if (webshop == 0 && result->entries.empty())
+                if (webshop == 0 && result->entries.empty()) {
+                    if (openwebshopnow)
+                        SayNoWebshop();
                     return;
+                }
                 for (const TShopEntry &entry : result->entries)
                     FWebshopURLFr->AddItem(entry.name, entry.shopnr, {kUrlKey}, {entry.url},
                                            QString());
@@ -143,6 +146,13 @@ void TArtikelDetailNewFr::LoadWebshopURL(bool openwebshopnow)
                     OpenWebshop();
             },
             QStringLiteral("WebshopURL"));
+}
+
+// A tap on the shop link of an article no shop sells must still get an answer.
+void TArtikelDetailNewFr::SayNoWebshop()
+{
+    Questions().ShowMessage(QStringLiteral("Dieser Artikel ist in keinem Webshop verfügbar."),
+                            QStringLiteral("Info"));
 }
 
 void TArtikelDetailNewFr::OpenWebshop()
@@ -161,7 +171,7 @@ void TArtikelDetailNewFr::OpenWebshop()
         return;
     }
     if (FWebshopURLFr->ItemsCount() == 0)
-        return;
+        return SayNoWebshop();
     const int popoverHeight = std::min(FWebshopURLFr->RealHeight() + 2, height());
     FMVWebshopURL->resize(ArticleCardStyle::kPopoverWidth * 2, popoverHeight);
     const QPoint at = imgWebshop->mapTo(this, QPoint(0, imgWebshop->height()));

@@ -1,20 +1,80 @@
 #include "app/customers/CustomersRegistration.h"
 
+#include "app/customers/KundAnsprFr.h"
+#include "app/customers/KundEreignisseFr.h"
 #include "app/customers/KundenDetailFr.h"
+#include "app/customers/KundenLieferAdressenFr.h"
 #include "app/customers/KundenSucheFr.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/blocks/lists/RichGalleryFr.h"
 #include "gui/framework/ScreenRegistry.h"
+
+using KundenDetailRules::tiAnsprech;
+
+namespace {
+
+// An event list in its sub-tab: a tap opens the entry's detail screen (none for projects).
+template<class TList>
+TKundenDetailFr::TTabContent EreignisList(const char *detailClass)
+{
+    TKundenDetailFr::TTabContent content;
+    content.make = [detailClass](TKundenDetailFr &record, QWidget *page) -> QWidget * {
+        auto *list = new TList(page);
+        if (detailClass) {
+            QPointer<TKundenDetailFr> owner(&record);
+            list->OnSelectedItem = [owner, detailClass](QWidget *sender, int nr) {
+                if (owner)
+                    owner->OpenSubListEntry(
+                            sender, QLatin1String(detailClass), [nr](TServicesFr *frame) {
+                                if (auto *detail = dynamic_cast<IFrameDetail *>(frame))
+                                    detail->Init(nr);
+                            });
+            };
+        }
+        return list;
+    };
+    content.init = [](TKundenDetailFr &record, QWidget *frame) {
+        if (record.KundNr())
+            static_cast<TList *>(frame)->Init(*record.KundNr());
+    };
+    return content;
+}
+
+} // namespace
 
 void RegisterCustomersScreens()
 {
     TScreenRegistry &registry = TScreenRegistry::Instance();
     registry.Register<TKundenSucheFr>(kKundenSucheScreen);
     registry.Register<TKundenDetailFr>(kKundenDetailScreen);
+    registry.Register<TKundenLieferAdressenFr>(kKundenLieferAdressenScreen);
+    registry.Register<TKundAnsprDetFr>();
+    registry.Register<TKundTermDetFr>();
+    registry.Register<TKundKontaktDetFr>();
+    registry.Register<TKundRufJoDetFr>();
+    registry.Register<TKundWerbDetFr>();
     // The record's picture gallery and the signature its consent asks for; another area may
     // have registered them already.
     if (!registry.IsRegistered(QStringLiteral("TRichGalleryFr")))
         registry.Register<TRichGalleryFr>();
     if (!registry.IsRegistered(QStringLiteral("TSignatureFr")))
         registry.Register<TSignatureFr>();
+
+    // What the record's tabs embed.
+    TKundenDetailFr::TTabContent ansprech;
+    ansprech.make = [](TKundenDetailFr &, QWidget *page) -> QWidget * {
+        return new TKundAnsprFr(page);
+    };
+    ansprech.init = [](TKundenDetailFr &record, QWidget *frame) {
+        if (record.KundNr())
+            static_cast<TKundAnsprFr *>(frame)->Init(*record.KundNr(), record.AnsprechNr());
+    };
+    TKundenDetailFr::SetTabContent(tiAnsprech, ansprech);
+    const int events = TKundenDetailFr::kEreignisTabKey;
+    TKundenDetailFr::SetTabContent(events + 0, EreignisList<TKundKontakteFr>("TKundKontaktDetFr"));
+    TKundenDetailFr::SetTabContent(events + 1, EreignisList<TKundRufJournFr>("TKundRufJoDetFr"));
+    // events + 2, the tasks, belong to the task list.
+    TKundenDetailFr::SetTabContent(events + 3, EreignisList<TKundeTermineFr>("TKundTermDetFr"));
+    TKundenDetailFr::SetTabContent(events + 4, EreignisList<TKundWerbungFr>("TKundWerbDetFr"));
+    TKundenDetailFr::SetTabContent(events + 5, EreignisList<TKundProjekteFr>(nullptr));
 }

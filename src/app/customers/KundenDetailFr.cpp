@@ -3,6 +3,7 @@
 #include "api/ClientModule2.h"
 #include "api/FileMethodsDMClient.h"
 #include "api/KundeMethodsDMClient.h"
+#include "app/customers/KundDirektmarketingTab.h"
 #include "app/customers/KundSettingsSeam.h"
 #include "datasnap/DataPacket.h"
 #include "framework/Exception.h"
@@ -207,7 +208,11 @@ TKundenDetailFr::TKundenDetailFr(QWidget *owner)
     for (const char *t : kEreignisse)
         tcEreignisse->addTab(QLatin1String(t));
 
-    tabs[tiEreignisse]->layout()->addWidget(new QWidget(tabs[tiEreignisse]));
+    stEreignisse = new QStackedWidget(tabs[tiEreignisse]);
+    stEreignisse->setObjectName(QStringLiteral("stEreignisse"));
+    // A sub-tab whose list is not there yet shows an empty page, not the list shown before.
+    stEreignisse->addWidget(new QWidget(stEreignisse));
+    tabs[tiEreignisse]->layout()->addWidget(stEreignisse);
     tabs[tiEreignisse]->layout()->addWidget(tcEreignisse);
     tcBelege = new QTabBar(tabs[tiBelege]);
     for (const char *t : kBelege)
@@ -245,6 +250,41 @@ TKundenDetailFr::TKundenDetailFr(QWidget *owner)
     memoInfo->setObjectName(QStringLiteral("memoInfo"));
     tabs[tiInfo]->layout()->addWidget(memoInfo);
 
+    consentTab = new TKundDirektmarketingTab(*this, vtData, tabs[tiDirektmarketing]);
+    tabs[tiDirektmarketing]->layout()->addWidget(consentTab);
+    consentTab->OnPostalLineTapped = [this] {
+        SlideTo(tiMain);
+        TLBEdit *street = editors.value(QStringLiteral("strassenname"));
+        if (street && street->isEnabled() && street->focusPolicy() != Qt::NoFocus)
+            street->setFocus();
+    };
+    // The consent tab shows four contact editors again; what is typed in one shows in its twin,
+    // so that neither writes an old value back when the record is saved.
+    const std::pair<const char *, TLBEdit *> twins[] = {{"telefon1", consentTab->edtTelefon},
+                                                        {"fax", consentTab->edtFax},
+                                                        {"email", consentTab->edtEmail},
+                                                        {"mobiltel", consentTab->edtMobil}};
+    for (const auto &entry : twins) {
+        TLBEdit *own = editors.value(QLatin1String(entry.first));
+        TLBEdit *twin = entry.second;
+        connect(own, &QLineEdit::editingFinished, twin,
+                [own, twin] { twin->setText(own->text()); });
+        connect(twin, &QLineEdit::editingFinished, own,
+                [own, twin] { own->setText(twin->text()); });
+    }
+    consentTab->OnMailRecipient = [this](int &kundnr, QString &anrede, QString &name,
+                                         QString &vorname, QString &email) {
+        const auto text = [this](const char *field) {
+            return vtData.RecordCount() > 0 ? vtData.FieldByName(QLatin1String(field)).AsString()
+                                            : QString();
+        };
+        kundnr = fkundnr.value_or(0);
+        anrede = text("anrede");
+        name = text("name");
+        vorname = text("vorname");
+        email = text("email");
+    };
+
     BuildBottom(Content());
     column->addWidget(rctOptionsDetail);
     column->addWidget(PnlSummary);
@@ -253,6 +293,7 @@ TKundenDetailFr::TKundenDetailFr(QWidget *owner)
     FinishCreate();
     SetExitOnBack(false);
     tcKundenstamm->setCurrentIndex(tiMain);
+    consentTab->InitDirektMarketingByRights();
 }
 
 TKundenDetailFr::~TKundenDetailFr() = default;
@@ -548,7 +589,7 @@ void TKundenDetailFr::Init(int kundnr, int inittab)
             },
             QStringLiteral("IsDravinekKundenProgram"));
     fkundnr = kundnr;
-    fSignatureWasSetOrIgnored = false;
+    consentTab->SetKundNr(kundnr);
     Load(inittab);
 }
 
@@ -672,6 +713,7 @@ void TKundenDetailFr::Init(const QString &vorname, const QString &name, const QS
             QStringLiteral("IsDravinekKundenProgram"));
     // A load still on its way belongs to the record as it was.
     ++fLoadSeq;
+    consentTab->SetKundNr(std::nullopt);
     SetCurrentMode(TCurrentMode::Insert);
     const std::pair<const char *, QString> prefills[] = {{"vorname", vorname},
                                                          {"name", name},
@@ -719,9 +761,13 @@ void TKundenDetailFr::RefreshTab()
         LoadConsent();
         return;
     }
-    if (tab == tiEreignisse && tcEreignisse->currentIndex() != 0) {
-        const QSignalBlocker block(tcEreignisse);
-        tcEreignisse->setCurrentIndex(0);
+    if (tab == tiEreignisse) {
+        if (tcEreignisse->currentIndex() != 0) {
+            const QSignalBlocker block(tcEreignisse);
+            tcEreignisse->setCurrentIndex(0);
+        }
+        EreignisseTabChanged(0);
+        return;
     }
     if (tab == tiBelege && tcBelege->currentIndex() != 0) {
         const QSignalBlocker block(tcBelege);
@@ -758,19 +804,28 @@ void TKundenDetailFr::EreignisseTabChanged(int index)
 {
     if (!fkundnr)
         return;
-    // The sub-lists of the events come with their own frames; "Kontakt" is the tab's own.
-    const auto it = TabContents().find(100 + index);
-    if (index == 0) {
-        RefreshTab();
-        return;
-    }
+    // Each sub-list is made on its first visit and asks the server on every visit.
+    if (QWidget *frame = EreignisFrame(index)) {
+        stEreignisse->setCurrentWidget(frame);
+        const auto it = TabContents().find(kEreignisTabKey + index);
+        if (it != TabContents().end() && it->second.init)
+            it->second.init(*this, frame);
+    } else
+        stEreignisse->setCurrentIndex(0);
+}
+
+QWidget *TKundenDetailFr::EreignisFrame(int index)
+{
+    const auto it = TabContents().find(kEreignisTabKey + index);
     if (it == TabContents().end())
-        return;
-    QPointer<QWidget> &frame = fTabFrames[100 + index];
-    if (!frame && it->second.make)
-        frame = it->second.make(*this, tabs[tiEreignisse]);
-    if (frame && it->second.init)
-        it->second.init(*this, frame);
+        return nullptr;
+    QPointer<QWidget> &frame = fTabFrames[kEreignisTabKey + index];
+    if (!frame && it->second.make) {
+        frame = it->second.make(*this, stEreignisse);
+        if (frame)
+            stEreignisse->addWidget(frame);
+    }
+    return frame;
 }
 
 void TKundenDetailFr::BelegeTabChanged(int index)
@@ -973,13 +1028,16 @@ void TKundenDetailFr::DoModeChanged()
     if (!editing)
         btnNew->setVisible(!fexitonback);
     if (mode == TCurrentMode::Insert) {
-        // A load still on its way belongs to the customer shown before.
+        // A load still on its way belongs to the customer shown before. The new customer's
+        // consent is asked once the customer exists; switches moved before would be lost.
         ++fLoadSeq;
+        consentTab->SetKundNr(std::nullopt);
         vtPreisliste.EmptyTable();
         if (vtImages.Active())
             vtImages.EmptyTable();
         itemBild->setIcon(QIcon());
     }
+    consentTab->SetEditing(editing);
     itemBild->parentWidget()->setVisible(mode != TCurrentMode::Insert);
     btnVarifyAddress->setVisible(mode == TCurrentMode::Insert);
     if (editing)
@@ -1192,18 +1250,9 @@ void TKundenDetailFr::DoApplyClick()
     TCRUDFr::DoApplyClick();
     if (!CheckConsent())
         return;
-    if (!gorvadine && ConsentChanged() && fSignature.trimmed().isEmpty()
-        && !fSignatureWasSetOrIgnored) {
-        QPointer<TKundenDetailFr> self(this);
-        Host().OpenFrame(QStringLiteral("TSignatureFr"), [self](TServicesFr *frame) {
-            if (auto *pad = qobject_cast<TSignatureFr *>(frame)) {
-                pad->OnSave = [self](const QString &signature) {
-                    if (self)
-                        self->SignatureDelivered(signature);
-                };
-                pad->Init();
-            }
-        });
+    if (!gorvadine && ConsentChanged() && consentTab->Signature().trimmed().isEmpty()
+        && !consentTab->SignatureWasSetOrIgnored()) {
+        AskSignature();
         return;
     }
     if (GetCurrentMode() == TCurrentMode::Insert)
@@ -1212,12 +1261,71 @@ void TKundenDetailFr::DoApplyClick()
         ProcessEdit();
 }
 
+void TKundenDetailFr::AskSignature()
+{
+    QPointer<TKundenDetailFr> self(this);
+    // Closing the pad without signing skips the signature: the save goes on without one.
+    auto delivered = std::make_shared<bool>(false);
+    Host().OpenFrame(QStringLiteral("TSignatureFr"), [self, delivered](TServicesFr *frame) {
+        auto *pad = qobject_cast<TSignatureFr *>(frame);
+        if (!pad)
+            return;
+        pad->OnSave = [self, delivered](const QString &signature) {
+            *delivered = true;
+            if (self)
+                self->SignatureDelivered(signature);
+        };
+        QObject::connect(pad, &QObject::destroyed, self.data(), [self, delivered] {
+            if (!*delivered && self) {
+                *delivered = true;
+                ThreadDM->XCall(self, [self] {
+                    if (self)
+                        self->SignatureDelivered(QString());
+                });
+            }
+        });
+        pad->Init();
+    });
+}
+
 void TKundenDetailFr::SignatureDelivered(const QString &signature)
 {
-    if (!signature.trimmed().isEmpty())
-        fSignature = signature;
-    fSignatureWasSetOrIgnored = true;
+    consentTab->SignatureDelivered(signature);
     DoApplyClick();
+}
+
+bool TKundenDetailFr::CheckConsent()
+{
+    QPointer<TKundenDetailFr> self(this);
+    return consentTab->Direktmarketing_ValidData([self] {
+        if (self)
+            self->DoApplyClick();
+    });
+}
+
+bool TKundenDetailFr::ConsentChanged() const
+{
+    return !consentTab->Direktmarketing_SameData();
+}
+
+void TKundenDetailFr::SendConsent(int kundnr)
+{
+    consentTab->UpdateDirektmarketing(kundnr);
+}
+
+void TKundenDetailFr::LoadConsent()
+{
+    consentTab->LoadDirektMarketing();
+}
+
+void TKundenDetailFr::LayoutConsentTab()
+{
+    consentTab->SetLoyalty(gorvadine);
+}
+
+int TKundenDetailFr::GetRechnungsversand() const
+{
+    return consentTab->GetRechnungsversand();
 }
 
 void TKundenDetailFr::RefreshLinks()
@@ -1258,9 +1366,8 @@ void TKundenDetailFr::ProcessInsert()
                     vtData.FieldByName(QStringLiteral("kundnr")).SetAsInteger(kundnr);
                 });
                 vtData.Post();
-                if (ConsentChanged())
-                    SendConsent(kundnr);
                 SetCurrentMode(TCurrentMode::Normal);
+                // The new customer's consent is asked from now on, as for any customer.
                 Init(kundnr, 0);
                 LoadConsent();
             },
@@ -1296,7 +1403,9 @@ void TKundenDetailFr::ProcessEdit()
             },
             [this](TValue<bool> *) {
                 SaveEnded();
-                if (ConsentChanged())
+                // A changed consent is sent and then loaded again; an unchanged one is loaded.
+                const bool consentChanged = ConsentChanged();
+                if (consentChanged)
                     SendConsent(*fkundnr);
                 SetCurrentMode(TCurrentMode::Normal);
                 LayoutConsentTab();
@@ -1306,7 +1415,8 @@ void TKundenDetailFr::ProcessEdit()
                 ReplaceRecords(vtData, vtOriginalData);
                 vtOriginalData.Post();
                 ShowDetails();
-                LoadConsent();
+                if (!consentChanged)
+                    consentTab->ForceLoad();
             },
             [this](const Exception &e) {
                 SaveEnded();
@@ -1331,5 +1441,6 @@ void TKundenDetailFr::DoCancelClick()
     // A new customer's record has closed; an edited one is read again from the server.
     if (fkundnr && !wasInsert)
         Init(*fkundnr, 0);
-    LoadConsent();
+    // Moved consent switches are dropped with the rest.
+    consentTab->ForceLoad();
 }

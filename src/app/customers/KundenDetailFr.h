@@ -21,6 +21,7 @@ class QStackedWidget;
 class QTabBar;
 class QTextEdit;
 class TCustomSelFr;
+class TKundDirektmarketingTab;
 class TLBEdit;
 
 // The customer record ("Kundenstamm"): one customer's master data and, behind thirteen tabs
@@ -42,6 +43,9 @@ public:
         std::function<void(TKundenDetailFr &record, QWidget *frame)> init;
     };
     static void SetTabContent(int tab, TTabContent content);
+    // The events' sub-lists ("Kontakt", "Rufjournal", "Aufgaben", "Termine", "Werbungen",
+    // "Projekte") take the keys from this one on, in the order of their sub-tabs.
+    static constexpr int kEreignisTabKey = 100;
 
     // The option panel's pages and their entries (text, picture).
     static constexpr int kOptionPanelHeight = 250;
@@ -65,7 +69,7 @@ public:
     void SetActiveTab(int index) override;
     int ActiveTab() const;
     void btnEditClick() override;
-    int GetRechnungsversand() const override { return fRechnungsversand; }
+    int GetRechnungsversand() const override;
 
     // IHandleBackButton
     void BackButtonClicked(bool &handled, bool &closeMe) override;
@@ -111,6 +115,9 @@ public:
     TCustomSelFr *selAnrede;
     QListWidget *lvVarifyAddress;
     QTextEdit *memoInfo;
+    TKundDirektmarketingTab *consentTab;
+    // The events tab shows one sub-list at a time.
+    QStackedWidget *stEreignisse;
     QWidget *PnlSummary;
     QWidget *rctButtons;
     QWidget *rctOptions;
@@ -156,14 +163,16 @@ private:
     void RefreshLinks();
     void OpenDeferred(const QString &className, std::function<void(TServicesFr *)> init);
 
-    // The advertising consent lives on tab 9; its check, its signature rule and its upload are
-    // filled in with that tab. Until then a consent is never changed and always complete.
-    bool CheckConsent() { return true; }
-    bool ConsentChanged() const { return false; }
-    void SendConsent(int kundnr) { Q_UNUSED(kundnr); }
-    void LoadConsent() {}
-    void LayoutConsentTab() {}
+    // The advertising consent on tab 9: its check before a save, whether it changed, its upload
+    // and its load.
+    bool CheckConsent();
+    bool ConsentChanged() const;
+    void SendConsent(int kundnr);
+    void LoadConsent();
+    void LayoutConsentTab();
+    void AskSignature();
     void SignatureDelivered(const QString &signature);
+    QWidget *EreignisFrame(int index);
 
     std::optional<int> fkundnr;
     bool gorvadine = false;
@@ -171,9 +180,6 @@ private:
     TOnBack FOnBack;
     TOnKundeCreated fOnKundecreated;
     int fAnsprechNr = 0;
-    int fRechnungsversand = 0;
-    QString fSignature;
-    bool fSignatureWasSetOrIgnored = false;
     bool fSaveRunning = false;
     // Raised by every Init; an answer carries the number it was asked with.
     int fLoadSeq = 0;

@@ -75,6 +75,9 @@ QString TPDFViewerFr::HintText() const
 void TPDFViewerFr::Init(const QString &address)
 {
     const QString trimmed = address.trimmed();
+    // The server answers an empty address for an article without a data sheet.
+    if (trimmed.isEmpty())
+        return Failed(QStringLiteral("Es ist kein Dokument hinterlegt."));
     const QUrl url(trimmed, QUrl::StrictMode);
     if (url.isLocalFile())
         LoadLocal(url.toLocalFile());

@@ -83,15 +83,48 @@ void TBelegartSelFr::ShowKinds(const TIntegerKeyValueList &kinds)
 {
     if (kinds.Count() == 0)
         LCaption->setText(QStringLiteral("Keine Belegart."));
-    for (int i = 0; i < kinds.Count(); ++i) {
-        const TIntegerKeyValue &kind = *kinds.Item(i);
-        auto *item = new QListWidgetItem(kind.Value, LVArten);
-        item->setData(Qt::UserRole, kind.Key); // "nr"
-        item->setSizeHint(QSize(0, Style::Metrics().touchTarget));
-        const QString icon = i < kIconRows ? IconOf(TVerkaufTyp(kind.Key)) : QString();
-        if (!icon.isEmpty() && SourcesDM)
-            item->setIcon(SourcesDM->GetSourceBitmap(icon));
+    FData.clear();
+    for (int i = 0; i < kinds.Count(); ++i)
+        FData.emplace_back(kinds.Item(i)->Key, kinds.Item(i)->Value);
+    for (const auto &[key, value] : FData)
+        AddKind(key, value);
+}
+
+void TBelegartSelFr::AddKind(int key, const QString &caption)
+{
+    const int i = LVArten->count();
+    auto *item = new QListWidgetItem(caption, LVArten);
+    item->setData(Qt::UserRole, key); // "nr"
+    item->setSizeHint(QSize(0, Style::Metrics().touchTarget));
+    const QString icon = i < kIconRows ? IconOf(TVerkaufTyp(key)) : QString();
+    if (!icon.isEmpty() && SourcesDM)
+        item->setIcon(SourcesDM->GetSourceBitmap(icon));
+}
+
+QList<TVerkaufTyp> TBelegartSelFr::KindsFrom(TVerkaufTyp atyp)
+{
+    switch (atyp) {
+    case TVerkaufTyp::vtAuftrag:
+    case TVerkaufTyp::vtReservierung:
+    case TVerkaufTyp::vtBNAuftrag:
+        return {TVerkaufTyp::vtRechnung, TVerkaufTyp::vtLieferschein, TVerkaufTyp::vtGarantie,
+                TVerkaufTyp::vtKulanz};
+    case TVerkaufTyp::vtLieferschein:
+        return {TVerkaufTyp::vtRechnung, TVerkaufTyp::vtGarantie, TVerkaufTyp::vtKulanz};
+    default:
+        return {};
     }
+}
+
+void TBelegartSelFr::InitWithVerkauftyp(TVerkaufTyp atyp)
+{
+    const QList<TVerkaufTyp> allowed = KindsFrom(atyp);
+    LVArten->setUpdatesEnabled(false);
+    LVArten->clear();
+    for (const auto &[key, value] : FData)
+        if (allowed.contains(TVerkaufTyp(key)))
+            AddKind(key, value);
+    LVArten->setUpdatesEnabled(true);
 }
 
 void TBelegartSelFr::ItemClick(int row)

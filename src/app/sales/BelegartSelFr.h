@@ -6,6 +6,10 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include <QList>
 
 class QLabel;
 class QListWidget;
@@ -29,6 +33,10 @@ public:
         fOnSelectedItem = std::move(event);
     }
     void SetOnItemInited(std::function<void()> event) override { fOnItemInited = std::move(event); }
+    void InitWithVerkauftyp(TVerkaufTyp atyp) override;
+
+    // The kinds a document of kind atyp may be turned into, in no particular order.
+    static QList<TVerkaufTyp> KindsFrom(TVerkaufTyp atyp);
 
     // The icon name of a kind; empty for the kinds without one.
     static QString IconOf(TVerkaufTyp typ);
@@ -40,6 +48,10 @@ public:
 
 private:
     void ShowKinds(const TIntegerKeyValueList &kinds);
+    void AddKind(int key, const QString &caption);
+
+    // The kinds of the last Init, as the server sent them.
+    std::vector<std::pair<int, QString>> FData;
 
     std::function<void(TVerkaufTyp, const QString &)> fOnSelectedItem;
     std::function<void()> fOnItemInited;

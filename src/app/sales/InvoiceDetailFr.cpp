@@ -1,9 +1,11 @@
 #include "app/sales/InvoiceDetailFr.h"
 
 #include "api/ClientModule2.h"
+#include "app/sales/InvoiceSettingsDM.h"
 #include "app/sales/LabelValFr.h"
 #include "framework/DayNumber.h"
 #include "gui/blocks/lists/SwipeToDelete.h"
+#include "gui/blocks/search/ArtikelSearchBoxFr.h"
 #include "gui/components/RichListView.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
@@ -12,6 +14,7 @@
 #include "shared/CommonDSShared.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -73,6 +76,8 @@ TInvoiceDetailFr::TInvoiceDetailFr(QWidget *owner)
     // A fresh editor counts as read-only (save buttons hidden) until an Init says otherwise.
     BuildLayout();
     BuildButtons();
+    BuildSearchBox();
+    BuildOptions();
     RVertrag->hide();
     const TCommonInfo *common = DAAL ? DAAL->GetCommonInfo() : nullptr;
     btnServiceTermin->setVisible(common && common->isVeloConnect);
@@ -90,7 +95,20 @@ TInvoiceDetailFr::TInvoiceDetailFr(QWidget *owner)
     const QVariant secrets = Host().GetGlobalProperty(QStringLiteral("rohdbvisibility"));
     ToggleSecrets(!secrets.isValid() || secrets.toBool());
     pnlArtikelSuche->hide();
+    // In scan mode the search box is there from the start.
+    if (InvoiceSettingsDM().ScanModeActive())
+        ScanModeActive(true);
+    // The document date and the caption take taps (the date change and the settings).
+    lblDate->installEventFilter(this);
+    LCaption->installEventFilter(this);
     UpdateView();
+}
+
+void TInvoiceDetailFr::showEvent(QShowEvent *event)
+{
+    TVelkoraFr::showEvent(event);
+    // The embedding screen is known once the editor is placed in it.
+    HookOwner();
 }
 
 TInvoiceDetailFr::~TInvoiceDetailFr() = default;
@@ -362,6 +380,8 @@ void TInvoiceDetailFr::BuildButtons()
         if (RichListView1->SelectedIndex() < 0 && RichListView1->ItemCount() > 0)
             RichListView1->setCurrentIndex(RichListView1->model()->index(0, 0));
         PnlLeftOptions->setVisible(!PnlLeftOptions->isVisible());
+        if (PnlLeftOptions->isVisible())
+            RefreshOptionsPanel(fOptType);
         if (PnlLeftOptions->isVisible() && FOnPnlOptionShown)
             FOnPnlOptionShown();
     });
@@ -559,8 +579,9 @@ void TInvoiceDetailFr::InitWithMode(TInitMode mode)
             Questions().ShowConfirmation(
                     QStringLiteral("Arbeitseinheiten der Techniker übernehmen?\n"
                                    "(Prüfen Sie bitte die Zeiterfassung)"),
-                    [](bool) {
-                        // Taking over the work units comes with adding positions.
+                    [self = QPointer<TInvoiceDetailFr>(this)](bool yes) {
+                        if (self)
+                            self->LoadRepArtikel(yes);
                     });
         break;
     }
@@ -623,7 +644,10 @@ void TInvoiceDetailFr::InitFrom(std::optional<int> akundnr, int anr, TInitFromTy
         && owner->ExistsArbZeitItem())
         Questions().ShowConfirmation(QStringLiteral("Arbeitseinheiten der Techniker übernehmen?\n"
                                                     "(Prüfen Sie bitte die Zeiterfassung)"),
-                                     [](bool) {});
+                                     [self = QPointer<TInvoiceDetailFr>(this)](bool yes) {
+                                         if (self)
+                                             self->LoadRepArtikel(yes);
+                                     });
 }
 
 void TInvoiceDetailFr::InitFrom(const QList<int> &aartnr)
@@ -649,6 +673,9 @@ void TInvoiceDetailFr::EnableEditMode()
 
 void TInvoiceDetailFr::ScanModeActive(bool aIsActive)
 {
+    // The box loads its criteria the first time it is shown.
+    if (aIsActive && pnlArtikelSuche->isHidden() && fsearchBox->CKriterium->count() == 0)
+        fsearchBox->Init(QString(), true);
     pnlArtikelSuche->setVisible(aIsActive);
     PlaceRoundButtons();
 }

@@ -13,8 +13,10 @@
 
 struct TVerkaufRecalcResult;
 
+class MemTable;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
@@ -23,6 +25,12 @@ class TColumnsPanel;
 class TLabelValFr;
 class TRichListView;
 class TSwipeToDelete;
+class TScanCodeQueue;
+class TArtikelSearchBoxFr;
+class TInvoiceOptionPanel;
+class TInvoiceOptionsDrawer;
+class IArtikelPicker;
+struct TPersonalData;
 
 // The sales document editor: one quote, order, invoice, delivery note or other sales document,
 // new or saved. The document lives on the server; the editor holds a working copy of its header
@@ -106,6 +114,61 @@ public:
     void RefreshBeleg(std::unique_ptr<TArtikelList> changed,
                       std::unique_ptr<TArtObjListWrapper> aCreatedAuslieferList);
 
+    // Adding positions (InvoiceDetailAdd.cpp). The server writes new articles into the table: the
+    // editor sends them with the recalculation and takes back its complete list.
+    // A text typed or scanned into the search box; each search carries its own text, so two fast
+    // scans never swap their codes.
+    // fromScanQueue: the search is the scan queue's current code, which it ends when answered.
+    void ArtikelSearched(const QString &searchtext, const QString &kriterium = QString(),
+                         bool fromScanQueue = false);
+    // Opens the article search for the user to pick (none on a read-only document).
+    void ShowArtikelSuche(const QString &text = QString(), bool evenReadOnly = false);
+    void AddArtikel(int artnr, int wertgarantie, bool isverkaufsperre, double brutto);
+    void AddMultipleArtikel(const QList<int> &artnrs, const QList<int> &menge,
+                            std::function<void()> doafter = {});
+    void MerklistArtikelSelected(int AArtNr);
+    // The technicians' work units of the repair order, when res is yes.
+    void LoadRepArtikel(bool res);
+    // A text line at the current row (insert mode) or at the end; related -1: none.
+    void AddItem(const QString &text, int aoldindex, int relatedid = -1);
+    void LeerChosen();
+    void Uebernehmen(const QString &text);
+    void TextAutoSave(const QString &atext);
+    void RndAddTextLineSave();
+    void RndAddTextLineClick();
+    bool ArtikelSucheShown() const;
+
+    // Editing positions (InvoiceDetailEdit.cpp).
+    void ShowPopup(const QString &ATarget);
+    void MengeChanged(const QString &AText);
+    void RabattChanged(const QString &AText);
+    void PreisChanged(const QString &AText);
+    void BruttoChanged(const QVariant &ABrutto, const QVariant &ARabatt);
+    // The price popup, after the server allowed the user to change prices.
+    void AskPreisPopup();
+    bool MengeCanBeChanged() const;
+    void VerkauferFound(const TPersonalData &adata);
+    void DateClicked();
+    void SetDatum(double datum);
+    // The article options screen accepted its articles (the article and its delivery services).
+    void ArtikelEditAction(std::unique_ptr<TArtObjListWrapper> list);
+    bool IsAbholungArtikel() const;
+    bool IsLieferArtikel() const;
+    bool IsLieferArtikelOhneTerminSet() const;
+    // The selected list row's table row; -1 without selection.
+    int SelectedRow() const;
+    // The date picker of the header, shown after the server allowed a change.
+    QWidget *DatePicker() const { return fdatePicker; }
+
+    // The options drawer and the option panel (InvoiceDetailOptions.cpp).
+    TInvoiceOptionsDrawer *OptionsDrawer() const { return fdrawer; }
+    TInvoiceOptionPanel *OptionPanel() const { return foptPanel; }
+    // Runs the action of an entry of the drawer's lists, found by caption in list order.
+    void OptionChosen(const QString &caption);
+    void RefreshOptionsPanel(int AOptType);
+    void InvSettingsSave();
+    void ShowSettings();
+
     // The position list.
     void DeleteRecord(int index);
     void DeleteSelected();
@@ -124,6 +187,7 @@ public:
     TRichListView *List() const { return RichListView1; }
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -167,6 +231,26 @@ private:
     void UpdateMoveButtons();
     bool DeleteAllowed();
 
+    // Adding and editing.
+    void BuildSearchBox();
+    bool SearchBoxFocusEvent(QObject *watched, QEvent *event);
+    void HookOwner();
+    void SearchNext(const QString &code);
+    void AddArtikelNow(int artnr, int wertgarantie, bool isverkaufsperre, double brutto,
+                       const QString &searchtext);
+    void AfterArtikelAdded(int artnr, int wertgarantie, double brutto);
+    void FocusSearch();
+    void SelectLastArticle();
+    void OpenPicker(const QString &text);
+    void ArtikelSucheSelected(IArtikelPicker &frm, int artnr);
+    void ArtikelSucheMultiSelected(IArtikelPicker &frm, const QList<int> &artnrs);
+    void BackupOldValues(int row);
+    void RestoreOldValues();
+    void CheckMinPreisUnterschreitung(int row);
+    void OpenSerials(int row, int menge);
+    void ApplyRowEdit(int row, const char *field, double value);
+    void BuildOptions();
+
     // Document header.
     std::optional<int> fAUftragNR;
     std::optional<int> fAuftragNrFakturierung;
@@ -194,6 +278,21 @@ private:
     bool fIsTextItem = false;
     bool fsecrets = true;
     QString FSearchText;
+    // A text line goes at the current row instead of the end (one line only).
+    bool fVTIsInsertMode = false;
+    // The row's values before the last price, discount or quantity edit.
+    int fOldRow = -1;
+    QVariant fOldMenge, fOldRabatt, fOldBrutto;
+    bool fOldModified = false;
+    TScanCodeQueue *fscanQueue = nullptr;
+    QPointer<TServicesFr> fpicker; // the article search opened from here, while it lives
+    bool fownerHooked = false;
+    TArtikelSearchBoxFr *fsearchBox = nullptr;
+    QString fsearchKriterium;
+    QWidget *fdatePicker = nullptr;
+    TInvoiceOptionsDrawer *fdrawer = nullptr;
+    TInvoiceOptionPanel *foptPanel = nullptr;
+    int fOptType = 0; // the mode the position was last shown in (TOptionType)
     QList<int> FInitArtNr;
 
     TInvoicePositions VTItems;
@@ -249,6 +348,9 @@ public:
     QPushButton *RndAddTextLine = nullptr;
     QWidget *pnlBetreff = nullptr;
     QWidget *pnlArtikelSuche = nullptr;
+    QLineEdit *ArtikelSearchEdit = nullptr;
+    QPushButton *RKeyboard = nullptr;
+    QPushButton *btnSwitchDetailOptions = nullptr;
     QWidget *PnlSummary = nullptr;
     QWidget *PnlKompakt = nullptr;
     QPushButton *btnLeftPanel = nullptr, *btnChangeBelegView = nullptr, *btnPrint = nullptr,

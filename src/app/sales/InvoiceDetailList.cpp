@@ -2,6 +2,8 @@
 
 #include "app/sales/InvoiceDetailFr.h"
 
+#include "app/sales/InvoiceOptionPanel.h"
+#include "app/sales/InvoiceOptionsDrawer.h"
 #include "gui/blocks/lists/SwipeToDelete.h"
 #include "gui/components/RichListView.h"
 #include "gui/framework/UserQuestions.h"
@@ -133,15 +135,24 @@ void TInvoiceDetailFr::DoRichListViewItemClick(int index, int xpos)
     const TInvoicePositions::TRow &row = VTItems.Row(flistTags[index]);
     fIsTextItem = row.IsText();
     const TArtikelItem *a = row.Artikel();
+    if (fdrawer)
+        fdrawer->SetPosVerkauferName(a ? a->fPosVerkauferName : QString());
+    if (PnlLeftOptions->isVisible() && foptPanel->Hosted() == nullptr)
+        RefreshOptionsPanel(fOptType);
     if (a && a->fIsReadOnly)
         return;
     if (GetIsReadOnly() || !a)
         return;
     const QString field = RichListView1->Columns().Items(FindClickedColumn(xpos)).fFieldName;
-    if (field == QLatin1String("rabatt")) {
+    if (field == QLatin1String("menge")) {
+        ShowPopup(QStringLiteral("menge"));
+    } else if (field == QLatin1String("rabatt")) {
         if (!a->rabattfaehig)
             Questions().ShowErrorMessage(QStringLiteral("Dieser Artikel ist nicht rabattfähig!"));
-        // The discount, quantity and price popups come with editing positions.
+        else
+            ShowPopup(QStringLiteral("rabatt"));
+    } else if (field == QLatin1String("preis")) {
+        AskPreisPopup();
     } else if (field != QLatin1String("menge") && field != QLatin1String("preis")
                && field != QLatin1String("preissum")) {
         if (!a->HandyDataJSON().isEmpty())
@@ -151,6 +162,13 @@ void TInvoiceDetailFr::DoRichListViewItemClick(int index, int xpos)
 
 bool TInvoiceDetailFr::eventFilter(QObject *watched, QEvent *event)
 {
+    SearchBoxFocusEvent(watched, event);
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == lblDate)
+            DateClicked();
+        else if (watched == LCaption)
+            ShowSettings();
+    }
     if (watched == RichListView1->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex index = RichListView1->indexAt(mouse->position().toPoint());

@@ -125,6 +125,20 @@ TInvoicePositions::Dataset2Artikeln(std::optional<int> projektnr) const
     return list;
 }
 
+int TInvoicePositions::InsertText(int at, const QString &text, std::optional<int> related)
+{
+    at = std::clamp(at, 0, Count());
+    TRow row;
+    row.item = std::make_unique<TVerkaufTextItem>(text);
+    row.item->Setid(MaxVTItemID() + 1);
+    if (related)
+        row.item->Setmainid(*related);
+    frows.insert(frows.begin() + at, std::move(row));
+    for (int i = 0; i < Count(); ++i)
+        frows[size_t(i)].pos = i;
+    return at;
+}
+
 int TInvoicePositions::MaxVTItemID() const
 {
     int result = 0;

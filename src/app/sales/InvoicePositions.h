@@ -56,6 +56,9 @@ public:
     void ArtikelList2Dataset(const TArtikelList &list, const TSessionStaff &staff);
     // Appends one position (a copy) as a new row.
     void VerkaufItem2DataSet(const TVerkaufItemAnc &item, const TSessionStaff &staff);
+    // Inserts a text line at row at (Count(): appended) with the id MaxVTItemID() + 1 and, when
+    // given, the main position it belongs to; returns the row it stands in.
+    int InsertText(int at, const QString &text, std::optional<int> related);
     // Row index as a new contract object: the salespeople of its article and its serial numbers
     // put in, the project stamped when there is one.
     std::unique_ptr<TVerkaufItemAnc> Dataset2Artikel(int index, std::optional<int> projektnr) const;

@@ -29,6 +29,7 @@
 #include "services/ThreadDM.h"
 #include "shared/CommonDSShared.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -250,6 +251,7 @@ TMainFrameFr::TMainFrameFr(QWidget *owner)
     });
 
     SetupGlobalOptions();
+    BuildHomeHint();
 
     FlbiTethering = NewOption(QStringLiteral("Tethering"));
     options->AddItemExplicitely(FlbiTethering);
@@ -314,6 +316,27 @@ TMainFrameFr::TMainFrameFr(QWidget *owner)
 // The tethering callbacks hold the frame weakly, so a later main frame's take their place and
 // this one's need no removal.
 TMainFrameFr::~TMainFrameFr() = default;
+
+// The frame stays under every screen; once the menu is closed it is all that shows. A line of
+// guidance and a way back into the menu keep that from looking like an empty, broken page.
+void TMainFrameFr::BuildHomeHint()
+{
+    auto *box = new QVBoxLayout(this);
+    box->addStretch(1);
+    auto *hint = new QLabel(QStringLiteral("Bitte wählen Sie im Menü einen Bereich."), this);
+    hint->setObjectName(QStringLiteral("LHomeHint"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    hint->setFont(Style::TextFont());
+    box->addWidget(hint);
+    auto *openMenu = new QPushButton(QStringLiteral("Menü öffnen"), this);
+    openMenu->setObjectName(QStringLiteral("BMenuOeffnen"));
+    openMenu->setMinimumHeight(Style::Metrics().touchTarget);
+    openMenu->setStyleSheet(Style::PrimaryButtonStyleSheet());
+    box->addWidget(openMenu, 0, Qt::AlignHCenter);
+    box->addStretch(1);
+    connect(openMenu, &QPushButton::clicked, this, [] { Form().ShowMenu(); });
+}
 
 QListWidgetItem *TMainFrameFr::NewOption(const QString &text)
 {
@@ -494,6 +517,9 @@ void TMainFrameFr::ShowLoginQRCode()
 
 void TMainFrameFr::ShowShelfArtikel()
 {
+    // The side options cover the screen on a phone: the article card or the message must show
+    // above them, not behind.
+    Form().HideMainOptions();
     const std::optional<int> shelf = Settings().LastVirtualShelfNr();
     if (!shelf) {
         Dialog().ShowMessage(QStringLiteral("Keinen letztes VirtualShelf."), QString());
@@ -509,8 +535,14 @@ void TMainFrameFr::ShowShelfArtikel()
                 return result;
             },
             [](TShelfArtikel *result) {
-                if (!result->found)
+                // Without a word the tap would look as if it had not been noticed.
+                if (!result->found) {
+                    Dialog().ShowMessage(
+                            QStringLiteral("Auf dem letzten VirtualShelf wurde noch kein Artikel "
+                                           "angezeigt."),
+                            QString());
                     return;
+                }
                 const int artnr = result->artnr;
                 Form().Open<IArtikelDetailScreen>(
                         kArtikelDetailScreen,

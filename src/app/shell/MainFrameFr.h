@@ -76,6 +76,7 @@ public:
 
 private:
     void SetupGlobalOptions();
+    void BuildHomeHint();
     void SetupTetheringOptions();
     void OptionClicked(QListWidgetItem *item);
     // Closes the options panel, negates the Boolean global property and marks the item.

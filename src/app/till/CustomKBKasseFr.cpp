@@ -22,6 +22,10 @@ TCustomKBKasseFr::TCustomKBKasseFr(QWidget *owner)
         for (const QString &value : values) {
             QPushButton *b = BlocksStyle::Cell(value, box);
             b->setProperty("tagString", value);
+            // Widths come from the group's equal columns, not from the keys' own hints (the
+            // styled "X" asks for more), but never below a finger's width.
+            b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
+            b->setMinimumWidth(Style::Metrics().touchTarget);
             grid->addWidget(b, i / 3, i % 3);
             ++i;
             fkeys.push_back(b);
@@ -34,6 +38,10 @@ TCustomKBKasseFr::TCustomKBKasseFr(QWidget *owner)
                         [this, value] { DoKeyPressed(value, TKeyType::ktNumber); });
             }
         }
+        // The keys of a group share its width alike: the red "X" must not squeeze its
+        // neighbours below a finger's width on a phone.
+        for (int c = 0; c < 3; ++c)
+            grid->setColumnStretch(c, 1);
         OuterGrid->addWidget(box, row, column);
     };
     group({QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"), QStringLiteral("25"),

@@ -224,10 +224,12 @@ void TKasseBasket::WriteArtikel(TArtikelItem &a, TStaff &staff)
     a.Bez = a.text;
     WhenSet(t, "related", [&](const QVariant &v) { a.Setmainid(v); });
     WhenSet(t, "zuordnr", [&](const QVariant &v) { a.SetVers_Zuordnr(v); });
-    // The row's salesperson becomes the till's current one; the position goes without.
+    // Each position carries its row's salesperson, so that a salesperson set on one row stays
+    // with that row through the server's answer and into the saved document.
+    Q_UNUSED(staff);
     if (!V(t, "PosVerkaufer").isNull()) {
-        staff.vnr = V(t, "PosVerkaufer");
-        staff.name = F(t, "PosVerkauferName").AsString();
+        a.SetPositionsVerkaufer(V(t, "PosVerkaufer"));
+        a.fPosVerkauferName = F(t, "PosVerkauferName").AsString();
     }
 
     MemTable &s = vtSerials;
@@ -311,8 +313,14 @@ void TKasseBasket::ReadArtikel(const TArtikelItem &a, const TStaff &staff)
     Set(t, "terminkategorie", a.TermincontainerTerminkategorie());
     Set(t, "dauer", a.Dauer());
     Set(t, "langtext", a.Langtext);
-    Set(t, "PosVerkaufer", staff.vnr);
-    Set(t, "PosVerkauferName", staff.vnr.isNull() ? QVariant() : QVariant(staff.name));
+    // A position without a salesperson of its own gets the till's current one.
+    if (!a.PositionsVerkaufer().isNull()) {
+        Set(t, "PosVerkaufer", a.PositionsVerkaufer());
+        Set(t, "PosVerkauferName", a.fPosVerkauferName);
+    } else {
+        Set(t, "PosVerkaufer", staff.vnr);
+        Set(t, "PosVerkauferName", staff.vnr.isNull() ? QVariant() : QVariant(staff.name));
+    }
     Set(t, "zuordnr", a.Vers_Zuordnr());
     Set(t, "related", a.mainid());
 

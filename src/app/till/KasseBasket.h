@@ -19,8 +19,8 @@ class TVerkaufItemAnc;
 class TKasseBasket
 {
 public:
-    // The till's current salesperson: rows built from the server's positions get it, and rows
-    // turned into positions hand theirs on, in row order.
+    // The till's current salesperson: rows built from the server's positions that have none of
+    // their own get it; each row keeps and sends its own.
     struct TStaff
     {
         QVariant vnr; // null: none

@@ -178,21 +178,6 @@ void TSuperkasseFr::ArtnrEventClick(const QString &key)
         ArtikelFoundInner(found->artnr.toInt());
 }
 
-void TSuperkasseFr::ActionEventClick(const QString &key)
-{
-    // The function keys' operations are not part of this till yet: every action ends here.
-    if (fSchemeRenderer->Rules().Find(key))
-        Questions().ShowMessage(QStringLiteral("Not implemented action yet!"),
-                                QStringLiteral("Info"));
-    Einput->clear();
-}
-
-void TSuperkasseFr::BarEventClick(const QString &key)
-{
-    // Payments come with the payment page; a cash key changes nothing yet.
-    Q_UNUSED(key);
-}
-
 // --- Adding ----------------------------------------------------------------------------------
 
 void TSuperkasseFr::ArtikelFoundInner(int artnr)

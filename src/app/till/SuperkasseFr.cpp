@@ -5,6 +5,7 @@
 
 #include "api/ClientModule2.h"
 #include "app/till/SchemeRendererFr.h"
+#include "app/till/SumupPay.h"
 #include "app/till/SuperkassePopupFr.h"
 #include "doors/customers/CustomersDoor.h"
 #include "framework/DayNumber.h"
@@ -31,6 +32,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -61,6 +63,41 @@ QString PlainNumber(const QVariant &value)
     return locale.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
 }
 
+// A payment line is as high as a touch target: a finger may tap it (which only highlights it).
+int PaymentLineHeight()
+{
+    return Style::Metrics().touchTarget;
+}
+
+// A payment line: its caption on the left, its amount on the right.
+class TZahlungLineDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *p, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        p->save();
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected)
+            p->fillRect(option.rect, option.palette.highlight());
+        p->setPen(selected ? option.palette.highlightedText().color()
+                           : option.palette.text().color());
+        const QRect inner = option.rect.adjusted(6, 0, -6, 0);
+        const QString amount = index.data(Qt::UserRole + 1).toString();
+        const int amountWidth = p->fontMetrics().horizontalAdvance(amount);
+        p->drawText(inner, Qt::AlignRight | Qt::AlignVCenter, amount);
+        p->drawText(inner.adjusted(0, 0, -amountWidth - 8, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                    p->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight,
+                                                inner.width() - amountWidth - 8));
+        p->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return {0, PaymentLineHeight()};
+    }
+};
+
 } // namespace
 
 TSuperkasseFr::TSuperkasseFr(QWidget *owner)
@@ -82,6 +119,10 @@ TSuperkasseFr::TSuperkasseFr(QWidget *owner)
     fSchemeRenderer->OnInitialized = [this](bool empty) {
         SchemeInitialized(empty);
     };
+
+    sum = std::make_unique<TSumupPay>(Host());
+    sum->Init();
+    sum->SetOnPaymentDone([this](bool ok, const QString &error) { SumupPaymentDone(ok, error); });
 
     FSerials->SetOnApply([this](QObject *) { BBackFromSerialsClick(); });
     FSerials->SetOnCancel([this](QObject *) { ShowMainPage(); });
@@ -220,6 +261,19 @@ void TSuperkasseFr::BuildLayout()
     lvActiveArtikel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     left->addWidget(lvActiveArtikel);
 
+    // The payment lines sit under the basket, and on the payment page while that shows.
+    RZahlung = new QWidget(RLeft);
+    RZahlung->setObjectName(QStringLiteral("RZahlung"));
+    auto *zahlung = new QVBoxLayout(RZahlung);
+    zahlung->setContentsMargins(0, 0, 0, 0);
+    LBZahlung = new QListWidget(RZahlung);
+    LBZahlung->setObjectName(QStringLiteral("LBZahlung"));
+    LBZahlung->setItemDelegate(new TZahlungLineDelegate(LBZahlung));
+    LBZahlung->setFocusPolicy(Qt::NoFocus);
+    LBZahlung->setFixedHeight(3 * PaymentLineHeight() + 4);
+    zahlung->addWidget(LBZahlung);
+    left->addWidget(RZahlung);
+
 #ifdef VELKORA_DEVELOPER_BUILD
     btnDebugDelete = NewButton(RLeft, "btnDebugDelete", QStringLiteral("Debug:DeleteItem"));
     left->addWidget(btnDebugDelete);
@@ -262,6 +316,7 @@ void TSuperkasseFr::BuildLayout()
     valButtons->addWidget(RMengeApply);
     val->addLayout(valButtons);
     TabControl1->addWidget(tiValInsertNew);
+    BuildPaymentPage();
 
     connect(btnSearch, &QPushButton::clicked, this, [this] { btnSearchClick(); });
     connect(btnScan, &QPushButton::clicked, this, [this] { btnScanClick(); });
@@ -269,7 +324,7 @@ void TSuperkasseFr::BuildLayout()
             [this](const QModelIndex &index) { lvDataItemClick(index.row()); });
     connect(BBackFromSerials, &QPushButton::clicked, this, [this] { BBackFromSerialsClick(); });
     connect(RMengeApply, &QPushButton::clicked, this, [this] { RMengeApplyClick(); });
-    connect(RMengeCancel, &QPushButton::clicked, this, [this] { ShowMainPage(); });
+    connect(RMengeCancel, &QPushButton::clicked, this, [this] { RMengeCancelClick(); });
     connect(tcMainInner, &QTabWidget::currentChanged, this, [this] { ApplyDeviceLayout(); });
     fswipe = new TSwipeToDelete(lvData, [this](int row) {
         DeleteRecord(row);
@@ -346,8 +401,40 @@ void TSuperkasseFr::BackButtonClicked(bool &handled, bool &closeMe)
     closeMe = true;
 }
 
+void TSuperkasseFr::BuildPaymentPage()
+{
+    tiPaymentInsert = new QWidget(TabControl1);
+    tiPaymentInsert->setObjectName(QStringLiteral("tiPaymentInsert"));
+    auto *page = new QVBoxLayout(tiPaymentInsert);
+    lblPaymentCaption = new QLabel(tiPaymentInsert);
+    lblPaymentCaption->setObjectName(QStringLiteral("lblPaymentCaption"));
+    lblPaymentCaption->setTextFormat(Qt::PlainText);
+    page->addWidget(lblPaymentCaption);
+    SuperkassePopupFr2 = new TSuperkassePopupFr(tiPaymentInsert);
+    SuperkassePopupFr2->setObjectName(QStringLiteral("SuperkassePopupFr2"));
+    page->addWidget(SuperkassePopupFr2, 1);
+    RPaymentSum = new QWidget(tiPaymentInsert);
+    RPaymentSum->setObjectName(QStringLiteral("RPaymentSum"));
+    auto *sumLayout = new QVBoxLayout(RPaymentSum);
+    sumLayout->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(RPaymentSum);
+    auto *buttons = new QHBoxLayout;
+    RPaymentInsertCancel
+            = NewButton(tiPaymentInsert, "RPaymentInsertCancel", QStringLiteral("Abbrechen"));
+    RPaymentInsert = NewButton(tiPaymentInsert, "RPaymentInsert", QStringLiteral("Zahlen"));
+    buttons->addWidget(RPaymentInsertCancel);
+    buttons->addWidget(RPaymentInsert);
+    page->addLayout(buttons);
+    TabControl1->addWidget(tiPaymentInsert);
+    connect(RPaymentInsert, &QPushButton::clicked, this, [this] { RPaymentInsertClick(); });
+    connect(RPaymentInsertCancel, &QPushButton::clicked, this,
+            [this] { RPaymentInsertCancelClick(); });
+}
+
 void TSuperkasseFr::ShowMainPage()
 {
+    if (LBZahlung->parentWidget() != RZahlung)
+        RZahlung->layout()->addWidget(LBZahlung);
     TabControl1->setCurrentWidget(tiMain);
     tcInner->setCurrentWidget(tiMainInner);
 }
@@ -549,6 +636,7 @@ void TSuperkasseFr::ResetForm()
     fKundeNr = QVariant();
     fbasket.vtItems.EmptyTable();
     lvData->ClearItems();
+    LBZahlung->clear();
     txtTotal->setText(QStringLiteral("0 €"));
 }
 
@@ -561,26 +649,4 @@ void TSuperkasseFr::LoadCustomerData(int nr)
                          Rectangle4->show();
                      },
                      QStringLiteral("KundeInfo"));
-}
-
-// --- Value page --------------------------------------------------------------------------------
-
-void TSuperkasseFr::DoAmountAction(const QString &aCaption, TAmountCallback callb)
-{
-    SuperkassePopupFr1->Clear();
-    Text3->setText(aCaption);
-    famountcallback = std::move(callb);
-    if (lvData->SelectedIndex() >= 0)
-        TabControl1->setCurrentWidget(tiValInsertNew);
-}
-
-void TSuperkasseFr::RMengeApplyClick()
-{
-    double value = 0;
-    if (!SuperkassePopupFr1->TryGetValue(value))
-        return;
-    if (TAmountCallback callback = std::exchange(famountcallback, nullptr))
-        callback(value);
-    UpdatePricesAndSums();
-    ShowMainPage();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/till/KasseBasket.h"
+#include "app/till/ZahlungenDM.h"
 #include "gui/components/VelkoraFr.h"
 #include "gui/framework/ShellScreens.h"
 #include "gui/framework/VelkoraInterfaces.h"
@@ -11,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct TVerkaufRecalcResult;
@@ -29,12 +31,18 @@ class TMListView;
 class TScanCodeQueue;
 class TSchemeRendererFr;
 class TSerialNrFr;
+class TSumupPay;
+struct TKundeData;
+struct TPersonalData;
+class TVATList;
 class TSuperkassePopupFr;
 class TSwipeToDelete;
 
 // The till: one screen that builds a basket of positions from typed and scanned article numbers
 // or EANs, the article search and the article keys of the server's key layout, lets the server
-// price it after every change and offers insurance for insurable articles.
+// price it after every change and offers insurance for insurable articles. Its function keys
+// change positions, discounts, customer and salesperson and save the basket as a document; its
+// cash keys take payments, and a paid sale becomes a paid invoice with a printed receipt.
 //
 // The server recalculates the whole basket after every change. One recalculation runs at a
 // time, each with its own copy of the positions; what changes meanwhile goes out with the next
@@ -46,6 +54,16 @@ class TSuperkasseFr : public TVelkoraFr, public IInitScreen, public IHandleBackB
 public:
     using TActionEvent = std::function<void()>;
     using TAmountCallback = std::function<void(double)>;
+    // The kinds of lines of the payment list.
+    enum class TZahlShowType { gesamt, nichtbezahlt, konto, cashback, vat };
+    // The payment being entered.
+    struct TZahlungData
+    {
+        int kontonr = 0;
+        QString kontobez;
+        bool barzurueckmoeglich = true;
+        double value = 0;
+    };
 
     explicit TSuperkasseFr(QWidget *owner = nullptr);
     ~TSuperkasseFr() override;
@@ -77,7 +95,11 @@ public:
     // Shows the value page with the caption; Apply runs callb with the entered number.
     void DoAmountAction(const QString &aCaption, TAmountCallback callb);
     void RMengeApplyClick();
+    void RMengeCancelClick();
     void ShowMainPage();
+    // The end of a sale (paid, saved, handed to the cash lane): the screen and everything the
+    // sale set are cleared, and the next sale starts today.
+    void EndSale();
 
     // --- Article entry --------------------------------------------------------------------------
     // Enter in the article input (or the search button): the text goes into the scan queue.
@@ -90,6 +112,44 @@ public:
     void ArtnrEventClick(const QString &key);
     void ActionEventClick(const QString &key);
     void BarEventClick(const QString &key);
+
+    // --- Function keys ---------------------------------------------------------------------------
+    bool MengeCanBeChanged();
+    void DoMengeAendern();
+    void DoPreisAendernAction();
+    void DoPositionRabattProc();
+    void DoPositionRabattW();
+    void DoPosLoeschen();
+    void DoKundeSearch();
+    void KundeSelected(const TKundeData &akund);
+    void DoGesamtRabattProc();
+    void DoGesamtRabattW();
+    void DoBelegRabatt(int typ);
+    void DoBelegabbruch();
+    void SaveBeleg(int belegart);
+    void DoPosVerkaufer();
+    void PosVerkauferFound(const TPersonalData &adata);
+    void DoBelegAppend();
+    void BelegFound(int rechnr);
+    void DoCashLane();
+    void CashLaneBetreff(const QString &aText);
+
+    // --- Payments --------------------------------------------------------------------------------
+    void NavigateToZahlung();
+    void RPaymentInsertClick();
+    void RPaymentInsertCancelClick();
+    void SumupPaymentDone(bool IsOK, const QString &Err);
+    void BetragInserted(double aval);
+    void RefreshZalungenList();
+    void AddOrSetZahlung(TZahlShowType kind, const QString &amount, const QString &caption,
+                         int kontonr = 0);
+    void FillVats(const TVATList *vatlist);
+    bool IsSerialNummernOK();
+    void FinishZahlen();
+    void DoBonDruck(int arechnr, double erhalten, double zurueck);
+    TZahlungenDM &Zahlungen() { return fZahlungen; }
+    TSumupPay &Sum() { return *sum; }
+    static QString ZahlShowTypeCaption(TZahlShowType kind);
     void CheckForVersicherung(int artnr, double vkpreis);
     void VersicherungPicked(int artnr, int vartnr, int zuordnr, int vvt, double vabrutto,
                             double vaek);
@@ -101,6 +161,11 @@ public:
     int RecalcsStarted() const { return fRecalcsStarted; }
     int ScansWaiting() const;
     QVariant KundeNr() const { return fKundeNr; }
+    QVariant BelegRabatt() const { return fbelegrabatt; }
+    QVariant RepNr() const { return frepnr; }
+    double Datum() const { return fDatum; }
+    // A document is being saved: no payment and no function key is taken meanwhile.
+    bool Saving() const { return fSaving; }
 
     // Controls.
     QStackedWidget *TabControl1;
@@ -132,6 +197,14 @@ public:
     TSuperkassePopupFr *SuperkassePopupFr1;
     QPushButton *RMengeCancel;
     QPushButton *RMengeApply;
+    QWidget *tiPaymentInsert;
+    QLabel *lblPaymentCaption;
+    TSuperkassePopupFr *SuperkassePopupFr2;
+    QPushButton *RPaymentInsertCancel;
+    QPushButton *RPaymentInsert;
+    QListWidget *LBZahlung;
+    QWidget *RZahlung;
+    QWidget *RPaymentSum;
     TSchemeRendererFr *fSchemeRenderer;
     TSerialNrFr *FSerials;
 
@@ -147,11 +220,29 @@ private:
         std::vector<std::unique_ptr<TArtikelItem>> items;
         std::function<void(int firstId)> after;
         int firstId = 0;
+        // A sale-wide discount (percent or sum) goes to the server alone, in its turn.
+        std::optional<std::pair<bool, double>> gesamtRabatt;
     };
     using TRecalcResult = TVerkaufRecalcResult;
     class THold;
 
     void BuildLayout();
+    void BuildPaymentPage();
+    // Message boxes: the plain box has no caption, the dialog the caption "Info".
+    void PlainMessage(const QString &text);
+    void InfoMessage(const QString &text);
+    // The value entry for the selected position: cb gets the position's row (found again by its
+    // id, wherever recalculations have moved it) and the entered value.
+    void DoPositionAmount(const QString &caption, std::function<void(MemTable &, double)> cb);
+    // A sale-wide discount the server works out (prozent: in percent, else as a sum).
+    void DoGesamtRabatt(bool prozent, const QString &caption);
+    // Queues the sale-wide discount as the next server call in line.
+    void QueueGesamtRabatt(bool prozent, double value);
+    // False (and the cashier told so) for an empty basket.
+    bool BasketHasPositions();
+    // Forgets the changes waiting for the server and the answer of the one away: the basket is
+    // about to be replaced as a whole.
+    void DropServerChanges();
     void ApplyDeviceLayout();
     void DoWithVerkaufObj(TVerkaufObj &res);
     // Queues new positions; after runs once the answer holding them is shown, with the id the
@@ -189,6 +280,14 @@ private:
     int fBruttoNetto = 0;
     double fDatum = 0;
     TAmountCallback famountcallback;
+    // The action behind Apply has sent its own server call; no recalculation follows it.
+    bool fApplySentItsOwn = false;
+    TZahlungenDM fZahlungen;
+    std::unique_ptr<TSumupPay> sum;
+    TZahlungData currZahlung;
+    double fsumupval = 0;
+    bool fPaymentBusy = false;
+    bool fSaving = false;
 
     QHBoxLayout *fheader = nullptr;
     QVBoxLayout *fleft = nullptr;

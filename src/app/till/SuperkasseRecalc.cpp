@@ -9,6 +9,10 @@
 #include "shared/VerkaufDSShared.h"
 
 #include <QLabel>
+#include <QListWidget>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -29,7 +33,46 @@ std::unique_ptr<TNullableInteger> NullableInt(const QVariant &value)
     return value.isNull() ? nullptr : std::make_unique<TNullableInteger>(value);
 }
 
+// A sale-wide discount worked out by the server on the whole basket: its answer is the new basket,
+// as a recalculation's is.
+std::unique_ptr<TVerkaufRecalcResult> RunGesamtRabatt(const TVerkaufRecalcInput &input,
+                                                      bool prozent, double value)
+{
+    auto r = std::make_unique<TVerkaufRecalcResult>();
+    TVerkaufObj &o = *r->obj;
+    r->nettoauftrag = input.nettoauftrag;
+    const TCouponList coupons;
+    const TGutscheinList vouchers;
+    auto *verkauf = ClientModule2->GetVerkaufMethodsDMClient();
+    const auto method = prozent ? &TVerkaufMethodsDMClient::GesamtProzRabattAendern
+                                : &TVerkaufMethodsDMClient::GesamtSumRabattAendern;
+    (verkauf->*method)(value, input.positions.get(), input.kundnr.get(), input.datum, o.resArtList,
+                       o.resNetto, o.resBrutto, o.rohertrag, o.db, o.aufschlag, o.resVATList,
+                       r->nettoauftrag, input.belegrabatt.get(), input.belegrabatttyp,
+                       input.editrechnr.get(), &coupons, &vouchers, QString());
+    return r;
+}
+
 } // namespace
+
+void TSuperkasseFr::QueueGesamtRabatt(bool prozent, double value)
+{
+    TChange change;
+    change.gesamtRabatt = std::make_pair(prozent, value);
+    fpending.push_back(std::move(change));
+    fRecalcWanted = true;
+    KickRecalc();
+}
+
+void TSuperkasseFr::DropServerChanges()
+{
+    ++fgeneration;
+    fInFlight = false;
+    fRecalcWanted = false;
+    fBasketChangedMeanwhile = false;
+    fpending.clear();
+    fsent.clear();
+}
 
 void TSuperkasseFr::UpdatePricesAndSums(std::unique_ptr<TArtObjListWrapper> aartItems,
                                         TActionEvent afterAction)
@@ -76,8 +119,21 @@ void TSuperkasseFr::StartRecalc()
     fInFlight = true;
     ++fRecalcsStarted;
     fBasketChangedMeanwhile = false;
-    fsent = std::move(fpending);
-    fpending.clear();
+    // A sale-wide discount goes alone, in its turn: the changes before it go first, and those
+    // after it wait for the basket its answer gives.
+    fsent.clear();
+    std::optional<std::pair<bool, double>> rabatt;
+    if (!fpending.empty() && fpending.front().gesamtRabatt) {
+        rabatt = fpending.front().gesamtRabatt;
+        fsent.push_back(std::move(fpending.front()));
+        fpending.erase(fpending.begin());
+    } else {
+        const auto end = std::find_if(fpending.begin(), fpending.end(),
+                                      [](const TChange &c) { return c.gesamtRabatt.has_value(); });
+        std::move(fpending.begin(), end, std::back_inserter(fsent));
+        fpending.erase(fpending.begin(), end);
+    }
+    fRecalcWanted = !fpending.empty();
 
     auto input = std::make_shared<TVerkaufRecalcInput>();
     input->positions = fbasket.Dataset2Artikeln(fstaff);
@@ -102,20 +158,24 @@ void TSuperkasseFr::StartRecalc()
     input->belegrabattstr = fbelegrabattstr;
 
     const quint64 generation = ++fgeneration;
-    Call<TRecalcResult>([input](int) { return RunVerkaufRecalc(*input); },
-                        [this, generation](TRecalcResult *r) {
-                            if (generation == fgeneration)
-                                RecalcDone(r);
-                        },
-                        [this, generation](const Exception &e) {
-                            if (generation != fgeneration)
-                                return;
-                            fInFlight = false;
-                            fsent.clear();
-                            ExceptionHandling(e);
-                            KickRecalc();
-                        },
-                        QString());
+    Call<TRecalcResult>(
+            [input, rabatt](int) {
+                return rabatt ? RunGesamtRabatt(*input, rabatt->first, rabatt->second)
+                              : RunVerkaufRecalc(*input);
+            },
+            [this, generation](TRecalcResult *r) {
+                if (generation == fgeneration)
+                    RecalcDone(r);
+            },
+            [this, generation](const Exception &e) {
+                if (generation != fgeneration)
+                    return;
+                fInFlight = false;
+                fsent.clear();
+                ExceptionHandling(e);
+                KickRecalc();
+            },
+            QString());
 }
 
 void TSuperkasseFr::RecalcDone(TRecalcResult *r)
@@ -143,7 +203,12 @@ void TSuperkasseFr::RecalcDone(TRecalcResult *r)
 
 void TSuperkasseFr::DoWithVerkaufObj(TVerkaufObj &res)
 {
+    LBZahlung->clear();
+    AddOrSetZahlung(TZahlShowType::gesamt, MoneyStr(res.resBrutto), QString());
     txtTotal->setText(MoneyStr(res.resBrutto));
+    FillVats(res.resVATList.get());
+    fZahlungen.UpdateTargetSum(res.resBrutto);
+    RefreshZalungenList();
     if (res.resArtList)
         fbasket.ArtikelList2Dataset(*res.resArtList, fstaff);
     else

@@ -1,7 +1,9 @@
 #include "app/till/TillRegistration.h"
 
 #include "app/till/CustomKBKasseFr.h"
+#include "app/till/PositionKontrolleFr.h"
 #include "app/till/SchemeRendererFr.h"
+#include "app/till/SumupPay.h"
 #include "app/till/SuperkasseFr.h"
 #include "app/till/SuperkassePopupFr.h"
 #include "app/till/VersicherungPickerFr.h"
@@ -16,6 +18,10 @@ void RegisterTillScreens()
     registry.Register<TSuperkasseFr>(kSuperkasseScreen);
     // Opened by the till and the sales editor for an insurable article.
     registry.Register<TVersicherungPickerFr>(kVersicherungPickerScreen);
+    // Secured ("Positionskontrolle"): the sales hub's button opens it.
+    registry.Register<TPositionKontrolleFr>(kPositionKontrolleScreen);
+    // The developer tools make a card payment over the shell they run in.
+    CardPayment::SetMaker([] { return std::make_unique<TSumupPay>(TServicesFr::Host()); });
     // The till's building blocks: the key layout, the value popup and its keypad.
     registry.Register<TSchemeRendererFr>();
     registry.Register<TSuperkassePopupFr>();

@@ -6,8 +6,11 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+
+class MemTable;
 
 // The door of sales analytics: the screens other areas open or embed, each with the interface
 // through which they initialise it.
@@ -27,7 +30,10 @@
 // `TKarteiFilterOptionFr`, `TKarteiGruppenFr` (shared, `KarteiOptions`) | the card-index lists, the
 // analytics menu, the turnover screens, the analysis container | | gui/blocks `TKundSettingsDM`
 // (`KundSettingsDM`, `TPeriod`) | start-up; the customer record (`InitTabIndex`); whoever opens a
-// card-index list with a period |
+// card-index list with a period | | `kKarteiPositionList` "TKarteiPositionFr",
+// `kKarteiSummenList` "TKarteiSummenFr", `kVerkauferSummenList` "TVerkauferSummenFr"
+// (`IKarteiList`, frames) | the sales hub's three card-index tabs | | `kKundenMapScreen` "TMapFr"
+// (`IKundenMap`) | the card-index lists (embedded); the ad-hoc analyses (as a screen) |
 
 // One group of a product-group path: its level (1 business area to 4 goods group), id and name.
 struct TUmsatzGruppe
@@ -72,6 +78,46 @@ public:
             = 0;
     virtual void SetOnBackClicked(TBackClicked handler) = 0;
 };
+
+// A sales-history card-index list (positions, sums per article, sums per salesperson). Openers
+// set the group, period, fixed branches or selection handler first, then call Init (or
+// InitWithoutOptions, which keeps the group and period it was given and disables the tool bar).
+class IKarteiList
+{
+public:
+    // The chosen row: the list's table positioned on it, valid only during the call.
+    using TSelectEvent = std::function<void(MemTable &row)>;
+
+    virtual ~IKarteiList() = default;
+    virtual void Init() = 0;
+    virtual void InitWithoutOptions() = 0;
+    // The product group (level 0, id 0: all groups); it survives the next Init.
+    virtual void SetCurrentGroup(int level, int id, const QString &caption) = 0;
+    // The period as whole days; does not search.
+    virtual void SetDateVonBis(const QDateTime &von, const QDateTime &bis) = 0;
+    // Adds fixed branches; while there are any, the shared filter's branches are ignored.
+    virtual void SetFilListSpec(const QList<int> &branches) = 0;
+    // When set, a tapped row goes here instead of opening a detail screen.
+    virtual void SetOnSelected(TSelectEvent handler) = 0;
+    // Whether the list shows its content with the map button (false: neither grid nor map
+    // button).
+    virtual bool IsMapRequired() const = 0;
+    virtual void SetIsMapRequired(bool value) = 0;
+};
+
+// The customer map: marker entries "[name, latitude, longitude, kundnr]" with the name as a
+// JSON string; a marker's link opens that customer's record.
+class IKundenMap
+{
+public:
+    virtual ~IKundenMap() = default;
+    virtual void Init(const QStringList &dests) = 0;
+};
+
+inline const TScreenName<IKarteiList> kKarteiPositionList("TKarteiPositionFr");
+inline const TScreenName<IKarteiList> kKarteiSummenList("TKarteiSummenFr");
+inline const TScreenName<IKarteiList> kVerkauferSummenList("TVerkauferSummenFr");
+inline const TScreenName<IKundenMap> kKundenMapScreen("TMapFr");
 
 inline const TScreenName<IAuswContainerScreen> kAuswContainerScreen("TAuswContainerFr");
 inline const TScreenName<IInitScreen> kAnalysenScreen("TAnalysenFr");

@@ -6,6 +6,7 @@
 #include "shared/BaseTypes.h"
 #include "shared/VerkaufDSShared.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -27,6 +28,8 @@
 // | kPaketManagerFrame | the sales editor (the delivery packages of a document) |
 // | kServiceTerminScreen | the sales editor (the service appointment of a service platform) |
 // | kLieferSucheScreen | the purchase-order detail (the supplier of an order) |
+// | BelegListEntry | set by the sales area: the document rows of the appointment detail look |
+// | | like those of its document search |
 
 // The appointment calendar: for the session's own staff member and today, or for given staff and
 // a date. OnNewTerminCreated receives the number of an appointment created in the calendar (the
@@ -137,3 +140,36 @@ public:
     virtual void SetOnSelected(std::function<void(const TLieferantData &supplier)> handler) = 0;
 };
 inline const TScreenName<ILieferSucheScreen> kLieferSucheScreen("TLieferSucheFr");
+
+class TMListView;
+
+// The appointment detail lists its linked sales documents the way the document search lists
+// them. The sales area owns that row layout and hands its builder over once it is part of the
+// program; until then the detail draws a plain row with the customer's name.
+namespace BelegListEntry {
+
+// Appends one document row to lv and returns its index.
+using TCreateItem = std::function<int(TMListView *lv, const QString &komName, const QString &art,
+                                      const QString &verkaeufer, int rechnr, const QDateTime &datum,
+                                      double summe, int erledigt, bool bezahlt)>;
+
+namespace Detail {
+inline TCreateItem &Builder()
+{
+    static TCreateItem builder;
+    return builder;
+}
+} // namespace Detail
+
+inline void SetCreateItem(TCreateItem builder)
+{
+    Detail::Builder() = std::move(builder);
+}
+
+// The builder, or an empty function while the sales area has set none.
+inline const TCreateItem &CreateItem()
+{
+    return Detail::Builder();
+}
+
+} // namespace BelegListEntry

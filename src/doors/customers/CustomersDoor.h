@@ -236,6 +236,8 @@ public:
                       const QString &mailto)
             = 0;
     virtual void SetSubject(const QString &text) = 0;
+    // The mail's text; empty unless set.
+    virtual void SetBody(const QString &text) { Q_UNUSED(text); }
     // Uploads the local file as the mail's attachment.
     virtual void SetAttachment(const QString &path) = 0;
 };

@@ -146,6 +146,11 @@ public:
             = 0;
     // Raised once the kinds of an Init have arrived (also when there are none).
     virtual void SetOnItemInited(std::function<void()> event) = 0;
+    // Shows, of the kinds the last Init brought, only those into which a document of kind atyp
+    // may be turned (no server call): from an order, a reservation or a BN order an invoice, a
+    // delivery note, a guarantee or goodwill; from a delivery note an invoice, a guarantee or
+    // goodwill; from any other kind none.
+    virtual void InitWithVerkauftyp(TVerkaufTyp atyp) = 0;
 };
 
 // The task list of a sales document.

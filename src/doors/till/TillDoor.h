@@ -18,8 +18,11 @@
 // | kSuperkasseScreen | the main menu ("Superkasse", as the root screen, with Init) |
 // | CardPayment | the developer tools' EAN test screen (made and freed without a payment) |
 // | kVersicherungPickerScreen | the till and the sales editor, when an insurable article is added |
+// | kPositionKontrolleScreen | the sales hub's button "Positionskontrolle" |
 
 inline const TScreenName<IInitScreen> kSuperkasseScreen("TSuperkasseFr");
+// The scan check of a document's positions (secured: "Positionskontrolle"); ready without Init.
+inline const TScreenName<IInitScreen> kPositionKontrolleScreen("TPositionKontrolleFr");
 
 // The insurance picker: lists the offers of one insurer kind for an article and reports the
 // user's choice through its events; it never closes itself, its opener does. Events are set

@@ -11,11 +11,20 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 class MemTable;
 class QObject;
 class TMainOptionsFr;
 class TServicesFr;
+
+// One handler waiting for a return from another app, with the number of its registration.
+struct TReturnEntry
+{
+    quint64 id = 0;
+    std::function<void(bool ok)> handler;
+};
 
 // What a screen may ask of the shell that hosts it: the screen stack, the side menu, the
 // options panel, the header colour, the global properties and personal options, the busy
@@ -133,8 +142,75 @@ public:
     QWidget *SharedFrame(const QString &key) const { return fsharedFrames.value(key); }
     void KeepSharedFrame(const QString &key, QWidget *frame) { fsharedFrames.insert(key, frame); }
 
+    // --- Returns from another app
+    // ------------------------------------------------------------------
+
+    // What another app (the card terminal's, say) reports when the device comes back to this
+    // program, under the key the caller chose when it left. One handler per key: a newer one
+    // replaces the older. The registration takes its handler back when it is reset or freed, and
+    // only its own: never the one that replaced it, and nothing once the host is gone (a screen
+    // may outlive the host's part of the main form while the form is being freed).
+    using TReturnHandler = std::function<void(bool ok)>;
+    class TReturnRegistration
+    {
+    public:
+        TReturnRegistration() = default;
+        TReturnRegistration(const TReturnRegistration &) = delete;
+        TReturnRegistration &operator=(const TReturnRegistration &) = delete;
+        TReturnRegistration(TReturnRegistration &&other) noexcept { *this = std::move(other); }
+        TReturnRegistration &operator=(TReturnRegistration &&other) noexcept
+        {
+            if (this != &other) {
+                Reset();
+                ftable = std::move(other.ftable);
+                fkey = std::move(other.fkey);
+                fid = std::exchange(other.fid, 0);
+            }
+            return *this;
+        }
+        ~TReturnRegistration() { Reset(); }
+        void Reset()
+        {
+            if (const auto table = ftable.lock()) {
+                const auto it = table->constFind(fkey);
+                if (it != table->constEnd() && it->id == fid)
+                    table->erase(it);
+            }
+            ftable.reset();
+            fid = 0;
+        }
+
+    private:
+        friend class IScreenHost;
+        std::weak_ptr<QHash<QString, TReturnEntry>> ftable;
+        QString fkey;
+        quint64 fid = 0;
+    };
+    [[nodiscard]] TReturnRegistration AddReturnHandler(const QString &key, TReturnHandler handler)
+    {
+        TReturnRegistration registration;
+        registration.ftable = freturnHandlers;
+        registration.fkey = key;
+        registration.fid = ++fnextReturnId;
+        freturnHandlers->insert(key, {registration.fid, std::move(handler)});
+        return registration;
+    }
+    // The return under key arrived; false when nobody waits for it.
+    bool RaiseReturn(const QString &key, bool ok)
+    {
+        const auto it = freturnHandlers->constFind(key);
+        if (it == freturnHandlers->constEnd() || !it->handler)
+            return false;
+        const TReturnHandler handler = it->handler; // may take itself back while it runs
+        handler(ok);
+        return true;
+    }
+
 private:
     QHash<QString, QPointer<QWidget>> fsharedFrames;
+    std::shared_ptr<QHash<QString, TReturnEntry>> freturnHandlers
+            = std::make_shared<QHash<QString, TReturnEntry>>();
+    quint64 fnextReturnId = 0;
 };
 
 template<class I>

@@ -8,6 +8,7 @@
 
 #include "app/analytics/AnalyticsRegistration.h"
 #include "app/analytics/AuswertungMainMenuFr.h"
+#include "app/analytics/UmsatzDetailFr.h"
 #include "app/analytics/UmsatzUebersichtFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "gui/blocks/base/FrameDrawer.h"
@@ -90,7 +91,6 @@ private Q_SLOTS:
         RegisterStandIn(kAuswContainerScreen);
         RegisterStandIn(kAnalysenScreen);
         RegisterStandIn(kFilialAnalyseScreen);
-        RegisterStandIn(kUmsatzDetailScreen);
     }
     void init()
     {
@@ -348,15 +348,17 @@ void tst_Analytics::figureTapOpensTheDetail()
     const int group = RowOf(screen, true);
     screen->VirtualTable1.SetRecNo(group + 1);
     const QString id = screen->VirtualTable1.FieldByName(QStringLiteral("keyvalue")).AsString();
-    const QString umsatz
-            = screen->VirtualTable1.FieldByName(QStringLiteral("umsatzjahr")).DisplayText();
-    // "Beleganzahl" is the sixth figure column.
+    // "Beleganzahl" is the sixth figure column: the detail shows the gross turnover of the
+    // tapped group, one level down.
     screen->CellClick(group, 6);
-    QCOMPARE(Opened(), QStringList({QStringLiteral("InitUmsatz(1,%1,umsatz,%2)").arg(id, umsatz)}));
-    auto *detail = qobject_cast<TAnalyseStandIn *>(fworld->form->CurrentFrame());
-    QVERIFY(detail && detail->back);
+    auto *detail = qobject_cast<TUmsatzDetailFr *>(fworld->form->CurrentFrame());
+    QVERIFY(detail && detail->FOnBackClicked);
+    QCOMPARE(detail->FFieldName, QStringLiteral("umsatz"));
+    QCOMPARE(detail->FInitLevel, 1);
+    QCOMPARE(detail->FInitID, id.toInt());
+    QVERIFY(fworld->Idle());
     // Back from the detail at its group: the overview lists that group's members.
-    detail->back({TUmsatzGruppe{1, id.toInt(), QStringLiteral("X")}});
+    detail->FOnBackClicked({TUmsatzGruppe{1, id.toInt(), QStringLiteral("X")}});
     fworld->Release();
     QVERIFY(fworld->Idle());
     QCOMPARE(fworld->form->CurrentFrame(), screen);

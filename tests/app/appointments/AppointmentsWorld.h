@@ -77,14 +77,20 @@ public:
 class AppointmentsWorld
 {
 public:
-    AppointmentsWorld(TRefServer &server, const QString &user, const QString &password)
+    // With realDetail the appointment detail is the area's own screen; otherwise (the calendar's
+    // tests) a stand-in records what the calendar asks of it. The first world of a test decides.
+    AppointmentsWorld(TRefServer &server, const QString &user, const QString &password,
+                      bool realDetail = false)
         : threadDM(TThreadDM::Options{.manualTicks = true})
         , releaser(TFrReleaserDM::Options{.manualTicks = true})
     {
-        static const bool registered = [] {
+        static const bool registered = [realDetail] {
             RegisterAppointmentsScreens();
             TScreenRegistry &r = TScreenRegistry::Instance();
-            r.RegisterStandIn<TTerminDetailStandIn>(kTerminDetailScreen);
+            if (!realDetail) {
+                r.Unregister(kTerminDetailScreen.ClassName());
+                r.RegisterStandIn<TTerminDetailStandIn>(kTerminDetailScreen);
+            }
             r.RegisterStandIn<TTerminListStandIn>(kTerminListScreen);
             return true;
         }();

@@ -311,7 +311,7 @@ void tst_ArticleWebshop::chooserOffersEveryShopAndIsRefilledForTheNextArticle()
                          + fserver->Address(QStringLiteral("/marktplatz/velkora/100070")) + ")"});
 
     // The next article refills the chooser without opening anything; one in no shop empties
-    // it and opens nothing, without a message.
+    // it, and a tap on the link then says so instead of doing nothing.
     fworld->form->BBackClick();
     OpenLog().clear();
     card->LoadArtikel(100071);
@@ -324,7 +324,8 @@ void tst_ArticleWebshop::chooserOffersEveryShopAndIsRefilledForTheNextArticle()
     card->imgWebshopClick();
     QVERIFY(!card->WebshopPopover()->isVisible());
     QVERIFY(OpenLog().isEmpty());
-    QVERIFY(fworld->DialogText().isEmpty());
+    QCOMPARE(fworld->DialogText(),
+             QStringLiteral("Dieser Artikel ist in keinem Webshop verfügbar."));
 }
 
 void tst_ArticleWebshop::lateChooserFillOfAnEarlierArticleIsDropped()

@@ -14,6 +14,7 @@
 
 #include "gui/components/SmallControls.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
@@ -75,6 +76,21 @@ public:
     }
 
     void Grab(const QString &name) { shell->Grab(name); }
+    // The screen at tablet size (1024 x 768) and at phone size (400 x 720), then the size before.
+    void GrabBoth(const QString &name)
+    {
+        if (qEnvironmentVariableIsEmpty("VELKORA_GRAB_DIR"))
+            return;
+        const QSize before = shell->form->size();
+        for (const auto &[size, suffix] :
+             {std::pair{QSize(1024, 768), "-tablet"}, std::pair{QSize(400, 720), "-phone"}}) {
+            shell->form->resize(size);
+            QApplication::processEvents();
+            shell->Grab(name + QLatin1String(suffix));
+        }
+        shell->form->resize(before);
+        QApplication::processEvents();
+    }
 
     TRefServer &fserver;
     std::unique_ptr<ShellWorld> shell;

@@ -176,6 +176,7 @@ private Q_SLOTS:
         QTest::newRow("missing") << QStringLiteral("/nirgends/da.pdf") << QString();
         QTest::newRow("not a pdf") << QString() << QStringLiteral("<html>Fehler</html>");
         QTest::newRow("other scheme") << QStringLiteral("ftp://example.de/a.pdf") << QString();
+        QTest::newRow("no address") << QStringLiteral(" ") << QString();
     }
     void aDocumentThatCannotBeShownSaysWhy()
     {
@@ -186,6 +187,8 @@ private Q_SLOTS:
             TVelkoraFr::SaveStreamToFile(QStringLiteral("kaputt.pdf"), content.toUtf8());
             address = TVelkoraFr::GetSharedFilePath(QStringLiteral("kaputt.pdf"));
         }
+        // Said by the screen, not by a library's warning on the console.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         TPDFViewerFr viewer;
         viewer.Init(address);
         QVERIFY(!viewer.HintText().isEmpty());

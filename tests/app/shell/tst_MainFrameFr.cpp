@@ -100,6 +100,7 @@ private Q_SLOTS:
     void logoutGivesTheHeaderItsOwnColourBack();
     void keyedOptionsOnceAfterANewLogin();
     void qrCodeShowsTheServersPicture();
+    void closedMenuLeavesAWayBackIntoIt();
     void shelfArticleOpensTheArticleCard();
     void themeOptionOpensTheRealThemeScreen();
     void classEntriesOpenTheirRoot_data();
@@ -472,14 +473,46 @@ void tst_MainFrameFr::qrCodeShowsTheServersPicture()
     QVERIFY(!qobject_cast<TImagePreviewFr *>(fworld->form->CurrentFrame()));
 }
 
+// With the menu closed the frame is all that shows: it must say what to do and lead back.
+void tst_MainFrameFr::closedMenuLeavesAWayBackIntoIt()
+{
+    QVERIFY(fworld->OpenMainFrame());
+    fworld->form->show();
+    fworld->form->HideMenu();
+    QVERIFY(!fworld->form->MenuShown());
+    auto *frame = qobject_cast<TMainFrameFr *>(fworld->form->CurrentFrame());
+    QVERIFY(frame);
+    auto *hint = frame->findChild<QLabel *>(QStringLiteral("LHomeHint"));
+    QVERIFY(hint && hint->isVisible());
+    auto *openMenu = frame->findChild<QPushButton *>(QStringLiteral("BMenuOeffnen"));
+    QVERIFY(openMenu && openMenu->isVisible());
+    openMenu->click();
+    QVERIFY(fworld->form->MenuShown());
+}
+
 void tst_MainFrameFr::shelfArticleOpensTheArticleCard()
 {
     fserver->ClearLog();
     QVERIFY(fworld->OpenMainFrame());
+    // The side options are open when a user taps the entry; what it shows must not stay behind
+    // them.
+    fworld->form->ShowMainOptions();
     Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("VShelf Artikel anzeigen"));
     fworld->threadDM.timerXCallTimer();
+    QVERIFY(!fworld->form->MainOptionsShown());
     QCOMPARE(fworld->form->GetDialog()->Text(), QStringLiteral("Keinen letztes VirtualShelf."));
     QVERIFY(fserver->LogOf("TryGetLastVirtualShelfProduct").isEmpty());
+
+    // A shelf that has shown nothing yet says so instead of leaving the tap without an answer.
+    fworld->settings->SetLastVirtualShelfNr(2);
+    Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("VShelf Artikel anzeigen"));
+    QVERIFY(QTest::qWaitFor(
+            [this] {
+                return fworld->form->GetDialog()->Text().contains(
+                        QStringLiteral("noch kein Artikel"));
+            },
+            10000));
+    QVERIFY(AreaLog().isEmpty());
 
     fworld->settings->SetLastVirtualShelfNr(1);
     Q_EMIT fworld->form->GetMainOptions()->ItemClicked(Option("VShelf Artikel anzeigen"));

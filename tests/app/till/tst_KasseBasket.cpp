@@ -82,7 +82,7 @@ void tst_KasseBasket::everyRowGoesBackAsItCame()
     QCOMPARE(basket.vtItems.RecNo(), 3); // the current row stays
     QCOMPARE(back->Count(), 4);
     QCOMPARE(back->maxsavedid, 40);
-    QCOMPARE(staff.vnr, QVariant(17)); // the rows' salesperson becomes the till's
+    QVERIFY(staff.vnr.isNull()); // the till's own salesperson is not changed by the rows
 
     auto *a = dynamic_cast<TArtikelItem *>((*back)[0]);
     QVERIFY(a);
@@ -98,7 +98,7 @@ void tst_KasseBasket::everyRowGoesBackAsItCame()
     QVERIFY(a->sernrlist[0].Value && !a->sernrlist[1].Value);
     QCOMPARE(a->VerkaufPersonal().Count(), 1);
     QVERIFY(a->mainid().isNull());
-    QVERIFY(a->PositionsVerkaufer().isNull()); // positions go without salesperson
+    QCOMPARE(a->PositionsVerkaufer(), QVariant(17)); // each position carries its row's
 
     auto *ins = dynamic_cast<TArtikelItem *>((*back)[1]);
     QCOMPARE(ins->mainid(), QVariant(1));

@@ -375,8 +375,8 @@ void tst_Superkasse::keyLayoutPagesAndEmptyScheme()
     QVERIFY(fworld->Idle(till));
     QCOMPARE(Rows(till), QStringList{QStringLiteral("100905:1")});
 
-    // A function key whose operation is not there says so.
-    keys->Click(QStringLiteral("AKunde_1"));
+    // A function key whose operation the till does not know says so.
+    till->ActionEventClick(QStringLiteral("AHauptBar_2_2"));
     QCOMPARE(fworld->DialogText(), QStringLiteral("Not implemented action yet!"));
     fworld->Answer(true);
 

@@ -32,19 +32,18 @@ const QStringList &WaitingForTheirArea()
                "TPersonalSucheFr", "TPersonalDetailFr", "TKommunikationsZentrumMenuFr",
                "TProjektDetailFr", "TProjektSucheFr", "TBelegeDetailFr", "TBelegPosListFr",
                "TBelegPosDetailFr", "TAufgabenListFr", "TEmailSendungFr", "TFileViewFr",
-               "TTextBausteinFr", "TWerkstattImageListFr", "TKundenGeoFr",
-               "TKundenLieferAdressenFr", "TKundKarteiPositionFr",
+               "TTextBausteinFr", "TWerkstattImageListFr", "TKundenGeoFr", "TKundKarteiPositionFr",
                // Workshop.
                "TKundWerkstattFr", "TServicePlatormFr",
                // Appointments, calendar and delivery planning.
-               "TTerminDetailFr", "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
-               "TPaketManagerFr", "TServiceTerminFr", "TLieferSucheFr",
+               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TPaketManagerFr",
+               "TServiceTerminFr",
                // Warehouse logistics.
                "TLogistikInfoFr",
                // Purchasing, goods receipt and the price check.
                "TWarenEingangFr", "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.
-               "TAuswContainerFr", "TAnalysenFr", "TFilialAnalyseFr", "TUmsatzDetailFr"};
+               "TAuswContainerFr", "TAnalysenFr", "TFilialAnalyseFr"};
     return waiting;
 }
 

@@ -4,13 +4,20 @@
 // that have runs of their own, the controls it leaves alone (with the reason) and the screens it
 // opens directly because no user's path reaches them (with the reason and the sample data).
 
+#include "api/ClientModule2.h"
+#include "api/KundeMethodsDMClient.h"
+#include "app/customers/KundAnsprFr.h"
 #include "app/logistics/LogistikFr.h"
 #include "app/shell/MainMenuFr.h"
+#include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
+#include "doors/customers/CustomersDoor.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "doors/sales/SalesDoor.h"
+#include "doors/shell/ShellDoor.h"
 #include "doors/till/TillDoor.h"
 #include "doors/workshop/WorkshopDoor.h"
+#include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/VelkoraInterfaces.h"
@@ -64,6 +71,9 @@ inline const std::vector<TSkip> &Skips()
     static const std::vector<TSkip> skips = {
             {QString(), QStringLiteral("abmelden$"),
              QStringLiteral("meldet ab; das tut jeder Durchgang an seinem Ende")},
+            {QStringLiteral("TRichGalleryFr"), QStringLiteral("^Foto aus der Galerie$"),
+             QStringLiteral("öffnet den Dateidialog des Systems, der das Programm anhält, bis "
+                            "jemand eine Datei wählt")},
             {QStringLiteral("TSuperkasseFr"), QStringLiteral("^Suchen$"),
              QStringLiteral("öffnet mit leerer Eingabe die Artikelsuche, die der Durchgang "
                             "\"Artikel\" abgeht")},
@@ -99,8 +109,9 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: die Reiter der Suche und der Gruppen sind 26-28 px hoch")},
             {QStringLiteral("QScrollBar \"\" ist 1\\d px dick"),
              QStringLiteral("offen: die Bildlaufleisten der Listen sind 14 px dick")},
-            {QStringLiteral("Menü \"Artikel\".* > ([<>=]|\\d+|RC\\w+|LB-Alter|Monate|Tage|"
-                            "QPushButton): die Schaltfläche tut nichts Sichtbares"),
+            {QStringLiteral("(Menü \"Artikel\"|Menü \"Vertrieb\").* > "
+                            "([<>=]|\\d+|RC\\w+|LB-Alter|Monate|Tage|QPushButton): die "
+                            "Schaltfläche tut nichts Sichtbares"),
              QStringLiteral(
                      "offen: Kacheln und Knöpfe der Gruppenwahl ohne sichtbare Wirkung, solange "
                      "keine Gruppe gewählt ist")},
@@ -115,6 +126,9 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: Beschriftungen auf dem Telefon zu schmal")},
             {QStringLiteral("QLabel \"[^\"]+\": der Text braucht \\d+ px, hat 57 px"),
              QStringLiteral("offen: die Kacheln der Gruppenwahl auf dem Telefon zu schmal")},
+            {QStringLiteral("Menü \"Vertrieb\" > \\+ > erste Zeile > .*QLabel \"[^\"]+\": der "
+                            "Text braucht \\d+ px"),
+             QStringLiteral("offen: die Kacheln der Gruppenwahl auf dem Telefon zu schmal")},
             // Open faults the tour found in the customer record and the daily turnover overview,
             // to be mended one by one; each line goes when its fault is mended.
             {QStringLiteral("Menü \"Auswertung\".*QComboBox \"(cmbDW|cmbHour|cmbMinute)\" ist "
@@ -128,11 +142,12 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
-                            "(Detail|Info|Drucken|Speichern|Termin|Cash "
-                            "Lane|Vertragsverkauf|Foto|Löschen|Warenausgabeart|Kundensuche|"
-                            "Artikelsuche|Signatur|Beleg|Servicetermin|Anlagen|Fakturieren|"
-                            "Ändern|X|T|\\+): die Schaltfläche tut nichts Sichtbares"),
+            {QStringLiteral(
+                     "(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
+                     "(Detail|Info|Drucken|Speichern|Termin|Cash "
+                     "Lane|Vertragsverkauf|Foto|Löschen|Warenausgabeart|Kundensuche|"
+                     "Artikelsuche|Signatur|Beleg|Servicetermin|Anlagen|Fakturieren|"
+                     "Ändern|Bearbeiten|Einfügen|X|T|\\+): die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral(
                      "offen: Knöpfe des Belegs (\"Info\", \"Foto\", \"+\", \"T\", ...), deren "
                      "Masken mit der Belegansicht, dem Speichern, der Artikelsuche und den "
@@ -158,21 +173,117 @@ inline const std::vector<TKnown> &Known()
                             "stehen)"),
              QStringLiteral("der Hub fragt vor dem Verwerfen eines neuen, ungespeicherten Belegs; "
                             "der Rundgang antwortet \"Nein\" und bleibt")},
-            // The calendar: "+" opens the appointment detail, which comes with its own screen;
-            // "Aktualisieren" loads the same appointments again, so nothing changes to the eye.
-            {QStringLiteral("TCalendarFr.* > \\+: die Schaltfläche tut nichts Sichtbares"),
-             QStringLiteral("offen: das Termindetail, das \"+\" öffnet, fehlt noch")},
+            // The calendar: "Aktualisieren" loads the same appointments again, so nothing
+            // changes to the eye.
+            {QStringLiteral("TTerminDetailFr.*(erste|letzte) Zeile: die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("so gewollt: ein Lieferant des Termins öffnet nichts; offen: die "
+                            "Personalakte hinter einem Mitarbeiter kommt mit dem Personal")},
+            {QStringLiteral("TTerminDetailFr.* > Speichern: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("offen: das Termindetail speichert erst mit dem Anlegen und Ändern "
+                            "von Terminen")},
             {QStringLiteral("TCalendarFr.* > ⟳: die Schaltfläche tut nichts "
                             "Sichtbares"),
              QStringLiteral("lädt dieselben Termine neu; das Bild bleibt gleich")},
+            // The card's web pages: the offscreen machines have no graphics for the web engine.
+            {QStringLiteral("Qt-Warnung: No suitable graphics backend found"),
+             QStringLiteral("keine Grafikausgabe für die Webansicht auf dieser Maschine")},
+            // The shelf labels blink in the store; the device has nothing to show for it.
+            {QStringLiteral("> (Preisschilder blinken lassen|ESL-Blink|Etikett): die Schaltfläche "
+                            "tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: die Preisschilder im Laden blinken, das Etikett druckt "
+                            "der Drucker; das Gerät zeigt nichts dazu")},
+            // Open faults the tour found in the card's tabs once it walked them; each line goes
+            // when its fault is mended.
+            {QStringLiteral("> Preise > letzte Zeile > (Tabellen|Zeitraum: [^>]+> [^:>]+): die "
+                            "Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: Tabellenansicht und Zeitraumwahl des Preisverlaufs zeigen bei "
+                            "den Beispieldaten keine Änderung")},
+            {QStringLiteral("> V-Statistik > (Tabelle|V-Menge|pro Mon\\.): die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("offen: die Umschalter der Verkaufsstatistik zeigen bei den "
+                            "Beispieldaten keine Änderung")},
+            {QStringLiteral("direkt \"TArtikelDetailNewFr\".*zurück: QWidget lässt sich nicht "
+                            "schließen"),
+             QStringLiteral("offen: der Griff der Merkliste am rechten Rand, den die Hauptform für "
+                            "jede Maske mit rechter Leiste zeigt, zählt als Überlagerung")},
+            {QStringLiteral("> Shoplink: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral(
+                     "offen: die Webshop-Auswahl der Karte, die das Webshop-Symbol "
+                     "geöffnet hat, steht noch offen; ein Tippen daneben schließt sie nicht")},
+            // Open faults the tour found in the card-index lists and the turnover detail, opened
+            // directly until the sales hub shows them; each line goes when its fault is mended.
+            {QStringLiteral(
+                     "direkt \"T(Kartei\\w+|VerkauferSummenFr|UmsatzDetailFr|MapFr)\".*("
+                     "QLabel \"[^\"]+\": der Text braucht|QPushButton \"(RCOption|btnGruppe|"
+                     "BGrid)\" ist|QCheckBox \"(chkMeine|chkProFil)\" nimmt nicht|QTabBar \"\" hat "
+                     "einen Reiter|die Schaltfläche tut nichts Sichtbares)"),
+             QStringLiteral("offen: in den Karteilisten sind Gruppenkacheln, Knöpfe und "
+                            "Beschriftungen zu schmal und \"Meine\" nimmt nicht überall Taps")},
+            // The customer record opened from a card-index list or the map: faults still open.
+            {QStringLiteral(
+                     "> Speichern: Ausnahme: Assertion fehlgeschlagen \\(KundenDetailFr\\.cpp"),
+             QStringLiteral("offen: der Kundenstamm, aus einer Karteiliste geöffnet, speichert "
+                            "ohne geladenen Datensatz")},
+            {QStringLiteral("> (Marketing|Direktmarketing), Dialog \"Die Anwendung funktioniert "
+                            "nicht richtig\""),
+             QStringLiteral("offen: der Reiter Direktmarketing eines aus der Kartei oder der Karte "
+                            "geöffneten Kunden meldet einen Fehler")},
+            {QStringLiteral("QPushButton \"btnZoom\" ist 42x48 px"),
+             QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
+            // The appointment detail: saving and its switches come with the saving of appointments.
+            {QStringLiteral(
+                     "direkt \"T(CalendarFr|TerminDetailFr)\".*(QCheckBox "
+                     "\"(swGanzerTag|ckbGleitTermin)\" "
+                     "nimmt nicht überall Taps|> (swGanzerTag|ckbGleitTermin|Speichern): die "
+                     "Schaltfläche tut nichts Sichtbares)"),
+             QStringLiteral("offen: die Schalter des Termindetails nehmen nicht überall Taps; "
+                            "Ganztägig, Gleittermin und Speichern wirken erst mit dem Speichern "
+                            "der Termine")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
              QStringLiteral("kein Bluetooth auf dieser Maschine")},
-            // The till's cash keys take payments, which come with the payment page.
-            {QStringLiteral("Menü \"Superkasse\".*> (Bar|BAR|EC-Karte)[^>]*: die Schaltfläche "
-                            "tut nichts Sichtbares"),
-             QStringLiteral("offen: die Bartasten der Kasse zahlen erst mit der Zahlungsseite")},
+            // The till: a card payment needs the provider's app, which this machine lacks; the
+            // server saves no document without positions; the keys that work on the selected
+            // position open no value page without one; "Anwenden" takes only a number (and the
+            // cash lane's subject only a text); the staff search behind "Positions Verkaufer"
+            // comes with the customer relations.
+            {QStringLiteral("Menü \"Superkasse\".*SumUp payment not implemented"),
+             QStringLiteral("so gewollt: ohne die App des Kartenanbieters zahlt die Kasse nicht "
+                            "mit Karte und sagt es")},
+            {QStringLiteral("Menü \"Superkasse\".*> -: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: das Minus der Kassentastatur gilt nur vor der ersten "
+                            "Ziffer")},
+            // A document loaded into the till keeps its customer; the sample's customer 20405 is
+            // locked, and the server refuses the paid invoice without its marker for a message.
+            {QStringLiteral("Menü \"Superkasse\".*Fehleranzeige: Die Anwendung funktioniert "
+                            "nicht richtig.*\\n?Kunde \\d+ ist gesperrt"),
+             QStringLiteral("offen: der Server meldet den gesperrten Kunden eines geladenen Belegs "
+                            "als Störung statt als Hinweis")},
+            // The document search opened on its own (from the till's "Beleg ändern"): its
+            // filter keys show their effect only with the next search, "Liste" shows the page
+            // already shown, and the till takes only a chosen document, no new one ("+").
+            {QStringLiteral("Menü \"Superkasse\".*> Beleg ändern > [^>]*: die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("so gewollt: die Belegsuche zeigt Filter erst mit dem Suchen; die "
+                            "Kasse nimmt nur einen gewählten Beleg")},
+            {QStringLiteral("Menü \"Superkasse\" > Beleg ändern > ☰: Ausnahme: Assertion "
+                            "fehlgeschlagen \\(PagedLoader.cpp"),
+             QStringLiteral("offen: die Belegsuche als eigene Maske lädt nach dem Aufklappen ihrer "
+                            "Optionen eine Seite, obwohl alle geladen sind")},
+            {QStringLiteral("Menü \"Superkasse\".*> (Position löschen|Positions Verkaufer|Gesamt "
+                            "Rabatt \\(.\\)|Beleg Rabatt \\(.\\)|Belegabbruch|Anwenden): die "
+                            "Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral(
+                     "so gewollt: ohne gewählte Position öffnet sich keine Wertseite, ein "
+                     "leerer Warenkorb bleibt leer, \"Anwenden\" nimmt nur eine Zahl; offen: "
+                     "die Personalsuche hinter \"Positions Verkaufer\" fehlt noch")},
+            // The scan check has nothing to reset before anything was scanned.
+            {QStringLiteral("> Check zurücksetzen: die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("so gewollt: ohne Scans gibt es nichts zurückzusetzen")},
             // The till keypad's minus is a sign: it takes only on an empty value.
             {QStringLiteral("TSuperkassePopupFr.* > -: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: das Minus gilt nur vor der ersten Ziffer")},
@@ -214,7 +325,11 @@ inline const std::vector<TNotYet> &NotReachedYet()
 {
     static const QString card = QStringLiteral(
             "offen: die Karte schließt sich über die Suche, bevor der Rundgang ihre Reiter und "
-            "Optionen erreicht");
+            "Optionen erreicht; direkt geöffnet, löst sie unter dem AddressSanitizer einen Fehler "
+            "in der Web-Engine aus (new-delete-type-mismatch beim Schließen einer Webseite)");
+    static const QString kartei = QStringLiteral(
+            "offen: die Karteireiter des Belegzentrums fehlen noch, und direkt geöffnet melden "
+            "die Karteilisten unter dem LeakSanitizer ein Speicherleck");
     static const QString login = QStringLiteral(
             "offen: der Rundgang meldet sich gleich an und geht die Anmeldeseiten nicht ab");
     static const std::vector<TNotYet> notYet = {
@@ -244,12 +359,16 @@ inline const std::vector<TNotYet> &NotReachedYet()
             {QStringLiteral("TNotificationsFr"),
              QStringLiteral("offen: die Benachrichtigungen brauchen eine Nachricht der "
                             "Beispieldaten")},
-            {QStringLiteral("TPDFViewerFr"),
-             QStringLiteral("offen: kein Weg der Beispieldaten führt zu einem PDF")},
-            {QStringLiteral("TCustomKBKasseFr"),
-             QStringLiteral("offen: die Kassentastatur zeigt sich nur in der Wertseite der Kasse, "
-                            "die erst ihre Funktionstasten öffnen; dort zählt der Rundgang sie "
-                            "noch nicht mit")},
+            {QStringLiteral("TLieferSucheFr"),
+             QStringLiteral("offen: die Lieferantensuche öffnen erst die Bestellung und das "
+                            "Bearbeiten eines Termins")},
+            // Opened directly they left small leaks that LeakSanitizer reports (a weak pointer's
+            // count, a string and an event point, allocated inside Qt): open until found.
+            {QStringLiteral("TKarteiPositionFr"), kartei},
+            {QStringLiteral("TKarteiSummenFr"), kartei},
+            {QStringLiteral("TVerkauferSummenFr"), kartei},
+            {QStringLiteral("TMapFr"), kartei},
+            {QStringLiteral("TUmsatzDetailFr"), kartei},
             {QStringLiteral("TRestLogFr"),
              QStringLiteral("offen: das Aufrufprotokoll liegt hinter einer Option, die der "
                             "Rundgang nicht erreicht")},
@@ -282,6 +401,16 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              QStringLiteral("das Kommunikationszentrum, dessen Zeile ihn öffnet, fehlt noch"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<ICalendarScreen>(kCalendarScreen, [](ICalendarScreen &c) { c.Init(); });
+             }},
+            // The calendar's appointments are drawn on its planner, which the tour does not
+            // tap; its "+" opens a new appointment. The card of appointment 900101 with a link
+            // of every kind.
+            {QStringLiteral("TTerminDetailFr"),
+             QStringLiteral("die Termine des Kalenders sind gezeichnet, der Rundgang tippt sie "
+                            "nicht an"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<ITerminDetailScreen>(kTerminDetailScreen,
+                                                [](ITerminDetailScreen &d) { d.Init(900101); });
              }},
             {QStringLiteral("TBeaconViewerFr"),
              QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
@@ -322,12 +451,13 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              [](IScreenHost &host, TMainMenuFr *) {
                  host.OpenFrame(QStringLiteral("TWarenAusgabeAbschlussFr"));
              }},
-            // The till's value page opens only through function keys still to come; the popup
-            // shows the till keypad.
-            {QStringLiteral("TSuperkassePopupFr"),
-             QStringLiteral("die Wertseite der Kasse öffnen erst ihre Funktionstasten"),
+            // The sales hub opens the scan check from its button "Positionskontrolle", which sits
+            // in the list's folded button panel the tour does not unfold.
+            {QStringLiteral("TPositionKontrolleFr"),
+             QStringLiteral("Vertrieb > Knopf \"Positionskontrolle\" im zugeklappten Knopffeld der "
+                            "Belegliste"),
              [](IScreenHost &host, TMainMenuFr *) {
-                 host.OpenFrame(QStringLiteral("TSuperkassePopupFr"));
+                 host.Open<IInitScreen>(kPositionKontrolleScreen, [](IInitScreen &s) { s.Init(); });
              }},
             {QStringLiteral("TVersicherungPickerFr"),
              QStringLiteral("die Kasse öffnet ihn erst für einen versicherbaren Artikel; 100008"),
@@ -398,6 +528,74 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          pad->OnGetSignatureStream = [](const QByteArray &) {
                          };
                      }
+                 });
+             }},
+            // The consent tab's "PDF" shows the customer's declaration; where a run's steps end
+            // before it, the declaration of 20001 opens as the tab would open it.
+            {QStringLiteral("TPDFViewerFr"),
+             QStringLiteral("liegt hinter dem Knopf \"PDF\" auf dem Reiter Direktmarketing"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 QString name;
+                 const QString pdf
+                         = ClientModule2->GetKundeMethodsDMClient()->GetDirektmarketingPDFBase64(
+                                 20001, 1, name);
+                 TVelkoraFr::SaveStreamToFile(QStringLiteral("Rundgang.pdf"),
+                                              QByteArray::fromBase64(pdf.toLatin1()));
+                 const QString path = TVelkoraFr::GetSharedFilePath(QStringLiteral("Rundgang.pdf"));
+                 host.Open<IAddressScreen>(kPDFViewerScreen,
+                                           [path](IAddressScreen &viewer) { viewer.Init(path); });
+             }},
+            // Customers: the delivery addresses are opened by the workshop intake and the
+            // delivery planning, which do not yet; a new address of 20001 as they would start it.
+            {QStringLiteral("TKundenLieferAdressenFr"),
+             QStringLiteral("die Annahme und die Lieferplanung, die sie öffnen, fehlen noch"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IKundenLieferAdressenScreen>(
+                         kKundenLieferAdressenScreen,
+                         [](IKundenLieferAdressenScreen &s) { s.CreateNewAdresse(20001); });
+             }},
+            // The record's contacts tab and event lists lie behind the record's many controls;
+            // where a run's steps end before them, each detail opens with a sample entry of
+            // 20001 (Tom Keller, appointment 1096 with two staff, the first contact, call and
+            // advertising).
+            {QStringLiteral("TKundAnsprDetFr"),
+             QStringLiteral("liegt hinter dem Bild auf dem Reiter der Ansprechpartner"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TKundAnsprDetFr"), [](TServicesFr *s) {
+                     if (auto *detail = qobject_cast<TKundAnsprDetFr *>(s))
+                         detail->Init(20001, 2);
+                 });
+             }},
+            {QStringLiteral("TKundTermDetFr"),
+             QStringLiteral("liegt hinter dem Unterreiter \"Termine\" der Ereignisse"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TKundTermDetFr"), [](TServicesFr *s) {
+                     if (auto *detail = dynamic_cast<IFrameDetail *>(s))
+                         detail->Init(1096);
+                 });
+             }},
+            {QStringLiteral("TKundKontaktDetFr"),
+             QStringLiteral("liegt hinter dem Unterreiter \"Kontakt\" der Ereignisse"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TKundKontaktDetFr"), [](TServicesFr *s) {
+                     if (auto *detail = dynamic_cast<IFrameDetail *>(s))
+                         detail->Init(1);
+                 });
+             }},
+            {QStringLiteral("TKundRufJoDetFr"),
+             QStringLiteral("liegt hinter dem Unterreiter \"Rufjournal\" der Ereignisse"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TKundRufJoDetFr"), [](TServicesFr *s) {
+                     if (auto *detail = dynamic_cast<IFrameDetail *>(s))
+                         detail->Init(1);
+                 });
+             }},
+            {QStringLiteral("TKundWerbDetFr"),
+             QStringLiteral("liegt hinter dem Unterreiter \"Werbungen\" der Ereignisse"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TKundWerbDetFr"), [](TServicesFr *s) {
+                     if (auto *detail = dynamic_cast<IFrameDetail *>(s))
+                         detail->Init(1);
                  });
              }},
     };

@@ -285,9 +285,10 @@ private:
     QStringList fknown;
     QSet<QString> fwhats;
     QSet<QString> fpressed;
-    // Where a pressed control led, and the screens and popups a step closed before all their
-    // controls were pressed (they are walked to again in the next round).
-    QHash<QString, QString> fleadsTo;
+    // Where a pressed control led (every target: a list's row opens the card, and after the
+    // list changed mode it opens nothing), and the screens and popups a step closed before all
+    // their controls were pressed (they are walked to again in the next round).
+    QHash<QString, QSet<QString>> fleadsTo;
     QSet<QString> funfinished;
     QSet<QString> freached;
     QStringList fopenedUrls;
@@ -597,20 +598,26 @@ void tst_Tour::coverage()
             continue;
         const QString where
                 = QStringLiteral("direkt \"%1\" (%2)").arg(opening.className, opening.reason);
-        opening.open(static_cast<IScreenHost &>(*fform),
-                     fform->SideMenuContent()->findChild<TMainMenuFr *>());
-        Settle();
-        AnswerDialogs(where);
-        Check(where);
-        if (fform->CurrentFrame()->metaObject()->className() != opening.className.toLatin1())
+        const auto open = [&] {
+            opening.open(static_cast<IScreenHost &>(*fform),
+                         fform->SideMenuContent()->findChild<TMainMenuFr *>());
+            Settle();
+            AnswerDialogs(where);
+            Check(where);
+        };
+        open();
+        if (fform->CurrentFrame()->metaObject()->className() != opening.className.toLatin1()) {
             Problem(where, QStringLiteral("öffnet sich nicht"));
-        else
-            direct << opening.className + QStringLiteral(" (") + opening.reason + ')';
+            BackToMainFrame(where);
+            continue;
+        }
+        direct << opening.className + QStringLiteral(" (") + opening.reason + ')';
         reached.insert(opening.className);
         ExploreScreen(where);
         BackToMainFrame(where);
     }
     Finish();
+    reached.unite(freached);
 
     QStringList reachedList;
     QStringList unreached;
@@ -961,7 +968,7 @@ void tst_Tour::ExploreInRounds(const QString &path, const std::function<void()> 
         if (round > 0) {
             QStringList again;
             for (auto it = fleadsTo.cbegin(); it != fleadsTo.cend(); ++it)
-                if (funfinished.contains(it.value()))
+                if (it.value().intersects(funfinished))
                     again << it.key();
             if (again.isEmpty() || fsteps >= kMaxStepsPerPass)
                 break;
@@ -990,6 +997,11 @@ void tst_Tour::ExploreScreen(const QString &path)
     for (QWidget *overlay : Overlays())
         context.below << overlay;
     context.name = ContextName(context.screen, nullptr);
+    // The header names the screen the user is on: its own caption, once it is placed.
+    if (context.screen && fform->Caption()->text() != context.screen->FrameCaption())
+        Problem(path, QStringLiteral("die Kopfzeile zeigt \"%1\" statt \"%2\" auf %3")
+                              .arg(fform->Caption()->text(), context.screen->FrameCaption(),
+                                   QLatin1String(context.screen->metaObject()->className())));
     Explore(context);
 }
 
@@ -1371,7 +1383,7 @@ bool tst_Tour::Step(const TContext &context, const TControl &control)
         for (QWidget *o : Overlays())
             inner.below << o;
         inner.name = ContextName(now, nullptr);
-        fleadsTo[control.key] = inner.name;
+        fleadsTo[control.key].insert(inner.name);
         Explore(inner);
     } else if (overlay) {
         TContext inner = context;
@@ -1382,7 +1394,7 @@ bool tst_Tour::Step(const TContext &context, const TControl &control)
         inner.path = where;
         inner.depth = context.depth + 1;
         inner.name = ContextName(context.screen, overlay);
-        fleadsTo[control.key] = inner.name;
+        fleadsTo[control.key].insert(inner.name);
         Explore(inner);
     }
     const bool back = ReturnTo(context, where + QStringLiteral(", zurück"));

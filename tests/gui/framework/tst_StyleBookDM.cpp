@@ -204,6 +204,8 @@ private Q_SLOTS:
         QTest::newRow("scan, coloured name") << "barcode_find_blue 64x64" << true;
         QTest::newRow("menu, plain name") << "list_style_numbered" << true;
         QTest::newRow("not square") << "camera 64x32" << true;
+        QTest::newRow("main menu tile") << "shopping_basket_full 64x64" << true;
+        QTest::newRow("main menu, capital name") << "Shopping_cart2_information 64x64" << true;
         QTest::newRow("no match") << "excavator 48x48" << false;
         QTest::newRow("dot") << "dot_green 64x64" << false;
         QTest::newRow("arrow") << "arrow_up 32x32" << false;

@@ -20,6 +20,13 @@ TFrameDrawer::TFrameDrawer(QWidget *frame)
     hide();
 }
 
+TFrameDrawer::TFrameDrawer(QWidget *frame, Edge edge, int height)
+    : TFrameDrawer(frame)
+{
+    fedge = edge;
+    fheight = height;
+}
+
 void TFrameDrawer::SetContent(QWidget *content)
 {
     fcontent = content;
@@ -31,6 +38,10 @@ QRect TFrameDrawer::PanelRect() const
 {
     // As wide as a docked popup, but never so wide that the veil has no room for a finger.
     const auto &m = Style::Metrics();
+    if (fedge == Edge::Bottom) {
+        const int h = qMax(0, qMin(fheight, height() - m.touchTarget));
+        return QRect(0, height() - h, width(), h);
+    }
     const int w = qMax(0, qMin(m.popupSideWidth, width() - m.touchTarget));
     return QRect(width() - w, 0, w, height());
 }

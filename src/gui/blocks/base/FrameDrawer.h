@@ -2,15 +2,21 @@
 
 #include <QWidget>
 
-// A drawer that slides over a frame from its right edge: a panel holding one content widget,
-// with a veil over the rest of the frame whose tap closes it. It belongs to the frame it covers
-// (its parent) and follows that frame's size. Hidden until opened. GUI thread only.
+// A drawer that slides over a frame from its right edge (or up from its bottom edge): a panel
+// holding one content widget, with a veil over the rest of the frame whose tap closes it. It
+// belongs to the frame it covers (its parent) and follows that frame's size. Hidden until
+// opened. GUI thread only.
 class TFrameDrawer : public QWidget
 {
     Q_OBJECT
 
 public:
+    enum class Edge { Right, Bottom };
+
     explicit TFrameDrawer(QWidget *frame);
+    // A drawer at the bottom edge is as wide as the frame and height high (less when the frame
+    // is lower, so that the veil keeps room for a finger).
+    TFrameDrawer(QWidget *frame, Edge edge, int height);
 
     // Puts the content into the panel (the drawer takes it as a child).
     void SetContent(QWidget *content);
@@ -35,4 +41,6 @@ private:
 
     QWidget *fpanel;
     QWidget *fcontent = nullptr;
+    Edge fedge = Edge::Right;
+    int fheight = 0;
 };

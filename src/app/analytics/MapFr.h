@@ -1,0 +1,56 @@
+#pragma once
+
+#include "doors/analytics/AnalyticsDoor.h"
+#include "gui/framework/ServicesFr.h"
+
+#include <QStringList>
+
+class QLabel;
+class QListWidget;
+
+// Customers as markers on the map page "gmapmarkers.html", which ships with the program and is
+// copied into the app folder; the program fills the page's placeholder with the marker entries
+// and follows a marker's link to the customer's record. The card-index lists embed it; the
+// ad-hoc analyses open it as a screen.
+//
+// The page runs its own script, and the program's web view runs no script in the pages it
+// shows, so the frame lists the page's markers natively; a tap follows the marker's link the way
+// the page's link would.
+class TMapFr : public TServicesFr, public IKundenMap
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *kPageFile = "gmapmarkers.html";
+
+    explicit TMapFr(QWidget *owner = nullptr);
+    ~TMapFr() override;
+
+    // Stores the entries and shows the page with them.
+    void Init(const QStringList &dests) override;
+    // The browser-emulation registry value exists only for the Windows browser control: nothing
+    // to do elsewhere.
+    void InsertToReg() {}
+
+    // The browser reports a navigation start and its failure (the program's scheme cannot be
+    // loaded); the second failure of two starts opens the customer.
+    void NavigationStarted(const QString &url);
+    void NavigationFailed(const QString &url);
+
+    // The page as last built; empty when none was.
+    const QString &Page() const { return fpage; }
+    // Copies the shipped page into the app folder unless it is there (the install step).
+    static void InstallPage();
+
+    QStringList fdests;
+    int FCounter = 0;
+    QListWidget *lvMarkers;
+    QLabel *lblInfo;
+
+private:
+    // Whether the link is one of the page's own marker links.
+    bool IsOwnLink(const QString &url) const;
+
+    QString fpage;
+    QList<int> fcustomers; // customer numbers of the entries, for IsOwnLink
+};
