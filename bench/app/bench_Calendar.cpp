@@ -21,6 +21,7 @@
 
 #include "OffscreenBench.h"
 
+#include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
 
@@ -55,17 +56,18 @@ bool MakeYear(const TRefServer &server)
                              "FROM n WHERE i < %1) ")
                       .arg(kAppointments - 1);
     // Spread over 365 days between 08:00 and 17:00, one to two hours long.
+    const QString start = QString::number(qint64(YearStart()));
     return ChangeFromOutside(
                    db,
                    numbers
                            + QStringLiteral(
-                                   "INSERT INTO termine (nr, beginn, ende, bezeichnung, info, "
-                                   "kategorie, status, anlegernr, anlagedatum) SELECT "
-                                   "800000 + i, ?1 + (i * 7919) % 365 + (8 + i % 9) / 24.0, "
-                                   "?1 + (i * 7919) % 365 + (9 + i % 9 + i % 2) / 24.0, "
-                                   "'Termin ' || i, 'Notiz ' || i, 1 + i % 5, 1, 1, ?1 - 30 "
-                                   "FROM n"),
-                   {YearStart()})
+                                     "INSERT INTO termine (nr, beginn, ende, bezeichnung, info, "
+                                     "kategorie, status, anlegernr, anlagedatum) SELECT "
+                                     "800000 + i, %1 + (i * 7919) % 365 + (8 + i % 9) / 24.0, "
+                                     "%1 + (i * 7919) % 365 + (9 + i % 9 + i % 2) / 24.0, "
+                                     "'Termin ' || i, 'Notiz ' || i, 1 + i % 5, 1, 1, %1 - 30 "
+                                     "FROM n")
+                                     .arg(start))
            && ChangeFromOutside(db, numbers
                                             + QStringLiteral("INSERT INTO termin_personal SELECT "
                                                              "800000 + i, %1 + i % %2 FROM n")

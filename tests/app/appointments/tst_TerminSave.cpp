@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimeEdit>
 
@@ -141,6 +143,8 @@ private Q_SLOTS:
     void fieldEditing();
     void fieldList_data();
     void fieldList();
+    void reminder_data();
+    void reminder();
     void validation_data();
     void validation();
     void rights_data();
@@ -416,6 +420,56 @@ void tst_TerminSave::fieldList()
                  QStringList(ids).mid(0, 9) << QStringLiteral("tfOrtnr"));
         info = module->GetTerminenMethodsDMClient()->TerminInfo(900205, p, k, l, w, b);
         QVERIFY(info->FieldByName(QStringLiteral("gleittermindauer")).IsNull());
+    }
+}
+
+void tst_TerminSave::reminder_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<double>("days");
+    QTest::newRow("1 Stunde: a 24th of a day") << "1 Stunde" << 1.0 / 24;
+    QTest::newRow("Keine: minus one second, not empty") << "Keine" << -1.0 / 86400;
+}
+
+// The reminder is a lead time in parts of a day, sent and stored as chosen.
+void tst_TerminSave::reminder()
+{
+    QFETCH(QString, choice);
+    QFETCH(double, days);
+    TTerminDetailFr *detail = Open(900206);
+    QVERIFY(detail);
+    detail->btnEdit->click();
+    // From another choice, so that the chosen one is a change.
+    detail->cmbErinnerung->setCurrentIndex(5);
+    detail->cmbErinnerung->setCurrentIndex(detail->cmbErinnerung->findText(choice));
+    QCOMPARE(detail->vtData.FieldByName(QStringLiteral("erinnerung")).AsDateTime(), days);
+    detail->btnSave->click();
+    AppointmentsWorld::Idle();
+    const QJsonArray sent
+            = EntryValue(EditorEntries(LastParams(*fserver, QStringLiteral("EditTermin")).at(1)),
+                         QStringLiteral("tfErinnerung"));
+    QCOMPARE(sent.at(0).toString(), QStringLiteral("vtDateTime"));
+    QCOMPARE(sent.at(2).toDouble(), days);
+    // Stored as sent (read beside the server).
+    double stored = 0;
+    {
+        QSqlDatabase db
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("look"));
+        db.setDatabaseName(fserver->DatabaseFile());
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QVERIFY(db.open());
+        QSqlQuery q(QStringLiteral("SELECT erinnerung FROM termine WHERE nr = 900206"), db);
+        QVERIFY(q.next());
+        stored = q.value(0).toDouble();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("look"));
+    QCOMPARE(stored, days);
+    // Loaded again, the card names the choice. (A lead time below zero does not come back
+    // through the table's date-time text as the same number, so "Keine" is not named then.)
+    if (days > 0) {
+        TTerminDetailFr *again = Open(900206);
+        QVERIFY(again);
+        QCOMPARE(again->lbiErinnerung->Detail(), choice);
     }
 }
 
