@@ -15,16 +15,16 @@
 
 namespace {
 
-struct TNewNumber
+struct TInsertedNumber
 {
     int nr = 0;
 };
-struct TDone
+struct TPlannerChangeDone
 {
 };
 
 // A date-time entry with the planner's day number as it stands.
-TTerminFieldValue DateTimeEntry(TTerminField field, double dayNumber)
+TTerminFieldValue PlannerDateTime(TTerminField field, double dayNumber)
 {
     TTerminFieldValue entry = TTerminFieldValue::Create(field, QVariant());
     entry.value.typ = TValueType::vtDateTime;
@@ -33,7 +33,7 @@ TTerminFieldValue DateTimeEntry(TTerminField field, double dayNumber)
 }
 
 // The text the user typed into the insert dialog: the planner keeps it escaped for its markup.
-QString PlainText(QString markup)
+QString InsertDialogText(QString markup)
 {
     return markup.replace(QLatin1String("&lt;"), QLatin1String("<"))
             .replace(QLatin1String("&gt;"), QLatin1String(">"))
@@ -100,24 +100,24 @@ void TAnsichtBaseFr::AfterInsertItem(TPlannerItem *item)
     const std::vector<qint32> personal(checked.begin(), checked.end());
     const std::vector<TTerminFieldValue> fields{
             TTerminFieldValue::Create(TTerminField::tfBezeichnung, item->Title),
-            TTerminFieldValue::Create(TTerminField::tfInfo, PlainText(item->Text)),
-            DateTimeEntry(TTerminField::tfBeginn, item->StartTime),
-            DateTimeEntry(TTerminField::tfEnde, item->EndTime)};
+            TTerminFieldValue::Create(TTerminField::tfInfo, InsertDialogText(item->Text)),
+            PlannerDateTime(TTerminField::tfBeginn, item->StartTime),
+            PlannerDateTime(TTerminField::tfEnde, item->EndTime)};
     fInserting = true;
     const int generation = fLoadGeneration;
     QPointer<TAnsichtBaseFr> self(this);
-    Call<TNewNumber>(
+    Call<TInsertedNumber>(
             [fields, personal](int) {
                 const auto editor = TTerminFieldsEditor::CreateFrom(fields);
                 const auto staff = TIntegerArray::CreateFrom(personal);
                 const auto none = TIntegerArray::CreateFrom({});
-                auto answer = std::make_unique<TNewNumber>();
+                auto answer = std::make_unique<TInsertedNumber>();
                 answer->nr = ClientModule2->GetTerminenMethodsDMClient()->CreateTermin(
                         editor.get(), staff.get(), none.get(), none.get(), none.get(), none.get(),
                         nullptr);
                 return answer;
             },
-            [self, item, generation](TNewNumber *answer) {
+            [self, item, generation](TInsertedNumber *answer) {
                 self->fInserting = false;
                 if (!answer || !self->StillShown(item, generation))
                     return;
@@ -150,15 +150,15 @@ void TAnsichtBaseFr::AfterMoveOrSizeItem(TPlannerItem *item)
     const double end = item->EndTime;
     const int generation = fLoadGeneration;
     QPointer<TAnsichtBaseFr> self(this);
-    Call<TDone>(
+    Call<TPlannerChangeDone>(
             [nr, start, end](int) {
                 const auto editor = TTerminFieldsEditor::CreateFrom(
-                        {DateTimeEntry(TTerminField::tfBeginn, start),
-                         DateTimeEntry(TTerminField::tfEnde, end)});
+                        {PlannerDateTime(TTerminField::tfBeginn, start),
+                         PlannerDateTime(TTerminField::tfEnde, end)});
                 ClientModule2->GetTerminenMethodsDMClient()->EditTermin(nr, editor.get());
-                return std::make_unique<TDone>();
+                return std::make_unique<TPlannerChangeDone>();
             },
-            [self, item, generation, start, end](TDone *) {
+            [self, item, generation, start, end](TPlannerChangeDone *) {
                 if (self->StillShown(item, generation))
                     self->fPlaced.insert(item, {start, end});
             },
@@ -192,12 +192,12 @@ void TAnsichtBaseFr::DeleteTermin(int anr, std::function<void()> deleted)
 {
     fTermToDelete = anr;
     QPointer<TAnsichtBaseFr> self(this);
-    Call<TDone>(
+    Call<TPlannerChangeDone>(
             [anr](int) {
                 ClientModule2->GetTerminenMethodsDMClient()->DeleteTermin(anr);
-                return std::make_unique<TDone>();
+                return std::make_unique<TPlannerChangeDone>();
             },
-            [self, anr, deleted](TDone *) {
+            [self, anr, deleted](TPlannerChangeDone *) {
                 self->InnerDeleteItem(anr);
                 if (deleted)
                     deleted();

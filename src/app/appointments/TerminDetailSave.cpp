@@ -22,19 +22,19 @@
 
 namespace {
 
-const QString kKeinRecht = QStringLiteral("Sie haben dazu kein Recht.");
-const QString kInfo = QStringLiteral("Info");
+const QString kNoRightText = QStringLiteral("Sie haben dazu kein Recht.");
+const QString kInfoCaption = QStringLiteral("Info");
 
 // What a saving work hands back.
-struct TNewNumber
+struct TCreatedNumber
 {
     int nr = 0;
 };
-struct TDone
+struct TBatchDone
 {
 };
 
-std::vector<qint32> Numbers(const TCustomSelFr *list)
+std::vector<qint32> LinkNumbers(const TCustomSelFr *list)
 {
     const QList<int> values = list->GetAllIntValues();
     return std::vector<qint32>(values.begin(), values.end());
@@ -42,7 +42,7 @@ std::vector<qint32> Numbers(const TCustomSelFr *list)
 
 // A date-time entry with the day number exactly as stored (a lead time of minus one second
 // included), without a round trip through a calendar date.
-TTerminFieldValue DateTimeEntry(TTerminField field, const QVariant &dayNumber)
+TTerminFieldValue DayNumberEntry(TTerminField field, const QVariant &dayNumber)
 {
     TTerminFieldValue entry = TTerminFieldValue::Create(field, QVariant());
     if (dayNumber.isNull() || !dayNumber.isValid())
@@ -81,7 +81,7 @@ void TTerminDetailFr::btnSaveClick()
         if (TerminSettingsDM && TerminSettingsDM->CanInsertTermin(kategorie.toInt(), personal))
             DoApplyClick();
         else
-            Questions().ShowMessage(kKeinRecht, kInfo);
+            Questions().ShowMessage(kNoRightText, kInfoCaption);
         return;
     }
     if (fMode != TCurrentMode::Editing)
@@ -100,7 +100,7 @@ void TTerminDetailFr::btnSaveClick()
         DoApplyClick();
         return;
     }
-    Questions().ShowMessage(kKeinRecht, kInfo);
+    Questions().ShowMessage(kNoRightText, kInfoCaption);
     DoCancelClick();
 }
 
@@ -129,7 +129,7 @@ bool TTerminDetailFr::VonBisValidated()
         return true;
     // Two messages, one after the other: the date check's own and then the screen's.
     Questions().ShowMessage(QStringLiteral("Datum ist nicht korrekt."), [] {
-        Questions().ShowMessage(QStringLiteral("Datum incorrect!"), kInfo);
+        Questions().ShowMessage(QStringLiteral("Datum incorrect!"), kInfoCaption);
     });
     return false;
 }
@@ -147,7 +147,7 @@ bool TTerminDetailFr::Validated()
         missing = QStringLiteral("Kategorie ist leer!");
     if (missing.isEmpty())
         return true;
-    Questions().ShowMessage(missing, kInfo);
+    Questions().ShowMessage(missing, kInfoCaption);
     return false;
 }
 
@@ -161,17 +161,17 @@ std::vector<TTerminFieldValue> TTerminDetailFr::GetTerminData() const
             TTerminFieldValue::Create(TTerminField::tfBezeichnung, field("bezeichnung").AsString()),
             TTerminFieldValue::Create(TTerminField::tfKategorienr, field("kategorie").AsInteger()),
             TTerminFieldValue::Create(TTerminField::tfInfo, field("info").AsString()),
-            DateTimeEntry(TTerminField::tfBeginn, field("beginn").AsDateTime()),
-            DateTimeEntry(TTerminField::tfEnde, field("ende").AsDateTime()),
-            DateTimeEntry(TTerminField::tfErinnerung, field("erinnerung").IsNull()
-                                                              ? QVariant()
-                                                              : field("erinnerung").AsDateTime()),
+            DayNumberEntry(TTerminField::tfBeginn, field("beginn").AsDateTime()),
+            DayNumberEntry(TTerminField::tfEnde, field("ende").AsDateTime()),
+            DayNumberEntry(TTerminField::tfErinnerung, field("erinnerung").IsNull()
+                                                               ? QVariant()
+                                                               : field("erinnerung").AsDateTime()),
             TTerminFieldValue::Create(TTerminField::tfGleittermin, gleit),
             TTerminFieldValue::Create(TTerminField::tfPrioritaet, field("priority").AsInteger()),
             TTerminFieldValue::Create(TTerminField::tfStatus, field("status").AsInteger())};
     if (gleit)
         fields.push_back(
-                DateTimeEntry(TTerminField::tfDauer, field("gleittermindauer").AsDateTime()));
+                DayNumberEntry(TTerminField::tfDauer, field("gleittermindauer").AsDateTime()));
     // A place typed by hand has no number: it goes as none, and the server keeps the name.
     fields.push_back(TTerminFieldValue::Create(TTerminField::tfOrtnr,
                                                field("ort").IsNull() || field("ortnr").IsNull()
@@ -198,13 +198,13 @@ void TTerminDetailFr::ProcessInsert()
         return;
     }
     const std::vector<TTerminFieldValue> fields = GetTerminData();
-    const std::vector<qint32> personal = Numbers(CSPersonal);
-    const std::vector<qint32> kunden = Numbers(CSKunden);
-    const std::vector<qint32> lieferanten = Numbers(CSLieferant);
-    const std::vector<qint32> werkstatt = Numbers(CSWerkstatt);
-    const std::vector<qint32> belege = Numbers(CSBelege);
+    const std::vector<qint32> personal = LinkNumbers(CSPersonal);
+    const std::vector<qint32> kunden = LinkNumbers(CSKunden);
+    const std::vector<qint32> lieferanten = LinkNumbers(CSLieferant);
+    const std::vector<qint32> werkstatt = LinkNumbers(CSWerkstatt);
+    const std::vector<qint32> belege = LinkNumbers(CSBelege);
     fInserting = true;
-    Call<TNewNumber>(
+    Call<TCreatedNumber>(
             [=](int) {
                 const auto editor = TTerminFieldsEditor::CreateFrom(fields);
                 const auto p = TIntegerArray::CreateFrom(personal);
@@ -212,12 +212,12 @@ void TTerminDetailFr::ProcessInsert()
                 const auto l = TIntegerArray::CreateFrom(lieferanten);
                 const auto r = TIntegerArray::CreateFrom(werkstatt);
                 const auto b = TIntegerArray::CreateFrom(belege);
-                auto answer = std::make_unique<TNewNumber>();
+                auto answer = std::make_unique<TCreatedNumber>();
                 answer->nr = ClientModule2->GetTerminenMethodsDMClient()->CreateTermin(
                         editor.get(), p.get(), k.get(), l.get(), r.get(), b.get(), serie.get());
                 return answer;
             },
-            [this](TNewNumber *answer) {
+            [this](TCreatedNumber *answer) {
                 fInserting = false;
                 if (!answer)
                     return;
@@ -256,7 +256,7 @@ void TTerminDetailFr::ProcessEdit()
     // Each link call sends the whole list of its kind; the server keeps exactly that list.
     using TLinkCall = void (TTerminenMethodsDMClient::*)(int, const TIntArrayWrap *);
     const auto link = [batch, nr](TLinkCall call, std::vector<qint32> numbers) {
-        return TSimpleCode<TDone>([batch, nr, call, numbers](int) {
+        return TSimpleCode<TBatchDone>([batch, nr, call, numbers](int) {
             ++batch->running;
             try {
                 const auto wrap = TIntArrayWrap::CreateFrom(numbers);
@@ -267,15 +267,15 @@ void TTerminDetailFr::ProcessEdit()
                 throw;
             }
             --batch->running;
-            return std::make_unique<TDone>();
+            return std::make_unique<TBatchDone>();
         });
     };
-    std::vector<TSimpleCode<TDone>> works{
-            link(&TTerminenMethodsDMClient::PersonalInTermin, Numbers(CSPersonal)),
-            link(&TTerminenMethodsDMClient::KundenInTermin, Numbers(CSKunden)),
-            link(&TTerminenMethodsDMClient::LieferantInTermin, Numbers(CSLieferant)),
-            link(&TTerminenMethodsDMClient::BelegInTermin, Numbers(CSBelege)),
-            link(&TTerminenMethodsDMClient::RAuftragInTermin, Numbers(CSWerkstatt)),
+    std::vector<TSimpleCode<TBatchDone>> works{
+            link(&TTerminenMethodsDMClient::PersonalInTermin, LinkNumbers(CSPersonal)),
+            link(&TTerminenMethodsDMClient::KundenInTermin, LinkNumbers(CSKunden)),
+            link(&TTerminenMethodsDMClient::LieferantInTermin, LinkNumbers(CSLieferant)),
+            link(&TTerminenMethodsDMClient::BelegInTermin, LinkNumbers(CSBelege)),
+            link(&TTerminenMethodsDMClient::RAuftragInTermin, LinkNumbers(CSWerkstatt)),
             [batch, nr, fields](int) {
                 ++batch->running;
                 try {
@@ -287,9 +287,9 @@ void TTerminDetailFr::ProcessEdit()
                     throw;
                 }
                 --batch->running;
-                return std::make_unique<TDone>();
+                return std::make_unique<TBatchDone>();
             }};
-    Call<TDone>(std::move(works), [this, batch](const std::vector<TDone *> &) {
+    Call<TBatchDone>(std::move(works), [this, batch](const std::vector<TBatchDone *> &) {
         if (fEditBatch == batch)
             fEditBatch.reset();
         SetCurrentMode(TCurrentMode::Normal);
@@ -322,7 +322,7 @@ void TTerminDetailFr::btnDeleteClick()
     if (fDeleting)
         return;
     if (!fRights.loeschen) {
-        Questions().ShowMessage(kKeinRecht, kInfo);
+        Questions().ShowMessage(kNoRightText, kInfoCaption);
         return;
     }
     QPointer<TTerminDetailFr> self(this);

@@ -29,14 +29,14 @@ protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 
-const QStringList &Ordinals()
+const QStringList &SerieOrdinals()
 {
     static const QStringList list{QStringLiteral("1."), QStringLiteral("2."), QStringLiteral("3."),
                                   QStringLiteral("4."), QStringLiteral("Letzte")};
     return list;
 }
 
-const QStringList &DayKinds()
+const QStringList &SerieDayKinds()
 {
     static const QStringList list{QStringLiteral("Sonntag"),    QStringLiteral("Montag"),
                                   QStringLiteral("Dienstag"),   QStringLiteral("Mittwoch"),
@@ -46,7 +46,7 @@ const QStringList &DayKinds()
     return list;
 }
 
-const QStringList &Months()
+const QStringList &SerieMonths()
 {
     static const QStringList list{
             QStringLiteral("Januar"),  QStringLiteral("Februar"),  QStringLiteral("März"),
@@ -56,7 +56,7 @@ const QStringList &Months()
     return list;
 }
 
-QSpinBox *Number(QWidget *owner, const char *name, int value = 1)
+QSpinBox *SerieNumber(QWidget *owner, const char *name, int value = 1)
 {
     auto *box = new QSpinBox(owner);
     box->setObjectName(QString::fromLatin1(name));
@@ -66,7 +66,7 @@ QSpinBox *Number(QWidget *owner, const char *name, int value = 1)
     return box;
 }
 
-QComboBox *Combo(QWidget *owner, const char *name, const QStringList &items)
+QComboBox *SerieCombo(QWidget *owner, const char *name, const QStringList &items)
 {
     auto *box = new QComboBox(owner);
     box->setObjectName(QString::fromLatin1(name));
@@ -76,7 +76,7 @@ QComboBox *Combo(QWidget *owner, const char *name, const QStringList &items)
     return box;
 }
 
-QRadioButton *Radio(QWidget *owner, const char *name, const QString &text)
+QRadioButton *SerieRadio(QWidget *owner, const char *name, const QString &text)
 {
     auto *w = new TTouchRadio(text, owner);
     w->setObjectName(QString::fromLatin1(name));
@@ -84,7 +84,7 @@ QRadioButton *Radio(QWidget *owner, const char *name, const QString &text)
     return w;
 }
 
-QCheckBox *Check(QWidget *owner, const char *name, const QString &text)
+QCheckBox *SerieCheck(QWidget *owner, const char *name, const QString &text)
 {
     auto *w = new TTouchSwitch(text, owner);
     w->setObjectName(QString::fromLatin1(name));
@@ -92,7 +92,7 @@ QCheckBox *Check(QWidget *owner, const char *name, const QString &text)
 }
 
 // One line of controls and texts, left to right.
-QHBoxLayout *Line(std::initializer_list<QWidget *> widgets)
+QHBoxLayout *SerieLine(std::initializer_list<QWidget *> widgets)
 {
     auto *line = new QHBoxLayout;
     for (QWidget *w : widgets)
@@ -101,7 +101,7 @@ QHBoxLayout *Line(std::initializer_list<QWidget *> widgets)
     return line;
 }
 
-QLabel *Text(QWidget *owner, const QString &text)
+QLabel *SerieText(QWidget *owner, const QString &text)
 {
     return new QLabel(text, owner);
 }
@@ -132,11 +132,12 @@ TTerminserieFr::TTerminserieFr(QWidget *owner)
     auto *dauerLayout = new QVBoxLayout(dauer);
     auto *beginn = new QLineEdit(dauer);
     beginn->setPlaceholderText(QStringLiteral("1.1.1900"));
-    dauerLayout->addLayout(Line({Text(dauer, QStringLiteral("Beginn:")), beginn}));
-    dauerLayout->addLayout(Line({new QRadioButton(QStringLiteral("Endet nach:"), dauer),
-                                 new QSpinBox(dauer), Text(dauer, QStringLiteral("Terminen"))}));
+    dauerLayout->addLayout(SerieLine({SerieText(dauer, QStringLiteral("Beginn:")), beginn}));
     dauerLayout->addLayout(
-            Line({new QRadioButton(QStringLiteral("Endet am:"), dauer), new QDateEdit(dauer)}));
+            SerieLine({new QRadioButton(QStringLiteral("Endet nach:"), dauer), new QSpinBox(dauer),
+                       SerieText(dauer, QStringLiteral("Terminen"))}));
+    dauerLayout->addLayout(SerieLine(
+            {new QRadioButton(QStringLiteral("Endet am:"), dauer), new QDateEdit(dauer)}));
     layout->addWidget(dauer);
     dauer->hide();
 }
@@ -146,12 +147,12 @@ QWidget *TTerminserieFr::BuildTagPage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tiTag"));
     auto *layout = new QVBoxLayout(page);
-    rbTag = Radio(page, "rbTag", QStringLiteral("Jeder"));
+    rbTag = SerieRadio(page, "rbTag", QStringLiteral("Jeder"));
     rbTag->setChecked(true);
-    numTag = Number(page, "numTag");
-    rbArbTag = Radio(page, "rbArbTag", QStringLiteral("Jeder Arbeitstag"));
-    layout->addLayout(Line({rbTag, numTag, Text(page, QStringLiteral(" .Tag"))}));
-    layout->addLayout(Line({rbArbTag}));
+    numTag = SerieNumber(page, "numTag");
+    rbArbTag = SerieRadio(page, "rbArbTag", QStringLiteral("Jeder Arbeitstag"));
+    layout->addLayout(SerieLine({rbTag, numTag, SerieText(page, QStringLiteral(" .Tag"))}));
+    layout->addLayout(SerieLine({rbArbTag}));
     layout->addStretch(1);
     return page;
 }
@@ -161,16 +162,16 @@ QWidget *TTerminserieFr::BuildWochePage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tiWoche"));
     auto *layout = new QVBoxLayout(page);
-    nbWoche = Number(page, "nbWoche");
-    layout->addLayout(Line({Text(page, QStringLiteral("Jede/Alle")), nbWoche,
-                            Text(page, QStringLiteral("Woche(n) am"))}));
-    cbWochMontag = Check(page, "cbWochMontag", QStringLiteral("Montag"));
-    cbWochDienst = Check(page, "cbWochDienst", QStringLiteral("Dienstag"));
-    cbWochMitt = Check(page, "cbWochMitt", QStringLiteral("Mittwoch"));
-    cbWochDonne = Check(page, "cbWochDonne", QStringLiteral("Donnerstag"));
-    cbWochFrei = Check(page, "cbWochFrei", QStringLiteral("Freitag"));
-    cbWochSams = Check(page, "cbWochSams", QStringLiteral("Samstag"));
-    cbWochSonnt = Check(page, "cbWochSonnt", QStringLiteral("Sonntag"));
+    nbWoche = SerieNumber(page, "nbWoche");
+    layout->addLayout(SerieLine({SerieText(page, QStringLiteral("Jede/Alle")), nbWoche,
+                                 SerieText(page, QStringLiteral("Woche(n) am"))}));
+    cbWochMontag = SerieCheck(page, "cbWochMontag", QStringLiteral("Montag"));
+    cbWochDienst = SerieCheck(page, "cbWochDienst", QStringLiteral("Dienstag"));
+    cbWochMitt = SerieCheck(page, "cbWochMitt", QStringLiteral("Mittwoch"));
+    cbWochDonne = SerieCheck(page, "cbWochDonne", QStringLiteral("Donnerstag"));
+    cbWochFrei = SerieCheck(page, "cbWochFrei", QStringLiteral("Freitag"));
+    cbWochSams = SerieCheck(page, "cbWochSams", QStringLiteral("Samstag"));
+    cbWochSonnt = SerieCheck(page, "cbWochSonnt", QStringLiteral("Sonntag"));
     // Two columns, so that the week fits a phone's width.
     auto *days = new QGridLayout;
     const std::array<QCheckBox *, 7> boxes = Weekdays();
@@ -186,19 +187,20 @@ QWidget *TTerminserieFr::BuildMonatPage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tiMonat"));
     auto *layout = new QVBoxLayout(page);
-    rbMonatA = Radio(page, "rbMonatA", QStringLiteral("Jeder"));
+    rbMonatA = SerieRadio(page, "rbMonatA", QStringLiteral("Jeder"));
     rbMonatA->setChecked(true);
-    nbMonatTag = Number(page, "nbMonatTag");
-    nbJederMonat = Number(page, "nbJederMonat");
-    layout->addLayout(Line({rbMonatA, nbMonatTag, Text(page, QStringLiteral(".Tag in jeder"))}));
-    layout->addLayout(Line({nbJederMonat, Text(page, QStringLiteral(".Monat"))}));
-    rbMonatB = Radio(page, "rbMonatB", QString());
-    ComboBox1 = Combo(page, "ComboBox1", Ordinals());
-    ComboBox2 = Combo(page, "ComboBox2", DayKinds());
-    NumberBox5 = Number(page, "NumberBox5");
-    layout->addLayout(Line({rbMonatB, ComboBox1, ComboBox2}));
-    layout->addLayout(Line({Text(page, QStringLiteral("in jeder")), NumberBox5,
-                            Text(page, QStringLiteral(".Monat"))}));
+    nbMonatTag = SerieNumber(page, "nbMonatTag");
+    nbJederMonat = SerieNumber(page, "nbJederMonat");
+    layout->addLayout(
+            SerieLine({rbMonatA, nbMonatTag, SerieText(page, QStringLiteral(".Tag in jeder"))}));
+    layout->addLayout(SerieLine({nbJederMonat, SerieText(page, QStringLiteral(".Monat"))}));
+    rbMonatB = SerieRadio(page, "rbMonatB", QString());
+    ComboBox1 = SerieCombo(page, "ComboBox1", SerieOrdinals());
+    ComboBox2 = SerieCombo(page, "ComboBox2", SerieDayKinds());
+    NumberBox5 = SerieNumber(page, "NumberBox5");
+    layout->addLayout(SerieLine({rbMonatB, ComboBox1, ComboBox2}));
+    layout->addLayout(SerieLine({SerieText(page, QStringLiteral("in jeder")), NumberBox5,
+                                 SerieText(page, QStringLiteral(".Monat"))}));
     layout->addStretch(1);
     return page;
 }
@@ -208,17 +210,17 @@ QWidget *TTerminserieFr::BuildJahrPage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tiJahr"));
     auto *layout = new QVBoxLayout(page);
-    RadioButton3 = Radio(page, "RadioButton3", QString());
+    RadioButton3 = SerieRadio(page, "RadioButton3", QString());
     RadioButton3->setChecked(true);
-    NumberBox6 = Number(page, "NumberBox6");
-    ComboBox3 = Combo(page, "ComboBox3", Months());
-    layout->addLayout(Line({RadioButton3, NumberBox6, ComboBox3}));
-    RadioButton4 = Radio(page, "RadioButton4", QString());
-    ComboBox4 = Combo(page, "ComboBox4", Ordinals());
-    ComboBox5 = Combo(page, "ComboBox5", DayKinds());
-    ComboBox6 = Combo(page, "ComboBox6", Months());
-    layout->addLayout(Line({RadioButton4, ComboBox4, ComboBox5}));
-    layout->addLayout(Line({Text(page, QStringLiteral("in")), ComboBox6}));
+    NumberBox6 = SerieNumber(page, "NumberBox6");
+    ComboBox3 = SerieCombo(page, "ComboBox3", SerieMonths());
+    layout->addLayout(SerieLine({RadioButton3, NumberBox6, ComboBox3}));
+    RadioButton4 = SerieRadio(page, "RadioButton4", QString());
+    ComboBox4 = SerieCombo(page, "ComboBox4", SerieOrdinals());
+    ComboBox5 = SerieCombo(page, "ComboBox5", SerieDayKinds());
+    ComboBox6 = SerieCombo(page, "ComboBox6", SerieMonths());
+    layout->addLayout(SerieLine({RadioButton4, ComboBox4, ComboBox5}));
+    layout->addLayout(SerieLine({SerieText(page, QStringLiteral("in")), ComboBox6}));
     layout->addStretch(1);
     return page;
 }
