@@ -133,10 +133,10 @@ const char *BookedColumn(int follow)
 void BookAgainstSource(Database &db, int source, int follow, std::map<int, double> quantities)
 {
     const QByteArray column = BookedColumn(follow);
-    const auto rows = db.Query("SELECT bpnr, artnr, menge, " + column
+    const auto rows = db.Query(QByteArray("SELECT bpnr, artnr, menge, ") + column
                                        + " FROM belegpositionen "
                                          "WHERE rechnr = ? AND artnr IS NOT NULL ORDER BY sort",
-                               {source});
+                               std::vector<QVariant>{source});
     auto book = [&](const Database::Row &row) {
         double &left = quantities[row[1].toInt()];
         const double change = left > 0 ? std::min(row[2].toDouble() - row[3].toDouble(), left)
@@ -144,9 +144,9 @@ void BookAgainstSource(Database &db, int source, int follow, std::map<int, doubl
         if ((left > 0 && change <= 0) || (left < 0 && change >= 0) || left == 0)
             return;
         left -= change;
-        db.Exec("UPDATE belegpositionen SET " + column + " = " + column
-                        + " + ? WHERE bpnr = ?",
-                {change, row[0].toLongLong()});
+        db.Query(QByteArray("UPDATE belegpositionen SET ") + column + " = " + column
+                         + " + ? WHERE bpnr = ?",
+                 std::vector<QVariant>{change, row[0].toLongLong()});
     };
     for (const auto &row : rows)
         if (quantities[row[1].toInt()] > 0)

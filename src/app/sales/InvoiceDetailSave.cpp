@@ -216,11 +216,16 @@ void TInvoiceDetailFr::BSpeichernClick()
                     return;
                 auto made = std::make_unique<TArtObjListWrapper>();
                 for (int i = 0; i < created.Count(); ++i)
-                    if (auto *a = dynamic_cast<const TArtikelItem *>(created[i]))
-                        made->Append(std::make_unique<TArtikelItem>(*a));
-                self->RefreshBeleg(std::move(*shared), std::move(made));
-                // The save goes on once the document with its delivery positions is priced.
-                self->UpdatePricesAndSums(nullptr, [self] {
+                    if (const TArtikelItem *a = created[i]) {
+                        auto copy = std::make_unique<TArtikelItem>();
+                        copy->CopyFrom(*a);
+                        made->Append(std::move(copy));
+                    }
+                // As RefreshBeleg, and the save goes on once the document with its delivery
+                // positions is priced.
+                self->VTItems.ArtikelList2Dataset(**shared, self->SessionStaff());
+                self->FillList();
+                self->UpdatePricesAndSums(std::move(made), [self] {
                     if (self && self->fsaveaftertermin)
                         self->SaveForm();
                 });

@@ -144,6 +144,7 @@ private Q_SLOTS:
     void orderInvoicedInTwoSteps();
     void cashLane_data();
     void cashLane();
+    void looks();
 
 private:
     int Save(int belegart, std::vector<std::unique_ptr<TArtikelItem>> items, int kundnr = 20002,
@@ -1011,6 +1012,48 @@ void tst_InvoiceSave::cashLane()
                                           : event));
     // The editor shows what it has: no reload.
     QCOMPARE(fserver->LogOf(QStringLiteral("VerkaufInfo")).size(), 0);
+}
+
+void tst_InvoiceSave::looks()
+{
+    // The payment popover, the customer area with its dispatch line and the cash-lane subject
+    // popup at phone and tablet size; the pictures go to VELKORA_GRAB_DIR when it is set.
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        fworld->form->resize(size);
+        const auto grab = [&](QWidget *widget, const QString &name) {
+            QCoreApplication::processEvents();
+            if (!dir.isEmpty())
+                widget->grab().save(
+                        QStringLiteral("%1/save-%2-%3.png").arg(dir, name).arg(size.width()));
+        };
+        std::vector<std::unique_ptr<TArtikelItem>> items;
+        items.push_back(Item(4, 1));
+        items.push_back(Item(11, 2));
+        TInvoiceDetailFr *editor = NewDocument(TVerkaufTyp::vtAuftrag, std::move(items), 20024);
+        CloseOpened();
+        editor->setGeometry(QRect(QPoint(), size));
+        QCOMPARE(editor->lblRechnungsversand->text(), QStringLiteral("Beleg: per E-Mail E-Rechnung"));
+        // The dispatch line keeps its glyph inside the block.
+        QVERIFY(editor->lblRechnungsversand->geometry().right()
+                <= editor->rctRechnungsversand->width());
+        grab(editor, QStringLiteral("customer"));
+        editor->BSpeichern->click();
+        Settle();
+        QVERIFY(editor->PaymentPopover()->isVisible());
+        QVERIFY(QRect(QPoint(), size).contains(editor->PaymentPopover()->geometry()));
+        grab(editor, QStringLiteral("payment"));
+        editor->PaymentPopover()->hide();
+        delete editor;
+        editor = NewDocument(TVerkaufTyp::vtAuftrag, {}, std::nullopt);
+        editor->setGeometry(QRect(QPoint(), size));
+        editor->BCashLine->click();
+        QVERIFY(TPopupEditF::Current());
+        grab(fworld->form, QStringLiteral("cashlane"));
+        TPopupEditF::Current()->Close();
+        delete editor;
+    }
+    fworld->form->resize(1024, 768);
 }
 
 QTEST_MAIN(tst_InvoiceSave)
