@@ -171,14 +171,15 @@ bool NeedsSerials(int belegart, int liefertyp)
 {
     if (belegart == kAngebot || belegart == kAuftrag)
         return false;
-    return !(belegart == kRechnung && (liefertyp == kLieferAbholung || liefertyp == kLieferAuslieferung));
+    return !(belegart == kRechnung
+             && (liefertyp == kLieferAbholung || liefertyp == kLieferAuslieferung));
 }
 
 // The date option of the users who may date a document freely.
 bool MayChangeDate(Database &db, int usernr)
 {
-    const auto row = db.QueryOne(
-            "SELECT wert FROM benutzer_optionen WHERE usernr = ? AND key = 93", {usernr});
+    const auto row = db.QueryOne("SELECT wert FROM benutzer_optionen WHERE usernr = ? AND key = 93",
+                                 {usernr});
     return row && row->at(0).toBool();
 }
 
@@ -274,8 +275,8 @@ void BelegAnlegen(ServerCall &c)
             const double allowed = old ? db.QueryOne("SELECT redatzeit FROM belege WHERE "
                                                      "rechnr = ?",
                                                      {old->rechnr})
-                                                 ->at(0)
-                                                 .toDouble()
+                                                   ->at(0)
+                                                   .toDouble()
                                        : Now();
             if (std::floor(in.datum) != std::floor(allowed))
                 throw ServerError(500, QStringLiteral("Keine Berechtigung, das Belegdatum zu "
@@ -354,7 +355,7 @@ void BelegAnlegen(ServerCall &c)
         int maxid = list.maxsavedid;
         for (const Position &p : d.positions.items)
             maxid = std::max(maxid, p.Id());
-        std::map<int, double> invoicedBefore; // position id -> quantity invoiced
+        std::map<int, double> invoicedBefore;  // position id -> quantity invoiced
         std::map<int, double> deliveredBefore; // position id -> quantity delivered
         if (old) {
             rechnr = old->rechnr;

@@ -17,8 +17,8 @@
 #include "shared/BaseDSShared.h"
 
 #include <QFrame>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -137,12 +137,13 @@ void TInvoiceDetailFr::BelegStorno(bool yes)
     if (!yes || fsubmitting)
         return;
     if (!GetIsReadOnly() || !fAUftragNR) {
-        Questions().ShowMessage(QStringLiteral("Der Beleg ist noch nicht gespeichert."), kChangeInfo);
+        Questions().ShowMessage(QStringLiteral("Der Beleg ist noch nicht gespeichert."),
+                                kChangeInfo);
         return;
     }
     if (!(DAAL && DAAL->HasAccess(kStornoRight))) {
-        Questions().ShowMessage(
-                QStringLiteral("Sie haben kein Recht, einen Beleg zu stornieren."), kChangeInfo);
+        Questions().ShowMessage(QStringLiteral("Sie haben kein Recht, einen Beleg zu stornieren."),
+                                kChangeInfo);
         return;
     }
     fsubmitting = true;
@@ -247,6 +248,35 @@ void TInvoiceDetailFr::BelegartSelected(TVerkaufTyp typ, const QString &acaption
             kChangeInfo);
 }
 
+void TInvoiceDetailFr::BelegLadenSelected(int rechnr, TVerkaufTyp typ)
+{
+    if (!fKundeNr) {
+        Init(rechnr, TInitMode::imFakturierung, typ, TInitFromTyp::iftInvoice);
+        return;
+    }
+    FBelegLadenRechNr = rechnr;
+    FBelegLadenTyp = typ;
+    QPointer<TInvoiceDetailFr> self(this);
+    // "Ja" takes the loaded document's customer, "Nein" keeps the current one (a document
+    // loaded for invoicing keeps a customer the editor has), "Abbrechen" forgets the pick.
+    const auto load = [self](bool takeLoaded) {
+        if (!self || self->FBelegLadenRechNr == 0)
+            return;
+        if (takeLoaded)
+            self->fKundeNr.reset();
+        self->Init(self->FBelegLadenRechNr, TInitMode::imFakturierung, self->FBelegLadenTyp,
+                   TInitFromTyp::iftInvoice);
+    };
+    Questions().ShowChoice(
+            QStringLiteral("Kunde übernehmen?"), [load] { load(true); }, [load] { load(false); },
+            [self] {
+                if (!self)
+                    return;
+                self->FBelegLadenRechNr = 0;
+                self->FBelegLadenTyp = TVerkaufTyp::vtNone;
+            });
+}
+
 void TInvoiceDetailFr::BCashLineClick()
 {
     if (fsubmitting || GetIsReadOnly())
@@ -276,12 +306,11 @@ void TInvoiceDetailFr::CashLaneBetreff(const QString &aText)
     auto positions = std::shared_ptr<TArtikelList>(VTItems.Dataset2Artikeln(fProjektNr));
     Call<int>(
             [positions, kundnr = fKundeNr, aText](int) {
-                const auto kunde = kundnr ? std::make_unique<TNullableInteger>(*kundnr)
-                                          : std::make_unique<TNullableInteger>();
-                const TNullableInteger none;
+                const TNullableInteger kunde(kundnr ? QVariant(*kundnr) : QVariant());
                 return std::make_unique<int>(
                         ClientModule2->GetVerkaufMethodsDMClient()->SaveCashLine(
-                                kunde.get(), aText, positions.get(), &none, nullptr));
+                                &kunde, aText, positions.get(),
+                                &TNullableInteger::NullNullableInt(), nullptr));
             },
             [this](int *nr) {
                 EndSubmit();

@@ -212,8 +212,11 @@ public:
     void btnFakturierenClick();
     void BelegartSelected(TVerkaufTyp typ, const QString &acaption);
     QWidget *BelegArtPopover() const { return mvBelegArt; }
+    // A document picked to be loaded as the start of a new one: with a customer in the editor
+    // the user chooses whose customer the new document gets.
+    void BelegLadenSelected(int rechnr, TVerkaufTyp typ);
 
-    // The cash lane (InvoiceDetailCashLane.cpp).
+    // The cash lane (InvoiceDetailChange.cpp).
     void BCashLineClick();
     void CashLaneBetreff(const QString &aText);
 
@@ -351,7 +354,7 @@ private:
     std::vector<TRowBackup> fsentBackups, fpendingBackups;
 
     // Saving, the customer and the document operations (InvoiceDetailSave.cpp,
-    // InvoiceDetailCustomer.cpp, InvoiceDetailChange.cpp, InvoiceDetailCashLane.cpp).
+    // InvoiceDetailCustomer.cpp, InvoiceDetailChange.cpp).
     struct TExtBelegNrRule
     {
         int belegartnr = 0, lieferart = 0, extbelegnrabfragen = 0;
@@ -373,6 +376,8 @@ private:
     // Ends a submit (save, cash sale, cancellation) that started with fsubmitting set.
     void EndSubmit() { fsubmitting = false; }
 
+    int FBelegLadenRechNr = 0;
+    TVerkaufTyp FBelegLadenTyp = TVerkaufTyp::vtNone;
     bool fsubmitting = false;
     bool fsaveaftertermin = false;
     std::optional<int> fzbnr;
@@ -428,8 +433,8 @@ public:
     QLineEdit *editBetreff = nullptr;
     // The customer block (shown while the document has a customer; RCustContainer otherwise).
     QWidget *Rectangle1 = nullptr;
-    QLabel *LCustName = nullptr, *LCustStreet = nullptr, *LCustCity = nullptr,
-           *lblEmail = nullptr, *lblRechnungsversand = nullptr;
+    QLabel *LCustName = nullptr, *LCustStreet = nullptr, *LCustCity = nullptr, *lblEmail = nullptr,
+           *lblRechnungsversand = nullptr;
     QWidget *rctRechnungsversand = nullptr;
     QWidget *pnlArtikelSuche = nullptr;
     QLineEdit *ArtikelSearchEdit = nullptr;

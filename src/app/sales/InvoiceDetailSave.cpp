@@ -13,9 +13,9 @@
 #include "doors/logistics/LogisticsDoor.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/UserQuestions.h"
-#include "shared/BaseDSShared.h"
 #include "platform/MemField.h"
 #include "platform/MemTable.h"
+#include "shared/BaseDSShared.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -57,7 +57,7 @@ struct TSaveInput
 
 std::unique_ptr<TNullableInteger> NullableOf(std::optional<int> v)
 {
-    return v ? std::make_unique<TNullableInteger>(*v) : std::make_unique<TNullableInteger>();
+    return std::make_unique<TNullableInteger>(v ? QVariant(*v) : QVariant());
 }
 
 int SaveCall(const TSaveInput &in)
@@ -67,13 +67,13 @@ int SaveCall(const TSaveInput &in)
     const auto editrechnr = NullableOf(in.editrechnr);
     const auto repnr = NullableOf(in.repnr);
     const auto faktrechnr = NullableOf(in.faktrechnr);
-    const auto rabatt = in.belegrabatt ? std::make_unique<TNullableDouble>(*in.belegrabatt)
-                                       : std::make_unique<TNullableDouble>();
+    const auto rabatt = std::make_unique<TNullableDouble>(in.belegrabatt ? QVariant(*in.belegrabatt)
+                                                                         : QVariant());
     const TZahlungList payments;
     const TGutscheinList vouchers;
     const TCouponList coupons;
     const TAnzahlung down;
-    const TNullableInteger none;
+    const TNullableInteger &none = TNullableInteger::NullNullableInt();
     return ClientModule2->GetVerkaufMethodsDMClient()->BelegAnlegen(
             in.belegart, in.positions.get(), kundnr.get(), in.datum, in.nettobeleg, in.info,
             zbnr.get(), rabatt.get(), in.belegrabatttyp, editrechnr.get(), in.belegrabattbez,
@@ -133,8 +133,7 @@ void TInvoiceDetailFr::BuildSaving()
     connect(BCashLine, &QPushButton::clicked, this, [this] { BCashLineClick(); });
     connect(btnAendern, &QPushButton::clicked, this, [this] { btnAendernClick(); });
     connect(btnFakturieren, &QPushButton::clicked, this, [this] { btnFakturierenClick(); });
-    connect(btnFakturierenKompakt, &QPushButton::clicked, this,
-            [this] { btnFakturierenClick(); });
+    connect(btnFakturierenKompakt, &QPushButton::clicked, this, [this] { btnFakturierenClick(); });
     connect(BPaket, &QPushButton::clicked, this, [this] {
         const std::unique_ptr<TArtikelList> list = VTItems.Dataset2Artikeln(fProjektNr);
         bool any = false;
@@ -305,7 +304,7 @@ void TInvoiceDetailFr::OpenSerialCheck(int row, int menge)
     const int id = VTItems.Row(row).Id();
     QPointer<TInvoiceDetailFr> self(this);
     auto screen = std::make_shared<ISerialNrScreen *>(nullptr);
-    TServicesFr *opened = OpenOther<ISerialNrScreen>(
+    OpenOther<ISerialNrScreen>(
             kSerialNrScreen, [items, menge, self, id, screen](ISerialNrScreen &s) {
                 *screen = &s;
                 s.Init(items, menge);
@@ -329,7 +328,6 @@ void TInvoiceDetailFr::OpenSerialCheck(int row, int menge)
                     self->UpdatePricesAndSums();
                 });
             });
-    (void)opened;
 }
 
 void TInvoiceDetailFr::PaymentSelected(const QVariant &payment, const QString &name)
