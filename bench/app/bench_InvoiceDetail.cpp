@@ -11,6 +11,7 @@
 #include "bench/api/BenchTimes.h"
 #include "gui/blocks/search/ArtikelSearchBoxFr.h"
 #include "gui/components/RichListView.h"
+#include "shared/BaseTypes.h"
 
 #include <benchmark/benchmark.h>
 
