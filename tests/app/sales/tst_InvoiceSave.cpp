@@ -4,6 +4,8 @@
 // search and record of the customers area are stand-ins registered under the door's names.
 
 #include "SalesWorld.h"
+#include "app/sales/InvoiceOptionPanel.h"
+#include "app/sales/InvoiceOptionsDrawer.h"
 #include "app/sales/PaymentSelFr.h"
 #include "doors/customers/CustomersDoor.h"
 #include "doors/logistics/LogisticsDoor.h"
@@ -12,10 +14,12 @@
 #include "gui/blocks/input/SerialNrFr.h"
 #include "gui/components/RichListView.h"
 #include "gui/framework/ScreenHost.h"
+#include "shared/KundeDSShared.h"
 #include "support/OutsideChange.h"
 
 #include <QComboBox>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,10 +82,13 @@ QJsonArray Params(const QJsonValue &entry)
     return entry.toObject().value(QStringLiteral("params")).toArray();
 }
 
-// A nullable integer as sent: its value, or -1 for null.
+// A nullable integer as sent (the log keeps objects as their JSON text): its value, or -1 for
+// null.
 int NullableValue(const QJsonValue &v)
 {
-    const QJsonObject f = v.toObject().value(QStringLiteral("fields")).toObject();
+    const QJsonObject o
+            = v.isString() ? QJsonDocument::fromJson(v.toString().toUtf8()).object() : v.toObject();
+    const QJsonObject f = o.value(QStringLiteral("fields")).toObject();
     if (f.isEmpty() || f.value(QStringLiteral("fisnull")).toBool())
         return -1;
     return f.value(QStringLiteral("fvalue")).toInt();
@@ -378,7 +385,7 @@ void tst_InvoiceSave::newSaveSendsTheWholeDocument()
     TInvoiceDetailFr *editor = NewDocument(TVerkaufTyp::vtAngebot, std::move(items));
     editor->LComment->setText(QStringLiteral("Bitte liefern"));
     editor->cmbBetreffe->setCurrentIndex(1);
-    emit editor->cmbBetreffe->activated(1);
+    Q_EMIT editor->cmbBetreffe->activated(1);
     QCOMPARE(editor->editBetreff->text(), QStringLiteral("Ihre Bestellung"));
     fserver->ClearLog();
     editor->BSpeichern->click();
@@ -822,7 +829,7 @@ void tst_InvoiceSave::savedDocuments()
     if (action == QLatin1String("aendern")) {
         editor->btnAendern->click();
         Settle();
-        if (fworld->DialogText() == QLatin1String("Wollen Sie diesen Beleg ändern?")) {
+        if (fworld->DialogText() == QStringLiteral("Wollen Sie diesen Beleg ändern?")) {
             fworld->Answer(true);
             Settle();
         }
