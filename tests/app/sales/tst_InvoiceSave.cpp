@@ -152,6 +152,8 @@ private Q_SLOTS:
     void orderInvoicedInTwoSteps();
     void cashLane_data();
     void cashLane();
+    void dateNeedsTheOption_data();
+    void dateNeedsTheOption();
     void kundeUebernehmen_data();
     void kundeUebernehmen();
     void looks();
@@ -1034,6 +1036,69 @@ void tst_InvoiceSave::cashLane()
                                                            : event));
     // The editor shows what it has: no reload.
     QCOMPARE(fserver->LogOf(QStringLiteral("VerkaufInfo")).size(), 0);
+}
+
+void tst_InvoiceSave::dateNeedsTheOption_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("days"); // the date sent, from today
+    QTest::addColumn<bool>("saved");
+    // admin lacks the date option; anna has it.
+    QTest::newRow("admin today") << "admin"
+                                 << "admin123" << 0 << true;
+    QTest::newRow("admin yesterday") << "admin"
+                                     << "admin123" << -1 << false;
+    QTest::newRow("anna yesterday") << "anna"
+                                    << "anna123" << -1 << true;
+}
+
+void tst_InvoiceSave::dateNeedsTheOption()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(int, days);
+    QFETCH(bool, saved);
+    if (user != QLatin1String("anna")) {
+        cleanup();
+        Login(user, password);
+    }
+    TArtikelList list;
+    list.Add(Item(4, 1));
+    const TZahlungList payments;
+    const TGutscheinList vouchers;
+    const TCouponList coupons;
+    const TAnzahlung down;
+    const TNullableInteger kunde(20002);
+    const auto save = [&](double datum, const TNullableInteger &edit) {
+        return ClientModule2->GetVerkaufMethodsDMClient()->BelegAnlegen(
+                2, &list, &kunde, datum, 0, QString(), nullptr, nullptr, 0, &edit, QString(),
+                nullptr, QString(), &payments, false, QString(),
+                &TNullableInteger::NullNullableInt(), &TNullableInteger::NullNullableInt(),
+                &vouchers, &coupons, &down, &TNullableInteger::NullNullableInt());
+    };
+    bool ok = true;
+    int nr = 0;
+    try {
+        nr = save(DayNumber::Now() + days, TNullableInteger::NullNullableInt());
+    } catch (const std::exception &) {
+        ok = false;
+    }
+    QCOMPARE(ok, saved);
+    if (ok && days == 0) {
+        // A change keeps the stored date; another one is refused the same way.
+        bool changed = true;
+        try {
+            save(DayNumber::Now() - 3, TNullableInteger(nr));
+        } catch (const std::exception &) {
+            changed = false;
+        }
+        QCOMPARE(changed, user == QLatin1String("anna"));
+    }
+    if (user != QLatin1String("anna")) {
+        cleanup();
+        Login(QStringLiteral("anna"), QStringLiteral("anna123"));
+    }
 }
 
 void tst_InvoiceSave::kundeUebernehmen_data()
