@@ -152,6 +152,7 @@ private Q_SLOTS:
     void mapOpensACustomerOnlyAfterEveryStartFailed();
     void missingMapPageIsReported();
     void positionListPagesToTheEnd();
+    void redFiguresMarkTheirOwnRow();
     void meineSendsTheUserOnlyWhileCheckedOrHidden();
     void columnSortThenPeriodChange();
     void pageOfAnEarlierSearchIsDropped();
@@ -438,6 +439,38 @@ void tst_Kartei::positionListPagesToTheEnd()
     picker->ShowOptions();
     QVERIFY(fworld->Idle());
     Grab(QStringLiteral("kartei-group-options"));
+}
+
+// A margin below zero and an available stock of 0 or less are drawn red, each in its own row
+// (the grid counts its header as row 0; the records start below it).
+void tst_Kartei::redFiguresMarkTheirOwnRow()
+{
+    auto *list = Positions();
+    TZOQFGrid *grid = list->gridData;
+    MemTable &t = list->VirtualTable1;
+    const auto modelColumn = [grid](const QString &id) {
+        for (int m = 0; m < grid->ColumnCount(); ++m)
+            if (grid->Column(grid->horizontalHeader()->visualIndex(m)).ID == id)
+                return m;
+        return -1;
+    };
+    const QColor red(0xFF, 0, 0);
+    int reds = 0;
+    for (const QString id : {QStringLiteral("db"), QStringLiteral("verfbestand")}) {
+        const int col = modelColumn(id);
+        QVERIFY(col >= 0);
+        for (int r = 0; r < t.RecordCount(); ++r) {
+            t.SetRecNo(r + 1);
+            const bool negative
+                    = t.FieldByName(id).AsFloat() < 0
+                      || (id == QLatin1String("verfbestand") && t.FieldByName(id).AsFloat() <= 0);
+            const bool drawnRed = grid->CellLayout(col, r).textColor == red;
+            QVERIFY2(drawnRed == negative,
+                     qPrintable(QStringLiteral("%1, Zeile %2").arg(id).arg(r)));
+            reds += drawnRed;
+        }
+    }
+    QVERIFY(reds > 0);
 }
 
 void tst_Kartei::meineSendsTheUserOnlyWhileCheckedOrHidden()
