@@ -790,8 +790,6 @@ void tst_InvoiceSave::savedDocuments()
     int nr = 0;
     if (kind == -2) {
         // A completed order: fully invoiced.
-        std::vector<std::unique_ptr<TArtikelItem>> again;
-        again.push_back(Item(4, 1));
         nr = Save(2, std::move(items));
         const TNullableInteger fakt(nr);
         TArtikelList list;
