@@ -60,7 +60,7 @@ QStringList PlainEans(int count)
         if (db.open()) {
             QSqlQuery q(db);
             q.exec(QStringLiteral(
-                           "SELECT ean FROM artikel WHERE artnr % 4999 = 7 AND ean <> '' AND "
+                           "SELECT ean FROM artikel WHERE artnr % 997 = 7 AND ean <> '' AND "
                            "wertgarantie = 0 AND sernrrequired = 0 AND NOT verkaufsperre "
                            "ORDER BY artnr LIMIT %1")
                            .arg(count));
