@@ -59,10 +59,9 @@ QStringList PlainEans(int count)
         db.setDatabaseName(gCatalogue);
         if (db.open()) {
             QSqlQuery q(db);
-            q.exec(QStringLiteral(
-                           "SELECT ean FROM artikel WHERE artnr % 997 = 7 AND ean <> '' AND "
-                           "wertgarantie = 0 AND sernrrequired = 0 AND NOT verkaufsperre "
-                           "ORDER BY artnr LIMIT %1")
+            q.exec(QStringLiteral("SELECT ean FROM artikel WHERE artnr % 997 = 7 AND ean <> '' AND "
+                                  "wertgarantie = 0 AND sernrrequired = 0 AND NOT verkaufsperre "
+                                  "ORDER BY artnr LIMIT %1")
                            .arg(count));
             while (q.next())
                 eans << q.value(0).toString();
