@@ -30,6 +30,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <chrono>
 #include <cstdio>
@@ -114,11 +115,15 @@ bool Until(WorkshopWorld &world, const std::function<bool()> &done)
     return true;
 }
 
+// Waits for the search's answer that fills the table up to `rows`: the grid works on it first
+// (the request may start only at the next tick) and is done once the rows are in.
 bool PageIn(WorkshopWorld &world, TWerkstattSucheFr *search, int rows)
 {
+    bool seenWorking = search->gridData->GetIsWorking();
     return Until(world, [&] {
-        return search->VirtualTable1.RecordCount() >= rows && !search->gridData->GetIsWorking()
-               && TNewLoginF::WorkNames().isEmpty();
+        seenWorking = seenWorking || search->gridData->GetIsWorking();
+        return seenWorking && search->VirtualTable1.RecordCount() >= rows
+               && !search->gridData->GetIsWorking() && TNewLoginF::WorkNames().isEmpty();
     });
 }
 
@@ -133,11 +138,17 @@ TWerkstattSucheFr *OpenSearch(WorkshopWorld &world)
     return search;
 }
 
-// Enter up to the first page painted, in milliseconds; negative when no page came.
-double EnterToFirstPage(WorkshopWorld &world, TWerkstattSucheFr *search)
+// From the trigger (Enter, or the "Meine" tap) up to the first page painted, in milliseconds;
+// negative when no page came.
+double EnterToFirstPage(WorkshopWorld &world, TWerkstattSucheFr *search, bool mine = false)
 {
     const auto t0 = Clock::now();
-    App()->Task([&] { QMetaObject::invokeMethod(search->editSearch, "returnPressed"); });
+    App()->Task([&] {
+        if (mine)
+            search->btnMeineClick();
+        else
+            QTest::keyClick(search->editSearch, Qt::Key_Return);
+    });
     if (!PageIn(world, search, 1))
         return -1;
     App()->Task([&] { search->gridData->viewport()->repaint(); });
@@ -166,9 +177,8 @@ bool Prepare(WorkshopWorld &world, TWerkstattSucheFr *search, Case c)
                 "SELECT substr(fehlerinfo, 1, instr(fehlerinfo || ' ', ' ') - 1) FROM "
                 "werkstatt_fehlerinfo ORDER BY nr")));
         return SelectCriterion(search, QStringLiteral("Fehlerbeschreibung"));
-    case kMine:
-        App()->Task([&] { search->btnMeineClick(); });
-        return PageIn(world, search, 1) && search->IsSearchingMine();
+    case kMine: // each tap on "Meine" is one search of the user's own orders
+        return true;
     case kTypes:
         App()->Task([&] { search->btnRepArtenClick(); });
         if (!Until(world, [&] { return search->FRepArtSel->ItemsCount() > 0; }))
@@ -193,7 +203,7 @@ void BM_EnterToFirstPage(benchmark::State &state)
     std::vector<double> ms, gui;
     for (auto _ : state) {
         const double busy = App()->busyMs;
-        const double one = EnterToFirstPage(world, search);
+        const double one = EnterToFirstPage(world, search, c == kMine);
         gui.push_back(App()->busyMs - busy);
         if (one < 0 || search->VirtualTable1.RecordCount() == 0) {
             state.SkipWithError("keine erste Seite");
