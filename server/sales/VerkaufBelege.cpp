@@ -3,6 +3,7 @@
 // client shows, and runs with its numbering in one write transaction.
 
 #include "core/Database.h"
+#include "core/Refusal.h"
 #include "core/ServerCore.h"
 #include "sales/DocumentStore.h"
 #include "sales/VerkaufSupport.h"
@@ -209,6 +210,8 @@ std::vector<Payment> ReadPayments(const QByteArray &json)
     return out;
 }
 
+// Each refusal of a save names a rule the user can act on (a right, a blocked customer, a short
+// payment), so it goes out as a refusal the screens show as it stands.
 void BelegAnlegen(ServerCall &c)
 {
     RequireUser(c);
@@ -217,9 +220,9 @@ void BelegAnlegen(ServerCall &c)
     const int belegart = int(c.Int("belegart"));
     const auto kind = db.QueryOne("SELECT bez FROM verkaufarten WHERE belegart = ?", {belegart});
     if (!kind)
-        throw ServerError(500, QStringLiteral("Unbekannte Belegart %1.").arg(belegart));
+        throw Support::Refusal(QStringLiteral("Unbekannte Belegart %1.").arg(belegart));
     if (!MayUseKind(db, s.userNr, belegart))
-        throw ServerError(500, QStringLiteral("Keine Berechtigung für Belege der Art \"%1\".")
+        throw Support::Refusal(QStringLiteral("Keine Berechtigung für Belege der Art \"%1\".")
                                        .arg(kind->at(0).toString()));
     RefuseNonEmptyList(c.Json("couponList"), "Coupons");
     RefuseNonEmptyList(c.Json("gutscheinlist"), "Gutscheine");
@@ -242,7 +245,7 @@ void BelegAnlegen(ServerCall &c)
     const std::vector<Payment> payments = ReadPayments(c.Json("zahlunglist"));
     PositionList list = ReadArtikelList(c.Json("artikellist"), "artikellist");
     if (list.items.empty())
-        throw ServerError(500, QStringLiteral("Ein Beleg ohne Positionen kann nicht gespeichert "
+        throw Support::Refusal(QStringLiteral("Ein Beleg ohne Positionen kann nicht gespeichert "
                                               "werden."));
 
     int rechnr = 0;
@@ -251,18 +254,18 @@ void BelegAnlegen(ServerCall &c)
             const auto customer = db.QueryOne(
                     "SELECT gesperrt FROM verkauf_kunden WHERE kundnr = ?", {*in.kundnr});
             if (!customer)
-                throw ServerError(500, QStringLiteral("Kunde %1 nicht gefunden.").arg(*in.kundnr));
+                throw Support::Refusal(QStringLiteral("Kunde %1 nicht gefunden.").arg(*in.kundnr));
             if (customer->at(0).toBool())
-                throw ServerError(500, QStringLiteral("Kunde %1 ist gesperrt.").arg(*in.kundnr));
+                throw Support::Refusal(QStringLiteral("Kunde %1 ist gesperrt.").arg(*in.kundnr));
         }
         std::optional<DocumentHeader> old;
         if (edit) {
             old = RequireDocument(db, int(*edit));
             if (!HasRight(db, s.userNr, "Aendern"))
-                throw ServerError(500, QStringLiteral("Keine Berechtigung, Belege zu ändern."));
+                throw Support::Refusal(QStringLiteral("Keine Berechtigung, Belege zu ändern."));
             const QString grund = WhyNotEditable(db, *old);
             if (!grund.isEmpty())
-                throw ServerError(500, grund);
+                throw Support::Refusal(grund);
             list.maxsavedid = std::max(
                     list.maxsavedid,
                     db.QueryOne("SELECT maxsavedid FROM belege WHERE rechnr = ?", {old->rechnr})
@@ -279,17 +282,17 @@ void BelegAnlegen(ServerCall &c)
                                                    .toDouble()
                                        : Now();
             if (std::floor(in.datum) != std::floor(allowed))
-                throw ServerError(500, QStringLiteral("Keine Berechtigung, das Belegdatum zu "
+                throw Support::Refusal(QStringLiteral("Keine Berechtigung, das Belegdatum zu "
                                                       "ändern."));
         }
         if (fakt) {
             const DocumentHeader source = RequireDocument(db, int(*fakt));
             if (!MayFollow(source.art, belegart))
-                throw ServerError(500, QStringLiteral("Beleg %1 kann nicht in diese Belegart "
+                throw Support::Refusal(QStringLiteral("Beleg %1 kann nicht in diese Belegart "
                                                       "übernommen werden.")
                                                .arg(source.rechnr));
             if (source.erledigt == kDone)
-                throw ServerError(500, QStringLiteral("Beleg %1 ist bereits vollständig "
+                throw Support::Refusal(QStringLiteral("Beleg %1 ist bereits vollständig "
                                                       "erledigt.")
                                                .arg(source.rechnr));
         }
@@ -306,12 +309,12 @@ void BelegAnlegen(ServerCall &c)
             const double unit
                     = RoundCents(preis - preis * rabatt / 100.0) / (einheit > 0 ? einheit : 1);
             if (d.minPrices[k] >= 0 && unit < d.minPrices[k] - 0.005 && !mayUndercut)
-                throw ServerError(500, QStringLiteral("Artikel %1 liegt unter dem Mindestpreis "
+                throw Support::Refusal(QStringLiteral("Artikel %1 liegt unter dem Mindestpreis "
                                                       "(%2).")
                                                .arg(p.Artnr())
                                                .arg(Money(d.minPrices[k])));
             if (preis < d.listPrices[k] - 0.005 && !mayLower)
-                throw ServerError(500, QStringLiteral("Keine Berechtigung, den Preis von Artikel "
+                throw Support::Refusal(QStringLiteral("Keine Berechtigung, den Preis von Artikel "
                                                       "%1 zu senken.")
                                                .arg(p.Artnr()));
             const QString pflicht = p.fields.value(QStringLiteral("SerNrRequired")).toString();
@@ -319,7 +322,7 @@ void BelegAnlegen(ServerCall &c)
             const int liefertyp = p.fields.value(QStringLiteral("fliefertyp")).toInt();
             if (NeedsSerials(belegart, liefertyp) && pflicht != QLatin1String("snpKeine")
                 && selected < int(std::fabs(menge)))
-                throw ServerError(500, QStringLiteral("Artikel %1 braucht %2 Seriennummern, "
+                throw Support::Refusal(QStringLiteral("Artikel %1 braucht %2 Seriennummern, "
                                                       "gewählt sind %3.")
                                                .arg(p.Artnr())
                                                .arg(std::fabs(menge))
@@ -328,15 +331,15 @@ void BelegAnlegen(ServerCall &c)
         double paid = 0;
         for (const Payment &pay : payments) {
             if (!db.QueryOne("SELECT 1 FROM zahlkonten WHERE kontonr = ?", {pay.konto}))
-                throw ServerError(
-                        500, QStringLiteral("Zahlungskonto %1 nicht gefunden.").arg(pay.konto));
+                throw Support::Refusal(
+                        QStringLiteral("Zahlungskonto %1 nicht gefunden.").arg(pay.konto));
             paid += pay.betrag;
         }
         paid = RoundCents(paid);
         // A paid document needs payments that reach its total. More is fine: an account that
         // gives no change keeps what was handed over.
         if (bezahlt && paid < d.totals.brutto)
-            throw ServerError(500, QStringLiteral("Die Zahlungen (%1) ergeben nicht den "
+            throw Support::Refusal(QStringLiteral("Die Zahlungen (%1) ergeben nicht den "
                                                   "Belegbetrag (%2).")
                                            .arg(Money(paid), Money(d.totals.brutto)));
 
