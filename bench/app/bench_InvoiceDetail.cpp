@@ -1,13 +1,17 @@
-// The sales editor offscreen on the logged-in shell against the loopback reference server:
-// a quantity edit on a document of 200 and of 500 positions, from the typed quantity to the list
-// and totals refreshed with the server's answer; and 100 EANs typed into the scan box at five per
-// second, each scan's time from its Enter to its row shown. Reported: median and p95 (aims: a
-// scan's p95 at most 250 ms, none lost).
+// The sales editor offscreen on the logged-in shell against the loopback reference server, on
+// documents of 200 and of 500 positions: a saved document opened until its list is painted; a
+// position deleted and a quantity edited, each until the list and the totals show the server's
+// answer; and 100 EANs typed into the scan box at five per second, each scan's time from its
+// Enter to its row shown. Reported: median and p95 of each, and for the refreshes the GUI
+// thread's busy time per refresh, its longest single task and the server's processor time per
+// refresh (aims: refresh p95 at most 150 ms at 200 positions and 300 ms at 500, no GUI-thread
+// task over 50 ms; a scan's p95 at most 250 ms, none lost).
 
 #include "SalesWorld.h"
 
 #include "app/sales/InvoiceSettingsDM.h"
 #include "bench/api/BenchTimes.h"
+#include "framework/DayNumber.h"
 #include "gui/blocks/search/ArtikelSearchBoxFr.h"
 #include "gui/components/RichListView.h"
 
@@ -20,6 +24,7 @@
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimer>
 
 #include <chrono>
 
@@ -43,6 +48,116 @@ void Settle(SalesWorld &world)
     }
 }
 
+// Watches the GUI thread while a refresh runs: a zero timer beats whenever the event loop is
+// free, so a gap between two beats is a task that held the thread. Gaps over a millisecond add up
+// to the thread's busy time; the longest is the longest task.
+class TGuiWatch
+{
+public:
+    TGuiWatch()
+    {
+        ftimer.setInterval(0);
+        QObject::connect(&ftimer, &QTimer::timeout, [this] { Beat(); });
+    }
+    void Start()
+    {
+        busy = 0;
+        longest = 0;
+        fclock.start();
+        ftimer.start();
+    }
+    void Stop()
+    {
+        Beat();
+        ftimer.stop();
+    }
+    double busy = 0, longest = 0;
+
+private:
+    void Beat()
+    {
+        const double gap = double(fclock.nsecsElapsed()) / 1e6;
+        fclock.restart();
+        if (gap > 1.0) {
+            busy += gap;
+            longest = std::max(longest, gap);
+        }
+    }
+    QTimer ftimer;
+    QElapsedTimer fclock;
+};
+
+// The times of a series of refreshes, reported together.
+struct TRefreshTimes
+{
+    std::vector<double> ms, gui, server;
+    double longest = 0;
+
+    void Report(benchmark::State &state) const
+    {
+        ReportTimes(state, ms, 95);
+        ReportTimes(state, gui, 95, "gui_");
+        ReportTimes(state, server, 95, "server_cpu_");
+        state.counters["gui_longest_ms"] = longest;
+    }
+};
+
+// Runs action and waits until done() holds, then paints the list as the screen would; records the
+// time from the action to the painted list, the GUI thread's share and the server's processor
+// time.
+void TimeRefresh(TRefServer &server, TInvoiceDetailFr *editor, TRefreshTimes &times,
+                 const std::function<void()> &action, const std::function<bool()> &done)
+{
+    static TGuiWatch watch;
+    const double serverBefore = ProcessCpuMs(server.ProcessId());
+    watch.Start();
+    const auto t0 = Clock::now();
+    action();
+    QElapsedTimer limit;
+    limit.start();
+    while (!done() && limit.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    editor->List()->viewport()->repaint();
+    times.ms.push_back(Ms(Clock::now() - t0));
+    watch.Stop();
+    times.gui.push_back(watch.busy);
+    times.longest = std::max(times.longest, watch.longest);
+    times.server.push_back(ProcessCpuMs(server.ProcessId()) - serverBefore);
+}
+
+// A new order written with `positions` articles, priced by the server.
+TInvoiceDetailFr *WrittenDocument(SalesWorld &world, int positions)
+{
+    TInvoiceDetailFr *editor = world.NewEditor();
+    editor->Init(TVerkaufTyp::vtAuftrag, QStringLiteral("Auftrag"), TInitFromTyp::iftInvoice);
+    auto list = std::make_unique<TArtObjListWrapper>();
+    for (int i = 0; i < positions; ++i)
+        list->Append(std::make_unique<TArtikelItem>(100001 + i % 300, 1.0));
+    editor->UpdatePricesAndSums(std::move(list));
+    Settle(world);
+    return editor->Positions().Count() == positions ? editor : nullptr;
+}
+
+// The written document saved on the server as a user would have saved it; its number.
+int SavedDocument(SalesWorld &world, int positions)
+{
+    TInvoiceDetailFr *editor = WrittenDocument(world, positions);
+    if (!editor)
+        return 0;
+    const std::unique_ptr<TArtikelList> items = editor->Positions().Dataset2Artikeln(std::nullopt);
+    delete editor;
+    const TZahlungList payments;
+    const TGutscheinList vouchers;
+    const TCouponList coupons;
+    const TAnzahlung down;
+    const TNullableInteger kunde(20001);
+    return ClientModule2->GetVerkaufMethodsDMClient()->BelegAnlegen(
+            2, items.get(), &kunde, DayNumber::Now(), 0, QString(), nullptr, nullptr, 0, nullptr,
+            QString(), nullptr, QString(), &payments, false, QString(),
+            &TNullableInteger::NullNullableInt(), &TNullableInteger::NullNullableInt(), &vouchers,
+            &coupons, &down, &TNullableInteger::NullNullableInt());
+}
+
 QStringList Eans(const TRefServer &server, int count)
 {
     QStringList result;
@@ -64,41 +179,76 @@ QStringList Eans(const TRefServer &server, int count)
     return result;
 }
 
-void BM_QuantityEdit(benchmark::State &state)
+void BM_OpenDocument(benchmark::State &state)
 {
     const int positions = int(state.range(0));
     TRefServer server;
     SalesWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"));
-    TInvoiceDetailFr *editor = world.NewEditor();
-    editor->Init(TVerkaufTyp::vtAuftrag, QStringLiteral("Auftrag"), TInitFromTyp::iftInvoice);
-    auto list = std::make_unique<TArtObjListWrapper>();
-    for (int i = 0; i < positions; ++i)
-        list->Append(std::make_unique<TArtikelItem>(100001 + i % 300, 1.0));
-    editor->UpdatePricesAndSums(std::move(list));
-    Settle(world);
-    if (editor->Positions().Count() != positions) {
+    const int nr = SavedDocument(world, positions);
+    if (nr <= 0) {
+        state.SkipWithError("document not saved");
+        return;
+    }
+    TRefreshTimes times;
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) {
+            TInvoiceDetailFr *editor = world.NewEditor();
+            Settle(world);
+            TimeRefresh(
+                    server, editor, times,
+                    [&] {
+                        editor->Init(nr, TInitMode::imNormal, TVerkaufTyp::vtNone,
+                                     TInitFromTyp::iftInvoice);
+                    },
+                    [&] {
+                        return editor->List()->ItemCount() == positions
+                               && !editor->LSumme->text().isEmpty();
+                    });
+            Settle(world);
+            delete editor;
+        }
+        state.SetIterationTime(Percentile(times.ms, 50) / 1000.0);
+    }
+    times.Report(state);
+}
+
+// Deletes, then quantity edits, on the same document: each until the totals show the answer.
+void BM_DeleteAndQuantityEdit(benchmark::State &state)
+{
+    const int positions = int(state.range(0));
+    TRefServer server;
+    SalesWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"));
+    TInvoiceDetailFr *editor = WrittenDocument(world, positions + 20);
+    if (!editor) {
         state.SkipWithError("document not written");
         return;
     }
-    std::vector<double> ms;
+    TRefreshTimes deletes, edits;
     int menge = 2;
     for (auto _ : state) {
         for (int i = 0; i < 20; ++i) {
-            editor->List()->setCurrentIndex(editor->List()->model()->index(i * 7 % positions, 0));
             const QString shown = editor->LSumme->text();
-            const auto t0 = Clock::now();
-            editor->MengeChanged(QString::number(menge++));
-            QElapsedTimer limit;
-            limit.start();
-            while (editor->LSumme->text() == shown && limit.elapsed() < 30000)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-            editor->List()->viewport()->repaint();
-            ms.push_back(Ms(Clock::now() - t0));
+            TimeRefresh(
+                    server, editor, deletes, [&] { editor->DeleteRecord(i * 7 % positions); },
+                    [&] { return editor->LSumme->text() != shown; });
             Settle(world);
         }
-        state.SetIterationTime(Percentile(ms, 50) / 1000.0);
+        for (int i = 0; i < 20; ++i) {
+            editor->List()->setCurrentIndex(editor->List()->model()->index(i * 7 % positions, 0));
+            const QString shown = editor->LSumme->text();
+            TimeRefresh(
+                    server, editor, edits, [&] { editor->MengeChanged(QString::number(menge++)); },
+                    [&] { return editor->LSumme->text() != shown; });
+            Settle(world);
+        }
+        state.SetIterationTime(Percentile(edits.ms, 50) / 1000.0);
     }
-    ReportTimes(state, ms, 95);
+    deletes.Report(state);
+    // The edits under names of their own beside the deletes.
+    ReportTimes(state, edits.ms, 95, "edit_");
+    ReportTimes(state, edits.gui, 95, "edit_gui_");
+    ReportTimes(state, edits.server, 95, "edit_server_cpu_");
+    state.counters["edit_gui_longest_ms"] = edits.longest;
 }
 
 void BM_ScansAtFivePerSecond(benchmark::State &state)
@@ -144,7 +294,13 @@ void BM_ScansAtFivePerSecond(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_QuantityEdit)
+BENCHMARK(BM_OpenDocument)
+        ->Arg(200)
+        ->Arg(500)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1);
+BENCHMARK(BM_DeleteAndQuantityEdit)
         ->Arg(200)
         ->Arg(500)
         ->Unit(benchmark::kMillisecond)

@@ -142,16 +142,19 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
-            {QStringLiteral(
-                     "(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
-                     "(Detail|Info|Drucken|Speichern|Termin|Cash "
-                     "Lane|Vertragsverkauf|Foto|Löschen|Warenausgabeart|Kundensuche|"
-                     "Artikelsuche|Signatur|Beleg|Servicetermin|Anlagen|Fakturieren|"
-                     "Ändern|Bearbeiten|Einfügen|X|T|\\+): die Schaltfläche tut nichts Sichtbares"),
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
+                            "(Detail|Info|Drucken|Speichern|Termin|Cash "
+                            "Lane|Vertragsverkauf|Foto|Löschen|Warenausgabeart|Kundensuche|"
+                            "Artikelsuche|Signatur|Servicetermin|Anlagen|Fakturieren|"
+                            "Ändern|X|T|\\+): die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral(
                      "offen: Knöpfe des Belegs (\"Info\", \"Foto\", \"+\", \"T\", ...), deren "
                      "Masken mit der Belegansicht, dem Speichern, der Artikelsuche und den "
                      "Anhängen erst kommen")},
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
+                            "Beleg: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: \"Beleg\" eines gespeicherten Belegs schließt die "
+                            "Optionstafel, die hier nicht offen ist")},
             // The sales hub: what it must do, and faults of screens it opens.
             // (The hub from the menu, or from the article card's "Neuer Beleg" and "Vertrieb".)
             {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag) > "
