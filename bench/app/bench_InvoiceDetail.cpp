@@ -17,16 +17,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include "OffscreenBench.h"
-
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTimer>
+#include <QThread>
 
 #include <chrono>
+#include <time.h>
 
 namespace {
 
@@ -48,80 +48,122 @@ void Settle(SalesWorld &world)
     }
 }
 
-// Watches the GUI thread while a refresh runs: a zero timer beats whenever the event loop is
-// free, so a gap between two beats is a task that held the thread. Gaps over a millisecond add up
-// to the thread's busy time; the longest is the longest task.
-class TGuiWatch
+// The application of this benchmark times every event it delivers on the GUI thread: each
+// outermost delivery is one task of the thread. While watching it sums the tasks' wall time and
+// the thread's processor time in them and keeps the longest task of each; on a loaded machine
+// the wall time also holds the time the thread waited for a processor.
+class TTimedApplication : public QApplication
 {
 public:
-    TGuiWatch()
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
     {
-        ftimer.setInterval(0);
-        QObject::connect(&ftimer, &QTimer::timeout, [this] { Beat(); });
+        if (!fwatching || fdepth > 0 || QThread::currentThread() != thread())
+            return Deliver(receiver, event);
+        const double cpu0 = ThreadCpuMs();
+        const auto t0 = Clock::now();
+        struct TAdd
+        {
+            TTimedApplication &app;
+            double cpu0;
+            Clock::time_point t0;
+            ~TAdd() { app.AddTask(Ms(Clock::now() - t0), ThreadCpuMs() - cpu0); }
+        } add{*this, cpu0, t0};
+        return Deliver(receiver, event);
     }
-    void Start()
+
+    void Watch()
     {
-        busy = 0;
-        longest = 0;
-        fclock.start();
-        ftimer.start();
+        busy = cpu = longest = longestCpu = 0;
+        fwatching = true;
     }
-    void Stop()
+    void Stop() { fwatching = false; }
+    // Work done outside any delivery (the benchmark's own call into the screen) counts as a task.
+    void AddTask(double wall, double cpuMs)
     {
-        Beat();
-        ftimer.stop();
+        busy += wall;
+        cpu += cpuMs;
+        longest = std::max(longest, wall);
+        longestCpu = std::max(longestCpu, cpuMs);
     }
-    double busy = 0, longest = 0;
+    static double ThreadCpuMs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+    }
+
+    double busy = 0, cpu = 0, longest = 0, longestCpu = 0;
 
 private:
-    void Beat()
+    bool Deliver(QObject *receiver, QEvent *event)
     {
-        const double gap = double(fclock.nsecsElapsed()) / 1e6;
-        fclock.restart();
-        if (gap > 1.0) {
-            busy += gap;
-            longest = std::max(longest, gap);
-        }
+        ++fdepth;
+        struct TLeave
+        {
+            int &depth;
+            ~TLeave() { --depth; }
+        } leave{fdepth};
+        return QApplication::notify(receiver, event);
     }
-    QTimer ftimer;
-    QElapsedTimer fclock;
+
+    bool fwatching = false;
+    int fdepth = 0;
 };
+
+TTimedApplication &App()
+{
+    return *static_cast<TTimedApplication *>(QCoreApplication::instance());
+}
 
 // The times of a series of refreshes, reported together.
 struct TRefreshTimes
 {
-    std::vector<double> ms, gui, server;
-    double longest = 0;
+    std::vector<double> ms, gui, guiCpu, server;
+    double longest = 0, longestCpu = 0;
 
-    void Report(benchmark::State &state) const
+    void Report(benchmark::State &state, const std::string &prefix = std::string()) const
     {
-        ReportTimes(state, ms, 95);
-        ReportTimes(state, gui, 95, "gui_");
-        ReportTimes(state, server, 95, "server_cpu_");
-        state.counters["gui_longest_ms"] = longest;
+        ReportTimes(state, ms, 95, prefix);
+        ReportTimes(state, gui, 95, prefix + "gui_");
+        ReportTimes(state, guiCpu, 95, prefix + "gui_cpu_");
+        ReportTimes(state, server, 95, prefix + "server_cpu_");
+        state.counters[prefix + "gui_longest_ms"] = longest;
+        state.counters[prefix + "gui_longest_cpu_ms"] = longestCpu;
     }
 };
 
 // Runs action and waits until done() holds, then paints the list as the screen would; records the
-// time from the action to the painted list, the GUI thread's share and the server's processor
-// time.
+// time from the action to the painted list, the GUI thread's tasks in it and the server's
+// processor time.
 void TimeRefresh(TRefServer &server, TInvoiceDetailFr *editor, TRefreshTimes &times,
                  const std::function<void()> &action, const std::function<bool()> &done)
 {
-    static TGuiWatch watch;
     const double serverBefore = ProcessCpuMs(server.ProcessId());
-    watch.Start();
+    App().Watch();
     const auto t0 = Clock::now();
-    action();
+    {
+        const double cpu0 = TTimedApplication::ThreadCpuMs();
+        action();
+        App().AddTask(Ms(Clock::now() - t0), TTimedApplication::ThreadCpuMs() - cpu0);
+    }
     QElapsedTimer limit;
     limit.start();
     while (!done() && limit.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    editor->List()->viewport()->repaint();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    {
+        const auto p0 = Clock::now();
+        const double cpu0 = TTimedApplication::ThreadCpuMs();
+        editor->List()->viewport()->repaint();
+        App().AddTask(Ms(Clock::now() - p0), TTimedApplication::ThreadCpuMs() - cpu0);
+    }
     times.ms.push_back(Ms(Clock::now() - t0));
-    watch.Stop();
-    times.gui.push_back(watch.busy);
-    times.longest = std::max(times.longest, watch.longest);
+    App().Stop();
+    times.gui.push_back(App().busy);
+    times.guiCpu.push_back(App().cpu);
+    times.longest = std::max(times.longest, App().longest);
+    times.longestCpu = std::max(times.longestCpu, App().longestCpu);
     times.server.push_back(ProcessCpuMs(server.ProcessId()) - serverBefore);
 }
 
@@ -245,10 +287,7 @@ void BM_DeleteAndQuantityEdit(benchmark::State &state)
     }
     deletes.Report(state);
     // The edits under names of their own beside the deletes.
-    ReportTimes(state, edits.ms, 95, "edit_");
-    ReportTimes(state, edits.gui, 95, "edit_gui_");
-    ReportTimes(state, edits.server, 95, "edit_server_cpu_");
-    state.counters["edit_gui_longest_ms"] = edits.longest;
+    edits.Report(state, "edit_");
 }
 
 void BM_ScansAtFivePerSecond(benchmark::State &state)
@@ -310,5 +349,10 @@ BENCHMARK(BM_ScansAtFivePerSecond)->Unit(benchmark::kMillisecond)->UseManualTime
 
 int main(int argc, char **argv)
 {
-    return OffscreenBench::Run(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TTimedApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

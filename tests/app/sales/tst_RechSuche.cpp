@@ -5,6 +5,7 @@
 
 #include "SalesWorld.h"
 #include "app/sales/RechSucheFr.h"
+#include "doors/appointments/AppointmentsDoor.h"
 #include "framework/DayNumber.h"
 #include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/periods/CustomPeriodSelectorFr.h"
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void cleanup();
     void rows_data();
     void rows();
+    void appointmentListsDrawTheSearchRows();
     void requestOfTheFilters();
     void newSortTakesEffectWhenTheListShowsAgain();
     void searchMineBeforeAndAfterTheCriteria();
@@ -123,6 +125,21 @@ void tst_RechSuche::rows()
     QCOMPARE(list.ItemData(item, QStringLiteral("art")).toString(), art);
     QCOMPARE(list.ItemData(item, QStringLiteral("Image#name")).toString(), flag);
     QCOMPARE(list.ItemData(item, QStringLiteral("ImageMiddle#name")).toString(), dot);
+}
+
+// The sales area hands the appointment detail its row builder when it registers its screens.
+void tst_RechSuche::appointmentListsDrawTheSearchRows()
+{
+    const BelegListEntry::TCreateItem &build = BelegListEntry::CreateItem();
+    QVERIFY(build);
+    TMListView list;
+    const int item = build(&list, QStringLiteral("Meier Hans"), QStringLiteral("R"),
+                           QStringLiteral("Anna Berger"), 1234,
+                           QDateTime(QDate(2025, 3, 5), QTime(14, 30)), 19.5, 1, false);
+    QCOMPARE(list.ItemData(item, QStringLiteral("Detail")).toString(),
+             QStringLiteral("R - 1234 - 05.03.2025\r\nAnna Berger"));
+    QCOMPARE(list.ItemData(item, QStringLiteral("ImageMiddle#name")).toString(),
+             QStringLiteral("dot_red 64x64"));
 }
 
 // Each row changes one filter of a fresh list and names what the request must then hold.

@@ -272,10 +272,6 @@ inline const std::vector<TKnown> &Known()
                             "nichts Sichtbares"),
              QStringLiteral("so gewollt: die Belegsuche zeigt Filter erst mit dem Suchen; die "
                             "Kasse nimmt nur einen gewählten Beleg")},
-            {QStringLiteral("Menü \"Superkasse\" > Beleg ändern > ☰: Ausnahme: Assertion "
-                            "fehlgeschlagen \\(PagedLoader.cpp"),
-             QStringLiteral("offen: die Belegsuche als eigene Maske lädt nach dem Aufklappen ihrer "
-                            "Optionen eine Seite, obwohl alle geladen sind")},
             {QStringLiteral("Menü \"Superkasse\".*> (Position löschen|Positions Verkaufer|Gesamt "
                             "Rabatt \\(.\\)|Beleg Rabatt \\(.\\)|Belegabbruch|Anwenden): die "
                             "Schaltfläche tut nichts Sichtbares"),
