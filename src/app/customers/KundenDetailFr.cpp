@@ -45,7 +45,7 @@ using namespace KundenDetailRules;
 namespace {
 
 constexpr auto kStyleLookup = "styleLookup";
-constexpr int kCaptionWidth = 120;
+constexpr int kRecordCaptionWidth = 120;
 constexpr int kSideMenuWide = 120;
 constexpr int kSideMenuNarrow = 42;
 
@@ -304,7 +304,7 @@ TLBEdit *TKundenDetailFr::AddEditor(QWidget *box, const QString &caption, const 
     auto *h = new QHBoxLayout(line);
     h->setContentsMargins(8, 0, 8, 0);
     auto *label = new QLabel(caption, line);
-    label->setFixedWidth(kCaptionWidth);
+    label->setFixedWidth(kRecordCaptionWidth);
     h->addWidget(label);
     auto *edit = new TLBEdit(line);
     edit->setObjectName(QStringLiteral("edit_") + field);
@@ -345,7 +345,7 @@ void TKundenDetailFr::BuildMain(QWidget *page)
         auto *h = new QHBoxLayout(line);
         h->setContentsMargins(8, 0, 8, 0);
         auto *label = new QLabel(caption, line);
-        label->setFixedWidth(kCaptionWidth);
+        label->setFixedWidth(kRecordCaptionWidth);
         h->addWidget(label);
         value->setParent(line);
         value->setMinimumHeight(touch);
