@@ -6,7 +6,6 @@
 #include "framework/DayNumber.h"
 #include "gui/blocks/lists/SwipeToDelete.h"
 #include "gui/blocks/search/ArtikelSearchBoxFr.h"
-#include "gui/components/ComponentsStyle.h"
 #include "gui/components/RichListView.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
@@ -752,25 +751,8 @@ void TInvoiceDetailFr::UpdateView()
 void TInvoiceDetailFr::ResizeByDeviceSize()
 {
     QFont f = RichListView1->font();
-    const bool wide = IsTablet() && width() >= (NewLoginF ? NewLoginF->RealWidth() : 0);
-    f.setPointSize(wide ? 13 : 11);
+    f.setPointSize(IsTablet() && width() >= (NewLoginF ? NewLoginF->RealWidth() : 0) ? 13 : 11);
     RichListView1->setFont(f);
-    // On a phone the four number columns are about 50 px wide: smaller cells and captions keep
-    // an amount such as "1.490,00" and the captions readable instead of cut short.
-    const bool phone = width() < 500;
-    TColumnsCollection &cols = RichListView1->Columns();
-    for (int i = 0; i < cols.Count(); ++i) {
-        QFont cell = ComponentsStyle::ListFont();
-        if (phone)
-            cell.setPointSizeF(cell.pointSizeF() * 0.8);
-        cols.Items(i).fFont = cell;
-    }
-    QFont header = ComponentsStyle::HeaderFont();
-    if (phone)
-        header.setPointSizeF(header.pointSizeF() * 0.75);
-    ColumnsPanel1->SetFont(header);
-    ColumnsPanel1->update();
-    RichListView1->viewport()->update();
 }
 
 void TInvoiceDetailFr::PlaceRoundButtons()
