@@ -5,7 +5,8 @@
 // Enter to its row shown. Reported: median and p95 of each, and for the refreshes the GUI
 // thread's busy time per refresh, its longest single task and the server's processor time per
 // refresh (aims: refresh p95 at most 150 ms at 200 positions and 300 ms at 500, no GUI-thread
-// task over 50 ms; a scan's p95 at most 250 ms, none lost).
+// task over 50 ms; a scan's p95 at most 250 ms, none lost). And "Speichern" of 500 positions to
+// the number shown (aim: a save's p95 at most 400 ms).
 
 #include "SalesWorld.h"
 
@@ -14,6 +15,7 @@
 #include "framework/DayNumber.h"
 #include "gui/blocks/search/ArtikelSearchBoxFr.h"
 #include "gui/components/RichListView.h"
+#include "shared/BaseTypes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -331,8 +333,58 @@ void BM_ScansAtFivePerSecond(benchmark::State &state)
     ReportTimes(state, ms, 95);
 }
 
+// "Speichern" of a document of 500 positions, from the press to the saved number shown: the
+// payment popover is answered at once; reported beside the total is the GUI thread's own time
+// (the press, the choice and the completion), which the server's work does not count in.
+void BM_Save(benchmark::State &state)
+{
+    const int positions = int(state.range(0));
+    TRefServer server;
+    SalesWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"));
+    TInvoiceDetailFr *editor = world.NewEditor();
+    editor->Init(TVerkaufTyp::vtAuftrag, QStringLiteral("Auftrag"), TInitFromTyp::iftInvoice);
+    TKundeData kunde;
+    kunde.nr = 20002;
+    editor->KundeSelected(kunde);
+    auto list = std::make_unique<TArtObjListWrapper>();
+    for (int i = 0; i < positions; ++i)
+        list->Append(std::make_unique<TArtikelItem>(100001 + i % 300, 1.0));
+    editor->UpdatePricesAndSums(std::move(list));
+    Settle(world);
+    if (editor->Positions().Count() != positions) {
+        state.SkipWithError("document not written");
+        return;
+    }
+    std::vector<double> ms, gui;
+    for (auto _ : state) {
+        for (int i = 0; i < 20; ++i) {
+            editor->lblInvoiceNr->clear();
+            const auto t0 = Clock::now();
+            editor->BSpeichern->click();
+            editor->PaymentSelected(QVariant(1), QStringLiteral("Sofort bar"));
+            double own = Ms(Clock::now() - t0);
+            QElapsedTimer limit;
+            limit.start();
+            while (editor->lblInvoiceNr->text().isEmpty() && limit.elapsed() < 30000) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            }
+            const auto shown = Clock::now();
+            editor->repaint();
+            own += Ms(Clock::now() - shown);
+            ms.push_back(Ms(Clock::now() - t0));
+            gui.push_back(own);
+            Settle(world);
+        }
+        state.SetIterationTime(Percentile(ms, 50) / 1000.0);
+    }
+    state.counters["gui_p50_ms"] = Percentile(gui, 50);
+    state.counters["gui_p95_ms"] = Percentile(gui, 95);
+    ReportTimes(state, ms, 95);
+}
+
 } // namespace
 
+BENCHMARK(BM_Save)->Arg(500)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_OpenDocument)
         ->Arg(200)
         ->Arg(500)
