@@ -180,7 +180,7 @@ void TInvoiceDetailFr::DoWithVerkaufObj(TVerkaufObj &res, const std::function<vo
 
     if (!res.resArtList)
         return;
-    VTItems.ArtikelList2Dataset(*res.resArtList, SessionStaff());
+    VTItems.ArtikelList2Dataset(std::move(res.resArtList), SessionStaff());
     FillList();
     UpdateView();
     if (selected >= 0 && selected < RichListView1->ItemCount())
@@ -203,7 +203,7 @@ void TInvoiceDetailFr::RefreshBeleg(std::unique_ptr<TArtikelList> changed,
                                     std::unique_ptr<TArtObjListWrapper> aCreatedAuslieferList)
 {
     if (changed)
-        VTItems.ArtikelList2Dataset(*changed, SessionStaff());
+        VTItems.ArtikelList2Dataset(std::move(changed), SessionStaff());
     FillList();
     UpdatePricesAndSums(std::move(aCreatedAuslieferList));
 }

@@ -12,6 +12,7 @@
 #include "gui/blocks/article/ArtikelListenFr.h"
 #include "gui/blocks/article/ArtikelMerkListenFr.h"
 #include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/blocks/pickers/VelkoraGroup.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/ScreenHost.h"
@@ -317,6 +318,42 @@ void TInvoiceFr::InitFakturierung(int arechnr, TVerkaufTyp atyp)
     FRechTyp = atyp;
     if (IInvoiceDetail *editor = OpenBelegDetailInner(atyp, QString()))
         editor->Init(FRechNr, TInitMode::imFakturierung, FRechTyp, TInitFromTyp::iftArbZeit);
+}
+
+void TInvoiceFr::InitBelege(const QList<TBelegeItem> &belege)
+{
+    if (fRechSuche)
+        fRechSuche->Init(belege);
+}
+
+void TInvoiceFr::InitFromGroup(const TVelkoraGroup &agroup)
+{
+    ShowTab(tiKartei);
+    IKarteiList *list = KarteiPosition();
+    if (!list)
+        return;
+    // The card index counts "all groups" as level 0, id 0.
+    if (agroup.IsRootGroup())
+        list->SetCurrentGroup(0, 0, agroup.fcaption);
+    else
+        list->SetCurrentGroup(agroup.flevel, agroup.GetIDNumber(), agroup.fcaption);
+    list->Init();
+}
+
+IKarteiList *TInvoiceFr::KarteiPosition()
+{
+    if (fkarteiPosition)
+        return fkarteiPosition;
+    TServicesFr *frame
+            = TScreenRegistry::Instance().Create(kKarteiPositionList.ClassName(), tiKartei);
+    if (!frame)
+        return nullptr;
+    frame->setObjectName(QString());
+    tiKartei->layout()->addWidget(frame);
+    frame->show();
+    fkarteiPosition = static_cast<IKarteiList *>(ScreenNameDetail::InitInterface(
+            frame, kKarteiPositionList.ClassName(), typeid(IKarteiList)));
+    return fkarteiPosition;
 }
 
 // --- The detail container ------------------------------------------------------------------------

@@ -19,6 +19,7 @@ class QPushButton;
 class QStackedWidget;
 class TArtikelListenFr;
 class TBelegartSelFr;
+class IKarteiList;
 
 // The sales hub behind the menu row "Vertrieb": the document search list in a side panel and,
 // beside it, a detail container that holds one document at a time, either in the editor or in
@@ -56,6 +57,10 @@ public:
     void InitKunde(std::optional<int> akundnr, int anr, TVerkaufTyp atyp, const QString &acaption,
                    TInitFromTyp ainittyp, std::function<void(int belegnr)> onBelegCreated) override;
     void InitFakturierung(int arechnr, TVerkaufTyp atyp) override;
+    void InitBelege(const QList<TBelegeItem> &belege) override;
+    void InitFromGroup(const TVelkoraGroup &agroup) override;
+    // The sales card index of the tab tiKartei, made on first use; null when the program has none.
+    IKarteiList *KarteiPosition();
 
     // IInvoiceDetailOwner
     bool IsSalesHub() const override { return true; }
@@ -168,6 +173,7 @@ private:
     // The frame in the detail container and, when it is the editor, its interface.
     QPointer<TServicesFr> fdetail;
     IInvoiceDetail *feditor = nullptr;
+    IKarteiList *fkarteiPosition = nullptr;
     // The salesperson check runs once at a time: a double tap asks once.
     bool fvnrInFlight = false;
     bool fsecrets = true;

@@ -56,7 +56,11 @@ TInvoiceOptionsDrawer::TInvoiceOptionsDrawer(QWidget *parent, QWidget *pageBar, 
         *b.button = new QPushButton(QString::fromUtf8(b.caption), rctOptions);
         (*b.button)->setObjectName(QLatin1String(b.name));
         (*b.button)->setMinimumHeight(48);
+        // The button of the page shown stays pressed, as a segmented control shows its choice.
+        (*b.button)->setCheckable(true);
+        (*b.button)->setAutoExclusive(true);
         const int tag = b.tag;
+        (*b.button)->setProperty("page", tag);
         connect(*b.button, &QPushButton::clicked, this, [this, tag] { ShowPage(tag); });
         bar->addWidget(*b.button);
     }
@@ -139,6 +143,9 @@ void TInvoiceOptionsDrawer::Close()
 void TInvoiceOptionsDrawer::ShowPage(int page)
 {
     tcOptions->setCurrentIndex(page);
+    for (QPushButton *button : {btnOptionBeleg, btnOptionAdd, btnOptionEdit, btnOptionInfo})
+        if (button->property("page").toInt() == page)
+            button->setChecked(true);
 }
 
 int TInvoiceOptionsDrawer::CurrentPage() const

@@ -64,10 +64,25 @@ void TInvoicePositions::ArtikelList2Dataset(const TArtikelList &list, const TSes
         VerkaufItem2DataSet(*list[i], staff);
 }
 
+void TInvoicePositions::ArtikelList2Dataset(std::unique_ptr<TArtikelList> list,
+                                            const TSessionStaff &staff)
+{
+    fmaxsavedid = list->maxsavedid;
+    Clear();
+    frows.reserve(list->Values.size());
+    for (std::unique_ptr<TVerkaufItemAnc> &item : list->Values)
+        TakeItem(std::move(item), staff);
+}
+
 void TInvoicePositions::VerkaufItem2DataSet(const TVerkaufItemAnc &item, const TSessionStaff &staff)
 {
+    TakeItem(Copy(item), staff);
+}
+
+void TInvoicePositions::TakeItem(std::unique_ptr<TVerkaufItemAnc> item, const TSessionStaff &staff)
+{
     TRow row;
-    row.item = Copy(item);
+    row.item = std::move(item);
     row.pos = Count();
     if (TArtikelItem *a = row.Artikel()) {
         if (a->PositionsVerkaufer().isNull() && staff.vnr) {

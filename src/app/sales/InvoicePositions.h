@@ -54,6 +54,9 @@ public:
 
     // Replaces all rows by the positions of list; positions without salesperson get staff's.
     void ArtikelList2Dataset(const TArtikelList &list, const TSessionStaff &staff);
+    // The same with a list the caller gives up (the server's answer): its positions become the
+    // rows as they are, without a copy each.
+    void ArtikelList2Dataset(std::unique_ptr<TArtikelList> list, const TSessionStaff &staff);
     // Appends one position (a copy) as a new row.
     void VerkaufItem2DataSet(const TVerkaufItemAnc &item, const TSessionStaff &staff);
     // Inserts a text line at row at (Count(): appended) with the id MaxVTItemID() + 1 and, when
@@ -96,6 +99,9 @@ public:
     static QString LieferArtShort(int lieferarttyp);
 
 private:
+    // Appends the position itself as a new row.
+    void TakeItem(std::unique_ptr<TVerkaufItemAnc> item, const TSessionStaff &staff);
+
     std::vector<TRow> frows;
     std::map<int, std::vector<TSalesperson>> fpersonal;
     std::map<int, std::vector<TSerial>> fserials;

@@ -20,6 +20,7 @@
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
 #include "services/DataSnapAccessDM.h"
+#include "shared/BelegeShared.h"
 #include "shared/KriteriumAndSort.h"
 
 #include <QCheckBox>
@@ -414,6 +415,24 @@ void TRechSucheFr::Init()
             QString());
 }
 
+void TRechSucheFr::Init(const QList<TBelegeItem> &belege)
+{
+    Init();
+    // The given documents replace whatever search ran or waited for the criteria; they come
+    // through the list's loader as its only page, so a page still under way is dropped and the
+    // table keeps a row per item as after a search.
+    FOnInited = nullptr;
+    FOnRefreshNeeded = nullptr;
+    PrepareSearch();
+    LoadComponent(
+            ListView1,
+            [belege](int, bool &more) {
+                more = false;
+                return BelegePage(belege);
+            },
+            [this](MemTable &page) { PageLoaded(page); }, QStringLiteral("searchbelege"));
+}
+
 void TRechSucheFr::InitLayout()
 {
     const bool wide = IsWide(this);
@@ -721,6 +740,16 @@ bool TRechSucheFr::TryGetData(MemTable *&aDS, int &aNr)
     if (index < VirtualTable1.RecordCount())
         VirtualTable1.SetRecNo(index + 1);
     aDS = &VirtualTable1;
+    return true;
+}
+
+bool TRechSucheFr::TryGetData(QString &aText, int &aNr)
+{
+    const int index = ListView1->SelectedIndex();
+    if (index < 0 || index >= ListView1->ItemCount() || ListView1->IsSpecialLastItem(index))
+        return false;
+    aNr = ListView1->ItemData(index, QStringLiteral("nr")).toInt();
+    aText = ListView1->ItemData(index, QStringLiteral("Text")).toString();
     return true;
 }
 

@@ -49,6 +49,8 @@ public:
     void Search4Warenausgabe() override;
     QDate GetDate() const override;
     bool TryGetData(MemTable *&aDS, int &aNr) override;
+    bool TryGetData(QString &aText, int &aNr) override;
+    void Init(const QList<TBelegeItem> &belege) override;
     void SetOnSelectedItem(TOnSelectedItem event) override { fOnSelectedItem = std::move(event); }
     void SetOnButtonClicked(TOnButtonClicked event) override
     {

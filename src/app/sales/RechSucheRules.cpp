@@ -5,6 +5,7 @@
 #include "framework/DayNumber.h"
 #include "platform/MemTable.h"
 #include "shared/BaseDSShared.h"
+#include "shared/BelegeShared.h"
 #include "shared/SearchGBuecherSpecialFields.h"
 
 namespace RechSucheRules {
@@ -50,6 +51,26 @@ std::unique_ptr<MemTable> FetchPage(const TRequest &request, int page, bool &mor
                                   request.searchtext, DayNumber::FromDateTime(request.von),
                                   DayNumber::FromDateTime(request.bis), &order, kPageLength, page,
                                   more);
+}
+
+std::unique_ptr<MemTable> BelegePage(const QList<TBelegeItem> &belege)
+{
+    auto page = std::make_unique<MemTable>(QStringLiteral("belege"));
+    page->AddField(QStringLiteral("rechnr"), FieldType::Integer);
+    page->AddField(QStringLiteral("art"), FieldType::String);
+    page->AddField(QStringLiteral("nachname"), FieldType::String);
+    page->AddField(QStringLiteral("vorname"), FieldType::String);
+    page->AddField(QStringLiteral("verkaeufer"), FieldType::String);
+    page->AddField(QStringLiteral("filiale"), FieldType::Integer);
+    page->AddField(QStringLiteral("redatzeit"), FieldType::DateTime);
+    page->AddField(QStringLiteral("summe"), FieldType::Float);
+    page->AddField(QStringLiteral("erledigt"), FieldType::Integer);
+    page->AddField(QStringLiteral("bezahlt"), FieldType::Integer);
+    page->Open();
+    for (const TBelegeItem &b : belege)
+        page->AppendRecord({b.rechnr, b.art, b.kompname, QString(), b.verkaeufer, b.filiale,
+                            b.redatzeit, b.summe, b.erledigt, b.bezahlt ? 1 : 0});
+    return page;
 }
 
 TRowLook RowLookOf(const QString &art, int rechnr, const QDateTime &datum,

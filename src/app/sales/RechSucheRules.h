@@ -13,6 +13,7 @@
 #include <vector>
 
 class MemTable;
+struct TBelegeItem;
 
 // The rules of the document search list that need no widget: what one page's request holds,
 // how the filter choices become its values, and how a document row reads in the list.
@@ -50,6 +51,10 @@ std::optional<TRechbuchOrderByField> SortFieldOf(const QString &itemText);
 
 // Fetches page `page` (from 1) of the request through the sales-book proxy; worker thread.
 std::unique_ptr<MemTable> FetchPage(const TRequest &request, int page, bool &more);
+
+// A ready list of documents as a page of the search: the columns the list reads from a page
+// ("nachname" holds the whole name, "vorname" stays empty), one row per document in order.
+std::unique_ptr<MemTable> BelegePage(const QList<TBelegeItem> &belege);
 
 // How one document reads in the list.
 struct TRowLook

@@ -3,7 +3,9 @@
 #include "app/sales/BelegartSelFr.h"
 #include "app/sales/InvoiceDetailFr.h"
 #include "app/sales/InvoiceFr.h"
+#include "app/sales/InvoiceSettingsDM.h"
 #include "app/sales/RechSucheFr.h"
+#include "doors/appointments/AppointmentsDoor.h"
 #include "gui/framework/ScreenRegistry.h"
 
 void RegisterSalesScreens()
@@ -16,4 +18,11 @@ void RegisterSalesScreens()
     // Embedded by the hub and opened or embedded by other areas through RechSuche::Create.
     registry.Register<TRechSucheFr>(kRechSucheScreen);
     registry.Register<TBelegartSelFr>(kBelegartSelScreen);
+    // The appointment detail lists its linked documents with the document search's rows.
+    BelegListEntry::SetCreateItem(&TRechSucheFr::CreateItem);
+    // The shell's margin switch reads and writes the sales settings store.
+    SalesSettings::SetMarginSwitch({[] { return InvoiceSettingsDM().RohDBVisible(); },
+                                    [](bool value) {
+                                        InvoiceSettingsDM().SetRohDBVisible(value);
+                                    }});
 }

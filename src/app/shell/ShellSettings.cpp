@@ -1,5 +1,6 @@
 #include "app/shell/ShellSettings.h"
 
+#include "doors/sales/SalesDoor.h"
 #include "framework/Exception.h"
 #include "framework/HelperDebug.h"
 #include "gui/blocks/article/ArtikelSettingsDM.h"
@@ -81,11 +82,21 @@ void TShellSettings::SetLastVirtualShelfNr(std::optional<int> value)
 
 bool TShellSettings::RohDBVisible() const
 {
+    // The sales area's store serves the row when the program has it; this copy of the row would
+    // miss what that store wrote since.
+    if (const auto &sales = SalesSettings::MarginSwitch(); sales.get)
+        return sales.get();
     return fbelegSettings->Value(kRohDBVisible).toBool();
 }
 
 void TShellSettings::SetRohDBVisible(bool value)
 {
+    // Written through the sales store when there is one: writing this copy of the row would put
+    // back the sales switches as they were when the shell read it.
+    if (const auto &sales = SalesSettings::MarginSwitch(); sales.set) {
+        sales.set(value);
+        return;
+    }
     fbelegSettings->SetValue(kRohDBVisible, value);
 }
 

@@ -15,6 +15,8 @@
 class MemTable;
 class QWidget;
 class TServicesFr;
+struct TBelegeItem;
+struct TVelkoraGroup;
 #include "gui/framework/ShellScreens.h"
 
 // The door of the sales document editor and the sales hub: the screens other areas open or embed,
@@ -199,6 +201,11 @@ public:
     // False when no document is chosen; otherwise its number and the loaded rows, positioned on
     // the chosen document's row (the table belongs to the list and lives as long as it).
     virtual bool TryGetData(MemTable *&aDS, int &aNr) = 0;
+    // False when no document is chosen; otherwise its number and the name its row shows.
+    virtual bool TryGetData(QString &aText, int &aNr) = 0;
+    // Init, and then the given documents in the list instead of a search's (a search or page
+    // still under way is dropped); TryGetData answers for them as for searched ones.
+    virtual void Init(const QList<TBelegeItem> &belege) = 0;
 
     virtual void SetOnSelectedItem(TOnSelectedItem event) = 0;
     virtual void SetOnButtonClicked(TOnButtonClicked event) = 0;
@@ -219,6 +226,39 @@ inline IRechSuche *Create(QWidget *owner, TServicesFr *&frame)
             frame, kRechSucheScreen.ClassName(), typeid(IRechSuche)));
 }
 } // namespace RechSuche
+
+// The margin switch ("rohdbvisible") lives in the sales settings row of the device, which the
+// sales area's store keeps. The shell switches it from its side options too; it goes through
+// these accessors once the sales area has set them, so that one store serves both and neither
+// writes back an old copy of the other's columns.
+namespace SalesSettings {
+
+struct TMarginSwitch
+{
+    std::function<bool()> get;
+    std::function<void(bool value)> set;
+};
+
+namespace Detail {
+inline TMarginSwitch &Switch()
+{
+    static TMarginSwitch margin;
+    return margin;
+}
+} // namespace Detail
+
+inline void SetMarginSwitch(TMarginSwitch margin)
+{
+    Detail::Switch() = std::move(margin);
+}
+
+// The accessors, both empty while the sales area has set none.
+inline const TMarginSwitch &MarginSwitch()
+{
+    return Detail::Switch();
+}
+
+} // namespace SalesSettings
 
 namespace InvoiceDetail {
 // The sales document editor as a child frame of owner (which frees it), made through the screen
@@ -263,6 +303,12 @@ public:
     }
     // Invoices document arechnr: a new document of kind atyp with its open quantities.
     virtual void InitFakturierung(int arechnr, TVerkaufTyp atyp) { (void)arechnr, (void)atyp; }
+    // The hub's list shows the given documents instead of a search. Named apart from InitFrom,
+    // so that a screen implementing only the entry points above does not hide it; the hub
+    // implements it.
+    virtual void InitBelege(const QList<TBelegeItem> &belege) { (void)belege; }
+    // The hub shows its sales card index on product group agroup. The hub implements it.
+    virtual void InitFromGroup(const TVelkoraGroup &agroup) { (void)agroup; }
 };
 
 inline const TScreenName<IBelegScreen> kInvoiceScreen("TInvoiceFr");

@@ -346,6 +346,10 @@ void TMListView::ItemDrawn(int index)
 
 void TMListView::DoLastItemVisible()
 {
+    // Raised after the paint that drew the last row: a page that arrived in between may have
+    // taken that row away or loaded the rest, and then nothing more is to be asked for.
+    if (fAllLoaded || ItemCount() == 0 || !IsSpecialLastItem(ItemCount() - 1))
+        return;
     if (fOnLastRawDraw)
         fOnLastRawDraw();
 }

@@ -9,7 +9,9 @@
 #include "app/sales/InvoiceFr.h"
 #include "app/sales/InvoiceSettings.h"
 #include "app/sales/RechSucheFr.h"
+#include "doors/analytics/AnalyticsDoor.h"
 #include "doors/customers/CustomersDoor.h"
+#include "gui/blocks/pickers/VelkoraGroup.h"
 #include "gui/components/ListView.h"
 #include "gui/framework/MainOptionsFr.h"
 
@@ -86,6 +88,25 @@ public:
     TOnRequestChangeView changeView;
 };
 
+// The sales card index of the hub's tab.
+class TKarteiListStandIn : public TServicesFr, public IKarteiList
+{
+    Q_OBJECT
+public:
+    using TServicesFr::TServicesFr;
+    void Init() override { Told() << QStringLiteral("init"); }
+    void InitWithoutOptions() override { Told() << QStringLiteral("init without options"); }
+    void SetCurrentGroup(int level, int id, const QString &caption) override
+    {
+        Told() << QStringLiteral("group %1 %2 %3").arg(level).arg(id).arg(caption);
+    }
+    void SetDateVonBis(const QDateTime &, const QDateTime &) override {}
+    void SetFilListSpec(const QList<int> &) override {}
+    void SetOnSelected(TSelectEvent) override {}
+    bool IsMapRequired() const override { return false; }
+    void SetIsMapRequired(bool) override {}
+};
+
 } // namespace
 
 class tst_InvoiceHub : public QObject
@@ -107,6 +128,8 @@ private Q_SLOTS:
     void switchesInTheSideOptionsWhileTheHubShows();
     void looks();
     void userWithoutSalespersonGetsNoEditor();
+    void groupOpensTheCardIndexOnIt_data();
+    void groupOpensTheCardIndexOnIt();
 
 private:
     TInvoiceFr *OpenHub();
@@ -131,6 +154,8 @@ void tst_InvoiceHub::initTestCase()
     registry.Unregister(kInvoiceDetailScreen.ClassName());
     registry.RegisterStandIn<TEditorStandIn>(kInvoiceDetailScreen);
     registry.RegisterStandIn<TDocumentViewStandIn>(kBelegeDetailScreen);
+    registry.Unregister(kKarteiPositionList.ClassName());
+    registry.RegisterStandIn<TKarteiListStandIn>(kKarteiPositionList);
 }
 
 void tst_InvoiceHub::init()
@@ -435,6 +460,33 @@ void tst_InvoiceHub::userWithoutSalespersonGetsNoEditor()
     QCOMPARE(fworld->DialogText(), QStringLiteral("Bitte hinterlegen Sie einen Verkäufer!"));
     QVERIFY(!hub->DetailFrame());
     QVERIFY(!hub->BelegartPopoverShown());
+}
+
+void tst_InvoiceHub::groupOpensTheCardIndexOnIt_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QVariant>("id");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("goods group") << 4 << QVariant(12) << "group 4 12 Gruppe";
+    QTest::newRow("all groups: level 0, id 0")
+            << -1 << TVelkoraGroup::NullId() << "group 0 0 Gruppe";
+}
+
+// The card index's tab shows, its list gets the group before its Init, and a second opening
+// reuses the one list.
+void tst_InvoiceHub::groupOpensTheCardIndexOnIt()
+{
+    QFETCH(int, level);
+    QFETCH(QVariant, id);
+    QFETCH(QString, told);
+    TInvoiceFr *hub = OpenHub();
+    Told().clear();
+    const TVelkoraGroup group = TVelkoraGroup::Create(level, id, QStringLiteral("Gruppe"));
+    hub->InitFromGroup(group);
+    QCOMPARE(hub->TabControl1->currentWidget(), hub->tiKartei);
+    QCOMPARE(Told(), (QStringList{told, "init"}));
+    hub->InitFromGroup(group);
+    QCOMPARE(hub->tiKartei->findChildren<TKarteiListStandIn *>().size(), 1);
 }
 
 QTEST_MAIN(tst_InvoiceHub)

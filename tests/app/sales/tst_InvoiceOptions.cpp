@@ -14,6 +14,7 @@
 #include "app/sales/PaymentSelFr.h"
 #include "app/sales/TextPickerFr.h"
 #include "app/sales/TextSelectionFr.h"
+#include "app/shell/ShellSettings.h"
 #include "framework/DayNumber.h"
 #include "gui/blocks/input/PopupEditF.h"
 #include "gui/components/RichListView.h"
@@ -128,6 +129,7 @@ private Q_SLOTS:
     void branchPicker();
     void settingsOfAFreshDevice();
     void olderTableGainsScanMode();
+    void shellAndSalesStoreShareTheRow();
     void looks();
 
 private:
@@ -227,9 +229,19 @@ void tst_InvoiceOptions::drawer()
                                                           {drawer->btnOptionEdit, pgEdit},
                                                           {drawer->btnOptionAdd, pgAdd},
                                                           {drawer->btnOptionBeleg, pgBeleg}};
+        // The shown page's button shows pressed, and only that one.
+        auto pressed = [&] {
+            QList<int> pages;
+            for (const auto &[button, page] : buttons)
+                if (button->isChecked())
+                    pages << page;
+            return pages;
+        };
+        QCOMPARE(pressed(), QList<int>{pgBeleg});
         for (const auto &[button, want] : buttons) {
             QTest::mouseClick(button, Qt::LeftButton);
             QCOMPARE(drawer->CurrentPage(), want);
+            QCOMPARE(pressed(), QList<int>{want});
         }
     }
     QTest::mouseClick(editor->btnSwitchDetailOptions, Qt::LeftButton);
@@ -470,6 +482,37 @@ void tst_InvoiceOptions::olderTableGainsScanMode()
     TInvoiceSettingsDM after;
     QVERIFY(after.RohDBVisible());
     QVERIFY(after.ScanModeActive());
+}
+
+// The shell's margin switch and the sales store's switches, changed in turn: each side reads
+// what the other wrote, and neither puts back an older copy of the other's column.
+void tst_InvoiceOptions::shellAndSalesStoreShareTheRow()
+{
+    FreshDevice device;
+    InvoiceSettingsDM().Reload();
+    QObject form;
+    std::unique_ptr<TShellSettings> own;
+    if (!ShellSettings())
+        own = std::make_unique<TShellSettings>(&form);
+    TShellSettings &shell = *ShellSettings();
+    QVERIFY(shell.RohDBVisible());
+    InvoiceSettingsDM().SetScanModeActive(true);
+    shell.SetRohDBVisible(false);
+    QVERIFY(!InvoiceSettingsDM().RohDBVisible());
+    InvoiceSettingsDM().SetEditMenge(true);
+    QVERIFY(!shell.RohDBVisible());
+    InvoiceSettingsDM().SetRohDBVisible(true);
+    QVERIFY(shell.RohDBVisible());
+    shell.SetRohDBVisible(false);
+    const QList<QVariantList> rows = device.Rows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0][2].toInt(), 0); // rohdbvisible
+    QCOMPARE(rows[0][4].toInt(), 1); // editmenge
+    QCOMPARE(rows[0][7].toInt(), 1); // scanmodeactive
+    // The program's store goes on as a fresh device's for the tests after this one.
+    InvoiceSettingsDM().SetScanModeActive(false);
+    InvoiceSettingsDM().SetEditMenge(false);
+    InvoiceSettingsDM().SetRohDBVisible(true);
 }
 
 void tst_InvoiceOptions::looks()

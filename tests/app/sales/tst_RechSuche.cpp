@@ -5,15 +5,19 @@
 
 #include "SalesWorld.h"
 #include "app/sales/RechSucheFr.h"
+#include "doors/appointments/AppointmentsDoor.h"
+#include "framework/DayNumber.h"
 #include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/periods/CustomPeriodSelectorFr.h"
 #include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/components/ListView.h"
+#include "shared/BelegeShared.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QJsonArray>
 #include <QListWidget>
+#include <QThread>
 
 namespace {
 
@@ -37,11 +41,14 @@ private Q_SLOTS:
     void cleanup();
     void rows_data();
     void rows();
+    void appointmentListsDrawTheSearchRows();
     void requestOfTheFilters();
     void newSortTakesEffectWhenTheListShowsAgain();
     void searchMineBeforeAndAfterTheCriteria();
     void laterPagesKeepTheirRequestAndTheirRows();
     void initTwiceListsEachCriterionOnce();
+    void givenDocumentsReplaceASearchUnderWay();
+    void lastRowDrawnWhileTheLastPageArrives();
 
 private:
     // A list in the main form that has loaded its criteria (and anna's today).
@@ -118,6 +125,21 @@ void tst_RechSuche::rows()
     QCOMPARE(list.ItemData(item, QStringLiteral("art")).toString(), art);
     QCOMPARE(list.ItemData(item, QStringLiteral("Image#name")).toString(), flag);
     QCOMPARE(list.ItemData(item, QStringLiteral("ImageMiddle#name")).toString(), dot);
+}
+
+// The sales area hands the appointment detail its row builder when it registers its screens.
+void tst_RechSuche::appointmentListsDrawTheSearchRows()
+{
+    const BelegListEntry::TCreateItem &build = BelegListEntry::CreateItem();
+    QVERIFY(build);
+    TMListView list;
+    const int item = build(&list, QStringLiteral("Meier Hans"), QStringLiteral("R"),
+                           QStringLiteral("Anna Berger"), 1234,
+                           QDateTime(QDate(2025, 3, 5), QTime(14, 30)), 19.5, 1, false);
+    QCOMPARE(list.ItemData(item, QStringLiteral("Detail")).toString(),
+             QStringLiteral("R - 1234 - 05.03.2025\r\nAnna Berger"));
+    QCOMPARE(list.ItemData(item, QStringLiteral("ImageMiddle#name")).toString(),
+             QStringLiteral("dot_red 64x64"));
 }
 
 // Each row changes one filter of a fresh list and names what the request must then hold.
@@ -284,6 +306,75 @@ void tst_RechSuche::initTwiceListsEachCriterionOnce()
     QTRY_COMPARE(list->KritData().size(), count);
     QCOMPARE(list->CKriterium->count(), count);
     QCOMPARE(list->CKriterium->currentText(), chosen);
+}
+
+// A ready list of documents: a page still under way is dropped, the list shows the documents in
+// order, and both TryGetData forms answer for the chosen one.
+void tst_RechSuche::givenDocumentsReplaceASearchUnderWay()
+{
+    TRechSucheFr *list = NewList();
+    fserver->AddFault({{"method", "SearchRechbuchOfDay"}, {"delayMs", 800}});
+    list->DateEdit1->setDate(QDate::currentDate().addDays(-2)); // starts the one-day search
+    QVERIFY(list->ListView1->GetIsWorking());
+    QList<TBelegeItem> belege(2);
+    belege[0].kompname = QStringLiteral("Meier Hans");
+    belege[0].art = QStringLiteral("R");
+    belege[0].rechnr = 31;
+    belege[0].redatzeit = DayNumber::FromDate(QDate(2025, 3, 5));
+    belege[0].bezahlt = true;
+    belege[1].kompname = QStringLiteral("Schulz Eva");
+    belege[1].art = QStringLiteral("A");
+    belege[1].rechnr = 42;
+    belege[1].summe = 12.5;
+    list->Init(belege);
+    QTest::qWait(1200); // the delayed page has arrived and is dropped
+    QVERIFY(SalesWorld::Idle());
+    QCOMPARE(list->ListView1->ItemCount(), 2);
+    QCOMPARE(list->ListView1->ItemData(0, QStringLiteral("Detail")).toString(),
+             QStringLiteral("R - 31 - 05.03.2025\r\n"));
+    QCOMPARE(list->ListView1->ItemData(0, QStringLiteral("ImageMiddle#name")).toString(),
+             QStringLiteral("dot_green 64x64"));
+
+    list->ListView1->setCurrentIndex(list->ListView1->model()->index(1, 0));
+    MemTable *ds = nullptr;
+    int nr = 0;
+    QVERIFY(list->TryGetData(ds, nr));
+    QCOMPARE(nr, 42);
+    QCOMPARE(ds->FieldByName(QStringLiteral("rechnr")).AsInteger(), 42);
+    QCOMPARE(ds->FieldByName(QStringLiteral("summe")).AsFloat(), 12.5);
+    QString text;
+    nr = 0;
+    QVERIFY(list->TryGetData(text, nr));
+    QCOMPARE(nr, 42);
+    QCOMPARE(text, QStringLiteral("Schulz Eva"));
+
+    list->ListView1->setCurrentIndex(QModelIndex());
+    QVERIFY(!list->TryGetData(text, nr));
+}
+
+// The last row is drawn (the options unfolding repaint the list) while the answer with the last
+// page is already on its way: once that page is in, the draw asks for nothing more, and nothing
+// fails.
+void tst_RechSuche::lastRowDrawnWhileTheLastPageArrives()
+{
+    TRechSucheFr *list = NewList();
+    list->DateEdit1->setDate(QDate::currentDate().addDays(-2)); // starts the one-day search
+    QVERIFY(SalesWorld::Idle());
+    QTRY_COMPARE(list->VirtualTable1.RecordCount(), 100);
+    fserver->ClearLog();
+    list->ListView1->GetOnLastRawDraw()();
+    QVERIFY(list->ListView1->GetIsWorking());
+    // The answer arrives while the GUI thread is busy; the list is drawn before it is taken in.
+    QThread::msleep(1500);
+    list->ListView1->scrollToBottom();
+    list->ListView1->viewport()->repaint();
+    fworld->Tick();
+    QVERIFY(SalesWorld::Idle());
+    QCoreApplication::processEvents();
+    QCOMPARE(fworld->DialogText(), QString());
+    QCOMPARE(list->ListView1->ItemCount(), 117);
+    QVERIFY(list->ListView1->GetAllLoaded());
+    QCOMPARE(fserver->LogOf(QStringLiteral("SearchRechbuchOfDay")).size(), 1);
 }
 
 QTEST_MAIN(tst_RechSuche)

@@ -142,16 +142,19 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
-            {QStringLiteral(
-                     "(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
-                     "(Detail|Info|Drucken|Speichern|Termin|Cash "
-                     "Lane|Vertragsverkauf|Foto|Löschen|Warenausgabeart|Kundensuche|"
-                     "Artikelsuche|Signatur|Beleg|Servicetermin|Anlagen|Fakturieren|"
-                     "Ändern|Bearbeiten|Einfügen|X|T|\\+): die Schaltfläche tut nichts Sichtbares"),
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
+                            "(Detail|Info|Drucken|Speichern|Termin|Cash "
+                            "Lane|Vertragsverkauf|Foto|Löschen|Warenausgabeart|Kundensuche|"
+                            "Artikelsuche|Signatur|Servicetermin|Anlagen|Fakturieren|"
+                            "Ändern|X|T|\\+): die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral(
                      "offen: Knöpfe des Belegs (\"Info\", \"Foto\", \"+\", \"T\", ...), deren "
                      "Masken mit der Belegansicht, dem Speichern, der Artikelsuche und den "
                      "Anhängen erst kommen")},
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
+                            "Beleg: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: \"Beleg\" eines gespeicherten Belegs schließt die "
+                            "Optionstafel, die hier nicht offen ist")},
             // The sales hub: what it must do, and faults of screens it opens.
             // (The hub from the menu, or from the article card's "Neuer Beleg" and "Vertrieb".)
             {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag) > "
@@ -256,10 +259,6 @@ inline const std::vector<TKnown> &Known()
                             "nichts Sichtbares"),
              QStringLiteral("so gewollt: die Belegsuche zeigt Filter erst mit dem Suchen; die "
                             "Kasse nimmt nur einen gewählten Beleg")},
-            {QStringLiteral("Menü \"Superkasse\" > Beleg ändern > ☰: Ausnahme: Assertion "
-                            "fehlgeschlagen \\(PagedLoader.cpp"),
-             QStringLiteral("offen: die Belegsuche als eigene Maske lädt nach dem Aufklappen ihrer "
-                            "Optionen eine Seite, obwohl alle geladen sind")},
             {QStringLiteral("Menü \"Superkasse\".*> (Position löschen|Positions Verkaufer|Gesamt "
                             "Rabatt \\(.\\)|Beleg Rabatt \\(.\\)|Belegabbruch|Anwenden): die "
                             "Schaltfläche tut nichts Sichtbares"),
