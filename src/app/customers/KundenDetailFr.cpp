@@ -45,7 +45,7 @@ using namespace KundenDetailRules;
 namespace {
 
 constexpr auto kStyleLookup = "styleLookup";
-constexpr int kCaptionWidth = 120;
+constexpr int kRecordCaptionWidth = 120;
 constexpr int kSideMenuWide = 120;
 constexpr int kSideMenuNarrow = 42;
 
@@ -222,6 +222,9 @@ TKundenDetailFr::TKundenDetailFr(QWidget *owner)
     // All sub-tabs share the width (their arrows would be too small for a finger).
     for (QTabBar *bar : {tcEreignisse, tcBelege}) {
         bar->setMinimumHeight(Style::Metrics().touchTarget);
+        // The bar's height alone leaves the tabs themselves at the style's text height.
+        bar->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: %1px; }")
+                                   .arg(Style::Metrics().touchTarget));
         bar->setExpanding(true);
         bar->setUsesScrollButtons(false);
         bar->setElideMode(Qt::ElideRight);
@@ -291,6 +294,7 @@ TKundenDetailFr::TKundenDetailFr(QWidget *owner)
 
     vtPreisliste.Open();
     FinishCreate();
+    ShowEditButton();
     SetExitOnBack(false);
     tcKundenstamm->setCurrentIndex(tiMain);
     consentTab->InitDirektMarketingByRights();
@@ -304,7 +308,7 @@ TLBEdit *TKundenDetailFr::AddEditor(QWidget *box, const QString &caption, const 
     auto *h = new QHBoxLayout(line);
     h->setContentsMargins(8, 0, 8, 0);
     auto *label = new QLabel(caption, line);
-    label->setFixedWidth(kCaptionWidth);
+    label->setFixedWidth(kRecordCaptionWidth);
     h->addWidget(label);
     auto *edit = new TLBEdit(line);
     edit->setObjectName(QStringLiteral("edit_") + field);
@@ -345,7 +349,7 @@ void TKundenDetailFr::BuildMain(QWidget *page)
         auto *h = new QHBoxLayout(line);
         h->setContentsMargins(8, 0, 8, 0);
         auto *label = new QLabel(caption, line);
-        label->setFixedWidth(kCaptionWidth);
+        label->setFixedWidth(kRecordCaptionWidth);
         h->addWidget(label);
         value->setParent(line);
         value->setMinimumHeight(touch);
@@ -589,8 +593,21 @@ void TKundenDetailFr::Init(int kundnr, int inittab)
             },
             QStringLiteral("IsDravinekKundenProgram"));
     fkundnr = kundnr;
+    ShowEditButton();
     consentTab->SetKundNr(kundnr);
     Load(inittab);
+}
+
+bool TKundenDetailFr::RecordLoaded() const
+{
+    return fkundnr && fLoadedKundnr == fkundnr && vtOriginalData.RecordCount() == 1;
+}
+
+void TKundenDetailFr::ShowEditButton()
+{
+    // Editing a number the server has no customer for (or the customer shown before, while
+    // another one loads) would send rows that do not belong to that number.
+    SetEditModeEnabled(RecordLoaded());
 }
 
 void TKundenDetailFr::Load(int inittab)
@@ -613,6 +630,8 @@ void TKundenDetailFr::Load(int inittab)
                 r->info->First();
                 CopyStructureAndRecordsToVirtualTable(*r->info, vtOriginalData);
                 vtOriginalData.EnableControls();
+                fLoadedKundnr = vtOriginalData.RecordCount() == 1 ? fkundnr : std::nullopt;
+                ShowEditButton();
                 vtImages.Open();
                 vtImages.EmptyTable();
                 if (!r->images.isEmpty())
@@ -754,7 +773,8 @@ void TKundenDetailFr::SlideTo(int tab)
 
 void TKundenDetailFr::RefreshTab()
 {
-    if (!fkundnr)
+    // The load refreshes the tab shown once the customer is there.
+    if (!RecordLoaded())
         return;
     const int tab = ActiveTab();
     if (tab == tiDirektmarketing) {
@@ -802,7 +822,7 @@ void TKundenDetailFr::RefreshTab()
 
 void TKundenDetailFr::EreignisseTabChanged(int index)
 {
-    if (!fkundnr)
+    if (!RecordLoaded())
         return;
     // Each sub-list is made on its first visit and asks the server on every visit.
     if (QWidget *frame = EreignisFrame(index)) {
@@ -830,7 +850,7 @@ QWidget *TKundenDetailFr::EreignisFrame(int index)
 
 void TKundenDetailFr::BelegeTabChanged(int index)
 {
-    if (!fkundnr)
+    if (!RecordLoaded())
         return;
     if (index == 0) {
         RefreshTab();
@@ -967,7 +987,7 @@ void TKundenDetailFr::btnNewClick()
 
 void TKundenDetailFr::btnEditClick()
 {
-    if (GetCurrentMode() != TCurrentMode::Normal || vtData.RecordCount() == 0)
+    if (GetCurrentMode() != TCurrentMode::Normal || !RecordLoaded())
         return;
     SetCurrentMode(TCurrentMode::Editing);
 }

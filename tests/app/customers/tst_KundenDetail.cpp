@@ -66,6 +66,7 @@ private Q_SLOTS:
     void staleEditIsRefusedAndStaysEditing();
     void cancelClosesNewAndReloadsEdited();
     void lateAnswerOfAnEarlierLoadIsDropped();
+    void onlyADeliveredCustomerIsEditedOrAsked();
     void dialerIsAskedOnlyAfterYes();
 
 private:
@@ -285,7 +286,7 @@ void tst_KundenDetail::addressCheckOffersTypedAndCandidates()
     record->btnVarifyAddress->click();
     QVERIFY(fworld->Idle());
     QCOMPARE(record->ActiveTab(), int(tiVarifyAddress));
-    fworld->Grab(QStringLiteral("kunde-adresspruefung-tablet"));
+    fworld->GrabBoth(QStringLiteral("kunde-adresspruefung"));
     QCOMPARE(Texts(record->lvVarifyAddress),
              QStringList({"Hauptstraße 5, 22041 Hamburg, D",
                           "Hauptstraße 5, 22041 Wandsbek Hamburg, D",
@@ -389,6 +390,34 @@ void tst_KundenDetail::lateAnswerOfAnEarlierLoadIsDropped()
     QCOMPARE(record->KundNr(), std::optional(20009));
     QCOMPARE(record->vtData.FieldByName(QStringLiteral("kundnr")).AsInteger(), 20009);
     QCOMPARE(record->lblKundNr->text(), QStringLiteral("20009"));
+}
+
+void tst_KundenDetail::onlyADeliveredCustomerIsEditedOrAsked()
+{
+    // Sales-history rows carry customer numbers the customer master may not know (9 here).
+    TKundenDetailFr *record = Record(9);
+    QVERIFY(record->btnEdit->isHidden());
+    record->btnEditClick();
+    QCOMPARE(record->GetCurrentMode(), TCurrentMode::Normal);
+    record->SetActiveTab(tiDirektmarketing);
+    QVERIFY(fworld->Idle());
+    QVERIFY(fworld->Calls(QStringLiteral("DirektmarketingGet")).isEmpty());
+    QCOMPARE(fworld->Shown(), QString());
+
+    // While the next customer loads, the one still shown is not edited under its number.
+    record = Record(20003);
+    QVERIFY(!record->btnEdit->isHidden());
+    fserver->AddFault(QJsonObject{{"method", "Kundstamm"}, {"match", "20004"}, {"delayMs", 800}});
+    record->Init(20004, 0);
+    QVERIFY(record->btnEdit->isHidden());
+    record->btnEditClick();
+    QCOMPARE(record->GetCurrentMode(), TCurrentMode::Normal);
+    QVERIFY(fworld->Idle());
+    QVERIFY(!record->btnEdit->isHidden());
+    record->btnEditClick();
+    QCOMPARE(record->GetCurrentMode(), TCurrentMode::Editing);
+    record->btnCancel->click();
+    QVERIFY(fworld->Idle());
 }
 
 void tst_KundenDetail::dialerIsAskedOnlyAfterYes()
