@@ -6,10 +6,14 @@
 #include "analytics/KarteiMethods.h"
 #include "analytics/AuswertungSupport.h"
 
+#include <QDataStream>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 using namespace ausw;
 
@@ -198,6 +202,61 @@ const char *OrderColumn(qint64 code, bool sums)
     return sums ? "menge" : "s.datum";
 }
 
+// The keys (the view's position numbers) of every row a card-index search matches, in the
+// list's order, kept while the data stays unchanged. A list sorted by a column no index serves
+// (price, margin, name) has to sort all its matches for any page; its pages after the first
+// then read only their own rows instead of sorting again for each.
+using SortedKeys = std::shared_ptr<const std::vector<qint64>>;
+
+SortedKeys KeysOf(Database &db, const Sql &fromWhereOrder, const std::vector<QVariant> &binds)
+{
+    const QByteArray sql = QByteArray::fromStdString("SELECT s.posnr" + fromWhereOrder);
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << QByteArrayLiteral("kartei::KeysOf") << sql;
+    for (const QVariant &v : binds)
+        out << v;
+    return db.Kept().Get<SortedKeys>(key, [&db, &sql, &binds] {
+        auto keys = std::make_shared<std::vector<qint64>>();
+        for (const Database::Row &r : db.Query(sql, binds))
+            keys->push_back(r[0].toLongLong());
+        return SortedKeys(std::move(keys));
+    });
+}
+
+// The rows of one page from the kept keys: the same columns as the first page's statement
+// (`select` ends before FROM), read by key and put into the keys' order.
+std::vector<Database::Row> RowsOfPage(Database &db, const Sql &select, const SortedKeys &keys,
+                                      qint64 pagelength, qint64 page, bool &more)
+{
+    const size_t from = size_t(std::min<qint64>(qint64(keys->size()), (page - 1) * pagelength));
+    const size_t to = size_t(std::min<qint64>(qint64(keys->size()), qint64(from) + pagelength));
+    more = keys->size() > to;
+    QByteArray list = "[";
+    for (size_t i = from; i < to; ++i)
+        list += (i > from ? "," : "") + QByteArray::number(keys->at(i));
+    list += "]";
+    // The key is read as one more column, then dropped.
+    auto rows = db.Query(
+            QByteArray::fromStdString(select
+                                      + ", s.posnr" KARTEI_FROM
+                                        " WHERE s.posnr IN (SELECT value FROM json_each(?1))"),
+            std::vector<QVariant>{QVariant(list)});
+    std::unordered_map<qint64, size_t> at;
+    for (size_t i = from; i < to; ++i)
+        at.emplace(keys->at(i), i - from);
+    std::vector<Database::Row> ordered(to - from);
+    for (Database::Row &r : rows) {
+        const size_t i = at.at(r.back().toLongLong());
+        r.pop_back();
+        ordered[i] = std::move(r);
+    }
+    // A position changed away between the keys' read and this one is left out.
+    std::erase_if(ordered, [](const Database::Row &r) { return r.empty(); });
+    return ordered;
+}
+
 } // namespace
 
 namespace kartei {
@@ -206,29 +265,38 @@ void KarteiPosition(ServerCall &c)
 {
     Where w = KarteiWhere(c, true);
     const Sql dir = c.Bool("orderbydesc") ? " DESC" : " ASC";
-    const Sql sql = "SELECT b.erledigt, coalesce(v.kurz, ''), s.filiale, a.fabrikat, a.artbez,"
-                    " p.menge, p.brutto, p.netto, round(p.netto - p.ek, 2), " POS_DB ","
-                    " p.liefertyp, a.verfbestand, " POS_BABW ", " POS_NABW ", " POS_BUMSATZ
-                    ", " POS_NUMSATZ ", b.rechnr, s.datum, s.vnr, k.name, k.vorname, p.posnr,"
-                    " s.artnr, s.kundnr, b.bezahlt" KARTEI_FROM
-                    + w.sql + " ORDER BY " + OrderColumn(c.Int("orderby"), false) + dir
-                    + ", s.posnr" + dir;
+    const Sql select = "SELECT b.erledigt, coalesce(v.kurz, ''), s.filiale, a.fabrikat, a.artbez,"
+                       " p.menge, p.brutto, p.netto, round(p.netto - p.ek, 2), " POS_DB ","
+                       " p.liefertyp, a.verfbestand, " POS_BABW ", " POS_NABW ", " POS_BUMSATZ
+                       ", " POS_NUMSATZ ", b.rechnr, s.datum, s.vnr, k.name, k.vorname, p.posnr,"
+                       " s.artnr, s.kundnr, b.bezahlt";
+    const char *const order = OrderColumn(c.Int("orderby"), false);
+    const Sql fromWhereOrder = KARTEI_FROM + w.sql + " ORDER BY " + order + dir + ", s.posnr" + dir;
+    const qint64 pagelength = c.Int("pagelength"), pageno = c.Int("page");
     bool more = false;
-    TableResult page = Page(c.Db(), QByteArray::fromStdString(sql), w.binds,
-                            {{"erledigt", Int},     {"art", Text, 2},
-                             {"filiale", Int},      {"fabrikat", Text, 40},
-                             {"artbez", Text, 60},  {"menge", Float},
-                             {"brutto", Float},     {"netto", Float},
-                             {"erohertrag", Float}, {"db", Float},
-                             {"lieferart", Int},    {"verfbestand", Float},
-                             {"babw", Float},       {"nabw", Float},
-                             {"bumsatz", Float},    {"numsatz", Float},
-                             {"rechnr", Int},       {"redatzeit", DateTime},
-                             {"vnr", Int},          {"nachname", Text, 40},
-                             {"vorname", Text, 40}, {"nr", Int},
-                             {"artnr", Int},        {"kundnr", Int},
-                             {"bezahlt", Bool}},
-                            c.Int("pagelength"), c.Int("page"), more);
+    // The date order walks the date index and reads only as far as the page it is asked for.
+    // Any other order sorts every match for any page: its pages after the first come from the
+    // search's kept keys, sorted once.
+    const bool fromKeys = pageno > 1 && pagelength >= 1 && qstrcmp(order, "s.datum") != 0;
+    const std::vector<TableColumn> columns{{"erledigt", Int},     {"art", Text, 2},
+                                           {"filiale", Int},      {"fabrikat", Text, 40},
+                                           {"artbez", Text, 60},  {"menge", Float},
+                                           {"brutto", Float},     {"netto", Float},
+                                           {"erohertrag", Float}, {"db", Float},
+                                           {"lieferart", Int},    {"verfbestand", Float},
+                                           {"babw", Float},       {"nabw", Float},
+                                           {"bumsatz", Float},    {"numsatz", Float},
+                                           {"rechnr", Int},       {"redatzeit", DateTime},
+                                           {"vnr", Int},          {"nachname", Text, 40},
+                                           {"vorname", Text, 40}, {"nr", Int},
+                                           {"artnr", Int},        {"kundnr", Int},
+                                           {"bezahlt", Bool}};
+    TableResult page
+            = fromKeys ? MakeTable(columns, RowsOfPage(c.Db(), select,
+                                                       KeysOf(c.Db(), fromWhereOrder, w.binds),
+                                                       pagelength, pageno, more))
+                       : Page(c.Db(), QByteArray::fromStdString(select + fromWhereOrder), w.binds,
+                              columns, pagelength, pageno, more);
     c.Set("moreresults", more);
     c.SetTable("", std::move(page));
 }

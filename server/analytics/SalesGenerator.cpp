@@ -58,6 +58,10 @@ void Generate(const QString &path, qint64 count)
     sqlite3_finalize(st);
     done = done && sqlite3_exec(db, kPositions, nullptr, nullptr, nullptr) == SQLITE_OK;
     done = done && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // Without statistics of the documents and positions the planner walks the few articles and
+    // their positions, then sorts every sale of the period; with them it reads the period from
+    // the date index, in the order the card index and the turnover comparison ask for.
+    done = done && sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr) == SQLITE_OK;
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
     sqlite3_close(db);
     if (!done) {

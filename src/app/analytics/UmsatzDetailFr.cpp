@@ -25,29 +25,29 @@
 
 namespace {
 
-const QStringList kMoney{"umsatzjahr",         "umsatzvj",       "umsatznettojahr",
-                         "umsatznettovj",      "rohertragjahr",  "rohertragvj",
-                         "durchumsatzjahr",    "durchumsatzvj",  "durchumsatznettojahr",
-                         "durchumsatznettovj", "durchjahr",      "durchvj",
-                         "nabwjahr",           "nabwvj",         "durchbruttojahr",
-                         "durchbruttovj",      "durchnettojahr", "durchnettovj"};
-const QStringList kPercent{"umsatzproz",
-                           "umsatznettoproz",
-                           "rohertragproz",
-                           "dbjahr",
-                           "dbvj",
-                           "dbproz",
-                           "mengeproz",
-                           "anzahlproz",
-                           "durchumsatzproz",
-                           "durchumsatznettoproz",
-                           "durchproz",
-                           "nabwproz",
-                           "nabwprozjahr",
-                           "nabwprozvj",
-                           "nabwprozproz",
-                           "durchbruttoproz",
-                           "durchnettoproz"};
+const QStringList kDetailMoneyFields{"umsatzjahr",         "umsatzvj",       "umsatznettojahr",
+                                     "umsatznettovj",      "rohertragjahr",  "rohertragvj",
+                                     "durchumsatzjahr",    "durchumsatzvj",  "durchumsatznettojahr",
+                                     "durchumsatznettovj", "durchjahr",      "durchvj",
+                                     "nabwjahr",           "nabwvj",         "durchbruttojahr",
+                                     "durchbruttovj",      "durchnettojahr", "durchnettovj"};
+const QStringList kDetailPercentFields{"umsatzproz",
+                                       "umsatznettoproz",
+                                       "rohertragproz",
+                                       "dbjahr",
+                                       "dbvj",
+                                       "dbproz",
+                                       "mengeproz",
+                                       "anzahlproz",
+                                       "durchumsatzproz",
+                                       "durchumsatznettoproz",
+                                       "durchproz",
+                                       "nabwproz",
+                                       "nabwprozjahr",
+                                       "nabwprozvj",
+                                       "nabwprozproz",
+                                       "durchbruttoproz",
+                                       "durchnettoproz"};
 // TVerkaufLieferArt without its "vla".
 const QStringList kLieferArten{"Mitnahme", "Abholung", "Auslieferung", "Rueckholung",
                                "Streckenlieferung"};
@@ -269,10 +269,10 @@ void TUmsatzDetailFr::ShowResult(MemTable &res)
         return;
     res.First();
     CopyStructureAndRecordsToVirtualTable(res, VirtualTable1);
-    for (const QString &name : kMoney)
+    for (const QString &name : kDetailMoneyFields)
         if (MemField *f = VirtualTable1.FindField(name); f && f->DataType() == FieldType::Float)
             f->SetCurrency(true);
-    for (const QString &name : kPercent)
+    for (const QString &name : kDetailPercentFields)
         if (MemField *f = VirtualTable1.FindField(name); f && f->DataType() == FieldType::Float)
             f->SetDisplayFormat(QStringLiteral("0.00 %"));
     VirtualTable1.First();

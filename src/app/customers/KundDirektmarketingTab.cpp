@@ -30,7 +30,7 @@ using namespace DirektmarketingRules;
 
 namespace {
 
-constexpr int kCaptionWidth = 150;
+constexpr int kMarketingCaptionWidth = 150;
 constexpr int kFirstRight = 82;
 
 // One right's value, carried from the worker to the GUI thread.
@@ -98,7 +98,7 @@ QWidget *TKundDirektmarketingTab::AddLine(QWidget *box, int line, const QString 
     h->setContentsMargins(8, 0, 8, 0);
     auto *sw = new TTouchSwitch(caption, row);
     sw->setObjectName(QStringLiteral("sw%1").arg(line));
-    sw->setFixedWidth(kCaptionWidth + 40);
+    sw->setFixedWidth(kMarketingCaptionWidth + 40);
     h->addWidget(sw);
     if (value) {
         value->setParent(row);
@@ -216,7 +216,7 @@ void TKundDirektmarketingTab::Build()
         auto *h = new QHBoxLayout(lineRechnungsversand);
         h->setContentsMargins(8, 0, 8, 0);
         auto *label = new QLabel(QStringLiteral("Rechnungsversand"), lineRechnungsversand);
-        label->setFixedWidth(kCaptionWidth + 40);
+        label->setFixedWidth(kMarketingCaptionWidth + 40);
         h->addWidget(label);
         cbRechnungsversand = new QComboBox(lineRechnungsversand);
         cbRechnungsversand->setObjectName(QStringLiteral("cbRechnungsversand"));
@@ -246,7 +246,7 @@ void TKundDirektmarketingTab::Build()
     AddLine(box, lnEmail, QStringLiteral("per E-Mail"), edtEmail);
     // The loyalty layout shows the e-mail editor without its switch, under a caption of its own.
     lblEmailCaption = new QLabel(QStringLiteral("E-Mail"), lines[lnEmail]);
-    lblEmailCaption->setFixedWidth(kCaptionWidth + 40);
+    lblEmailCaption->setFixedWidth(kMarketingCaptionWidth + 40);
     static_cast<QHBoxLayout *>(lines[lnEmail]->layout())->insertWidget(0, lblEmailCaption);
     edtMobil = LinkedEdit(box, QStringLiteral("mobiltel"));
     edtMobil->setInputMethodHints(Qt::ImhDialableCharactersOnly);

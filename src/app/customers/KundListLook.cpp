@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kRowHeight = 44;
 constexpr int kEntryHeight = 56;
-constexpr float kCaptionWidth = 130;
+constexpr float kRowCaptionWidth = 130;
 
 TListItemObject Accessory()
 {
@@ -45,13 +45,13 @@ TMListView *NewRowList(QWidget *owner, const QString &objectName)
     look->SetItemHeight(kRowHeight);
     TListItemObject caption;
     caption.name = QStringLiteral("Text");
-    caption.width = kCaptionWidth;
+    caption.width = kRowCaptionWidth;
     caption.offset = QPointF(10, 0);
     caption.isDetailText = true;
     look->Add(caption);
     TListItemObject value;
     value.name = QStringLiteral("Detail");
-    value.offset = QPointF(kCaptionWidth + 16, 0);
+    value.offset = QPointF(kRowCaptionWidth + 16, 0);
     // Room for the accessory at the right.
     value.width = -30;
     value.wordWrap = true;

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kAdresseCaptionWidth = 120;
+constexpr int kAddressCaptionWidth = 120;
 
 // A number carried from the worker to the GUI thread.
 struct TAdrNr
@@ -82,7 +82,7 @@ TKundenLieferAdressenFr::TKundenLieferAdressenFr(QWidget *owner)
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(8, 0, 8, 0);
         auto *label = new QLabel(QStringLiteral("Anrede"), row);
-        label->setFixedWidth(kAdresseCaptionWidth);
+        label->setFixedWidth(kAddressCaptionWidth);
         h->addWidget(label);
         itemAnrede->setParent(row);
         itemAnrede->setMinimumHeight(Style::Metrics().touchTarget);
@@ -157,7 +157,7 @@ void TKundenLieferAdressenFr::AddEditor(const QString &caption, const QString &f
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(8, 0, 8, 0);
     auto *label = new QLabel(caption, row);
-    label->setFixedWidth(kAdresseCaptionWidth);
+    label->setFixedWidth(kAddressCaptionWidth);
     h->addWidget(label);
     auto *edit = new TLBEdit(row);
     edit->setObjectName(QStringLiteral("edit_") + field);

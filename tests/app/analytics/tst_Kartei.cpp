@@ -9,6 +9,7 @@
 #include "ShellWorld.h"
 #include "TempAppFolder.h"
 
+#include "api/ClientModule2.h"
 #include "app/analytics/AnalyticsRegistration.h"
 #include "app/analytics/MapFr.h"
 #include "app/analytics/UmsatzDetailFr.h"
@@ -87,6 +88,23 @@ QList<QJsonArray> Params(const TRefServer &server, const QString &method)
     return out;
 }
 
+// The request a list composed for its search, read through a member pointer formed in a
+// derived class (the member is protected).
+struct TRequestAccess : TKarteiPositionFr
+{
+    static KarteiRules::TKarteiRequest TKarteiFr::*Member() { return &TRequestAccess::fRequest; }
+};
+
+// Documents and their positions in a table's order.
+QList<QPair<int, int>> PositionKeys(MemTable &t)
+{
+    QList<QPair<int, int>> keys;
+    for (t.First(); !t.Eof(); t.Next())
+        keys << qMakePair(t.FieldByName(QStringLiteral("rechnr")).AsInteger(),
+                          t.FieldByName(QStringLiteral("nr")).AsInteger());
+    return keys;
+}
+
 } // namespace
 
 class tst_Kartei : public QObject
@@ -134,9 +152,12 @@ private Q_SLOTS:
     void mapOpensACustomerOnlyAfterEveryStartFailed();
     void missingMapPageIsReported();
     void positionListPagesToTheEnd();
+    void redFiguresMarkTheirOwnRow();
     void meineSendsTheUserOnlyWhileCheckedOrHidden();
     void columnSortThenPeriodChange();
     void pageOfAnEarlierSearchIsDropped();
+    void pagesFollowTheOrderOfOneLongPage_data();
+    void pagesFollowTheOrderOfOneLongPage();
     void typeButtonsAndDoneStates();
     void mapOfThePositionList();
     void sumsList();
@@ -405,12 +426,51 @@ void tst_Kartei::positionListPagesToTheEnd()
     QVERIFY(QTest::qWaitFor([&] { return list->VirtualTable1.RecordCount() == 108; }, 10000));
     QVERIFY(fworld->Idle());
     QVERIFY(list->gridData->GetAllLoaded());
+    // The cells: red margin below zero, red available stock at 0.
+    Grab(QStringLiteral("kartei-positions-grid"));
     // The list view holds each row once.
     list->TabControl1->setCurrentWidget(list->tabListe);
     QCOMPARE(list->lvPositionen->ItemCount(), 108);
-    // The cells: red margin below zero, red available stock at 0.
-    Grab(QStringLiteral("kartei-positions-grid"));
     Grab(QStringLiteral("kartei-positions-list"));
+    // The shared group picker's options page in the list's side panel.
+    list->btnGruppeClick();
+    TKarteiGruppenFr *picker = KarteiOptions::SharedGruppen(*fworld->form->Host());
+    QVERIFY(picker && list->isAncestorOf(picker));
+    picker->ShowOptions();
+    QVERIFY(fworld->Idle());
+    Grab(QStringLiteral("kartei-group-options"));
+}
+
+// A margin below zero and an available stock of 0 or less are drawn red, each in its own row
+// (the grid counts its header as row 0; the records start below it).
+void tst_Kartei::redFiguresMarkTheirOwnRow()
+{
+    auto *list = Positions();
+    TZOQFGrid *grid = list->gridData;
+    MemTable &t = list->VirtualTable1;
+    const auto modelColumn = [grid](const QString &id) {
+        for (int m = 0; m < grid->ColumnCount(); ++m)
+            if (grid->Column(grid->horizontalHeader()->visualIndex(m)).ID == id)
+                return m;
+        return -1;
+    };
+    const QColor red(0xFF, 0, 0);
+    int reds = 0;
+    for (const QString id : {QStringLiteral("db"), QStringLiteral("verfbestand")}) {
+        const int col = modelColumn(id);
+        QVERIFY(col >= 0);
+        for (int r = 0; r < t.RecordCount(); ++r) {
+            t.SetRecNo(r + 1);
+            const bool negative
+                    = t.FieldByName(id).AsFloat() < 0
+                      || (id == QLatin1String("verfbestand") && t.FieldByName(id).AsFloat() <= 0);
+            const bool drawnRed = grid->CellLayout(col, r).textColor == red;
+            QVERIFY2(drawnRed == negative,
+                     qPrintable(QStringLiteral("%1, Zeile %2").arg(id).arg(r)));
+            reds += drawnRed;
+        }
+    }
+    QVERIFY(reds > 0);
 }
 
 void tst_Kartei::meineSendsTheUserOnlyWhileCheckedOrHidden()
@@ -489,6 +549,41 @@ void tst_Kartei::pageOfAnEarlierSearchIsDropped()
         list->VirtualTable1.SetRecNo(r + 1);
         QCOMPARE(list->VirtualTable1.FieldByName(QStringLiteral("vnr")).AsInteger(), kAnna);
     }
+}
+
+void tst_Kartei::pagesFollowTheOrderOfOneLongPage_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("descending");
+    QTest::newRow("Datum absteigend") << 5 << true;
+    QTest::newRow("Brutto aufsteigend") << 7 << false;
+    QTest::newRow("Nachname absteigend") << 19 << true;
+    QTest::newRow("Marke aufsteigend") << 3 << false;
+}
+
+// The server reads a search's pages after the first by the order it kept of the whole search:
+// the list drawn to its end holds the rows of one long page of the same request, in its order.
+void tst_Kartei::pagesFollowTheOrderOfOneLongPage()
+{
+    QFETCH(int, code);
+    QFETCH(bool, descending);
+    auto *list = Positions();
+    list->gridDataColumnSorted(KarteiRules::ColumnOfCode(KarteiRules::PositionColumns(), code),
+                               descending);
+    QVERIFY(fworld->Idle());
+    ScrollToEnd(list->gridData);
+    QVERIFY(QTest::qWaitFor([&] { return list->VirtualTable1.RecordCount() == 108; }, 10000));
+    QVERIFY(fworld->Idle());
+    const KarteiRules::TKarteiRequest &r = list->*TRequestAccess::Member();
+    QCOMPARE(r.orderby, code);
+    bool more = true;
+    const auto filialen = TIntegerArray::CreateFrom(r.filialen);
+    TNullableInteger none{QVariant()};
+    const auto all = CurrentClientModule2().GetAuswertungMethodsDMClient()->KarteiPosition(
+            r.level, r.id, &none, 1, 1000, r.von, r.bis, r.filter.get(), filialen.get(), r.orderby,
+            r.orderbydesc, more, &none);
+    QVERIFY(!more);
+    QCOMPARE(PositionKeys(list->VirtualTable1), PositionKeys(*all));
 }
 
 void tst_Kartei::typeButtonsAndDoneStates()
@@ -734,9 +829,11 @@ void tst_Kartei::detailTabs()
     detail->TabControl1->setCurrentWidget(detail->tabFilialen);
     QVERIFY(fworld->Idle());
     QCOMPARE(fserver->LogOf(QStringLiteral("UmsatzNachFiliale")).size(), 1);
+    Grab(QStringLiteral("detail-branches"));
     detail->TabControl1->setCurrentWidget(detail->tabVKanaele);
     QVERIFY(fworld->Idle());
     QCOMPARE(fserver->LogOf(QStringLiteral("UmsatzNachVertriebsKanal")).size(), 1);
+    Grab(QStringLiteral("detail-channels"));
     // "Kartei": the positions of the shown group, not of the shared picker's group.
     detail->TabControl1->setCurrentWidget(detail->tabKartei);
     QVERIFY(fworld->Idle());

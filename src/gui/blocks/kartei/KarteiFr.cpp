@@ -254,32 +254,35 @@ void TKarteiFr::BuildContent()
     connect(gridData, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         GridTap(index.row(), gridData->RealColumn(index.column()));
     });
+    // The grid numbers its rows below the header row: its row 1 is the first record.
     gridData->OnGetCellLayout = [this](int col, int row, TCellLayout &layout) {
-        GridCellLayout(col, row, layout);
+        GridCellLayout(col, row - (gridData->ShowColumnHeader() ? 1 : 0), layout);
     };
-    gridData->OnCellAfterDraw = [this](QPainter *painter, const QRectF &rect, int col, int row) {
-        if (col < 0 || col >= gridData->ColumnCount() || row < 0
-            || row >= VirtualTable1.RecordCount())
-            return;
-        const QString id = gridData->Column(col).ID;
-        const MemField *f = VirtualTable1.FindField(id);
-        if (!f)
-            return;
-        const QVariant v = f->VariantAt(VirtualTable1.RowAt(row));
-        QString image;
-        if (id == QLatin1String("erledigt"))
-            image = ErledigtImage(v);
-        else if (id == QLatin1String("lieferart"))
-            image = LieferartImage(v);
-        const QPixmap pic = image.isEmpty() ? QPixmap() : Picture(image);
-        if (pic.isNull())
-            return;
-        const int side = int(qMin(rect.height(), rect.width())) - 4;
-        painter->drawPixmap(
-                QRectF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0, side, side)
-                        .toRect(),
-                pic);
-    };
+    gridData->OnCellAfterDraw
+            = [this](QPainter *painter, const QRectF &rect, int col, int displayedRow) {
+                  const int row = displayedRow - (gridData->ShowColumnHeader() ? 1 : 0);
+                  if (col < 0 || col >= gridData->ColumnCount() || row < 0
+                      || row >= VirtualTable1.RecordCount())
+                      return;
+                  const QString id = gridData->Column(col).ID;
+                  const MemField *f = VirtualTable1.FindField(id);
+                  if (!f)
+                      return;
+                  const QVariant v = f->VariantAt(VirtualTable1.RowAt(row));
+                  QString image;
+                  if (id == QLatin1String("erledigt"))
+                      image = ErledigtImage(v);
+                  else if (id == QLatin1String("lieferart"))
+                      image = LieferartImage(v);
+                  const QPixmap pic = image.isEmpty() ? QPixmap() : Picture(image);
+                  if (pic.isNull())
+                      return;
+                  const int side = int(qMin(rect.height(), rect.width())) - 4;
+                  painter->drawPixmap(QRectF(rect.center().x() - side / 2.0,
+                                             rect.center().y() - side / 2.0, side, side)
+                                              .toRect(),
+                                      pic);
+              };
 
     const auto makeList = [&](QWidget *tab, const QString &name) {
         auto *lv = new TMListView(tab);
