@@ -222,8 +222,9 @@ TKundenDetailFr::TKundenDetailFr(QWidget *owner)
     // All sub-tabs share the width (their arrows would be too small for a finger).
     for (QTabBar *bar : {tcEreignisse, tcBelege}) {
         bar->setMinimumHeight(Style::Metrics().touchTarget);
-        // The bar's height alone leaves the tabs themselves at the style's text height.
-        bar->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: %1px; }")
+        // The bar's height alone leaves the tabs themselves at the style's text height, and six
+        // short captions on a phone would make them narrower than a finger.
+        bar->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: %1px; min-width: %1px; }")
                                    .arg(Style::Metrics().touchTarget));
         bar->setExpanding(true);
         bar->setUsesScrollButtons(false);
