@@ -1,8 +1,9 @@
 // The sales editor offscreen on the logged-in shell against the loopback reference server:
 // a quantity edit on a document of 200 and of 500 positions, from the typed quantity to the list
 // and totals refreshed with the server's answer; and 100 EANs typed into the scan box at five per
-// second, each scan's time from its Enter to its row shown. Reported: median and p95 (aims: a
-// scan's p95 at most 250 ms, none lost).
+// second, each scan's time from its Enter to its row shown; and "Speichern" of 500 positions to
+// the number shown. Reported: median and p95 (aims: a scan's p95 at most 250 ms, none lost; a
+// save's p95 at most 400 ms).
 
 #include "SalesWorld.h"
 
@@ -10,6 +11,7 @@
 #include "bench/api/BenchTimes.h"
 #include "gui/blocks/search/ArtikelSearchBoxFr.h"
 #include "gui/components/RichListView.h"
+#include "shared/BaseTypes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -142,8 +144,58 @@ void BM_ScansAtFivePerSecond(benchmark::State &state)
     ReportTimes(state, ms, 95);
 }
 
+// "Speichern" of a document of 500 positions, from the press to the saved number shown: the
+// payment popover is answered at once; reported beside the total is the GUI thread's own time
+// (the press, the choice and the completion), which the server's work does not count in.
+void BM_Save(benchmark::State &state)
+{
+    const int positions = int(state.range(0));
+    TRefServer server;
+    SalesWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"));
+    TInvoiceDetailFr *editor = world.NewEditor();
+    editor->Init(TVerkaufTyp::vtAuftrag, QStringLiteral("Auftrag"), TInitFromTyp::iftInvoice);
+    TKundeData kunde;
+    kunde.nr = 20002;
+    editor->KundeSelected(kunde);
+    auto list = std::make_unique<TArtObjListWrapper>();
+    for (int i = 0; i < positions; ++i)
+        list->Append(std::make_unique<TArtikelItem>(100001 + i % 300, 1.0));
+    editor->UpdatePricesAndSums(std::move(list));
+    Settle(world);
+    if (editor->Positions().Count() != positions) {
+        state.SkipWithError("document not written");
+        return;
+    }
+    std::vector<double> ms, gui;
+    for (auto _ : state) {
+        for (int i = 0; i < 20; ++i) {
+            editor->lblInvoiceNr->clear();
+            const auto t0 = Clock::now();
+            editor->BSpeichern->click();
+            editor->PaymentSelected(QVariant(1), QStringLiteral("Sofort bar"));
+            double own = Ms(Clock::now() - t0);
+            QElapsedTimer limit;
+            limit.start();
+            while (editor->lblInvoiceNr->text().isEmpty() && limit.elapsed() < 30000) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            }
+            const auto shown = Clock::now();
+            editor->repaint();
+            own += Ms(Clock::now() - shown);
+            ms.push_back(Ms(Clock::now() - t0));
+            gui.push_back(own);
+            Settle(world);
+        }
+        state.SetIterationTime(Percentile(ms, 50) / 1000.0);
+    }
+    state.counters["gui_p50_ms"] = Percentile(gui, 50);
+    state.counters["gui_p95_ms"] = Percentile(gui, 95);
+    ReportTimes(state, ms, 95);
+}
+
 } // namespace
 
+BENCHMARK(BM_Save)->Arg(500)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_QuantityEdit)
         ->Arg(200)
         ->Arg(500)

@@ -30,7 +30,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRechnr = 980101;
 constexpr int kScans = 1000;
-constexpr int kSales = 10;
+constexpr int kSales = 30;
 constexpr int kBasket = 50;
 
 double Ms(Clock::duration d)

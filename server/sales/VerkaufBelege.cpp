@@ -3,6 +3,7 @@
 // client shows, and runs with its numbering in one write transaction.
 
 #include "core/Database.h"
+#include "core/Refusal.h"
 #include "core/ServerCore.h"
 #include "sales/DocumentStore.h"
 #include "sales/VerkaufSupport.h"
@@ -101,15 +102,42 @@ std::map<int, double> QuantitiesByArticle(const PositionList &positions, double 
     return out;
 }
 
-// Books an invoice's quantities against the order it was made from: each article's quantity
-// fills that article's order positions in their order, and a negative quantity (a cancelled
-// invoice) releases them from the last; the order is then done (1), partly done (2) or still
-// open (0).
-void BookAgainstOrder(Database &db, int order, std::map<int, double> quantities)
+// TVerkaufTyp and TVerkaufLieferArt ordinals only the save looks at.
+enum : int { kArtReservierung = 5, kArtGarantie = 6, kArtKulanz = 7, kArtBNAuftrag = 13 };
+enum : int { kLieferAbholung = 1, kLieferAuslieferung = 2 };
+
+// The follow-up kinds a source document may be turned into: orders, reservations and BN orders
+// into invoices, delivery notes, guarantee and goodwill documents; delivery notes into invoices,
+// guarantee and goodwill documents.
+bool MayFollow(int source, int follow)
 {
-    const auto rows = db.Query("SELECT bpnr, artnr, menge, ofrechmenge FROM belegpositionen "
-                               "WHERE rechnr = ? AND artnr IS NOT NULL ORDER BY sort",
-                               {order});
+    const bool billing = follow == kRechnung || follow == kArtGarantie || follow == kArtKulanz;
+    if (source == kAuftrag || source == kArtReservierung || source == kArtBNAuftrag)
+        return billing || follow == kLieferschein;
+    if (source == kLieferschein)
+        return billing;
+    return false;
+}
+
+// The column of the source's positions a follow-up document books into: a delivery note counts
+// what went out (geliefert), every billing kind what was invoiced (ofrechmenge).
+const char *BookedColumn(int follow)
+{
+    return follow == kLieferschein ? "geliefert" : "ofrechmenge";
+}
+
+// Books a follow-up document's quantities against its source: each article's quantity fills that
+// article's source positions in their order, and a negative quantity (a cancelled follow-up)
+// releases them from the last. The source is then done (1) when every position is fully invoiced
+// or delivered, partly done (2) when some position has anything invoiced or delivered, and open
+// (0) otherwise.
+void BookAgainstSource(Database &db, int source, int follow, std::map<int, double> quantities)
+{
+    const QByteArray column = BookedColumn(follow);
+    const auto rows = db.Query(QByteArray("SELECT bpnr, artnr, menge, ") + column
+                                       + " FROM belegpositionen "
+                                         "WHERE rechnr = ? AND artnr IS NOT NULL ORDER BY sort",
+                               std::vector<QVariant>{source});
     auto book = [&](const Database::Row &row) {
         double &left = quantities[row[1].toInt()];
         const double change = left > 0 ? std::min(row[2].toDouble() - row[3].toDouble(), left)
@@ -117,8 +145,9 @@ void BookAgainstOrder(Database &db, int order, std::map<int, double> quantities)
         if ((left > 0 && change <= 0) || (left < 0 && change >= 0) || left == 0)
             return;
         left -= change;
-        db.Exec("UPDATE belegpositionen SET ofrechmenge = ofrechmenge + ? WHERE bpnr = ?",
-                {change, row[0].toLongLong()});
+        db.Query(QByteArray("UPDATE belegpositionen SET ") + column + " = " + column
+                         + " + ? WHERE bpnr = ?",
+                 std::vector<QVariant>{change, row[0].toLongLong()});
     };
     for (const auto &row : rows)
         if (quantities[row[1].toInt()] > 0)
@@ -126,13 +155,33 @@ void BookAgainstOrder(Database &db, int order, std::map<int, double> quantities)
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
         if (quantities[(*it)[1].toInt()] < 0)
             book(*it);
-    const auto state = db.QueryOne("SELECT coalesce(sum(ofrechmenge >= menge), 0), count(*), "
-                                   "coalesce(sum(ofrechmenge > 0), 0) FROM belegpositionen "
-                                   "WHERE rechnr = ? AND artnr IS NOT NULL",
-                                   {order});
+    const auto state = db.QueryOne(
+            "SELECT coalesce(sum(ofrechmenge >= menge OR geliefert >= menge), 0), count(*), "
+            "coalesce(sum(ofrechmenge > 0 OR geliefert > 0), 0) FROM belegpositionen "
+            "WHERE rechnr = ? AND artnr IS NOT NULL",
+            {source});
     const int full = state->at(0).toInt(), all = state->at(1).toInt(), some = state->at(2).toInt();
     const int erledigt = all > 0 && full == all ? kDone : some > 0 ? kPartlyDone : kOpen;
-    db.Exec("UPDATE belege SET erledigt = ? WHERE rechnr = ?", {erledigt, order});
+    db.Exec("UPDATE belege SET erledigt = ? WHERE rechnr = ?", {erledigt, source});
+}
+
+// Whether a position needs as many selected serial numbers as its quantity: quotes and orders
+// never do, nor invoice positions picked up or delivered later (their numbers are chosen when
+// the goods go out).
+bool NeedsSerials(int belegart, int liefertyp)
+{
+    if (belegart == kAngebot || belegart == kAuftrag)
+        return false;
+    return !(belegart == kRechnung
+             && (liefertyp == kLieferAbholung || liefertyp == kLieferAuslieferung));
+}
+
+// The date option of the users who may date a document freely.
+bool MayChangeDate(Database &db, int usernr)
+{
+    const auto row = db.QueryOne("SELECT wert FROM benutzer_optionen WHERE usernr = ? AND key = 93",
+                                 {usernr});
+    return row && row->at(0).toBool();
 }
 
 struct Payment
@@ -161,6 +210,8 @@ std::vector<Payment> ReadPayments(const QByteArray &json)
     return out;
 }
 
+// Each refusal of a save names a rule the user can act on (a right, a blocked customer, a short
+// payment), so it goes out as a refusal the screens show as it stands.
 void BelegAnlegen(ServerCall &c)
 {
     RequireUser(c);
@@ -169,9 +220,9 @@ void BelegAnlegen(ServerCall &c)
     const int belegart = int(c.Int("belegart"));
     const auto kind = db.QueryOne("SELECT bez FROM verkaufarten WHERE belegart = ?", {belegart});
     if (!kind)
-        throw ServerError(500, QStringLiteral("Unbekannte Belegart %1.").arg(belegart));
+        throw Support::Refusal(QStringLiteral("Unbekannte Belegart %1.").arg(belegart));
     if (!MayUseKind(db, s.userNr, belegart))
-        throw ServerError(500, QStringLiteral("Keine Berechtigung für Belege der Art \"%1\".")
+        throw Support::Refusal(QStringLiteral("Keine Berechtigung für Belege der Art \"%1\".")
                                        .arg(kind->at(0).toString()));
     RefuseNonEmptyList(c.Json("couponList"), "Coupons");
     RefuseNonEmptyList(c.Json("gutscheinlist"), "Gutscheine");
@@ -194,7 +245,7 @@ void BelegAnlegen(ServerCall &c)
     const std::vector<Payment> payments = ReadPayments(c.Json("zahlunglist"));
     PositionList list = ReadArtikelList(c.Json("artikellist"), "artikellist");
     if (list.items.empty())
-        throw ServerError(500, QStringLiteral("Ein Beleg ohne Positionen kann nicht gespeichert "
+        throw Support::Refusal(QStringLiteral("Ein Beleg ohne Positionen kann nicht gespeichert "
                                               "werden."));
 
     int rechnr = 0;
@@ -203,33 +254,47 @@ void BelegAnlegen(ServerCall &c)
             const auto customer = db.QueryOne(
                     "SELECT gesperrt FROM verkauf_kunden WHERE kundnr = ?", {*in.kundnr});
             if (!customer)
-                throw ServerError(500, QStringLiteral("Kunde %1 nicht gefunden.").arg(*in.kundnr));
+                throw Support::Refusal(QStringLiteral("Kunde %1 nicht gefunden.").arg(*in.kundnr));
             if (customer->at(0).toBool())
-                throw ServerError(500, QStringLiteral("Kunde %1 ist gesperrt.").arg(*in.kundnr));
+                throw Support::Refusal(QStringLiteral("Kunde %1 ist gesperrt.").arg(*in.kundnr));
         }
         std::optional<DocumentHeader> old;
         if (edit) {
             old = RequireDocument(db, int(*edit));
             if (!HasRight(db, s.userNr, "Aendern"))
-                throw ServerError(500, QStringLiteral("Keine Berechtigung, Belege zu ändern."));
+                throw Support::Refusal(QStringLiteral("Keine Berechtigung, Belege zu ändern."));
             const QString grund = WhyNotEditable(db, *old);
             if (!grund.isEmpty())
-                throw ServerError(500, grund);
+                throw Support::Refusal(grund);
             list.maxsavedid = std::max(
                     list.maxsavedid,
                     db.QueryOne("SELECT maxsavedid FROM belege WHERE rechnr = ?", {old->rechnr})
                             ->at(0)
                             .toInt());
         }
+        // A user without the date option dates a new document on the day it is saved and
+        // keeps a saved document's date.
+        if (!MayChangeDate(db, s.userNr)) {
+            const double allowed = old ? db.QueryOne("SELECT redatzeit FROM belege WHERE "
+                                                     "rechnr = ?",
+                                                     {old->rechnr})
+                                                   ->at(0)
+                                                   .toDouble()
+                                       : Now();
+            if (std::floor(in.datum) != std::floor(allowed))
+                throw Support::Refusal(QStringLiteral("Keine Berechtigung, das Belegdatum zu "
+                                                      "ändern."));
+        }
         if (fakt) {
-            const DocumentHeader order = RequireDocument(db, int(*fakt));
-            if (order.art != kAuftrag || belegart != kRechnung)
-                throw ServerError(500, QStringLiteral("Nur ein Auftrag kann in eine Rechnung "
-                                                      "übernommen werden."));
-            if (order.erledigt == kDone)
-                throw ServerError(500, QStringLiteral("Auftrag %1 ist bereits vollständig "
-                                                      "berechnet.")
-                                               .arg(order.rechnr));
+            const DocumentHeader source = RequireDocument(db, int(*fakt));
+            if (!MayFollow(source.art, belegart))
+                throw Support::Refusal(QStringLiteral("Beleg %1 kann nicht in diese Belegart "
+                                                      "übernommen werden.")
+                                               .arg(source.rechnr));
+            if (source.erledigt == kDone)
+                throw Support::Refusal(QStringLiteral("Beleg %1 ist bereits vollständig "
+                                                      "erledigt.")
+                                               .arg(source.rechnr));
         }
         MergePositions(list, {}, false);
         const PricedDocument d = Price(db, s, list, in);
@@ -244,19 +309,20 @@ void BelegAnlegen(ServerCall &c)
             const double unit
                     = RoundCents(preis - preis * rabatt / 100.0) / (einheit > 0 ? einheit : 1);
             if (d.minPrices[k] >= 0 && unit < d.minPrices[k] - 0.005 && !mayUndercut)
-                throw ServerError(500, QStringLiteral("Artikel %1 liegt unter dem Mindestpreis "
+                throw Support::Refusal(QStringLiteral("Artikel %1 liegt unter dem Mindestpreis "
                                                       "(%2).")
                                                .arg(p.Artnr())
                                                .arg(Money(d.minPrices[k])));
             if (preis < d.listPrices[k] - 0.005 && !mayLower)
-                throw ServerError(500, QStringLiteral("Keine Berechtigung, den Preis von Artikel "
+                throw Support::Refusal(QStringLiteral("Keine Berechtigung, den Preis von Artikel "
                                                       "%1 zu senken.")
                                                .arg(p.Artnr()));
             const QString pflicht = p.fields.value(QStringLiteral("SerNrRequired")).toString();
             const int selected = int(SelectedSerials(p.fields).size());
-            if (TakesStock(belegart) && pflicht != QLatin1String("snpKeine")
-                && selected != int(std::fabs(menge)))
-                throw ServerError(500, QStringLiteral("Artikel %1 braucht %2 Seriennummern, "
+            const int liefertyp = p.fields.value(QStringLiteral("fliefertyp")).toInt();
+            if (NeedsSerials(belegart, liefertyp) && pflicht != QLatin1String("snpKeine")
+                && selected < int(std::fabs(menge)))
+                throw Support::Refusal(QStringLiteral("Artikel %1 braucht %2 Seriennummern, "
                                                       "gewählt sind %3.")
                                                .arg(p.Artnr())
                                                .arg(std::fabs(menge))
@@ -265,15 +331,15 @@ void BelegAnlegen(ServerCall &c)
         double paid = 0;
         for (const Payment &pay : payments) {
             if (!db.QueryOne("SELECT 1 FROM zahlkonten WHERE kontonr = ?", {pay.konto}))
-                throw ServerError(
-                        500, QStringLiteral("Zahlungskonto %1 nicht gefunden.").arg(pay.konto));
+                throw Support::Refusal(
+                        QStringLiteral("Zahlungskonto %1 nicht gefunden.").arg(pay.konto));
             paid += pay.betrag;
         }
         paid = RoundCents(paid);
         // A paid document needs payments that reach its total. More is fine: an account that
         // gives no change keeps what was handed over.
         if (bezahlt && paid < d.totals.brutto)
-            throw ServerError(500, QStringLiteral("Die Zahlungen (%1) ergeben nicht den "
+            throw Support::Refusal(QStringLiteral("Die Zahlungen (%1) ergeben nicht den "
                                                   "Belegbetrag (%2).")
                                            .arg(Money(paid), Money(d.totals.brutto)));
 
@@ -292,7 +358,8 @@ void BelegAnlegen(ServerCall &c)
         int maxid = list.maxsavedid;
         for (const Position &p : d.positions.items)
             maxid = std::max(maxid, p.Id());
-        std::map<int, double> invoicedBefore; // position id -> quantity invoiced
+        std::map<int, double> invoicedBefore;  // position id -> quantity invoiced
+        std::map<int, double> deliveredBefore; // position id -> quantity delivered
         if (old) {
             rechnr = old->rechnr;
             ReturnStock(db, rechnr);
@@ -302,10 +369,14 @@ void BelegAnlegen(ServerCall &c)
                                             "WHERE rechnr = ? AND ofrechmenge <> 0",
                                             {rechnr}))
                 invoicedBefore[row[0].toInt()] = row[1].toDouble();
+            for (const auto &row : db.Query("SELECT posnr, geliefert FROM belegpositionen "
+                                            "WHERE rechnr = ? AND geliefert <> 0",
+                                            {rechnr}))
+                deliveredBefore[row[0].toInt()] = row[1].toDouble();
             db.Exec("DELETE FROM belegpositionen WHERE rechnr = ?", {rechnr});
             db.Exec("DELETE FROM belegsernr WHERE rechnr = ?", {rechnr});
             db.Query("UPDATE belege SET art = ?1, redatzeit = ?2, kundnr = ?3, nettoauftrag = ?4, "
-                     "info = ?5, zbnr = ?6, belegrabatt = ?7, belegrabatttyp = ?8, "
+                     "info = ?5, zbnr = coalesce(?6, zbnr), belegrabatt = ?7, belegrabatttyp = ?8, "
                      "belegrabattbez = ?9, repnr = ?10, betreff = ?11, extbelegnr = ?12, "
                      "summe = ?13, netto = ?14, rohertrag = ?15, ek = ?16, maxsavedid = ?17, "
                      "vatlist = ?18, bearbeiter = ?19 WHERE rechnr = ?20",
@@ -394,8 +465,8 @@ void BelegAnlegen(ServerCall &c)
                     QByteArray("INSERT INTO belegpositionen (rechnr, posnr, sort, artnr, text, "
                                "menge, preis, rabatt, preiseinheit, mwst, brutto, netto, ek, "
                                "lieferart, liefertyp, filiale, lager, abgegangen, ofrechmenge, "
-                               "item) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                               "?, ?, ?)"),
+                               "geliefert, item) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                               "?, ?, ?, ?, ?, ?, ?, ?)"),
                     std::vector<QVariant>{
                             rechnr,
                             p.Id(),
@@ -421,6 +492,7 @@ void BelegAnlegen(ServerCall &c)
                             posLager,
                             abgegangen,
                             p.text ? 0.0 : invoicedBefore[p.Id()],
+                            p.text ? 0.0 : deliveredBefore[p.Id()],
                             QString::fromUtf8(
                                     QJsonDocument(p.fields).toJson(QJsonDocument::Compact))});
             for (const QString &sernr : SelectedSerials(p.fields))
@@ -432,7 +504,7 @@ void BelegAnlegen(ServerCall &c)
                     "?)",
                     {rechnr, pay.konto, pay.betrag, Now()});
         if (fakt)
-            BookAgainstOrder(db, int(*fakt), QuantitiesByArticle(d.positions));
+            BookAgainstSource(db, int(*fakt), belegart, QuantitiesByArticle(d.positions));
         if (belegart == kRechnung)
             db.Exec("UPDATE belege SET erledigt = ? WHERE rechnr = ?", {kDone, rechnr});
     });
@@ -521,7 +593,7 @@ void BelegStornieren(ServerCall &c)
                                           -row[11].toDouble(), row[12], row[13], row[14], row[15],
                                           item.isEmpty() ? QVariant() : QVariant(item)});
         }
-        // A cancelled invoice gives the quantities it booked back to its order.
+        // A cancelled follow-up document gives the quantities it booked back to its source.
         const auto order = db.QueryOne("SELECT faktrechnr FROM belege WHERE rechnr = ?", {rechnr});
         if (!order->at(0).isNull()) {
             std::map<int, double> release;
@@ -529,7 +601,7 @@ void BelegStornieren(ServerCall &c)
                                             "rechnr = ? AND artnr IS NOT NULL",
                                             {rechnr}))
                 release[row[0].toInt()] -= row[1].toDouble();
-            BookAgainstOrder(db, order->at(0).toInt(), release);
+            BookAgainstSource(db, order->at(0).toInt(), doc.art, release);
         }
         db.Exec("UPDATE belege SET stornozu = ?, erledigt = 1 WHERE rechnr = ?", {storno, rechnr});
     });
@@ -552,7 +624,7 @@ void VerkaufInfo(ServerCall &c)
     list.maxsavedid = h->at(20).toInt();
     for (const auto &row :
          db.Query("SELECT posnr, artnr, text, menge, preis, rabatt, mwst, brutto, "
-                  "netto, ek, ofrechmenge, abgegangen, item FROM belegpositionen "
+                  "netto, ek, ofrechmenge, abgegangen, item, geliefert FROM belegpositionen "
                   "WHERE rechnr = ? ORDER BY sort",
                   {rechnr})) {
         Position p;
@@ -602,7 +674,8 @@ void VerkaufInfo(ServerCall &c)
             // keeps what was invoiced and what went out.
             const double menge = row[3].toDouble();
             p.fields[QStringLiteral("ofrechmenge")] = menge - row[10].toDouble();
-            p.fields[QStringLiteral("ofabgangmenge")] = menge - row[11].toDouble();
+            p.fields[QStringLiteral("ofabgangmenge")]
+                    = menge - row[11].toDouble() - row[13].toDouble();
             p.fields[QStringLiteral("abgegangen")] = row[11].toDouble();
         }
         list.items.push_back(std::move(p));

@@ -118,6 +118,9 @@ CREATE TABLE werkstatt (
     signatur        TEXT -- the signed printout (PDF, Base64)
 );
 CREATE INDEX werkstatt_kundnr ON werkstatt (kundnr);
+-- The search lists the newest orders first, a page at a time: with this order at hand a page
+-- reads its rows in order instead of sorting every matching order first.
+CREATE INDEX werkstatt_vdatum ON werkstatt (vdatum DESC, repnr);
 
 -- Every status an order passed through; the newest row is the current status.
 CREATE TABLE werkstatt_statushistorie (

@@ -131,7 +131,9 @@ QString ServerText(const std::function<void()> &call)
     try {
         call();
     } catch (const EDSRestProtocolError &e) {
-        return QString::number(e.Status()) + ' ' + e.ErrorText();
+        // A refusal's marker is for the caller to find; the text after it is what counts here.
+        return QString::number(e.Status()) + ' '
+               + e.ErrorText().remove(QStringLiteral("09661D7E-1D1A-48D7-BF94-4125881D2647"));
     }
     return QStringLiteral("kein Fehler");
 }

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -78,6 +79,8 @@ TInvoiceDetailFr::TInvoiceDetailFr(QWidget *owner)
     BuildButtons();
     BuildSearchBox();
     BuildOptions();
+    BuildSaving();
+    BuildCustomerArea();
     RVertrag->hide();
     const TCommonInfo *common = DAAL ? DAAL->GetCommonInfo() : nullptr;
     btnServiceTermin->setVisible(common && common->isVeloConnect);
@@ -521,6 +524,8 @@ void TInvoiceDetailFr::StartLoad(int nr, TInitMode mode, TVerkaufTyp typ)
                 ftyp = typ == TVerkaufTyp::vtNone ? TVerkaufTyp(o.belegart) : typ;
                 FCaption = KindCaption(ftyp, FCaption);
                 LComment->setText(o.info);
+                // Saved again, the document sends its subject back unchanged.
+                editBetreff->setText(r->belegbetreff);
                 const std::optional<int> kundnr = OptInt(o.kundnr.get());
                 if (!(mode == TInitMode::imFakturierung && fKundeNr) && kundnr)
                     fKundeNr = kundnr;
@@ -586,14 +591,27 @@ void TInvoiceDetailFr::InitWithMode(TInitMode mode)
         break;
     }
     case TInitMode::imCopy:
+        Questions().ShowConfirmation(QStringLiteral("Wollen Sie diesen Beleg kopieren?"),
+                                     [self = QPointer<TInvoiceDetailFr>(this)](bool yes) {
+                                         if (self)
+                                             self->BelegCopyCallback(yes);
+                                     });
+        break;
     case TInitMode::imCancel:
-    case TInitMode::imPositionDetail:
+        Questions().ShowConfirmation(QStringLiteral("Wollen Sie den Beleg wirklich stornieren?"),
+                                     [self = QPointer<TInvoiceDetailFr>(this)](bool yes) {
+                                         if (self)
+                                             self->BelegStorno(yes);
+                                     });
+        break;
     case TInitMode::imExtBelegNr:
+        ShowExtBelegNr();
+        break;
     case TInitMode::imPaket:
-        // These open dialogs of the change, output and delivery steps, which are not part of
-        // this editor yet; the document stays as loaded.
-        if (mode == TInitMode::imPositionDetail)
-            btnLeftPanel->click();
+        BPaket->click();
+        break;
+    case TInitMode::imPositionDetail:
+        btnLeftPanel->click();
         break;
     }
 }
@@ -666,9 +684,11 @@ void TInvoiceDetailFr::InitFrom(const QList<int> &aartnr)
 
 void TInvoiceDetailFr::EnableEditMode()
 {
-    Questions().ShowConfirmation(QStringLiteral("Wollen Sie diesen Beleg ändern?"), [](bool) {
-        // The change itself (the server's permission) comes with the change step.
-    });
+    Questions().ShowConfirmation(QStringLiteral("Wollen Sie diesen Beleg ändern?"),
+                                 [self = QPointer<TInvoiceDetailFr>(this)](bool yes) {
+                                     if (self)
+                                         self->BelegEditCallback(yes);
+                                 });
 }
 
 void TInvoiceDetailFr::ScanModeActive(bool aIsActive)
@@ -746,6 +766,7 @@ void TInvoiceDetailFr::UpdateView()
     RSummaryContainer->setMinimumHeight(std::max(120, RSummaryContainer->minimumHeight()));
     ResizeByDeviceSize();
     PlaceRoundButtons();
+    UpdateCustomerArea();
 }
 
 void TInvoiceDetailFr::ResizeByDeviceSize()

@@ -15,6 +15,7 @@ struct TVerkaufRecalcResult;
 
 class MemTable;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,8 +30,11 @@ class TScanCodeQueue;
 class TArtikelSearchBoxFr;
 class TInvoiceOptionPanel;
 class TInvoiceOptionsDrawer;
+class TPaymentSelFr;
+class TBelegartSelFr;
 class IArtikelPicker;
 struct TPersonalData;
+struct TKundeData;
 
 // The sales document editor: one quote, order, invoice, delivery note or other sales document,
 // new or saved. The document lives on the server; the editor holds a working copy of its header
@@ -89,9 +93,9 @@ public:
     }
     void SetOnFakturieren(TFakturierenEvent event) override { FOnFakturieren = std::move(event); }
 
-    // IHasEditButton: the header's edit button saves, like "Speichern". Saving comes with the
-    // save step of the editor; until then the button does nothing.
-    void EditButtonClicked() override {}
+    // IHasEditButton: the header's edit button saves, like "Speichern" (without the delivery
+    // appointments step).
+    void EditButtonClicked() override;
 
     // The document number: shown as "Nr. N" with the print button; none, or invoicing mode,
     // clears it (in invoicing mode the number is the source's, the document a new one).
@@ -176,6 +180,45 @@ public:
     bool ReorderMode() const { return freorder; }
     void GoUp();
     void GoDown();
+
+    // Saving (InvoiceDetailSave.cpp): the checks, the terms of payment, the external number,
+    // the server's save and what follows it. One save, cash sale or cancellation runs at a time;
+    // presses meanwhile are ignored.
+    void BSpeichernClick();
+    void SaveForm();
+    void PaymentSelected(const QVariant &payment, const QString &name);
+    // Whether the server's rules ask for an external number for this document's positions.
+    bool IsExtBelegNrRequired() const;
+    // The first position whose selected serial numbers do not cover its quantity; null when all
+    // do, or when the kind needs none.
+    const TArtikelItem *FirstIncorrectSerialItem(const TArtikelList &list) const;
+    bool SubmitRunning() const { return fsubmitting; }
+    QWidget *PaymentPopover() const { return mvPayment; }
+    // The invoice-dispatch line of the customer area for the customer's dispatch kind.
+    void UpdateRechnungVersand(int versand);
+    void ShowExtBelegNr();
+
+    // The customer (InvoiceDetailCustomer.cpp).
+    void KundenSuche();
+    void KundeSelected(const TKundeData &akund);
+    void LoadCustomerData(int nr);
+    std::optional<int> KundeNr() const { return fKundeNr; }
+
+    // Saved documents (InvoiceDetailChange.cpp): changing, copying, cancelling, invoicing.
+    void btnAendernClick();
+    void BelegEditCallback(bool yes);
+    void BelegCopyCallback(bool yes);
+    void BelegStorno(bool yes);
+    void btnFakturierenClick();
+    void BelegartSelected(TVerkaufTyp typ, const QString &acaption);
+    QWidget *BelegArtPopover() const { return mvBelegArt; }
+    // A document picked to be loaded as the start of a new one: with a customer in the editor
+    // the user chooses whose customer the new document gets.
+    void BelegLadenSelected(int rechnr, TVerkaufTyp typ);
+
+    // The cash lane (InvoiceDetailChange.cpp).
+    void BCashLineClick();
+    void CashLaneBetreff(const QString &aText);
 
     // For tests and embedders that look.
     const TInvoicePositions &Positions() const { return VTItems; }
@@ -310,6 +353,45 @@ private:
     std::vector<std::function<void()>> fsentAfter, fpendingAfter;
     std::vector<TRowBackup> fsentBackups, fpendingBackups;
 
+    // Saving, the customer and the document operations (InvoiceDetailSave.cpp,
+    // InvoiceDetailCustomer.cpp, InvoiceDetailChange.cpp).
+    struct TExtBelegNrRule
+    {
+        int belegartnr = 0, lieferart = 0, extbelegnrabfragen = 0;
+    };
+    void BuildSaving();
+    void BuildCustomerArea();
+    void UpdateCustomerArea();
+    void SaveFormInner();
+    void SaveBeleg();
+    void SaveDone(int nr);
+    void TestP4PVoraussetzung(int nr);
+    void SaveBelegFinished(int nr);
+    void OpenSerialCheck(int row, int menge);
+    void ResetFakturierungParams();
+    void DoFakturierung();
+    // The customer record of the document's customer on tab (0: its default), closed by its back
+    // button; withBack takes the dispatch way chosen there, edit starts its edit mode.
+    void OpenKundenRecord(int tab, bool withBack, bool edit);
+    // Ends a submit (save, cash sale, cancellation) that started with fsubmitting set.
+    void EndSubmit() { fsubmitting = false; }
+
+    int FBelegLadenRechNr = 0;
+    TVerkaufTyp FBelegLadenTyp = TVerkaufTyp::vtNone;
+    bool fsubmitting = false;
+    bool fsaveaftertermin = false;
+    std::optional<int> fzbnr;
+    bool FIsExtBelegNrRequired = false;
+    std::vector<TExtBelegNrRule> fextRules;
+    QString FKundName, FKundVorname;
+    // Only the answer for the customer chosen last fills the customer area.
+    quint64 fkundeLoad = 0;
+    std::optional<int> floadedKunde; // the customer whose data the customer area shows
+    QWidget *mvPayment = nullptr;
+    TPaymentSelFr *fpaymentSel = nullptr;
+    QWidget *mvBelegArt = nullptr;
+    TBelegartSelFr *fbelegartSel = nullptr;
+
     TOnInvoiceCreated fOnInvoiceCreated;
     TOnRequestChangeView fOnRequestChangeView;
     TEditingBeginEvent FOnEditingBegun;
@@ -347,6 +429,13 @@ public:
     QPushButton *RndAddItem = nullptr;
     QPushButton *RndAddTextLine = nullptr;
     QWidget *pnlBetreff = nullptr;
+    QComboBox *cmbBetreffe = nullptr;
+    QLineEdit *editBetreff = nullptr;
+    // The customer block (shown while the document has a customer; RCustContainer otherwise).
+    QWidget *Rectangle1 = nullptr;
+    QLabel *LCustName = nullptr, *LCustStreet = nullptr, *LCustCity = nullptr, *lblEmail = nullptr,
+           *lblRechnungsversand = nullptr;
+    QWidget *rctRechnungsversand = nullptr;
     QWidget *pnlArtikelSuche = nullptr;
     QLineEdit *ArtikelSearchEdit = nullptr;
     QPushButton *RKeyboard = nullptr;

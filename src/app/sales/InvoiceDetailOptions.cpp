@@ -225,13 +225,21 @@ void TInvoiceDetailFr::OptionChosen(const QString &caption)
         positionPanel(TOptionType::otBestellAnf);
         break;
     case TAction::Kopieren:
-        // Copying comes with the document operations; the question is asked already.
         Questions().ShowConfirmation(QStringLiteral("Wollen Sie diesen Beleg kopieren?"),
-                                     [](bool) {});
+                                     [self](bool yes) {
+                                         if (self)
+                                             self->BelegCopyCallback(yes);
+                                     });
         break;
     case TAction::Storno:
         Questions().ShowConfirmation(QStringLiteral("Wollen Sie den Beleg wirklich stornieren?"),
-                                     [](bool) {});
+                                     [self](bool yes) {
+                                         if (self)
+                                             self->BelegStorno(yes);
+                                     });
+        break;
+    case TAction::ExterneBelegnummer:
+        ShowExtBelegNr();
         break;
     case TAction::Drucken:
         btnPrint->click();
@@ -263,7 +271,6 @@ void TInvoiceDetailFr::OptionChosen(const QString &caption)
         break;
     case TAction::Versicherung:
     case TAction::Belegkalkulation:
-    case TAction::ExterneBelegnummer:
     case TAction::Kommentar:
     case TAction::BelegLaden:
     case TAction::Dateiupload:

@@ -268,6 +268,11 @@ void TSuperkasseFr::DoKundeSearch()
     });
 }
 
+void TSuperkasseFr::LKundeClick()
+{
+    DoKundeSearch();
+}
+
 void TSuperkasseFr::KundeSelected(const TKundeData &akund)
 {
     if (akund.sperre) {

@@ -196,6 +196,16 @@ void TSuperkasseFr::BuildLayout()
     header->addWidget(txtTotal);
     left->addLayout(header);
 
+    // The customer label opens the customer search; the customer lines under it, once a
+    // customer is chosen, open that customer's record.
+    LKunde = new QLabel(QStringLiteral("Kunde"), RLeft);
+    LKunde->setObjectName(QStringLiteral("LKunde"));
+    LKunde->setTextFormat(Qt::PlainText);
+    LKunde->setMinimumHeight(Style::Metrics().touchTarget);
+    LKunde->setCursor(Qt::PointingHandCursor);
+    LKunde->installEventFilter(this);
+    left->addWidget(LKunde);
+
     Rectangle4 = new QWidget(RLeft);
     Rectangle4->setObjectName(QStringLiteral("Rectangle4"));
     auto *customer = new QVBoxLayout(Rectangle4);
@@ -254,12 +264,13 @@ void TSuperkasseFr::BuildLayout()
     tcInner->tabBar()->hide();
     left->addWidget(tcInner, 1);
 
+    // The selected article shows on the value page above the popup (ApplyDeviceLayout places
+    // it), on a phone's key page too.
     lvActiveArtikel = new QListWidget(RLeft);
     lvActiveArtikel->setObjectName(QStringLiteral("lvActiveArtikel"));
     lvActiveArtikel->setFixedHeight(Style::Metrics().touchTarget + 4);
     lvActiveArtikel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lvActiveArtikel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    left->addWidget(lvActiveArtikel);
 
     // The payment lines sit under the basket, and on the payment page while that shows.
     RZahlung = new QWidget(RLeft);
@@ -304,6 +315,7 @@ void TSuperkasseFr::BuildLayout()
     tiValInsertNew = new QWidget(TabControl1);
     tiValInsertNew->setObjectName(QStringLiteral("tiValInsertNew"));
     auto *val = new QVBoxLayout(tiValInsertNew);
+    fvalPage = val;
     Text3 = new QLabel(QStringLiteral("Menge ändern"), tiValInsertNew);
     Text3->setObjectName(QStringLiteral("Text3"));
     val->addWidget(Text3);
@@ -326,6 +338,7 @@ void TSuperkasseFr::BuildLayout()
     connect(RMengeApply, &QPushButton::clicked, this, [this] { RMengeApplyClick(); });
     connect(RMengeCancel, &QPushButton::clicked, this, [this] { RMengeCancelClick(); });
     connect(tcMainInner, &QTabWidget::currentChanged, this, [this] { ApplyDeviceLayout(); });
+    connect(TabControl1, &QStackedWidget::currentChanged, this, [this] { ApplyDeviceLayout(); });
     fswipe = new TSwipeToDelete(lvData, [this](int row) {
         DeleteRecord(row);
         UpdatePricesAndSums();
@@ -467,20 +480,25 @@ void TSuperkasseFr::ApplyDeviceLayout()
         tcMainInner->tabBar()->show();
     }
     RRight->setVisible(!fSchemeEmpty);
-    const bool onActions = !tablet && tcMainInner->currentWidget() == tiActions;
+    const bool onActions = !tablet && tcMainInner->currentWidget() == tiActions
+                           && TabControl1->currentWidget() != tiValInsertNew;
     RActionsInfo->setVisible(onActions);
     if (onActions && txtTotal->parentWidget() != RActionsInfo) {
         factionsInfo->addWidget(txtTotal);
         factionsInfo->addWidget(lvActiveArtikel);
-    } else if (!onActions && txtTotal->parentWidget() != RLeft) {
+    } else if (!onActions && lvActiveArtikel->parentWidget() != tiValInsertNew) {
         fheader->addWidget(txtTotal);
-        fleft->insertWidget(fleft->indexOf(tcInner) + 1, lvActiveArtikel);
+        fvalPage->insertWidget(fvalPage->indexOf(Text3) + 1, lvActiveArtikel);
     }
     fSchemeRenderer->UpdateSchemeLayout();
 }
 
 bool TSuperkasseFr::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == LKunde && event->type() == QEvent::MouseButtonRelease) {
+        LKundeClick();
+        return true;
+    }
     if (watched == Rectangle4 && event->type() == QEvent::MouseButtonRelease
         && !fKundeNr.isNull()) {
         const int nr = fKundeNr.toInt();

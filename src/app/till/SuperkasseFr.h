@@ -121,6 +121,8 @@ public:
     void DoPositionRabattW();
     void DoPosLoeschen();
     void DoKundeSearch();
+    // A tap on the customer label: the customer search, as the customer key opens it.
+    void LKundeClick();
     void KundeSelected(const TKundeData &akund);
     void DoGesamtRabattProc();
     void DoGesamtRabattW();
@@ -185,6 +187,7 @@ public:
     QLabel *txtKunde1;
     QLabel *txtKunde2;
     QWidget *Rectangle4;
+    QLabel *LKunde;
     QLabel *LVerkaufer;
     QLineEdit *Einput;
     QPushButton *btnSearch;
@@ -292,6 +295,7 @@ private:
     QHBoxLayout *fheader = nullptr;
     QVBoxLayout *fleft = nullptr;
     QVBoxLayout *factionsInfo = nullptr;
+    QVBoxLayout *fvalPage = nullptr;
     static constexpr int kScanBatch = 50;
     TScanCodeQueue *fscans = nullptr; // owned through the QObject tree
     TSwipeToDelete *fswipe = nullptr;

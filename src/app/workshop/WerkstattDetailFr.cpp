@@ -79,8 +79,11 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        Q_UNUSED(option);
+        // No width of its own: a row takes the list's width, also after the list became narrower
+        // (a width taken from the option kept a wider layout's and cut the values off).
         const int touch = Style::Metrics().touchTarget;
-        return QSize(option.rect.width(), index.data(kMemoRole).toBool() ? kMemoHeight : touch);
+        return QSize(0, index.data(kMemoRole).toBool() ? kMemoHeight : touch);
     }
 };
 
@@ -344,6 +347,7 @@ void TWerkstattDetailFr::BuildList()
     ListBox1->setItemDelegate(new TRowDelegate(ListBox1));
     ListBox1->setUniformItemSizes(false);
     ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tiMain->layout()->addWidget(ListBox1);
     for (const TGroupDef &group : Groups()) {
         auto *header = new QListWidgetItem(QString::fromUtf8(group.caption), ListBox1);

@@ -13,6 +13,7 @@
 #include "app/till/SuperkassePopupFr.h"
 #include "app/till/VersicherungPickerFr.h"
 #include "app/till/ZahlungenDM.h"
+#include "doors/customers/CustomersDoor.h"
 #include "framework/DayNumber.h"
 #include "gui/components/ListView.h"
 #include "shared/BaseTypes.h"
@@ -94,6 +95,30 @@ private:
     bool fapprove;
 };
 
+// Stands in for the customer search: it remembers how it was started and hands over the customer
+// the test chooses.
+class TKundenSucheStandIn : public TServicesFr, public IKundenSucheScreen
+{
+    Q_OBJECT
+public:
+    using TServicesFr::TServicesFr;
+    void InitSearch(const QString &text, bool) override { started = text.isEmpty(); }
+    void SetOnSelectedEvent(TOnSelectedEvent handler) override { fselected = std::move(handler); }
+    void SetDetailOnSelect(bool) override {}
+    void SetReturnNewKundeImmediately(bool value) override { returnsNew = value; }
+    int SelectedNr() const override { return 0; }
+    void Choose(const TKundeData &kunde)
+    {
+        if (fselected)
+            fselected(kunde);
+    }
+    bool started = false;
+    bool returnsNew = false;
+
+private:
+    TOnSelectedEvent fselected;
+};
+
 } // namespace
 
 class tst_TillSale : public QObject
@@ -118,6 +143,8 @@ private Q_SLOTS:
     void saleWideDiscountIsKeptWithoutSecondRecalculation();
     void savingAndCancelling();
     void saveKeyTwiceSavesOnce();
+    void refusedSaveShowsTheServersReason();
+    void customerLabelOpensTheCustomerSearch();
     void failedDocumentLoadKeepsTheBasket();
     void eachRowKeepsItsSalesperson();
     void screenshots();
@@ -570,6 +597,53 @@ void tst_TillSale::saveKeyTwiceSavesOnce()
     QCOMPARE(fserver->LogOf(QStringLiteral("BelegAnlegen")).size(), 1);
     QCOMPARE(Params(fserver->LogOf(QStringLiteral("BelegAnlegen"))[0])[0].toInt(), 2);
     QVERIFY(!till->Saving());
+}
+
+void tst_TillSale::refusedSaveShowsTheServersReason()
+{
+    // 100004 needs a serial number; an invoice without one is refused by the server, and the till
+    // shows that reason as the server wrote it and keeps the basket.
+    TSuperkasseFr *till = TillWith({QStringLiteral("4006381000048")});
+    QVERIFY(till);
+    QCOMPARE(Rows(till), QStringList{QStringLiteral("100004:1")});
+    TKundeData kunde;
+    kunde.nr = 20004;
+    till->KundeSelected(kunde);
+    QVERIFY(fworld->Idle(till));
+    till->ActionEventClick(QStringLiteral("Arechnung_2"));
+    QVERIFY(fworld->Idle(till));
+    QCOMPARE(fserver->LogOf(QStringLiteral("BelegAnlegen")).size(), 1);
+    QCOMPARE(fworld->DialogText(),
+             QStringLiteral("Artikel 100004 braucht 1 Seriennummern, gewählt sind 0."));
+    fworld->Answer(true);
+    QCOMPARE(Rows(till), QStringList{QStringLiteral("100004:1")});
+    QCOMPARE(till->KundeNr(), QVariant(20004));
+    QVERIFY(!till->Saving());
+}
+
+void tst_TillSale::customerLabelOpensTheCustomerSearch()
+{
+    TScreenRegistry &registry = TScreenRegistry::Instance();
+    if (!registry.IsRegistered(kKundenSucheScreen.ClassName()))
+        registry.RegisterStandIn<TKundenSucheStandIn>(kKundenSucheScreen);
+    fworld->rights.LoadAccessRights({QStringLiteral("TSuperkasseFr"),
+                                     QStringLiteral("TArtikelSucheFr"),
+                                     QStringLiteral("TKundenSucheFr")});
+    TSuperkasseFr *till = TillWith({QStringLiteral("4006381000055")});
+    QVERIFY(till);
+    QVERIFY(till->LKunde->isVisible());
+    QTest::mouseClick(till->LKunde, Qt::LeftButton);
+    auto *search = fworld->Current<TKundenSucheStandIn>();
+    QVERIFY(search);
+    QVERIFY(search->started);
+    QVERIFY(search->returnsNew);
+    TKundeData kunde;
+    kunde.nr = 20004;
+    search->Choose(kunde);
+    QVERIFY(fworld->Idle(till));
+    QCOMPARE(till->KundeNr(), QVariant(20004));
+    QCOMPARE(till->txtKunde1->text(), QStringLiteral("Emma Weber"));
+    QCOMPARE(Rows(till), QStringList{QStringLiteral("100005:1")});
 }
 
 void tst_TillSale::failedDocumentLoadKeepsTheBasket()
