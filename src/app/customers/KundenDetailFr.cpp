@@ -40,6 +40,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <utility>
+
 using namespace KundenDetailRules;
 
 namespace {
@@ -594,6 +596,7 @@ void TKundenDetailFr::Init(int kundnr, int inittab)
             },
             QStringLiteral("IsDravinekKundenProgram"));
     fkundnr = kundnr;
+    fEditWhenLoaded = false;
     ShowEditButton();
     consentTab->SetKundNr(kundnr);
     Load(inittab);
@@ -667,6 +670,8 @@ void TKundenDetailFr::Load(int inittab)
                     RefreshTab();
                 }
                 LayoutConsentTab();
+                if (std::exchange(fEditWhenLoaded, false))
+                    btnEditClick();
             },
             QStringLiteral("kundstamm"));
 }
@@ -988,8 +993,13 @@ void TKundenDetailFr::btnNewClick()
 
 void TKundenDetailFr::btnEditClick()
 {
-    if (GetCurrentMode() != TCurrentMode::Normal || !RecordLoaded())
+    if (GetCurrentMode() != TCurrentMode::Normal)
         return;
+    // Openers ask for editing right after Init: it starts once their customer is there.
+    if (!RecordLoaded()) {
+        fEditWhenLoaded = fkundnr.has_value() && fLoadedKundnr != fkundnr;
+        return;
+    }
     SetCurrentMode(TCurrentMode::Editing);
 }
 

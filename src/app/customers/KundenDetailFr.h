@@ -182,6 +182,8 @@ private:
     std::optional<int> fkundnr;
     // The number whose row the last load delivered; empty while none did.
     std::optional<int> fLoadedKundnr;
+    // An opener asked for editing before the customer was there.
+    bool fEditWhenLoaded = false;
     bool gorvadine = false;
     bool fexitonback = false;
     TOnBack FOnBack;

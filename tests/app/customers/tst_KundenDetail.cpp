@@ -404,6 +404,24 @@ void tst_KundenDetail::onlyADeliveredCustomerIsEditedOrAsked()
     QVERIFY(fworld->Calls(QStringLiteral("DirektmarketingGet")).isEmpty());
     QCOMPARE(fworld->Shown(), QString());
 
+    // Asked for editing right after Init, as the sales editor does: editing starts once the
+    // customer is there, on the tab asked for; for a number without customer it never starts.
+    record = fworld->OpenRecord([](IKundenDetailScreen &r) {
+        r.Init(20003, tiDirektmarketing);
+        r.btnEditClick();
+    });
+    QVERIFY(fworld->Idle());
+    QCOMPARE(record->GetCurrentMode(), TCurrentMode::Editing);
+    QCOMPARE(record->ActiveTab(), int(tiDirektmarketing));
+    record->btnCancel->click();
+    QVERIFY(fworld->Idle());
+    record = fworld->OpenRecord([](IKundenDetailScreen &r) {
+        r.Init(9, 0);
+        r.btnEditClick();
+    });
+    QVERIFY(fworld->Idle());
+    QCOMPARE(record->GetCurrentMode(), TCurrentMode::Normal);
+
     // While the next customer loads, the one still shown is not edited under its number.
     record = Record(20003);
     QVERIFY(!record->btnEdit->isHidden());
@@ -413,11 +431,12 @@ void tst_KundenDetail::onlyADeliveredCustomerIsEditedOrAsked()
     record->btnEditClick();
     QCOMPARE(record->GetCurrentMode(), TCurrentMode::Normal);
     QVERIFY(fworld->Idle());
-    QVERIFY(!record->btnEdit->isHidden());
-    record->btnEditClick();
+    // The edit asked for meanwhile starts on the customer now shown.
     QCOMPARE(record->GetCurrentMode(), TCurrentMode::Editing);
+    QCOMPARE(record->vtData.FieldByName(QStringLiteral("kundnr")).AsInteger(), 20004);
     record->btnCancel->click();
     QVERIFY(fworld->Idle());
+    QVERIFY(!record->btnEdit->isHidden());
 }
 
 void tst_KundenDetail::dialerIsAskedOnlyAfterYes()

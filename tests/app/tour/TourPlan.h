@@ -138,7 +138,10 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: die Reiter des Kundenstamms sind 26 px hoch")},
             {QStringLiteral("Menü \"Kunden\".*QPushButton \"btnZoom\" ist 42x48 px"),
              QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
-            {QStringLiteral("Menü \"Kunden\" > erste Zeile > .*: die Schaltfläche tut nichts "
+            // (The record from the menu's search, and as the sales editor opens it for the
+            // consent, ready for editing.)
+            {QStringLiteral("(Menü \"Kunden\" > erste Zeile > .*|Menü \"Vertrieb\" > Kundensuche > "
+                            "erste Zeile > Unterschrift > ✕ > [^>]*): die Schaltfläche tut nichts "
                             "Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
