@@ -31,6 +31,9 @@ constexpr int kMoveLater = 4;
 // How long a series runs: its occurrences lie within this many days from its first one.
 constexpr int kSeriesDays = 90;
 
+// The internal category: a planner's quick appointment, which names none, lands in it.
+constexpr qint64 kIntern = 5;
+
 const EditorField kTerminFields[] = {
         {"tfNr", nullptr, FieldKind::Int},
         {"tfBezeichnung", "bezeichnung", FieldKind::Text, false},
@@ -405,7 +408,7 @@ qint64 CopyTermin(Database &db, qint64 nr, int days)
             "erinnerung, gleittermin, gleittermindauer, ortnr, ortteilnr, anlegernr, zeitspannenr, "
             "uid, anonymer, deadline, fixtermin, serie, anlagedatum) "
             "SELECT beginn + ?1, ende + ?1, bezeichnung, info, kategorie, status, priority, "
-            "erinnerung + ?1, gleittermin, gleittermindauer, ortnr, ortteilnr, anlegernr, "
+            "erinnerung, gleittermin, gleittermindauer, ortnr, ortteilnr, anlegernr, "
             "zeitspannenr, uid, anonymer, deadline + ?1, fixtermin, ?2, anlagedatum "
             "FROM termine WHERE nr = ?2",
             {days, nr});
@@ -417,27 +420,49 @@ qint64 CopyTermin(Database &db, qint64 nr, int days)
     return copy;
 }
 
+// The client sends the state of an appointment without one as 0: stored as none.
+std::vector<FieldAssignment> ReadTerminFields(const ServerCall &c)
+{
+    std::vector<FieldAssignment> fields = ReadFieldsEditor(c, "fields", kTerminFields);
+    for (FieldAssignment &a : fields)
+        if (qstrcmp(a.field->id, "tfStatus") == 0 && !a.value.isNull() && a.value.toLongLong() == 0)
+            a.value = QVariant();
+    return fields;
+}
+
+// A floating appointment keeps its duration; one that is no longer floating has none.
+void ClearDurationUnlessFloating(Database &db, qint64 nr,
+                                 const std::vector<FieldAssignment> &fields)
+{
+    const FieldAssignment *gleit = Find(fields, "tfGleittermin");
+    if (gleit && !gleit->value.toBool())
+        db.Exec("UPDATE termine SET gleittermindauer = NULL WHERE nr = ?", {nr});
+}
+
 void CreateTermin(ServerCall &c)
 {
-    const std::vector<FieldAssignment> fields = ReadFieldsEditor(c, "fields", kTerminFields);
-    const FieldAssignment *kategorie = Find(fields, "tfKategorienr");
+    const std::vector<FieldAssignment> fields = ReadTerminFields(c);
     const FieldAssignment *beginn = Find(fields, "tfBeginn");
     const FieldAssignment *ende = Find(fields, "tfEnde");
-    if (!kategorie || !beginn || !ende)
-        throw Refusal(QStringLiteral("Ein Termin braucht Kategorie, Beginn und Ende."));
+    if (!beginn || !ende)
+        throw Refusal(QStringLiteral("Ein Termin braucht Beginn und Ende."));
+    // Without a category (the planner's insert) the appointment is an internal one, with the
+    // add right of that category.
+    const FieldAssignment *kategorieField = Find(fields, "tfKategorienr");
+    const QVariant kategorie = kategorieField ? kategorieField->value : QVariant(kIntern);
     const std::vector<qint64> personal = Numbers(c, "personalnrs", "Values");
-    RequireKategorie(c, kategorie->value);
-    RequireAddRight(c, kategorie->value.toLongLong(), personal);
+    RequireKategorie(c, kategorie);
+    RequireAddRight(c, kategorie.toLongLong(), personal);
     const std::vector<int> offsets
             = SeriesOffsets(c.Json("aTerminSerie"), beginn->value.toDouble());
     Database &db = c.Db();
     qint64 nr = 0;
     InTransaction(db, [&] {
-        nr = db.Exec(
-                "INSERT INTO termine (beginn, ende, kategorie, anlegernr, anlagedatum) "
-                "VALUES (?, ?, ?, ?, ?)",
-                {beginn->value, ende->value, kategorie->value, c.GetSession().userNr, NowDay()});
+        nr = db.Exec("INSERT INTO termine (beginn, ende, kategorie, anlegernr, anlagedatum) "
+                     "VALUES (?, ?, ?, ?, ?)",
+                     {beginn->value, ende->value, kategorie, c.GetSession().userNr, NowDay()});
         UpdateFields(db, "termine", "nr", nr, fields);
+        ClearDurationUnlessFloating(db, nr, fields);
         RequirePeriod(c, nr);
         ReplaceLinks(db, kPersonal, nr, personal);
         ReplaceLinks(db, kKunden, nr, Numbers(c, "kundennrs", "Values"));
@@ -455,7 +480,7 @@ void CreateTermin(ServerCall &c)
 void EditTermin(ServerCall &c)
 {
     const qint64 nr = c.Int("nr");
-    const std::vector<FieldAssignment> fields = ReadFieldsEditor(c, "fields", kTerminFields);
+    const std::vector<FieldAssignment> fields = ReadTerminFields(c);
     RequireRight(c, nr, kChange);
     if (const FieldAssignment *beginn = Find(fields, "tfBeginn")) {
         const auto old = c.Db().QueryOne("SELECT beginn FROM termine WHERE nr = ?", {nr});
@@ -466,6 +491,7 @@ void EditTermin(ServerCall &c)
         RequireKategorie(c, kategorie->value);
     InTransaction(c.Db(), [&] {
         UpdateFields(c.Db(), "termine", "nr", nr, fields);
+        ClearDurationUnlessFloating(c.Db(), nr, fields);
         RequirePeriod(c, nr);
         c.Db().Exec("UPDATE termine SET aenderungsdatum = ? WHERE nr = ?", {NowDay(), nr});
     });
@@ -652,7 +678,6 @@ void Terminen(ServerCall &c)
 // A planner's quick appointment: an internal one (category 5) for the given staff.
 void CreateNewTermin(ServerCall &c)
 {
-    constexpr qint64 kIntern = 5;
     const QJsonObject f = Fields(c, "termininfo");
     std::vector<qint64> personal;
     for (const QJsonValue &v : f.value(QStringLiteral("PersonalNrs")).toArray())

@@ -63,6 +63,23 @@ void TAnsichtBaseFr::Init()
     fplanner->OnSelectCells = [this](double start, double) {
         if (OnSelectCell)
             OnSelectCell(this, start);
+        if (fInsertAllowed)
+            fplanner->OpenInsertDialog();
+    };
+    fplanner->OnBeforeOpenInsertDialog = [this](bool &allow) {
+        BeforeOpenInsertDialog(allow);
+    };
+    fplanner->AfterInsertItem = [this](TPlannerItem *item) {
+        AfterInsertItem(item);
+    };
+    fplanner->AfterMoveItem = [this](TPlannerItem *item) {
+        AfterMoveOrSizeItem(item);
+    };
+    fplanner->AfterSizeItem = [this](TPlannerItem *item) {
+        AfterMoveOrSizeItem(item);
+    };
+    fplanner->BeforeDeleteItem = [this](TPlannerItem *item, bool &allow) {
+        BeforeDeleteItem(item, allow);
     };
     fplanner->OnGetPositionText = [this](int position, double date, QString &text) {
         GetPositionText(position, date, text);
@@ -142,6 +159,7 @@ void TAnsichtBaseFr::CleanContent()
     ++fLoadGeneration;
     FItemsDict.clear();
     FItemsByNr.clear();
+    fPlaced.clear();
     fplanner->BeginUpdate();
     fplanner->ClearItems();
     fplanner->EndUpdate();
@@ -221,6 +239,7 @@ TPlannerItem *TAnsichtBaseFr::DSToItem(MemTable &ads, bool &isNew)
         item->Resource = resource;
         FItemsDict.insert(key, item);
         FItemsByNr.insert(nr, item);
+        fPlaced.insert(item, {item->StartTime, item->EndTime});
         FillDataItem(item, ads);
     }
     auto *data = dynamic_cast<TItemData *>(item->DataObject.get());

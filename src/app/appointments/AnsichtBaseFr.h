@@ -93,6 +93,14 @@ public:
     void SetRealPositionsCount(int value) { fRealPositionsCount = value; }
     ICalOptions *Options() const { return fICalOptions; }
     bool IsEditable() const { return fEditable; }
+    // Lets the user move, resize and delete the items and insert new ones after selecting cells;
+    // each change goes to the server at once.
+    void SetIsEditable(bool value);
+    // Deletes the appointment on the server, then every item of it and runs deleted; a refusal
+    // leaves the items.
+    void DeleteTermin(int anr, std::function<void()> deleted = {});
+    // The appointment the user was asked about deleting; -1 when none waits.
+    int TermToDelete() const { return fTermToDelete; }
     IPersonalProvider *PersProvider() const { return fPersProvider; }
     void SetPersProvider(IPersonalProvider *value) { fPersProvider = value; }
     // The items of the last load by key.
@@ -127,6 +135,17 @@ private:
     void GetItemText(TPlannerItem *item, QString &text);
     void GetPositionText(int position, double date, QString &text);
     void IsDateTimeInActive(double dateTime, bool &inactive);
+    // Editing in the planner.
+    void SetInsertAllowed(bool allowed);
+    void BeforeOpenInsertDialog(bool &allow);
+    void AfterInsertItem(TPlannerItem *item);
+    void AfterMoveOrSizeItem(TPlannerItem *item);
+    void BeforeDeleteItem(TPlannerItem *item, bool &allow);
+    void InnerDeleteItem(int anr);
+    // Whether the item of an earlier answer is still the one shown.
+    bool StillShown(TPlannerItem *item, int generation) const;
+    // Puts the item back where the server has it.
+    void ReturnToPlace(TPlannerItem *item);
 
     MemTable vtFeiertag{QStringLiteral("vtFeiertag")};
     QHash<TTerminKey, TPlannerItem *> FItemsDict;
@@ -137,5 +156,16 @@ private:
     int fFirstPos = 0;
     int fRealPositionsCount = 0;
     bool fEditable = false;
+    bool fInsertAllowed = false;
+    // A new appointment of the planner waits for its number: no second insert dialog meanwhile.
+    bool fInserting = false;
+    int fTermToDelete = -1;
+    // Where each item stands on the server: as loaded, or as last saved.
+    struct TPlace
+    {
+        double start = 0;
+        double end = 0;
+    };
+    QHash<TPlannerItem *, TPlace> fPlaced;
     IPersonalProvider *fPersProvider = nullptr;
 };

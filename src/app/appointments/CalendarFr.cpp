@@ -476,9 +476,10 @@ void TCalendarFr::AnsichtItemClick(TAnsichtBaseFr *ansicht, TPlannerItem *item)
         DateEdit1->setDate(DayNumber::ToDate(day));
         return;
     }
-    if (!ScreenEntries::Offered(kTerminDetailScreen))
-        return;
+    // An appointment just inserted in the planner has no number until the server gave it one.
     const int nr = item->DataInteger;
+    if (nr <= 0 || !ScreenEntries::Offered(kTerminDetailScreen))
+        return;
     QPointer<TCalendarFr> self(this);
     Host().Open<ITerminDetailScreen>(kTerminDetailScreen, [self, nr](ITerminDetailScreen &detail) {
         detail.DisableNewButton();
@@ -500,11 +501,22 @@ void TCalendarFr::TerminDetailSave()
     FillDataSet();
 }
 
-void TCalendarFr::TerminDelete(int)
+void TCalendarFr::TerminDelete(int nr)
 {
     FIsTerminChanged = true;
     Host().CloseFree();
-    FillDataSet();
+    TAnsichtBaseFr *ansicht = CurrentAnsicht();
+    if (!ansicht) {
+        FillDataSet();
+        return;
+    }
+    // Reloaded once the server has deleted it: a reload started beside the deletion could still
+    // bring the appointment back.
+    QPointer<TCalendarFr> self(this);
+    ansicht->DeleteTermin(nr, [self] {
+        if (self)
+            self->FillDataSet();
+    });
 }
 
 void TCalendarFr::btnNeuClick()

@@ -7,6 +7,7 @@
 #include "app/appointments/CustomSelBelegFr.h"
 #include "app/appointments/OrtSucheFr.h"
 #include "app/appointments/TerminDetailRow.h"
+#include "app/appointments/TerminserieFr.h"
 #include "doors/customers/CustomersDoor.h"
 #include "doors/sales/SalesDoor.h"
 #include "doors/workshop/WorkshopDoor.h"
@@ -16,6 +17,7 @@
 #include "framework/RtfToPlainText.h"
 #include "gui/blocks/base/FrameDrawer.h"
 #include "gui/blocks/base/TerminSettingsDM.h"
+#include "gui/components/SmallControls.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenHost.h"
@@ -118,6 +120,7 @@ TTerminDetailFr::TTerminDetailFr(QWidget *owner)
     btnCancel->hide();
     root->addWidget(pnlBottom);
     connect(btnEdit, &QPushButton::clicked, this, [this] { btnEditClick(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
 
@@ -242,11 +245,11 @@ void TTerminDetailFr::BuildRows()
     lbiende->AddControl(lblEnd);
     connect(lblStart, &QPushButton::clicked, this, [this] { lblStartClick(); });
     connect(lblEnd, &QPushButton::clicked, this, [this] { lblEndClick(); });
-    swGanzerTag = new QCheckBox;
+    swGanzerTag = new TTouchSwitch(QString());
     swGanzerTag->setObjectName(QStringLiteral("swGanzerTag"));
     swGanzerTag->setMinimumSize(touch, touch);
     lbiGanzerTag->AddControl(swGanzerTag);
-    ckbGleitTermin = new QCheckBox;
+    ckbGleitTermin = new TTouchSwitch(QString());
     ckbGleitTermin->setObjectName(QStringLiteral("ckbGleitTermin"));
     ckbGleitTermin->setMinimumSize(touch, touch);
     timeGleitTerminDauer = new QTimeEdit;
@@ -276,6 +279,19 @@ void TTerminDetailFr::BuildRows()
     imgCalendarClock->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (TDetailRow *dateRow : {lbiStart, lbiende, lbiGanzerTag, lbiGleittermin})
         dateRow->installEventFilter(this);
+
+    connect(swGanzerTag, &QCheckBox::toggled, this, [this] { GanzerTagChange(); });
+    connect(ckbGleitTermin, &QCheckBox::toggled, this, [this] { ckbGleitTerminChange(); });
+    connect(timeGleitTerminDauer, &QTimeEdit::timeChanged, this,
+            [this] { timeGleitTerminDauerChange(); });
+    connect(cmbErinnerung, &QComboBox::currentIndexChanged, this,
+            [this] { cmbErinnerungChange(); });
+    // Nothing shows or switches on a series: the switch stays hidden and off.
+    swTerminserie = new TTouchSwitch(QString());
+    swTerminserie->setObjectName(QStringLiteral("swTerminserie"));
+    swTerminserie->setEnabled(false);
+    lbiTerminserie->AddControl(swTerminserie);
+    swTerminserie->hide();
 }
 
 void TTerminDetailFr::BuildDrawer()
@@ -315,6 +331,10 @@ void TTerminDetailFr::BuildDrawer()
     CSWerkstatt = list(new TCustomSelFr(MultiViewContent), "CSWerkstatt");
     CSStatus = list(new TCustomSelFr(MultiViewContent), "CSStatus");
     CSPriority = list(new TCustomSelFr(MultiViewContent), "CSPriority");
+    fTermserfr = new TTerminserieFr(MultiViewContent);
+    fTermserfr->setObjectName(QStringLiteral("fTermserfr"));
+    layout->addWidget(fTermserfr, 1);
+    fTermserfr->hide();
     CSBelege = static_cast<TCustomSelBelegFr *>(
             list(new TCustomSelBelegFr(MultiViewContent), "CSBelege"));
     CalKatSelFr1
@@ -339,8 +359,12 @@ void TTerminDetailFr::BuildDrawer()
     connect(btnSearchOrt, &QPushButton::clicked, this, [this] { btnSearchOrtClick(); });
     connect(btnRemoveOrt, &QPushButton::clicked, this, [this] { btnRemoveOrtClick(); });
     connect(Edit1, &QLineEdit::textEdited, this, [this](const QString &text) {
-        // Typing changes the place's name only; its number stays.
-        VTDataEdit([&] { vtData.FieldByName(QStringLiteral("ort")).SetAsString(text); });
+        // A typed name is another place than the one picked before: its number goes, so that
+        // the new name is not saved under the old place.
+        VTDataEdit([&] {
+            vtData.FieldByName(QStringLiteral("ort")).SetAsString(text);
+            vtData.FieldByName(QStringLiteral("ortnr")).Clear();
+        });
         RefreshListItems();
     });
     MultiView1->SetContent(MultiViewContent);
@@ -449,6 +473,8 @@ void TTerminDetailFr::Init(const std::vector<TPersonalData> &personal, const QVa
     DoPreload([this, personal, beginn, ende] {
         FStart = beginn;
         FEnd = ende;
+        // Saving asks the insert rights; an opener other than the calendar has not loaded them.
+        LoadUserRights();
         CommonInit();
         AppendPersonals(personal);
         SetCurrentMode(TCurrentMode::Insert);
@@ -788,6 +814,9 @@ void TTerminDetailFr::RefreshListItemsText()
         timeGleitTerminDauer->setTime(DayNumber::ToDateTime(dauer.toDouble()).time());
     } else {
         lbiGleittermin->SetDetail(QString());
+        const QSignalBlocker block(ckbGleitTermin);
+        ckbGleitTermin->setChecked(false);
+        timeGleitTerminDauer->setEnabled(false);
     }
     for (TDetailRow *row : rows) {
         row->SetText(row->Detail());
@@ -902,7 +931,8 @@ void TTerminDetailFr::RefreshTaps()
         else
             tappable = row == lbiStatus || row == lbiServiceAuftraege || row == lbiBelege
                        || row == lbiMitarbeiter || row == lbiKunden || row == lbiPriority
-                       || row == lbiOrt || row == lbiLieferanten || row == lbiCat;
+                       || row == lbiOrt || row == lbiLieferanten || row == lbiCat
+                       || row == lbiTerminserie;
         row->SetTappable(tappable);
     }
 }
@@ -946,11 +976,11 @@ void TTerminDetailFr::RefreshPopup()
 
 void TTerminDetailFr::ShowMV(QWidget *sel, QPushButton *sucheBtn)
 {
-    for (QWidget *w :
-         {static_cast<QWidget *>(CSKunden), static_cast<QWidget *>(CSPersonal),
-          static_cast<QWidget *>(CSLieferant), static_cast<QWidget *>(CSBelege),
-          static_cast<QWidget *>(CSWerkstatt), static_cast<QWidget *>(CSStatus),
-          static_cast<QWidget *>(CSPriority), static_cast<QWidget *>(CalKatSelFr1), rctOrtSuche})
+    for (QWidget *w : {static_cast<QWidget *>(CSKunden), static_cast<QWidget *>(CSPersonal),
+                       static_cast<QWidget *>(CSLieferant), static_cast<QWidget *>(CSBelege),
+                       static_cast<QWidget *>(CSWerkstatt), static_cast<QWidget *>(CSStatus),
+                       static_cast<QWidget *>(CSPriority), static_cast<QWidget *>(CalKatSelFr1),
+                       static_cast<QWidget *>(fTermserfr), rctOrtSuche})
         w->hide();
     (sel ? sel : rctOrtSuche)->show();
     for (QPushButton *b : {BKundenSuche, BBelegeSuche, btnSearchLief, BPersSuche, BSearchWerkstatt})
@@ -1000,12 +1030,6 @@ void TTerminDetailFr::BackButtonClicked(bool &handled, bool &closeMe)
     }
 }
 
-void TTerminDetailFr::PopupBack(bool &handled)
-{
-    bool closeMe = false;
-    BackButtonClicked(handled, closeMe);
-}
-
 void TTerminDetailFr::OpenListOrRecord(TDetailRow *row, TCustomSelFr *list, QPushButton *sucheBtn,
                                        const std::function<void(int nr)> &open)
 {
@@ -1040,6 +1064,8 @@ void TTerminDetailFr::lbTerminDetailItemClick(TDetailRow *item)
               };
     if (item == lbiStatus)
         ShowMV(CSStatus);
+    else if (item == lbiTerminserie)
+        ShowMV(fTermserfr);
     else if (item == lbiServiceAuftraege)
         link(CSWerkstatt, BSearchWerkstatt, &TTerminDetailFr::BSearchWerkstattClick);
     else if (item == lbiBelege)
@@ -1157,9 +1183,11 @@ void TTerminDetailFr::ShowDateTimePicker()
 void TTerminDetailFr::DateTimeChanged()
 {
     FMV->Close();
-    const double value
-            = IsAllDay() ? FCustomDateTimePicker->GetDate()
-                         : FCustomDateTimePicker->GetDate() + FCustomDateTimePicker->GetTime();
+    // Whole minutes: the seconds of the picker's time are dropped.
+    const QTime time = DayNumber::ToTime(FCustomDateTimePicker->GetTime());
+    const double value = IsAllDay() ? FCustomDateTimePicker->GetDate()
+                                    : FCustomDateTimePicker->GetDate()
+                                              + (time.hour() * 60 + time.minute()) / 1440.0;
     VTDataEdit([&] {
         vtData.FieldByName(FIsEditingStart ? QStringLiteral("beginn") : QStringLiteral("ende"))
                 .SetAsDateTime(value);
@@ -1170,6 +1198,64 @@ void TTerminDetailFr::DateTimeChanged()
 void TTerminDetailFr::DateTimeChangeCanceled()
 {
     FMV->Close();
+}
+
+void TTerminDetailFr::GanzerTagChange()
+{
+    if (fMode == TCurrentMode::Normal || FIsInitiating)
+        return;
+    const QVariant beginn = Value("beginn");
+    const double day = std::floor(beginn.isNull() ? DayNumber::FromDate(QDate::currentDate())
+                                                  : beginn.toDouble());
+    // On: the whole day to midnight; off: the morning of that day.
+    const double ende = swGanzerTag->isChecked() ? day + 1.0 : day + 720.0 / 1440.0;
+    VTDataEdit([&] {
+        vtData.FieldByName(QStringLiteral("beginn")).SetAsDateTime(day);
+        vtData.FieldByName(QStringLiteral("ende")).SetAsDateTime(ende);
+    });
+    RefreshDateTimeEditVisible();
+}
+
+void TTerminDetailFr::ckbGleitTerminChange()
+{
+    if (FIsInitiating || fMode == TCurrentMode::Normal)
+        return;
+    const bool gleit = ckbGleitTermin->isChecked();
+    timeGleitTerminDauer->setEnabled(gleit);
+    VTDataEdit([&] {
+        MemField &dauer = vtData.FieldByName(QStringLiteral("gleittermindauer"));
+        if (gleit)
+            dauer.SetAsDateTime(timeGleitTerminDauer->time().msecsSinceStartOfDay() / 86400000.0);
+        else
+            dauer.Clear();
+    });
+    if (gleit)
+        timeGleitTerminDauer->setFocus();
+}
+
+void TTerminDetailFr::timeGleitTerminDauerChange()
+{
+    if (FIsInitiating || fMode == TCurrentMode::Normal || !ckbGleitTermin->isChecked())
+        return;
+    VTDataEdit([&] {
+        vtData.FieldByName(QStringLiteral("gleittermindauer"))
+                .SetAsDateTime(timeGleitTerminDauer->time().msecsSinceStartOfDay() / 86400000.0);
+    });
+}
+
+void TTerminDetailFr::cmbErinnerungChange()
+{
+    if (FIsInitiating || fMode == TCurrentMode::Normal)
+        return;
+    const int index = cmbErinnerung->currentIndex();
+    VTDataEdit([&] {
+        MemField &erinnerung = vtData.FieldByName(QStringLiteral("erinnerung"));
+        // A lead time as a fraction of a day; "Keine" is minus one second, not empty.
+        if (index < 0)
+            erinnerung.Clear();
+        else
+            erinnerung.SetAsDateTime(cmbErinnerung->itemData(index).toInt() / 86400.0);
+    });
 }
 
 double TTerminDetailFr::BeginCalc() const
@@ -1206,26 +1292,4 @@ void TTerminDetailFr::btnEditClick()
     else
         Questions().ShowMessage(QStringLiteral("Sie haben dazu kein Recht."),
                                 QStringLiteral("Info"));
-}
-
-void TTerminDetailFr::btnCancelClick()
-{
-    if (vtData.State() == TableState::Edit || vtData.State() == TableState::Insert)
-        vtData.Cancel();
-    SetCurrentMode(TCurrentMode::Normal);
-    LoadData();
-}
-
-void TTerminDetailFr::btnDeleteClick()
-{
-    if (!fRights.loeschen) {
-        Questions().ShowMessage(QStringLiteral("Sie haben dazu kein Recht."),
-                                QStringLiteral("Info"));
-        return;
-    }
-    QPointer<TTerminDetailFr> self(this);
-    Questions().ShowConfirmation(QStringLiteral("Termin wirklich löschen?"), [self] {
-        if (self && self->fNr > 0 && self->fDeleteTermin)
-            self->fDeleteTermin(self->fNr);
-    });
 }

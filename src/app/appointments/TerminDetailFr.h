@@ -5,6 +5,7 @@
 #include "gui/components/VelkoraFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "platform/MemTable.h"
+#include "shared/TerminDSShared.h"
 
 #include <QVariant>
 
@@ -26,6 +27,7 @@ class TCustomSelBelegFr;
 class TCustomSelFr;
 class TDetailRow;
 class TFrameDrawer;
+class TTerminserieFr;
 
 enum class TCurrentMode { Normal, Editing, Insert };
 
@@ -87,8 +89,12 @@ public:
     {
         fPopupNotify = std::move(callback);
     }
+    // Back closes an open drawer first; otherwise the popup may close and "Löschen" shows again.
     void PopupBack(bool &handled) override;
-    void PopupForward(bool &handled) override { (void)handled; }
+    // Forward saves unless a drawer is open; "Löschen" hides.
+    void PopupForward(bool &handled) override;
+    // The popup's save button.
+    void PopupSave();
     QString BackBtnStyle() override { return QString(); }
     // IHandleBackButton: an open drawer closes first, and the screen stays.
     void BackButtonClicked(bool &handled, bool &closeMe) override;
@@ -129,10 +135,34 @@ public:
     void WerkstattFound(int aRepNr);
     static bool IsSameIDItem(const TCustomSelFr *acs, int aid);
 
+    void GanzerTagChange();
+    void ckbGleitTerminChange();
+    void timeGleitTerminDauerChange();
+    void cmbErinnerungChange();
+
     // --- The bottom bar ---------------------------------------------------------------------
     void btnEditClick();
+    void btnSaveClick();
     void btnCancelClick();
     void btnDeleteClick();
+
+    // --- Saving ---------------------------------------------------------------------------------
+    // Posts the edits, checks them and saves: a new appointment with one call, a changed one
+    // with its five link lists and its fields in one batch. Nothing while a save runs.
+    void DoApplyClick();
+    // The first failing check says what is missing; false then.
+    bool Validated();
+    bool VonBisValidated();
+    // The fields sent: 10 entries, 11 for a floating appointment (the duration after the status).
+    std::vector<TTerminFieldValue> GetTerminData() const;
+    // The series of the series panel while the series switch is on; none otherwise.
+    std::unique_ptr<TerminSerieType> GetTerminSerie() const;
+    // Discards the edits and shows the appointment as the server has it; a new appointment that
+    // was never saved closes the screen instead.
+    void DoCancelClick();
+    void DoDelete();
+    // Whether a save or a deletion waits for the server; taps on "Speichern" do nothing then.
+    bool IsSaving() const;
 
     // The searches the drawer's buttons open.
     void BPersSucheClick();
@@ -178,6 +208,9 @@ public:
     QWidget *rctOrtSuche;
     QLineEdit *Edit1;
     QPushButton *btnSearchOrt, *btnRemoveOrt;
+    // The series: the switch stays hidden and off, so nothing on the screen asks for a series.
+    QCheckBox *swTerminserie;
+    TTerminserieFr *fTermserfr;
     // The bottom drawer with the date-time picker.
     TFrameDrawer *FMV;
     TCustomDateTimePickerFr *FCustomDateTimePicker;
@@ -219,6 +252,9 @@ private:
     // Puts vtData into edit state (when it is not already) and runs change.
     void VTDataEdit(const std::function<void()> &change);
     void CalKatChange();
+    void ProcessInsert();
+    void ProcessEdit();
+    void SaveFailed(const std::exception &e);
     void StatusSelect();
     void PrioritySelect();
     // Drill-down from a list entry or a row with one entry.
@@ -251,4 +287,11 @@ private:
     std::function<void(int)> fOnTerminCreated;
     std::function<void()> fEditTermin;
     std::function<void(int)> fDeleteTermin;
+    // A new appointment waits for its number; a second tap must not make a second one.
+    bool fInserting = false;
+    // The edit batch in flight; its works note on their worker threads when they end or fail.
+    struct TEditBatch;
+    std::shared_ptr<TEditBatch> fEditBatch;
+    // "Löschen" was confirmed: the caller deletes once.
+    bool fDeleting = false;
 };

@@ -476,7 +476,14 @@ void tst_Calendar::pickers()
     QVERIFY(calendar->PersonSelFr1->GetSelectedNR().empty());
     QCOMPARE(calendar->CalKatSelFr1->SelectedItems().Count(), calendar->CalKatSelFr1->ItemsCount());
 
-    // A staff member without a name shows as his number in brackets.
+    // The sample's staff member without a name shows as his number in brackets.
+    QString nameless;
+    for (int i = 0; i < calendar->PersonSelFr1->ItemsCount(); ++i)
+        if (calendar->PersonSelFr1->ListView1->ItemData(i, QStringLiteral("__itemval")).toInt()
+            == 452)
+            nameless = calendar->PersonSelFr1->ListView1->ItemData(i, QStringLiteral("Text"))
+                               .toString();
+    QCOMPARE(nameless, QStringLiteral("(452)"));
     TPersonSelFr persons;
     persons.AddItem(17, 1, QString(), QString(), QString(), QStringLiteral("  "), QString(),
                     QString());

@@ -182,10 +182,6 @@ inline const std::vector<TKnown> &Known()
                             "nichts Sichtbares"),
              QStringLiteral("so gewollt: ein Lieferant des Termins öffnet nichts; offen: die "
                             "Personalakte hinter einem Mitarbeiter kommt mit dem Personal")},
-            {QStringLiteral("TTerminDetailFr.* > Speichern: die Schaltfläche tut nichts "
-                            "Sichtbares"),
-             QStringLiteral("offen: das Termindetail speichert erst mit dem Anlegen und Ändern "
-                            "von Terminen")},
             {QStringLiteral("TCalendarFr.* > ⟳: die Schaltfläche tut nichts "
                             "Sichtbares"),
              QStringLiteral("lädt dieselben Termine neu; das Bild bleibt gleich")},
@@ -227,15 +223,6 @@ inline const std::vector<TKnown> &Known()
             // The customer record opened from a card-index list or the map: a fault still open.
             {QStringLiteral("QPushButton \"btnZoom\" ist 42x48 px"),
              QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
-            // The appointment detail: saving and its switches come with the saving of appointments.
-            {QStringLiteral(
-                     "direkt \"T(CalendarFr|TerminDetailFr)\".*(QCheckBox "
-                     "\"(swGanzerTag|ckbGleitTermin)\" "
-                     "nimmt nicht überall Taps|> (swGanzerTag|ckbGleitTermin|Speichern): die "
-                     "Schaltfläche tut nichts Sichtbares)"),
-             QStringLiteral("offen: die Schalter des Termindetails nehmen nicht überall Taps; "
-                            "Ganztägig, Gleittermin und Speichern wirken erst mit dem Speichern "
-                            "der Termine")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),
@@ -355,9 +342,13 @@ inline const std::vector<TNotYet> &NotReachedYet()
             {QStringLiteral("TNotificationsFr"),
              QStringLiteral("offen: die Benachrichtigungen brauchen eine Nachricht der "
                             "Beispieldaten")},
+            // In the appointment detail the supplier search sits in the side drawer of a
+            // supplier row with entries; the tour presses "Speichern" of the form, which ends the
+            // editing, before it gets to the drawer's buttons.
             {QStringLiteral("TLieferSucheFr"),
-             QStringLiteral("offen: die Lieferantensuche öffnen erst die Bestellung und das "
-                            "Bearbeiten eines Termins")},
+             QStringLiteral("offen: die Bestellung, die sie öffnet, fehlt noch; im Termin liegt "
+                            "sie in der Seitenleiste der Lieferanten, die der Rundgang erst nach "
+                            "\"Speichern\" erreicht")},
             // Opened directly they left small leaks that LeakSanitizer reports (a weak pointer's
             // count, a string and an event point, allocated inside Qt): open until found.
             {QStringLiteral("TKarteiPositionFr"), kartei},
