@@ -3,8 +3,9 @@
 // for each of 300 EAN scans of the check the time from Enter to the grid painted again. Reported:
 // median and p95 of each (aims: 250 ms for the document, 60 ms per scan).
 //
-// The document (980001, articles 100001 to 100300 for pick-up, one piece each) is written into the
-// server's database beside the server before the screens start.
+// The document (960001, a number no sample document uses; articles 100001 to 100300 for pick-up,
+// one piece each) is written into the server's database beside the server before the screens
+// start.
 
 #include "LogisticsWorld.h"
 
@@ -24,7 +25,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRechnr = 980001;
+constexpr int kRechnr = 960001;
 constexpr int kDocumentLoads = 20;
 
 double Ms(Clock::duration d)

@@ -40,6 +40,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <utility>
+
 using namespace KundenDetailRules;
 
 namespace {
@@ -222,6 +224,10 @@ TKundenDetailFr::TKundenDetailFr(QWidget *owner)
     // All sub-tabs share the width (their arrows would be too small for a finger).
     for (QTabBar *bar : {tcEreignisse, tcBelege}) {
         bar->setMinimumHeight(Style::Metrics().touchTarget);
+        // The bar's height alone leaves the tabs themselves at the style's text height, and six
+        // short captions on a phone would make them narrower than a finger.
+        bar->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: %1px; min-width: %1px; }")
+                                   .arg(Style::Metrics().touchTarget));
         bar->setExpanding(true);
         bar->setUsesScrollButtons(false);
         bar->setElideMode(Qt::ElideRight);
@@ -291,6 +297,7 @@ TKundenDetailFr::TKundenDetailFr(QWidget *owner)
 
     vtPreisliste.Open();
     FinishCreate();
+    ShowEditButton();
     SetExitOnBack(false);
     tcKundenstamm->setCurrentIndex(tiMain);
     consentTab->InitDirektMarketingByRights();
@@ -589,8 +596,22 @@ void TKundenDetailFr::Init(int kundnr, int inittab)
             },
             QStringLiteral("IsDravinekKundenProgram"));
     fkundnr = kundnr;
+    fEditWhenLoaded = false;
+    ShowEditButton();
     consentTab->SetKundNr(kundnr);
     Load(inittab);
+}
+
+bool TKundenDetailFr::RecordLoaded() const
+{
+    return fkundnr && fLoadedKundnr == fkundnr && vtOriginalData.RecordCount() == 1;
+}
+
+void TKundenDetailFr::ShowEditButton()
+{
+    // Editing a number the server has no customer for (or the customer shown before, while
+    // another one loads) would send rows that do not belong to that number.
+    SetEditModeEnabled(RecordLoaded());
 }
 
 void TKundenDetailFr::Load(int inittab)
@@ -613,6 +634,8 @@ void TKundenDetailFr::Load(int inittab)
                 r->info->First();
                 CopyStructureAndRecordsToVirtualTable(*r->info, vtOriginalData);
                 vtOriginalData.EnableControls();
+                fLoadedKundnr = vtOriginalData.RecordCount() == 1 ? fkundnr : std::nullopt;
+                ShowEditButton();
                 vtImages.Open();
                 vtImages.EmptyTable();
                 if (!r->images.isEmpty())
@@ -647,6 +670,8 @@ void TKundenDetailFr::Load(int inittab)
                     RefreshTab();
                 }
                 LayoutConsentTab();
+                if (std::exchange(fEditWhenLoaded, false))
+                    btnEditClick();
             },
             QStringLiteral("kundstamm"));
 }
@@ -754,7 +779,8 @@ void TKundenDetailFr::SlideTo(int tab)
 
 void TKundenDetailFr::RefreshTab()
 {
-    if (!fkundnr)
+    // The load refreshes the tab shown once the customer is there.
+    if (!RecordLoaded())
         return;
     const int tab = ActiveTab();
     if (tab == tiDirektmarketing) {
@@ -802,7 +828,7 @@ void TKundenDetailFr::RefreshTab()
 
 void TKundenDetailFr::EreignisseTabChanged(int index)
 {
-    if (!fkundnr)
+    if (!RecordLoaded())
         return;
     // Each sub-list is made on its first visit and asks the server on every visit.
     if (QWidget *frame = EreignisFrame(index)) {
@@ -830,7 +856,7 @@ QWidget *TKundenDetailFr::EreignisFrame(int index)
 
 void TKundenDetailFr::BelegeTabChanged(int index)
 {
-    if (!fkundnr)
+    if (!RecordLoaded())
         return;
     if (index == 0) {
         RefreshTab();
@@ -967,8 +993,13 @@ void TKundenDetailFr::btnNewClick()
 
 void TKundenDetailFr::btnEditClick()
 {
-    if (GetCurrentMode() != TCurrentMode::Normal || vtData.RecordCount() == 0)
+    if (GetCurrentMode() != TCurrentMode::Normal)
         return;
+    // Openers ask for editing right after Init: it starts once their customer is there.
+    if (!RecordLoaded()) {
+        fEditWhenLoaded = fkundnr.has_value() && fLoadedKundnr != fkundnr;
+        return;
+    }
     SetCurrentMode(TCurrentMode::Editing);
 }
 

@@ -174,7 +174,16 @@ private:
     void SignatureDelivered(const QString &signature);
     QWidget *EreignisFrame(int index);
 
+    // A customer the server has delivered for the number asked last: only such a record is
+    // edited, and only its tabs ask the server about it.
+    bool RecordLoaded() const;
+    void ShowEditButton();
+
     std::optional<int> fkundnr;
+    // The number whose row the last load delivered; empty while none did.
+    std::optional<int> fLoadedKundnr;
+    // An opener asked for editing before the customer was there.
+    bool fEditWhenLoaded = false;
     bool gorvadine = false;
     bool fexitonback = false;
     TOnBack FOnBack;

@@ -9,11 +9,13 @@
 #include "app/logistics/SerialNrWarenAusgabeFr.h"
 #include "app/logistics/WarenAusgabeAMPruefungFr.h"
 #include "app/logistics/WarenAusgabeAbschlussFr.h"
+#include "doors/sales/SalesDoor.h"
 #include "framework/DayNumber.h"
 #include "gui/blocks/input/BarcodeScanFr.h"
 #include "gui/blocks/input/PopupEditF.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/components/ListView.h"
+#include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/Style.h"
@@ -111,9 +113,8 @@ TWarenAusgabeFr::TWarenAusgabeFr(QWidget *owner)
     input->addWidget(btnBelegSuche);
     input->addWidget(btnScan);
     layout->addLayout(input);
-    // The sales document search does not offer its goods-issue preset to this area yet; until it
-    // does, the button stays hidden rather than open something that cannot answer.
-    btnBelegSuche->hide();
+    // The document search belongs to the sales area: without it the button would open nothing.
+    ScreenEntries::Bind(btnBelegSuche, kRechSucheScreen);
 
     auto *header = new QHBoxLayout;
     imgState = new QLabel(this);
@@ -157,6 +158,7 @@ TWarenAusgabeFr::TWarenAusgabeFr(QWidget *owner)
     layout->addLayout(bottom);
 
     connect(btnSearch, &QPushButton::clicked, this, &TWarenAusgabeFr::SearchClick);
+    connect(btnBelegSuche, &QPushButton::clicked, this, &TWarenAusgabeFr::BelegSucheClick);
     connect(btnScan, &QPushButton::clicked, this, &TWarenAusgabeFr::ScanClick);
     connect(btnMenge, &QPushButton::clicked, this, &TWarenAusgabeFr::MengeClick);
     connect(rctEPOP, &QPushButton::clicked, this, &TWarenAusgabeFr::EPOPClick);
@@ -417,6 +419,29 @@ void TWarenAusgabeFr::DrawItem(QPainter *painter, const QRect &rect, int index, 
 
 void TWarenAusgabeFr::SearchClick()
 {
+    ParseInput();
+}
+
+void TWarenAusgabeFr::BelegSucheClick()
+{
+    if (!ScreenEntries::Offered(kRechSucheScreen))
+        return;
+    QPointer<TWarenAusgabeFr> self(this);
+    fBelegSuche = Host().Open<IRechSuche>(kRechSucheScreen, [self](IRechSuche &search) {
+        search.SetOnSelectedItem([self](QObject *, int rechnr) {
+            if (self)
+                self->BelegSelected(rechnr);
+        });
+        search.Search4Warenausgabe();
+    });
+}
+
+void TWarenAusgabeFr::BelegSelected(int rechnr)
+{
+    // Only the search this screen opened is closed, and only while it is on top.
+    if (fBelegSuche && Host().CurrentFrame() == fBelegSuche.data())
+        Host().CloseFree();
+    edtInput->setText(QString::number(rechnr));
     ParseInput();
 }
 

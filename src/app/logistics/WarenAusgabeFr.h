@@ -42,6 +42,9 @@ public:
     void MengeChange(const QString &aText);
 
     void SearchClick();
+    // Opens the sales document search preset for goods issue; a chosen document is loaded.
+    void BelegSucheClick();
+    void BelegSelected(int rechnr);
     void ScanClick();
     void MengeClick();
     void EPOPClick();
@@ -109,4 +112,5 @@ private:
     // A booking is on its way to the server.
     bool fBooking = false;
     QPointer<TWarenAusgabeAbschlussFr> fAbschluss;
+    QPointer<TServicesFr> fBelegSuche;
 };

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void staleEditIsRefusedAndStaysEditing();
     void cancelClosesNewAndReloadsEdited();
     void lateAnswerOfAnEarlierLoadIsDropped();
+    void onlyADeliveredCustomerIsEditedOrAsked();
     void dialerIsAskedOnlyAfterYes();
 
 private:
@@ -285,7 +286,7 @@ void tst_KundenDetail::addressCheckOffersTypedAndCandidates()
     record->btnVarifyAddress->click();
     QVERIFY(fworld->Idle());
     QCOMPARE(record->ActiveTab(), int(tiVarifyAddress));
-    fworld->Grab(QStringLiteral("kunde-adresspruefung-tablet"));
+    fworld->GrabBoth(QStringLiteral("kunde-adresspruefung"));
     QCOMPARE(Texts(record->lvVarifyAddress),
              QStringList({"Hauptstraße 5, 22041 Hamburg, D",
                           "Hauptstraße 5, 22041 Wandsbek Hamburg, D",
@@ -389,6 +390,53 @@ void tst_KundenDetail::lateAnswerOfAnEarlierLoadIsDropped()
     QCOMPARE(record->KundNr(), std::optional(20009));
     QCOMPARE(record->vtData.FieldByName(QStringLiteral("kundnr")).AsInteger(), 20009);
     QCOMPARE(record->lblKundNr->text(), QStringLiteral("20009"));
+}
+
+void tst_KundenDetail::onlyADeliveredCustomerIsEditedOrAsked()
+{
+    // Sales-history rows carry customer numbers the customer master may not know (9 here).
+    TKundenDetailFr *record = Record(9);
+    QVERIFY(record->btnEdit->isHidden());
+    record->btnEditClick();
+    QCOMPARE(record->GetCurrentMode(), TCurrentMode::Normal);
+    record->SetActiveTab(tiDirektmarketing);
+    QVERIFY(fworld->Idle());
+    QVERIFY(fworld->Calls(QStringLiteral("DirektmarketingGet")).isEmpty());
+    QCOMPARE(fworld->Shown(), QString());
+
+    // Asked for editing right after Init, as the sales editor does: editing starts once the
+    // customer is there, on the tab asked for; for a number without customer it never starts.
+    record = fworld->OpenRecord([](IKundenDetailScreen &r) {
+        r.Init(20003, tiDirektmarketing);
+        r.btnEditClick();
+    });
+    QVERIFY(fworld->Idle());
+    QCOMPARE(record->GetCurrentMode(), TCurrentMode::Editing);
+    QCOMPARE(record->ActiveTab(), int(tiDirektmarketing));
+    record->btnCancel->click();
+    QVERIFY(fworld->Idle());
+    record = fworld->OpenRecord([](IKundenDetailScreen &r) {
+        r.Init(9, 0);
+        r.btnEditClick();
+    });
+    QVERIFY(fworld->Idle());
+    QCOMPARE(record->GetCurrentMode(), TCurrentMode::Normal);
+
+    // While the next customer loads, the one still shown is not edited under its number.
+    record = Record(20003);
+    QVERIFY(!record->btnEdit->isHidden());
+    fserver->AddFault(QJsonObject{{"method", "Kundstamm"}, {"match", "20004"}, {"delayMs", 800}});
+    record->Init(20004, 0);
+    QVERIFY(record->btnEdit->isHidden());
+    record->btnEditClick();
+    QCOMPARE(record->GetCurrentMode(), TCurrentMode::Normal);
+    QVERIFY(fworld->Idle());
+    // The edit asked for meanwhile starts on the customer now shown.
+    QCOMPARE(record->GetCurrentMode(), TCurrentMode::Editing);
+    QCOMPARE(record->vtData.FieldByName(QStringLiteral("kundnr")).AsInteger(), 20004);
+    record->btnCancel->click();
+    QVERIFY(fworld->Idle());
+    QVERIFY(!record->btnEdit->isHidden());
 }
 
 void tst_KundenDetail::dialerIsAskedOnlyAfterYes()

@@ -90,7 +90,7 @@ void tst_KundenSuche::pagesArriveAsTheGridReachesItsEnd()
     QVERIFY(fworld->Idle());
     QCOMPARE(fworld->Calls(QStringLiteral("SearchKunde")).size(), 3);
     QCOMPARE(search->lvKunden->ItemCount(), 450);
-    fworld->Grab(QStringLiteral("kunden-suche-grid-tablet"));
+    fworld->GrabBoth(QStringLiteral("kunden-suche-grid"));
 }
 
 void tst_KundenSuche::sortByColumnSearchesAgain()
@@ -198,7 +198,7 @@ void tst_KundenSuche::listShowsNineTexts()
                  qPrintable(QString::number(placed("Text4").left())));
     QVERIFY(qAbs(placed("Text7").left() - (width() - 90)) < 1);
     QVERIFY(qAbs(placed("Text7").width() - 86) < 1);
-    fworld->Grab(QStringLiteral("kunden-suche-liste-phone"));
+    fworld->GrabBoth(QStringLiteral("kunden-suche-liste"));
 }
 
 void tst_KundenSuche::newCustomerIsReturnedAtOnce()

@@ -5,6 +5,7 @@
 #include "app/logistics/WarenAusgabeAbschlussFr.h"
 #include "app/logistics/WarenAusgabeFr.h"
 #include "app/logistics/WarenAusgabeRules.h"
+#include "doors/sales/SalesDoor.h"
 #include "gui/blocks/input/PopupEditF.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/components/ListView.h"
@@ -19,6 +20,29 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+// Stands in for the sales area's document search under its door name: remembers the preset it
+// was asked for and hands over a document when the test picks one.
+class TBelegSucheStandIn : public TServicesFr, public IRechSuche
+{
+    Q_OBJECT
+public:
+    using TServicesFr::TServicesFr;
+    void Init() override {}
+    void SearchMine() override {}
+    void Search4Warenausgabe() override { fpreset = true; }
+    QDate GetDate() const override { return {}; }
+    bool TryGetData(MemTable *&, int &) override { return false; }
+    void SetOnSelectedItem(TOnSelectedItem event) override { fselected = std::move(event); }
+    void SetOnButtonClicked(TOnButtonClicked) override {}
+    void SetOnCreateNewBeleg(TOnCreateNewBeleg) override {}
+
+    void Pick(int rechnr) { fselected(this, rechnr); }
+    bool fpreset = false;
+
+private:
+    TOnSelectedItem fselected;
+};
 
 // Goods issue on the logged-in shell against the reference server's sample documents:
 // 970001 marked done with a piece open; 970002 with a line not released; 970003 fourteen IMEI
@@ -45,6 +69,7 @@ private Q_SLOTS:
     void quantityChange_data();
     void quantityChange();
     void shelfLabelButtonFollowsTheDocument();
+    void documentSearchOffersItsPick();
     void issueIsRefused_data();
     void issueIsRefused();
     void checkLeavesOutDeliveryAndUnflaggedLines();
@@ -340,6 +365,33 @@ void tst_WarenAusgabe::shelfLabelButtonFollowsTheDocument()
 }
 
 // --- The issue -----------------------------------------------------------------------------------
+
+// The document search belongs to the sales area: its button shows only where that area is
+// there; a document picked in it closes it and is loaded.
+void tst_WarenAusgabe::documentSearchOffersItsPick()
+{
+    TWarenAusgabeFr *screen = OpenScreen();
+    QVERIFY(screen);
+    QVERIFY(screen->btnBelegSuche->isHidden());
+    TServicesFr::Host().CloseFree();
+    fworld->Release();
+
+    TScreenRegistry::Instance().RegisterStandIn<TBelegSucheStandIn>(kRechSucheScreen);
+    screen = OpenScreen();
+    const bool shown = !screen->btnBelegSuche->isHidden();
+    screen->btnBelegSuche->click();
+    auto *search = fworld->Current<TBelegSucheStandIn>();
+    TScreenRegistry::Instance().Unregister(kRechSucheScreen.ClassName());
+    QVERIFY(shown);
+    QVERIFY(search);
+    QVERIFY(search->fpreset);
+    search->Pick(970004);
+    QCOMPARE(fworld->Current<TWarenAusgabeFr>(), screen);
+    QVERIFY(LogisticsWorld::Idle());
+    QCOMPARE(screen->RechNr(), 970004);
+    QCOMPARE(screen->vtArtikel.RecordCount(), 4);
+    QVERIFY(screen->edtInput->text().isEmpty());
+}
 
 void tst_WarenAusgabe::issueIsRefused_data()
 {

@@ -138,7 +138,10 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: die Reiter des Kundenstamms sind 26 px hoch")},
             {QStringLiteral("Menü \"Kunden\".*QPushButton \"btnZoom\" ist 42x48 px"),
              QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
-            {QStringLiteral("Menü \"Kunden\" > erste Zeile > .*: die Schaltfläche tut nichts "
+            // (The record from the menu's search, and as the sales editor opens it for the
+            // consent, ready for editing.)
+            {QStringLiteral("(Menü \"Kunden\" > erste Zeile > .*|Menü \"Vertrieb\" > Kundensuche > "
+                            "erste Zeile > Unterschrift > ✕ > [^>]*): die Schaltfläche tut nichts "
                             "Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
@@ -220,15 +223,7 @@ inline const std::vector<TKnown> &Known()
                      "einen Reiter|die Schaltfläche tut nichts Sichtbares)"),
              QStringLiteral("offen: in den Karteilisten sind Gruppenkacheln, Knöpfe und "
                             "Beschriftungen zu schmal und \"Meine\" nimmt nicht überall Taps")},
-            // The customer record opened from a card-index list or the map: faults still open.
-            {QStringLiteral(
-                     "> Speichern: Ausnahme: Assertion fehlgeschlagen \\(KundenDetailFr\\.cpp"),
-             QStringLiteral("offen: der Kundenstamm, aus einer Karteiliste geöffnet, speichert "
-                            "ohne geladenen Datensatz")},
-            {QStringLiteral("> (Marketing|Direktmarketing), Dialog \"Die Anwendung funktioniert "
-                            "nicht richtig\""),
-             QStringLiteral("offen: der Reiter Direktmarketing eines aus der Kartei oder der Karte "
-                            "geöffneten Kunden meldet einen Fehler")},
+            // The customer record opened from a card-index list or the map: a fault still open.
             {QStringLiteral("QPushButton \"btnZoom\" ist 42x48 px"),
              QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
@@ -252,13 +247,14 @@ inline const std::vector<TKnown> &Known()
                             "nicht richtig.*\\n?Kunde \\d+ ist gesperrt"),
              QStringLiteral("offen: der Server meldet den gesperrten Kunden eines geladenen Belegs "
                             "als Störung statt als Hinweis")},
-            // The document search opened on its own (from the till's "Beleg ändern"): its
-            // filter keys show their effect only with the next search, "Liste" shows the page
-            // already shown, and the till takes only a chosen document, no new one ("+").
-            {QStringLiteral("Menü \"Superkasse\".*> Beleg ändern > [^>]*: die Schaltfläche tut "
-                            "nichts Sichtbares"),
+            // The document search opened on its own (from the till's "Beleg ändern" and goods
+            // issue's "Belege"): its filter keys show their effect only with the next search,
+            // "Liste" shows the page already shown, and both take only a chosen document, no new
+            // one ("+").
+            {QStringLiteral("Menü \"(Superkasse\".*> Beleg ändern|Warenausgabe\".*> Belege) > "
+                            "[^>]*: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: die Belegsuche zeigt Filter erst mit dem Suchen; die "
-                            "Kasse nimmt nur einen gewählten Beleg")},
+                            "Kasse und die Warenausgabe nehmen nur einen gewählten Beleg")},
             {QStringLiteral("Menü \"Superkasse\".*> (Position löschen|Positions Verkaufer|Gesamt "
                             "Rabatt \\(.\\)|Beleg Rabatt \\(.\\)|Belegabbruch|Anwenden): die "
                             "Schaltfläche tut nichts Sichtbares"),
