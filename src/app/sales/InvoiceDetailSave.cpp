@@ -12,6 +12,7 @@
 #include "doors/appointments/AppointmentsDoor.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
 #include "platform/MemField.h"
 #include "platform/MemTable.h"
@@ -93,10 +94,10 @@ void TInvoiceDetailFr::BuildSaving()
     editBetreff = new QLineEdit(pnlBetreff);
     editBetreff->setObjectName(QStringLiteral("editBetreff"));
     editBetreff->setPlaceholderText(QStringLiteral("Betreff"));
-    editBetreff->setMinimumHeight(40);
+    editBetreff->setMinimumHeight(Style::Metrics().touchTarget);
     cmbBetreffe = new QComboBox(pnlBetreff);
     cmbBetreffe->setObjectName(QStringLiteral("cmbBetreffe"));
-    cmbBetreffe->setMinimumHeight(40);
+    cmbBetreffe->setMinimumHeight(Style::Metrics().touchTarget);
     cmbBetreffe->setMaximumWidth(160);
     subject->addWidget(editBetreff, 1);
     subject->addWidget(cmbBetreffe);
@@ -114,7 +115,7 @@ void TInvoiceDetailFr::BuildSaving()
     column->addWidget(fpaymentSel, 1);
     auto *cancel = new QPushButton(QStringLiteral("Abbrechen"), popover);
     cancel->setObjectName(QStringLiteral("btnPaymentCancel"));
-    cancel->setMinimumHeight(44);
+    cancel->setMinimumHeight(Style::Metrics().touchTarget);
     column->addWidget(cancel);
     connect(cancel, &QPushButton::clicked, popover, &QWidget::hide);
     fpaymentSel->OnSelectedItem = [this](const QVariant &payment, const QString &name) {

@@ -242,11 +242,10 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("so gewollt: das Minus der Kassentastatur gilt nur vor der ersten "
                             "Ziffer")},
             // A document loaded into the till keeps its customer; the sample's customer 20405 is
-            // locked, and the server refuses the paid invoice without its marker for a message.
-            {QStringLiteral("Menü \"Superkasse\".*Fehleranzeige: Die Anwendung funktioniert "
-                            "nicht richtig.*\\n?Kunde \\d+ ist gesperrt"),
-             QStringLiteral("offen: der Server meldet den gesperrten Kunden eines geladenen Belegs "
-                            "als Störung statt als Hinweis")},
+            // locked, and the server refuses the paid invoice with its reason.
+            {QStringLiteral("Menü \"Superkasse\".*Fehleranzeige: Kunde \\d+ ist gesperrt"),
+             QStringLiteral("so gewollt: der Server weist den Verkauf an einen gesperrten Kunden "
+                            "ab und nennt den Grund")},
             // The document search opened on its own (from the till's "Beleg ändern" and goods
             // issue's "Belege"): its filter keys show their effect only with the next search,
             // "Liste" shows the page already shown, and both take only a chosen document, no new
