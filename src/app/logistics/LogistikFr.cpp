@@ -96,9 +96,8 @@ QIcon UmlKeyboardIcon()
 
 TLogistikFr::TLogistikFr(QWidget *owner)
     : TVelkoraFr(owner)
-    , fScans(this, [this](const QString &text, TScanQueue::TFinish finish) {
-        InputInserted(text, std::move(finish));
-    })
+    , fScans(new TScanCodeQueue(
+              this, [this](const QString &text) { InputInserted(text, fScans->CurrentFinish()); }))
 {
     BuildForm();
     LogistikSettingsDM->ResetToBehaelterState();
@@ -251,7 +250,7 @@ void TLogistikFr::BuildForm()
     layout->addLayout(counters);
     layout->addStretch(1);
 
-    fScans.Attach(EInput);
+    fScans->Attach(EInput);
     connect(btnAbbruch, &QPushButton::clicked, this, &TLogistikFr::AbbruchClick);
     connect(btnSchliessen, &QPushButton::clicked, this, &TLogistikFr::SchliessenClick);
     connect(btnManuellLP, &QPushButton::clicked, this, &TLogistikFr::ManuellerLPClick);
@@ -336,7 +335,7 @@ void TLogistikFr::Init(TUmlType atyp, const QString &beh_barcode)
                 if ((self->ftyp == TUmlType::einlagerung || self->ftyp == TUmlType::umlagerung)
                     && !beh_barcode.isEmpty()) {
                     self->EInput->setText(beh_barcode);
-                    self->fScans.Enter(beh_barcode);
+                    self->fScans->Enter(beh_barcode);
                     self->EInput->clear();
                 }
             });

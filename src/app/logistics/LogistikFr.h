@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/logistics/LogistikSettingsDM.h"
-#include "app/logistics/ScanQueue.h"
+#include "gui/blocks/input/ScanCodeQueue.h"
 #include "gui/components/VelkoraFr.h"
 
 #include <QVariant>
@@ -113,14 +113,14 @@ private:
     void SetFill(QWidget *widget, const QColor &color);
 
     // Input (one scan at a time, through fScans).
-    void InputInserted(const QString &text, TScanQueue::TFinish finish);
-    void BehaelterInsert(const QString &aInputText, TScanQueue::TFinish finish);
-    void ZielplatzBestaetigen(const QString &aInputText, TScanQueue::TFinish finish);
-    void HandleManualZielPlatz(const QString &aInputText, TScanQueue::TFinish finish);
+    void InputInserted(const QString &text, TScanCodeQueue::TFinish finish);
+    void BehaelterInsert(const QString &aInputText, TScanCodeQueue::TFinish finish);
+    void ZielplatzBestaetigen(const QString &aInputText, TScanCodeQueue::TFinish finish);
+    void HandleManualZielPlatz(const QString &aInputText, TScanCodeQueue::TFinish finish);
     void UpdateZiel(const QVariant &aziel, std::function<void()> callback,
                     std::function<void()> failed);
     // The default failure display, then the scan step ends.
-    std::function<void(const Exception &)> FailedStep(TScanQueue::TFinish finish);
+    std::function<void(const Exception &)> FailedStep(TScanCodeQueue::TFinish finish);
 
     bool fIsOhnePaletteUml = false;
     bool fPaletteLeer = false;
@@ -133,5 +133,5 @@ private:
     // Counts the counter requests; only the newest answer of each is shown.
     int fWECounterSeq = 0;
     int fNachschubCounterSeq = 0;
-    TScanQueue fScans;
+    TScanCodeQueue *fScans;
 };

@@ -49,7 +49,7 @@ constexpr int kZpPaletteLeer = 3;
 
 } // namespace
 
-std::function<void(const Exception &)> TLogistikFr::FailedStep(TScanQueue::TFinish finish)
+std::function<void(const Exception &)> TLogistikFr::FailedStep(TScanCodeQueue::TFinish finish)
 {
     QPointer<TLogistikFr> self(this);
     return [self, finish](const Exception &e) {
@@ -59,7 +59,7 @@ std::function<void(const Exception &)> TLogistikFr::FailedStep(TScanQueue::TFini
     };
 }
 
-void TLogistikFr::InputInserted(const QString &text, TScanQueue::TFinish finish)
+void TLogistikFr::InputInserted(const QString &text, TScanCodeQueue::TFinish finish)
 {
     FAutomatikBehaelter = QVariant();
     btnCrossDocking->hide();
@@ -88,7 +88,7 @@ void TLogistikFr::InputInserted(const QString &text, TScanQueue::TFinish finish)
     finish();
 }
 
-void TLogistikFr::BehaelterInsert(const QString &aInputText, TScanQueue::TFinish finish)
+void TLogistikFr::BehaelterInsert(const QString &aInputText, TScanCodeQueue::TFinish finish)
 {
     fPreviousBehaelter = aInputText;
     VASSERT_MSG(ftyp == TUmlType::einlagerung || ftyp == TUmlType::umlagerung,
@@ -164,7 +164,7 @@ void TLogistikFr::BehaelterInsert(const QString &aInputText, TScanQueue::TFinish
                       : QStringLiteral("TLogistikFr Umlagern"));
 }
 
-void TLogistikFr::ZielplatzBestaetigen(const QString &aInputText, TScanQueue::TFinish finish)
+void TLogistikFr::ZielplatzBestaetigen(const QString &aInputText, TScanCodeQueue::TFinish finish)
 {
     const TLogistikSettingsDM &s = *LogistikSettingsDM;
     VASSERT(s.CanBestaetigen());
@@ -203,7 +203,7 @@ void TLogistikFr::ZielplatzBestaetigen(const QString &aInputText, TScanQueue::TF
             FailedStep(finish), QStringLiteral("TLogistikFr ZielPlatzBestaetigen"));
 }
 
-void TLogistikFr::HandleManualZielPlatz(const QString &aInputText, TScanQueue::TFinish finish)
+void TLogistikFr::HandleManualZielPlatz(const QString &aInputText, TScanCodeQueue::TFinish finish)
 {
     QPointer<TLogistikFr> self(this);
     Call<TUmlZielObj>(

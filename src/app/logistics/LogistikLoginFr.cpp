@@ -45,9 +45,8 @@ QPushButton *LoginFootButton(const QString &text, QWidget *parent)
 TLogistikLoginFr::TLogistikLoginFr(QWidget *owner)
     : TVelkoraFr(owner)
     , vtBereiche(QStringLiteral("vtBereiche"))
-    , fScans(this, [this](const QString &text, TScanQueue::TFinish finish) {
-        InputStep(text, std::move(finish));
-    })
+    , fScans(new TScanCodeQueue(
+              this, [this](const QString &text) { InputStep(text, fScans->CurrentFinish()); }))
 {
     vtBereiche.AddField(QStringLiteral("isselected"), FieldType::Boolean);
     vtBereiche.AddField(QStringLiteral("barcode"), FieldType::String);
@@ -110,7 +109,7 @@ TLogistikLoginFr::TLogistikLoginFr(QWidget *owner)
     foot->addWidget(btnAuswaehlen);
     layout->addLayout(foot);
 
-    fScans.Attach(Ebarcode);
+    fScans->Attach(Ebarcode);
     connect(btnZurueck, &QPushButton::clicked, this, &TLogistikLoginFr::ZurueckClick);
     connect(btnAlle, &QPushButton::clicked, this, &TLogistikLoginFr::AlleClick);
     connect(btnAuswaehlen, &QPushButton::clicked, this, &TLogistikLoginFr::AuswaehlenClick);
@@ -147,7 +146,7 @@ void TLogistikLoginFr::OnHideFrame()
 
 // --- Scan ----------------------------------------------------------------------------------------
 
-void TLogistikLoginFr::InputStep(const QString &text, TScanQueue::TFinish finish)
+void TLogistikLoginFr::InputStep(const QString &text, TScanCodeQueue::TFinish finish)
 {
     // Once a vehicle is recognised, further scans have no effect.
     if (!fFahrzeugNr.isNull()) {
@@ -188,7 +187,7 @@ void TLogistikLoginFr::InputStep(const QString &text, TScanQueue::TFinish finish
             QStringLiteral("TLogistikLoginFr IsFahrzeugBarcode"));
 }
 
-void TLogistikLoginFr::LoadBereiche(TScanQueue::TFinish finish)
+void TLogistikLoginFr::LoadBereiche(TScanCodeQueue::TFinish finish)
 {
     vtBereiche.EmptyTable();
     RebuildButtons();

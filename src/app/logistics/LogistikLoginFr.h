@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/logistics/ScanQueue.h"
+#include "gui/blocks/input/ScanCodeQueue.h"
 #include "gui/components/VelkoraFr.h"
 #include "platform/MemTable.h"
 
@@ -70,13 +70,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void InputStep(const QString &text, TScanQueue::TFinish finish);
-    void LoadBereiche(TScanQueue::TFinish finish);
+    void InputStep(const QString &text, TScanCodeQueue::TFinish finish);
+    void LoadBereiche(TScanCodeQueue::TFinish finish);
     void PaintButton(QPushButton *button, bool chosen);
     void UpdateLayout();
     void UpdateFlowHeight();
 
     TOnLogged fOnLoggedIn;
     QVariant fFahrzeugNr;
-    TScanQueue fScans;
+    TScanCodeQueue *fScans;
 };

@@ -94,7 +94,9 @@ void tst_Logistik::Start(const QString &user, const QString &password, const QSt
 
 void tst_Logistik::Settle()
 {
+    // Typed scans start from the event loop once their key event is over.
     for (int i = 0; i < 8; ++i) {
+        QCoreApplication::processEvents();
         fworld->Tick();
         QVERIFY(LogisticsWorld::Idle());
     }

@@ -11,6 +11,7 @@
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
+#include "doors/articlecard/ArtikelCard.h"
 #include "doors/customers/CustomersDoor.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "doors/sales/SalesDoor.h"
@@ -305,28 +306,15 @@ struct TNotYet
 inline const std::vector<TNotYet> &NotReachedYet()
 {
     static const QString card = QStringLiteral(
-            "offen: die Karte schließt sich über die Suche, bevor der Rundgang ihre Reiter und "
-            "Optionen erreicht; direkt geöffnet, löst sie unter dem AddressSanitizer einen Fehler "
-            "in der Web-Engine aus (new-delete-type-mismatch beim Schließen einer Webseite)");
+            "offen: auch die direkt geöffnete Karte führt den Rundgang nicht dorthin");
     static const QString kartei = QStringLiteral(
             "offen: die Karteireiter des Belegzentrums fehlen noch, und direkt geöffnet melden "
             "die Karteilisten unter dem LeakSanitizer ein Speicherleck");
     static const QString login = QStringLiteral(
             "offen: der Rundgang meldet sich gleich an und geht die Anmeldeseiten nicht ab");
     static const std::vector<TNotYet> notYet = {
-            {QStringLiteral("TArtikelAnsichtFr"), card},
-            {QStringLiteral("TArtikelBeschaffungFr"), card},
-            {QStringLiteral("TArtikelBestandKorrekturFr"), card},
-            {QStringLiteral("TArtikelBlattFr"), card},
             {QStringLiteral("TArtikelDatenpoolFr"), card},
-            {QStringLiteral("TArtikelKalkulationFr"), card},
-            {QStringLiteral("TArtikelMonatMengeFr"), card},
-            {QStringLiteral("TArtikelOptionsFr"), card},
-            {QStringLiteral("TArtikelPreisentwicklungFr"), card},
-            {QStringLiteral("TArtikelTivomarkMarktpreiseFr"), card},
             {QStringLiteral("TImagePreviewArtikelFr"), card},
-            {QStringLiteral("TPreiseListFr"), card},
-            {QStringLiteral("TWebpageFr"), card},
             {QStringLiteral("TArtikelSucheZusatzFelderFr"),
              QStringLiteral("offen: die Zusatzfelder der Suche liegen hinter ihrem Menü")},
             {QStringLiteral("TRegalAuswertungFr"),
@@ -375,6 +363,9 @@ struct TDirectOpening
     QString className;
     QString reason;
     std::function<void(IScreenHost &host, TMainMenuFr *menu)> open;
+    // Walked also when a path reaches the screen: its own controls close it on every path before
+    // the walk gets to its tabs and options.
+    bool evenIfReached = false;
 };
 
 inline const std::vector<TDirectOpening> &DirectOpenings()
@@ -583,6 +574,17 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          detail->Init(1);
                  });
              }},
+            // The card as the other areas open it: without its search strip, so the walk gets
+            // to its tabs, their pages and its options.
+            {QStringLiteral("TArtikelDetailNewFr"),
+             QStringLiteral("jeder Weg zur Karte schließt sie über ihre Suchleiste, bevor ihre "
+                            "Reiter und Optionen an der Reihe sind"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IArtikelDetailScreen>(kArtikelDetailScreen, [](IArtikelDetailScreen &c) {
+                     c.LoadArtikel(100001);
+                 });
+             },
+             true},
     };
     return openings;
 }

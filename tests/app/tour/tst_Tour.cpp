@@ -272,7 +272,8 @@ private:
     QByteArray Picture();
     bool Tappable(QWidget *w, const QPoint &local) const;
     void ExploreScreen(const QString &path);
-    void ExploreInRounds(const QString &path, const std::function<void()> &reopen);
+    void ExploreInRounds(const QString &path, const std::function<void()> &reopen,
+                         bool reopenClosedTop = false);
     void Record();
 
     std::unique_ptr<TRefServer> fserver;
@@ -593,7 +594,7 @@ void tst_Tour::coverage()
     }
     QStringList direct;
     for (const TourPlan::TDirectOpening &opening : TourPlan::DirectOpenings()) {
-        if (reached.contains(opening.className)
+        if ((reached.contains(opening.className) && !opening.evenIfReached)
             || !TScreenRegistry::Instance().IsRegistered(opening.className))
             continue;
         const QString where
@@ -613,8 +614,12 @@ void tst_Tour::coverage()
         }
         direct << opening.className + QStringLiteral(" (") + opening.reason + ')';
         reached.insert(opening.className);
-        ExploreScreen(where);
-        BackToMainFrame(where);
+        if (opening.evenIfReached) {
+            ExploreInRounds(where, open, true);
+        } else {
+            ExploreScreen(where);
+            BackToMainFrame(where);
+        }
     }
     Finish();
     reached.unite(freached);
@@ -958,19 +963,24 @@ void tst_Tour::BackToMainFrame(const QString &where)
 
 // Exploration ------------------------------------------------------------------------------
 
-void tst_Tour::ExploreInRounds(const QString &path, const std::function<void()> &reopen)
+void tst_Tour::ExploreInRounds(const QString &path, const std::function<void()> &reopen,
+                               bool reopenClosedTop)
 {
     // A step that closes its screen (a search that opens itself anew as the root screen) ends
     // that screen's walk before its other controls. The next round walks the same way again: the
     // controls that led to an unfinished screen or popup count as not pressed, the others stay
     // pressed, so each round goes further.
+    // With reopenClosedTop, a screen the walk starts on that closes before all its controls
+    // were pressed (the card's search strip replaces it by the search) is opened again as well.
+    QString top;
     for (int round = 0; round < kMaxRounds; ++round) {
         if (round > 0) {
             QStringList again;
             for (auto it = fleadsTo.cbegin(); it != fleadsTo.cend(); ++it)
                 if (it.value().intersects(funfinished))
                     again << it.key();
-            if (again.isEmpty() || fsteps >= kMaxStepsPerPass)
+            if ((again.isEmpty() && !(reopenClosedTop && funfinished.contains(top)))
+                || fsteps >= kMaxStepsPerPass)
                 break;
             for (const QString &key : std::as_const(again)) {
                 fpressed.remove(key);
@@ -982,6 +992,7 @@ void tst_Tour::ExploreInRounds(const QString &path, const std::function<void()> 
         }
         funfinished.clear();
         const int before = fsteps;
+        top = ContextName(fform->CurrentFrame(), nullptr);
         ExploreScreen(path);
         BackToMainFrame(path);
         if (fsteps == before)

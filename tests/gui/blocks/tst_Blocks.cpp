@@ -8,6 +8,7 @@
 #include "gui/blocks/base/ChartHelper.h"
 #include "gui/blocks/base/ScreenOrientation.h"
 #include "gui/blocks/input/BarcodeScanFr.h"
+#include "gui/blocks/input/ScanCodeQueue.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/blocks/lists/CustomListItemFr.h"
 #include "gui/components/ItemAppearance.h"
@@ -365,6 +366,48 @@ private Q_SLOTS:
         QChartView view(chart);
         view.resize(640, 360);
         GrabIfAsked(&view, QStringLiteral("chart-bar"));
+    }
+
+    // Codes run one at a time in their order; a typed code starts only after its key event; a
+    // finish ends its own code once, never a later one, and does nothing once the queue is gone.
+    void scanQueueRunsCodesInOrderAndFinishesOnlyItsOwn()
+    {
+        QWidget screen;
+        auto *edit = new QLineEdit(&screen);
+        QStringList started;
+        TScanCodeQueue *queue = nullptr;
+        TScanCodeQueue::TFinish current;
+        queue = new TScanCodeQueue(&screen, [&](const QString &code) {
+            started << code;
+            current = queue->CurrentFinish();
+        });
+        queue->Attach(edit);
+        auto type = [edit](const QString &code) {
+            edit->setText(code);
+            Q_EMIT edit->returnPressed();
+        };
+
+        type(QStringLiteral("A"));
+        QVERIFY(edit->text().isEmpty());
+        QVERIFY2(started.isEmpty(), "a typed code must not start inside its key event");
+        type(QStringLiteral("B"));
+        QTRY_COMPARE(started, QStringList{QStringLiteral("A")});
+        QCOMPARE(queue->Waiting(), 1);
+
+        const TScanCodeQueue::TFinish finishA = current;
+        finishA();
+        QTRY_COMPARE(started, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+        finishA(); // a second finish of A must not end B
+        QCoreApplication::processEvents();
+        QVERIFY(queue->Busy());
+        queue->Add(QStringLiteral("C"));
+        QCOMPARE(started.size(), 2);
+        current();
+        QTRY_COMPARE(started.last(), QStringLiteral("C"));
+
+        const TScanCodeQueue::TFinish finishC = current;
+        delete queue;
+        finishC(); // the queue is gone: nothing happens
     }
 
     void articleRowsKeepNameAndPriceApartInANarrowPanel()

@@ -13,7 +13,7 @@ void TScanCodeQueue::Attach(QLineEdit *edit)
     connect(edit, &QLineEdit::returnPressed, this, [this, edit] {
         const QString code = edit->text();
         edit->clear();
-        Add(code);
+        Enter(code);
     });
 }
 
@@ -21,6 +21,12 @@ void TScanCodeQueue::Add(const QString &code)
 {
     fpending.append(code);
     ProcessNext();
+}
+
+void TScanCodeQueue::Enter(const QString &code)
+{
+    fpending.append(code);
+    ScheduleNext();
 }
 
 void TScanCodeQueue::Done()
@@ -59,5 +65,14 @@ void TScanCodeQueue::ProcessNext()
     if (fbusy || fholds > 0 || fpending.isEmpty())
         return;
     fbusy = true;
+    ++fstarted;
     fhandler(fpending.takeFirst());
+}
+
+TScanCodeQueue::TFinish TScanCodeQueue::CurrentFinish()
+{
+    return [queue = QPointer<TScanCodeQueue>(this), started = fstarted] {
+        if (queue && queue->fbusy && queue->fstarted == started)
+            queue->Done();
+    };
 }
