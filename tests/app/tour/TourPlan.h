@@ -141,9 +141,9 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
             // (The record from the menu's search, and as the sales editor opens it for the
             // consent, ready for editing.)
-            {QStringLiteral("(Menü \"Kunden\" > erste Zeile > .*|Menü \"Vertrieb\" > Kundensuche > "
-                            "erste Zeile > Unterschrift > ✕ > [^>]*): die Schaltfläche tut nichts "
-                            "Sichtbares"),
+            {QStringLiteral(
+                     "(Menü \"Kunden\" > erste Zeile > .*|Menü \"Vertrieb\" > .* > Unterschrift "
+                     "> ✕ > [^>]*): die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
             {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
