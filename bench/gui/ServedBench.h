@@ -30,6 +30,19 @@ inline int StartServer(QProcess &process, const QString &db)
     return line.startsWith("LISTENING ") ? line.mid(10).toInt() : 0;
 }
 
+// Makes a database of count generated sales positions (the server's generator); false, with a
+// message, when that failed.
+inline bool GenerateSales(const QString &db, int count)
+{
+    if (QProcess::execute(QStringLiteral(VELKORA_REFSERVER_PATH),
+                          {QStringLiteral("--generate-sales"), QString::number(count),
+                           QStringLiteral("--db"), db})
+        == 0)
+        return true;
+    std::fprintf(stderr, "Datenbank des Benchmarks nicht angelegt\n");
+    return false;
+}
+
 // The whole main(): makeDatabase fills the database file, address receives the server's
 // address before the benchmarks run.
 inline int Run(int argc, char **argv, const std::function<bool(const QString &db)> &makeDatabase,

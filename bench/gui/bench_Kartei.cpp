@@ -12,15 +12,16 @@
 #include "support/RefServer.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
+#include "OffscreenBench.h"
+#include "ServedBench.h"
+
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 
 namespace {
 
@@ -133,20 +134,12 @@ BENCHMARK(BM_KarteiPage20)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRea
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     QTemporaryDir dir;
     gDatabase = dir.filePath(QStringLiteral("bench.db"));
-    if (QProcess::execute(QStringLiteral(VELKORA_REFSERVER_PATH),
-                          {QStringLiteral("--generate-sales"), QString::number(kSales),
-                           QStringLiteral("--db"), gDatabase})
-        != 0) {
-        std::fprintf(stderr, "Datenbank des Benchmarks nicht angelegt\n");
-        return 1;
-    }
-    RegisterShellScreens();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return OffscreenBench::Run(argc, argv, [] {
+        if (!ServedBench::GenerateSales(gDatabase, kSales))
+            return false;
+        RegisterShellScreens();
+        return true;
+    });
 }

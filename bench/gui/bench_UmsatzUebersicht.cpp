@@ -15,15 +15,16 @@
 #include "support/RefServer.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
+#include "OffscreenBench.h"
+#include "ServedBench.h"
+
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 
 namespace {
 
@@ -129,21 +130,13 @@ BENCHMARK(BM_UebersichtOpenAndDrill)->Iterations(20)->Unit(benchmark::kMilliseco
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     QTemporaryDir dir;
     gDatabase = dir.filePath(QStringLiteral("bench.db"));
-    if (QProcess::execute(QStringLiteral(VELKORA_REFSERVER_PATH),
-                          {QStringLiteral("--generate-sales"), QString::number(kSales),
-                           QStringLiteral("--db"), gDatabase})
-        != 0) {
-        std::fprintf(stderr, "Datenbank des Benchmarks nicht angelegt\n");
-        return 1;
-    }
-    RegisterShellScreens();
-    RegisterAnalyticsScreens();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return OffscreenBench::Run(argc, argv, [] {
+        if (!ServedBench::GenerateSales(gDatabase, kSales))
+            return false;
+        RegisterShellScreens();
+        RegisterAnalyticsScreens();
+        return true;
+    });
 }
