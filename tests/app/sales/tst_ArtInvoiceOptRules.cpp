@@ -41,7 +41,8 @@ void tst_ArtInvoiceOptRules::minimumPrice_data()
     QTest::newRow("equal to the minimum") << 100.0 << 10.0 << std::optional<double>(90.0) << true;
     QTest::newRow("a cent below") << 100.0 << 10.0 << std::optional<double>(90.01) << false;
     QTest::newRow("no minimum") << 100.0 << 10.0 << std::optional<double>() << true;
-    QTest::newRow("odd discount, equal") << 33.0 << 7.0 << std::optional<double>(30.69) << true;
+    QTest::newRow("equal, off by binary rounding")
+            << 29.9 << 10.0 << std::optional<double>(26.91) << true;
 }
 
 void tst_ArtInvoiceOptRules::minimumPrice()
