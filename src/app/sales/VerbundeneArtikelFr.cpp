@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kRelatedHeaderHeight = 40;
@@ -171,7 +173,8 @@ void TVerbundeneArtikelFr::AddHeader(TGroup group)
     item->setData(kRelatedGroupRole, int(group));
     item->setData(kRelatedHeaderRole, true);
     item->setData(kRelatedCollapsedRole, 0);
-    item->setSizeHint(QSize(0, kRelatedHeaderHeight));
+    // A finger high: the header is what the user taps to collapse the group.
+    item->setSizeHint(QSize(0, std::max(kRelatedHeaderHeight, Style::Metrics().touchTarget)));
     item->setFlags(Qt::ItemIsEnabled);
     QFont bold = item->font();
     bold.setBold(true);
@@ -191,6 +194,8 @@ void TVerbundeneArtikelFr::AddRow(TGroup group, const MemTable &rows)
                      + RelatedText(rows, "artbez"));
     row->SetDetailText(RelatedText(rows, "gruppenbez"));
     row->SetInfo2Text(QStringLiteral("VB ") + RelatedText(rows, "verfbestand"));
+    // The row's stock column is sized for a bare number; "VB " with two digits needs more.
+    row->Info2()->setFixedWidth(std::max(row->Info2()->width(), row->Info2()->sizeHint().width()));
     const double preis = rows.FieldByName(QStringLiteral("plwbrutto")).AsFloat();
     row->SetInfo1Text(MoneyStr(preis));
     row->Info1()->setVisible(fsecrets);
