@@ -141,9 +141,9 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
             // (The record from the menu's search, and as the sales editor opens it for the
             // consent, ready for editing.)
-            {QStringLiteral("(Menü \"Kunden\" > erste Zeile > .*|Menü \"Vertrieb\" > Kundensuche > "
-                            "erste Zeile > Unterschrift > ✕ > [^>]*): die Schaltfläche tut nichts "
-                            "Sichtbares"),
+            {QStringLiteral(
+                     "(Menü \"Kunden\" > erste Zeile > .*|Menü \"Vertrieb\" > .* > Unterschrift "
+                     "> ✕ > [^>]*): die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
             {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
@@ -155,6 +155,11 @@ inline const std::vector<TKnown> &Known()
                      "offen: Knöpfe des Belegs (\"Info\", \"Foto\", \"+\", \"T\", ...), deren "
                      "Masken mit der Belegansicht, dem Speichern, der Artikelsuche und den "
                      "Anhängen erst kommen")},
+            {QStringLiteral(
+                     "(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*Fehleranzeige: "
+                     "Ein Beleg ohne Positionen kann nicht gespeichert werden"),
+             QStringLiteral("so gewollt: der Server weist den Barverkauf eines leeren Belegs ab "
+                            "und nennt den Grund")},
             {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
                             "Beleg: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Beleg\" eines gespeicherten Belegs schließt die "
@@ -307,9 +312,6 @@ inline const std::vector<TNotYet> &NotReachedYet()
 {
     static const QString card = QStringLiteral(
             "offen: auch die direkt geöffnete Karte führt den Rundgang nicht dorthin");
-    static const QString kartei = QStringLiteral(
-            "offen: die Karteireiter des Belegzentrums fehlen noch, und direkt geöffnet melden "
-            "die Karteilisten unter dem LeakSanitizer ein Speicherleck");
     static const QString login = QStringLiteral(
             "offen: der Rundgang meldet sich gleich an und geht die Anmeldeseiten nicht ab");
     static const std::vector<TNotYet> notYet = {
@@ -335,13 +337,6 @@ inline const std::vector<TNotYet> &NotReachedYet()
              QStringLiteral("offen: die Bestellung, die sie öffnet, fehlt noch; im Termin liegt "
                             "sie in der Seitenleiste der Lieferanten, die der Rundgang erst nach "
                             "\"Speichern\" erreicht")},
-            // Opened directly they left small leaks that LeakSanitizer reports (a weak pointer's
-            // count, a string and an event point, allocated inside Qt): open until found.
-            {QStringLiteral("TKarteiPositionFr"), kartei},
-            {QStringLiteral("TKarteiSummenFr"), kartei},
-            {QStringLiteral("TVerkauferSummenFr"), kartei},
-            {QStringLiteral("TMapFr"), kartei},
-            {QStringLiteral("TUmsatzDetailFr"), kartei},
             {QStringLiteral("TRestLogFr"),
              QStringLiteral("offen: das Aufrufprotokoll liegt hinter einer Option, die der "
                             "Rundgang nicht erreicht")},
@@ -355,6 +350,15 @@ inline QString NotReachedReason(const QString &className)
         if (entry.className == className)
             return entry.reason;
     return QString();
+}
+
+// A card-index list on the card-index sample day.
+inline void OpenKarteiList(IScreenHost &host, const TScreenName<IKarteiList> &name)
+{
+    if (KundSettingsDM)
+        KundSettingsDM->FPeriod.SetPeriod(QDateTime(QDate(2023, 2, 6), QTime()),
+                                          QDateTime(QDate(2023, 2, 6), QTime()));
+    host.Open<IKarteiList>(name, [](IKarteiList &list) { list.Init(); });
 }
 
 // A screen no user's path reaches, opened by its name with the sample data it needs.
@@ -573,6 +577,48 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                      if (auto *detail = dynamic_cast<IFrameDetail *>(s))
                          detail->Init(1);
                  });
+             }},
+            // The sales-history card index: the sales hub's tabs that show the three lists come
+            // with the hub; until then each opens on its own, on the card-index sample day
+            // (6 February 2023, 120 positions).
+            {QStringLiteral("TKarteiPositionFr"),
+             QStringLiteral("die Karteireiter des Belegzentrums fehlen noch; der Karteitag"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 OpenKarteiList(host, kKarteiPositionList);
+             }},
+            {QStringLiteral("TKarteiSummenFr"),
+             QStringLiteral("die Karteireiter des Belegzentrums fehlen noch; der Karteitag"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 OpenKarteiList(host, kKarteiSummenList);
+             }},
+            {QStringLiteral("TVerkauferSummenFr"),
+             QStringLiteral("die Karteireiter des Belegzentrums fehlen noch; der Karteitag"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 OpenKarteiList(host, kVerkauferSummenList);
+             }},
+            {QStringLiteral("TMapFr"),
+             QStringLiteral("die Karteilisten betten sie ein; als Maske öffnen sie erst die "
+                            "Ad-hoc-Analysen, die noch fehlen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IKundenMap>(kKundenMapScreen, [](IKundenMap &map) {
+                     map.Init({QStringLiteral("[\"Maria Schmidt\", 53.5511, 9.9937, 1]"),
+                               QStringLiteral("[\"Julia Weber\", 54.3233, 10.1228, 5]")});
+                 });
+             }},
+            // The overview opens the detail on a figure cell; the tour taps a grid's first
+            // cell, the group name.
+            {QStringLiteral("TUmsatzDetailFr"),
+             QStringLiteral("die Übersicht öffnet ihn auf eine Zahl; Bereich 4 im März 2025"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IUmsatzDetailScreen>(
+                         kUmsatzDetailScreen, [&host](IUmsatzDetailScreen &d) {
+                             const QDateTime von(QDate(2025, 3, 1), QTime());
+                             const QDateTime bis(QDate(2025, 4, 1), QTime());
+                             d.SetOnBackClicked(
+                                     [&host](const TUmsatzGruppen &) { host.CloseFree(); });
+                             d.InitUmsatz(1, 4, von, bis, von.addYears(-1), bis.addYears(-1),
+                                          QString(), QStringLiteral("umsatz"), {}, {});
+                         });
              }},
             // The card as the other areas open it: without its search strip, so the walk gets
             // to its tabs, their pages and its options.
