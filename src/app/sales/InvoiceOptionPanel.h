@@ -14,15 +14,17 @@ class TTextSelectionFr;
 // The modes in which the position options panel shows a position.
 enum class TOptionType {
     otNone,
+    otInfoOnly,
     otBasic,
-    otKalkulation,
     otAnzahlung,
+    otAusgabeArt,
+    otKalkulation,
+    otVerkaufer,
     otVerbundeneArtikel,
     otFlaeche,
     otProduktInfo,
     otFilialUebersicht,
-    otBestellAnf,
-    otAusgabeArt
+    otBestellAnf
 };
 
 // The option panel at the left of the editor: the selected position (its page for article rows,

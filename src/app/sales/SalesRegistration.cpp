@@ -5,6 +5,7 @@
 #include "app/sales/InvoiceFr.h"
 #include "app/sales/InvoiceSettingsDM.h"
 #include "app/sales/RechSucheFr.h"
+#include "app/sales/VerbundeneArtikelFr.h"
 #include "doors/appointments/AppointmentsDoor.h"
 #include "gui/framework/ScreenRegistry.h"
 
@@ -18,6 +19,9 @@ void RegisterSalesScreens()
     // Embedded by the hub and opened or embedded by other areas through RechSuche::Create.
     registry.Register<TRechSucheFr>(kRechSucheScreen);
     registry.Register<TBelegartSelFr>(kBelegartSelScreen);
+    // The related articles belong to the editor's article options; the card's "Verb. Art."
+    // opens them for viewing through its door's name.
+    registry.Register<TVerbundeneArtikelFr>(kVerbundeneArtikelScreen);
     // The appointment detail lists its linked documents with the document search's rows.
     BelegListEntry::SetCreateItem(&TRechSucheFr::CreateItem);
     // The shell's margin switch reads and writes the sales settings store.

@@ -14,12 +14,13 @@ class MemTable;
 // branch stock, the shelf-label pairing) are reached through IFrameDetail
 // (gui/framework/VelkoraInterfaces.h) by class name.
 
-// The articles linked with one article (accessories, services, ...).
+// The articles linked with one article (accessories, services, ...), in the sales area.
+// AEnableSelect gives the rows check boxes and quantities; viewers open it without.
 class IVerbundeneArtikelScreen
 {
 public:
     virtual ~IVerbundeneArtikelScreen() = default;
-    virtual void Init(int artnr, bool nurVerfuegbar) = 0;
+    virtual void Init(int artnr, bool AEnableSelect) = 0;
 };
 
 // The documents attached to a record, shown from their rows.

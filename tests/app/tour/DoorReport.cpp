@@ -24,8 +24,8 @@ const QStringList &WaitingForTheirArea()
 {
     static const QStringList waiting
             = {// The article card's action and card-index screens of areas still to come.
-               "TArtikelKarteiFr", "TBeschaffungKarteiFr", "TArtStatChartsFr",
-               "TVerbundeneArtikelFr", "TDocumentViewFr", "TUploadFotosFr",
+               "TArtikelKarteiFr", "TBeschaffungKarteiFr", "TArtStatChartsFr", "TDocumentViewFr",
+               "TUploadFotosFr",
                // Sales editor and sales hub.
                "TInvoiceAufgabenFr", "TInvoiceImageListFr",
                // Customers, staff, projects, tasks and communication.
