@@ -1052,7 +1052,8 @@ void tst_Logistik::emptyPalletQuantity_data()
     QTest::addColumn<QString>("menge");
     QTest::addColumn<double>("booked"); // 0: refused
     QTest::newRow("highest quantity") << false << "100000" << 100000.0;
-    QTest::newRow("above the highest") << false << "100000,5" << 0.0;
+    QTest::newRow("above the highest") << false << "100001" << 0.0;
+    QTest::newRow("fraction above the highest") << false << "100000,5" << 0.0;
     QTest::newRow("empty means one") << false << "" << 1.0;
     QTest::newRow("letter O for zero") << false << "1O" << 0.0;
     QTest::newRow("no number") << false << "abc" << 0.0;
