@@ -67,6 +67,7 @@ private Q_SLOTS:
     void storageMeasurePicksAPlace();
     void storageMeasurePickerWithoutCounters();
     void screenshots();
+    void orderScreenshots();
 
 private:
     void Start(const QString &user = QStringLiteral("anna"),
@@ -1294,6 +1295,67 @@ void tst_Logistik::screenshots()
         menu->lbiAnmeldung->click();
         fworld->form->GetDialog()->btnConfirm->click();
         Settle();
+    }
+}
+
+// Replenishment at the source and at the target, the empty pallet's quantity and the measure
+// picker, at phone and tablet size, into VELKORA_GRAB_DIR when it is set.
+void tst_Logistik::orderScreenshots()
+{
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    Start();
+    LogInFZ01();
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        fworld->form->resize(size);
+        const auto grab = [&](const QString &name) {
+            QCoreApplication::processEvents();
+            const QPixmap picture = fworld->form->grab();
+            QVERIFY(!picture.isNull());
+            if (!dir.isEmpty())
+                QVERIFY(picture.save(QDir(dir).filePath(QStringLiteral("%1_%2x%3.png")
+                                                                .arg(name)
+                                                                .arg(size.width())
+                                                                .arg(size.height()))));
+        };
+        ClientModule2->GetLogistikMethodsDMClient()->RefreshNachschubPlaetze();
+        QPointer<TLogistikFr> screen = OpenUmlagerung(TUmlType::nachschube);
+        QVERIFY(screen);
+        grab(QStringLiteral("nachschub-quelle"));
+        Scan(screen->EInput, Label(screen->txtBehaelter));
+        Settle();
+        grab(QStringLiteral("nachschub-ziel"));
+        screen->btnSchliessen->click();
+        fworld->form->GetDialog()->btnConfirm->click();
+        Settle();
+        QVERIFY(fworld->Freed(QPointer<QObject>(screen.data())));
+
+        screen = OpenUmlagerung(TUmlType::einlagerung);
+        Scan(screen->EInput, QStringLiteral("BH-1002"));
+        Settle();
+        Scan(screen->EInput, QStringLiteral("200001"));
+        Settle();
+        grab(QStringLiteral("leerpalette-menge"));
+        screen->btnSchliessen->click();
+        fworld->form->GetDialog()->btnConfirm->click();
+        Settle();
+        QVERIFY(fworld->Freed(QPointer<QObject>(screen.data())));
+
+        screen = OpenUmlagerung(TUmlType::umlagerung);
+        Scan(screen->EInput, QStringLiteral("BH-1010"));
+        Settle();
+        QTest::mouseClick(screen->rctLagerbestandsmass, Qt::LeftButton);
+        Settle();
+        QPointer<TLagerBestandMassFr> picker = fworld->Current<TLagerBestandMassFr>();
+        QVERIFY(picker);
+        Scan(picker->EInput, QStringLiteral("LM-HALB"));
+        Settle();
+        grab(QStringLiteral("lagerbestandsmass"));
+        picker->btnZurueck->click();
+        QVERIFY(fworld->Freed(QPointer<QObject>(picker.data())));
+        screen->btnSchliessen->click();
+        fworld->form->GetDialog()->btnConfirm->click();
+        Settle();
+        QVERIFY(fworld->Freed(QPointer<QObject>(screen.data())));
     }
 }
 
