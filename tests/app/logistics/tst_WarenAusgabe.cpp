@@ -33,6 +33,8 @@ public:
     void Search4Warenausgabe() override { fpreset = true; }
     QDate GetDate() const override { return {}; }
     bool TryGetData(MemTable *&, int &) override { return false; }
+    bool TryGetData(QString &, int &) override { return false; }
+    void Init(const QList<TBelegeItem> &) override {}
     void SetOnSelectedItem(TOnSelectedItem event) override { fselected = std::move(event); }
     void SetOnButtonClicked(TOnButtonClicked) override {}
     void SetOnCreateNewBeleg(TOnCreateNewBeleg) override {}

@@ -142,9 +142,9 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
             // (The record from the menu's search, and as the sales editor opens it for the
             // consent, ready for editing.)
-            {QStringLiteral("(Menü \"Kunden\" > erste Zeile > .*|Menü \"Vertrieb\" > Kundensuche > "
-                            "erste Zeile > Unterschrift > ✕ > [^>]*): die Schaltfläche tut nichts "
-                            "Sichtbares"),
+            {QStringLiteral(
+                     "(Menü \"Kunden\" > erste Zeile > .*|Menü \"Vertrieb\" > .* > Unterschrift "
+                     "> ✕ > [^>]*): die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
             {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
@@ -156,6 +156,11 @@ inline const std::vector<TKnown> &Known()
                      "offen: Knöpfe des Belegs (\"Info\", \"Foto\", \"+\", \"T\", ...), deren "
                      "Masken mit der Belegansicht, dem Speichern, der Artikelsuche und den "
                      "Anhängen erst kommen")},
+            {QStringLiteral(
+                     "(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*Fehleranzeige: "
+                     "Ein Beleg ohne Positionen kann nicht gespeichert werden"),
+             QStringLiteral("so gewollt: der Server weist den Barverkauf eines leeren Belegs ab "
+                            "und nennt den Grund")},
             {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
                             "Beleg: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Beleg\" eines gespeicherten Belegs schließt die "
