@@ -4,6 +4,7 @@
 #include "api/LogistikMethodsDMClient.h"
 #include "app/logistics/LogistikSettingsDM.h"
 #include "gui/blocks/input/ScanCodeQueue.h"
+#include "gui/components/CustomListItemAppearances.h"
 #include "gui/components/ListView.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
@@ -56,6 +57,8 @@ TLagerBestandMassFr::TLagerBestandMassFr(QWidget *owner)
 
     lvMass = new TMListView(this);
     lvMass->setObjectName(QStringLiteral("lvMass"));
+    // The barcode a worker scans, its name below.
+    lvMass->SetItemAppearance(std::make_unique<TDetailBelowTextItemAppearance>(0));
     layout->addWidget(lvMass, 1);
 
     auto *buttons = new QHBoxLayout;
