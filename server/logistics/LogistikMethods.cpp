@@ -349,6 +349,18 @@ void LagerBestandMass(ServerCall &c)
 void TryGetZielPlatzBy(ServerCall &c)
 {
     const int arbplz = Workplace(c);
+    // The storage measure is a control of the screen kind, guarded by that kind's own right.
+    static const char *const kMassRight[]
+            = {"Logi_Einlagerung_Lagerbestandsmass", "Logi_UmlMan_Lagerbestandsmass",
+               "Logi_Nachsch_Lagerbestandsmass", "Logi_UmlBea_Lagerbestandsmass"};
+    const int kind = c.Int("umlagerungtyp");
+    if (kind < 0 || kind > 3)
+        Refuse(QStringLiteral("Unbekannte Umlagerungsart %1.").arg(kind));
+    // Refused as a message the worker reads, as the screen's other button rights; the session
+    // stays.
+    if (!Support::HasRight(c, QString::fromLatin1(kMassRight[kind])))
+        Refuse(QStringLiteral("Keine Berechtigung für %1")
+                       .arg(QString::fromLatin1(kMassRight[kind])));
     Database &db = c.Db();
     if (c.Int("lagerplatzumlagerungnr") != 0)
         RequireHeldRecord(db, arbplz, c.Int("lagerplatzumlagerungnr"));
@@ -618,6 +630,8 @@ void UeberspringenNachschub(ServerCall &c)
 {
     const int arbplz = Workplace(c);
     RequireRight(c, "UmlagerungNachschuebe");
+    if (!Support::HasRight(c, QStringLiteral("Logi_Nachsch_Ueberspringen")))
+        Refuse(QStringLiteral("Keine Berechtigung für Logi_Nachsch_Ueberspringen"));
     const std::vector<int> exclude = IdList(c, "aExcludeNachschub");
     Database &db = c.Db();
     const qint64 nr = InTransaction(db, [&] {

@@ -1,5 +1,6 @@
 #include "app/logistics/LogisticsRegistration.h"
 
+#include "app/logistics/LagerBestandMassFr.h"
 #include "app/logistics/LogistikFr.h"
 #include "app/logistics/LogistikLoginFr.h"
 #include "app/logistics/LogistikMenuFr.h"
@@ -25,6 +26,8 @@ void RegisterLogisticsScreens()
     registry.Register<TLogistikMenuFr>(kLogistikScreen);
     registry.Register<TLogistikLoginFr>();
     registry.Register<TLogistikFr>();
+    // The storage-measure picker of the put-away screen.
+    registry.Register<TLagerBestandMassFr>();
     // The steps of an issue, opened by the goods-issue screen only.
     registry.Register<TSerialNrWarenAusgabeFr>();
     registry.Register<TWarenAusgabeAMPruefungFr>();

@@ -9,6 +9,7 @@
 #include "services/ThreadDM.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -256,13 +257,29 @@ void TLogistikFr::BuildForm()
     connect(btnManuellLP, &QPushButton::clicked, this, &TLogistikFr::ManuellerLPClick);
     connect(btnCrossDocking, &QPushButton::clicked, this, &TLogistikFr::CrossDockingClick);
     connect(btnEtikett, &QPushButton::clicked, this, &TLogistikFr::EtikettClick);
+    connect(btnUeberspringen, &QPushButton::clicked, this, &TLogistikFr::UeberspringenClick);
+    rctLagerbestandsmass->installEventFilter(this);
+    // The quantity's Enter books the article once its key event is over. An Enter while one
+    // waits or books is the same tap again and sends nothing.
+    connect(EMenge, &QLineEdit::returnPressed, this, [this] {
+        if (fMengePending || fBooking)
+            return;
+        fMengePending = true;
+        QPointer<TLogistikFr> self(this);
+        ThreadDM->XCall(this, [self] {
+            if (!self)
+                return;
+            self->fMengePending = false;
+            self->LeerPaletteMengeInserted();
+        });
+    });
     btnCrossDocking->hide();
 }
 
 bool TLogistikFr::SupportsKind(TUmlType kind)
 {
-    // Replenishment and commissioned orders take their own steps, which are not built yet.
-    return kind == TUmlType::einlagerung || kind == TUmlType::umlagerung;
+    return kind == TUmlType::einlagerung || kind == TUmlType::umlagerung
+           || kind == TUmlType::nachschube || kind == TUmlType::umlauftrag;
 }
 
 QString TLogistikFr::EntryRight(TUmlType kind)
@@ -290,6 +307,14 @@ TLogistikFr::TStatusPage TLogistikFr::StatusPage() const
 void TLogistikFr::SetStatusPage(TStatusPage page)
 {
     pages->setCurrentIndex(int(page));
+}
+
+bool TLogistikFr::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == rctLagerbestandsmass && event->type() == QEvent::MouseButtonRelease
+        && rctLagerbestandsmass->isEnabled())
+        LagerbestandsmassClick();
+    return TVelkoraFr::eventFilter(watched, event);
 }
 
 void TLogistikFr::OnShownFrame()
@@ -331,7 +356,10 @@ void TLogistikFr::Init(TUmlType atyp, const QString &beh_barcode)
             [self, beh_barcode] {
                 if (!self)
                     return;
-                // Kinds 2 and 3 fetch their next order here once they are built.
+                if (self->ftyp == TUmlType::nachschube || self->ftyp == TUmlType::umlauftrag) {
+                    self->NextOrderInit();
+                    return;
+                }
                 if ((self->ftyp == TUmlType::einlagerung || self->ftyp == TUmlType::umlagerung)
                     && !beh_barcode.isEmpty()) {
                     self->EInput->setText(beh_barcode);
@@ -623,10 +651,17 @@ void TLogistikFr::StartCounters()
 void TLogistikFr::AbbruchClick()
 {
     const bool kind23 = ftyp == TUmlType::nachschube || ftyp == TUmlType::umlauftrag;
-    // Kinds 2 and 3 move on to their next order without a container; those steps come with
-    // their kinds.
-    if (kind23 && (!LogistikSettingsDM->HasBehaelterNr() || !fBehaelterBestatigt))
+    if (kind23 && !LogistikSettingsDM->HasBehaelterNr()) {
+        // "Nächste Umlagerung": kind 3 asks for its own kind of order, as all its other paths do.
+        NextOrderInit();
         return;
+    }
+    if (kind23 && !fBehaelterBestatigt) {
+        // "Fehlbestand": replenishment moves on; an ordered relocation has no shortage path.
+        if (ftyp == TUmlType::nachschube)
+            NachschubInit();
+        return;
+    }
     QPointer<TLogistikFr> self(this);
     Questions().ShowConfirmation(QStringLiteral("Wirklich abbrechen?"), [self](TDialogResult res) {
         if (!self || res != TDialogResult::dOK)

@@ -59,6 +59,20 @@ public:
     void ManuellerLPClick();
     void CrossDockingClick();
     void EtikettClick();
+    void UeberspringenClick();
+    // The storage-measure tile: opens the picker, whose choice proposes a fitting place.
+    void LagerbestandsmassClick();
+    void MassItemSelect(const QString &aName, int aNr);
+
+    // Orders of kinds 2 and 3: the next replenishment or relocation order, by kind.
+    void NachschubInit(std::function<void()> done = {});
+    void UmlAuftragInit(std::function<void()> done = {});
+    void NextOrderInit(std::function<void()> done = {});
+    void NachschubProcess(MemTable *ads);
+    // The quantity of the article step; false: refused with the message, the edit asks again.
+    bool TryGetMenge(double &menge);
+    // The relocation numbers of skipped replenishment orders, for the screen's life.
+    const std::vector<qint32> &ExcludedNachschub() const { return FExcludedNachschub; }
 
     QLabel *LTopCaption;
     QLineEdit *EInput;
@@ -99,6 +113,7 @@ public:
     QLineEdit *EMenge;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void OnShownFrame() override;
     void OnHideFrame() override;
 
@@ -117,6 +132,14 @@ private:
     void BehaelterInsert(const QString &aInputText, TScanCodeQueue::TFinish finish);
     void ZielplatzBestaetigen(const QString &aInputText, TScanCodeQueue::TFinish finish);
     void HandleManualZielPlatz(const QString &aInputText, TScanCodeQueue::TFinish finish);
+    void BehaelterBestaetigen(const QString &aInputText, TScanCodeQueue::TFinish finish);
+    void HandleBeauftragPaletteLeer(const QString &aEanOrArtNr, TScanCodeQueue::TFinish finish);
+    void LeerPaletteMengeInserted();
+    void HandlePaletteLeer(const QString &aEanOrArtNr);
+    // Fetches an order (or skips one) with the call given; one at a time.
+    void FetchOrder(std::function<std::unique_ptr<MemTable>()> fetch, const QString &name,
+                    std::function<void()> done, bool releasesHeld = false);
+    void KeinNachschubCallback(const QString &text);
     void UpdateZiel(const QVariant &aziel, std::function<void()> callback,
                     std::function<void()> failed);
     // The default failure display, then the scan step ends.
@@ -129,6 +152,10 @@ private:
     QVariant FCrossDockingBehaelter;
     TUmlType ftyp = TUmlType::einlagerung;
     bool fBehaelterBestatigt = false;
+    // An order fetch or an article booking runs: a second tap or Enter sends nothing.
+    bool fFetching = false;
+    bool fBooking = false;
+    bool fMengePending = false;
     QString fPreviousBehaelter;
     // Counts the counter requests; only the newest answer of each is shown.
     int fWECounterSeq = 0;

@@ -75,7 +75,11 @@ void TLogistikFr::InputInserted(const QString &text, TScanCodeQueue::TFinish fin
         else if (!kind23)
             BehaelterInsert(text, finish);
         else
-            finish(); // the container confirmation of kinds 2 and 3 comes with those kinds
+            BehaelterBestaetigen(text, finish);
+        return;
+    }
+    if (ftyp == TUmlType::umlauftrag && s.IsLogistikWithoutPalette && !fBehaelterBestatigt) {
+        HandleBeauftragPaletteLeer(text, finish);
         return;
     }
     // An article is asked for (an empty pallet or a movement without pallets): the scan stays in
@@ -189,7 +193,12 @@ void TLogistikFr::ZielplatzBestaetigen(const QString &aInputText, TScanCodeQueue
                     self->SetStatusPage(tiOKMessage);
                     self->ClearForm();
                     LogistikSettingsDM->ResetToBehaelterState();
-                    // Kinds 2 and 3 fetch their next order here once they are built.
+                    if (self->ftyp == TUmlType::nachschube || self->ftyp == TUmlType::umlauftrag) {
+                        // The scan step ends once the next order is on the screen.
+                        self->UpdateLayout();
+                        self->NextOrderInit(finish);
+                        return;
+                    }
                 } else {
                     // The state stays: the next scan is again a target confirmation.
                     self->txtError->setText(QStringLiteral(

@@ -1,17 +1,20 @@
 #include "LogisticsWorld.h"
 
 #include "api/LogistikMethodsDMClient.h"
+#include "app/logistics/LagerBestandMassFr.h"
 #include "app/logistics/LogistikFr.h"
 #include "app/logistics/LogistikLoginFr.h"
 #include "app/logistics/LogistikMenuFr.h"
 #include "app/logistics/LogistikSettingsDM.h"
 #include "gui/components/FlowLayout.h"
+#include "gui/components/ListView.h"
 #include "shared/BaseDSShared.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStackedWidget>
@@ -51,7 +54,20 @@ private Q_SLOTS:
     void putAwayWithoutEntryRightIsRefused();
     void twoScansInOneTickRunInOrder();
     void onlyTheNewestCounterIsShown();
+    void replenishmentConfirmSkipAndNext();
+    void skippingIsForgottenWithTheScreen();
+    void orderFetchFailureClosesAfterQuestion_data();
+    void orderFetchFailureClosesAfterQuestion();
+    void orderedRelocationNextFetchesItsKind();
+    void orderedRelocationWithoutPalletsByEan();
+    void emptyPalletQuantity_data();
+    void emptyPalletQuantity();
+    void replenishmentWithoutPalletsBooksAtSource();
+    void orderRightsCheckedOnServer();
+    void storageMeasurePicksAPlace();
+    void storageMeasurePickerWithoutCounters();
     void screenshots();
+    void orderScreenshots();
 
 private:
     void Start(const QString &user = QStringLiteral("anna"),
@@ -252,7 +268,8 @@ void tst_Logistik::menu_data()
     const QString juergen = QStringLiteral("Jürgen/Lager");
     const QString juergenPass = QStringLiteral("p/ss wört");
     // The loading list, the picking, information, stock-taking and block-storage screens have not
-    // landed, so their entries stay hidden whatever the rights.
+    // landed, so their entries stay hidden whatever the rights; the order kinds show with a
+    // vehicle.
     QTest::newRow("no vehicle") << anna << annaPass << "SCAN-02" << false << false
                                 << QStringList{"Fahrzeug Anmeldung"};
     QTest::newRow("no vehicle, few rights") << juergen << juergenPass << "SCAN-02" << false << false
@@ -260,14 +277,15 @@ void tst_Logistik::menu_data()
     QTest::newRow("vehicle known to the server")
             << anna << annaPass << "SCAN-02" << true << false
             << QStringList{"Fahrzeug Abmeldung / FZ-01", "Einlagerung von WE",
-                           "Umlagerung manuell"};
+                           "Umlagerung beauftragt", "Umlagerung Nachschübe", "Umlagerung manuell"};
     QTest::newRow("vehicle, without pallets")
             << juergen << juergenPass << "SCAN-02" << true << true
             << QStringList{"Fahrzeug Abmeldung / FZ-01", "Einlagerung von WE",
-                           "Umlagerung manuell"};
-    QTest::newRow("automatic vehicle") << anna << annaPass << "SCAN-01" << false << false
-                                       << QStringList{"Fahrzeug Abmeldung / FZ-AUTO",
-                                                      "Einlagerung von WE", "Umlagerung manuell"};
+                           "Umlagerung beauftragt", "Umlagerung Nachschübe", "Umlagerung manuell"};
+    QTest::newRow("automatic vehicle")
+            << anna << annaPass << "SCAN-01" << false << false
+            << QStringList{"Fahrzeug Abmeldung / FZ-AUTO", "Einlagerung von WE",
+                           "Umlagerung beauftragt", "Umlagerung Nachschübe", "Umlagerung manuell"};
 }
 
 void tst_Logistik::menu()
@@ -820,6 +838,409 @@ void tst_Logistik::onlyTheNewestCounterIsShown()
     QCOMPARE(Label(screen->txtWEAnzahl), QStringLiteral("3"));
 }
 
+// --- Replenishment and ordered relocation --------------------------------------------------------
+
+namespace {
+
+// The refusal's text of a server call; empty when the call went through.
+QString RefusalOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const Exception &e) {
+        return QString::fromUtf8(e.what()) + QStringLiteral(" ") + e.Message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+int OrderNr(const TLogistikSettingsDM &session)
+{
+    return session.HasLagerplatzUmlagerungNr()
+                   ? TLogistikSettingsDM::AsInt(session.LagerPlatzUmlagerungNr)
+                   : 0;
+}
+
+bool Names(const QString &params, int nr)
+{
+    return params.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(nr)));
+}
+
+} // namespace
+
+void tst_Logistik::replenishmentConfirmSkipAndNext()
+{
+    Start();
+    LogInFZ01();
+    ClientModule2->GetLogistikMethodsDMClient()->RefreshNachschubPlaetze();
+    QPointer<TLogistikFr> screen = OpenUmlagerung(TUmlType::nachschube);
+    QVERIFY(screen);
+    const int first = OrderNr(fworld->session);
+    QVERIFY(first > 0);
+    QCOMPARE(Label(screen->txtBehaelter), QStringLiteral("BH-1010"));
+    QCOMPARE(Label(screen->LTopCaption), QStringLiteral("Paletten/Behälter-Nr. bestätigen"));
+    QCOMPARE(Label(screen->lblQuelleCaption), QStringLiteral("Bitte Quellplatz anfahren"));
+    QVERIFY(screen->rctQuelle->isVisibleTo(screen));
+
+    // A container of another place is refused; the right one then confirms.
+    Scan(screen->EInput, QStringLiteral("BH-1011"));
+    Settle();
+    QCOMPARE(screen->StatusPage(), TLogistikFr::tiError);
+    QCOMPARE(Label(screen->txtError),
+             QStringLiteral("Falscher Quellplatz oder falsche Paletten/Behälter-Nr! Bitte "
+                            "korrekten Quellplatz anfahren und neu bestätigen!"));
+    QVERIFY(!screen->BehaelterBestaetigt());
+    Scan(screen->EInput, QStringLiteral("BH-1010"));
+    Settle();
+    QVERIFY(screen->BehaelterBestaetigt());
+    QCOMPARE(Label(screen->LTopCaption), QStringLiteral("Zielplatz bestätigen"));
+
+    // Skipped after its confirmation (tapped twice): the next order starts unconfirmed, so its
+    // first scan confirms the source and is not taken as a target.
+    fserver->ClearLog();
+    screen->btnUeberspringen->click();
+    screen->btnUeberspringen->click();
+    Settle();
+    QCOMPARE(LoggedParams(*fserver, "UeberspringenNachschub").size(), 1);
+    QVERIFY(Names(LoggedParams(*fserver, "UeberspringenNachschub").first(), first));
+    const int second = OrderNr(fworld->session);
+    QVERIFY(second > 0 && second != first);
+    QVERIFY(!screen->BehaelterBestaetigt());
+    QCOMPARE(Label(screen->LTopCaption), QStringLiteral("Paletten/Behälter-Nr. bestätigen"));
+    const QString behaelter = Label(screen->txtBehaelter);
+    Scan(screen->EInput, behaelter);
+    Settle();
+    QCOMPARE(fserver->LogOf("ZielPlatzBestaetigen").size(), 0);
+    QVERIFY(screen->BehaelterBestaetigt());
+
+    // The confirmed target fetches the next order; the skipped one stays excluded, so none is
+    // left: the screen stays open without an order.
+    const QString ziel = Value(QStringLiteral("SELECT p.barcode FROM lagerplaetze p JOIN "
+                                              "lagerplatzumlagerung u ON u.ziel_platz = "
+                                              "p.lagerplatznr WHERE u.lagerplatzumlagerungnr = %1")
+                                       .arg(second))
+                                 .toString();
+    fserver->ClearLog();
+    Scan(screen->EInput, ziel);
+    Settle();
+    QCOMPARE(screen->StatusPage(), TLogistikFr::tiOKMessage);
+    QCOMPARE(LoggedParams(*fserver, "NachschubPlatz").size(), 1);
+    QVERIFY(Names(LoggedParams(*fserver, "NachschubPlatz").first(), first));
+    QVERIFY(!fworld->session.HasLagerplatzUmlagerungNr());
+    QVERIFY(fworld->DialogText().isEmpty());
+    QCOMPARE(fworld->Current<TLogistikFr>(), screen.data());
+    QCOMPARE(screen->btnAbbruch->text(), QStringLiteral("Nächste Umlagerung"));
+}
+
+void tst_Logistik::skippingIsForgottenWithTheScreen()
+{
+    Start();
+    LogInFZ01();
+    ClientModule2->GetLogistikMethodsDMClient()->RefreshNachschubPlaetze();
+    {
+        QPointer<TLogistikFr> screen = OpenUmlagerung(TUmlType::nachschube);
+        const int first = OrderNr(fworld->session);
+        screen->btnUeberspringen->click();
+        Settle();
+        QVERIFY(OrderNr(fworld->session) != first);
+        screen->btnSchliessen->click();
+        fworld->form->GetDialog()->btnConfirm->click();
+        Settle();
+        QVERIFY(fworld->Freed(QPointer<QObject>(screen.data())));
+        QCOMPARE(AnsweredParams(*fserver, "DeleteCurrentNachschub").size(), 1);
+    }
+    fserver->ClearLog();
+    QPointer<TLogistikFr> screen = OpenUmlagerung(TUmlType::nachschube);
+    QCOMPARE(screen->ExcludedNachschub().size(), size_t(0));
+    QCOMPARE(Label(screen->txtBehaelter), QStringLiteral("BH-1010"));
+}
+
+void tst_Logistik::orderFetchFailureClosesAfterQuestion_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("fault");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("replenishment, server fault, yes") << int(TUmlType::nachschube) << true << true;
+    QTest::newRow("ordered, pool empty, no") << int(TUmlType::umlauftrag) << false << false;
+}
+
+void tst_Logistik::orderFetchFailureClosesAfterQuestion()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, fault);
+    QFETCH(bool, yes);
+    Write(QStringLiteral("UPDATE lagerplatzumlagerung SET status = 2 WHERE umlagerungtyp = 7"));
+    Start();
+    LogInFZ01();
+    if (fault) {
+        ClientModule2->GetLogistikMethodsDMClient()->RefreshNachschubPlaetze();
+        fserver->AddFault(
+                {{"method", "NachschubPlatz"}, {"status", 500}, {"body", "Lager offline"}});
+    }
+    QPointer<TLogistikFr> screen = OpenUmlagerung(TUmlType(kind));
+    QVERIFY(screen);
+    const QString text = fworld->DialogText();
+    QVERIFY(!text.isEmpty());
+    if (!fault)
+        QVERIFY2(text.contains(QStringLiteral("Keine Umlagerungsaufträge vorhanden.")),
+                 qPrintable(text));
+    // The screen waits for the answer, then closes whichever it is.
+    QCOMPARE(fworld->Current<TLogistikFr>(), screen.data());
+    if (yes)
+        fworld->form->GetDialog()->btnConfirm->click();
+    else
+        fworld->form->GetDialog()->btnNoConfirm->click();
+    QVERIFY(fworld->Freed(QPointer<QObject>(screen.data())));
+}
+
+void tst_Logistik::orderedRelocationNextFetchesItsKind()
+{
+    Start();
+    LogInFZ01();
+    TLogistikFr *screen = OpenUmlagerung(TUmlType::umlauftrag);
+    QCOMPARE(Label(screen->txtBehaelter), QStringLiteral("BH-1015"));
+    QCOMPARE(Label(screen->txtAnzahl), QStringLiteral("10"));
+    // Before the confirmation the abort button of an ordered relocation does nothing.
+    fserver->ClearLog();
+    screen->btnAbbruch->click();
+    Settle();
+    QVERIFY(fworld->DialogText().isEmpty());
+    QCOMPARE(fserver->Log().size(), 0);
+
+    Scan(screen->EInput, QStringLiteral("BH-1015"));
+    Settle();
+    screen->btnAbbruch->click();
+    QCOMPARE(fworld->DialogText(), QStringLiteral("Wirklich abbrechen?"));
+    fworld->form->GetDialog()->btnConfirm->click();
+    Settle();
+    QCOMPARE(AnsweredParams(*fserver, "DeleteCurrentBeauftragt").size(), 1);
+    QCOMPARE(screen->btnAbbruch->text(), QStringLiteral("Nächste Umlagerung"));
+
+    // "Nächste Umlagerung" asks for the next ordered relocation, never for replenishment.
+    fserver->ClearLog();
+    screen->btnAbbruch->click();
+    screen->btnAbbruch->click();
+    Settle();
+    QCOMPARE(fserver->LogOf("UmlagerungsAuftrag").size(), 1);
+    QCOMPARE(fserver->LogOf("NachschubPlatz").size(), 0);
+    QCOMPARE(Label(screen->txtBehaelter), QStringLiteral("BH-1015"));
+}
+
+void tst_Logistik::orderedRelocationWithoutPalletsByEan()
+{
+    Write(QStringLiteral("UPDATE lagereinstellungen SET ohnepalette = 1"));
+    Start();
+    LogInFZ01();
+    // The menu reads the setting into the session.
+    fworld->session.IsLogistikWithoutPalette = true;
+    TLogistikFr *screen = OpenUmlagerung(TUmlType::umlauftrag);
+    QCOMPARE(Label(screen->txtBehaelter), QStringLiteral("BH-1015"));
+    QCOMPARE(Label(screen->LTopCaption), QStringLiteral("EAN/ArtNr."));
+    fserver->ClearLog();
+    Scan(screen->EInput, QStringLiteral("200006"));
+    Settle();
+    QCOMPARE(fserver->LogOf("BeauftragWithLeerPalette").size(), 1);
+    QCOMPARE(fserver->LogOf("UmlagerungsAuftrag").size(), 1);
+    QCOMPARE(Label(screen->txtBehaelter), QStringLiteral("BH-1016"));
+    QCOMPARE(Value("SELECT ifnull(sum(menge), 0) FROM lagerbestand WHERE lagerbehaelternr = 1015"),
+             QVariant(0.0));
+}
+
+void tst_Logistik::emptyPalletQuantity_data()
+{
+    QTest::addColumn<bool>("ohnePalette");
+    QTest::addColumn<QString>("menge");
+    QTest::addColumn<double>("booked"); // 0: refused
+    QTest::newRow("highest quantity") << false << "100000" << 100000.0;
+    QTest::newRow("above the highest") << false << "100001" << 0.0;
+    QTest::newRow("fraction above the highest") << false << "100000,5" << 0.0;
+    QTest::newRow("empty means one") << false << "" << 1.0;
+    QTest::newRow("letter O for zero") << false << "1O" << 0.0;
+    QTest::newRow("no number") << false << "abc" << 0.0;
+    QTest::newRow("without pallets, assigned container") << true << "3" << 3.0;
+}
+
+void tst_Logistik::emptyPalletQuantity()
+{
+    QFETCH(bool, ohnePalette);
+    QFETCH(QString, menge);
+    QFETCH(double, booked);
+    if (ohnePalette)
+        Write(QStringLiteral("UPDATE lagereinstellungen SET ohnepalette = 1"));
+    Start();
+    LogInFZ01();
+    fworld->session.IsLogistikWithoutPalette = ohnePalette;
+    TLogistikFr *screen = OpenUmlagerung(TUmlType::einlagerung);
+    if (!ohnePalette) {
+        Scan(screen->EInput, QStringLiteral("BH-1002"));
+        Settle();
+        QCOMPARE(Label(screen->LTopCaption), QStringLiteral("EAN/ArtNr.(Palette leer)"));
+    }
+    Scan(screen->EInput, QStringLiteral("200001"));
+    Settle();
+    QVERIFY(screen->RLeerPalette->isVisibleTo(screen));
+    QCOMPARE(screen->EInput->text(), QStringLiteral("200001"));
+    fserver->ClearLog();
+    screen->EMenge->setText(menge);
+    QTest::keyClick(screen->EMenge, Qt::Key_Return);
+    QTest::keyClick(screen->EMenge, Qt::Key_Return);
+    Settle();
+    const QStringList bookings = LoggedParams(*fserver, "EinlagernWithLeerPalette");
+    if (booked == 0) {
+        QCOMPARE(bookings.size(), 0);
+        QCOMPARE(fworld->DialogText(), QStringLiteral("Einzulagernde Menge ist sehr hoch. Bitte "
+                                                      "überprüfen Sie Ihre Eingabe."));
+        QCOMPARE(screen->EMenge->text(), QString());
+        QCOMPARE(screen->EInput->text(), QStringLiteral("200001"));
+        return;
+    }
+    QCOMPARE(bookings.size(), 1);
+    QVERIFY2(bookings.first().contains(QString::number(booked, 'g', 15)),
+             qPrintable(bookings.first()));
+    // The put-away runs again: on the scanned pallet, or on the container the server assigned.
+    const QStringList putAways = LoggedParams(*fserver, "Einlagern");
+    QCOMPARE(putAways.size(), 1);
+    if (ohnePalette)
+        QVERIFY2(Names(putAways.first(),
+                       Value("SELECT max(lagerbehaelternr) FROM lagerbehaelter").toInt()),
+                 qPrintable(putAways.first()));
+    else
+        QVERIFY2(putAways.first().contains(QStringLiteral("BH-1002")),
+                 qPrintable(putAways.first()));
+    QCOMPARE(screen->EMenge->text(), QStringLiteral("1"));
+    QCOMPARE(screen->Kind(), TUmlType::einlagerung);
+}
+
+void tst_Logistik::replenishmentWithoutPalletsBooksAtSource()
+{
+    Write(QStringLiteral("UPDATE lagereinstellungen SET ohnepalette = 1"));
+    Start();
+    LogInFZ01();
+    fworld->session.IsLogistikWithoutPalette = true;
+    ClientModule2->GetLogistikMethodsDMClient()->RefreshNachschubPlaetze();
+    // The source container turned out empty.
+    Write(QStringLiteral("DELETE FROM lagerbestand WHERE lagerbehaelternr = 1010"));
+    TLogistikFr *screen = OpenUmlagerung(TUmlType::nachschube);
+    QCOMPARE(Label(screen->txtBehaelter), QStringLiteral("BH-1010"));
+    Scan(screen->EInput, QStringLiteral("200001"));
+    Settle();
+    screen->EMenge->setText(QStringLiteral("5"));
+    QTest::keyClick(screen->EMenge, Qt::Key_Return);
+    Settle();
+    QCOMPARE(fserver->LogOf("NachschubWithLeerPalette").size(), 1);
+    QCOMPARE(fserver->LogOf("IsBehaelterBestaetigt").size(), 0);
+    QVERIFY(screen->BehaelterBestaetigt());
+    QCOMPARE(Label(screen->LTopCaption), QStringLiteral("Zielplatz bestätigen"));
+    QVERIFY(!screen->RLeerPalette->isVisibleTo(screen));
+}
+
+void tst_Logistik::orderRightsCheckedOnServer()
+{
+    Write("DELETE FROM benutzer_rechte WHERE usernr = 3 AND recht IN "
+          "('Logi_Nachsch_Ueberspringen', 'Logi_Nachsch_Lagerbestandsmass')");
+    Start(QStringLiteral("Jürgen/Lager"), QStringLiteral("p/ss wört"));
+    LogInFZ01();
+    TLogistikMethodsDMClient *lg = ClientModule2->GetLogistikMethodsDMClient();
+    // The measure of a kind whose right he holds is answered.
+    QString barcode;
+    int ziel = 0;
+    int lagerart = 0;
+    const QString allowed = RefusalOf(
+            [&] { lg->TryGetZielPlatzBy(1010, 0, 200001, 2, 0, barcode, ziel, lagerart); });
+    QVERIFY2(allowed.isEmpty(), qPrintable(allowed));
+    lg->RefreshNachschubPlaetze();
+    QPointer<TLogistikFr> screen = OpenUmlagerung(TUmlType::nachschube);
+    QVERIFY(!screen->btnUeberspringen->isVisibleTo(screen));
+    QVERIFY(!screen->rctLagerbestandsmass->isVisibleTo(screen));
+    const int nr = OrderNr(fworld->session);
+    QVERIFY(nr > 0);
+
+    // The hidden controls' calls, sent all the same, are refused by the server.
+    screen->MassItemSelect(QStringLiteral("LM-HALB"), 2);
+    Settle();
+    QVERIFY2(fworld->DialogText().contains(QStringLiteral("Logi_Nachsch_Lagerbestandsmass")),
+             qPrintable(fworld->DialogText()));
+    fworld->AnswerMessage();
+    QCOMPARE(fserver->LogOf("UpdateUmlagerungZiel").size(), 0);
+    screen->UeberspringenClick();
+    Settle();
+    QVERIFY2(fworld->DialogText().contains(QStringLiteral("Logi_Nachsch_Ueberspringen")),
+             qPrintable(fworld->DialogText()));
+    // The order stays with the device.
+    QCOMPARE(Value(QStringLiteral("SELECT arbplz FROM lagerplatzumlagerung WHERE "
+                                  "lagerplatzumlagerungnr = %1 AND status = 0")
+                           .arg(nr)),
+             QVariant(16));
+}
+
+void tst_Logistik::storageMeasurePicksAPlace()
+{
+    Start();
+    LogInFZ01();
+    TLogistikFr *screen = OpenUmlagerung(TUmlType::umlagerung);
+    Scan(screen->EInput, QStringLiteral("BH-1010"));
+    Settle();
+    const auto pick = [&](const QString &barcode) -> QPointer<TLagerBestandMassFr> {
+        QTest::mouseClick(screen->rctLagerbestandsmass, Qt::LeftButton);
+        Settle();
+        QPointer<TLagerBestandMassFr> picker = fworld->Current<TLagerBestandMassFr>();
+        if (!picker)
+            return picker;
+        Scan(picker->EInput, barcode);
+        Settle();
+        fserver->ClearLog();
+        picker->btnAuswaehlen->click();
+        Settle();
+        return picker;
+    };
+    {
+        QTest::mouseClick(screen->rctLagerbestandsmass, Qt::LeftButton);
+        Settle();
+        TLagerBestandMassFr *picker = fworld->Current<TLagerBestandMassFr>();
+        QVERIFY(picker);
+        QVERIFY(picker->RCounters->isVisibleTo(picker));
+        QCOMPARE(picker->lvMass->ItemCount(), 3);
+        // Nothing chosen yet, and a scan of an unknown measure chooses nothing either.
+        Scan(picker->EInput, QStringLiteral("LM-GIBTSNICHT"));
+        Settle();
+        picker->btnAuswaehlen->click();
+        QCOMPARE(fworld->DialogText(), QStringLiteral("Bitte wähle ein Maß aus."));
+        fworld->AnswerMessage();
+        picker->btnZurueck->click();
+        QVERIFY(fworld->Freed(QPointer<QObject>(picker)));
+    }
+    // A measure with a free place: that place becomes the target, on the server too.
+    QPointer<TLagerBestandMassFr> picker = pick(QStringLiteral("LM-HALB"));
+    QVERIFY(fworld->Freed(QPointer<QObject>(picker.data())));
+    QCOMPARE(fworld->Current<TLogistikFr>(), screen);
+    QCOMPARE(Label(screen->txtLagerbestandsmass), QStringLiteral("LM-HALB"));
+    QCOMPARE(LoggedParams(*fserver, "TryGetZielPlatzBy").size(), 1);
+    QCOMPARE(AnsweredParams(*fserver, "UpdateUmlagerungZiel").size(), 1);
+    QVERIFY(fworld->session.HasZielPlatz());
+    QCOMPARE(Value(QStringLiteral("SELECT p.lagermassnr FROM lagerplaetze p JOIN "
+                                  "lagerplatzumlagerung u ON u.ziel_platz = p.lagerplatznr "
+                                  "WHERE u.arbplz = 16 AND u.status IN (0, 1)")),
+             QVariant(2));
+    // A measure no free place fits: the target is chosen by hand.
+    picker = pick(QStringLiteral("LM-KLT"));
+    QVERIFY(fworld->Freed(QPointer<QObject>(picker.data())));
+    QCOMPARE(Label(screen->txtZiel), QStringLiteral("MANUELL"));
+    QCOMPARE(Label(screen->LTopCaption), QStringLiteral("Lagerplatz auswählen"));
+    QCOMPARE(fserver->LogOf("UpdateUmlagerungZiel").size(), 0);
+}
+
+void tst_Logistik::storageMeasurePickerWithoutCounters()
+{
+    Start();
+    TLagerBestandMassFr *picker = fworld->Open<TLagerBestandMassFr>(
+            QStringLiteral("TLagerBestandMassFr"), [](TLagerBestandMassFr &p) { p.Init(false); });
+    Settle();
+    QVERIFY(picker);
+    QVERIFY(!picker->RCounters->isVisibleTo(picker));
+    QVERIFY(picker->btnAuswaehlen->isVisibleTo(picker));
+}
+
 // The menu, the log-in with areas and put-away waiting, with a target, in manual mode and after
 // a wrong place, at phone and tablet size, into VELKORA_GRAB_DIR when it is set.
 void tst_Logistik::screenshots()
@@ -874,6 +1295,67 @@ void tst_Logistik::screenshots()
         menu->lbiAnmeldung->click();
         fworld->form->GetDialog()->btnConfirm->click();
         Settle();
+    }
+}
+
+// Replenishment at the source and at the target, the empty pallet's quantity and the measure
+// picker, at phone and tablet size, into VELKORA_GRAB_DIR when it is set.
+void tst_Logistik::orderScreenshots()
+{
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    Start();
+    LogInFZ01();
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        fworld->form->resize(size);
+        const auto grab = [&](const QString &name) {
+            QCoreApplication::processEvents();
+            const QPixmap picture = fworld->form->grab();
+            QVERIFY(!picture.isNull());
+            if (!dir.isEmpty())
+                QVERIFY(picture.save(QDir(dir).filePath(QStringLiteral("%1_%2x%3.png")
+                                                                .arg(name)
+                                                                .arg(size.width())
+                                                                .arg(size.height()))));
+        };
+        ClientModule2->GetLogistikMethodsDMClient()->RefreshNachschubPlaetze();
+        QPointer<TLogistikFr> screen = OpenUmlagerung(TUmlType::nachschube);
+        QVERIFY(screen);
+        grab(QStringLiteral("nachschub-quelle"));
+        Scan(screen->EInput, Label(screen->txtBehaelter));
+        Settle();
+        grab(QStringLiteral("nachschub-ziel"));
+        screen->btnSchliessen->click();
+        fworld->form->GetDialog()->btnConfirm->click();
+        Settle();
+        QVERIFY(fworld->Freed(QPointer<QObject>(screen.data())));
+
+        screen = OpenUmlagerung(TUmlType::einlagerung);
+        Scan(screen->EInput, QStringLiteral("BH-1002"));
+        Settle();
+        Scan(screen->EInput, QStringLiteral("200001"));
+        Settle();
+        grab(QStringLiteral("leerpalette-menge"));
+        screen->btnSchliessen->click();
+        fworld->form->GetDialog()->btnConfirm->click();
+        Settle();
+        QVERIFY(fworld->Freed(QPointer<QObject>(screen.data())));
+
+        screen = OpenUmlagerung(TUmlType::umlagerung);
+        Scan(screen->EInput, QStringLiteral("BH-1010"));
+        Settle();
+        QTest::mouseClick(screen->rctLagerbestandsmass, Qt::LeftButton);
+        Settle();
+        QPointer<TLagerBestandMassFr> picker = fworld->Current<TLagerBestandMassFr>();
+        QVERIFY(picker);
+        Scan(picker->EInput, QStringLiteral("LM-HALB"));
+        Settle();
+        grab(QStringLiteral("lagerbestandsmass"));
+        picker->btnZurueck->click();
+        QVERIFY(fworld->Freed(QPointer<QObject>(picker.data())));
+        screen->btnSchliessen->click();
+        fworld->form->GetDialog()->btnConfirm->click();
+        Settle();
+        QVERIFY(fworld->Freed(QPointer<QObject>(screen.data())));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "api/ClientModule2.h"
 #include "api/KundeMethodsDMClient.h"
 #include "app/customers/KundAnsprFr.h"
+#include "app/logistics/LagerBestandMassFr.h"
 #include "app/logistics/LogistikFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
@@ -497,6 +498,17 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.OpenFrame(QStringLiteral("TLogistikFr"), [](TServicesFr *s) {
                      if (auto *screen = qobject_cast<TLogistikFr *>(s))
                          screen->Init(TUmlType::einlagerung, QString());
+                 });
+             }},
+            // The storage-measure picker opens from the put-away screen's measure tile, which is
+            // enabled only with a container scanned in.
+            {QStringLiteral("TLagerBestandMassFr"),
+             QStringLiteral("die Einlagerung öffnet die Maßauswahl erst mit einer gescannten "
+                            "Palette, die der Rundgang nicht tippt"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TLagerBestandMassFr"), [](TServicesFr *s) {
+                     if (auto *picker = qobject_cast<TLagerBestandMassFr *>(s))
+                         picker->Init(true);
                  });
              }},
             {QStringLiteral("TSignatureFr"),
