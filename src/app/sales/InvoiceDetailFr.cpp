@@ -1,8 +1,11 @@
 #include "app/sales/InvoiceDetailFr.h"
 
 #include "api/ClientModule2.h"
+#include "app/sales/ArtInvoiceOptPnlFr.h"
+#include "app/sales/ArtInvoiceOptionsFr.h"
 #include "app/sales/InvoiceSettingsDM.h"
 #include "app/sales/LabelValFr.h"
+#include "doors/articlecard/ArtikelCardFrames.h"
 #include "framework/DayNumber.h"
 #include "gui/blocks/lists/SwipeToDelete.h"
 #include "gui/blocks/search/ArtikelSearchBoxFr.h"
@@ -384,7 +387,7 @@ void TInvoiceDetailFr::BuildButtons()
             RichListView1->setCurrentIndex(RichListView1->model()->index(0, 0));
         PnlLeftOptions->setVisible(!PnlLeftOptions->isVisible());
         if (PnlLeftOptions->isVisible())
-            RefreshOptionsPanel(fOptType);
+            RefreshOptionsPanel(int(TOptionType::otInfoOnly));
         if (PnlLeftOptions->isVisible() && FOnPnlOptionShown)
             FOnPnlOptionShown();
     });
@@ -702,8 +705,13 @@ void TInvoiceDetailFr::ScanModeActive(bool aIsActive)
 
 void TInvoiceDetailFr::ToggleSecrets(bool aIsVisible)
 {
-    // The sub-frames that show purchase prices and margins come with their own steps.
     fsecrets = aIsVisible;
+    if (fartinvopt)
+        fartinvopt->ToggleSecrets(aIsVisible);
+    if (auto *k = dynamic_cast<IArtikelKalkulation *>(FArtKalkul.data()))
+        k->ToggleSecrets(aIsVisible);
+    if (FArtInvOptions)
+        FArtInvOptions->ToggleSecrets(aIsVisible);
 }
 
 bool TInvoiceDetailFr::IsDetailPanelVisible() const
@@ -794,11 +802,16 @@ void TInvoiceDetailFr::PlaceRoundButtons()
     RndAddTextLine->raise();
 }
 
+void TInvoiceDetailFr::RefreshDetailPanelSize()
+{
+    const int width = NewLoginF ? NewLoginF->RealWidth() : this->width();
+    PnlLeftOptions->setFixedWidth(IsTablet() ? std::max(0, width - 400) : this->width());
+}
+
 void TInvoiceDetailFr::resizeEvent(QResizeEvent *event)
 {
     TVelkoraFr::resizeEvent(event);
-    const int width = NewLoginF ? NewLoginF->RealWidth() : event->size().width();
-    PnlLeftOptions->setFixedWidth(IsTablet() ? std::max(0, width - 400) : event->size().width());
+    RefreshDetailPanelSize();
     ResizeByDeviceSize();
     PlaceRoundButtons();
 }

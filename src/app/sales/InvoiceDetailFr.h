@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/sales/ArtInvoiceOptionsFr.h"
 #include "app/sales/InvoicePositions.h"
 #include "doors/sales/SalesDoor.h"
 #include "gui/components/VelkoraFr.h"
@@ -29,6 +30,7 @@ class TSwipeToDelete;
 class TScanCodeQueue;
 class TArtikelSearchBoxFr;
 class TInvoiceOptionPanel;
+class TArtInvoiceOptPnlFr;
 class TInvoiceOptionsDrawer;
 class TPaymentSelFr;
 class TBelegartSelFr;
@@ -173,6 +175,25 @@ public:
     void InvSettingsSave();
     void ShowSettings();
 
+    // The position options panel and the article options screen (InvoiceDetailPosition.cpp).
+    // The panel edits a copy of the selected row's position; a change it saved by itself
+    // replaces the row and the document is recalculated.
+    TArtInvoiceOptPnlFr *PositionPanel() const { return fartinvopt; }
+    void PnlAutoSaveSuccess(bool aflaeche, const QString &atext);
+    void PnlAutoSaveFail(const QString &amsg);
+    // The panel's "Erweitert": the related articles of its position, placed into aowner.
+    void OptionsOpened(QWidget *aowner);
+    void OptionsClosed();
+    // The panel's "Kalkulation": the calculation view of the selected row, placed into aowner.
+    void KalkulOpened(QWidget *aowner);
+    void SaveOptPnl();
+    // The article options screen for article artnr being added (setting "EditPosition").
+    void OpenArtInvOptions(int artnr);
+    // The article options screen (opened for a new article, or embedded for the related
+    // articles of a position) accepted: its position and chosen articles go to the document.
+    void ArtikelEditAccepted(TArtInvoiceOptionsFr *sender);
+    TArtInvoiceOptionsFr *ArtInvOptions() const { return FArtInvOptions; }
+
     // The position list.
     void DeleteRecord(int index);
     void DeleteSelected();
@@ -293,6 +314,8 @@ private:
     void OpenSerials(int row, int menge);
     void ApplyRowEdit(int row, const char *field, double value);
     void BuildOptions();
+    void BuildPositionPanel();
+    void RefreshDetailPanelSize();
 
     // Document header.
     std::optional<int> fAUftragNR;
@@ -336,6 +359,17 @@ private:
     TInvoiceOptionsDrawer *fdrawer = nullptr;
     TInvoiceOptionPanel *foptPanel = nullptr;
     int fOptType = 0; // the mode the position was last shown in (TOptionType)
+    TArtInvoiceOptPnlFr *fartinvopt = nullptr;
+    // The position the panel edits (a copy of the selected row's) and its row's id, and the
+    // document's positions beside it, as last shown.
+    std::unique_ptr<TArtikelItem> fOptItem;
+    int fOptItemId = 0;
+    TArtikelList fartlist;
+    // The related articles of a position ("Erweitert"), made on first use and kept.
+    QPointer<TArtInvoiceOptionsFr> FArtInvOptions;
+    QPointer<TServicesFr> FArtKalkul;
+    bool FIsFlaeche = false;
+    QString FFlaechenText;
     QList<int> FInitArtNr;
 
     TInvoicePositions VTItems;

@@ -280,31 +280,6 @@ void TInvoiceDetailFr::OptionChosen(const QString &caption)
     }
 }
 
-void TInvoiceDetailFr::RefreshOptionsPanel(int AOptType)
-{
-    const TOptionType type = TOptionType(AOptType);
-    fOptType = AOptType;
-    const int row = SelectedRow();
-    if (row < 0) {
-        PnlLeftOptions->hide();
-        return;
-    }
-    if (VTItems.Row(row).IsText()) {
-        QPointer<TInvoiceDetailFr> self(this);
-        foptPanel->ShowTextLine(
-                VTItems.Row(row).item->text,
-                [self](const QString &text) {
-                    if (self)
-                        self->TextAutoSave(text);
-                },
-                !GetIsReadOnly());
-        return;
-    }
-    // The position options panel that fills this page comes with its own step.
-    foptPanel->ShowArticle(type != TOptionType::otNone && type != TOptionType::otKalkulation,
-                           [this] { foptPanel->Close(); });
-}
-
 void TInvoiceDetailFr::ShowSettings()
 {
     if (GetIsReadOnly())
