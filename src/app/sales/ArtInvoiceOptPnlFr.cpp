@@ -112,7 +112,7 @@ void TArtInvoiceOptPnlFr::BuildTopAndMenu()
     Rectangle10 = new QWidget(this);
     Rectangle10->setObjectName(QStringLiteral("Rectangle10"));
     auto *top = new QHBoxLayout(Rectangle10);
-    top->setContentsMargins(0, 0, 0, 0);
+    top->setContentsMargins(8, 0, 0, 0);
     btnShowHideMenu = PnlButton(QStringLiteral("Menü"), Rectangle10, "btnShowHideMenu");
     btnZoom = PnlButton(QStringLiteral("Zoom"), Rectangle10, "btnZoom");
     LFabAndBez = new QLabel(Rectangle10);
@@ -121,6 +121,8 @@ void TArtInvoiceOptPnlFr::BuildTopAndMenu()
     top->addWidget(btnShowHideMenu);
     top->addWidget(btnZoom);
     top->addWidget(LFabAndBez, 1);
+    // Keeps the article button at the right when the caption is hidden.
+    top->addStretch(0);
     top->addWidget(btnGotoArt);
     box->addWidget(Rectangle10);
     auto *body = new QHBoxLayout;
@@ -136,8 +138,19 @@ void TArtInvoiceOptPnlFr::BuildTopAndMenu()
     rctBestand = PnlButton(QStringLiteral("Bestand"), rctMenu, "rctBestand");
     rctErweitert = PnlButton(QStringLiteral("Erweitert"), rctMenu, "rctErweitert");
     rctInfo = PnlButton(QStringLiteral("Info"), rctMenu, "rctInfo");
-    for (QPushButton *b : {rctStandard, rctKalkul, rctBestand, rctErweitert, rctInfo})
+    // The narrow menu shows a sign per entry, the wide one its name as well.
+    const std::pair<QPushButton *, const char *> signs[] = {{rctStandard, "✎"},
+                                                            {rctKalkul, "∑"},
+                                                            {rctBestand, "▦"},
+                                                            {rctErweitert, "⊕"},
+                                                            {rctInfo, "ⓘ"}};
+    for (const auto &[b, sign] : signs) {
+        b->setProperty("menuSign", QString::fromUtf8(sign));
+        b->setProperty("menuCaption", b->text());
+        b->setToolTip(b->text());
         menu->addWidget(b);
+    }
+    ShowMenuCaptions();
     menu->addStretch(1);
     body->addWidget(rctMenu);
     TabControl1 = new QStackedWidget(this);
@@ -171,6 +184,7 @@ void TArtInvoiceOptPnlFr::BuildTopAndMenu()
             [this] { rctMenu->setVisible(!rctMenu->isVisible()); });
     connect(btnZoom, &QPushButton::clicked, this, [this] {
         rctMenu->setFixedWidth(rctMenu->width() == kOptMenuWide ? kOptMenuNarrow : kOptMenuWide);
+        ShowMenuCaptions();
     });
     connect(rctStandard, &QPushButton::clicked, this, [this] {
         if (OnOptionsClosed)
@@ -487,6 +501,15 @@ void TArtInvoiceOptPnlFr::SerialNrClick()
 void TArtInvoiceOptPnlFr::ShowPage(QWidget *page)
 {
     TabControl1->setCurrentWidget(page);
+}
+
+void TArtInvoiceOptPnlFr::ShowMenuCaptions()
+{
+    const bool wide = rctMenu->minimumWidth() >= kOptMenuWide;
+    for (QPushButton *b : {rctStandard, rctKalkul, rctBestand, rctErweitert, rctInfo}) {
+        const QString sign = b->property("menuSign").toString();
+        b->setText(wide ? sign + QLatin1Char(' ') + b->property("menuCaption").toString() : sign);
+    }
 }
 
 QPushButton *TArtInvoiceOptPnlFr::LieferartButton(TVerkaufLieferArt art) const

@@ -120,6 +120,7 @@ private:
     void ShowLieferart();
     QPushButton *LieferartButton(TVerkaufLieferArt art) const;
     void ShowPage(QWidget *page);
+    void ShowMenuCaptions();
     void BuildOptionPage();
     void BuildTopAndMenu();
     // failed runs after a failed call was shown.

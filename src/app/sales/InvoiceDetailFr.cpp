@@ -395,6 +395,8 @@ void TInvoiceDetailFr::BuildButtons()
         if (fOnRequestChangeView && fAUftragNR)
             fOnRequestChangeView(this, *fAUftragNR, TInitMode::imNormal);
     });
+    connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
+    connect(btnSignature, &QPushButton::clicked, this, [this] { btnSignatureClick(); });
     connect(btnDeletePos, &QPushButton::clicked, this, [this] {
         if (DeleteAllowed())
             DeleteSelected();
@@ -749,6 +751,11 @@ void TInvoiceDetailFr::SetIsReadOnly(bool value)
         w->setVisible(!value);
     if (value)
         pnlEditMode->hide();
+    // The e-mail and e-receipt symbols are for saved documents.
+    if (rctSendEmail) {
+        rctSendEmail->setVisible(value);
+        rctQRCode->setVisible(value);
+    }
     fswipe->SetEnabled(!value);
     pnlBetreff->setEnabled(!value);
     UpdateView();

@@ -174,6 +174,8 @@ public:
     void RefreshOptionsPanel(int AOptType);
     void InvSettingsSave();
     void ShowSettings();
+    // The document loader: the picked document and kind start a new document here.
+    void OpenBelegLaden();
 
     // The position options panel and the article options screen (InvoiceDetailPosition.cpp).
     // The panel edits a copy of the selected row's position; a change it saved by itself
@@ -218,6 +220,19 @@ public:
     // The invoice-dispatch line of the customer area for the customer's dispatch kind.
     void UpdateRechnungVersand(int versand);
     void ShowExtBelegNr();
+
+    // Output of a saved document (InvoiceDetailOutput.cpp); each needs the document's number
+    // and says so before the first save. The PDF goes to "ID_<number>.pdf" in the shared folder.
+    using TPrintPDFEvent = std::function<void(const QString &path)>;
+    static constexpr int kEBonSize = 200;
+    static QString PdfFileName(int nr);
+    void PrintPDF(TPrintPDFEvent AAfterAction);
+    void btnPrintClick();
+    void btnSignatureClick();
+    // The drawn signature's picture; an empty one is ignored.
+    void SaveSignature(const QByteArray &Signature);
+    void rctSendEmailClick();
+    void rctQRCodeClick();
 
     // The customer (InvoiceDetailCustomer.cpp).
     void KundenSuche();
@@ -403,6 +418,7 @@ private:
     void SaveBelegFinished(int nr);
     void OpenSerialCheck(int row, int menge);
     void ResetFakturierungParams();
+    bool HasNumberForOutput();
     void DoFakturierung();
     // The customer record of the document's customer on tab (0: its default), closed by its back
     // button; withBack takes the dispatch way chosen there, edit starts its edit mode.
@@ -470,6 +486,7 @@ public:
     QLabel *LCustName = nullptr, *LCustStreet = nullptr, *LCustCity = nullptr, *lblEmail = nullptr,
            *lblRechnungsversand = nullptr;
     QWidget *rctRechnungsversand = nullptr;
+    QPushButton *rctSendEmail = nullptr, *rctQRCode = nullptr;
     QWidget *pnlArtikelSuche = nullptr;
     QLineEdit *ArtikelSearchEdit = nullptr;
     QPushButton *RKeyboard = nullptr;

@@ -3,6 +3,7 @@
 
 #include "app/sales/InvoiceDetailFr.h"
 
+#include "app/sales/BelegLadenFr.h"
 #include "app/sales/InvoiceOptionLists.h"
 #include "app/sales/InvoiceOptionPanel.h"
 #include "app/sales/InvoiceOptionsDrawer.h"
@@ -269,15 +270,36 @@ void TInvoiceDetailFr::OptionChosen(const QString &caption)
                     kInvoiceArbeitszeitFrame,
                     [nr = *fAUftragNR](IInvoiceArbeitszeitFrame &s) { s.Init(nr); });
         break;
+    case TAction::BelegLaden:
+        OpenBelegLaden();
+        break;
     case TAction::Versicherung:
     case TAction::Belegkalkulation:
     case TAction::Kommentar:
-    case TAction::BelegLaden:
     case TAction::Dateiupload:
         // These come with the steps of the add-on sales, the totals, saving, loading and
         // attachments; until then the entries do nothing.
         break;
     }
+}
+
+void TInvoiceDetailFr::OpenBelegLaden()
+{
+    auto *loader = new TBelegLadenFr;
+    QPointer<TInvoiceDetailFr> self(this);
+    QPointer<TBelegLadenFr> screen(loader);
+    loader->OnBelegSelected = [self, screen](int rechnr, TVerkaufTyp typ) {
+        if (screen && Host().CurrentFrame() == screen)
+            Host().CloseFree();
+        if (self)
+            self->BelegLadenSelected(rechnr, typ);
+    };
+    Host().ShowFrame(loader);
+    if (!loader->parent()) {
+        delete loader; // refused by the access check, never placed
+        return;
+    }
+    loader->Init();
 }
 
 void TInvoiceDetailFr::ShowSettings()

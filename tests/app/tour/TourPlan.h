@@ -156,6 +156,10 @@ inline const std::vector<TKnown> &Known()
                      "offen: Knöpfe des Belegs (\"Info\", \"Foto\", \"+\", \"T\", ...), deren "
                      "Masken mit der Belegansicht, dem Speichern, der Artikelsuche und den "
                      "Anhängen erst kommen")},
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
+                            "E-Mail: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: der Beleg als E-Mail wartet auf das E-Mail-Fenster der "
+                            "Kommunikation; das PDF wird schon geholt")},
             {QStringLiteral(
                      "(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*Fehleranzeige: "
                      "Ein Beleg ohne Positionen kann nicht gespeichert werden"),
