@@ -176,6 +176,12 @@ public:
     void ShowSettings();
     // The document loader: the picked document and kind start a new document here.
     void OpenBelegLaden();
+    // The document calculation (InvoiceDetailKalkul.cpp): a wanted total or a discount on all
+    // positions, recalculated by the server, and the document discount.
+    enum class TGesamtAenderung { Preis, ProzRabatt, SumRabatt };
+    void ShowKalkul();
+    void GesamtAendern(TGesamtAenderung what, double value);
+    void BelegRabattChange(double arabatt, int abelegrabatttyp, const QString &arabattbez);
 
     // The position options panel and the article options screen (InvoiceDetailPosition.cpp).
     // The panel edits a copy of the selected row's position; a change it saved by itself

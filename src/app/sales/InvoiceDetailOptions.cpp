@@ -273,8 +273,10 @@ void TInvoiceDetailFr::OptionChosen(const QString &caption)
     case TAction::BelegLaden:
         OpenBelegLaden();
         break;
-    case TAction::Versicherung:
     case TAction::Belegkalkulation:
+        ShowKalkul();
+        break;
+    case TAction::Versicherung:
     case TAction::Kommentar:
     case TAction::Dateiupload:
         // These come with the steps of the add-on sales, the totals, saving, loading and
