@@ -313,8 +313,6 @@ inline const std::vector<TNotYet> &NotReachedYet()
 {
     static const QString card = QStringLiteral(
             "offen: auch die direkt geöffnete Karte führt den Rundgang nicht dorthin");
-    static const QString login = QStringLiteral(
-            "offen: der Rundgang meldet sich gleich an und geht die Anmeldeseiten nicht ab");
     static const std::vector<TNotYet> notYet = {
             {QStringLiteral("TArtikelDatenpoolFr"), card},
             {QStringLiteral("TImagePreviewArtikelFr"), card},
@@ -322,12 +320,6 @@ inline const std::vector<TNotYet> &NotReachedYet()
              QStringLiteral("offen: die Zusatzfelder der Suche liegen hinter ihrem Menü")},
             {QStringLiteral("TRegalAuswertungFr"),
              QStringLiteral("offen: die Regalauswertung liegt hinter den Suchoptionen")},
-            {QStringLiteral("TConnNewDBSelectFr"), login},
-            {QStringLiteral("TConnectionEditFr"), login},
-            {QStringLiteral("TConnectionNewFr"), login},
-            {QStringLiteral("TConnectionsListFr"), login},
-            {QStringLiteral("TFilialeLagerFr"), login},
-            {QStringLiteral("TFilialeLagerListFr"), login},
             {QStringLiteral("TNotificationsFr"),
              QStringLiteral("offen: die Benachrichtigungen brauchen eine Nachricht der "
                             "Beispieldaten")},

@@ -15,14 +15,17 @@
 // content wider than the window with no way to scroll to it and text cut at its control's
 // edge. Each failure names the path that led to it.
 //
-// One run tours one area (VELKORA_TOUR_AREA, a row of the main menu; empty: the log-in, the
-// main frame, the side options and every menu row no other run takes), so CTest runs the areas
-// side by side. Each run writes the screens it reached into VELKORA_TOUR_DIR; the run
-// "Abdeckung" opens the screens no path reaches from the table of direct openings below and
-// fails when a registered screen was reached neither way.
+// One run tours one area (VELKORA_TOUR_AREA, a row of the main menu; empty: the pages before
+// the log-in as a new device meets them, the log-in, the main frame, the side options and every
+// menu row no other run takes), so CTest runs the areas side by side. Each run writes the
+// screens it reached into VELKORA_TOUR_DIR; the run "Abdeckung" opens the screens no path
+// reaches from the table of direct openings below and fails when a registered screen was
+// reached neither way.
 
 #include "DoorReport.h"
 #include "app/StartUp.h"
+#include "app/session/ConnectionScreens.h"
+#include "app/session/LoginScreens.h"
 #include "app/shell/MainMenuFr.h"
 #include "app/shell/NewLoginF.h"
 #include "app/tour/TourPlan.h"
@@ -38,9 +41,11 @@
 #include "gui/framework/StyleBookDM.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "gui/framework/ZOQPopupF.h"
+#include "services/AppFolder.h"
 #include "services/ConnectionManager.h"
 #include "services/DeviceIdentity.h"
 #include "services/DocumentsFolder.h"
+#include "services/IniFile.h"
 #include "services/PersonalOptions.h"
 #include "services/ThreadDM.h"
 #include "support/RefServer.h"
@@ -217,6 +222,7 @@ private Q_SLOTS:
     void initTestCase();
     void tour_data();
     void tour();
+    void loginPages();
     void coverage();
     void cleanupTestCase();
 
@@ -275,6 +281,11 @@ private:
     void ExploreInRounds(const QString &path, const std::function<void()> &reopen,
                          bool reopenClosedTop = false);
     void Record();
+    template<class T>
+    T *Current() const
+    {
+        return dynamic_cast<T *>(fform->CurrentFrame());
+    }
 
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<TAppModules> fmodules;
@@ -546,6 +557,166 @@ void tst_Tour::tour()
         qInfo("übersprungen: %s", qPrintable(skip));
     for (const QString &known : std::as_const(fknown))
         qInfo("bekannt: %s", qPrintable(known));
+    qInfo("%s: %d Schritte", qPrintable(fpass), fsteps);
+    Report();
+}
+
+// The pages before the log-in, the way a new device meets them: with no profile stored, a new
+// connection found through the discovery service and its server choice; on the login page the
+// profile list with its editing; and, since the device is no workplace yet, the branch choice of
+// a new workplace. Each page is walked where its controls keep the user on it; the steps that
+// move on are the user's own.
+void tst_Tour::loginPages()
+{
+    if (!farea.isEmpty())
+        QSKIP("the start run walks the pages before the log-in");
+    fpass = QStringLiteral("neues Gerät, tablet, light");
+    fproblems.clear();
+    fwhats.clear();
+    fpressed.clear();
+    fleadsTo.clear();
+    fsteps = 0;
+    gFailures.clear();
+    gWarnings.clear();
+    fserver = std::make_unique<TRefServer>();
+    SetDebugComputerName(QStringLiteral("NEUES-TABLET"));
+    QStringList profiles;
+    TConnectionManager::GetConnectionNames(profiles);
+    for (const QString &name : std::as_const(profiles))
+        TConnectionManager::RemoveConnection(name);
+    // The discovery service of the developer setting: the reference server over plain HTTP.
+    const QString settingsIni = AppFolder::FilePath(QStringLiteral("Settings.ini"));
+    IniFile settings = IniFile::Load(settingsIni);
+    settings.WriteString(QStringLiteral("WebServiceInfo"), QStringLiteral("sltZOQ"),
+                         QStringLiteral("127.0.0.1:%1").arg(fserver->Port()));
+    settings.WriteString(QStringLiteral("WebServiceInfo"), QStringLiteral("UseSSL"),
+                         QStringLiteral("0"));
+    settings.Save(settingsIni);
+    TPersonalOptions(DocumentsFolder::FilePath(QLatin1String(TPersonalOptions::kFileName)))
+            .Set(TPersOptions::style, QVariant());
+
+    fmodules = std::make_unique<TAppModules>();
+    fform = &fmodules->MainForm();
+    fform->resize(QSize(1024, 768));
+    fform->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fform));
+    Settle();
+    AnswerDialogs(QStringLiteral("Start"));
+    QCOMPARE(fform->ActivePage(), int(TNewLoginF::kNewConnectionPage));
+
+    // A new connection: the walk presses "connect" with empty fields, then the user connects.
+    auto *connection = Current<TConnectionNewFr>();
+    QVERIFY(connection);
+    Check(QStringLiteral("Neue Verbindung"));
+    ExploreScreen(QStringLiteral("Neue Verbindung"));
+    QCOMPARE(Current<TConnectionNewFr>(), connection);
+    connection->EUser->setText(QStringLiteral("velkora-demo"));
+    connection->EPassword->setText(QStringLiteral("demo123"));
+    QTest::mouseClick(connection->BConnect, Qt::LeftButton);
+    Settle();
+    AnswerDialogs(QStringLiteral("Neue Verbindung, verbinden"));
+    auto *select = Current<TConnNewDBSelectFr>();
+    QVERIFY2(select, "keine Serverwahl nach der Verbindungssuche");
+    Check(QStringLiteral("Serverwahl"));
+    select->ERenUser->setText(QStringLiteral("anna"));
+    select->ERenPasswd->setText(QStringLiteral("anna123"));
+    QTest::mouseClick(select->Button1, Qt::LeftButton);
+    Settle();
+    AnswerDialogs(QStringLiteral("Serverwahl, auswählen"));
+    QCOMPARE(fform->ActivePage(), int(TNewLoginF::kLoginPage));
+    auto *login = Current<TUserLoginWithSelectFr>();
+    QVERIFY(login);
+    Check(QStringLiteral("Anmeldung"));
+
+    // The profile list, with a second profile to delete and the first to edit.
+    TConnectionManager::SetConnection(QStringLiteral("Zweites Profil"),
+                                      TConnectionData{.webservice = fserver->Address(),
+                                                      .user = TRefServer::kWebUser,
+                                                      .password = TRefServer::kWebPassword,
+                                                      .velkorauser = QStringLiteral("anna"),
+                                                      .velkorapass = QStringLiteral("anna123")});
+    QTest::mouseClick(login->ListBoxItem1, Qt::LeftButton);
+    Settle();
+    auto *list = Current<TConnectionsListFr>();
+    QVERIFY(list);
+    Check(QStringLiteral("Verbindungen"));
+    list->Switch1->setChecked(true);
+    Settle();
+    Check(QStringLiteral("Verbindungen, bearbeiten"));
+    QListWidgetItem *own
+            = list->LVConnections->findItems(login->ConnectionName(), Qt::MatchExactly).value(0);
+    QVERIFY(own);
+    list->ItemClicked(own);
+    Settle();
+    QVERIFY(Current<TConnectionEditFr>());
+    Check(QStringLiteral("Verbindung bearbeiten"));
+    ExploreScreen(QStringLiteral("Verbindung bearbeiten"));
+    if (Current<TConnectionEditFr>()) {
+        QTest::mouseClick(fform->BackButton(), Qt::LeftButton);
+        Settle();
+        AnswerDialogs(QStringLiteral("Verbindung bearbeiten, zurück"));
+    }
+    QCOMPARE(Current<TConnectionsListFr>(), list);
+    if (QListWidgetItem *second
+        = list->LVConnections->findItems(QStringLiteral("Zweites Profil"), Qt::MatchExactly)
+                  .value(0))
+        if (QWidget *row = list->LVConnections->itemWidget(second);
+            auto *remove = row ? row->findChild<QPushButton *>() : nullptr) {
+            QTest::mouseClick(remove, Qt::LeftButton);
+            Settle();
+            AnswerDialogs(QStringLiteral("Verbindungen, löschen"));
+            Check(QStringLiteral("Verbindungen, gelöscht"));
+        }
+    list->Switch1->setChecked(false);
+    list->PlusClicked();
+    Settle();
+    QVERIFY(Current<TConnectionNewFr>());
+    Check(QStringLiteral("Verbindungen, neue Verbindung"));
+    QTest::mouseClick(fform->BackButton(), Qt::LeftButton);
+    Settle();
+    QCOMPARE(Current<TConnectionsListFr>(), list);
+    QListWidgetItem *chosen
+            = list->LVConnections->findItems(login->ConnectionName(), Qt::MatchExactly).value(0);
+    QVERIFY(chosen);
+    list->LVConnections->setCurrentItem(chosen);
+    QTest::mouseClick(fform->BackButton(), Qt::LeftButton);
+    Settle();
+    AnswerDialogs(QStringLiteral("Verbindungen, zurück"));
+    QCOMPARE(fform->ActivePage(), int(TNewLoginF::kLoginPage));
+
+    // The log-in of a device that is no workplace yet: the branch choice, its list, and the
+    // new workplace.
+    QTest::mouseClick(login->UserLoginFr1->BLogin, Qt::LeftButton);
+    Settle();
+    AnswerDialogs(QStringLiteral("Anmeldung"));
+    TFilialeLagerFr *choice = login->UserLoginFr1->FilialeLagerFr1;
+    QVERIFY2(choice->isVisible(), "keine Wahl der Filiale für das neue Gerät");
+    Check(QStringLiteral("neuer Arbeitsplatz"));
+    QTest::mouseClick(choice->lbiSelected, Qt::LeftButton);
+    Settle();
+    auto *branches = Current<TFilialeLagerListFr>();
+    QVERIFY(branches);
+    Check(QStringLiteral("neuer Arbeitsplatz, Filialen"));
+    QListWidget *rows = branches->lvFilialeLager;
+    QVERIFY(rows->count() > 0);
+    const QRect first = rows->visualItemRect(rows->item(0));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, first.center());
+    Settle();
+    QTest::mouseClick(choice->BAuswaehlen, Qt::LeftButton);
+    Settle();
+    AnswerDialogs(QStringLiteral("neuer Arbeitsplatz, auswählen"));
+    QCOMPARE(fform->ActivePage(), int(TNewLoginF::kMainFramePage));
+    Check(QStringLiteral("Hauptmenü"));
+    fform->DoLogout();
+    Settle();
+    AnswerDialogs(QStringLiteral("Abmelden"));
+    QVERIFY(QTest::qWaitFor(
+            [&] {
+                return fform->ActivePage() == TNewLoginF::kLoginPage && !fform->LoggingOutShown()
+                       && FrReleaserDM->WaitingCount() == 0;
+            },
+            20000));
+    Finish();
     qInfo("%s: %d Schritte", qPrintable(fpass), fsteps);
     Report();
 }
