@@ -3,10 +3,10 @@
 // with few, on a phone and on a tablet, in the light and the dark look. From the main menu and
 // the side options it explores every screen it reaches: it presses every control a finger can
 // reach (buttons, tool buttons, check boxes, tabs, the first and the last row of a list, combo
-// entries, the entries of a popup), types into edits, and undoes each step with "back" or by
-// closing the popup, so the next step starts from a known screen. It finds the screens by
-// itself (the menu and the options list what the registry and the rights offer), so every later
-// area is explored without a change here.
+// entries, the entries of a popup, the side options a screen adds), types into edits, and undoes
+// each step with "back" or by closing the popup, so the next step starts from a known screen. It
+// finds the screens by itself (the menu and the options list what the registry and the rights
+// offer), so every later area is explored without a change here.
 //
 // It fails on any failure shown to the user (a work's error, an exception that reached the
 // application's error display, an assertion), any Qt warning, a control that does nothing
@@ -278,6 +278,7 @@ private:
     QByteArray Picture();
     bool Tappable(QWidget *w, const QPoint &local) const;
     void ExploreScreen(const QString &path);
+    void ExploreOwnOptions(const TContext &context);
     void ExploreInRounds(const QString &path, const std::function<void()> &reopen,
                          bool reopenClosedTop = false);
     void Record();
@@ -303,6 +304,8 @@ private:
     QHash<QString, QSet<QString>> fleadsTo;
     QSet<QString> funfinished;
     QSet<QString> freached;
+    // The side options of the main frame; a screen's own options are the others it shows.
+    QSet<QString> fmainOptions;
     QStringList fopenedUrls;
     int fsteps = 0;
     int fmodals = 0;
@@ -422,6 +425,12 @@ bool tst_Tour::Start(const TPass &pass)
     Settle();
     AnswerDialogs(QStringLiteral("Hauptmenü"));
     Check(QStringLiteral("Hauptmenü"));
+    fmainOptions.clear();
+    fform->ShowMainOptions();
+    const QListWidget *options = fform->GetMainOptions()->LBMainOptions;
+    for (int i = 0; i < options->count(); ++i)
+        fmainOptions.insert(options->item(i)->text());
+    fform->HideMainOptions();
     return true;
 }
 
@@ -1185,6 +1194,66 @@ void tst_Tour::ExploreScreen(const QString &path)
                               .arg(fform->Caption()->text(), context.screen->FrameCaption(),
                                    QLatin1String(context.screen->metaObject()->className())));
     Explore(context);
+    ExploreOwnOptions(context);
+}
+
+// The side options a screen adds while it is shown (the search's extra fields and switches):
+// each tapped once per pass, on the first screen that shows it, and what it opens explored.
+void tst_Tour::ExploreOwnOptions(const TContext &context)
+{
+    if (fform->ActivePage() < TNewLoginF::kMainFramePage || !InContext(context)
+        || dynamic_cast<IMainFrame *>(fform->CurrentFrame()))
+        return;
+    QListWidget *options = fform->GetMainOptions()->LBMainOptions;
+    const auto ownOptions = [&] {
+        QStringList own;
+        OpenOptions();
+        for (int i = 0; i < options->count(); ++i) {
+            const QListWidgetItem *item = options->item(i);
+            if ((item->flags() & Qt::ItemIsEnabled) && !fmainOptions.contains(item->text())
+                && !fpressed.contains(QStringLiteral("Option|") + item->text()))
+                own << item->text();
+        }
+        fform->HideMainOptions();
+        return own;
+    };
+    for (const QString &text : ownOptions()) {
+        fpressed.insert(QStringLiteral("Option|") + text);
+        const QString where = context.path + QStringLiteral(" > Option \"%1\"").arg(text);
+        SetStep(fpass + QStringLiteral(", ") + where);
+        ++fsteps;
+        OpenOptions();
+        QListWidgetItem *item = options->findItems(text, Qt::MatchExactly).value(0);
+        if (!item)
+            continue;
+        const QVariant accessory = item->data(TMainOptionsFr::kItemAccessoryRole);
+        ClickRow(options, text);
+        Settle();
+        AnswerDialogs(where);
+        if (fform->MainOptionsShown())
+            fform->HideMainOptions();
+        Check(where);
+        if (fform->CurrentFrame() != context.screen) {
+            TContext opened;
+            opened.screen = fform->CurrentFrame();
+            opened.path = where;
+            opened.name = ContextName(opened.screen, nullptr);
+            opened.depth = context.depth + 1;
+            Explore(opened);
+            if (!ReturnTo(context, where))
+                return;
+        }
+        // A switch is switched back, so the rest of the pass finds the screen as it was.
+        if (item = options->findItems(text, Qt::MatchExactly).value(0);
+            item && item->data(TMainOptionsFr::kItemAccessoryRole) != accessory) {
+            OpenOptions();
+            ClickRow(options, text);
+            Settle();
+            AnswerDialogs(where);
+            if (fform->MainOptionsShown())
+                fform->HideMainOptions();
+        }
+    }
 }
 
 QString tst_Tour::ContextName(TServicesFr *screen, QWidget *overlay) const
