@@ -36,6 +36,7 @@
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/PopupBox.h"
+#include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/StyleBookDM.h"
@@ -180,10 +181,10 @@ bool Hits(const QAbstractButton *button, const QPoint &pos)
 struct TControl
 {
     // In the order the tour takes them on a screen (see Controls).
-    enum TKind { FirstRow, LastRow, Press, Combo, Edit, Tab };
+    enum TKind { FirstRow, LastRow, EntryRow, Press, Combo, Edit, Tab };
     QPointer<QWidget> widget;
     TKind kind = Press;
-    int index = 0; // the tab
+    int index = 0; // the tab, or the entry row
     QString label; // for the path in messages
     QString key;   // what makes it the same control the next time round
 };
@@ -1482,6 +1483,17 @@ QList<TControl> tst_Tour::Controls(const TContext &context)
                 || view->model()->canFetchMore(view->rootIndex()))
                 result << TControl{w, TControl::LastRow, 0, QStringLiteral("letzte Zeile"),
                                    keyOf(w, QStringLiteral("letzte Zeile"))};
+            // A row between them that opens a screen of its own (a sign post's entries) is
+            // a control of its own.
+            const int rows = view->model()->rowCount(view->rootIndex());
+            for (int i = 1; i + 1 < rows; ++i) {
+                const QModelIndex index = view->model()->index(i, 0, view->rootIndex());
+                if (index.data(ScreenEntries::kTargetRole).toString().isEmpty())
+                    continue;
+                const QString label
+                        = QStringLiteral("Zeile \"%1\"").arg(index.data().toString().left(30));
+                result << TControl{w, TControl::EntryRow, i, label, keyOf(w, label)};
+            }
         } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
             if (combo->count() > 1 && Tappable(w, w->rect().center()))
                 result << TControl{w, TControl::Combo, 0,
@@ -1562,6 +1574,19 @@ bool tst_Tour::Step(const TContext &context, const TControl &control)
     case TControl::Tab: {
         auto *tabs = static_cast<QTabBar *>(w);
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(control.index).center());
+        break;
+    }
+    case TControl::EntryRow: {
+        auto *view = static_cast<QAbstractItemView *>(w);
+        const QModelIndex index = view->model()->index(control.index, 0, view->rootIndex());
+        if (!index.isValid())
+            return true;
+        view->scrollTo(index);
+        const QRect r = view->visualRect(index);
+        if (!r.isValid())
+            return true;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        ownState = true;
         break;
     }
     case TControl::FirstRow:
