@@ -143,7 +143,7 @@ void TArtInvoiceOptPnlFr::BuildTopAndMenu()
                                                             {rctKalkul, "∑"},
                                                             {rctBestand, "▦"},
                                                             {rctErweitert, "⊕"},
-                                                            {rctInfo, "ⓘ"}};
+                                                            {rctInfo, "i"}};
     for (const auto &[b, sign] : signs) {
         b->setProperty("menuSign", QString::fromUtf8(sign));
         b->setProperty("menuCaption", b->text());

@@ -39,6 +39,9 @@ TEBonURLQRCodeFr::TEBonURLQRCodeFr(QWidget *owner)
     column->addWidget(Label1);
     column->addWidget(Button1);
     static_cast<QBoxLayout *>(layout())->addWidget(Rectangle2, 1, Qt::AlignCenter);
+    // Each as high as its big text needs, so the column's height below is exact.
+    Label1->setFixedHeight(Label1->sizeHint().height());
+    Button1->setFixedHeight(Button1->sizeHint().height());
     connect(Button1, &QPushButton::clicked, this, [this] { OpenReceipt(); });
 }
 
@@ -48,7 +51,7 @@ void TEBonURLQRCodeFr::Init(const QByteArray &imgstream, int ASize, const QStrin
     ImgBig->setFixedSize(ASize, ASize);
     InitImage(imgstream, ASize);
     // Exactly as high as its three parts: nothing stretches between code and button.
-    Rectangle2->setFixedHeight(ASize + Label1->sizeHint().height() + Button1->sizeHint().height());
+    Rectangle2->setFixedHeight(ASize + Label1->height() + Button1->height());
 }
 
 void TEBonURLQRCodeFr::OpenReceipt()

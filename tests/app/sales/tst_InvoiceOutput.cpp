@@ -226,7 +226,10 @@ void tst_InvoiceOutput::eReceiptShowsCodeAndAddress()
              QSize(TInvoiceDetailFr::kEBonSize, TInvoiceDetailFr::kEBonSize));
     QVERIFY(screen->ImgBig->pixmap().width() > 0);
     QCOMPARE(screen->Rectangle2->height(),
-             200 + screen->Label1->sizeHint().height() + screen->Button1->sizeHint().height());
+             200 + screen->Label1->height() + screen->Button1->height());
+    // Code, label and button one below the other, none over another.
+    QVERIFY(screen->Label1->geometry().top() >= screen->ImgBig->geometry().bottom());
+    QVERIFY(screen->Button1->geometry().top() >= screen->Label1->geometry().bottom());
     QTest::mouseClick(screen->Button1, Qt::LeftButton);
     QCOMPARE(TWebpageStandIn::opened, QStringList{screen->URL()});
 }
