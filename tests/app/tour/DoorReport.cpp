@@ -41,7 +41,7 @@ const QStringList &WaitingForTheirArea()
                // Warehouse logistics.
                "TLogistikInfoFr",
                // Purchasing, goods receipt and the price check.
-               "TWarenEingangFr", "TBestellungFr", "TPreisCheckFr",
+               "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.
                "TAuswContainerFr", "TAnalysenFr", "TFilialAnalyseFr"};
     return waiting;
