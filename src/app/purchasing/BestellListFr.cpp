@@ -17,7 +17,7 @@
 
 namespace {
 
-QString DateText(double day)
+QString OrderDateText(double day)
 {
     return day == 0 ? QString() : QLocale().toString(DayNumber::ToDate(day), QLocale::ShortFormat);
 }
@@ -79,21 +79,21 @@ void TBestellListFr::Init(int aArtNr, int filiale, const QVariant &aLieferantNr)
                                                 QStringLiteral("Beleg.Nr.: %1").arg(rechnr));
                     s.lvBestellung->SetItemData(i, QStringLiteral("_lieferant"), lieferant);
                     s.lvBestellung->SetItemData(i, QStringLiteral("lieferant"),
-                                                QStringLiteral("Lieferant: ") + lieferant);
+                                                QString(QStringLiteral("Lieferant: ") + lieferant));
                     s.lvBestellung->SetItemData(i, QStringLiteral("_menge"), menge);
                     s.lvBestellung->SetItemData(i, QStringLiteral("menge"),
-                                                QStringLiteral("Menge: ") + Number(menge));
+                                                QString(QStringLiteral("Menge: ") + Number(menge)));
                     s.lvBestellung->SetItemData(i, QStringLiteral("_lidatum"), lidatum);
                     s.lvBestellung->SetItemData(i, QStringLiteral("bestelldatum"),
-                                                QStringLiteral("Best.Datum.: ") + DateText(lidatum));
+                                                QString(QStringLiteral("Best.Datum.: ") + OrderDateText(lidatum)));
                     s.lvBestellung->SetItemData(i, QStringLiteral("_liefnr"),
                                                 v("lsnr").AsString());
                     s.lvBestellung->SetItemData(i, QStringLiteral("liefnr"),
-                                                QStringLiteral("Lief(Auftr)Nr: ")
-                                                        + v("lsnr").AsString());
+                                                QString(QStringLiteral("Lief(Auftr)Nr: ")
+                                                        + v("lsnr").AsString()));
                     s.lvBestellung->SetItemData(i, QStringLiteral("_termin"), termin);
                     s.lvBestellung->SetItemData(i, QStringLiteral("liefertermin"),
-                                                QStringLiteral("Liefertermin: ") + DateText(termin));
+                                                QString(QStringLiteral("Liefertermin: ") + OrderDateText(termin)));
                     s.lvBestellung->SetItemData(i, QStringLiteral("_kontonr"),
                                                 v("kontonr").AsInteger());
                     s.lvBestellung->SetItemData(i, QStringLiteral("_nr"), v("nr").AsInteger());

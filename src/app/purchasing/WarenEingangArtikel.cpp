@@ -34,20 +34,11 @@
 
 namespace {
 
-struct TFoundObj
-{
-    bool found = false;
-    int artnr = 0;
-};
-
 struct TTablesObj
 {
     std::unique_ptr<MemTable> first;
     std::unique_ptr<MemTable> second;
 };
-
-struct TNoneObj
-{};
 
 QPushButton *SideButton(const QString &text, QWidget *parent)
 {
@@ -108,7 +99,7 @@ void TWarenEingangFr::BuildArtikelErfassung()
     btnView->setProperty("tag", 0);
     btnArtikelLoeschen = SideButton(QStringLiteral("debug: delete artikel"), tiArtikel);
     // A developer's shortcut only while a debugger is attached; users delete by swiping.
-    btnArtikelLoeschen->setVisible(IsDebug());
+    btnArtikelLoeschen->setVisible(THelperDebug::IsDebug());
     side->addWidget(btnMenge);
     side->addWidget(btnPalette);
     side->addWidget(btnView);

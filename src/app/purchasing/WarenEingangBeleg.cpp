@@ -113,6 +113,7 @@ void TWarenEingangFr::BuildBelegErfassung()
     LLiefEDI = new QLabel(tiBelegErfassung);
     LLiefEDI->setWordWrap(true);
     txtEDIMenge = new QLabel(QStringLiteral("Menge 0"), tiBelegErfassung);
+    txtEDIMenge->setWordWrap(true);
     status->addWidget(GEDIAvailable);
     status->addWidget(LLiefEDI, 1);
     status->addWidget(txtEDIMenge);
@@ -136,6 +137,9 @@ void TWarenEingangFr::BuildBelegErfassung()
         });
     });
     connect(btnClearLSNR, &QPushButton::clicked, this, &TWarenEingangFr::ClearLSNRClick);
+    // Clearing is offered while there is something to clear.
+    for (QLineEdit *edit : {ELSNR, DEDatum})
+        connect(edit, &QLineEdit::textChanged, this, [this] { UpdateStepButtons(); });
     // Only a change the user makes looks the note up again; code sets the date with the signals
     // blocked.
     connect(DEDatum, &QLineEdit::editingFinished, this, [this] {
@@ -315,6 +319,7 @@ void TWarenEingangFr::SetDatum(double day)
     DEDatum->setText(day == 0 ? QString()
                               : DayNumber::ToDate(day).toString(QStringLiteral("dd.MM.yyyy")));
     DEDatum->setModified(false);
+    UpdateStepButtons();
 }
 
 void TWarenEingangFr::ClearLSNRClick()

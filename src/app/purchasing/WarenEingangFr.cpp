@@ -134,6 +134,7 @@ void TWarenEingangFr::BuildHeader(QVBoxLayout *layout)
     lblStepNr->setFont(Style::CaptionFont());
     lblStepTitle = new QLabel(this);
     lblStepTitle->setFont(Style::CaptionFont());
+    lblStepTitle->setWordWrap(true);
     lblCount = new QLabel(this);
     lblCount->setFont(Style::CaptionFont());
     btnSerialNr = MakeButton(QStringLiteral("Serial-Nr."), this);
@@ -172,11 +173,12 @@ void TWarenEingangFr::BuildScanList()
     };
     ListView1->viewport()->installEventFilter(this);
     v->addWidget(ListView1, 1);
-    auto *buttons = new QHBoxLayout;
+    // Two rows, so that the three texts fit a phone's width.
     btnVerwenden = MakeButton(QStringLiteral("Verwenden"), tiScanList);
     btnNeueScanliste = MakeButton(QStringLiteral("Neue Scanliste"), tiScanList);
     btnNeuAusIC = MakeButton(QStringLiteral("Neu aus IC"), tiScanList);
-    buttons->addWidget(btnVerwenden);
+    v->addWidget(btnVerwenden);
+    auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnNeueScanliste);
     buttons->addWidget(btnNeuAusIC);
     v->addLayout(buttons);
@@ -451,6 +453,7 @@ void TWarenEingangFr::UpdateStepButtons()
     btnSerialNr->setEnabled(bool(OnSerialNr));
     btnPalette->setEnabled(bool(OnPalette));
     btnArtikelErfassen->setEnabled(!fErfassenRunning);
+    btnClearLSNR->setEnabled(!ELSNR->text().isEmpty() || !DEDatum->text().isEmpty());
     const bool selected = IsArtikelSelected();
     btnMenge->setEnabled(selected);
     btnArtikelLoeschen->setEnabled(selected);

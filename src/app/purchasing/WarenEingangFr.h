@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 class TBestellListFr;
 class TMListView;
 class TScanCodeQueue;
@@ -235,7 +236,7 @@ public:
     QPushButton *btnAlleposscan;
 
 private:
-    void BuildHeader(class QVBoxLayout *layout);
+    void BuildHeader(QVBoxLayout *layout);
     void BuildScanList();
     void BuildBelegErfassung();
     void BuildEDIBelege();

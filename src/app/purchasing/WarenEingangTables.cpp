@@ -25,102 +25,102 @@ void Define(MemTable &t, std::initializer_list<TFieldDef> fields)
     t.Open();
 }
 
-constexpr FieldKind D = FieldKind::Data;
-constexpr FieldKind C = FieldKind::Calculated;
+constexpr FieldKind kData = FieldKind::Data;
+constexpr FieldKind kCalc = FieldKind::Calculated;
 
 } // namespace
 
 void DefineWareneingang(MemTable &t)
 {
-    Define(t, {{"WareneingangsNr", FieldType::Integer, 0, D},
-               {"KontoNr", FieldType::Integer, 0, D},
-               {"anlageDatum", FieldType::DateTime, 0, D},
-               {"AenderungDatum", FieldType::DateTime, 0, D},
-               {"UserNr", FieldType::Integer, 0, D},
-               {"Menge", FieldType::Float, 0, D},
-               {"lieferant", FieldType::String, 20, D},
-               {"NewWarenEingangs", FieldType::Boolean, 0, D},
-               {"LFSNR", FieldType::String, 25, D},
-               {"LSDatum", FieldType::DateTime, 0, D},
-               {"Lieferscheine", FieldType::String, 50, C},
-               {"LastUsedNr", FieldType::Integer, 0, D},
-               {"ICRechnr", FieldType::Integer, 0, D},
-               {"filiale", FieldType::Integer, 0, D}});
+    Define(t, {{"WareneingangsNr", FieldType::Integer, 0, kData},
+               {"KontoNr", FieldType::Integer, 0, kData},
+               {"anlageDatum", FieldType::DateTime, 0, kData},
+               {"AenderungDatum", FieldType::DateTime, 0, kData},
+               {"UserNr", FieldType::Integer, 0, kData},
+               {"Menge", FieldType::Float, 0, kData},
+               {"lieferant", FieldType::String, 20, kData},
+               {"NewWarenEingangs", FieldType::Boolean, 0, kData},
+               {"LFSNR", FieldType::String, 25, kData},
+               {"LSDatum", FieldType::DateTime, 0, kData},
+               {"Lieferscheine", FieldType::String, 50, kCalc},
+               {"LastUsedNr", FieldType::Integer, 0, kData},
+               {"ICRechnr", FieldType::Integer, 0, kData},
+               {"filiale", FieldType::Integer, 0, kData}});
 }
 
 void DefineLieferscheine(MemTable &t)
 {
-    Define(t, {{"Lfsnr", FieldType::String, 20, D},
-               {"LSDatum", FieldType::DateTime, 0, D},
-               {"IlRechnr", FieldType::Integer, 0, D},
-               {"ISEDI", FieldType::Boolean, 0, D},
-               {"Menge", FieldType::Float, 0, D},
-               {"kontonr", FieldType::Integer, 0, D},
-               {"kontoname", FieldType::String, 20, D}});
+    Define(t, {{"Lfsnr", FieldType::String, 20, kData},
+               {"LSDatum", FieldType::DateTime, 0, kData},
+               {"IlRechnr", FieldType::Integer, 0, kData},
+               {"ISEDI", FieldType::Boolean, 0, kData},
+               {"Menge", FieldType::Float, 0, kData},
+               {"kontonr", FieldType::Integer, 0, kData},
+               {"kontoname", FieldType::String, 20, kData}});
 }
 
 void DefineBestellungen(MemTable &t)
 {
-    Define(t, {{"rechnr", FieldType::Integer, 0, D},
-               {"kontonr", FieldType::Integer, 0, D},
-               {"menge", FieldType::Float, 0, D},
-               {"lidatum", FieldType::DateTime, 0, D}});
+    Define(t, {{"rechnr", FieldType::Integer, 0, kData},
+               {"kontonr", FieldType::Integer, 0, kData},
+               {"menge", FieldType::Float, 0, kData},
+               {"lidatum", FieldType::DateTime, 0, kData}});
 }
 
 void DefineArtikelSerNrs(MemTable &t)
 {
-    Define(t, {{"WareneingangsNr", FieldType::Integer, 0, D},
-               {"SerNr", FieldType::String, 50, D},
-               {"lsnr", FieldType::String, 25, D},
-               {"Nr", FieldType::Integer, 0, D},
-               {"valid", FieldType::Boolean, 0, D}});
+    Define(t, {{"WareneingangsNr", FieldType::Integer, 0, kData},
+               {"SerNr", FieldType::String, 50, kData},
+               {"lsnr", FieldType::String, 25, kData},
+               {"Nr", FieldType::Integer, 0, kData},
+               {"valid", FieldType::Boolean, 0, kData}});
     t.FieldByName(QStringLiteral("SerNr")).SetDisplayLabel(QStringLiteral("Seriennummer"));
 }
 
 void DefineArtikels(MemTable &t)
 {
-    Define(t, {{"artnr", FieldType::Integer, 0, D},
-               {"Fabrikat", FieldType::String, 200, D},
-               {"artbez", FieldType::String, 200, D},
-               {"sernrrequired", FieldType::Integer, 0, D},
-               {"ean", FieldType::String, 200, D},
-               {"sernricon", FieldType::Integer, 0, C},
-               {"ediicon", FieldType::Integer, 0, C},
-               {"bestellungicon", FieldType::Integer, 0, C},
-               {"farbe", FieldType::String, 200, D},
-               {"CalcBestellt", FieldType::Float, 0, D},
-               {"CalcLieferscheinenMenge", FieldType::Float, 0, D},
-               {"CalcBestellungenMenge", FieldType::Float, 0, D},
-               {"menge", FieldType::Float, 0, D},
-               {"lagerbehaelterbarcode", FieldType::String, 20, D},
-               {"LagerMasseBarcode", FieldType::String, 20, D},
-               {"nr", FieldType::Integer, 0, D},
-               {"WareneingangsNr", FieldType::Integer, 0, D},
-               {"bestellt", FieldType::Float, 0, D},
-               {"bestellungenmenge", FieldType::Integer, 0, D},
-               {"lieferscheinenmenge", FieldType::Float, 0, D},
-               {"lagerbehaelternr", FieldType::Integer, 0, D},
-               {"needrescan", FieldType::Boolean, 0, D},
-               {"diffmenge", FieldType::Float, 0, C},
-               {"artikel_infozeile_1", FieldType::String, 200, D},
-               {"einkaufrechnr", FieldType::Integer, 0, D},
-               {"einkaufnr", FieldType::Integer, 0, D},
-               {"EinkaufposMenge", FieldType::Float, 0, D},
-               {"reserviert", FieldType::Integer, 0, D},
-               {"reserviertic", FieldType::Integer, 0, D},
-               {"verpackung_inhalt", FieldType::Float, 0, D},
-               {"CalcBestelltInBe", FieldType::Float, 0, D},
-               {"CalcBestellungenMengeInBe", FieldType::Float, 0, D},
-               {"CalcMengeInBe", FieldType::Float, 0, D},
-               {"lagermassnr", FieldType::Integer, 0, D}});
+    Define(t, {{"artnr", FieldType::Integer, 0, kData},
+               {"Fabrikat", FieldType::String, 200, kData},
+               {"artbez", FieldType::String, 200, kData},
+               {"sernrrequired", FieldType::Integer, 0, kData},
+               {"ean", FieldType::String, 200, kData},
+               {"sernricon", FieldType::Integer, 0, kCalc},
+               {"ediicon", FieldType::Integer, 0, kCalc},
+               {"bestellungicon", FieldType::Integer, 0, kCalc},
+               {"farbe", FieldType::String, 200, kData},
+               {"CalcBestellt", FieldType::Float, 0, kData},
+               {"CalcLieferscheinenMenge", FieldType::Float, 0, kData},
+               {"CalcBestellungenMenge", FieldType::Float, 0, kData},
+               {"menge", FieldType::Float, 0, kData},
+               {"lagerbehaelterbarcode", FieldType::String, 20, kData},
+               {"LagerMasseBarcode", FieldType::String, 20, kData},
+               {"nr", FieldType::Integer, 0, kData},
+               {"WareneingangsNr", FieldType::Integer, 0, kData},
+               {"bestellt", FieldType::Float, 0, kData},
+               {"bestellungenmenge", FieldType::Integer, 0, kData},
+               {"lieferscheinenmenge", FieldType::Float, 0, kData},
+               {"lagerbehaelternr", FieldType::Integer, 0, kData},
+               {"needrescan", FieldType::Boolean, 0, kData},
+               {"diffmenge", FieldType::Float, 0, kCalc},
+               {"artikel_infozeile_1", FieldType::String, 200, kData},
+               {"einkaufrechnr", FieldType::Integer, 0, kData},
+               {"einkaufnr", FieldType::Integer, 0, kData},
+               {"EinkaufposMenge", FieldType::Float, 0, kData},
+               {"reserviert", FieldType::Integer, 0, kData},
+               {"reserviertic", FieldType::Integer, 0, kData},
+               {"verpackung_inhalt", FieldType::Float, 0, kData},
+               {"CalcBestelltInBe", FieldType::Float, 0, kData},
+               {"CalcBestellungenMengeInBe", FieldType::Float, 0, kData},
+               {"CalcMengeInBe", FieldType::Float, 0, kData},
+               {"lagermassnr", FieldType::Integer, 0, kData}});
 }
 
 void DefinePositionSnapshot(MemTable &t)
 {
-    Define(t, {{"lagerbehaelternr", FieldType::Integer, 0, D},
-               {"wareneingangsnr", FieldType::Integer, 0, D},
-               {"artnr", FieldType::Integer, 0, D},
-               {"nr", FieldType::Integer, 0, D}});
+    Define(t, {{"lagerbehaelternr", FieldType::Integer, 0, kData},
+               {"wareneingangsnr", FieldType::Integer, 0, kData},
+               {"artnr", FieldType::Integer, 0, kData},
+               {"nr", FieldType::Integer, 0, kData}});
 }
 
 namespace {

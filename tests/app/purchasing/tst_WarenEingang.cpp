@@ -1,11 +1,14 @@
 #include "PurchasingWorld.h"
 
+#include "api/LogistikMethodsDMClient.h"
+#include "api/LogonMethodsClient.h"
 #include "app/purchasing/BestellListFr.h"
 #include "app/purchasing/PurchasingStyle.h"
 #include "app/purchasing/WarenEingangFr.h"
 #include "doors/purchasing/PurchasingDoor.h"
 #include "framework/DayNumber.h"
 #include "gui/components/ListView.h"
+#include "shared/BaseDSShared.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -247,8 +250,10 @@ void tst_WarenEingang::receiptIsCreatedOnceThenUpdated()
     QCOMPARE(s->ActiveTab(), s->tiLieferanten);
     QCOMPARE(s->StepNumber(), 0);
     QCOMPARE(s->StepTitle(), QString());
-    s->ELieferantenFilter->setText(QStringLiteral("Nord"));
+    const int all = s->lvLieferanten->ItemCount();
+    s->ELieferantenFilter->setText(QStringLiteral("Elektro-Großhandel Nord"));
     QCOMPARE(s->lvLieferanten->ItemCount(), 1);
+    QVERIFY(all > 1);
     s->LieferantClick(0);
     QCOMPARE(s->ActiveTab(), s->tiBelegErfassung);
     QCOMPARE(s->GetLieferantNr().toInt(), 70000);
@@ -336,7 +341,7 @@ void tst_WarenEingang::noteLookup()
         QCOMPARE(s->ActiveTab(), s->tiEDIBelege);
         QVERIFY(fserver->LogOf(QStringLiteral("CreateWareneingang")).isEmpty());
         s->lvLieferscheine->setCurrentIndex(s->lvLieferscheine->model()->index(1, 0));
-        emit s->lvLieferscheine->clicked(s->lvLieferscheine->model()->index(1, 0));
+        Q_EMIT s->lvLieferscheine->clicked(s->lvLieferscheine->model()->index(1, 0));
         s->UseEDIBelegClick();
         fworld->Idle();
         QCOMPARE(s->vtLieferscheine.RecordCount(), 1);
@@ -495,7 +500,7 @@ void tst_WarenEingang::countUpWritesItsOwnRow()
     // Meanwhile the user taps position 2.
     const int second = ItemOf(s, 2);
     s->lvArtikels->setCurrentIndex(s->lvArtikels->model()->index(second, 0));
-    emit s->lvArtikels->clicked(s->lvArtikels->model()->index(second, 0));
+    Q_EMIT s->lvArtikels->clicked(s->lvArtikels->model()->index(second, 0));
     QVERIFY(fworld->Idle());
     QCOMPARE(MengeOf(s, 1), 8.0);
     QCOMPARE(MengeOf(s, 2), 2.0);

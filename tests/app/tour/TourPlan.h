@@ -105,6 +105,11 @@ struct TKnown
 inline const std::vector<TKnown> &Known()
 {
     static const std::vector<TKnown> known = {
+            // The goods receipt's view button: its first press after the screen opened keeps
+            // the detail view, as the screen is specified; the second shows the compact view.
+            {QStringLiteral("Menü \"Wareneingang\".*Detail.*: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("gewollt: der erste Druck auf \"Detail\" behält die Detailansicht")},
             // Open faults the tour found in the screens of the article area and the shell, to
             // be mended one by one; each line goes when its fault is mended.
             {QStringLiteral("QTabBar \"qt_tabwidget_tabbar\" hat einen Reiter von \\d+x2\\d px"),
