@@ -40,19 +40,19 @@ double Ms(Clock::duration d)
 bool MakeReceipts(const TRefServer &server)
 {
     const QString db = server.DatabaseFile();
-    return ChangeFromOutside(db, QStringLiteral(
-                                         "INSERT INTO wareneingaenge (wenr, kontonr, lfsnr, lsdatum, "
-                                         "filiale, lager, usernr, anlage, aenderung, lastusednr) "
-                                         "VALUES (650, 70000, 'BENCH-650', 46300, 1, 1, 1, 46300, "
-                                         "46300, 300), (651, 70000, 'BENCH-651', 46300, 1, 1, 1, "
-                                         "46300, 46300, 0), (652, 70000, 'BENCH-652', 46300, 1, 1, "
-                                         "1, 46300, 46300, 0)"))
-           && ChangeFromOutside(db, QStringLiteral(
-                                            "INSERT INTO we_positionen (wenr, nr, artnr, menge) "
-                                            "SELECT 650, (a.artnr - 100001) * 3 + k.n, a.artnr, k.n "
-                                            "FROM artikel a, (SELECT 1 AS n UNION ALL SELECT 2 UNION "
-                                            "ALL SELECT 3) k WHERE a.artnr BETWEEN 100001 AND "
-                                            "100100 AND a.sernrrequired = 0"));
+    return ChangeFromOutside(
+                   db, QStringLiteral("INSERT INTO wareneingaenge (wenr, kontonr, lfsnr, lsdatum, "
+                                      "filiale, lager, usernr, anlage, aenderung, lastusednr) "
+                                      "VALUES (650, 70000, 'BENCH-650', 46300, 1, 1, 1, 46300, "
+                                      "46300, 300), (651, 70000, 'BENCH-651', 46300, 1, 1, 1, "
+                                      "46300, 46300, 0), (652, 70000, 'BENCH-652', 46300, 1, 1, "
+                                      "1, 46300, 46300, 0)"))
+           && ChangeFromOutside(
+                   db, QStringLiteral("INSERT INTO we_positionen (wenr, nr, artnr, menge) "
+                                      "SELECT 650, (a.artnr - 100001) * 3 + k.n, a.artnr, k.n "
+                                      "FROM artikel a, (SELECT 1 AS n UNION ALL SELECT 2 UNION "
+                                      "ALL SELECT 3) k WHERE a.artnr BETWEEN 100001 AND "
+                                      "100100 AND a.sernrrequired = 0"));
 }
 
 TWarenEingangFr *OpenReceipt(PurchasingWorld &world, int wenr)
@@ -140,10 +140,10 @@ void BM_EanScans(benchmark::State &state)
     }
     QStringList eans;
     for (int artnr = 100101; eans.size() < 2 * kScans; ++artnr) {
-        const QVariant ean = ServerValue(
-                server, QStringLiteral("SELECT ean FROM artikel WHERE artnr = %1 AND "
-                                       "sernrrequired = 0 AND ean <> ''")
-                                .arg(artnr));
+        const QVariant ean
+                = ServerValue(server, QStringLiteral("SELECT ean FROM artikel WHERE artnr = %1 AND "
+                                                     "sernrrequired = 0 AND ean <> ''")
+                                              .arg(artnr));
         if (ean.isValid())
             eans << ean.toString();
         if (artnr > 101000)
@@ -169,9 +169,9 @@ void BM_EanScans(benchmark::State &state)
             s->lvArtikels->viewport()->repaint();
             ms.push_back(Ms(Clock::now() - t0));
         }
-        for (const char *method : {"TryGetArtikelByEAN", "BestellungenBy",
-                                   "GetFirstEditablePosition", "AddArtikel",
-                                   "AddToWareneingangScanlog"})
+        for (const char *method :
+             {"TryGetArtikelByEAN", "BestellungenBy", "GetFirstEditablePosition", "AddArtikel",
+              "AddToWareneingangScanlog"})
             state.counters[QStringLiteral("calls_%1").arg(QLatin1String(method)).toStdString()]
                     = double(server.LogOf(QString::fromLatin1(method)).size()) / kScans;
         // Back to back on a second receipt: each code waits for the one before it.

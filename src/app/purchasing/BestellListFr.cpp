@@ -57,7 +57,7 @@ void TBestellListFr::Init(int aArtNr, int filiale, const QVariant &aLieferantNr)
             [aArtNr, filiale, aLieferantNr](int) {
                 TNullableInteger supplier(aLieferantNr);
                 return ClientModule2->GetLogistikMethodsDMClient()->BestellungenBy(aArtNr, filiale,
-                                                                                  &supplier);
+                                                                                   &supplier);
             },
             [self, seq](MemTable *orders) {
                 if (!self || seq != self->fLoadSeq || !orders)
@@ -84,16 +84,17 @@ void TBestellListFr::Init(int aArtNr, int filiale, const QVariant &aLieferantNr)
                     s.lvBestellung->SetItemData(i, QStringLiteral("menge"),
                                                 QString(QStringLiteral("Menge: ") + Number(menge)));
                     s.lvBestellung->SetItemData(i, QStringLiteral("_lidatum"), lidatum);
-                    s.lvBestellung->SetItemData(i, QStringLiteral("bestelldatum"),
-                                                QString(QStringLiteral("Best.Datum.: ") + OrderDateText(lidatum)));
-                    s.lvBestellung->SetItemData(i, QStringLiteral("_liefnr"),
-                                                v("lsnr").AsString());
-                    s.lvBestellung->SetItemData(i, QStringLiteral("liefnr"),
-                                                QString(QStringLiteral("Lief(Auftr)Nr: ")
-                                                        + v("lsnr").AsString()));
+                    s.lvBestellung->SetItemData(
+                            i, QStringLiteral("bestelldatum"),
+                            QString(QStringLiteral("Best.Datum.: ") + OrderDateText(lidatum)));
+                    s.lvBestellung->SetItemData(i, QStringLiteral("_liefnr"), v("lsnr").AsString());
+                    s.lvBestellung->SetItemData(
+                            i, QStringLiteral("liefnr"),
+                            QString(QStringLiteral("Lief(Auftr)Nr: ") + v("lsnr").AsString()));
                     s.lvBestellung->SetItemData(i, QStringLiteral("_termin"), termin);
-                    s.lvBestellung->SetItemData(i, QStringLiteral("liefertermin"),
-                                                QString(QStringLiteral("Liefertermin: ") + OrderDateText(termin)));
+                    s.lvBestellung->SetItemData(
+                            i, QStringLiteral("liefertermin"),
+                            QString(QStringLiteral("Liefertermin: ") + OrderDateText(termin)));
                     s.lvBestellung->SetItemData(i, QStringLiteral("_kontonr"),
                                                 v("kontonr").AsInteger());
                     s.lvBestellung->SetItemData(i, QStringLiteral("_nr"), v("nr").AsInteger());
@@ -215,16 +216,17 @@ void TBestellListFr::DrawItem(QPainter *painter, const QRect &rect, int index, b
     const int left = check.right() + pad;
     const int colWidth = (rect.right() - pad - left) / 2;
     const int rowHeight = (rect.height() - 2 * pad) / 3;
-    const char *keys[2][3] = {{"rechnr", "lieferant", "menge"},
-                              {"bestelldatum", "liefnr", "liefertermin"}};
+    const char *keys[2][3]
+            = {{"rechnr", "lieferant", "menge"}, {"bestelldatum", "liefnr", "liefertermin"}};
     for (int c = 0; c < 2; ++c)
         for (int r = 0; r < 3; ++r) {
             const QRect cell(left + c * colWidth, rect.top() + pad + r * rowHeight, colWidth,
                              rowHeight);
             const QString text
                     = lvBestellung->ItemData(index, QString::fromLatin1(keys[c][r])).toString();
-            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
-                              painter->fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));
+            painter->drawText(
+                    cell, Qt::AlignLeft | Qt::AlignVCenter,
+                    painter->fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));
         }
     painter->restore();
 }

@@ -54,10 +54,10 @@ QString Plain(const MemField &f)
 }
 
 // The keys of a position item that the detail view shows and whose text the "_" copy keeps.
-const char *const kDetailKeys[] = {"Menge",          "BelegMenge", "BestellMengeLief",
-                                   "BestellMengeB",  "Palette",    "LagerBestandMass",
-                                   "MengeBE",        "MengeBELief", "MengeBERef",
-                                   "Reserviert",     "ReserviertIC"};
+const char *const kDetailKeys[]
+        = {"Menge",      "BelegMenge",       "BestellMengeLief", "BestellMengeB",
+           "Palette",    "LagerBestandMass", "MengeBE",          "MengeBELief",
+           "MengeBERef", "Reserviert",       "ReserviertIC"};
 
 } // namespace
 
@@ -131,18 +131,18 @@ void TWarenEingangFr::BuildArtikelErfassung()
     });
     connect(RArtSuche, &QPushButton::clicked, this, &TWarenEingangFr::ArtikelSucheClick);
     connect(RArtErfBar, &QPushButton::clicked, this, [self] {
-        TServicesFr::Host().OpenFrame(
-                QStringLiteral("TBarcodeScanFr"), [self](TServicesFr *screen) {
-                    auto *scanner = qobject_cast<TBarcodeScanFr *>(screen);
-                    if (!scanner)
-                        return;
-                    scanner->OnBarcodeFound = [self](const QString &code) {
-                        TServicesFr::Host().CloseFree();
-                        if (self)
-                            self->SearchArtikelInBestellungByEAN(code);
-                    };
-                    scanner->Init();
-                });
+        TServicesFr::Host().OpenFrame(QStringLiteral("TBarcodeScanFr"),
+                                      [self](TServicesFr *screen) {
+                                          auto *scanner = qobject_cast<TBarcodeScanFr *>(screen);
+                                          if (!scanner)
+                                              return;
+                                          scanner->OnBarcodeFound = [self](const QString &code) {
+                                              TServicesFr::Host().CloseFree();
+                                              if (self)
+                                                  self->SearchArtikelInBestellungByEAN(code);
+                                          };
+                                          scanner->Init();
+                                      });
     });
     connect(btnMenge, &QPushButton::clicked, this, &TWarenEingangFr::MengeClick);
     connect(btnView, &QPushButton::clicked, this, &TWarenEingangFr::btnViewClick);
@@ -205,7 +205,7 @@ void TWarenEingangFr::LoadArtikelsThen(std::function<void()> done)
             [wenr, filiale](int) {
                 auto res = std::make_unique<TTablesObj>();
                 res->first = ClientModule2->GetLogistikMethodsDMClient()->ScanlistArtikels(wenr,
-                                                                                          filiale);
+                                                                                           filiale);
                 res->second = ClientModule2->GetLogistikMethodsDMClient()->ArtikelSerNr(wenr);
                 return res;
             },
@@ -265,7 +265,8 @@ void TWarenEingangFr::SetMengeBySerials()
             continue;
         vtArtikels.Edit();
         vtArtikels.FieldByName(QStringLiteral("menge"))
-                .SetAsFloat(GetSerNrCountForNr(vtArtikels.FieldByName(QStringLiteral("nr")).AsInteger()));
+                .SetAsFloat(GetSerNrCountForNr(
+                        vtArtikels.FieldByName(QStringLiteral("nr")).AsInteger()));
         vtArtikels.Post();
     }
     vtArtikels.SetAfterPost(afterPost);
@@ -396,8 +397,7 @@ void TWarenEingangFr::FillArtikelItem(int i)
     set(QStringLiteral("MengeBELief"),
         label(QStringLiteral("B-Menge in BE (Lief)"), Plain(f("CalcBestelltInBe"))), true);
     set(QStringLiteral("MengeBERef"),
-        label(QStringLiteral("B-Menge in BE (Ref) "), Plain(f("CalcBestellungenMengeInBe"))),
-        true);
+        label(QStringLiteral("B-Menge in BE (Ref) "), Plain(f("CalcBestellungenMengeInBe"))), true);
     set(QStringLiteral("Palette"),
         label(QStringLiteral("Paletten/Behälter Nr."), Plain(f("LagerBehaelterBarcode"))), true);
     set(QStringLiteral("LagerBestandMass"),
@@ -417,9 +417,8 @@ void TWarenEingangFr::UpdateLVItemByView(int i)
 {
     const bool kompakt = IsKompaktView();
     const auto toggle = [this, i](const QString &key, bool visible) {
-        lvArtikels->SetItemData(i, key,
-                                visible ? lvArtikels->ItemData(i, QStringLiteral("_") + key)
-                                        : QVariant());
+        lvArtikels->SetItemData(
+                i, key, visible ? lvArtikels->ItemData(i, QStringLiteral("_") + key) : QVariant());
     };
     toggle(QStringLiteral("MengeKompakt"), kompakt);
     for (const char *key : kDetailKeys)
@@ -450,11 +449,12 @@ void TWarenEingangFr::UpdateArtikelView()
 
 void TWarenEingangFr::SetListViewItemByArtikelNr()
 {
-    const int wanted = lastaddedartnr.isNull() || !lastaddedartnr.isValid()
-                               ? (vtArtikels.IsEmpty()
-                                          ? -1
-                                          : vtArtikels.FieldByName(QStringLiteral("nr")).AsInteger())
-                               : lastaddedartnr.toInt();
+    const int wanted
+            = lastaddedartnr.isNull() || !lastaddedartnr.isValid()
+                      ? (vtArtikels.IsEmpty()
+                                 ? -1
+                                 : vtArtikels.FieldByName(QStringLiteral("nr")).AsInteger())
+                      : lastaddedartnr.toInt();
     int found = -1;
     for (int i = 0; i < lvArtikels->ItemCount(); ++i)
         if (lvArtikels->ItemData(i, QStringLiteral("nr")).toInt() == wanted)

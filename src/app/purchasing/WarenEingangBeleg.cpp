@@ -124,9 +124,8 @@ void TWarenEingangFr::BuildBelegErfassung()
     TabControl1->addWidget(tiBelegErfassung);
 
     QPointer<TWarenEingangFr> self(this);
-    connect(ELSNR, &QLineEdit::returnPressed, this, [this] {
-        CheckLFSNRPrefix([this] { DoAddLieferScheine(); });
-    });
+    connect(ELSNR, &QLineEdit::returnPressed, this,
+            [this] { CheckLFSNRPrefix([this] { DoAddLieferScheine(); }); });
     connect(btnLSNRBarcode, &QPushButton::clicked, this, [self] {
         OpenBarcodeScan(self, [self](const QString &code) {
             self->ELSNR->setText(code);
@@ -161,9 +160,8 @@ void TWarenEingangFr::BuildBelegErfassung()
             ELiefEAN->setFocus();
     });
     connect(btnEANBarcode, &QPushButton::clicked, this, [self] {
-        OpenBarcodeScan(self, [self](const QString &code) {
-            self->SearchArtikelInBestellungByEAN(code);
-        });
+        OpenBarcodeScan(
+                self, [self](const QString &code) { self->SearchArtikelInBestellungByEAN(code); });
     });
     connect(btnArtikelErfassen, &QPushButton::clicked, this,
             &TWarenEingangFr::ArtikelErfassenClick);
@@ -348,8 +346,8 @@ void TWarenEingangFr::CheckLFSNRPrefix(std::function<void()> callback)
     Call<TPrefixObj>(
             [input](int) {
                 auto res = std::make_unique<TPrefixObj>();
-                res->known = ClientModule2->GetVerkaufMethodsDMClient()->IsPrefix(input,
-                                                                                 res->output);
+                res->known
+                        = ClientModule2->GetVerkaufMethodsDMClient()->IsPrefix(input, res->output);
                 return res;
             },
             [self, seq, callback = std::move(callback)](TPrefixObj *res) {
@@ -509,9 +507,9 @@ void TWarenEingangFr::LoadLieferscheineListView()
             return vtLieferscheine.FieldByName(QString::fromLatin1(name)).VariantAt(row);
         };
         const int i = lvLieferscheine->AddItem();
-        lvLieferscheine->SetItemData(i, QStringLiteral("datum"),
-                                     DayNumber::ToDate(v("LSDatum").toDouble())
-                                             .toString(QStringLiteral("dd.MM.yyyy")));
+        lvLieferscheine->SetItemData(
+                i, QStringLiteral("datum"),
+                DayNumber::ToDate(v("LSDatum").toDouble()).toString(QStringLiteral("dd.MM.yyyy")));
         lvLieferscheine->SetItemData(i, QStringLiteral("lsnummer"), v("Lfsnr").toString());
         lvLieferscheine->SetItemData(i, QStringLiteral("belegnummer"), v("IlRechnr").toString());
         lvLieferscheine->SetItemData(i, QStringLiteral("lieferant"), v("kontoname").toString());
@@ -572,7 +570,8 @@ void TWarenEingangFr::ApplyBestellungenClick()
 {
     const std::vector<TBestellungItem> selected = fbestellfr->SelectedItems();
     if (selected.empty()) {
-        Questions().ShowMessage(QStringLiteral("Es ist nichts ausgewählt."), QStringLiteral("Info"));
+        Questions().ShowMessage(QStringLiteral("Es ist nichts ausgewählt."),
+                                QStringLiteral("Info"));
         return;
     }
     AppendBestellungenToWarenEingang(selected);
@@ -647,7 +646,7 @@ void TWarenEingangFr::CommitBestellungenThen(std::function<void()> then)
     Call<MemTable>(
             [wenr, rechnrs](int) {
                 return ClientModule2->GetLogistikMethodsDMClient()->AddBestellungen(wenr,
-                                                                                   rechnrs.get());
+                                                                                    rechnrs.get());
             },
             [self, then](MemTable *) {
                 if (self)

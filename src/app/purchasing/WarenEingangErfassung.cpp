@@ -34,7 +34,8 @@ struct TFound
 };
 
 struct TDone
-{};
+{
+};
 
 QVariant Nullable(const MemField &f)
 {
@@ -198,8 +199,8 @@ void TWarenEingangFr::AppendArtikel(int ArtNr, bool HardAdd, bool forcezeromenge
     // The selected position counts up when it holds the article.
     if (IsArtikelSelected() && SetRecNoByItem(lvArtikels->SelectedIndex())
         && vtArtikels.FieldByName(QStringLiteral("artnr")).AsInteger() == ArtNr) {
-        AppendArtikelInner(vtArtikels.FieldByName(QStringLiteral("nr")).AsInteger(), ArtNr,
-                           HardAdd, forcezeromenge, std::move(doafterinsert));
+        AppendArtikelInner(vtArtikels.FieldByName(QStringLiteral("nr")).AsInteger(), ArtNr, HardAdd,
+                           forcezeromenge, std::move(doafterinsert));
         return;
     }
     auto snapshot = std::make_shared<MemTable>(QStringLiteral("VirtualTable1"));
@@ -242,8 +243,8 @@ void TWarenEingangFr::AppendArtikelInner(const QVariant &Nr, int artnr, bool Har
             AddArtikelWithEinkauf(checked.front().rechnr, checked.front().nr, artnr, HardAdd,
                                   std::move(doafterinsert), forcezeromenge);
         } else {
-            AddArtikelWithEinkauf(QVariant(), QVariant(), artnr, HardAdd,
-                                  std::move(doafterinsert), forcezeromenge);
+            AddArtikelWithEinkauf(QVariant(), QVariant(), artnr, HardAdd, std::move(doafterinsert),
+                                  forcezeromenge);
         }
         return;
     }
@@ -335,8 +336,8 @@ void TWarenEingangFr::AddArtikelWithEinkauf(const QVariant &einkaufrechnr,
                                     R("einkaufnr").AsInteger()));
                 const double ordered = s.GetBestellungenMenge(artnr);
                 F("BestellungenMenge")
-                        .SetAsInteger(int(std::llround(ordered != 0 ? ordered
-                                                                    : F("Bestellt").AsFloat())));
+                        .SetAsInteger(int(
+                                std::llround(ordered != 0 ? ordered : F("Bestellt").AsFloat())));
                 double set = R("sernrrequired").AsInteger() == 2 ? 0.0 : 1.0;
                 if (HardAdd)
                     set = 1.0;
@@ -431,13 +432,13 @@ void TWarenEingangFr::AddSerNr(int nr, const QString &sernr)
 
 // --- Quantities ----------------------------------------------------------------------------------
 
-void TWarenEingangFr::UpdateScanLog(int wnr, int artnr, double menge, std::function<void()> callback)
+void TWarenEingangFr::UpdateScanLog(int wnr, int artnr, double menge,
+                                    std::function<void()> callback)
 {
-    QPointer<TWarenEingangFr> self(this);
     Call<TDone>(
             [wnr, artnr, menge](int) {
                 ClientModule2->GetLogistikMethodsDMClient()->AddToWareneingangScanlog(wnr, artnr,
-                                                                                     menge);
+                                                                                      menge);
                 return std::make_unique<TDone>();
             },
             [callback](TDone *) {
@@ -561,7 +562,7 @@ void TWarenEingangFr::ArtikelLoeschenClick()
                 [wenr, nr, pallet](int) {
                     TNullableInteger behaelter(pallet);
                     ClientModule2->GetLogistikMethodsDMClient()->DeleteArtikel(wenr, nr,
-                                                                              &behaelter);
+                                                                               &behaelter);
                     return std::make_unique<TDone>();
                 },
                 [self](TDone *) {
@@ -661,5 +662,6 @@ double TWarenEingangFr::GetBestellungenMenge(int artnr) const
 
 double TWarenEingangFr::GetBestellungenMengeForRechnrNr(int artnr, int rechnr, int nr) const
 {
-    return SumWhere(vtBestellungDetail, "menge", {{"ArtNr", artnr}, {"Rechnr", rechnr}, {"Nr", nr}});
+    return SumWhere(vtBestellungDetail, "menge",
+                    {{"ArtNr", artnr}, {"Rechnr", rechnr}, {"Nr", nr}});
 }

@@ -64,8 +64,7 @@ void SetStep(QWidget *tab, int number, const QString &title)
 
 QString DateText(double day)
 {
-    return day == 0 ? QString()
-                    : QLocale().toString(DayNumber::ToDate(day), QLocale::ShortFormat);
+    return day == 0 ? QString() : QLocale().toString(DayNumber::ToDate(day), QLocale::ShortFormat);
 }
 
 } // namespace
@@ -236,9 +235,8 @@ bool TWarenEingangFr::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            fPullStartY = ListView1->verticalScrollBar()->value() == 0
-                                  ? int(mouse->position().y())
-                                  : -1;
+            fPullStartY = ListView1->verticalScrollBar()->value() == 0 ? int(mouse->position().y())
+                                                                       : -1;
             break;
         case QEvent::MouseButtonRelease:
             if (fPullStartY >= 0
@@ -286,8 +284,8 @@ void TWarenEingangFr::ResetForms()
 
 void TWarenEingangFr::ResetDataSources()
 {
-    for (MemTable *t : {&vtLieferscheine, &vtArtikels, &vtBestellungen, &vtWareneingang,
-                        &vtArtikelSerNrs})
+    for (MemTable *t :
+         {&vtLieferscheine, &vtArtikels, &vtBestellungen, &vtWareneingang, &vtArtikelSerNrs})
         t->EmptyTable();
     for (MemTable *t : {&vtBestellungDetail, &vtLieferscheineImei, &vtLieferscheineDetail})
         if (t->Active())
@@ -601,7 +599,7 @@ void TWarenEingangFr::AddOrSetWarenEingang(std::function<void()> aaction)
     Call<TBoolObj>(
             [wenr, lfsnr, datum](int) {
                 ClientModule2->GetLogistikMethodsDMClient()->UpdateWELieferscheine(wenr, lfsnr,
-                                                                                 datum);
+                                                                                   datum);
                 return std::make_unique<TBoolObj>();
             },
             [aaction](TBoolObj *) {
@@ -707,7 +705,8 @@ void TWarenEingangFr::HomeClick()
     Init();
 }
 
-// --- Details of the loaded receipt -----------------------------------------------------------------
+// --- Details of the loaded receipt
+// -----------------------------------------------------------------
 
 void TWarenEingangFr::LoadDetails()
 {
@@ -720,20 +719,21 @@ void TWarenEingangFr::LoadDetails()
                     auto res = std::make_unique<TTwoTables>();
                     // A note entered by hand has no lines on the server.
                     if (ilrechnr != 0) {
-                        res->first = ClientModule2->GetLogistikMethodsDMClient()
-                                             ->LieferscheineDetail(ilrechnr);
-                        res->second = ClientModule2->GetLogistikMethodsDMClient()
-                                              ->LieferscheineIMEI(ilrechnr);
+                        res->first
+                                = ClientModule2->GetLogistikMethodsDMClient()->LieferscheineDetail(
+                                        ilrechnr);
+                        res->second
+                                = ClientModule2->GetLogistikMethodsDMClient()->LieferscheineIMEI(
+                                        ilrechnr);
                     }
                     return res;
                 },
                 [self](TTwoTables *res) {
                     if (!self || !res)
                         return;
-                    for (auto [from, to] : {std::pair{res->first.get(),
-                                                      &self->vtLieferscheineDetail},
-                                            std::pair{res->second.get(),
-                                                      &self->vtLieferscheineImei}})
+                    for (auto [from, to] :
+                         {std::pair{res->first.get(), &self->vtLieferscheineDetail},
+                          std::pair{res->second.get(), &self->vtLieferscheineImei}})
                         if (from)
                             to->CopyFrom(*from);
                         else if (to->Active())
@@ -769,7 +769,7 @@ void TWarenEingangFr::LoadBestellungDetailThen(std::function<void()> then)
     Call<MemTable>(
             [rechnrs, filiale](int) {
                 return ClientModule2->GetLogistikMethodsDMClient()->BestellDetail(rechnrs.get(),
-                                                                                 filiale);
+                                                                                  filiale);
             },
             [self, then](MemTable *lines) {
                 if (!self)

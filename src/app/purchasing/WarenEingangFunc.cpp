@@ -287,9 +287,8 @@ TSumLabel SumLabel(double announced, double scanned)
 {
     TSumLabel label;
     label.image = announced > scanned ? 2 : announced == scanned ? 4 : 3;
-    label.text = QStringLiteral("%1 / %2")
-                         .arg(RoundHalfEven(scanned))
-                         .arg(RoundHalfEven(announced));
+    label.text
+            = QStringLiteral("%1 / %2").arg(RoundHalfEven(scanned)).arg(RoundHalfEven(announced));
     return label;
 }
 

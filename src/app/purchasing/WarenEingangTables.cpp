@@ -127,8 +127,7 @@ namespace {
 
 // The source field of every data field of target, in target's field order; fails on the first
 // that is missing.
-std::vector<std::pair<MemField *, const MemField *>> Pairs(const MemTable &source,
-                                                           MemTable &target)
+std::vector<std::pair<MemField *, const MemField *>> Pairs(const MemTable &source, MemTable &target)
 {
     std::vector<std::pair<MemField *, const MemField *>> pairs;
     for (int i = 0; i < target.FieldCount(); ++i) {

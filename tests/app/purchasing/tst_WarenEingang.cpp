@@ -134,7 +134,8 @@ double tst_WarenEingang::MengeOf(TWarenEingangFr *s, int nr)
 
 QString tst_WarenEingang::Ean(int artnr)
 {
-    return ServerValue(*fserver, QStringLiteral("SELECT ean FROM artikel WHERE artnr = %1").arg(artnr))
+    return ServerValue(*fserver,
+                       QStringLiteral("SELECT ean FROM artikel WHERE artnr = %1").arg(artnr))
             .toString();
 }
 
@@ -168,8 +169,7 @@ void tst_WarenEingang::savedListsOpenTheirPositions()
     s->btnViewClick();
     QVERIFY(s->IsKompaktView());
     QCOMPARE(s->ArtikelItemText(ItemOf(s, 1), QStringLiteral("Menge")), QString());
-    QCOMPARE(s->ArtikelItemText(ItemOf(s, 1), QStringLiteral("MengeKompakt")),
-             QStringLiteral("7"));
+    QCOMPARE(s->ArtikelItemText(ItemOf(s, 1), QStringLiteral("MengeKompakt")), QStringLiteral("7"));
     s->btnViewClick();
     QCOMPARE(s->ArtikelItemText(ItemOf(s, 1), QStringLiteral("Menge")), QStringLiteral("Menge 7"));
     // The serial numbers come with the positions; loading again keeps each once.
@@ -186,9 +186,9 @@ void tst_WarenEingang::savedListsOpenTheirPositions()
     QCOMPARE(s->ActiveTab(), s->tiScanList);
     QCOMPARE(s->State(), TProcessState::lief);
     QVERIFY(!s->DirectArtikel().isUsed);
-    for (MemTable *t : {&s->vtArtikels, &s->vtLieferscheine, &s->vtBestellungen,
-                        &s->vtBestellungDetail, &s->vtArtikelSerNrs, &s->vtLieferscheineImei,
-                        &s->vtLieferscheineDetail})
+    for (MemTable *t :
+         {&s->vtArtikels, &s->vtLieferscheine, &s->vtBestellungen, &s->vtBestellungDetail,
+          &s->vtArtikelSerNrs, &s->vtLieferscheineImei, &s->vtLieferscheineDetail})
         QVERIFY2(t->IsEmpty(), qPrintable(t->Name()));
     QCOMPARE(s->ListView1->ItemCount(), 2);
 }
@@ -285,11 +285,21 @@ void tst_WarenEingang::noteLookup_data()
     QTest::addColumn<QString>("supplier");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("number"); // the number edit afterwards
-    QTest::newRow("unknown with date") << "UNBEK-1" << true << 1 << 0 << "" << "Kein EDI Lieferschein vorhanden" << "UNBEK-1";
-    QTest::newRow("unknown without date") << "UNBEK-2" << false << 0 << -1 << "" << "Kein EDI Lieferschein vorhanden" << "UNBEK-2";
-    QTest::newRow("known once") << "W-7102" << false << 1 << 7102 << "Euronics Einkauf" << "EDI Lieferschein vorhanden" << "W-7102";
-    QTest::newRow("prefix stripped") << "DN-W-7102" << false << 1 << 7102 << "Euronics Einkauf" << "EDI Lieferschein vorhanden" << "W-7102";
-    QTest::newRow("known twice") << "W-7103" << false << 2 << -1 << "" << "" << "W-7103";
+    QTest::newRow("unknown with date") << "UNBEK-1" << true << 1 << 0 << ""
+                                       << "Kein EDI Lieferschein vorhanden"
+                                       << "UNBEK-1";
+    QTest::newRow("unknown without date") << "UNBEK-2" << false << 0 << -1 << ""
+                                          << "Kein EDI Lieferschein vorhanden"
+                                          << "UNBEK-2";
+    QTest::newRow("known once") << "W-7102" << false << 1 << 7102 << "Euronics Einkauf"
+                                << "EDI Lieferschein vorhanden"
+                                << "W-7102";
+    QTest::newRow("prefix stripped") << "DN-W-7102" << false << 1 << 7102 << "Euronics Einkauf"
+                                     << "EDI Lieferschein vorhanden"
+                                     << "W-7102";
+    QTest::newRow("known twice") << "W-7103" << false << 2 << -1 << ""
+                                 << ""
+                                 << "W-7103";
 }
 
 void tst_WarenEingang::noteLookup()
@@ -373,10 +383,8 @@ void tst_WarenEingang::olderLookupLosesToNewer()
     TWarenEingangFr *s = OpenScreen();
     QVERIFY(s);
     s->NeueScanlisteClick();
-    fserver->AddFault({{"method", "LieferscheinInfo"},
-                       {"match", "W-7102"},
-                       {"delayMs", 1500},
-                       {"times", 1}});
+    fserver->AddFault(
+            {{"method", "LieferscheinInfo"}, {"match", "W-7102"}, {"delayMs", 1500}, {"times", 1}});
     s->ELSNR->setText(QStringLiteral("W-7102"));
     s->DoAddLieferScheine();
     QTest::qWait(200);
@@ -493,10 +501,12 @@ void tst_WarenEingang::countUpWritesItsOwnRow()
     fserver->AddFault({{"method", "UpdateArtikelMenge"}, {"delayMs", 1500}, {"times", 1}});
     s->EArtErfEAN->setText(Ean(200406));
     QTest::keyClick(s->EArtErfEAN, Qt::Key_Return);
-    QVERIFY(QTest::qWaitFor([&] {
-        fworld->Tick();
-        return !fserver->LogOf(QStringLiteral("AddToWareneingangScanlog")).isEmpty();
-    }, 10000));
+    QVERIFY(QTest::qWaitFor(
+            [&] {
+                fworld->Tick();
+                return !fserver->LogOf(QStringLiteral("AddToWareneingangScanlog")).isEmpty();
+            },
+            10000));
     // Meanwhile the user taps position 2.
     const int second = ItemOf(s, 2);
     s->lvArtikels->setCurrentIndex(s->lvArtikels->model()->index(second, 0));
@@ -570,7 +580,8 @@ void tst_WarenEingang::alleScannenEmptiesTheReceipt()
     QVERIFY(s->vtArtikelSerNrs.IsEmpty());
     QCOMPARE(s->lvArtikels->ItemCount(), 0);
     QCOMPARE(s->ActiveTab(), s->tiArtikelErfassung);
-    QCOMPARE(ServerValue(*fserver, QStringLiteral("SELECT count(*) FROM we_positionen WHERE wenr = 601"))
+    QCOMPARE(ServerValue(*fserver,
+                         QStringLiteral("SELECT count(*) FROM we_positionen WHERE wenr = 601"))
                      .toInt(),
              0);
 }
@@ -586,9 +597,9 @@ void tst_WarenEingang::serverRefusesWithoutTheRight()
                                                    QStringLiteral("aushilfe"),
                                                    QStringLiteral("aushilfe1"), usernr, auslist));
     TNullableInteger none;
-    QVERIFY_THROWS_EXCEPTION(std::exception, module->GetLogistikMethodsDMClient()->CreateWareneingang(
-                                                     QStringLiteral("X-1"), 46340, 1, 1, 70000,
-                                                     &none));
+    QVERIFY_THROWS_EXCEPTION(std::exception,
+                             module->GetLogistikMethodsDMClient()->CreateWareneingang(
+                                     QStringLiteral("X-1"), 46340, 1, 1, 70000, &none));
     QVERIFY_THROWS_EXCEPTION(std::exception,
                              module->GetLogistikMethodsDMClient()->UpdateWELieferscheine(
                                      601, QStringLiteral("X-1"), 46340));
@@ -611,7 +622,8 @@ void tst_WarenEingang::screenshots()
         for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
             fworld->form->resize(size);
             QCoreApplication::processEvents();
-            fworld->form->grab().save(QStringLiteral("%1/%2-%3.png").arg(dir, name).arg(size.width()));
+            fworld->form->grab().save(
+                    QStringLiteral("%1/%2-%3.png").arg(dir, name).arg(size.width()));
         }
     };
     s->ListView1->setCurrentIndex(s->ListView1->model()->index(0, 0));

@@ -45,8 +45,9 @@ void tst_WarenEingangFunc::allocation_data()
     // The share of each row; all three spread fields carry it when the totals are equal.
     QTest::addColumn<std::vector<double>>("shares");
 
-    QTest::newRow("worked example") << std::vector<TPositionIn>{P(100, 1, 7, 10, 6), P(100, 2, 2, 10, 4)}
-                                    << std::vector<double>{7, 3};
+    QTest::newRow("worked example")
+            << std::vector<TPositionIn>{P(100, 1, 7, 10, 6), P(100, 2, 2, 10, 4)}
+            << std::vector<double>{7, 3};
     QTest::newRow("swapped rows: the rest goes to the last row")
             << std::vector<TPositionIn>{P(100, 2, 2, 10, 4), P(100, 1, 7, 10, 6)}
             << std::vector<double>{3, 7};
@@ -204,9 +205,8 @@ void tst_WarenEingangFunc::tablePassKeepsFilterPositionAndHandler()
     add(2, 2, 4);
     QCOMPARE(afterPosts, 2);
     // Only position 2 passes the filter; the pass still spreads over both rows.
-    t.SetOnFilterRecord([](MemTable &q) {
-        return q.FieldByName(QStringLiteral("nr")).AsInteger() == 2;
-    });
+    t.SetOnFilterRecord(
+            [](MemTable &q) { return q.FieldByName(QStringLiteral("nr")).AsInteger() == 2; });
     t.SetFiltered(true);
     QCOMPARE(t.RecordCount(), 1);
     const long long before = AllocationPasses();
