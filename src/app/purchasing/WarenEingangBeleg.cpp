@@ -523,6 +523,9 @@ void TWarenEingangFr::LoadLieferscheineListView()
         lvLieferscheine->SetItemData(i, QStringLiteral("index"), pos + 1);
     }
     lvLieferscheine->EndUpdate();
+    // The user picks the note; none is chosen beforehand.
+    lvLieferscheine->clearSelection();
+    lvLieferscheine->setCurrentIndex(QModelIndex());
     UpdateStepButtons();
 }
 

@@ -60,13 +60,12 @@ private:
     std::unique_ptr<PurchasingWorld> fworld;
 };
 
-void tst_WarenEingang::initTestCase()
-{
-    fserver = std::make_unique<TRefServer>();
-}
+void tst_WarenEingang::initTestCase() {}
 
 void tst_WarenEingang::init()
 {
+    // Each test changes receipts of the sample: each gets a fresh server.
+    fserver = std::make_unique<TRefServer>();
     fworld = std::make_unique<PurchasingWorld>(*fserver, QStringLiteral("anna"),
                                                QStringLiteral("anna123"));
     QVERIFY(fworld->ok);
@@ -76,7 +75,7 @@ void tst_WarenEingang::init()
 void tst_WarenEingang::cleanup()
 {
     fworld.reset();
-    fserver->ClearFaults();
+    fserver.reset();
 }
 
 TWarenEingangFr *tst_WarenEingang::OpenScreen()
