@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -105,6 +106,10 @@ TWarenEingangFr::TWarenEingangFr(QWidget *owner)
     BuildDiff();
     BuildPlaceholders();
     connect(TabControl1, &QStackedWidget::currentChanged, this, [this] { RefreshLayout(); });
+    // A selection made any way (tap, keys, code) decides which buttons are offered.
+    for (TMListView *list : {ListView1, lvLieferscheine, lvArtikels, lvDiffArtikels})
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this] { UpdateStepButtons(); });
     connect(ArtikelTabs, &QStackedWidget::currentChanged, this, [this] { RefreshLayout(); });
 
     fstate = TProcessState::lief;
