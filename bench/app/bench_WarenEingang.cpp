@@ -44,15 +44,16 @@ bool MakeReceipts(const TRefServer &server)
                    db, QStringLiteral("INSERT INTO wareneingaenge (wenr, kontonr, lfsnr, lsdatum, "
                                       "filiale, lager, usernr, anlage, aenderung, lastusednr) "
                                       "VALUES (650, 70000, 'BENCH-650', 46300, 1, 1, 1, 46300, "
-                                      "46300, 300), (651, 70000, 'BENCH-651', 46300, 1, 1, 1, "
+                                      "46300, 1000), (651, 70000, 'BENCH-651', 46300, 1, 1, 1, "
                                       "46300, 46300, 0), (652, 70000, 'BENCH-652', 46300, 1, 1, "
                                       "1, 46300, 46300, 0)"))
            && ChangeFromOutside(
                    db, QStringLiteral("INSERT INTO we_positionen (wenr, nr, artnr, menge) "
-                                      "SELECT 650, (a.artnr - 100001) * 3 + k.n, a.artnr, k.n "
-                                      "FROM artikel a, (SELECT 1 AS n UNION ALL SELECT 2 UNION "
-                                      "ALL SELECT 3) k WHERE a.artnr BETWEEN 100001 AND "
-                                      "100100 AND a.sernrrequired = 0"));
+                                      "SELECT 650, (a.artnr - 100000) * 3 + k.n, a.artnr, k.n "
+                                      "FROM (SELECT artnr FROM artikel WHERE artnr BETWEEN "
+                                      "100001 AND 100300 AND sernrrequired = 0 ORDER BY artnr "
+                                      "LIMIT 100) a, (SELECT 1 AS n UNION ALL SELECT 2 UNION "
+                                      "ALL SELECT 3) k"));
 }
 
 TWarenEingangFr *OpenReceipt(PurchasingWorld &world, int wenr)
@@ -138,16 +139,21 @@ void BM_EanScans(benchmark::State &state)
         state.SkipWithError("receipt not written");
         return;
     }
+    // Articles without serial numbers and without open orders, each EAN once: every scan makes
+    // a new position without asking the user.
     QStringList eans;
-    for (int artnr = 100101; eans.size() < 2 * kScans; ++artnr) {
-        const QVariant ean
-                = ServerValue(server, QStringLiteral("SELECT ean FROM artikel WHERE artnr = %1 AND "
-                                                     "sernrrequired = 0 AND ean <> ''")
-                                              .arg(artnr));
-        if (ean.isValid())
-            eans << ean.toString();
-        if (artnr > 101000)
+    for (int i = 0; i < 2 * kScans; ++i) {
+        const QVariant ean = ServerValue(
+                server, QStringLiteral("SELECT DISTINCT ean FROM artikel WHERE sernrrequired = 0 "
+                                       "AND ean <> '' AND artnr NOT BETWEEN 100001 AND 100300 "
+                                       "AND artnr NOT IN (SELECT p.artnr FROM einkaufpositionen p "
+                                       "JOIN einkaufbelege b ON b.nr = p.belegnr WHERE b.art = 1) "
+                                       "AND ean IN (SELECT ean FROM artikel_ean GROUP BY ean "
+                                       "HAVING count(*) = 1) ORDER BY ean LIMIT 1 OFFSET %1")
+                                .arg(i));
+        if (!ean.isValid())
             break;
+        eans << ean.toString();
     }
     if (eans.size() < 2 * kScans) {
         state.SkipWithError("not enough articles");
