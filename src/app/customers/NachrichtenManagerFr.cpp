@@ -12,6 +12,7 @@
 #include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
+#include "gui/framework/UserQuestions.h"
 #include "platform/MemTable.h"
 #include "shared/BaseDSShared.h"
 #include "shared/CommonDSShared.h"
@@ -86,13 +87,13 @@ TNachrichtenManagerFr::TNachrichtenManagerFr(QWidget *owner)
     outer->addWidget(TabControl1, 1);
 
     // The lists.
-    auto *tabList = new QWidget(TabControl1);
-    auto *listLayout = new QVBoxLayout(tabList);
+    auto *pageList = new QWidget(TabControl1);
+    auto *listLayout = new QVBoxLayout(pageList);
     listLayout->setContentsMargins(pad, pad, pad, pad);
     auto *switchRow = new QHBoxLayout;
-    rbEmpfangen = new QRadioButton(QStringLiteral("Empfangene"), tabList);
-    rbGesendet = new QRadioButton(QStringLiteral("Gesendete"), tabList);
-    auto *group = new QButtonGroup(tabList);
+    rbEmpfangen = new QRadioButton(QStringLiteral("Empfangene"), pageList);
+    rbGesendet = new QRadioButton(QStringLiteral("Gesendete"), pageList);
+    auto *group = new QButtonGroup(pageList);
     for (QRadioButton *rb : {rbEmpfangen, rbGesendet}) {
         rb->setMinimumHeight(Style::Metrics().touchTarget);
         group->addButton(rb);
@@ -100,23 +101,23 @@ TNachrichtenManagerFr::TNachrichtenManagerFr(QWidget *owner)
     }
     rbEmpfangen->setChecked(true);
     switchRow->addStretch(1);
-    rctRefresh = Button(QStringLiteral("Aktualisieren"), QStringLiteral("rctRefresh"), tabList);
+    rctRefresh = Button(QStringLiteral("Aktualisieren"), QStringLiteral("rctRefresh"), pageList);
     switchRow->addWidget(rctRefresh);
     listLayout->addLayout(switchRow);
-    tcNachrichten = new QStackedWidget(tabList);
+    tcNachrichten = new QStackedWidget(pageList);
     lvEmpfang = NewList(QStringLiteral("lvEmpfang"));
     lvGesendet = NewList(QStringLiteral("lvGesendet"));
     tcNachrichten->addWidget(lvEmpfang);
     tcNachrichten->addWidget(lvGesendet);
     listLayout->addWidget(tcNachrichten, 1);
-    rctFilterUngelesen = new QWidget(tabList);
+    rctFilterUngelesen = new QWidget(pageList);
     auto *filterRow = new QHBoxLayout(rctFilterUngelesen);
     filterRow->setContentsMargins(0, 0, 0, 0);
     cbUngelesen = new QCheckBox(QStringLiteral("Nur ungelesene Nachrichten"), rctFilterUngelesen);
     cbUngelesen->setMinimumHeight(Style::Metrics().touchTarget);
     filterRow->addWidget(cbUngelesen);
     listLayout->addWidget(rctFilterUngelesen);
-    TabControl1->addWidget(tabList);
+    TabControl1->addWidget(pageList);
 
     fEmpfang.view = lvEmpfang;
     fEmpfang.typ = 1;
@@ -124,25 +125,25 @@ TNachrichtenManagerFr::TNachrichtenManagerFr(QWidget *owner)
     fGesendet.typ = 2;
 
     // One message.
-    auto *tabDetail = new QWidget(TabControl1);
-    auto *detailLayout = new QVBoxLayout(tabDetail);
+    auto *pageDetail = new QWidget(TabControl1);
+    auto *detailLayout = new QVBoxLayout(pageDetail);
     detailLayout->setContentsMargins(pad, pad, pad, pad);
-    lblBetreff = new QLabel(tabDetail);
+    lblBetreff = new QLabel(pageDetail);
     QFont bold = lblBetreff->font();
     bold.setBold(true);
     lblBetreff->setFont(bold);
-    lblSender = new QLabel(tabDetail);
-    lblEmpfaenger = new QLabel(tabDetail);
+    lblSender = new QLabel(pageDetail);
+    lblEmpfaenger = new QLabel(pageDetail);
     for (QLabel *label : {lblBetreff, lblSender, lblEmpfaenger}) {
         label->setWordWrap(true);
         label->setTextFormat(Qt::PlainText);
         detailLayout->addWidget(label);
     }
-    memoText = new QPlainTextEdit(tabDetail);
+    memoText = new QPlainTextEdit(pageDetail);
     memoText->setObjectName(QStringLiteral("memoText"));
     memoText->setReadOnly(true);
     detailLayout->addWidget(memoText, 1);
-    MultiView1 = new QFrame(tabDetail);
+    MultiView1 = new QFrame(pageDetail);
     MultiView1->setFrameShape(QFrame::StyledPanel);
     auto *linksLayout = new QVBoxLayout(MultiView1);
     linksLayout->setContentsMargins(0, 0, 0, 0);
@@ -152,50 +153,50 @@ TNachrichtenManagerFr::TNachrichtenManagerFr(QWidget *owner)
     MultiView1->hide();
     detailLayout->addWidget(MultiView1);
     auto *navRow = new QHBoxLayout;
-    rctPrev = Button(QStringLiteral("Zurück"), QStringLiteral("rctPrev"), tabDetail);
-    rctLinks = Button(QStringLiteral("Verknüpfungen"), QStringLiteral("rctLinks"), tabDetail);
-    rctNext = Button(QStringLiteral("Weiter"), QStringLiteral("rctNext"), tabDetail);
+    rctPrev = Button(QStringLiteral("Zurück"), QStringLiteral("rctPrev"), pageDetail);
+    rctLinks = Button(QStringLiteral("Verknüpfungen"), QStringLiteral("rctLinks"), pageDetail);
+    rctNext = Button(QStringLiteral("Weiter"), QStringLiteral("rctNext"), pageDetail);
     navRow->addWidget(rctPrev);
     navRow->addStretch(1);
     navRow->addWidget(rctLinks);
     navRow->addStretch(1);
     navRow->addWidget(rctNext);
     detailLayout->addLayout(navRow);
-    TabControl1->addWidget(tabDetail);
+    TabControl1->addWidget(pageDetail);
 
     // Compose.
-    auto *tabSend = new QWidget(TabControl1);
-    auto *sendLayout = new QVBoxLayout(tabSend);
+    auto *pageSend = new QWidget(TabControl1);
+    auto *sendLayout = new QVBoxLayout(pageSend);
     sendLayout->setContentsMargins(pad, pad, pad, pad);
-    sendLayout->addWidget(new QLabel(QStringLiteral("Betreff"), tabSend));
-    editBetreff = new QLineEdit(tabSend);
+    sendLayout->addWidget(new QLabel(QStringLiteral("Betreff"), pageSend));
+    editBetreff = new QLineEdit(pageSend);
     editBetreff->setObjectName(QStringLiteral("editBetreff"));
     editBetreff->setMinimumHeight(Style::Metrics().touchTarget);
     sendLayout->addWidget(editBetreff);
-    sendLayout->addWidget(new QLabel(QStringLiteral("An"), tabSend));
+    sendLayout->addWidget(new QLabel(QStringLiteral("An"), pageSend));
     auto *toRow = new QHBoxLayout;
-    editEmpfaenger = new QLineEdit(tabSend);
+    editEmpfaenger = new QLineEdit(pageSend);
     editEmpfaenger->setObjectName(QStringLiteral("editEmpfaenger"));
     editEmpfaenger->setMinimumHeight(Style::Metrics().touchTarget);
     editEmpfaenger->installEventFilter(this);
     toRow->addWidget(editEmpfaenger, 1);
-    btnSearchUser = Button(QStringLiteral("Benutzer"), QStringLiteral("btnSearchUser"), tabSend);
+    btnSearchUser = Button(QStringLiteral("Benutzer"), QStringLiteral("btnSearchUser"), pageSend);
     btnSearchPersonal
-            = Button(QStringLiteral("Personal"), QStringLiteral("btnSearchPersonal"), tabSend);
+            = Button(QStringLiteral("Personal"), QStringLiteral("btnSearchPersonal"), pageSend);
     toRow->addWidget(btnSearchUser);
     toRow->addWidget(btnSearchPersonal);
     sendLayout->addLayout(toRow);
-    sendLayout->addWidget(new QLabel(QStringLiteral("Text"), tabSend));
-    Memo1 = new QPlainTextEdit(tabSend);
+    sendLayout->addWidget(new QLabel(QStringLiteral("Text"), pageSend));
+    Memo1 = new QPlainTextEdit(pageSend);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     sendLayout->addWidget(Memo1, 1);
     auto *sendRow = new QHBoxLayout;
-    btnSend = Button(QStringLiteral("Senden"), QStringLiteral("btnSend"), tabSend);
-    btnCancel = Button(QStringLiteral("Abbrechen"), QStringLiteral("btnCancel"), tabSend);
+    btnSend = Button(QStringLiteral("Senden"), QStringLiteral("btnSend"), pageSend);
+    btnCancel = Button(QStringLiteral("Abbrechen"), QStringLiteral("btnCancel"), pageSend);
     sendRow->addWidget(btnSend);
     sendRow->addWidget(btnCancel);
     sendLayout->addLayout(sendRow);
-    TabControl1->addWidget(tabSend);
+    TabControl1->addWidget(pageSend);
 
     // The bottom bar.
     auto *bar = new QWidget(this);
@@ -406,8 +407,9 @@ void TNachrichtenManagerFr::AddListItem(TList &list, int row)
     const TNachricht &n = list.rows[size_t(row)];
     const int index = list.view->AddItem(TItemPurpose::None, n.betreff);
     list.view->SetItemData(index, QStringLiteral("itemIndex"), row);
-    list.view->SetItemData(index, QStringLiteral("Name"),
-                           n.absender_name + QStringLiteral(" (") + n.name + QLatin1Char(')'));
+    list.view->SetItemData(
+            index, QStringLiteral("Name"),
+            QString(n.absender_name + QStringLiteral(" (") + n.name + QLatin1Char(')')));
     list.view->SetItemData(index, QStringLiteral("Datum"), THelperDate::DateAndTime(n.gesendet));
     list.view->SetItemData(index, QStringLiteral("Betreff"), n.betreff);
     list.view->SetItemData(index, QStringLiteral("NameKurz"), n.nameskuerzel);
@@ -499,6 +501,9 @@ void TNachrichtenManagerFr::ShowNachricht(int row)
     lblEmpfaenger->setText(QStringLiteral("An: ") + n.empfaenger_name);
     memoText->setPlainText(n.plain);
     rctLinks->setVisible(n.plain.contains(QStringLiteral("vx://")));
+    // At either end the step would show the same message again: the button rests there.
+    rctPrev->setEnabled(row > 0);
+    rctNext->setEnabled(row < int(list.rows.size()) - 1);
     MultiView1->hide();
     ShowPage(tabDetail);
     if (fshownEmpfangen)

@@ -132,9 +132,6 @@ public:
     QPushButton *btnAnswer;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     // One list with the messages it loaded so far.
     struct TList
     {
@@ -144,13 +141,17 @@ private:
         int typ = 1; // the server's kind: 1 received, 2 sent
     };
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Appends a page's messages to the list and their items to its view (the benchmark times
+    // it).
+    virtual void AppendPage(TList &list, MemTable &page);
+
+private:
     TMListView *NewList(const QString &name);
     TList &Selected();
     void ShowPage(TPage page);
     void LoadKrit();
     void LoadList(TList &list);
-    // Appends a page's messages to the list and their items to its view.
-    void AppendPage(TList &list, MemTable &page);
     bool Visible(const TList &list, const TNachricht &row) const;
     void AddListItem(TList &list, int row);
     // Draws the list anew from its messages (the filter, a read mark or a deletion changed it).

@@ -38,6 +38,7 @@ TUsersFr::TUsersFr(QWidget *owner)
     gridUsers->verticalHeader()->hide();
     gridUsers->verticalHeader()->setDefaultSectionSize(Style::Metrics().touchTarget);
     gridUsers->horizontalHeader()->setStretchLastSection(true);
+    gridUsers->horizontalHeader()->setMinimumHeight(Style::Metrics().touchTarget);
     layout->addWidget(gridUsers, 1);
 
     connect(btnSuche, &QPushButton::clicked, this, &TUsersFr::btnSucheClick);

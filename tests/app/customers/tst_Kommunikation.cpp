@@ -448,6 +448,7 @@ void tst_Kommunikation::minDBLinkOpensTheViewAndOkRecords()
                                  "Termin 1", "MinDB 100001"}));
     fworld->GrabBoth(QStringLiteral("nachrichten-verknuepfungen"));
     QListWidget *list = messages->ListView1;
+    list->scrollToItem(list->item(list->count() - 1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(list->count() - 1)).center());
     QVERIFY(fworld->Idle());
