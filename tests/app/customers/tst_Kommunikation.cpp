@@ -7,6 +7,7 @@
 #include "app/customers/KommunikationsZentrumMenuFr.h"
 #include "app/customers/NachrichtenManagerFr.h"
 #include "app/customers/UnterschreitungMinDBFr.h"
+#include "app/customers/UsersFr.h"
 #include "app/shell/NewLoginF.h"
 #include "doors/appointments/AppointmentsDoor.h"
 #include "doors/articlecard/ArtikelCard.h"
@@ -107,12 +108,17 @@ class tst_Kommunikation : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    // Each test reads and changes the sample's messages: a fresh server each time.
     void init()
     {
-        fserver->ClearLog();
+        fserver = std::make_unique<TRefServer>();
         Opened().clear();
     }
-    void cleanup() { fworld.reset(); }
+    void cleanup()
+    {
+        fworld.reset();
+        fserver.reset();
+    }
 
     void centreOffersItsEntriesAndCountsUnread();
     void receivedListPagesToTheEndOnce();
@@ -121,6 +127,7 @@ private Q_SLOTS:
     void recipientsByNameBackspaceAndReply();
     void sendingOncePerMessageAndKeepsTextOnFailure();
     void backStepsThroughThePages();
+    void userPickerAddsTheTappedUserAndCloses();
     void linksOpenTheirRecordsWithTheAccessCheck_data();
     void linksOpenTheirRecordsWithTheAccessCheck();
     void minDBLinkOpensTheViewAndOkRecords();
@@ -137,7 +144,6 @@ private:
 
 void tst_Kommunikation::initTestCase()
 {
-    fserver = std::make_unique<TRefServer>();
     TScreenRegistry &registry = TScreenRegistry::Instance();
     registry.RegisterStandIn<TStandInArtikelCard>(kArtikelDetailScreen);
     registry.RegisterStandIn<TStandInPersonal>(kPersonalDetailScreen);
@@ -402,6 +408,40 @@ void tst_Kommunikation::backStepsThroughThePages()
         pages << (handled ? messages->CurrentPage() : -1);
     }
     QCOMPARE(pages, (QList<int>{1, 0, -1}));
+}
+
+void tst_Kommunikation::userPickerAddsTheTappedUserAndCloses()
+{
+    TNachrichtenManagerFr *messages = OpenMessages();
+    QVERIFY(messages);
+    messages->btnNew->click();
+    QVERIFY(messages->btnSearchUser->isVisible());
+    messages->btnSearchUser->click();
+    fworld->Release();
+    auto *picker = qobject_cast<TUsersFr *>(fworld->Current());
+    QVERIFY(picker);
+    // Nothing loads before the first search; "," searches like an empty text.
+    QVERIFY(fworld->Calls(QStringLiteral("Users")).size() <= 1);
+    const auto search = [this, picker](const QString &text) {
+        picker->editSearch->setText(text);
+        picker->btnSuche->click();
+        fworld->Idle();
+        QStringList names;
+        for (const TUsersFr::TUser &user : picker->Users())
+            names << user.name;
+        return names;
+    };
+    const QStringList all = search(QString());
+    QVERIFY(all.contains(QStringLiteral("admin")));
+    QCOMPARE(search(QStringLiteral(",")), all);
+    QCOMPARE(fworld->Calls(QStringLiteral("Users")).back().at(0).toString(), QString());
+    QCOMPARE(search(QStringLiteral("adm")), QStringList{QStringLiteral("admin")});
+    fworld->GrabBoth(QStringLiteral("benutzerauswahl"));
+    picker->gridUsersCellClick(0);
+    fworld->Release();
+    QCOMPARE(fworld->Current(), messages);
+    QCOMPARE(messages->EmpfNrs(), (std::vector<int>{2}));
+    QCOMPARE(messages->editEmpfaenger->text(), QStringLiteral("admin (Verwaltung);"));
 }
 
 void tst_Kommunikation::linksOpenTheirRecordsWithTheAccessCheck_data()
