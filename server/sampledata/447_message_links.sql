@@ -6,7 +6,7 @@ INSERT INTO nachrichten (nr, absender, empfaenger, betreff, text, gesendet, gele
     (3001, 2, 1, 'Verknüpfungen zum Vorgang',
      'Artikel vx://Artikel:100001 und Beleg vx://Rechnung/0815.' || char(13) || char(10) ||
      'Unbekannt vx://Foo/1, dann der Kunde vx://Kunde#20001.' || char(13) || char(10) ||
-     'Klein geschrieben vx://artikel:1, ohne Trenner vx://Artikel123.' || char(13) || char(10) ||
+     'Klein geschrieben vx://artikel:1, ohne Trenner vx://Artikel1100002.' || char(13) || char(10) ||
      'Ohne Ziffern vx://Werkstatt:, zu lang vx://Kunde:123456789012, Termin vx://Termin:1.' ||
      char(13) || char(10) ||
      'Unterschreitung: vx://MinDB:1:980001:100001:1:59.50:10',

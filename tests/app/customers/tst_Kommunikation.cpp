@@ -484,7 +484,7 @@ void tst_Kommunikation::minDBLinkOpensTheViewAndOkRecords()
     QStringList links;
     for (int i = 0; i < messages->ListView1->count(); ++i)
         links << messages->ListView1->item(i)->text();
-    QCOMPARE(links, (QStringList{"Artikel 100001", "Beleg 0815", "Kunde 20001", "Artikel 23",
+    QCOMPARE(links, (QStringList{"Artikel 100001", "Beleg 0815", "Kunde 20001", "Artikel 100002",
                                  "Termin 1", "MinDB 100001"}));
     fworld->GrabBoth(QStringLiteral("nachrichten-verknuepfungen"));
     QListWidget *list = messages->ListView1;

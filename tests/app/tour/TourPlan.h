@@ -288,6 +288,10 @@ inline const std::vector<TKnown> &Known()
                             "Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: ohne neue Nachrichten bleibt die Liste gleich; eine "
                             "gelöschte Nachricht bleibt im Detail stehen")},
+            {QStringLiteral("Menü \"Kommunikationszentrum\".*Fehleranzeige: Keine Empfänger "
+                            "angegeben"),
+             QStringLiteral("so gewollt: die Maske prüft vor dem Senden nichts, der Server weist "
+                            "eine Nachricht ohne Empfänger ab")},
             {QStringLiteral("QPushButton \"Bitte warten…\": der Text braucht"),
              QStringLiteral("offen: der Wartehinweis im Kopf ist auf dem Telefon zu schmal")},
             {QStringLiteral(
