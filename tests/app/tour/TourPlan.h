@@ -287,6 +287,16 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("so gewollt: ohne gewähltes Angebot übernimmt der Versicherungswähler "
                             "nichts; die monatliche Versicherung bietet nur der Beleg an")},
+            // The messages: a reload of an unchanged list draws the same rows, and a deleted
+            // message stays in the detail page until the user leaves it.
+            {QStringLiteral("Menü \"Kommunikationszentrum\".* > (Aktualisieren|Löschen): die "
+                            "Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: ohne neue Nachrichten bleibt die Liste gleich; eine "
+                            "gelöschte Nachricht bleibt im Detail stehen")},
+            {QStringLiteral("Menü \"Kommunikationszentrum\".*Fehleranzeige: Keine Empfänger "
+                            "angegeben"),
+             QStringLiteral("so gewollt: die Maske prüft vor dem Senden nichts, der Server weist "
+                            "eine Nachricht ohne Empfänger ab")},
             {QStringLiteral("QPushButton \"Bitte warten…\": der Text braucht"),
              QStringLiteral("offen: der Wartehinweis im Kopf ist auf dem Telefon zu schmal")},
             {QStringLiteral(
