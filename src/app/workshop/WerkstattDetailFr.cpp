@@ -195,10 +195,10 @@ TWerkstattDetailFr::TWerkstattDetailFr(QWidget *owner)
     tcMain->setCurrentWidget(tiMain);
     tcGeraeteInner->setCurrentWidget(tiGeraeteSub1);
 
+    BuildEditors();
+    BuildActions();
+
     FinishCreate();
-    // Changing and creating orders on the server come with the card's editing.
-    SetEditModeEnabled(false);
-    btnNew->hide();
 }
 
 TWerkstattDetailFr::~TWerkstattDetailFr() = default;
@@ -425,22 +425,7 @@ void TWerkstattDetailFr::Init()
     lblRepNr->setText(QStringLiteral("REP.-NR.: "));
     ShowRecord();
     SetCurrentMode(TCurrentMode::Insert);
-}
-
-void TWerkstattDetailFr::PrintPDF(int, std::function<void()>)
-{
-    // The printouts come with the card's actions.
-}
-
-void TWerkstattDetailFr::PrintEtikett()
-{
-    // The label print comes with the card's actions.
-}
-
-void TWerkstattDetailFr::DoModeChanged()
-{
-    // Saving a new order comes with the card's editing: until then there is nothing to save.
-    btnApply->setVisible(false);
+    lblRepNr->hide();
 }
 
 void TWerkstattDetailFr::LoadData()
@@ -497,8 +482,9 @@ void TWerkstattDetailFr::ShowRecord()
     btnLAKundenDetail->setVisible(Value("LA_kundnr").toInt() > 0);
     if (QListWidgetItem *header = Row(QStringLiteral("Lieferadresse")))
         header->setHidden(Value("LA_name").toString().isEmpty());
-    if (!vtData.IsEmpty())
+    if (!vtData.IsEmpty() && !Value("repnr").isNull())
         lblRepNr->setText(RepNrLabel(Value("repnr").toInt(), Value("repnr2").toString()));
+    RefreshEditors();
 }
 
 void TWerkstattDetailFr::RefreshBelege()
@@ -554,7 +540,7 @@ void TWerkstattDetailFr::RowTapped(QListWidgetItem *item)
     const QString name = item->data(kNameRole).toString();
     const bool editing = GetCurrentMode() != TCurrentMode::Normal;
     if (name == QLatin1String("lbiRepArt") && editing) {
-        tcMain->setCurrentWidget(tiRepart);
+        SlideTo(tiRepart);
     } else if (name == QLatin1String("lbiFakturierung")) {
         tcMain->setCurrentWidget(tiBeleg);
     } else if (name == QLatin1String("lbiStatus")) {
@@ -567,8 +553,7 @@ void TWerkstattDetailFr::RowTapped(QListWidgetItem *item)
                                  history->Init(nr);
                          });
     } else if (name == QLatin1String("lbiGeraetart") && editing) {
-        tcMain->setCurrentWidget(tiGeraete);
-        tcGeraeteInner->setCurrentWidget(tiGeraeteSub1);
+        OpenGeraete();
     }
 }
 
