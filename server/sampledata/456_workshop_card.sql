@@ -1,20 +1,20 @@
 -- The order card's appointments and actions (after the appointment tables of 405).
 -- Order 440: one appointment with three staff members and a rich-text note; order 441: one
 -- appointment with a note of two plain lines and no technician on the order; order 442: no
--- appointment, technician 12, no document (it may be deleted).
+-- appointment and technician 12; order 443 has no document, so it may be deleted.
 INSERT INTO termine (nr, beginn, ende, bezeichnung, info, kategorie, status, priority,
                      anlegernr, anlagedatum)
 SELECT 904401, d + 9 / 24.0, d + 11 / 24.0, 'Reparatur vor Ort',
        '{\rtf1\ansi\ansicpg1252{\fonttbl{\f0 Arial;}}\f0 Ger\''e4t pr\''fcfen\par Ersatzteil mitbringen}',
        4, 1, 2, 1, d
-FROM (SELECT CAST(julianday('now', 'localtime') - 2415018.5 AS INTEGER) + 3 AS d);
+FROM (SELECT CAST(julianday('now', 'localtime') - 2415018.5 AS INTEGER) + 200 AS d);
 INSERT INTO termine (nr, beginn, ende, bezeichnung, info, kategorie, status, priority,
                      anlegernr, anlagedatum)
 SELECT 904411, d + 14 / 24.0, d + 15 / 24.0, 'Abholung', 'Klingel defekt' || char(13, 10)
        || 'Bitte anrufen', 2, 2, 1, 1, d
-FROM (SELECT CAST(julianday('now', 'localtime') - 2415018.5 AS INTEGER) + 5 AS d);
+FROM (SELECT CAST(julianday('now', 'localtime') - 2415018.5 AS INTEGER) + 202 AS d);
 INSERT INTO termin_personal (terminnr, personalnr) VALUES
-    (904401, 3), (904401, 5), (904401, 17), (904411, 17);
+    (904401, 31), (904401, 32), (904401, 33), (904411, 33);
 INSERT INTO termin_werkstatt (terminnr, repnr) VALUES (904401, 440), (904411, 441);
 UPDATE werkstatt SET technikernr = NULL WHERE repnr = 441;
 UPDATE werkstatt SET technikernr = 12 WHERE repnr = 442;

@@ -28,8 +28,9 @@ bool IsWeb(const QUrl &url)
 QUrl PlatformOr(const QString &address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
-    if (IsWeb(url) && url.userInfo().isEmpty() && (url.path().isEmpty() || url.path() == QLatin1String("/"))
-        && !url.hasQuery() && !url.hasFragment()) {
+    if (IsWeb(url) && url.userInfo().isEmpty()
+        && (url.path().isEmpty() || url.path() == QLatin1String("/")) && !url.hasQuery()
+        && !url.hasFragment()) {
         QUrl bare;
         bare.setScheme(url.scheme());
         bare.setHost(url.host());

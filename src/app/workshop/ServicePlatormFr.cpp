@@ -20,7 +20,7 @@ const struct
     const char *field;
     const char *header;
 } kColumns[] = {{"Hauptknoten", "Merkmal"}, {"Bezeichnung", "Bezeichnung"}, {"DataTyp", "Typ"},
-                {"Ranking", "Ranking"},     {"Notenr", "Bewertungs-Nr"},   {"Note", "Bewertung"}};
+                {"Ranking", "Ranking"},     {"Notenr", "Bewertungs-Nr"},    {"Note", "Bewertung"}};
 
 QString EntryText(const MemTable &t, const char *field)
 {
@@ -107,7 +107,8 @@ void TServicePlatormFr::ReloadGrid(bool showAll)
     for (int r = 0; r < shown; ++r) {
         VirtualTable1.SetRecNo(r + 1);
         for (int c = 0; c < int(std::size(kColumns)); ++c)
-            gridData->setItem(r, c, new QTableWidgetItem(EntryText(VirtualTable1, kColumns[c].field)));
+            gridData->setItem(r, c,
+                              new QTableWidgetItem(EntryText(VirtualTable1, kColumns[c].field)));
     }
     gridData->resizeColumnsToContents();
     // The header row and the shown entries, plus one row of room; never more than half of the

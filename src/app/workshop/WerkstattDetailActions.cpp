@@ -28,8 +28,8 @@
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -75,12 +75,9 @@ const TOption kOrganisationOptions[] = {
         {"Terminkalender", "calendar_clock 64x64", nullptr},
 };
 const TOption kBarButtons[] = {
-        {"Termine", nullptr, nullptr},
-        {"Fakturieren", nullptr, "TInvoiceFr"},
-        {"E-Mail", nullptr, "TEmailSendungFr"},
-        {"Route", nullptr, "TKundenGeoFr"},
-        {"Foto", nullptr, "TUploadFotosFr"},
-        {"Arbeitszeit", nullptr, "TArbeitszeitFr"},
+        {"Termine", nullptr, nullptr},          {"Fakturieren", nullptr, "TInvoiceFr"},
+        {"E-Mail", nullptr, "TEmailSendungFr"}, {"Route", nullptr, "TKundenGeoFr"},
+        {"Foto", nullptr, "TUploadFotosFr"},    {"Arbeitszeit", nullptr, "TArbeitszeitFr"},
         {"Löschen", nullptr, nullptr},
 };
 
@@ -141,7 +138,8 @@ protected:
         const QFontMetrics fm(option.font);
         const int pairs[][2] = {{1, 2}, {3, 0}, {4, 5}, {6, 7}};
         for (int i = 0; i < 4; ++i) {
-            const QRect left(r.left(), r.top() + i * line, pairs[i][1] ? half - 5 : r.width(), line);
+            const QRect left(r.left(), r.top() + i * line, pairs[i][1] ? half - 5 : r.width(),
+                             line);
             painter->drawText(left, Qt::AlignLeading | Qt::AlignVCenter,
                               fm.elidedText(text(pairs[i][0]), Qt::ElideRight, left.width()));
             if (pairs[i][1]) {
@@ -249,7 +247,8 @@ void TWerkstattDetailFr::BuildActions()
     btnSwitchDetailOptions->setProperty("imageIndex", kGlyphClosed);
     btnSwitchDetailOptions->setMinimumSize(Style::Metrics().touchTarget,
                                            Style::Metrics().touchTarget);
-    connect(btnSwitchDetailOptions, &QPushButton::clicked, this, &TWerkstattDetailFr::SwitchOptions);
+    connect(btnSwitchDetailOptions, &QPushButton::clicked, this,
+            &TWerkstattDetailFr::SwitchOptions);
     barLine->addWidget(btnSwitchDetailOptions);
     summary->addWidget(bar);
     tiMain->layout()->addWidget(PnlSummary);
@@ -259,8 +258,8 @@ void TWerkstattDetailFr::BuildActions()
     ListView1 = new QListWidget(mvPrint);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     mvPrint->layout()->addWidget(ListView1);
-    for (const auto &[caption, tag] : {std::pair{"Innendienst", 1}, std::pair{"Außendienst", 2},
-                                       std::pair{"Etikett", -1}}) {
+    for (const auto &[caption, tag] :
+         {std::pair{"Innendienst", 1}, std::pair{"Außendienst", 2}, std::pair{"Etikett", -1}}) {
         auto *item = new QListWidgetItem(QString::fromUtf8(caption), ListView1);
         item->setData(Qt::UserRole, tag);
         item->setSizeHint(QSize(0, Style::Metrics().touchTarget));
@@ -290,8 +289,7 @@ void TWerkstattDetailFr::BuildActions()
     CSBelege->OnItemClicked = [](const QVariant &value) {
         const int rechnr = value.toInt();
         Host().Open<IInvoiceDetail>(kInvoiceDetailScreen, [rechnr](IInvoiceDetail &editor) {
-            editor.Init(rechnr, TInitMode::imNormal, TVerkaufTyp::vtNone,
-                        TInitFromTyp::iftInvoice);
+            editor.Init(rechnr, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
         });
     };
 
@@ -383,7 +381,9 @@ void TWerkstattDetailFr::OptionTapped(const QString &caption)
     const QVariant repnrValue = Value("repnr");
     const int repnr = repnrValue.toInt();
     const int kundnr = Value("kundnr").toInt();
-    const auto is = [&caption](const char *text) { return caption == QString::fromUtf8(text); };
+    const auto is = [&caption](const char *text) {
+        return caption == QString::fromUtf8(text);
+    };
     if (is("Terminkalender"))
         return; // shown for completeness; it opens nothing
     if (is("Termine")) {
@@ -443,7 +443,7 @@ void TWerkstattDetailFr::PrintTapped(int tag)
 void TWerkstattDetailFr::PrintPDF(int subtype, std::function<void()> afterAction)
 {
     PrintPDFFile(subtype, afterAction ? std::function<void(const QString &)>(
-                                                [afterAction](const QString &) { afterAction(); })
+                                  [afterAction](const QString &) { afterAction(); })
                                       : std::function<void(const QString &)>());
 }
 
@@ -527,9 +527,8 @@ void TWerkstattDetailFr::Signature()
                                      [repnr, atyp, subtype, wrap](int) {
                                          return std::make_unique<int>(
                                                  ClientModule2->GetWerkstattMethodsDMClient()
-                                                         ->SavePDFWithSignature(repnr, atyp,
-                                                                                subtype,
-                                                                                wrap.get()));
+                                                         ->SavePDFWithSignature(
+                                                                 repnr, atyp, subtype, wrap.get()));
                                      },
                                      {}, QString());
                          };
@@ -555,7 +554,9 @@ void TWerkstattDetailFr::Route()
                     return;
                 MemTable &t = *r->info;
                 t.First();
-                auto s = [&t](const char *f) { return t.FieldByName(QLatin1String(f)).AsString(); };
+                auto s = [&t](const char *f) {
+                    return t.FieldByName(QLatin1String(f)).AsString();
+                };
                 const QString strasse = s("strasse"), plz = s("plz"), ort = s("ort"),
                               land = s("land");
                 Host().Open<IKundenGeoFrame>(kKundenGeoFrame, [=](IKundenGeoFrame &map) {
@@ -653,8 +654,8 @@ void TWerkstattDetailFr::BelegartChosen(int typ, const QString &caption)
     const int kundnr = Value("kundnr").toInt();
     QPointer<TWerkstattDetailFr> self(this);
     Host().Open<IBelegScreen>(kInvoiceScreen, [=](IBelegScreen &hub) {
-        hub.InitKunde(kundnr, repnr.toInt(), TVerkaufTyp(typ), caption,
-                      TInitFromTyp::iftReparatur, [self](int rechnr) {
+        hub.InitKunde(kundnr, repnr.toInt(), TVerkaufTyp(typ), caption, TInitFromTyp::iftReparatur,
+                      [self](int rechnr) {
                           if (self)
                               self->BelegCreated(rechnr);
                       });
@@ -702,9 +703,10 @@ void TWerkstattDetailFr::LoadTermin()
                     const QVariant nr = rows->FieldByName(QStringLiteral("terminnr")).AsVariant();
                     const int vnr = rows->FieldByName(QStringLiteral("vnr")).AsInteger();
                     if (last >= 0 && nr == lastNr) {
-                        list->SetItemData(last, QStringLiteral("Detail4"),
-                                          list->ItemData(last, QStringLiteral("Detail4")).toString()
-                                                  + QStringLiteral(", ") + s("komplettname"));
+                        const QString names
+                                = list->ItemData(last, QStringLiteral("Detail4")).toString()
+                                  + QStringLiteral(", ") + s("komplettname");
+                        list->SetItemData(last, QStringLiteral("Detail4"), names);
                         staff << vnr;
                     } else {
                         last = list->AddItem(TItemPurpose::None, s("Bezeichnung"));
@@ -737,8 +739,7 @@ void TWerkstattDetailFr::LoadTermin()
             QStringLiteral("werkstatt termin"));
 }
 
-void TWerkstattDetailFr::OpenCalendar(double date, const std::vector<int> &personal,
-                                      bool withStaff)
+void TWerkstattDetailFr::OpenCalendar(double date, const std::vector<int> &personal, bool withStaff)
 {
     QPointer<TWerkstattDetailFr> self(this);
     Host().Open<ICalendarScreen>(kCalendarScreen, [=](ICalendarScreen &calendar) {
@@ -798,8 +799,9 @@ void TWerkstattDetailFr::NewTermin()
         kunde.plz = Value("plz").toString();
         kunde.ort = Value("ort").toString();
         kunde.tel = Value("telefon1").toString();
-        kunde.komplettname
-                = kunde.vorname.isEmpty() ? kunde.name : kunde.vorname + QLatin1Char(' ') + kunde.name;
+        kunde.komplettname = kunde.vorname.isEmpty()
+                                     ? kunde.name
+                                     : kunde.vorname + QLatin1Char(' ') + kunde.name;
         TerminSettingsDM->FKunde = kunde;
         TerminSettingsDM->FRepNr = repnr;
     }
@@ -811,8 +813,10 @@ void TWerkstattDetailFr::NewTermin()
                     return;
                 if (rows && !rows->IsEmpty() && TerminSettingsDM) {
                     rows->First();
-                    TerminSettingsDM->FOrt.nr = rows->FieldByName(QStringLiteral("ortnr")).AsInteger();
-                    TerminSettingsDM->FOrt.name = rows->FieldByName(QStringLiteral("ort")).AsString();
+                    TerminSettingsDM->FOrt.nr
+                            = rows->FieldByName(QStringLiteral("ortnr")).AsInteger();
+                    TerminSettingsDM->FOrt.name
+                            = rows->FieldByName(QStringLiteral("ort")).AsString();
                 }
                 const double today = DayNumber::FromDate(QDate::currentDate());
                 self->OpenCalendar(today, {technikernr}, technikernr > 0);

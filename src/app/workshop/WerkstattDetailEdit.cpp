@@ -109,9 +109,8 @@ void TWerkstattDetailFr::BuildEditors()
                 const QString field = QLatin1String(def.field);
                 // Only what the user typed is written: an untouched empty field keeps its null.
                 connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
-                    VTDataEdit([this, field, text] {
-                        vtData.FieldByName(field).SetAsString(text);
-                    });
+                    VTDataEdit(
+                            [this, field, text] { vtData.FieldByName(field).SetAsString(text); });
                 });
                 fedits.insert(name, edit);
             } else {
@@ -135,8 +134,8 @@ void TWerkstattDetailFr::BuildEditors()
         feditRows.insert(name, row);
     }
     // The customer-record buttons sit in their rows.
-    for (const auto &[rowName, button] : {std::pair{"lbiKundNr", btnKundenDetail},
-                                          std::pair{"lbiAnsprech", btnKundenAnsprech}}) {
+    for (const auto &[rowName, button] :
+         {std::pair{"lbiKundNr", btnKundenDetail}, std::pair{"lbiAnsprech", btnKundenAnsprech}}) {
         QWidget *row = feditRows.value(QLatin1String(rowName));
         button->setParent(row);
         button->setMinimumHeight(Style::Metrics().touchTarget - 8);
@@ -149,7 +148,8 @@ void TWerkstattDetailFr::BuildEditors()
     static_cast<QVBoxLayout *>(tiFabrikat->layout())->insertWidget(0, edFabrikatSuche);
     connect(edFabrikatSuche, &QLineEdit::textChanged, this, &TWerkstattDetailFr::FilterFabrikat);
 
-    for (TMListView *list : {lvAuftragTypen, lvGeraete, lvZubehor, lvFabrikat, lvAnsprech, lvStatus})
+    for (TMListView *list :
+         {lvAuftragTypen, lvGeraete, lvZubehor, lvFabrikat, lvAnsprech, lvStatus})
         connect(list, &QListView::clicked, this,
                 [this, list](const QModelIndex &index) { PickListTapped(list, index.row()); });
     connect(liRepart, &QListWidget::itemClicked, this, &TWerkstattDetailFr::RepartTapped);
@@ -185,8 +185,8 @@ void TWerkstattDetailFr::RefreshEditors()
                 const QSignalBlocker quiet(memo);
                 memo->setPlainText(text);
             }
-        } else if (auto *value = it.value()->findChild<QLabel *>(QStringLiteral("value_")
-                                                                 + it.key())) {
+        } else if (auto *value
+                   = it.value()->findChild<QLabel *>(QStringLiteral("value_") + it.key())) {
             value->setText(text);
         }
     }
@@ -241,8 +241,8 @@ void TWerkstattDetailFr::DoModeChanged()
                 SetField("filialebez", DAAL->GetFirmaLagerBez());
                 SetField("lager", DAAL->GetCurrentLager());
                 if (const TCommonInfo *info = DAAL->GetCommonInfo()) {
-                    const QVariant nr = info->personalnr ? info->personalnr->GetAsVariant()
-                                                         : QVariant();
+                    const QVariant nr
+                            = info->personalnr ? info->personalnr->GetAsVariant() : QVariant();
                     if (!nr.isNull()) {
                         SetField("annehmernr", nr);
                         SetField("annehmer", info->personalname);
@@ -295,7 +295,8 @@ void TWerkstattDetailFr::FilterFabrikat(const QString &text)
 {
     for (int i = 0; i < lvFabrikat->ItemCount(); ++i)
         lvFabrikat->setRowHidden(
-                i, !text.isEmpty() && !lvFabrikat->Item(i).text.contains(text, Qt::CaseInsensitive));
+                i,
+                !text.isEmpty() && !lvFabrikat->Item(i).text.contains(text, Qt::CaseInsensitive));
 }
 
 void TWerkstattDetailFr::SearchClicked(const QString &name)
@@ -416,19 +417,19 @@ void TWerkstattDetailFr::SearchClicked(const QString &name)
                              if (!picker)
                                  return;
                              QPointer<TFilialePickerFr> guard(picker);
-                             picker->OnSelectedItem = [self, guard](int fil, int lager,
-                                                                    const QString &bez) {
-                                 if (self) {
-                                     self->VTDataEdit([&] {
-                                         self->SetField("filiale", fil);
-                                         self->SetField("lager", lager);
-                                         self->SetField("filialebez", bez);
-                                     });
-                                     self->ShowRecord();
-                                 }
-                                 if (guard && Host().CurrentFrame() == guard)
-                                     Host().CloseFree();
-                             };
+                             picker->OnSelectedItem
+                                     = [self, guard](int fil, int lager, const QString &bez) {
+                                           if (self) {
+                                               self->VTDataEdit([&] {
+                                                   self->SetField("filiale", fil);
+                                                   self->SetField("lager", lager);
+                                                   self->SetField("filialebez", bez);
+                                               });
+                                               self->ShowRecord();
+                                           }
+                                           if (guard && Host().CurrentFrame() == guard)
+                                               Host().CloseFree();
+                                       };
                              picker->Init();
                          });
     } else if (name == QLatin1String("lbiStatus")) {
@@ -473,12 +474,13 @@ void TWerkstattDetailFr::OpenGeraete()
     tcMain->setCurrentWidget(tiGeraete);
     tcGeraeteInner->setCurrentWidget(tiGeraeteSub1);
     QPointer<TWerkstattDetailFr> self(this);
-    Call<MemTable>([](int) { return ClientModule2->GetWerkstattMethodsDMClient()->Auftragstypen(); },
-                   [self](MemTable *rows) {
-                       if (self)
-                           self->FillList(self->lvAuftragTypen, rows, "bez", {{"nr", "atyp"}});
-                   },
-                   QStringLiteral("auftragtyp"));
+    Call<MemTable>(
+            [](int) { return ClientModule2->GetWerkstattMethodsDMClient()->Auftragstypen(); },
+            [self](MemTable *rows) {
+                if (self)
+                    self->FillList(self->lvAuftragTypen, rows, "bez", {{"nr", "atyp"}});
+            },
+            QStringLiteral("auftragtyp"));
 }
 
 void TWerkstattDetailFr::PickListTapped(TMListView *list, int index)
@@ -580,9 +582,9 @@ void TWerkstattDetailFr::DoApplyClick()
 
 void TWerkstattDetailFr::ProcessInsert()
 {
-    auto editor = std::shared_ptr<TWerkstattFieldsEditor>(WerkstattFieldList::Editor(
-            WerkstattFieldList::Build(vtData, true, FIsStatusChanged,
-                                      DayNumber::FromDate(QDate::currentDate()))));
+    auto editor = std::shared_ptr<TWerkstattFieldsEditor>(
+            WerkstattFieldList::Editor(WerkstattFieldList::Build(
+                    vtData, true, FIsStatusChanged, DayNumber::FromDate(QDate::currentDate()))));
     fSaving = true;
     QPointer<TWerkstattDetailFr> self(this);
     Call<int>(

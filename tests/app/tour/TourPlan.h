@@ -496,10 +496,9 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              QStringLiteral("Service > Karte > Optionen > \"Serviceplattform\" (nur mit der "
                             "Plattform); Fabrikat Vielfalt mit 30 Einträgen"),
              [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IServicePlatformScreen>(kServicePlatformScreen,
-                                                   [](IServicePlatformScreen &s) {
-                                                       s.Init(0, QStringLiteral("Vielfalt"));
-                                                   });
+                 host.Open<IServicePlatformScreen>(
+                         kServicePlatformScreen,
+                         [](IServicePlatformScreen &s) { s.Init(0, QStringLiteral("Vielfalt")); });
              }},
             {QStringLiteral("TFilialePickerFr"),
              QStringLiteral("Service > Karte > Bearbeiten > \"Filiale\" > Suche"),

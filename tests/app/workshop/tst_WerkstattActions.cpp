@@ -37,22 +37,22 @@ private Q_SLOTS:
     void init()
     {
         fworld = std::make_unique<WorkshopWorld>(*fserver);
-        fworld->shell->Grant({QStringLiteral("TWerkstattSucheFr"),
-                              QStringLiteral("TWerkstattDetailFr"),
-                              QStringLiteral("TEmailSendungFr"), QStringLiteral("TSignatureFr"),
-                              QStringLiteral("TCalendarFr"), QStringLiteral("TPDFViewerFr"),
-                              QStringLiteral("TInvoiceFr"), QStringLiteral("TUploadFotosFr"),
-                              QStringLiteral("TWerkstattImageListFr"),
-                              QStringLiteral("TAufgabenListFr"), QStringLiteral("TKundenGeoFr"),
-                              QStringLiteral("TArbeitszeitFr"),
-                              QStringLiteral("TServicePlatormFr")});
+        fworld->shell->Grant(
+                {QStringLiteral("TWerkstattSucheFr"), QStringLiteral("TWerkstattDetailFr"),
+                 QStringLiteral("TEmailSendungFr"), QStringLiteral("TSignatureFr"),
+                 QStringLiteral("TCalendarFr"), QStringLiteral("TPDFViewerFr"),
+                 QStringLiteral("TInvoiceFr"), QStringLiteral("TUploadFotosFr"),
+                 QStringLiteral("TWerkstattImageListFr"), QStringLiteral("TAufgabenListFr"),
+                 QStringLiteral("TKundenGeoFr"), QStringLiteral("TArbeitszeitFr"),
+                 QStringLiteral("TServicePlatormFr")});
         fserver->ClearLog();
         AreaLog().clear();
     }
     void cleanup()
     {
         fworld.reset();
-        ServicePlatformLinks::SetPlatform(QString::fromLatin1(ServicePlatformLinks::kDefaultAddress));
+        ServicePlatformLinks::SetPlatform(
+                QString::fromLatin1(ServicePlatformLinks::kDefaultAddress));
     }
 
     void optionsPanelIsFilledOnce_data();
@@ -192,8 +192,8 @@ void tst_WerkstattActions::signatureSubTypeFollowsTheOrder_data()
     QTest::addColumn<bool>("fieldService");
     QTest::addColumn<QByteArray>("image");
     QTest::addColumn<int>("subtype");
-    const QByteArray png = QByteArray::fromBase64(
-            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=");
+    const QByteArray png = QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAA"
+                                                  "C0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=");
     QTest::newRow("in-house order") << false << png << 1;
     QTest::newRow("field-service order") << true << png << 2;
     QTest::newRow("empty pad sends nothing") << false << QByteArray() << 0;
@@ -229,7 +229,7 @@ void tst_WerkstattActions::deleting_data()
     QTest::addColumn<bool>("closes");
     QTest::addColumn<QString>("message");
     QTest::newRow("order with documents") << 3 << false << "*Belege oder Dokumente*";
-    QTest::newRow("order without documents") << 442 << true << "";
+    QTest::newRow("order without documents") << 443 << true << "";
 }
 
 void tst_WerkstattActions::deleting()
@@ -306,7 +306,7 @@ void tst_WerkstattActions::appointmentsOfOneOrder()
     QCOMPARE(list->ItemCount(), 1);
     const QStringList names = list->ItemData(0, QStringLiteral("Detail4")).toString().split(", ");
     QCOMPARE(names.size(), 3);
-    QCOMPARE(card->PersonalList().value(904401), QList<int>({3, 5, 17}));
+    QCOMPARE(card->PersonalList().value(904401), QList<int>({31, 32, 33}));
     QCOMPARE(list->ItemData(0, QStringLiteral("Detail8")).toString(),
              QStringLiteral("Gerät prüfen Ersatzteil mitbringen"));
     fworld->Grab(QStringLiteral("werkstatt-termine"));
@@ -316,7 +316,7 @@ void tst_WerkstattActions::appointmentsOfOneOrder()
     card->TerminTapped(0, list->viewport()->width() - 5);
     QCOMPARE(AreaLog().size(), 1);
     const int day = int(list->ItemData(0, QStringLiteral("datum")).toDouble());
-    QCOMPARE(AreaLog().first(), QStringLiteral("TCalendarFr.Init(%1,[3,5,17])").arg(day));
+    QCOMPARE(AreaLog().first(), QStringLiteral("TCalendarFr.Init(%1,[31,32,33])").arg(day));
 
     // Two plain lines show on one line.
     fworld->Release();
@@ -412,11 +412,12 @@ void tst_WerkstattActions::servicePlatformEntries()
 void tst_WerkstattActions::staleServicePlatformAnswerIsDropped()
 {
     fserver->AddFault({{"method", "ServicePlatform"}, {"match", "Vielfalt"}, {"delayMs", 800}});
-    auto *screen = qobject_cast<TServicePlatormFr *>(TServicesFr::Host().Open<IServicePlatformScreen>(
-            kServicePlatformScreen, [](IServicePlatformScreen &s) {
-                s.Init(0, QStringLiteral("Vielfalt"));
-                s.Init(0, QStringLiteral("Einzeln"));
-            }));
+    auto *screen
+            = qobject_cast<TServicePlatormFr *>(TServicesFr::Host().Open<IServicePlatformScreen>(
+                    kServicePlatformScreen, [](IServicePlatformScreen &s) {
+                        s.Init(0, QStringLiteral("Vielfalt"));
+                        s.Init(0, QStringLiteral("Einzeln"));
+                    }));
     QVERIFY(screen);
     QVERIFY(fworld->Idle());
     QCOMPARE(screen->Grid()->rowCount(), 1);

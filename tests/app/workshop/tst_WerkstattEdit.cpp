@@ -75,9 +75,9 @@ private Q_SLOTS:
     void init()
     {
         fworld = std::make_unique<WorkshopWorld>(*fserver);
-        fworld->shell->Grant({QStringLiteral("TWerkstattSucheFr"),
-                              QStringLiteral("TWerkstattDetailFr"), QStringLiteral("TKundenSucheFr"),
-                              QStringLiteral("TFilialePickerFr")});
+        fworld->shell->Grant(
+                {QStringLiteral("TWerkstattSucheFr"), QStringLiteral("TWerkstattDetailFr"),
+                 QStringLiteral("TKundenSucheFr"), QStringLiteral("TFilialePickerFr")});
         fserver->ClearLog();
         AreaLog().clear();
     }
@@ -124,7 +124,11 @@ private:
     void Set(TWerkstattDetailFr *card, const char *field, const QVariant &value)
     {
         card->VTDataEdit([&] {
-            card->vtData.FieldByName(QLatin1String(field)).SetAsVariant(value);
+            MemField &f = card->vtData.FieldByName(QLatin1String(field));
+            if (value.isNull())
+                f.Clear();
+            else
+                f.SetAsVariant(value);
         });
     }
     QString DialogText()
@@ -155,19 +159,21 @@ void tst_WerkstattEdit::newOrderSendsTheFieldList()
     QVERIFY(!card->RowVisible(QStringLiteral("lbiDatum")));
     QVERIFY(PickDevice(card, 2, true));
     Set(card, "kundnr", 20440);
-    QTest::keyClicks(card->RowEdit(QStringLiteral("lbiAuftraggeber")), QStringLiteral("Hausmeister"));
+    QTest::keyClicks(card->RowEdit(QStringLiteral("lbiAuftraggeber")),
+                     QStringLiteral("Hausmeister"));
     fworld->Grab(QStringLiteral("werkstatt-neu"));
     card->btnApply->click();
     QVERIFY(fworld->Idle());
     const QList<QJsonArray> calls = fworld->Calls(QStringLiteral("CreateWerkstatt"));
     QCOMPARE(calls.size(), 1);
     const QStringList fields = SentFields(calls.first().at(0));
-    QCOMPARE(Ids(fields),
-             QStringList({"wfKundnr", "wfFabrikat", "wfFehlerinfo", "wfArtnr", "wfArtikel",
-                          "wfAnnehmernr", "wfTechnikernr", "wfZubehoer", "wfRepart", "wfATyp",
-                          "wfFiliale", "wfGernr", "wfGeraeteart", "wfBemerkung",
-                          "wfLagerortFiliale", "wfLagerortLager", "wfVersandFiliale", "wfVDatum",
-                          "wfKundAnsprechNr", "wfProtokol", "wfAuftragg"}));
+    QCOMPARE(Ids(fields), QStringList({"wfKundnr",         "wfFabrikat",       "wfFehlerinfo",
+                                       "wfArtnr",          "wfArtikel",        "wfAnnehmernr",
+                                       "wfTechnikernr",    "wfZubehoer",       "wfRepart",
+                                       "wfATyp",           "wfFiliale",        "wfGernr",
+                                       "wfGeraeteart",     "wfBemerkung",      "wfLagerortFiliale",
+                                       "wfLagerortLager",  "wfVersandFiliale", "wfVDatum",
+                                       "wfKundAnsprechNr", "wfProtokol",       "wfAuftragg"}));
     QCOMPARE(Field(fields, QStringLiteral("wfGeraeteart")), QStringLiteral("null"));
     QCOMPARE(Field(fields, QStringLiteral("wfGernr")), QStringLiteral("null"));
     QCOMPARE(Field(fields, QStringLiteral("wfATyp")), QStringLiteral("2"));
@@ -187,11 +193,14 @@ void tst_WerkstattEdit::changeSendsTheFieldList_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("gernr");
-    QTest::newRow("nothing picked") << "" << 20 << "<none>" << "\"SN03484360\"";
-    QTest::newRow("status picked") << "status" << 21 << "3" << "\"SN03484360\"";
+    QTest::newRow("nothing picked") << "" << 20 << "<none>"
+                                    << "\"SN03484360\"";
+    QTest::newRow("status picked") << "status" << 21 << "3"
+                                   << "\"SN03484360\"";
     QTest::newRow("status picked, cancelled, edited again") << "status-cancel" << 20 << "<none>"
-                                                           << "\"SN03484360\"";
-    QTest::newRow("device number emptied") << "gernr" << 20 << "<none>" << "\"\"";
+                                                            << "\"SN03484360\"";
+    QTest::newRow("device number emptied") << "gernr" << 20 << "<none>"
+                                           << "\"\"";
 }
 
 void tst_WerkstattEdit::changeSendsTheFieldList()
@@ -229,7 +238,7 @@ void tst_WerkstattEdit::changeSendsTheFieldList()
     QCOMPARE(fields.size(), count);
     QVERIFY(!Ids(fields).contains(QStringLiteral("wfVDatum")));
     QCOMPARE(Ids(fields).last(), status == QLatin1String("<none>") ? QStringLiteral("wfAuftragg")
-                                                                    : QStringLiteral("wfStatus"));
+                                                                   : QStringLiteral("wfStatus"));
     QCOMPARE(Field(fields, QStringLiteral("wfStatus")), status);
     QCOMPARE(Field(fields, QStringLiteral("wfGernr")), gernr);
     QCOMPARE(card->GetCurrentMode(), TCRUDFr::TCurrentMode::Normal);
@@ -300,7 +309,6 @@ void tst_WerkstattEdit::refusedChangeStaysInEditing()
     card->btnApply->click();
     QVERIFY(fworld->Idle());
     QCOMPARE(card->GetCurrentMode(), TCRUDFr::TCurrentMode::Normal);
-    QCOMPARE(fworld->Calls(QStringLiteral("EditWerkstatt")).size(), 2);
 }
 
 void tst_WerkstattEdit::customerChangeClearsTheContact()

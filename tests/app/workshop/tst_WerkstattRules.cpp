@@ -304,17 +304,33 @@ void tst_WerkstattRules::servicePlatformLinks_data()
     QTest::addColumn<QString>("typ");
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("link");
-    const QString selector = QStringLiteral("https://svc.example/WebSelector.aspx?token=T&Nid=MTA=");
-    QTest::newRow("DATA") << "DATA" << "" << selector;
-    QTest::newRow("INFOTIP") << "INFOTIP" << "" << selector;
-    QTest::newRow("PDF path") << "PDF" << "/docs/plan.pdf" << "https://svc.example/docs/plan.pdf";
-    QTest::newRow("PDF naming another host") << "PDF" << "@other.example/x" << "";
-    QTest::newRow("PDF with a second host") << "PDF" << "//other.example/x" << "";
-    QTest::newRow("URL https") << "URL" << "https://hersteller.example/info"
+    const QString selector
+            = QStringLiteral("https://svc.example/WebSelector.aspx?token=T&Nid=MTA=");
+    QTest::newRow("DATA") << "DATA"
+                          << "" << selector;
+    QTest::newRow("INFOTIP") << "INFOTIP"
+                             << "" << selector;
+    QTest::newRow("PDF path") << "PDF"
+                              << "/docs/plan.pdf"
+                              << "https://svc.example/docs/plan.pdf";
+    QTest::newRow("PDF naming another host") << "PDF"
+                                             << "@other.example/x"
+                                             << "";
+    QTest::newRow("PDF with a second host") << "PDF"
+                                            << "//other.example/x"
+                                            << "";
+    QTest::newRow("URL https") << "URL"
+                               << "https://hersteller.example/info"
                                << "https://hersteller.example/info";
-    QTest::newRow("URL javascript") << "URL" << "javascript:alert(1)" << "";
-    QTest::newRow("URL file") << "URL" << "file:///etc/passwd" << "";
-    QTest::newRow("other kind") << "VIDEO" << "/v/1" << "";
+    QTest::newRow("URL javascript") << "URL"
+                                    << "javascript:alert(1)"
+                                    << "";
+    QTest::newRow("URL file") << "URL"
+                              << "file:///etc/passwd"
+                              << "";
+    QTest::newRow("other kind") << "VIDEO"
+                                << "/v/1"
+                                << "";
 }
 
 void tst_WerkstattRules::servicePlatformLinks()
@@ -333,8 +349,10 @@ void tst_WerkstattRules::servicePlatformAddress_data()
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("address");
     const QString fallback = QString::fromLatin1(ServicePlatformLinks::kDefaultAddress);
-    QTest::newRow("https host") << "https://svc.example" << "https://svc.example";
-    QTest::newRow("http loopback with port") << "http://127.0.0.1:8080/" << "http://127.0.0.1:8080";
+    QTest::newRow("https host") << "https://svc.example"
+                                << "https://svc.example";
+    QTest::newRow("http loopback with port") << "http://127.0.0.1:8080/"
+                                             << "http://127.0.0.1:8080";
     QTest::newRow("other scheme") << "ftp://svc.example" << fallback;
     QTest::newRow("user info") << "https://u:p@svc.example" << fallback;
     QTest::newRow("path") << "https://svc.example/x" << fallback;
