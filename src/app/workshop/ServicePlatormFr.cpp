@@ -6,6 +6,7 @@
 #include "doors/shell/ShellDoor.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenRegistry.h"
+#include "gui/framework/Style.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -43,7 +44,7 @@ TServicePlatormFr::TServicePlatormFr(QWidget *owner)
     top->setContentsMargins(0, 0, 0, 0);
     rctCollapse = new QPushButton(rctData);
     rctCollapse->setObjectName(QStringLiteral("rctCollapse"));
-    rctCollapse->setFixedWidth(40);
+    rctCollapse->setFixedWidth(Style::Metrics().touchTarget);
     rctCollapse->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     rctCollapse->hide();
     connect(rctCollapse, &QPushButton::clicked, this, &TServicePlatormFr::CollapseClicked);

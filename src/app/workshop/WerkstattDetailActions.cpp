@@ -27,6 +27,7 @@
 
 #include <QDir>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -214,16 +215,20 @@ void TWerkstattDetailFr::BuildActions()
     barLine->setSpacing(2);
     rctButtons = new QWidget(bar);
     rctButtons->setObjectName(QStringLiteral("rctButtons"));
-    auto *buttons = new QHBoxLayout(rctButtons);
+    // Two rows of four, so that every caption fits on a phone too.
+    auto *buttons = new QGridLayout(rctButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(2);
+    int place = 0;
     for (const TOption &o : kBarButtons) {
+        if (!Available(o.screen))
+            continue;
         auto *b = new QPushButton(QString::fromUtf8(o.caption), rctButtons);
         b->setObjectName(QStringLiteral("btn_") + QString::fromUtf8(o.caption));
         b->setMinimumHeight(Style::Metrics().touchTarget);
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        b->setVisible(Available(o.screen));
-        buttons->addWidget(b);
+        buttons->addWidget(b, place / 4, place % 4);
+        ++place;
         connect(b, &QPushButton::clicked, this,
                 [this, caption = QString::fromUtf8(o.caption)] { OptionTapped(caption); });
     }

@@ -13,6 +13,7 @@
 #include "gui/blocks/pickers/FilialePickerFr.h"
 #include "gui/components/ListView.h"
 #include "gui/components/SmallControls.h"
+#include "gui/framework/PopupBox.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
@@ -74,7 +75,7 @@ void TWerkstattDetailFr::BuildEditors()
         auto *row = new QWidget(ListBox1);
         row->setObjectName(QStringLiteral("row_") + name);
         row->setAutoFillBackground(true);
-        auto *caption = new QLabel(item->text(), row);
+        auto *caption = new TElidedLabel(item->text(), row);
         caption->setFixedWidth(kCaptionWidth);
         if (def.memo) {
             auto *column = new QVBoxLayout(row);
@@ -82,6 +83,7 @@ void TWerkstattDetailFr::BuildEditors()
             column->setSpacing(0);
             column->addWidget(caption);
             auto *memo = new QTextEdit(row);
+            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             memo->setObjectName(QStringLiteral("memo_") + name);
             memo->setAcceptRichText(false);
             column->addWidget(memo, 1);
@@ -104,7 +106,7 @@ void TWerkstattDetailFr::BuildEditors()
             if (def.typed) {
                 auto *edit = new TLBEdit(row);
                 edit->setObjectName(QStringLiteral("edit_") + name);
-                edit->setMinimumHeight(Style::Metrics().touchTarget - 8);
+                edit->setMinimumHeight(Style::Metrics().touchTarget);
                 line->addWidget(edit, 1);
                 const QString field = QLatin1String(def.field);
                 // Only what the user typed is written: an untouched empty field keeps its null.
@@ -114,7 +116,7 @@ void TWerkstattDetailFr::BuildEditors()
                 });
                 fedits.insert(name, edit);
             } else {
-                auto *value = new QLabel(row);
+                auto *value = new TElidedLabel(row);
                 value->setObjectName(QStringLiteral("value_") + name);
                 value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
                 line->addWidget(value, 1);
@@ -123,13 +125,14 @@ void TWerkstattDetailFr::BuildEditors()
                 auto *button = new TLBOnlyEditButton(row);
                 button->setObjectName(QStringLiteral("search_") + name);
                 button->setText(QStringLiteral("Suche"));
-                button->setMinimumHeight(Style::Metrics().touchTarget - 8);
+                button->setMinimumSize(Style::Metrics().touchTarget, Style::Metrics().touchTarget);
                 line->addWidget(button);
                 connect(button, &QPushButton::clicked, this, [this, name] { SearchClicked(name); });
                 fsearch.insert(name, button);
             }
         }
         row->setProperty("field", QLatin1String(def.field));
+        item->setData(kEditRowRole, true);
         ListBox1->setItemWidget(item, row);
         feditRows.insert(name, row);
     }
@@ -138,13 +141,32 @@ void TWerkstattDetailFr::BuildEditors()
          {std::pair{"lbiKundNr", btnKundenDetail}, std::pair{"lbiAnsprech", btnKundenAnsprech}}) {
         QWidget *row = feditRows.value(QLatin1String(rowName));
         button->setParent(row);
-        button->setMinimumHeight(Style::Metrics().touchTarget - 8);
+        button->setMinimumSize(Style::Metrics().touchTarget, Style::Metrics().touchTarget);
         static_cast<QHBoxLayout *>(row->layout())->insertWidget(2, button);
+    }
+    // The delivery address's customer button sits on its group's header, which shows exactly
+    // when the order has a delivery address.
+    if (QListWidgetItem *header = Row(QStringLiteral("Lieferadresse"))) {
+        auto *row = new QWidget(ListBox1);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(8, 0, 8, 0);
+        auto *caption = new TElidedLabel(header->text(), row);
+        QFont bold = caption->font();
+        bold.setBold(true);
+        caption->setFont(bold);
+        line->addWidget(caption, 1);
+        btnLAKundenDetail->setParent(row);
+        btnLAKundenDetail->setMinimumSize(Style::Metrics().touchTarget,
+                                          Style::Metrics().touchTarget);
+        line->addWidget(btnLAKundenDetail);
+        header->setData(kEditRowRole, true);
+        ListBox1->setItemWidget(header, row);
     }
     edFabrikatSuche = new QLineEdit(tiFabrikat);
     edFabrikatSuche->setObjectName(QStringLiteral("edFabrikatSuche"));
     edFabrikatSuche->setPlaceholderText(QStringLiteral("Suche"));
     edFabrikatSuche->setClearButtonEnabled(true);
+    edFabrikatSuche->setMinimumHeight(Style::Metrics().touchTarget);
     static_cast<QVBoxLayout *>(tiFabrikat->layout())->insertWidget(0, edFabrikatSuche);
     connect(edFabrikatSuche, &QLineEdit::textChanged, this, &TWerkstattDetailFr::FilterFabrikat);
 

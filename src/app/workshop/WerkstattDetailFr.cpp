@@ -30,7 +30,7 @@ constexpr int kHeaderRole = Qt::UserRole + 10;
 constexpr int kDetailRole = Qt::UserRole + 11;
 constexpr int kNameRole = Qt::UserRole + 12;
 constexpr int kMemoRole = Qt::UserRole + 13;
-constexpr int kMemoHeight = 96;
+constexpr int kMemoHeight = 120;
 
 // The server's texts are not cut: a value longer than the width once planned for it (20
 // characters) would otherwise go back shortened when the order is saved.
@@ -83,7 +83,9 @@ public:
         // No width of its own: a row takes the list's width, also after the list became narrower
         // (a width taken from the option kept a wider layout's and cut the values off).
         const int touch = Style::Metrics().touchTarget;
-        return QSize(0, index.data(kMemoRole).toBool() ? kMemoHeight : touch);
+        if (index.data(kMemoRole).toBool())
+            return QSize(0, kMemoHeight);
+        return QSize(0, index.data(TWerkstattDetailFr::kEditRowRole).toBool() ? touch + 8 : touch);
     }
 };
 

@@ -32,6 +32,9 @@ class TWerkstattDetailFr : public TCRUDFr, public IWerkstattDetailScreen, public
     Q_OBJECT
 
 public:
+    // Marks the rows that hold an edit or a button: they are a finger's height plus room.
+    static constexpr int kEditRowRole = Qt::UserRole + 14;
+
     explicit TWerkstattDetailFr(QWidget *owner = nullptr);
     ~TWerkstattDetailFr() override;
 
