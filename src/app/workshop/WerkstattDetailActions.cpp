@@ -21,6 +21,7 @@
 #include "gui/components/ListView.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScreenRegistry.h"
+#include "gui/framework/SourcesDM.h"
 #include "gui/framework/Style.h"
 #include "services/DataSnapAccessDM.h"
 #include "shared/CommonDSShared.h"
@@ -215,23 +216,33 @@ void TWerkstattDetailFr::BuildActions()
     barLine->setSpacing(2);
     rctButtons = new QWidget(bar);
     rctButtons->setObjectName(QStringLiteral("rctButtons"));
-    // Two rows of four, so that every caption fits on a phone too.
+    // Pictures without captions, a finger's size each: on a phone they take two rows
+    // (LayOutBarButtons).
     auto *buttons = new QGridLayout(rctButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(2);
-    int place = 0;
     for (const TOption &o : kBarButtons) {
         if (!Available(o.screen))
             continue;
-        auto *b = new QPushButton(QString::fromUtf8(o.caption), rctButtons);
-        b->setObjectName(QStringLiteral("btn_") + QString::fromUtf8(o.caption));
-        b->setMinimumHeight(Style::Metrics().touchTarget);
+        const QString caption = QString::fromUtf8(o.caption);
+        auto *b = new QPushButton(rctButtons);
+        b->setObjectName(QStringLiteral("btn_") + caption);
+        b->setToolTip(caption);
+        b->setAccessibleName(caption);
+        const QPixmap picture
+                = SourcesDM ? SourcesDM->GetSourceBitmap(QLatin1String(o.image)) : QPixmap();
+        if (picture.isNull()) {
+            b->setText(caption);
+        } else {
+            b->setIcon(picture);
+            b->setIconSize(QSize(32, 32));
+        }
+        b->setMinimumSize(Style::Metrics().touchTarget, Style::Metrics().touchTarget);
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        buttons->addWidget(b, place / 4, place % 4);
-        ++place;
-        connect(b, &QPushButton::clicked, this,
-                [this, caption = QString::fromUtf8(o.caption)] { OptionTapped(caption); });
+        fbarButtons << b;
+        connect(b, &QPushButton::clicked, this, [this, caption] { OptionTapped(caption); });
     }
+    LayOutBarButtons();
     rctOptions = new QWidget(bar);
     rctOptions->setObjectName(QStringLiteral("rctOptions"));
     auto *options = new QHBoxLayout(rctOptions);
@@ -308,9 +319,27 @@ void TWerkstattDetailFr::BuildActions()
     });
 }
 
+void TWerkstattDetailFr::LayOutBarButtons()
+{
+    auto *grid = static_cast<QGridLayout *>(rctButtons->layout());
+    // One row where all of them and the switch fit with room to spare, else rows of four.
+    const int touch = Style::Metrics().touchTarget;
+    const int count = int(fbarButtons.size());
+    const int columns = width() >= (count + 1) * (touch + 16) ? qMax(1, count) : 4;
+    if (columns == fbarColumns)
+        return;
+    fbarColumns = columns;
+    for (QPushButton *b : std::as_const(fbarButtons))
+        grid->removeWidget(b);
+    for (int i = 0; i < count; ++i)
+        grid->addWidget(fbarButtons.at(i), i / columns, i % columns);
+}
+
 void TWerkstattDetailFr::resizeEvent(QResizeEvent *event)
 {
     TCRUDFr::resizeEvent(event);
+    if (rctButtons)
+        LayOutBarButtons();
     // The popovers stay inside the card.
     if (mvPrint)
         mvPrint->move(qMax(0, width() - kCardPopoverWidth - 8),

@@ -8,6 +8,7 @@
 #include "framework/Exception.h"
 #include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/components/ListView.h"
+#include "gui/framework/PopupBox.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
 
@@ -177,7 +178,8 @@ TWerkstattDetailFr::TWerkstattDetailFr(QWidget *owner)
     setObjectName(QStringLiteral("WerkstattDetailFr"));
     BuildFields();
 
-    lblRepNr = new QLabel(QStringLiteral("REP.-NR.: "), ToolBar1);
+    // The numbers shorten with "…" on a phone beside the tool bar's buttons.
+    lblRepNr = new TElidedLabel(QStringLiteral("REP.-NR.: "), ToolBar1);
     lblRepNr->setObjectName(QStringLiteral("lblRepNr"));
     QFont bold = lblRepNr->font();
     bold.setBold(true);

@@ -169,7 +169,7 @@ private:
 
     // Actions (WerkstattDetailActions.cpp).
     void BuildActions();
-    void BuildOptionsPanel();
+    void LayOutBarButtons();
     void FillOptions();
     void DeleteOrder();
     void SendEmail();
@@ -191,6 +191,8 @@ private:
     QHash<QString, QLineEdit *> fedits;
     QHash<QString, QTextEdit *> fmemos;
     QHash<QString, QWidget *> feditRows;
+    QList<QPushButton *> fbarButtons;
+    int fbarColumns = 0;
     QHash<QString, QListWidgetItem *> frows;
     // The rows of each group header, in order.
     QHash<QListWidgetItem *, QList<QListWidgetItem *>> fgroups;
