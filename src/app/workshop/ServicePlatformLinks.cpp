@@ -50,12 +50,6 @@ QUrl Platform()
     }
 }
 
-void SetPlatform(const QString &address)
-{
-    TSettingsDM settings(PlatformTable());
-    settings.SetValue(QString::fromLatin1(kColumn), address);
-}
-
 QString Link(const QUrl &platform, const QString &dataTyp, const QString &token,
              const QString &baumnr, const QString &url)
 {

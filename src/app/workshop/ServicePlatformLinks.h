@@ -14,8 +14,6 @@ inline constexpr const char *kDefaultAddress = "https://service.korvanis.example
 QUrl PlatformOr(const QString &address);
 // The setting's address (see PlatformOr); the default when the settings cannot be read.
 QUrl Platform();
-// Stores the address as the device's setting.
-void SetPlatform(const QString &address);
 
 // The link of an entry, empty for none:
 // - "DATA", "INFOTIP": the platform's selector page with the token and the node number in

@@ -4,7 +4,6 @@
 #include "WorkshopStandIns.h"
 #include "WorkshopWorld.h"
 
-#include "app/workshop/ServicePlatformLinks.h"
 #include "app/workshop/ServicePlatormFr.h"
 #include "app/workshop/WerkstattDetailFr.h"
 #include "framework/DayNumber.h"
@@ -15,6 +14,7 @@
 #include "shared/CommonDSShared.h"
 
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -144,6 +144,9 @@ void tst_WerkstattActions::actions_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QStringList>("expected");
+    QTest::newRow("Außendienst") << "Drucken:2" << QStringList{"TPDFViewerFr.Init(*/ID_440.pdf)"};
+    QTest::newRow("Innendienst") << "Drucken:1" << QStringList{"TPDFViewerFr.Init(*/ID_440.pdf)"};
+    QTest::newRow("Etikett") << "Drucken:-1" << QStringList{};
     QTest::newRow("Foto") << "Foto" << QStringList{"TUploadFotosFr.Init(440,4)"};
     QTest::newRow("Anlagen") << "Anlagen"
                              << QStringList{"TWerkstattImageListFr.SetImageSize(200)",
@@ -164,13 +167,34 @@ void tst_WerkstattActions::actions()
     QFETCH(QStringList, expected);
     TWerkstattDetailFr *card = Card(440);
     QVERIFY(card);
-    card->OptionTapped(option);
+    const int outputs = fserver->Outputs().size();
+    if (option.startsWith(QLatin1String("Drucken:"))) {
+        card->OptionTapped(QStringLiteral("Drucken"));
+        QVERIFY(card->mvPrint->isVisible());
+        fworld->Grab(QStringLiteral("werkstatt-drucken"));
+        card->PrintTapped(option.section(QLatin1Char(':'), 1).toInt());
+        QVERIFY(!card->mvPrint->isVisible());
+    } else {
+        card->OptionTapped(option);
+    }
     QVERIFY(fworld->Idle());
     QCOMPARE(AreaLog().size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         const QRegularExpression pattern(
                 QRegularExpression::wildcardToRegularExpression(expected.at(i)));
         QVERIFY2(pattern.match(AreaLog().at(i)).hasMatch(), qPrintable(AreaLog().at(i)));
+    }
+    if (option == QLatin1String("Drucken:-1")) {
+        // The label goes to the server's printer, here its output journal.
+        const QJsonArray journal = fserver->Outputs();
+        QCOMPARE(journal.size(), outputs + 1);
+        QCOMPARE(journal.last().toObject().value(QStringLiteral("art")).toString(),
+                 QStringLiteral("etikett"));
+        QVERIFY(fworld->Calls(QStringLiteral("PrintRepNr")).isEmpty());
+    } else if (option.startsWith(QLatin1String("Drucken:"))) {
+        const QList<QJsonArray> prints = fworld->Calls(QStringLiteral("PrintRepNr"));
+        QCOMPARE(prints.size(), 1);
+        QCOMPARE(prints.first().at(2).toInt(), option.section(QLatin1Char(':'), 1).toInt());
     }
     if (option == QLatin1String("E-Mail")) {
         // The recipient's address goes last, after the first name.
