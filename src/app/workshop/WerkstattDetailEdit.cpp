@@ -289,6 +289,8 @@ void TWerkstattDetailFr::TabChanged()
     btnCancel->setVisible(!normal && main);
     if (tcMain->currentWidget() == tiFabrikat)
         edFabrikatSuche->clear();
+    if (mvPrint && !main)
+        mvPrint->hide();
 }
 
 void TWerkstattDetailFr::SlideTo(QWidget *tab)

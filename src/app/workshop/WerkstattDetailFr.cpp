@@ -564,6 +564,14 @@ void TWerkstattDetailFr::RowTapped(QListWidgetItem *item)
 void TWerkstattDetailFr::BackButtonClicked(bool &handled, bool &closeMe)
 {
     closeMe = false;
+    // An open popover goes first.
+    for (QWidget *popover : {mvPrint, mvBelegart}) {
+        if (popover && popover->isVisible()) {
+            popover->hide();
+            handled = true;
+            return;
+        }
+    }
     switch (BackStep(tcMain->currentWidget() == tiMain,
                      tcGeraeteInner->currentWidget() == tiGeraeteSub2)) {
     case TBackStep::Close:
