@@ -267,7 +267,8 @@ void TWerkstattDetailFr::BuildActions()
             &TWerkstattDetailFr::SwitchOptions);
     barLine->addWidget(btnSwitchDetailOptions);
     summary->addWidget(bar);
-    tiMain->layout()->addWidget(PnlSummary);
+    PnlSummary->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    static_cast<QVBoxLayout *>(tiMain->layout())->addWidget(PnlSummary, 0);
 
     // The print menu: a popover over the card.
     mvPrint = Popover(this, "mvPrint");
@@ -304,6 +305,8 @@ void TWerkstattDetailFr::BuildActions()
     connect(btnBelegHinzu, &QPushButton::clicked, this, &TWerkstattDetailFr::ShowBelegartPopover);
     CSBelege->OnItemClicked = [](const QVariant &value) {
         const int rechnr = value.toInt();
+        if (!Available("TInvoiceDetailFr"))
+            return;
         Host().Open<IInvoiceDetail>(kInvoiceDetailScreen, [rechnr](IInvoiceDetail &editor) {
             editor.Init(rechnr, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
         });
@@ -348,8 +351,7 @@ void TWerkstattDetailFr::resizeEvent(QResizeEvent *event)
 
 bool TWerkstattDetailFr::OptionsOpen() const
 {
-    return rctOptionsDetail->maximumHeight() > 0
-           && btnSwitchDetailOptions->property("imageIndex").toInt() == kGlyphOpen;
+    return btnSwitchDetailOptions->property("imageIndex").toInt() == kGlyphOpen;
 }
 
 void TWerkstattDetailFr::FillOptions()
@@ -394,7 +396,6 @@ void TWerkstattDetailFr::SwitchOptions()
         rctButtons->show();
         rctOptions->hide();
     }
-    rctOptionsDetail->setMaximumHeight(animation->endValue().toInt() == 0 ? 0 : 1);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -698,9 +699,11 @@ void TWerkstattDetailFr::BelegartChosen(int typ, const QString &caption)
 
 void TWerkstattDetailFr::BelegCreated(int rechnr)
 {
-    Host().Open<IInvoiceDetail>(kInvoiceDetailScreen, [rechnr](IInvoiceDetail &editor) {
-        editor.Init(rechnr, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
-    });
+    // Without the document editor in the program the card only shows the new document.
+    if (Available(kInvoiceDetailScreen.ClassName().toLatin1().constData()))
+        Host().Open<IInvoiceDetail>(kInvoiceDetailScreen, [rechnr](IInvoiceDetail &editor) {
+            editor.Init(rechnr, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
+        });
     LoadData();
     tcMain->setCurrentWidget(tiMain);
     SetCurrentMode(TCurrentMode::Normal);

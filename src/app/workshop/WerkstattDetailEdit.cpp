@@ -218,9 +218,12 @@ void TWerkstattDetailFr::ShowEditors(bool editing)
 {
     for (QTextEdit *memo : std::as_const(fmemos))
         memo->setReadOnly(!editing);
+    // Read, the typed values look like the other rows' values.
     for (QLineEdit *edit : std::as_const(fedits)) {
         edit->setReadOnly(!editing);
         edit->setFrame(editing);
+        edit->setAlignment(editing ? Qt::AlignLeading | Qt::AlignVCenter
+                                   : Qt::AlignTrailing | Qt::AlignVCenter);
     }
     for (QPushButton *button : std::as_const(fsearch))
         button->setVisible(editing);

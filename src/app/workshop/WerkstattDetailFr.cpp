@@ -352,7 +352,7 @@ void TWerkstattDetailFr::BuildList()
     ListBox1->setUniformItemSizes(false);
     ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tiMain->layout()->addWidget(ListBox1);
+    static_cast<QVBoxLayout *>(tiMain->layout())->addWidget(ListBox1, 1);
     for (const TGroupDef &group : Groups()) {
         auto *header = new QListWidgetItem(QString::fromUtf8(group.caption), ListBox1);
         header->setData(kHeaderRole, true);

@@ -22,6 +22,21 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// Whether text matches pattern, where "*" stands for any text (also with "/").
+bool Like(const QString &text, const QString &pattern)
+{
+    QString rx = QRegularExpression::escape(pattern);
+    rx.replace(QStringLiteral("\\*"), QStringLiteral(".*"));
+    return QRegularExpression(QRegularExpression::anchoredPattern(rx),
+                              QRegularExpression::DotMatchesEverythingOption)
+            .match(text)
+            .hasMatch();
+}
+
+} // namespace
+
 class tst_WerkstattActions : public QObject
 {
     Q_OBJECT
@@ -48,12 +63,7 @@ private Q_SLOTS:
         fserver->ClearLog();
         AreaLog().clear();
     }
-    void cleanup()
-    {
-        fworld.reset();
-        ServicePlatformLinks::SetPlatform(
-                QString::fromLatin1(ServicePlatformLinks::kDefaultAddress));
-    }
+    void cleanup() { fworld.reset(); }
 
     void optionsPanelIsFilledOnce_data();
     void optionsPanelIsFilledOnce();
@@ -179,11 +189,8 @@ void tst_WerkstattActions::actions()
     }
     QVERIFY(fworld->Idle());
     QCOMPARE(AreaLog().size(), expected.size());
-    for (int i = 0; i < expected.size(); ++i) {
-        const QRegularExpression pattern(
-                QRegularExpression::wildcardToRegularExpression(expected.at(i)));
-        QVERIFY2(pattern.match(AreaLog().at(i)).hasMatch(), qPrintable(AreaLog().at(i)));
-    }
+    for (int i = 0; i < expected.size(); ++i)
+        QVERIFY2(Like(AreaLog().at(i), expected.at(i)), qPrintable(AreaLog().at(i)));
     if (option == QLatin1String("Drucken:-1")) {
         // The label goes to the server's printer, here its output journal.
         const QJsonArray journal = fserver->Outputs();
@@ -268,10 +275,7 @@ void tst_WerkstattActions::deleting()
     fworld->Release();
     QCOMPARE(fworld->Current() != card, closes);
     if (!closes)
-        QVERIFY2(QRegularExpression(QRegularExpression::wildcardToRegularExpression(message))
-                         .match(DialogText())
-                         .hasMatch(),
-                 qPrintable(DialogText()));
+        QVERIFY2(Like(DialogText(), message), qPrintable(DialogText()));
 }
 
 void tst_WerkstattActions::doubleDeleteSendsOnce()
