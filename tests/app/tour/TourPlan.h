@@ -321,7 +321,6 @@ inline const std::vector<TNotYet> &NotReachedYet()
     static const QString card = QStringLiteral(
             "offen: auch die direkt geöffnete Karte führt den Rundgang nicht dorthin");
     static const std::vector<TNotYet> notYet = {
-            {QStringLiteral("TArtikelDatenpoolFr"), card},
             {QStringLiteral("TImagePreviewArtikelFr"), card},
             {QStringLiteral("TRegalAuswertungFr"),
              QStringLiteral("offen: die Regalauswertung liegt hinter den Suchoptionen")},

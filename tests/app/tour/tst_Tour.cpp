@@ -850,8 +850,9 @@ void tst_Tour::Settle()
             // took longer than 20 s.
             60000);
     if (!idle)
-        fproblems << QStringLiteral("%1: noch beschäftigt: %2")
-                             .arg(fpass, TNewLoginF::WorkNames().join(QStringLiteral(", ")));
+        fproblems << QStringLiteral("%1: noch beschäftigt nach \"%2\": %3")
+                             .arg(fpass, QString::fromUtf8(gStep),
+                                  TNewLoginF::WorkNames().join(QStringLiteral(", ")));
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -1499,6 +1500,12 @@ QList<TControl> tst_Tour::Controls(const TContext &context)
                 result << TControl{w, TControl::Combo, 0,
                                    QStringLiteral("Auswahl \"%1\"").arg(LabelOf(w)),
                                    keyOf(w, QStringLiteral("Auswahl"))};
+        } else if (!ScreenEntries::TargetOf(w).isEmpty()) {
+            // A tap zone that opens a screen (a picture that opens its big preview).
+            if (Tappable(w, w->rect().center())) {
+                const QString label = LabelOf(w);
+                result << TControl{w, TControl::Press, 0, label, keyOf(w, label)};
+            }
         } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             if (!edit->isReadOnly() && Tappable(w, w->rect().center()))
                 result << TControl{w, TControl::Edit, 0,
