@@ -1,7 +1,8 @@
 -- The order card's appointments and actions (after the appointment tables of 405).
--- Order 440: one appointment with three staff members and a rich-text note; order 441: one
--- appointment with a note of two plain lines and no technician on the order; order 442: no
--- appointment and technician 12; order 443 has no document, so it may be deleted.
+-- Order 440: one appointment with three staff members and a rich-text note; order 439: one
+-- appointment with a note of two plain lines and no technician on the order; order 429: no
+-- appointment and technician 12; order 443 has no document, so it may be deleted. Neither 439
+-- nor 429 is anna's, so her own orders stay as they were.
 INSERT INTO termine (nr, beginn, ende, bezeichnung, info, kategorie, status, priority,
                      anlegernr, anlagedatum)
 SELECT 904401, d + 9 / 24.0, d + 11 / 24.0, 'Reparatur vor Ort',
@@ -15,9 +16,9 @@ SELECT 904411, d + 14 / 24.0, d + 15 / 24.0, 'Abholung', 'Klingel defekt' || cha
 FROM (SELECT CAST(julianday('now', 'localtime') - 2415018.5 AS INTEGER) + 202 AS d);
 INSERT INTO termin_personal (terminnr, personalnr) VALUES
     (904401, 31), (904401, 32), (904401, 33), (904411, 33);
-INSERT INTO termin_werkstatt (terminnr, repnr) VALUES (904401, 440), (904411, 441);
-UPDATE werkstatt SET technikernr = NULL WHERE repnr = 441;
-UPDATE werkstatt SET technikernr = 12 WHERE repnr = 442;
+INSERT INTO termin_werkstatt (terminnr, repnr) VALUES (904401, 440), (904411, 439);
+UPDATE werkstatt SET technikernr = NULL WHERE repnr = 439;
+UPDATE werkstatt SET technikernr = 12 WHERE repnr = 429;
 
 -- The service platform's entries with the kind as text and the columns the grid shows.
 -- "Einzeln" has one entry, "Vielfalt" thirty; "Sonderfall" has a PDF path, a PDF address that

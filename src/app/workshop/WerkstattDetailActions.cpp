@@ -28,6 +28,7 @@
 
 #include <QDir>
 #include <QFrame>
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -165,9 +166,38 @@ private:
     int fpressX = 0;
 };
 
+// A popover over the card: a tap anywhere outside it puts it away, as the user expects of a
+// menu, so it never stays over the controls below it.
+class TCardPopover : public QFrame
+{
+public:
+    using QFrame::QFrame;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QFrame::showEvent(event);
+        qApp->installEventFilter(this);
+    }
+    void hideEvent(QHideEvent *event) override
+    {
+        qApp->removeEventFilter(this);
+        QFrame::hideEvent(event);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *w = qobject_cast<QWidget *>(watched);
+            if (w && w != this && !isAncestorOf(w) && w->isWindow() == false)
+                hide();
+        }
+        return QFrame::eventFilter(watched, event);
+    }
+};
+
 QWidget *Popover(QWidget *owner, const char *name)
 {
-    auto *frame = new QFrame(owner);
+    auto *frame = new TCardPopover(owner);
     frame->setObjectName(QLatin1String(name));
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setAutoFillBackground(true);

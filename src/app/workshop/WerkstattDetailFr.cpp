@@ -352,6 +352,8 @@ void TWerkstattDetailFr::BuildList()
     ListBox1->setUniformItemSizes(false);
     ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows and their edits follow the list's width when the window turns or narrows.
+    ListBox1->setResizeMode(QListView::Adjust);
     static_cast<QVBoxLayout *>(tiMain->layout())->addWidget(ListBox1, 1);
     for (const TGroupDef &group : Groups()) {
         auto *header = new QListWidgetItem(QString::fromUtf8(group.caption), ListBox1);

@@ -348,7 +348,7 @@ void tst_WerkstattActions::appointmentsOfOneOrder()
 
     // Two plain lines show on one line.
     fworld->Release();
-    TWerkstattDetailFr *other = Card(441);
+    TWerkstattDetailFr *other = Card(439);
     QVERIFY(other);
     other->LoadTermin();
     QVERIFY(fworld->Idle());
@@ -361,9 +361,9 @@ void tst_WerkstattActions::newAppointment_data()
 {
     QTest::addColumn<int>("repnr");
     QTest::addColumn<QString>("init");
-    QTest::newRow("without technician") << 441 << "TCalendarFr.Init()";
+    QTest::newRow("without technician") << 439 << "TCalendarFr.Init()";
     QTest::newRow("with technician 12")
-            << 442
+            << 429
             << QStringLiteral("TCalendarFr.Init(%1,[12])")
                        .arg(int(DayNumber::FromDate(QDate::currentDate())));
 }
@@ -392,7 +392,7 @@ void tst_WerkstattActions::newAppointment()
 
 void tst_WerkstattActions::swipeDeletesAnAppointment()
 {
-    TWerkstattDetailFr *card = Card(441);
+    TWerkstattDetailFr *card = Card(439);
     QVERIFY(card);
     card->LoadTermin();
     QVERIFY(fworld->Idle());
