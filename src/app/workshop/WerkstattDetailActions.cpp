@@ -26,9 +26,9 @@
 #include "services/DataSnapAccessDM.h"
 #include "shared/CommonDSShared.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFrame>
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
