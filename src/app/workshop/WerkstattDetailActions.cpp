@@ -702,8 +702,11 @@ void TWerkstattDetailFr::ShowBelegartPopover()
         });
         picker->Init();
     }
-    // Above the "hinzufügen" button, inside the card.
-    const QPoint at = btnBelegHinzu->mapTo(this, QPoint(0, 0));
+    // Above the "hinzufügen" button (the bottom of the documents tab while it is hidden),
+    // inside the card.
+    const QPoint at = btnBelegHinzu->isVisible()
+                              ? btnBelegHinzu->mapTo(this, QPoint(0, 0))
+                              : tiBeleg->mapTo(this, QPoint(0, tiBeleg->height()));
     mvBelegart->move(qBound(0, at.x(), qMax(0, width() - kCardPopoverWidth)),
                      qMax(0, at.y() - kCardPopoverHeight));
     mvBelegart->raise();
