@@ -43,7 +43,8 @@ const std::initializer_list<Col> kPlaceCols = {{"lagerplatznr", Int},
                                                {"automatiklp", Int}};
 // Places to load from hold loose stock; any free block place takes a load.
 const char *const kPlaceSelect
-        = "SELECT lagerplatznr, barcodegegenscan, barcodegegenscan, NULL FROM lagerplaetze p "
+        = "SELECT lagerplatznr, barcodegegenscan, barcodegegenscan, automatiklp FROM lagerplaetze "
+          "p "
           "WHERE platzart = 1 AND sperrstatus = 0 AND (?1 OR EXISTS (SELECT 1 FROM lagerbestand "
           "s WHERE s.lagerplatznr = p.lagerplatznr)) ";
 
