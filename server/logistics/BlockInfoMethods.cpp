@@ -516,6 +516,8 @@ void RegisterBlockInfoMethods(MethodRegistry &r)
     add("ChangeVersandPlatz", {{"KommPaletteNr", In, Int}, {"NewVersandPlatz", In, Int}},
         [](ServerCall &c) {
             Workplace(c);
+            // Both changes are offered by the information screen only, so they take its right.
+            RequireRight(c, "LogistikInformation");
             InTransaction(c.Db(), [&] {
                 const Row run = HandedOverRun(c.Db(), c.Int("KommPaletteNr"));
                 bool offered = false;
@@ -550,6 +552,7 @@ void RegisterBlockInfoMethods(MethodRegistry &r)
         SofortUmlag);
     add("ChangeBehaelterMass", {{"behNr", In, Int}, {"massNR", In, Int}}, [](ServerCall &c) {
         Workplace(c);
+        RequireRight(c, "LogistikInformation");
         if (!ContainerByNr(c.Db(), c.Int("behNr")))
             Refuse(QStringLiteral("Behälter %1 existiert nicht").arg(c.Int("behNr")));
         if (!c.Db().QueryOne("SELECT 1 FROM lagermasse WHERE lagermassnr = ?", {c.Int("massNR")}))

@@ -32,8 +32,8 @@ const QString kLadelisteRight = QStringLiteral("Ladeliste");
 constexpr int kLogoSide = 80;
 constexpr int kTileHeight = 60;
 const QColor kTileColor(0xAD, 0xD8, 0xE6);
-const char *const kStepTitles[] = {"gespeicherte Ladelisten", "Ladeliste erfassen",
-                                   "Sendungsnummer"};
+const char *const kStepTitles[]
+        = {"gespeicherte Ladelisten", "Ladeliste erfassen", "Sendungsnummer"};
 
 struct TLadeDone
 {
@@ -134,7 +134,9 @@ QWidget *TLadeListenFr::BuildListsPage()
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *view = new TLadelistenView(page);
-    view->OnItemPainted = [this](int index) { LogoWanted(index); };
+    view->OnItemPainted = [this](int index) {
+        LogoWanted(index);
+    };
     lvLadelisten = view;
     lvLadelisten->setObjectName(QStringLiteral("lvLadelisten"));
     auto appearance = std::make_unique<TDetailBelowTextItemAppearance>(0);
@@ -257,43 +259,39 @@ void TLadeListenFr::LoadLadelisten()
     lvLadelisten->ClearItems();
     const int seq = ++fListsSeq;
     QPointer<TLadeListenFr> self(this);
-    Call<MemTable>([](int) { return ClientModule2->GetLogistikMethodsDMClient()->Ladelisten(); },
-                   [self, seq](MemTable *rows) {
-                       if (!self || seq != self->fListsSeq || !rows)
-                           return;
-                       TMListView *list = self->lvLadelisten;
-                       list->BeginUpdate();
-                       list->ClearItems();
-                       int selected = -1;
-                       for (rows->First(); !rows->Eof(); rows->Next()) {
-                           const int listnr
-                                   = rows->FieldByName(QStringLiteral("listnr")).AsInteger();
-                           const QString logo
-                                   = rows->FieldByName(QStringLiteral("pdlogo")).AsString();
-                           const int i = list->AddItem();
-                           list->SetItemData(i, QStringLiteral("listnr"), listnr);
-                           list->SetItemData(
-                                   i, QStringLiteral("Text"),
-                                   QStringLiteral("%1  %2").arg(listnr).arg(
-                                           rows->FieldByName(QStringLiteral("paketdienst"))
-                                                   .AsString()));
-                           list->SetItemData(
-                                   i, QStringLiteral("Detail"),
-                                   QStringLiteral("Arbeitsplatz %1  %2")
-                                           .arg(rows->FieldByName(QStringLiteral("arbplz"))
-                                                        .AsString(),
-                                                rows->FieldByName(QStringLiteral("username"))
-                                                        .AsString()));
-                           list->SetItemData(i, QStringLiteral("logo"), logo);
-                           list->SetItemData(i, QStringLiteral("logo_loaded"), logo.isEmpty());
-                           if (self->FCurrentListNr > 0 && listnr == self->FCurrentListNr)
-                               selected = i;
-                       }
-                       list->EndUpdate();
-                       if (selected >= 0)
-                           list->setCurrentIndex(list->model()->index(selected, 0));
-                   },
-                   QStringLiteral("TLadeListenFr Ladelisten"));
+    Call<MemTable>(
+            [](int) { return ClientModule2->GetLogistikMethodsDMClient()->Ladelisten(); },
+            [self, seq](MemTable *rows) {
+                if (!self || seq != self->fListsSeq || !rows)
+                    return;
+                TMListView *list = self->lvLadelisten;
+                list->BeginUpdate();
+                list->ClearItems();
+                int selected = -1;
+                for (rows->First(); !rows->Eof(); rows->Next()) {
+                    const int listnr = rows->FieldByName(QStringLiteral("listnr")).AsInteger();
+                    const QString logo = rows->FieldByName(QStringLiteral("pdlogo")).AsString();
+                    const int i = list->AddItem();
+                    list->SetItemData(i, QStringLiteral("listnr"), listnr);
+                    list->SetItemData(
+                            i, QStringLiteral("Text"),
+                            QStringLiteral("%1  %2").arg(listnr).arg(
+                                    rows->FieldByName(QStringLiteral("paketdienst")).AsString()));
+                    list->SetItemData(
+                            i, QStringLiteral("Detail"),
+                            QStringLiteral("Arbeitsplatz %1  %2")
+                                    .arg(rows->FieldByName(QStringLiteral("arbplz")).AsString(),
+                                         rows->FieldByName(QStringLiteral("username")).AsString()));
+                    list->SetItemData(i, QStringLiteral("logo"), logo);
+                    list->SetItemData(i, QStringLiteral("logo_loaded"), logo.isEmpty());
+                    if (self->FCurrentListNr > 0 && listnr == self->FCurrentListNr)
+                        selected = i;
+                }
+                list->EndUpdate();
+                if (selected >= 0)
+                    list->setCurrentIndex(list->model()->index(selected, 0));
+            },
+            QStringLiteral("TLadeListenFr Ladelisten"));
 }
 
 void TLadeListenFr::LogoWanted(int index)
@@ -348,8 +346,9 @@ void TLadeListenFr::LoadPaketDienste()
                 const int columns = tablet ? 4 : 2;
                 for (rows->First(); !rows->Eof(); rows->Next()) {
                     const int pdid = rows->FieldByName(QStringLiteral("pdid")).AsInteger();
-                    auto *tile = new QPushButton(rows->FieldByName(QStringLiteral("name")).AsString(),
-                                                 self->RPaketDienste);
+                    auto *tile
+                            = new QPushButton(rows->FieldByName(QStringLiteral("name")).AsString(),
+                                              self->RPaketDienste);
                     tile->setObjectName(QStringLiteral("tile%1").arg(pdid));
                     tile->setProperty("pdid", pdid);
                     tile->setProperty("bild", rows->FieldByName(QStringLiteral("bild")).AsString());
@@ -427,8 +426,8 @@ void TLadeListenFr::OpenList(int listnr)
     Call<TLadeDone>(
             [listnr](int) {
                 auto res = std::make_unique<TLadeDone>();
-                res->flag = ClientModule2->GetLogistikMethodsDMClient()->IsLadelisteEditable(
-                        listnr);
+                res->flag
+                        = ClientModule2->GetLogistikMethodsDMClient()->IsLadelisteEditable(listnr);
                 return res;
             },
             [self, listnr](TLadeDone *res) {
@@ -491,11 +490,15 @@ void TLadeListenFr::CameraClick()
         auto *scan = qobject_cast<TBarcodeScanFr *>(screen);
         if (!scan)
             return;
-        scan->OnBarcodeFound = [self](const QString &text) {
-            // The same way as a typed number, duplicate test included.
-            if (self)
-                self->fScans->Enter(text);
-        };
+        scan->OnBarcodeFound
+                = [self, camera = QPointer<TBarcodeScanFr>(scan)](const QString &text) {
+                      // One code per opening: the camera closes, and the code goes the way of a
+                      // typed number, duplicate test included.
+                      if (camera && camera->Host().CurrentFrame() == camera)
+                          camera->Host().CloseFree();
+                      if (self)
+                          self->fScans->Enter(text);
+                  };
         scan->Init();
     });
 }

@@ -464,9 +464,9 @@ void TUmlagerungBlocklagerFr::LoadPlaces()
                         list->SetItemData(i, QStringLiteral("Text"), gegen);
                         list->SetItemData(i, QStringLiteral("automatiklp"), automatik);
                         if (automatik) {
-                            list->SetItemData(i, QStringLiteral("Image"),
-                                              SourcesDM->GetSourceBitmap(
-                                                      QStringLiteral("home 64x64")));
+                            list->SetItemData(
+                                    i, QStringLiteral("Image"),
+                                    SourcesDM->GetSourceBitmap(QStringLiteral("home 64x64")));
                             list->SetItemObjectVisible(i, QStringLiteral("Image"), true);
                         }
                     }
@@ -568,12 +568,15 @@ void TUmlagerungBlocklagerFr::OpenCamera(bool forPlace)
         auto *scan = qobject_cast<TBarcodeScanFr *>(screen);
         if (!scan)
             return;
-        scan->OnBarcodeFound = [self, forPlace](const QString &text) {
-            if (!self)
-                return;
-            // The same way as a typed code, so a camera code waits for a running one.
-            (forPlace ? self->fPlaceScans : self->fInputScans)->Enter(text);
-        };
+        scan->OnBarcodeFound
+                = [self, forPlace, camera = QPointer<TBarcodeScanFr>(scan)](const QString &text) {
+                      if (camera && camera->Host().CurrentFrame() == camera)
+                          camera->Host().CloseFree();
+                      if (!self)
+                          return;
+                      // The same way as a typed code, so a camera code waits for a running one.
+                      (forPlace ? self->fPlaceScans : self->fInputScans)->Enter(text);
+                  };
         scan->Init();
     });
 }
@@ -610,8 +613,8 @@ void TUmlagerungBlocklagerFr::EANInserted()
     QPointer<TUmlagerungBlocklagerFr> self(this);
     Call<MemTable>(
             [platz, ean, aus](int) {
-                return ClientModule2->GetLogistikMethodsDMClient()->LagerplatzArtikelInfo(
-                        platz, ean, aus);
+                return ClientModule2->GetLogistikMethodsDMClient()->LagerplatzArtikelInfo(platz,
+                                                                                          ean, aus);
             },
             [self, finish](MemTable *rows) {
                 if (!self) {
@@ -702,17 +705,15 @@ void TUmlagerungBlocklagerFr::ArtikelListeClick()
                 list->BeginUpdate();
                 if (rows)
                     for (rows->First(); !rows->Eof(); rows->Next()) {
-                        const QString bez
-                                = rows->FieldByName(QStringLiteral("artbez")).AsString()
-                                + QLatin1Char(' ')
-                                + rows->FieldByName(QStringLiteral("farbe")).AsString();
+                        const QString bez = rows->FieldByName(QStringLiteral("artbez")).AsString()
+                                            + QLatin1Char(' ')
+                                            + rows->FieldByName(QStringLiteral("farbe")).AsString();
                         const int i = list->AddItem(TItemPurpose::None, bez);
                         const double menge = rows->FieldByName(QStringLiteral("bestand")).AsFloat();
                         list->SetItemData(i, QStringLiteral("artbez"), bez);
                         list->SetItemData(i, QStringLiteral("Text"), bez);
-                        list->SetItemData(
-                                i, QStringLiteral("fabrikat"),
-                                rows->FieldByName(QStringLiteral("fabrikat")).AsString());
+                        list->SetItemData(i, QStringLiteral("fabrikat"),
+                                          rows->FieldByName(QStringLiteral("fabrikat")).AsString());
                         list->SetItemData(i, QStringLiteral("Detail"),
                                           rows->FieldByName(QStringLiteral("ean")).AsString());
                         list->SetItemData(i, QStringLiteral("ean"),
@@ -885,7 +886,7 @@ void TUmlagerungBlocklagerFr::FillLoadedList()
         QString ean = a.ean;
         if (sortierung)
             ean += QLatin1Char('/')
-                 + (a.wegoptNull ? QStringLiteral("Kein Lagerbestand") : a.wegoptlpbarcode);
+                   + (a.wegoptNull ? QStringLiteral("Kein Lagerbestand") : a.wegoptlpbarcode);
         const int i = list->AddItem(TItemPurpose::None, bez);
         list->SetItemData(i, QStringLiteral("artnr"), a.artnr);
         list->SetItemData(i, QStringLiteral("Text"), bez);
@@ -990,7 +991,7 @@ void TUmlagerungBlocklagerFr::TransferToFahrzeug()
     Call<TBlockDone>(
             [from, artnr, menge](int) {
                 ClientModule2->GetLogistikMethodsDMClient()->ArtikelTransferToFahrzeug(from, artnr,
-                                                                                      menge);
+                                                                                       menge);
                 return std::make_unique<TBlockDone>();
             },
             [self](TBlockDone *) {
@@ -1080,10 +1081,9 @@ void TUmlagerungBlocklagerFr::UpdateLayout()
     RKeiner->setVisible(fEinActive && items);
     // The information screen is offered once the program has it.
     RInfo->setVisible(fEinActive && SelectedLoaded() >= 0
-                      && TScreenRegistry::Instance().IsRegistered(
-                              kLogistikInfoScreen.ClassName()));
-    const bool placeSet = (fAusActive && !fPlatz.ausNr.isNull())
-                       || (fEinActive && !fPlatz.einNr.isNull());
+                      && TScreenRegistry::Instance().IsRegistered(kLogistikInfoScreen.ClassName()));
+    const bool placeSet
+            = (fAusActive && !fPlatz.ausNr.isNull()) || (fEinActive && !fPlatz.einNr.isNull());
     RMenge->setVisible(placeSet);
     btnMenge->setEnabled(!ohne);
     txtAus->setText(fPlatz.ausBez);

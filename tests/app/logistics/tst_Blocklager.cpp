@@ -3,6 +3,7 @@
 #include "api/LogistikMethodsDMClient.h"
 #include "app/logistics/LadeListenFr.h"
 #include "app/logistics/UmlagerungBlocklagerFr.h"
+#include "gui/blocks/input/BarcodeScanFr.h"
 #include "gui/blocks/input/KeyBoardFr.h"
 #include "gui/components/ListView.h"
 #include "shared/BaseDSShared.h"
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void entryRightsCheckedWhenOpened();
 
     void typedDuplicateNotSent();
+    void cameraDuplicateNotSent();
     void refusedAddLeavesNoRow();
     void deleteRemovesOnServer();
     void logosFetchedOncePerList();
@@ -142,9 +144,9 @@ QVariant tst_Blocklager::Value(const QString &sql)
 
 TUmlagerungBlocklagerFr *tst_Blocklager::OpenBlock()
 {
-    auto *screen = fworld->Open<TUmlagerungBlocklagerFr>(
-            QStringLiteral("TUmlagerungBlocklagerFr"),
-            [](TUmlagerungBlocklagerFr &s) { s.Init(); });
+    auto *screen
+            = fworld->Open<TUmlagerungBlocklagerFr>(QStringLiteral("TUmlagerungBlocklagerFr"),
+                                                    [](TUmlagerungBlocklagerFr &s) { s.Init(); });
     Settle();
     return screen;
 }
@@ -196,8 +198,8 @@ void tst_Blocklager::inputLength_data()
                                   << 0;
     QTest::newRow("8 characters, unknown")
             << QStringLiteral("40000001") << QStringLiteral("Keinen Artikel gefunden.") << 1;
-    QTest::newRow("blanks around an EAN") << QStringLiteral("  ") + kMausEan + QStringLiteral(" ")
-                                          << QString() << 1;
+    QTest::newRow("blanks around an EAN")
+            << QStringLiteral("  ") + kMausEan + QStringLiteral(" ") << QString() << 1;
 }
 
 void tst_Blocklager::inputLength()
@@ -272,7 +274,15 @@ void tst_Blocklager::withoutConfirmation()
     screen->EEanOrMenge->setText(ean);
     QMetaObject::invokeMethod(screen->EEanOrMenge, "returnPressed");
     Scan(screen->EEanOrMenge, ean);
-    const QStringList transfers = LoggedParams(*fserver, QStringLiteral("ArtikelTransferToFahrzeug"));
+    // The second scan waits for the first one's transfer and the reloaded vehicle list.
+    QStringList methods;
+    for (const QJsonValue &entry : ScreenRequests(*fserver))
+        methods << entry.toObject().value(QStringLiteral("method")).toString();
+    QVERIFY2(methods.lastIndexOf(QStringLiteral("LagerplatzArtikelInfo"))
+                     > methods.indexOf(QStringLiteral("FahrzeugArtikels")),
+             qPrintable(methods.join(QLatin1Char(' '))));
+    const QStringList transfers
+            = LoggedParams(*fserver, QStringLiteral("ArtikelTransferToFahrzeug"));
     QCOMPARE(transfers.size(), loaded == 1.0 ? 2 : 1);
     QVERIFY2(transfers.first().contains(QString::number(loaded)), qPrintable(transfers.first()));
     QVERIFY(!screen->btnOK->isVisibleTo(screen));
@@ -390,18 +400,19 @@ void tst_Blocklager::entryRightsCheckedWhenOpened_data()
     QTest::addColumn<QString>("right");
     QTest::newRow("block storage")
             << QStringLiteral("TUmlagerungBlocklagerFr") << QStringLiteral("UmlagerungBlocklager");
-    QTest::newRow("loading lists") << QStringLiteral("TLadeListenFr") << QStringLiteral("Ladeliste");
+    QTest::newRow("loading lists")
+            << QStringLiteral("TLadeListenFr") << QStringLiteral("Ladeliste");
 }
 
 void tst_Blocklager::entryRightsCheckedWhenOpened()
 {
     QFETCH(QString, screenName);
     QFETCH(QString, right);
-    Write(QStringLiteral("DELETE FROM benutzer_rechte WHERE usernr = 1 AND recht = '%1'").arg(right));
+    Write(QStringLiteral("DELETE FROM benutzer_rechte WHERE usernr = 1 AND recht = '%1'")
+                  .arg(right));
     Start();
-    QPointer<QObject> screen = TServicesFr::Host().OpenFrame(screenName, [](TServicesFr *s) {
-        dynamic_cast<IInitScreen *>(s)->Init();
-    });
+    QPointer<QObject> screen = TServicesFr::Host().OpenFrame(
+            screenName, [](TServicesFr *s) { dynamic_cast<IInitScreen *>(s)->Init(); });
     QVERIFY(screen);
     Settle();
     QVERIFY(fworld->Freed(screen));
@@ -425,10 +436,33 @@ void tst_Blocklager::typedDuplicateNotSent()
         Scan(screen->ESendungsNr, QString::fromLatin1(nr));
     QCOMPARE(LoggedParams(*fserver, QStringLiteral("EditLadeliste")),
              QStringList{QStringLiteral("[2,\"H5\",true]")});
-    QCOMPARE(screen->SendungsNummern(), (QStringList{QStringLiteral("H5"),
-                                                     QStringLiteral("H1000200030")}));
+    QCOMPARE(screen->SendungsNummern(),
+             (QStringList{QStringLiteral("H5"), QStringLiteral("H1000200030")}));
     QCOMPARE(screen->lblCount->text(), QStringLiteral("2"));
     QVERIFY(screen->ESendungsNr->text().isEmpty());
+}
+
+void tst_Blocklager::cameraDuplicateNotSent()
+{
+    Start();
+    TLadeListenFr *screen = OpenLists();
+    screen->lvLadelisten->setCurrentIndex(screen->lvLadelisten->model()->index(1, 0));
+    screen->AendernClick();
+    Settle();
+    fserver->ClearLog();
+    for (const char *nr : {"H1000200030", "H6"}) {
+        screen->btnCamera->click();
+        Settle();
+        auto *camera = fworld->Current<TBarcodeScanFr>();
+        QVERIFY(camera);
+        camera->OnBarcodeFound(QString::fromLatin1(nr));
+        Settle();
+        QCOMPARE(fworld->Current<TLadeListenFr>(), screen);
+    }
+    QCOMPARE(LoggedParams(*fserver, QStringLiteral("EditLadeliste")),
+             QStringList{QStringLiteral("[2,\"H6\",true]")});
+    QCOMPARE(screen->SendungsNummern(),
+             (QStringList{QStringLiteral("H6"), QStringLiteral("H1000200030")}));
 }
 
 void tst_Blocklager::refusedAddLeavesNoRow()
