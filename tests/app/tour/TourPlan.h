@@ -25,6 +25,7 @@
 #include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/input/KeyBoardFr.h"
 #include "gui/blocks/input/SignatureFr.h"
+#include "gui/framework/CapabilityRules.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "shared/BaseDSShared.h"
@@ -318,21 +319,10 @@ inline const std::vector<TNotYet> &NotReachedYet()
 {
     static const QString card = QStringLiteral(
             "offen: auch die direkt geöffnete Karte führt den Rundgang nicht dorthin");
-    static const QString login = QStringLiteral(
-            "offen: der Rundgang meldet sich gleich an und geht die Anmeldeseiten nicht ab");
     static const std::vector<TNotYet> notYet = {
-            {QStringLiteral("TArtikelDatenpoolFr"), card},
             {QStringLiteral("TImagePreviewArtikelFr"), card},
-            {QStringLiteral("TArtikelSucheZusatzFelderFr"),
-             QStringLiteral("offen: die Zusatzfelder der Suche liegen hinter ihrem Menü")},
             {QStringLiteral("TRegalAuswertungFr"),
              QStringLiteral("offen: die Regalauswertung liegt hinter den Suchoptionen")},
-            {QStringLiteral("TConnNewDBSelectFr"), login},
-            {QStringLiteral("TConnectionEditFr"), login},
-            {QStringLiteral("TConnectionNewFr"), login},
-            {QStringLiteral("TConnectionsListFr"), login},
-            {QStringLiteral("TFilialeLagerFr"), login},
-            {QStringLiteral("TFilialeLagerListFr"), login},
             {QStringLiteral("TNotificationsFr"),
              QStringLiteral("offen: die Benachrichtigungen brauchen eine Nachricht der "
                             "Beispieldaten")},
@@ -343,9 +333,6 @@ inline const std::vector<TNotYet> &NotReachedYet()
              QStringLiteral("offen: die Bestellung, die sie öffnet, fehlt noch; im Termin liegt "
                             "sie in der Seitenleiste der Lieferanten, die der Rundgang erst nach "
                             "\"Speichern\" erreicht")},
-            {QStringLiteral("TRestLogFr"),
-             QStringLiteral("offen: das Aufrufprotokoll liegt hinter einer Option, die der "
-                            "Rundgang nicht erreicht")},
     };
     return notYet;
 }
@@ -397,6 +384,14 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<ITerminDetailScreen>(kTerminDetailScreen,
                                                 [](ITerminDetailScreen &d) { d.Init(900101); });
+             }},
+            // The option "Debug" opens the call log of the screen shown; the program offers it
+            // only while a debugger is attached. Opened from the main frame, as that option does.
+            {QStringLiteral("TRestLogFr"),
+             QStringLiteral("die Option \"Debug\" zeigt das Programm nur mit angehängtem "
+                            "Debugger"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 CapabilityRules::DiagnosticsClicked(host.CurrentFrame());
              }},
             {QStringLiteral("TBeaconViewerFr"),
              QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
