@@ -64,9 +64,9 @@ void BM_BlockUnload(benchmark::State &state)
     const auto areas = TIntegerArray::CreateFrom({2, 3, 4});
     ClientModule2->GetLogistikMethodsDMClient()->LagerfahrzeugeAnmelden(2, areas.get());
     world.form->resize(400, 720);
-    auto *screen = world.Open<TUmlagerungBlocklagerFr>(
-            QStringLiteral("TUmlagerungBlocklagerFr"),
-            [](TUmlagerungBlocklagerFr &s) { s.Init(); });
+    auto *screen
+            = world.Open<TUmlagerungBlocklagerFr>(QStringLiteral("TUmlagerungBlocklagerFr"),
+                                                  [](TUmlagerungBlocklagerFr &s) { s.Init(); });
     const auto settle = [&] {
         for (int i = 0; i < 4; ++i) {
             QCoreApplication::processEvents();
@@ -94,7 +94,7 @@ void BM_BlockUnload(benchmark::State &state)
             screen->ProcessMenge(1);
             const auto t0 = Clock::now();
             screen->btnOK->click();
-            QTest::qWaitFor(
+            const bool arrived = QTest::qWaitFor(
                     [&] {
                         world.Tick();
                         return !screen->Transferring()
@@ -104,7 +104,7 @@ void BM_BlockUnload(benchmark::State &state)
                     10000);
             unload.push_back(Ms(Clock::now() - t0));
             LogisticsWorld::Idle();
-            if (screen->LoadedArtikel().size() != size_t(kArticles)
+            if (!arrived || screen->LoadedArtikel().size() != size_t(kArticles)
                 || screen->LoadedArtikel()[size_t(row)].bestand >= before) {
                 state.SkipWithError("the unload did not arrive");
                 return;

@@ -2,6 +2,7 @@
 
 #include "api/ClientModule2.h"
 #include "api/LogistikMethodsDMClient.h"
+#include "app/logistics/LogistikFr.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "gui/blocks/input/BarcodeScanFr.h"
 #include "gui/blocks/input/KeyBoardFr.h"
@@ -130,14 +131,15 @@ QWidget *TUmlagerungBlocklagerFr::BuildMainPage()
     EEanOrMenge->setObjectName(QStringLiteral("EEanOrMenge"));
     EEanOrMenge->setMinimumHeight(Style::Metrics().touchTarget);
     input->addWidget(EEanOrMenge, 1);
-    btnEanKeyboard = BlockButton(QStringLiteral("⌨"), RInput);
+    // The keyboard shows on demand only, through the symbol in the edit (as in put-away).
+    QAction *eanKeyboard
+            = EEanOrMenge->addAction(LogistikKeyboardIcon(), QLineEdit::TrailingPosition);
     btnEanCamera = BlockButton(QStringLiteral("Kamera"), RInput);
     btnArtikelListe = BlockButton(QStringLiteral("Artikel"), RInput);
-    for (QPushButton *b : {btnEanKeyboard, btnEanCamera, btnArtikelListe}) {
+    for (QPushButton *b : {btnEanCamera, btnArtikelListe}) {
         b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         input->addWidget(b);
     }
-    btnEanKeyboard->setMaximumWidth(Style::Metrics().touchTarget);
     layout->addWidget(RInput);
 
     txtError = new QLabel(page);
@@ -206,7 +208,7 @@ QWidget *TUmlagerungBlocklagerFr::BuildMainPage()
     vehicle->addWidget(RSide);
     layout->addLayout(vehicle, 1);
 
-    connect(btnEanKeyboard, &QPushButton::clicked, this,
+    connect(eanKeyboard, &QAction::triggered, this,
             [this] { DirectKeyboardToggleHandler(EEanOrMenge); });
     connect(btnEanCamera, &QPushButton::clicked, this, [this] { OpenCamera(false); });
     connect(btnArtikelListe, &QPushButton::clicked, this,
@@ -239,17 +241,16 @@ QWidget *TUmlagerungBlocklagerFr::BuildPlacePage()
     ELagerplatz->setObjectName(QStringLiteral("ELagerplatz"));
     ELagerplatz->setMinimumHeight(Style::Metrics().touchTarget);
     row->addWidget(ELagerplatz, 1);
-    btnLPKeyboard = BlockButton(QStringLiteral("⌨"), page);
+    QAction *lpKeyboard
+            = ELagerplatz->addAction(LogistikKeyboardIcon(), QLineEdit::TrailingPosition);
     btnLPCamera = BlockButton(QStringLiteral("Kamera"), page);
-    btnLPKeyboard->setMaximumWidth(Style::Metrics().touchTarget);
-    row->addWidget(btnLPKeyboard);
     row->addWidget(btnLPCamera);
     layout->addLayout(row);
     lvTargetLPs = new TMListView(page);
     lvTargetLPs->setObjectName(QStringLiteral("lvTargetLPs"));
     lvTargetLPs->SetItemAppearance(std::make_unique<TDetailBelowTextItemAppearance>(0));
     layout->addWidget(lvTargetLPs, 1);
-    connect(btnLPKeyboard, &QPushButton::clicked, this,
+    connect(lpKeyboard, &QAction::triggered, this,
             [this] { DirectKeyboardToggleHandler(ELagerplatz); });
     connect(btnLPCamera, &QPushButton::clicked, this, [this] { OpenCamera(true); });
     connect(lvTargetLPs, &QAbstractItemView::clicked, this,

@@ -103,7 +103,6 @@ public:
     QStackedWidget *pages;
     // tiMain
     QLineEdit *EEanOrMenge;
-    QPushButton *btnEanKeyboard;
     QPushButton *btnEanCamera;
     QPushButton *btnArtikelListe;
     QWidget *RInput;
@@ -125,7 +124,6 @@ public:
     // tiLP
     QLabel *lblLPTitle;
     QLineEdit *ELagerplatz;
-    QPushButton *btnLPKeyboard;
     QPushButton *btnLPCamera;
     TMListView *lvTargetLPs;
     // tiAusAllIartikels

@@ -334,7 +334,8 @@ void tst_Logistik::menuLogsOffOnlyWhenConfirmed()
     Settle();
     QVERIFY(!fworld->session.IsLogged());
     QCOMPARE(LoggedParams(*fserver, "LagerfahrzeugeAbmelden"), QStringList{"[1]"});
-    QCOMPARE(VisibleEntries(menu), QStringList{"Fahrzeug Anmeldung"});
+    // Only the loading list needs no vehicle.
+    QCOMPARE(VisibleEntries(menu), (QStringList{"Fahrzeug Anmeldung", "Ladeliste"}));
 }
 
 void tst_Logistik::failedRefreshOpensNothing()

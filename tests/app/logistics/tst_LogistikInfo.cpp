@@ -26,7 +26,8 @@ void tst_LogistikInfo::changesNeedTheInformationRight_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("allowed");
     const QString anna = QStringLiteral("anna"), annaPass = QStringLiteral("anna123");
-    const QString juergen = QStringLiteral("Jürgen/Lager"), juergenPass = QStringLiteral("p/ss wört");
+    const QString juergen = QStringLiteral("Jürgen/Lager"),
+                  juergenPass = QStringLiteral("p/ss wört");
     for (const char *change : {"ChangeVersandPlatz", "ChangeBehaelterMass"}) {
         QTest::addRow("%s with the right", change) << anna << annaPass << change << true;
         QTest::addRow("%s without it", change) << juergen << juergenPass << change << false;
