@@ -850,8 +850,9 @@ void tst_Tour::Settle()
             // took longer than 20 s.
             60000);
     if (!idle)
-        fproblems << QStringLiteral("%1: noch beschäftigt: %2")
-                             .arg(fpass, TNewLoginF::WorkNames().join(QStringLiteral(", ")));
+        fproblems << QStringLiteral("%1: noch beschäftigt nach \"%2\": %3")
+                             .arg(fpass, QString::fromUtf8(gStep),
+                                  TNewLoginF::WorkNames().join(QStringLiteral(", ")));
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
