@@ -49,6 +49,8 @@ private Q_SLOTS:
     void logosFetchedOncePerList();
     void servicesLoadedOnceAndListMadeOnce();
     void closedListReturnsToStart();
+    void logoDecoding_data();
+    void logoDecoding();
 
     void screenshots();
 
@@ -561,6 +563,34 @@ void tst_Blocklager::closedListReturnsToStart()
     QCOMPARE(screen->Page(), 0);
     QVERIFY(fserver->LogOf("LadelisteDetail").isEmpty());
     QVERIFY(fworld->DialogText().isEmpty());
+}
+
+void tst_Blocklager::logoDecoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("shown");
+    const auto png = [](const QSize &size) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::yellow);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return bytes;
+    };
+    QTest::newRow("small, kept") << png(QSize(40, 20)) << QSize(40, 20);
+    QTest::newRow("large, fitted") << png(QSize(800, 400)) << QSize(80, 40);
+    QTest::newRow("beyond the cap") << png(QSize(TLadeListenFr::kMaxLogoSide + 1, 1000)) << QSize();
+    QTest::newRow("no picture") << QByteArray("<svg onload=alert(1)>") << QSize();
+    QTest::newRow("nothing") << QByteArray() << QSize();
+}
+
+void tst_Blocklager::logoDecoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, shown);
+    const QImage logo = DecodeLogo(bytes, 80);
+    QCOMPARE(logo.isNull() ? QSize() : logo.size(), shown);
 }
 
 // --- Look ----------------------------------------------------------------------------------------
