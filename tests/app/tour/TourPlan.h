@@ -111,6 +111,11 @@ struct TKnown
 inline const std::vector<TKnown> &Known()
 {
     static const std::vector<TKnown> known = {
+            // The goods receipt's view button: its first press after the screen opened keeps
+            // the detail view, as the screen is specified; the second shows the compact view.
+            {QStringLiteral("Menü \"Wareneingang\".*Detail.*: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("gewollt: der erste Druck auf \"Detail\" behält die Detailansicht")},
             // Open faults the tour found in the screens of the article area and the shell, to
             // be mended one by one; each line goes when its fault is mended.
             {QStringLiteral("QTabBar \"qt_tabwidget_tabbar\" hat einen Reiter von \\d+x2\\d px"),
@@ -287,6 +292,16 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("so gewollt: ohne gewähltes Angebot übernimmt der Versicherungswähler "
                             "nichts; die monatliche Versicherung bietet nur der Beleg an")},
+            // The messages: a reload of an unchanged list draws the same rows, and a deleted
+            // message stays in the detail page until the user leaves it.
+            {QStringLiteral("Menü \"Kommunikationszentrum\".* > (Aktualisieren|Löschen): die "
+                            "Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: ohne neue Nachrichten bleibt die Liste gleich; eine "
+                            "gelöschte Nachricht bleibt im Detail stehen")},
+            {QStringLiteral("Menü \"Kommunikationszentrum\".*Fehleranzeige: Keine Empfänger "
+                            "angegeben"),
+             QStringLiteral("so gewollt: die Maske prüft vor dem Senden nichts, der Server weist "
+                            "eine Nachricht ohne Empfänger ab")},
             {QStringLiteral("QPushButton \"Bitte warten…\": der Text braucht"),
              QStringLiteral("offen: der Wartehinweis im Kopf ist auf dem Telefon zu schmal")},
             {QStringLiteral(
