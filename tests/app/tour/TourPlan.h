@@ -6,9 +6,12 @@
 
 #include "api/ClientModule2.h"
 #include "api/KundeMethodsDMClient.h"
+#include "api/LogistikMethodsDMClient.h"
 #include "app/customers/KundAnsprFr.h"
+#include "app/logistics/LadeListenFr.h"
 #include "app/logistics/LagerBestandMassFr.h"
 #include "app/logistics/LogistikFr.h"
+#include "app/logistics/UmlagerungBlocklagerFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
@@ -20,12 +23,14 @@
 #include "doors/till/TillDoor.h"
 #include "doors/workshop/WorkshopDoor.h"
 #include "gui/blocks/base/KundSettingsDM.h"
+#include "gui/blocks/input/KeyBoardFr.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/blocks/pickers/FilialePickerFr.h"
 #include "gui/blocks/search/FabrikatSucheFr.h"
 #include "gui/framework/CapabilityRules.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/VelkoraInterfaces.h"
+#include "shared/BaseDSShared.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -558,6 +563,41 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.OpenFrame(QStringLiteral("TLagerBestandMassFr"), [](TServicesFr *s) {
                      if (auto *picker = qobject_cast<TLagerBestandMassFr *>(s))
                          picker->Init(true);
+                 });
+             }},
+            // Block storage is an entry of the logistics menu only without pallets and with a
+            // logged-in vehicle; the tour logs FZ-02 (two articles on board) in as a scan would.
+            // Its quantity tile opens the number entry once a place is chosen.
+            {QStringLiteral("TUmlagerungBlocklagerFr"),
+             QStringLiteral("das Menü bietet das Blocklager erst ohne Paletten und nach der "
+                            "Fahrzeug-Anmeldung per Barcode-Scan an; FZ-02 mit zwei Artikeln"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 const auto areas = TIntegerArray::CreateFrom({2, 3, 4});
+                 ClientModule2->GetLogistikMethodsDMClient()->LagerfahrzeugeAnmelden(2,
+                                                                                     areas.get());
+                 host.OpenFrame(QStringLiteral("TUmlagerungBlocklagerFr"), [](TServicesFr *s) {
+                     if (auto *screen = qobject_cast<TUmlagerungBlocklagerFr *>(s))
+                         screen->Init();
+                 });
+             }},
+            {QStringLiteral("TNumberPickerFr"),
+             QStringLiteral("das Blocklager öffnet die Mengeneingabe erst mit einem gewählten "
+                            "Lagerplatz"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TNumberPickerFr"), [&host](TServicesFr *s) {
+                     if (auto *picker = qobject_cast<TNumberPickerFr *>(s)) {
+                         picker->Init(QStringLiteral("Menge"), QStringLiteral("5"));
+                         picker->SetOnGetVal([&host](double) { host.CloseFree(); });
+                     }
+                 });
+             }},
+            // The loading lists: the logistics menu's "Ladeliste", which needs no vehicle.
+            {QStringLiteral("TLadeListenFr"),
+             QStringLiteral("Logistik > Ladeliste; Liste 2 offen, Liste 1 abgeschlossen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TLadeListenFr"), [](TServicesFr *s) {
+                     if (auto *screen = qobject_cast<TLadeListenFr *>(s))
+                         screen->Init();
                  });
              }},
             {QStringLiteral("TSignatureFr"),
