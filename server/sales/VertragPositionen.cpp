@@ -33,10 +33,9 @@ std::optional<QString> ContractImei(const Position &p)
     const QString json = p.fields.value(QStringLiteral("fHandyDataJSON")).toString();
     if (json.isEmpty())
         return std::nullopt;
-    const QJsonObject imei
-            = FindMember(QJsonDocument::fromJson(json.toUtf8()).object(),
-                         QStringLiteral("imeinummer"))
-                      .toObject();
+    const QJsonObject imei = FindMember(QJsonDocument::fromJson(json.toUtf8()).object(),
+                                        QStringLiteral("imeinummer"))
+                                     .toObject();
     if (!imei.value(QStringLiteral("fIsVal")).toBool())
         return QString();
     return imei.value(QStringLiteral("fval")).toString().trimmed();
@@ -58,8 +57,8 @@ void CheckContractImeis(Database &db, int userNr, int belegart, const PositionLi
             bound = row && row->at(0).toBool();
         }
         if (*bound || belegart != kAuftrag)
-            throw Support::Refusal(QStringLiteral("Artikel %1: Bitte wählen Sie eine Imei.")
-                                           .arg(p.Artnr()));
+            throw Support::Refusal(
+                    QStringLiteral("Artikel %1: Bitte wählen Sie eine Imei.").arg(p.Artnr()));
     }
 }
 

@@ -5,7 +5,6 @@
 #include "app/till/VertragArtVerkaufFr.h"
 
 #include "api/ClientModule2.h"
-#include "shared/BaseDSShared.h"
 #include "datasnap/ContractGenericList.h"
 #include "framework/DayNumber.h"
 #include "framework/Exception.h"
@@ -13,6 +12,7 @@
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
 #include "platform/MemTable.h"
+#include "shared/BaseDSShared.h"
 #include "shared/VerkaufDSShared.h"
 
 #include <QButtonGroup>
@@ -228,7 +228,8 @@ void TVertragArtVerkaufFr::BuildVertragsdatenPage()
         return m;
     };
     header(QStringLiteral("Vertragsdaten"));
-    edRufnummer = edit("edRufnummer", QStringLiteral("Rufnummer"), kLongText, &fdata.rufnummer, true);
+    edRufnummer
+            = edit("edRufnummer", QStringLiteral("Rufnummer"), kLongText, &fdata.rufnummer, true);
     edKartennummer = edit("edKartennummer", QStringLiteral("Kartennummer"), kLongText,
                           &fdata.kartennummer, true);
     edReferenznummer = edit("edReferenznummer", QStringLiteral("Referenznummer"), kShortText,
@@ -240,8 +241,8 @@ void TVertragArtVerkaufFr::BuildVertragsdatenPage()
                       &fdata.kundennr, false);
     edKundenkontonr = edit("edKundenkontonr", QStringLiteral("Kundenkonto-Nr."), kShortText,
                            &fdata.kundenkontonr, false);
-    edVertragskennwort = edit("edVertragskennwort", QStringLiteral("Vertragskennwort"),
-                              kShortText, &fdata.vertragskennwort, false);
+    edVertragskennwort = edit("edVertragskennwort", QStringLiteral("Vertragskennwort"), kShortText,
+                              &fdata.vertragskennwort, false);
     // A password: not shown while typed, and not offered to the keyboard's suggestions.
     edVertragskennwort->setEchoMode(QLineEdit::Password);
     edVertragskennwort->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
@@ -275,7 +276,8 @@ void TVertragArtVerkaufFr::BuildVertragsdatenPage()
     connect(btnUebernehmen, &QPushButton::clicked, this, [this] { UebernehmenClick(); });
 }
 
-// --- Arrival at the summary or the contract data ----------------------------------------------------
+// --- Arrival at the summary or the contract data
+// ----------------------------------------------------
 
 void TVertragArtVerkaufFr::LoadAndGotoVertragData(int page)
 {
@@ -420,7 +422,8 @@ void TVertragArtVerkaufFr::UpdateZusammenLayout()
         lblDB->setText(QStringLiteral("DB ") + DisplayPercent(fdata.db) + QLatin1Char('(')
                        + DisplayPercent(fdata.dbverb) + QLatin1Char(')'));
         lblHWR->setText(fdata.provision.toDouble() != 0
-                                ? QStringLiteral("HWR") + QLocale().toString(fdata.provision.toDouble())
+                                ? QStringLiteral("HWR")
+                                          + QLocale().toString(fdata.provision.toDouble())
                                 : QStringLiteral("HWR0"));
     } else {
         lblRohertrag->clear();
@@ -516,7 +519,8 @@ void TVertragArtVerkaufFr::VirtualShelfPrepare()
             QStringLiteral("__img"));
 }
 
-// --- Price and symbols -------------------------------------------------------------------------------
+// --- Price and symbols
+// -------------------------------------------------------------------------------
 
 void TVertragArtVerkaufFr::SymbolClick(int tag)
 {
@@ -565,7 +569,8 @@ void TVertragArtVerkaufFr::PreisClick()
     });
 }
 
-// --- IMEIs and serial numbers ----------------------------------------------------------------------
+// --- IMEIs and serial numbers
+// ----------------------------------------------------------------------
 
 void TVertragArtVerkaufFr::LoadImeis(TCallback andthen)
 {
@@ -579,7 +584,7 @@ void TVertragArtVerkaufFr::LoadImeis(TCallback andthen)
             [=](int) {
                 auto r = std::make_unique<TRows>();
                 r->rows = ClientModule2->GetVerkaufMethodsDMClient()->Imeis(artnr, provider, tarif,
-                                                                           datum, alle);
+                                                                            datum, alle);
                 return r;
             },
             [this, generation, andthen](TRows *r) {
@@ -588,8 +593,8 @@ void TVertragArtVerkaufFr::LoadImeis(TCallback andthen)
                 lvImeis->clear();
                 MemTable &t = *r->rows;
                 for (t.First(); !t.Eof(); t.Next()) {
-                    auto *item = new QListWidgetItem(t.FieldByName(QStringLiteral("imei")).AsString(),
-                                                     lvImeis);
+                    auto *item = new QListWidgetItem(
+                            t.FieldByName(QStringLiteral("imei")).AsString(), lvImeis);
                     item->setData(kImeiNr, t.FieldByName(QStringLiteral("imeinr")).AsString());
                     item->setData(kImeiArtnr, t.FieldByName(QStringLiteral("artnr")).AsInteger());
                     item->setSizeHint(QSize(0, Style::Metrics().touchTarget));
@@ -773,7 +778,8 @@ void TVertragArtVerkaufFr::LoadVONummern()
                 for (t.First(); !t.Eof(); t.Next()) {
                     auto *item = new QListWidgetItem(
                             t.FieldByName(QStringLiteral("vonummer")).AsString(), lvVONummern);
-                    item->setData(kListTag, t.FieldByName(QStringLiteral("vonummernnr")).AsInteger());
+                    item->setData(kListTag,
+                                  t.FieldByName(QStringLiteral("vonummernnr")).AsInteger());
                     item->setSizeHint(QSize(0, Style::Metrics().touchTarget));
                     if (item->data(kListTag).toInt() == def) {
                         lvVONummern->setCurrentItem(item);
@@ -810,8 +816,9 @@ void TVertragArtVerkaufFr::LoadGeschaeftsfall()
                     auto *item = new QListWidgetItem(
                             t.FieldByName(QStringLiteral("bezeichnung")).AsString(),
                             lvGeschaeftsfall);
-                    item->setData(kListTag,
-                                  t.FieldByName(QStringLiteral("handygeschaeftsfallnr")).AsInteger());
+                    item->setData(
+                            kListTag,
+                            t.FieldByName(QStringLiteral("handygeschaeftsfallnr")).AsInteger());
                     if (item->data(kListTag).toInt() == def) {
                         lvGeschaeftsfall->setCurrentItem(item);
                         fdata.geschaeftsfallCaption = item->text();
@@ -837,12 +844,12 @@ void TVertragArtVerkaufFr::VONummerChosen(int row)
 void TVertragArtVerkaufFr::UebernehmenClick()
 {
     using VertragRules::TPflicht;
-    const std::vector<TPflicht> checks = {
-            {"ReferenznummerPflicht", fdata.referenznummer, "Referenznummer ist leer."},
-            {"KartennummerUndRufnummerPflicht", fdata.kartennummer, "Kartennummer ist leer."},
-            {"KartennummerUndRufnummerPflicht", fdata.rufnummer, "Rufnummer ist leer."},
-            {"VertragskennwortPflicht", fdata.vertragskennwort, "Vertragskennwort ist leer."},
-            {"VONrPflicht", fdata.VONummerCaption.toString(), "VO ist leer."}};
+    const std::vector<TPflicht> checks
+            = {{"ReferenznummerPflicht", fdata.referenznummer, "Referenznummer ist leer."},
+               {"KartennummerUndRufnummerPflicht", fdata.kartennummer, "Kartennummer ist leer."},
+               {"KartennummerUndRufnummerPflicht", fdata.rufnummer, "Rufnummer ist leer."},
+               {"VertragskennwortPflicht", fdata.vertragskennwort, "Vertragskennwort ist leer."},
+               {"VONrPflicht", fdata.VONummerCaption.toString(), "VO ist leer."}};
     const QString missing
             = VertragRules::FirstMissing(checks, [this](const char *c) { return Setting(c); });
     if (!missing.isEmpty()) {
@@ -854,7 +861,8 @@ void TVertragArtVerkaufFr::UebernehmenClick()
     FireOnSave();
 }
 
-// --- The position and its contract record -----------------------------------------------------------
+// --- The position and its contract record
+// -----------------------------------------------------------
 
 THandyData TVertragArtVerkaufFr::GetHandyData() const
 {
@@ -913,7 +921,7 @@ std::unique_ptr<TArtikelItem> TVertragArtVerkaufFr::CreateArtikelItem()
 }
 
 void TVertragArtVerkaufFr::InitFrom(int artnr, const QVariant &belegdatum, const QString &datajson,
-                                   bool IsAuftrag, const QVariant &sernr, bool preischanged)
+                                    bool IsAuftrag, const QVariant &sernr, bool preischanged)
 {
     fIsEdited = true;
     TArtikelItem carrier;
@@ -948,7 +956,7 @@ void TVertragArtVerkaufFr::LoadFromHandyData(const THandyData &hd, const QVarian
     memTarifinfo->setPlainText(hd.tarifinfo.GetVal().toString());
     memWeiteres->setPlainText(hd.Vertragsinfo.GetVal().toString());
     fdata.imeicaption = hd.imeiartnr.GetVal().isNull() ? QVariant()
-                                                        : QVariant(hd.imeiartnr.GetVal().toString());
+                                                       : QVariant(hd.imeiartnr.GetVal().toString());
     fdata.serialnr = sernr.isNull() ? QString() : sernr.toString();
     edSerialnr->setText(fdata.serialnr);
     if (preischanged) {

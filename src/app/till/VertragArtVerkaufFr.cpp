@@ -1,7 +1,6 @@
 #include "app/till/VertragArtVerkaufFr.h"
 
 #include "api/ClientModule2.h"
-#include "shared/BaseDSShared.h"
 #include "framework/DayNumber.h"
 #include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "gui/components/ListView.h"
@@ -11,6 +10,7 @@
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
 #include "platform/MemTable.h"
+#include "shared/BaseDSShared.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -27,12 +27,12 @@ namespace {
 
 // The step tabs' texts; the phone shows the active one whole and the others' first two
 // characters.
-const char *const kStepTabs[] = {"1. Vertragspartner", "2. Vertragsart",      "3. Tarifart",
-                                 "4. Tarif",           "5. Gerät",            "6. Optionen",
-                                 "7. Zusammenfassung", "8. Vertragsdaten"};
+const char *const kStepTabs[]
+        = {"1. Vertragspartner", "2. Vertragsart", "3. Tarifart",        "4. Tarif",
+           "5. Gerät",           "6. Optionen",    "7. Zusammenfassung", "8. Vertragsdaten"};
 // The list pages' names: "LISTA" belongs to the summary, "LIST" to the contract data.
-const char *const kListPages[] = {"tiGeschaeftsfallLIST", "tiVONummernLIST", "tiImeisLISTA",
-                                  "tiSerialnummernLISTA"};
+const char *const kListPages[]
+        = {"tiGeschaeftsfallLIST", "tiVONummernLIST", "tiImeisLISTA", "tiSerialnummernLISTA"};
 const char *const kListTabs[] = {"Geschäftsfall", "VONummern", "Imei's", "Serialnummern"};
 
 constexpr int kHeaderHeight = 50;
@@ -91,9 +91,9 @@ TVertragArtVerkaufFr::~TVertragArtVerkaufFr()
 QWidget *TVertragArtVerkaufFr::StepPage(int page, const QString &text)
 {
     auto *w = new QWidget(TabControl1);
-    static const char *const kNames[] = {"tiVertragspartner", "tiVertragsart", "tiTarifart",
-                                         "tiTarif",           "tiGeraet",      "tiOptionen",
-                                         "tiZusammen",        "tiVertragsdaten"};
+    static const char *const kNames[]
+            = {"tiVertragspartner", "tiVertragsart", "tiTarifart", "tiTarif",
+               "tiGeraet",          "tiOptionen",    "tiZusammen", "tiVertragsdaten"};
     w->setObjectName(QLatin1String(kNames[page]));
     TabControl1->insertTab(page, w, text);
     auto *l = new QVBoxLayout(w);
@@ -177,8 +177,8 @@ void TVertragArtVerkaufFr::BuildListPages()
             l->addWidget(edImeiSuche);
         }
         auto *lv = new QListWidget(page);
-        lv->setObjectName(QString::fromLatin1(kListPages[i]).replace(QLatin1String("ti"),
-                                                                        QLatin1String("lv")));
+        lv->setObjectName(QString::fromLatin1(kListPages[i])
+                                  .replace(QLatin1String("ti"), QLatin1String("lv")));
         l->addWidget(lv);
         *lists[i] = lv;
         TabControl1->addTab(page, QString::fromUtf8(kListTabs[i]));
@@ -225,8 +225,8 @@ bool TVertragArtVerkaufFr::eventFilter(QObject *watched, QEvent *event)
 
 // --- Entry -----------------------------------------------------------------------------------
 
-void TVertragArtVerkaufFr::Init(const QVariant &artnr, const QVariant &belegdatum,
-                                bool IsAuftrag, const QString &initsernr)
+void TVertragArtVerkaufFr::Init(const QVariant &artnr, const QVariant &belegdatum, bool IsAuftrag,
+                                const QString &initsernr)
 {
     finitsernr = initsernr;
     fIsAuftrag = IsAuftrag;
@@ -264,7 +264,8 @@ void TVertragArtVerkaufFr::Init(const QVariant &artnr, const QVariant &belegdatu
                     const MemField &bild = t.FieldByName(QStringLiteral("bild"));
                     auto *item = new QListWidgetItem(bild.IsNull() ? bez : QString(), lvPartners);
                     item->setData(kStepTagString, bez);
-                    item->setData(kStepTag, t.FieldByName(QStringLiteral("betreibernr")).AsInteger());
+                    item->setData(kStepTag,
+                                  t.FieldByName(QStringLiteral("betreibernr")).AsInteger());
                     item->setSizeHint(QSize(0, kPartnerItemHeight));
                     if (!bild.IsNull()) {
                         QImage picture;
@@ -297,9 +298,11 @@ void TVertragArtVerkaufFr::Init(const QVariant &artnr, const QVariant &belegdatu
                 return r;
             },
             [this](TRows *r) {
-                const MemField *f = r->rows ? r->rows->FindField(QStringLiteral("AuswahlpflichtIMEI"))
-                                            : nullptr;
-                fAuswahlpflichtIMEI = f && !r->rows->IsEmpty() && (r->rows->First(), f->AsBoolean());
+                const MemField *f
+                        = r->rows ? r->rows->FindField(QStringLiteral("AuswahlpflichtIMEI"))
+                                  : nullptr;
+                fAuswahlpflichtIMEI
+                        = f && !r->rows->IsEmpty() && (r->rows->First(), f->AsBoolean());
             },
             QString());
 }
@@ -346,9 +349,10 @@ void TVertragArtVerkaufFr::PartnerKlik(int row)
                     return;
                 }
                 for (t.First(); !t.Eof(); t.Next()) {
-                    auto *item = new QListWidgetItem(t.FieldByName(QStringLiteral("name")).AsString(),
-                                                     lvArt);
-                    item->setData(kStepTag, t.FieldByName(QStringLiteral("providernr")).AsInteger());
+                    auto *item = new QListWidgetItem(
+                            t.FieldByName(QStringLiteral("name")).AsString(), lvArt);
+                    item->setData(kStepTag,
+                                  t.FieldByName(QStringLiteral("providernr")).AsInteger());
                     item->setSizeHint(QSize(0, Style::Metrics().touchTarget));
                 }
                 UpdateLayout();
@@ -385,9 +389,10 @@ void TVertragArtVerkaufFr::ArtKlik(int row)
                     return;
                 }
                 for (t.First(); !t.Eof(); t.Next()) {
-                    auto *item = new QListWidgetItem(t.FieldByName(QStringLiteral("bez")).AsString(),
-                                                     lvTarifArt);
-                    item->setData(kStepTag, t.FieldByName(QStringLiteral("tarifartnr")).AsInteger());
+                    auto *item = new QListWidgetItem(
+                            t.FieldByName(QStringLiteral("bez")).AsString(), lvTarifArt);
+                    item->setData(kStepTag,
+                                  t.FieldByName(QStringLiteral("tarifartnr")).AsInteger());
                     item->setSizeHint(QSize(0, Style::Metrics().touchTarget));
                 }
                 UpdateLayout();
@@ -543,8 +548,8 @@ void TVertragArtVerkaufFr::UpdateTabNames()
     const bool phone = NewLoginF && !NewLoginF->IsTablet();
     for (int i = 0; i < int(std::size(kStepTabs)); ++i) {
         const QString full = QString::fromUtf8(kStepTabs[i]);
-        TabControl1->setTabText(i, phone ? VertragRules::PhoneTabText(full, i == ActivePage())
-                                         : full);
+        TabControl1->setTabText(i,
+                                phone ? VertragRules::PhoneTabText(full, i == ActivePage()) : full);
     }
 }
 

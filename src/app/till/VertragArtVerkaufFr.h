@@ -31,9 +31,7 @@ struct THandyData;
 // summary with the bundle price, contract data. One tab per step; the user may go back by tab
 // (later choices are cleared) but never forward. Each list shows only the answer to its latest
 // load, and the calculations run one at a time.
-class TVertragArtVerkaufFr : public TVelkoraFr,
-                             public IVertragArtVerkauf,
-                             public IHandleBackButton
+class TVertragArtVerkaufFr : public TVelkoraFr, public IVertragArtVerkauf, public IHandleBackButton
 {
     Q_OBJECT
 
@@ -57,8 +55,8 @@ public:
         QVariant imeicaption;
         QString serialnr;
         QVariant geschaeftsfallCaption, VONummerCaption;
-        QString rufnummer, kartennummer, referenznummer, rahmenvertragsnr, kundennr,
-                kundenkontonr, vertragskennwort, weiteres, tarifinfo;
+        QString rufnummer, kartennummer, referenznummer, rahmenvertragsnr, kundennr, kundenkontonr,
+                vertragskennwort, weiteres, tarifinfo;
     };
 
     // The pages of TabControl1 in their order.
@@ -111,7 +109,8 @@ public:
     void GotoArtikels();
     void UpdateLayout();
 
-    // --- Tariff step -------------------------------------------------------------------------------
+    // --- Tariff step
+    // -------------------------------------------------------------------------------
     void LoadTarifData(TCallback andthen);
     void RedrawTarifs();
     void RecalcFlow();
@@ -164,13 +163,15 @@ public:
     void WeiterZusammenClick();
     void VirtualShelfClick();
 
-    // --- Contract data ----------------------------------------------------------------------------
+    // --- Contract data
+    // ----------------------------------------------------------------------------
     void VONummerChosen(int row);
     void UebernehmenClick();
     THandyData GetHandyData() const;
     void LoadFromHandyData(const THandyData &hd, const QVariant &sernr, bool preischanged);
 
-    // --- Controls -----------------------------------------------------------------------------------
+    // --- Controls
+    // -----------------------------------------------------------------------------------
     QTabWidget *TabControl1;
     QListWidget *lvPartners, *lvArt, *lvTarifArt;
     QPushButton *btnOhne;
@@ -211,8 +212,8 @@ public:
     QToolButton *expTarif;
     QPlainTextEdit *memTarif;
 
-    QLineEdit *edRufnummer, *edKartennummer, *edReferenznummer, *edRahmenvertragsnr,
-            *edKundennr, *edKundenkontonr, *edVertragskennwort;
+    QLineEdit *edRufnummer, *edKartennummer, *edReferenznummer, *edRahmenvertragsnr, *edKundennr,
+            *edKundenkontonr, *edVertragskennwort;
     QPlainTextEdit *memWeiteres, *memTarifinfo;
     QLabel *lblBelegdatum, *lblGeschaeftsfall, *lblTarifHeader, *lblHardwareHeader;
     QDateEdit *deVertragsbeginn;

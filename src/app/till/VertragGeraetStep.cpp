@@ -4,15 +4,15 @@
 #include "app/till/VertragArtVerkaufFr.h"
 
 #include "api/ClientModule2.h"
-#include "shared/BaseDSShared.h"
 #include "framework/DayNumber.h"
+#include "gui/blocks/search/FabrikatSucheFr.h"
 #include "gui/components/ItemAppearance.h"
 #include "gui/components/ListView.h"
 #include "gui/components/PagedLoader.h"
-#include "gui/blocks/search/FabrikatSucheFr.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
 #include "platform/MemTable.h"
+#include "shared/BaseDSShared.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -208,7 +208,8 @@ void TVertragArtVerkaufFr::LoadArtikelData(int artnr)
             QStringLiteral("artikeldata"));
 }
 
-// --- The device list ------------------------------------------------------------------------------
+// --- The device list
+// ------------------------------------------------------------------------------
 
 void TVertragArtVerkaufFr::LoadGeraeteData()
 {
@@ -235,14 +236,15 @@ void TVertragArtVerkaufFr::LoadGeraeteData()
                             q.preis, q.sortArtbez, q.descendant, makes.get(), more);
                 };
             },
-            QStringLiteral("geraete"), [this](MemTable &t) {
+            QStringLiteral("geraete"),
+            [this](MemTable &t) {
                 lvGeraete->BeginUpdate();
                 for (t.First(); !t.Eof(); t.Next()) {
                     const auto field = [&t](const char *name) -> const MemField & {
                         return t.FieldByName(QLatin1String(name));
                     };
-                    const int item = lvGeraete->AddItem(TItemPurpose::None,
-                                                        field("artbez").AsString());
+                    const int item
+                            = lvGeraete->AddItem(TItemPurpose::None, field("artbez").AsString());
                     lvGeraete->SetItemData(item, QStringLiteral("img_loaded"), false);
                     for (const char *name : {"fabrikat", "artbez", "farbe", "ean"})
                         lvGeraete->SetItemData(item, QLatin1String(name), field(name).AsString());
@@ -252,13 +254,14 @@ void TVertragArtVerkaufFr::LoadGeraeteData()
                     lvGeraete->SetItemData(item, QStringLiteral("Text3"),
                                            QString(QStringLiteral("Einmalig ")
                                                    + MoneyStr(field("einmalig").AsFloat())));
-                    lvGeraete->SetItemData(item, QStringLiteral("Text4"),
-                                           QString(QStringLiteral("Roh. ")
-                                                   + MoneyStr(field("dbabs").AsFloat())));
-                    lvGeraete->SetItemData(item, QStringLiteral("Text5"),
-                                           QString(QStringLiteral("DB. ")
-                                                   + QLocale().toString(field("db").AsFloat(), 'f', 2)
-                                                   + QStringLiteral(" %")));
+                    lvGeraete->SetItemData(
+                            item, QStringLiteral("Text4"),
+                            QString(QStringLiteral("Roh. ") + MoneyStr(field("dbabs").AsFloat())));
+                    lvGeraete->SetItemData(
+                            item, QStringLiteral("Text5"),
+                            QString(QStringLiteral("DB. ")
+                                    + QLocale().toString(field("db").AsFloat(), 'f', 2)
+                                    + QStringLiteral(" %")));
                     lvGeraete->SetItemData(item, QStringLiteral("sernrrequired"),
                                            field("sernrrequired").AsInteger());
                     // "a" is the server's mark for a device without picture.
@@ -280,9 +283,8 @@ void TVertragArtVerkaufFr::RequestDevicePictures()
     if (count == 0)
         return;
     const int height = lvGeraete->ItemHeight() > 0 ? lvGeraete->ItemHeight() : kGeraetItemHeight;
-    const int last = std::min(count - 1, (lvGeraete->viewport()->height()
-                                          + lvGeraete->ScrollPosition())
-                                                 / height);
+    const int last = std::min(
+            count - 1, (lvGeraete->viewport()->height() + lvGeraete->ScrollPosition()) / height);
     // Items are asked for from the top down, so the ones above the last asked are done.
     for (int i = fpicturesAsked + 1; i <= last; ++i) {
         if (lvGeraete->ItemData(i, QStringLiteral("img_loaded")).toBool())
@@ -317,7 +319,8 @@ void TVertragArtVerkaufFr::GeraetKlik(int index)
     SetPage(tiOptionen);
 }
 
-// --- Device filter ----------------------------------------------------------------------------------
+// --- Device filter
+// ----------------------------------------------------------------------------------
 
 void TVertragArtVerkaufFr::BestandClick()
 {
@@ -380,7 +383,8 @@ void TVertragArtVerkaufFr::UpdateGeraetFilterFonts()
     SetFilterBold(btnVerfuegbar, fverfuegbarFilter == 0);
 }
 
-// --- Options ----------------------------------------------------------------------------------------
+// --- Options
+// ----------------------------------------------------------------------------------------
 
 void TVertragArtVerkaufFr::LoadOptionenData(TCallback andthen)
 {
@@ -415,10 +419,11 @@ void TVertragArtVerkaufFr::FillOptionLists(MemTable &t)
         const QString bez = t.FieldByName(QStringLiteral("bez")).AsString();
         QListWidgetItem *item = nullptr;
         if (t.FieldByName(QStringLiteral("fest")).AsBoolean()) {
-            item = new QListWidgetItem(bez + QStringLiteral(" (")
-                                               + t.FieldByName(QStringLiteral("vk_wert")).DisplayText()
-                                               + QLatin1Char(')'),
-                                       lvFest);
+            item = new QListWidgetItem(
+                    bez + QStringLiteral(" (")
+                            + t.FieldByName(QStringLiteral("vk_wert")).DisplayText()
+                            + QLatin1Char(')'),
+                    lvFest);
             // Fixed options are part of the tariff: ticked, not to be changed.
             item->setFlags(Qt::ItemIsEnabled);
             item->setCheckState(Qt::Checked);

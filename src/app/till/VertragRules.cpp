@@ -15,7 +15,9 @@ constexpr int kLayoutBottom = 50;
 // -1, 0 or 1 for a before, equal or after b by the key; a missing one-off price sorts first.
 int Compare(const TTarifRow &a, const TTarifRow &b, const QString &key)
 {
-    const auto cmp = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    const auto cmp = [](auto x, auto y) {
+        return x < y ? -1 : (y < x ? 1 : 0);
+    };
     if (key == QLatin1String("grundgebuehr"))
         return cmp(a.grundgebuehr, b.grundgebuehr);
     if (key == QLatin1String("provision"))

@@ -43,8 +43,8 @@ struct TTarifRow
 // expression, each condition is a comparison of its own.
 struct TTarifFilter
 {
-    QString sortfield;  // "grundgebuehr", "name", "provision", "einmalig"; empty: "name"
-    int sorttype = 0;   // 2: descending, anything else ascending
+    QString sortfield; // "grundgebuehr", "name", "provision", "einmalig"; empty: "name"
+    int sorttype = 0;  // 2: descending, anything else ascending
     bool aktionstarife = false;
     QString suchbegriff; // contained in the name, ignoring case
     std::optional<double> einmalig;

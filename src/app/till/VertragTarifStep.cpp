@@ -4,7 +4,6 @@
 #include "app/till/VertragArtVerkaufFr.h"
 
 #include "api/ClientModule2.h"
-#include "shared/BaseDSShared.h"
 #include "framework/DayNumber.h"
 #include "gui/blocks/input/KeyBoardFr.h"
 #include "gui/framework/MainFormServices.h"
@@ -12,6 +11,7 @@
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/Style.h"
 #include "platform/MemTable.h"
+#include "shared/BaseDSShared.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -144,8 +144,9 @@ void TVertragArtVerkaufFr::BuildTarifPage()
     tcTarifInner->addTab(lvTarif, QStringLiteral("Kompakt"));
     tcTarifInner->setCurrentIndex(0);
     l->addWidget(tcTarifInner, 1);
-    connect(lvTarif, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { TarifItemClickEx(lvTarif->row(item), kInfoIconRight + 1); });
+    connect(lvTarif, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        TarifItemClickEx(lvTarif->row(item), kInfoIconRight + 1);
+    });
 }
 
 // --- Loading and drawing ---------------------------------------------------------------------
@@ -160,8 +161,9 @@ void TVertragArtVerkaufFr::LoadTarifData(TCallback andthen)
             [device, tarifart](int) {
                 auto r = std::make_unique<TTariffs>();
                 const TNullableInteger nr(device);
-                std::unique_ptr<MemTable> t = ClientModule2->GetVerkaufMethodsDMClient()->VetragTarif(
-                        &nr, tarifart, r->imgwidth, r->imgheight);
+                std::unique_ptr<MemTable> t
+                        = ClientModule2->GetVerkaufMethodsDMClient()->VetragTarif(
+                                &nr, tarifart, r->imgwidth, r->imgheight);
                 const auto date = [](const MemField &f) {
                     return f.IsNull() ? QDateTime() : DayNumber::ToDateTime(f.AsDateTime());
                 };
@@ -403,8 +405,9 @@ void TVertragArtVerkaufFr::doTarifKlik(int tarifnr, const QString &tarifbez)
 
 const VertragRules::TTarifRow *TVertragArtVerkaufFr::CurrentTarif() const
 {
-    return fcurrentTarif >= 0 && fcurrentTarif < int(fTarifs.size()) ? &fTarifs[size_t(fcurrentTarif)]
-                                                                    : nullptr;
+    return fcurrentTarif >= 0 && fcurrentTarif < int(fTarifs.size())
+                   ? &fTarifs[size_t(fcurrentTarif)]
+                   : nullptr;
 }
 
 // --- Filter and order ---------------------------------------------------------------------------

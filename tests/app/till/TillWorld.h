@@ -110,8 +110,7 @@ public:
         int usernr = 0;
         const TLoginResult login
                 = dm.FirstLogin(server.Address(), TRefServer::kWebUser, TRefServer::kWebPassword,
-                                user, password,
-                                QStringLiteral("push-1"), usernr);
+                                user, password, QStringLiteral("push-1"), usernr);
         ok = login.ResultType == TLoginResultType::lrOK;
         rights.LoadAccessRights(
                 {QStringLiteral("TSuperkasseFr"), QStringLiteral("TArtikelSucheFr")});

@@ -34,8 +34,8 @@ void tst_VertragRules::flow_data()
     QTest::addColumn<int>("tileHeight");
     QTest::addColumn<int>("layoutHeight");
     QTest::newRow("tablet portrait") << 1200 << true << true << 0 << 7 << 2 << 575 << 300 << 1250;
-    QTest::newRow("tablet landscape") << 1200 << true << false << 120 << 7 << 3 << 375 << 120
-                                      << 410;
+    QTest::newRow("tablet landscape")
+            << 1200 << true << false << 120 << 7 << 3 << 375 << 120 << 410;
     QTest::newRow("phone") << 400 << false << true << 60 << 3 << 1 << 375 << 60 << 230;
     QTest::newRow("odd width rounds") << 1025 << true << true << 0 << 1 << 2 << 488 << 300 << 350;
 }
@@ -61,12 +61,12 @@ std::vector<TTarifRow> Tariffs()
     const QDateTime d(QDate(2026, 6, 1), QTime(0, 0));
     std::vector<TTarifRow> rows(5);
     rows[0] = {1, QStringLiteral("funk s"), 39.99, 19.99, QString(), 120, QString(), {}, {}};
-    rows[1] = {2, QStringLiteral("Funk M"), 19.99, 29.99, QString(), 220,
-               QStringLiteral("Doppelt"), d.addDays(-10), d.addDays(10)};
-    rows[2] = {3, QStringLiteral("Allnet L"), std::nullopt, 44.99, QString(), 340,
-               QStringLiteral("Sommer"), d.addDays(-10), QDateTime()};
-    rows[3] = {4, QStringLiteral("Daten"), 9.99, 14.99, QString(), 60, QStringLiteral("Alt"),
-               d.addDays(-30), d.addDays(-1)};
+    rows[1] = {2,   QStringLiteral("Funk M"),  19.99,          29.99,        QString(),
+               220, QStringLiteral("Doppelt"), d.addDays(-10), d.addDays(10)};
+    rows[2] = {3,   QStringLiteral("Allnet L"), std::nullopt,   44.99,      QString(),
+               340, QStringLiteral("Sommer"),   d.addDays(-10), QDateTime()};
+    rows[3] = {4,  QStringLiteral("Daten"), 9.99,           14.99,        QString(),
+               60, QStringLiteral("Alt"),   d.addDays(-30), d.addDays(-1)};
     rows[4] = {5, QStringLiteral("Basis"), 1.99, 7.99, QString(), 30, QString(), {}, {}};
     return rows;
 }
@@ -93,12 +93,11 @@ void tst_VertragRules::tariffFilter_data()
     QTest::newRow("no key orders by name")
             << QString() << 0 << false << QString() << -1.0 << -1.0
             << QStringList{"Allnet L", "Basis", "Daten", "Funk M", "funk s"};
-    QTest::newRow("capitals find lower case")
-            << QString() << 0 << false << QStringLiteral("FUNK") << -1.0 << -1.0
-            << QStringList{"Funk M", "funk s"};
-    QTest::newRow("name descending") << QStringLiteral("name") << 2 << false << QString() << -1.0
-                                     << -1.0
-                                     << QStringList{"funk s", "Funk M", "Daten", "Basis", "Allnet L"};
+    QTest::newRow("capitals find lower case") << QString() << 0 << false << QStringLiteral("FUNK")
+                                              << -1.0 << -1.0 << QStringList{"Funk M", "funk s"};
+    QTest::newRow("name descending")
+            << QStringLiteral("name") << 2 << false << QString() << -1.0 << -1.0
+            << QStringList{"funk s", "Funk M", "Daten", "Basis", "Allnet L"};
     QTest::newRow("one-off limit drops the tariff without one-off price")
             << QStringLiteral("einmalig") << 1 << false << QString() << 20.0 << -1.0
             << QStringList{"Basis", "Daten", "Funk M"};
@@ -136,8 +135,8 @@ void tst_VertragRules::searchTermIsNoExpression()
 {
     // Quotes and wildcards of a filter language are plain characters of the term.
     auto rows = Tariffs();
-    rows.push_back({6, QStringLiteral("Spezial 50% 'extra'"), 5.0, 5.0, QString(), 0, QString(),
-                    {}, {}});
+    rows.push_back(
+            {6, QStringLiteral("Spezial 50% 'extra'"), 5.0, 5.0, QString(), 0, QString(), {}, {}});
     TTarifFilter f;
     for (const char *term : {"%", "'", "' or name like '%", "_"}) {
         f.suchbegriff = QLatin1String(term);
@@ -176,12 +175,12 @@ void tst_VertragRules::mandatory()
 {
     QFETCH(QStringList, on);
     QFETCH(QStringList, values);
-    const std::vector<TPflicht> checks = {
-            {"ReferenznummerPflicht", values[0], "Referenznummer ist leer."},
-            {"KartennummerUndRufnummerPflicht", values[1], "Kartennummer ist leer."},
-            {"KartennummerUndRufnummerPflicht", values[2], "Rufnummer ist leer."},
-            {"VertragskennwortPflicht", values[3], "Vertragskennwort ist leer."},
-            {"VONrPflicht", values[4], "VO ist leer."}};
+    const std::vector<TPflicht> checks
+            = {{"ReferenznummerPflicht", values[0], "Referenznummer ist leer."},
+               {"KartennummerUndRufnummerPflicht", values[1], "Kartennummer ist leer."},
+               {"KartennummerUndRufnummerPflicht", values[2], "Rufnummer ist leer."},
+               {"VertragskennwortPflicht", values[3], "Vertragskennwort ist leer."},
+               {"VONrPflicht", values[4], "VO ist leer."}};
     QTEST(FirstMissing(checks, [&](const char *c) { return on.contains(QLatin1String(c)); }),
           "message");
 }

@@ -9,8 +9,11 @@
 // duty 1 except 900004 (2); 900002's serial numbers are its IMEIs; 900006 has no stock.
 
 #include "TillWorld.h"
+#include "api/VerkaufMethodsDMClient.h"
 #include "app/till/VertragArtVerkaufFr.h"
+#include "datasnap/RestErrors.h"
 #include "gui/components/ListView.h"
+#include "shared/BaseDSShared.h"
 #include "shared/VerkaufDSShared.h"
 
 #include <QLineEdit>
@@ -63,6 +66,8 @@ private Q_SLOTS:
     void mandatoryFields();
     void completionAndReopening();
     void ohneProvisionIsTheBareDevice();
+    void serverImeiDuty_data();
+    void serverImeiDuty();
 
 private:
     TVertragArtVerkaufFr *Open(const QVariant &artnr, bool auftrag = true,
@@ -102,7 +107,7 @@ void tst_VertragWizard::cleanup()
 }
 
 TVertragArtVerkaufFr *tst_VertragWizard::Open(const QVariant &artnr, bool auftrag,
-                                             const QString &sernr)
+                                              const QString &sernr)
 {
     TServicesFr::Host().Open<IVertragArtVerkauf>(
             kVertragArtVerkaufScreen, [this, artnr, auftrag, sernr](IVertragArtVerkauf &w) {
@@ -169,16 +174,19 @@ void tst_VertragWizard::navigation_data()
     QTest::addColumn<bool>("deviceShown");
     using W = TVertragArtVerkaufFr;
     QTest::newRow("without device: device page after the tariff")
-            << 0 << QStringList{"Funkwelle", "Funkwelle Laufzeitvertrag", "Smartphone-Tarife", "Funk S"}
+            << 0
+            << QStringList{"Funkwelle", "Funkwelle Laufzeitvertrag", "Smartphone-Tarife", "Funk S"}
             << int(W::tiGeraet) << false;
     QTest::newRow("device, tariff without additional options: summary")
-            << 900003 << QStringList{"Funkwelle", "Funkwelle Laufzeitvertrag", "Datentarife", "Daten 5 Fest"}
+            << 900003
+            << QStringList{"Funkwelle", "Funkwelle Laufzeitvertrag", "Datentarife", "Daten 5 Fest"}
             << int(W::tiZusammen) << true;
     QTest::newRow("device with options: options page")
-            << 900003 << QStringList{"Funkwelle", "Funkwelle Laufzeitvertrag", "Smartphone-Tarife", "Funk S"}
+            << 900003
+            << QStringList{"Funkwelle", "Funkwelle Laufzeitvertrag", "Smartphone-Tarife", "Funk S"}
             << int(W::tiOptionen) << true;
-    QTest::newRow("operator without kinds") << 0 << QStringList{"Leerfunk"} << int(W::tiGeraet)
-                                            << false;
+    QTest::newRow("operator without kinds")
+            << 0 << QStringList{"Leerfunk"} << int(W::tiGeraet) << false;
     QTest::newRow("kind without tariff kinds")
             << 0 << QStringList{"Funkwelle", "Funkwelle Prepaid"} << int(W::tiGeraet) << false;
     QTest::newRow("tariff kind without tariffs")
@@ -293,7 +301,9 @@ void tst_VertragWizard::compactListBoxes()
     Walk(w, {"Funkwelle", "Funkwelle Laufzeitvertrag", "Smartphone-Tarife"});
     QListWidget *lv = w->lvTarif;
     QCOMPARE(lv->count(), 3);
-    const auto height = [lv](int row) { return lv->item(row)->sizeHint().height(); };
+    const auto height = [lv](int row) {
+        return lv->item(row)->sizeHint().height();
+    };
     w->TarifItemClickEx(0, 20);
     fworld->Idle();
     QCOMPARE(height(0), 400);
@@ -345,7 +355,9 @@ void tst_VertragWizard::devicePagesFiltersAndPictures()
     QCOMPARE(fserver->LogOf(QStringLiteral("GetImageStream")).size(), asked);
 
     // "Bestand > 0" twice sends -1, then 0 again, and is bold only at 0.
-    const auto stock = [this] { return LastParam(*fserver, QStringLiteral("VertragGeraete"), 4).toInt(); };
+    const auto stock = [this] {
+        return LastParam(*fserver, QStringLiteral("VertragGeraete"), 4).toInt();
+    };
     w->btnBestand->click();
     fworld->Idle();
     QCOMPARE(stock(), -1);
@@ -362,7 +374,9 @@ void tst_VertragWizard::devicePagesFiltersAndPictures()
     QCOMPARE(w->btnFabrikatText->text(), QStringLiteral("Samsung,Sony"));
     const QJsonValue makes = LastParam(*fserver, QStringLiteral("VertragGeraete"), 9);
     QVERIFY2(QJsonDocument(makes.toArray()).toJson(QJsonDocument::Compact).contains("[3,7]")
-                     || QJsonDocument(QJsonArray{makes}).toJson(QJsonDocument::Compact).contains("3,7"),
+                     || QJsonDocument(QJsonArray{makes})
+                                .toJson(QJsonDocument::Compact)
+                                .contains("3,7"),
              QJsonDocument(QJsonArray{makes}).toJson(QJsonDocument::Compact).constData());
 }
 
@@ -370,9 +384,8 @@ void tst_VertragWizard::lateKindsOfEarlierPartnerDropped()
 {
     TVertragArtVerkaufFr *w = Open(QVariant());
     fserver->AddFault({{"method", "VertragArt"}, {"delayMs", 1500}});
-    Q_EMIT w->lvPartners->itemClicked(w->lvPartners->findItems(QStringLiteral("Funkwelle"),
-                                                               Qt::MatchExactly)
-                                              .first());
+    Q_EMIT w->lvPartners->itemClicked(
+            w->lvPartners->findItems(QStringLiteral("Funkwelle"), Qt::MatchExactly).first());
     // Back to the partners before the first answer came, and the other operator.
     ClickTab(w, TVertragArtVerkaufFr::tiVertragspartner);
     Click(w->lvPartners, QStringLiteral("Nordnetz Mobil"));
@@ -484,18 +497,22 @@ void tst_VertragWizard::checkBeforeContractData_data()
     QTest::addColumn<int>("page");
     using W = TVertragArtVerkaufFr;
     QTest::newRow("duty 1 without serial: dialog, stays")
-            << "anna" << "anna123" << 900003 << true << "Geben Sie eine Serien-Nummer an."
+            << "anna"
+            << "anna123" << 900003 << true << "Geben Sie eine Serien-Nummer an."
             << int(W::tiZusammen);
     QTest::newRow("duty 2, order, no IMEI duty: both messages, contract data")
-            << "admin" << "admin123" << 900004 << true
+            << "admin"
+            << "admin123" << 900004 << true
             << "Geben Sie eine Serien-Nummer an.\nBitte wählen Sie eine Imei."
             << int(W::tiVertragsdaten);
     QTest::newRow("duty 2, not an order: stays")
-            << "admin" << "admin123" << 900004 << false
+            << "admin"
+            << "admin123" << 900004 << false
             << "Geben Sie eine Serien-Nummer an.\nBitte wählen Sie eine Imei."
             << int(W::tiZusammen);
     QTest::newRow("duty 2 with the IMEI duty: stays")
-            << "anna" << "anna123" << 900004 << true
+            << "anna"
+            << "anna123" << 900004 << true
             << "Geben Sie eine Serien-Nummer an.\nBitte wählen Sie eine Imei."
             << int(W::tiZusammen);
 }
@@ -554,8 +571,8 @@ void tst_VertragWizard::completionAndReopening()
     ToSummary(w, 900002);
     // One additional option ticked before the summary.
     ClickTab(w, TVertragArtVerkaufFr::tiOptionen);
-    QListWidgetItem *multi = w->lvZusatz->findItems(QStringLiteral("Multi-SIM"), Qt::MatchExactly)
-                                     .first();
+    QListWidgetItem *multi
+            = w->lvZusatz->findItems(QStringLiteral("Multi-SIM"), Qt::MatchExactly).first();
     multi->setCheckState(Qt::Checked);
     const int multiTag = multi->data(Qt::UserRole + 1).toInt();
     w->btnWeiterOptionen->click();
@@ -651,6 +668,60 @@ void tst_VertragWizard::ohneProvisionIsTheBareDevice()
     QCOMPARE(item->Menge().toDouble(), 1.0);
     QVERIFY(item->HandyDataJSON().isEmpty());
     QCOMPARE(item->SerNrListCount(), 0);
+}
+
+void tst_VertragWizard::serverImeiDuty_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("belegart");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("order, no IMEI duty") << "admin"
+                                         << "admin123" << 2 << false;
+    QTest::newRow("invoice") << "admin"
+                             << "admin123" << 1 << true;
+    QTest::newRow("order, IMEI duty") << "anna"
+                                      << "anna123" << 2 << true;
+}
+
+// The server holds the IMEI duty itself: a contract position without IMEI is refused before
+// anything is priced or stored.
+void tst_VertragWizard::serverImeiDuty()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(int, belegart);
+    QFETCH(bool, refused);
+    fworld.reset();
+    fworld = std::make_unique<TillWorld>(*fserver, user, password);
+    QVERIFY(fworld->ok);
+    auto item = std::make_unique<TArtikelItem>(900002, QVariant(1));
+    item->preiseinheit = 1;
+    THandyData hd;
+    hd.providernr = 1;
+    hd.vertragsartnr = 1;
+    hd.tarifartnr = 1;
+    hd.tarifnr = 1;
+    item->SetHandyData(hd);
+    TArtikelList list;
+    list.Add(std::move(item));
+    const TZahlungList none;
+    const TGutscheinList vouchers;
+    const TCouponList coupons;
+    const TAnzahlung down;
+    const TNullableInteger kunde(20003);
+    QString error;
+    try {
+        ClientModule2->GetVerkaufMethodsDMClient()->BelegAnlegen(
+                belegart, &list, &kunde, 46100, 0, QString(), nullptr, nullptr, 0, nullptr,
+                QString(), nullptr, QStringLiteral("Test"), &none, false, QString(),
+                &TNullableInteger::NullNullableInt(), &TNullableInteger::NullNullableInt(),
+                &vouchers, &coupons, &down, &TNullableInteger::NullNullableInt());
+    } catch (const EDSRestProtocolError &e) {
+        error = e.Message();
+    }
+    QVERIFY2(error.contains(QStringLiteral("Bitte wählen Sie eine Imei.")) == refused,
+             qPrintable(error));
 }
 
 QTEST_MAIN(tst_VertragWizard)
