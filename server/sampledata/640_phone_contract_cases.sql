@@ -37,3 +37,7 @@ UPDATE handy_symbole SET ab = 1000000 WHERE symbol = 3;
 
 -- Device 900004 must be sold with its IMEI chosen (serial duty 2).
 UPDATE handy_geraete SET sernrrequired = 2 WHERE artnr = 900004;
+
+-- Device and tariff pictures are stored pictures, named by their number.
+UPDATE handy_geraete SET bild = '2' WHERE bild IS NOT NULL;
+UPDATE handy_tarife SET img = '1' WHERE tarifnr IN (1, 2);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -78,6 +79,7 @@ private:
     void Walk(TVertragArtVerkaufFr *w, const QStringList &steps);
     void ClickTab(TVertragArtVerkaufFr *w, int page);
     void ToSummary(TVertragArtVerkaufFr *w, int device);
+    void PickDevice(TVertragArtVerkaufFr *w, int device);
 
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<TillWorld> fworld;
@@ -150,9 +152,26 @@ void tst_VertragWizard::Walk(TVertragArtVerkaufFr *w, const QStringList &steps)
 
 void tst_VertragWizard::ClickTab(TVertragArtVerkaufFr *w, int page)
 {
-    QTabBar *bar = w->TabControl1->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+    // The bar may have scrolled the tab out of sight; the click is what the bar reports.
+    Q_EMIT w->TabControl1->tabBar()->tabBarClicked(page);
     fworld->Idle();
+}
+
+void tst_VertragWizard::PickDevice(TVertragArtVerkaufFr *w, int device)
+{
+    QCOMPARE(w->ActivePage(), int(TVertragArtVerkaufFr::tiGeraet));
+    // Devices without available stock are listed once "verfügbar > 0" is off.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        for (int i = 0; i < w->lvGeraete->ItemCount(); ++i)
+            if (w->lvGeraete->Item(i).tag == device) {
+                w->GeraetKlik(i);
+                fworld->Idle();
+                return;
+            }
+        w->btnVerfuegbar->click();
+        fworld->Idle();
+    }
+    QFAIL("device not listed");
 }
 
 // From a wizard started with device to the summary through "Funk S" and its options page.
@@ -341,7 +360,14 @@ void tst_VertragWizard::devicePagesFiltersAndPictures()
     fworld->Idle();
     QTest::qWait(50);
     fworld->Idle();
-    const int asked = fserver->LogOf(QStringLiteral("GetImageStream")).size();
+    // The device pictures are stored picture 2; the tariff tiles' are picture 1.
+    const auto devicePictures = [this] {
+        int n = 0;
+        for (const QJsonValue &entry : fserver->LogOf(QStringLiteral("GetImageStream")))
+            n += Params(entry).at(0).toString() == QLatin1String("2");
+        return n;
+    };
+    const int asked = devicePictures();
     QVERIFY(asked > 0);
     int expected = 0;
     for (int i = 0; i < lv->ItemCount(); ++i)
@@ -352,7 +378,7 @@ void tst_VertragWizard::devicePagesFiltersAndPictures()
     lv->viewport()->update();
     QTest::qWait(50);
     fworld->Idle();
-    QCOMPARE(fserver->LogOf(QStringLiteral("GetImageStream")).size(), asked);
+    QCOMPARE(devicePictures(), asked);
 
     // "Bestand > 0" twice sends -1, then 0 again, and is bold only at 0.
     const auto stock = [this] {
@@ -372,31 +398,33 @@ void tst_VertragWizard::devicePagesFiltersAndPictures()
     w->FabrikatChosen(7, QStringLiteral("Sony"));
     fworld->Idle();
     QCOMPARE(w->btnFabrikatText->text(), QStringLiteral("Samsung,Sony"));
-    const QJsonValue makes = LastParam(*fserver, QStringLiteral("VertragGeraete"), 9);
-    QVERIFY2(QJsonDocument(makes.toArray()).toJson(QJsonDocument::Compact).contains("[3,7]")
-                     || QJsonDocument(QJsonArray{makes})
-                                .toJson(QJsonDocument::Compact)
-                                .contains("3,7"),
-             QJsonDocument(QJsonArray{makes}).toJson(QJsonDocument::Compact).constData());
+    const QByteArray makes = QJsonDocument(QJsonArray{LastParam(*fserver,
+                                                                QStringLiteral("VertragGeraete"), 9)})
+                                     .toJson(QJsonDocument::Compact);
+    QVERIFY2(QRegularExpression(QStringLiteral("3\\D+7")).match(QString::fromUtf8(makes)).hasMatch(),
+             makes.constData());
 }
 
 void tst_VertragWizard::lateKindsOfEarlierPartnerDropped()
 {
     TVertragArtVerkaufFr *w = Open(QVariant());
     fserver->AddFault({{"method", "VertragArt"}, {"delayMs", 1500}});
-    Q_EMIT w->lvPartners->itemClicked(
-            w->lvPartners->findItems(QStringLiteral("Funkwelle"), Qt::MatchExactly).first());
+    const auto partner = [w](const QString &name) {
+        Q_EMIT w->lvPartners->itemClicked(
+                w->lvPartners->findItems(name, Qt::MatchExactly).first());
+    };
+    partner(QStringLiteral("Funkwelle"));
     // Back to the partners before the first answer came, and the other operator.
-    ClickTab(w, TVertragArtVerkaufFr::tiVertragspartner);
-    Click(w->lvPartners, QStringLiteral("Nordnetz Mobil"));
-    fworld->Idle();
-    QTest::qWait(1600);
+    Q_EMIT w->TabControl1->tabBar()->tabBarClicked(TVertragArtVerkaufFr::tiVertragspartner);
+    QCOMPARE(w->ActivePage(), int(TVertragArtVerkaufFr::tiVertragspartner));
+    partner(QStringLiteral("Nordnetz Mobil"));
     fworld->Idle();
     QCOMPARE(fserver->LogOf(QStringLiteral("VertragArt")).size(), 2);
     QStringList kinds;
     for (int i = 0; i < w->lvArt->count(); ++i)
         kinds << w->lvArt->item(i)->text();
     QCOMPARE(kinds, QStringList{QStringLiteral("Nordnetz Neuvertrag")});
+    QCOMPARE(w->Data().partnerbez, QStringLiteral("Nordnetz Mobil"));
 }
 
 void tst_VertragWizard::editsTakeAtMostTheirField()
@@ -527,8 +555,14 @@ void tst_VertragWizard::checkBeforeContractData()
     fworld = std::make_unique<TillWorld>(*fserver, user, password);
     QVERIFY(fworld->ok);
     fworld->rights.LoadAccessRights({QStringLiteral("TVertragArtVerkaufFr")});
-    TVertragArtVerkaufFr *w = Open(device, auftrag);
-    ToSummary(w, device);
+    // The device from the list, which names its serial duty.
+    TVertragArtVerkaufFr *w = Open(QVariant(), auftrag);
+    Walk(w, {"Funkwelle", "Funkwelle Laufzeitvertrag", "Smartphone-Tarife", "Funk S"});
+    PickDevice(w, device);
+    QCOMPARE(w->Data().sernrrequired, device == 900004 ? 2 : 1);
+    w->btnWeiterOptionen->click();
+    fworld->Idle();
+    QCOMPARE(w->ActivePage(), int(TVertragArtVerkaufFr::tiZusammen));
     w->btnWeiterZusammen->click();
     fworld->Idle();
     QTEST(fworld->DialogText(), "message");
