@@ -10,8 +10,6 @@
 #include "app/till/VertragArtVerkaufFr.h"
 #include "doors/till/TillDoor.h"
 #include "gui/blocks/input/BarcodeScanFr.h"
-#include "gui/blocks/input/KeyBoardFr.h"
-#include "gui/blocks/search/FabrikatSucheFr.h"
 #include "gui/framework/ScreenRegistry.h"
 
 void RegisterTillScreens()
@@ -33,9 +31,4 @@ void RegisterTillScreens()
     registry.Register<TCustomKBKasseFr>();
     if (!registry.IsRegistered(QStringLiteral("TBarcodeScanFr")))
         registry.Register<TBarcodeScanFr>();
-    // The wizard's pickers: price limits and the makes of the device list.
-    if (!registry.IsRegistered(QStringLiteral("TNumberPickerFr")))
-        registry.Register<TNumberPickerFr>();
-    if (!registry.IsRegistered(QStringLiteral("TFabrikatSucheFr")))
-        registry.Register<TFabrikatSucheFr>();
 }

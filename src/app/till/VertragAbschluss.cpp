@@ -500,7 +500,7 @@ void TVertragArtVerkaufFr::VirtualShelfPrepare()
                 else
                     imgGeraet->clear();
             },
-            QStringLiteral("__img"));
+            QStringLiteral("__geraetbild"));
     const VertragRules::TTarifRow *tarif = CurrentTarif();
     if (!tarif || tarif->img.isEmpty())
         return;
@@ -516,7 +516,7 @@ void TVertragArtVerkaufFr::VirtualShelfPrepare()
                 if (image.loadFromData(QByteArray::fromBase64(r->valStr.toLatin1())))
                     imgTarif->setPixmap(QPixmap::fromImage(image));
             },
-            QStringLiteral("__img"));
+            QStringLiteral("__tarifbild"));
 }
 
 // --- Price and symbols

@@ -84,6 +84,9 @@ TVertragArtVerkaufFr::TVertragArtVerkaufFr(QWidget *owner)
 
 TVertragArtVerkaufFr::~TVertragArtVerkaufFr()
 {
+    // The children outlive this part of the screen; their events no longer come here.
+    sbTarife->removeEventFilter(this);
+    lvGeraete->viewport()->removeEventFilter(this);
     if (NewLoginF && NewLoginF->Form())
         NewLoginF->Form()->SetMoveWhenVK(false);
 }

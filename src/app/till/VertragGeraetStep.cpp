@@ -107,17 +107,14 @@ void TVertragArtVerkaufFr::BuildGeraetPages()
     connect(btnVerfuegbar, &QPushButton::clicked, this, [this] { VerfuegbarClick(); });
     connect(btnFabrikat, &QPushButton::clicked, this, [this] {
         QPointer<TVertragArtVerkaufFr> self(this);
-        Host().OpenFrame(QStringLiteral("TFabrikatSucheFr"), [self](TServicesFr *s) {
-            auto *makes = qobject_cast<TFabrikatSucheFr *>(s);
-            if (!makes)
-                return;
-            makes->SetOnSelectedEvent([self](const TFoundData &found) {
-                TServicesFr::Host().CloseFree();
-                if (self)
-                    self->FabrikatChosen(found.nr, found.name);
-            });
-            makes->Init(QString());
+        auto *makes = new TFabrikatSucheFr();
+        makes->SetOnSelectedEvent([self](const TFoundData &found) {
+            TServicesFr::Host().CloseFree();
+            if (self)
+                self->FabrikatChosen(found.nr, found.name);
         });
+        Host().ShowFrame(makes);
+        makes->Init(QString());
     });
     connect(btnFabrikatText, &QPushButton::clicked, this, [this] { FabrikatTextClick(); });
     connect(btnGeraetPreis, &QPushButton::clicked, this, [this] { GeraetPreisClick(); });

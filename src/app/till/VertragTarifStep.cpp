@@ -449,20 +449,18 @@ void TVertragArtVerkaufFr::SuchbegriffClick()
 
 void TVertragArtVerkaufFr::OpenNumberPicker(const QString &title, std::function<void(double)> done)
 {
+    // Made here and placed by the shell: the picker is a building block, not a screen of its
+    // own in the registry.
+    auto *picker = new TNumberPickerFr();
     QPointer<TVertragArtVerkaufFr> self(this);
-    Host().OpenFrame(QStringLiteral("TNumberPickerFr"), [self, title, done](TServicesFr *s) {
-        auto *picker = qobject_cast<TNumberPickerFr *>(s);
-        if (!picker)
-            return;
-        picker->Init(title, QString());
-        picker->SetAcceptFloat(true);
-        picker->SetOnGetVal([self, done](double value) {
-            if (!self)
-                return;
-            TServicesFr::Host().CloseFree();
+    picker->Init(title, QString());
+    picker->SetAcceptFloat(true);
+    picker->SetOnGetVal([self, done](double value) {
+        TServicesFr::Host().CloseFree();
+        if (self)
             done(value);
-        });
     });
+    Host().ShowFrame(picker);
 }
 
 void TVertragArtVerkaufFr::MonatlichClick()
