@@ -219,10 +219,10 @@ void tst_VertragWizard::navigation()
     QFETCH(QStringList, steps);
     TVertragArtVerkaufFr *w = Open(device ? QVariant(device) : QVariant());
     QVERIFY(w);
-    QCOMPARE(w->btnOhne->isVisibleTo(w), device != 0);
+    QCOMPARE(!w->btnOhne->isHidden(), device != 0);
     Walk(w, steps);
     QTEST(w->ActivePage(), "page");
-    QTEST(w->expHW[1]->isVisibleTo(w), "deviceShown");
+    QTEST(!w->expHW[1]->isHidden(), "deviceShown");
     // Forward tabs stay closed, earlier ones open.
     for (int i = 0; i < TVertragArtVerkaufFr::kPageCount; ++i)
         QCOMPARE(w->TabControl1->isTabEnabled(i), i <= w->ActivePage());
