@@ -171,23 +171,25 @@ void VertragsData(ServerCall &c)
                                     "BETWEEN 0 AND 2 ORDER BY symbol DESC LIMIT 1",
                                     {rohertrag});
     c.Set("calcnetto", calcnetto);
-    c.SetTable("", Support::MakeTable({{"ek", Float},
-                                       {"ekpraemie", Float},
-                                       {"provision", Float},
-                                       {"rohertrag", Float},
-                                       {"rohverb", Float},
-                                       {"db", Float},
-                                       {"dbverb", Float},
-                                       {"progrohertrag", Float},
-                                       {"progrohverb", Float},
-                                       {"progdb", Float},
-                                       {"progdbverb", Float},
-                                       {"NachZusatzBrutto", Float},
-                                       {"symbol", Int}},
-                                      {{ek->at(0).toDouble(), Round2(ekpraemie), Round2(provision),
-                                        rohertrag, rohverb, rohertrag, rohverb, rohertrag, rohverb,
-                                        rohertrag, rohverb, extra ? QVariant(*extra) : QVariant(),
-                                        symbol ? symbol->at(0).toInt() : 0}}));
+    c.SetTable("", Support::MakeTable(
+                           {{"ek", Float},
+                            {"ekpraemie", Float},
+                            {"provision", Float},
+                            {"rohertrag", Float},
+                            {"rohverb", Float},
+                            {"db", Float},
+                            {"dbverb", Float},
+                            {"progrohertrag", Float},
+                            {"progrohverb", Float},
+                            {"progdb", Float},
+                            {"progdbverb", Float},
+                            {"NachZusatzBrutto", Float},
+                            {"symbol", Int}},
+                           {{ek->at(0).toDouble(), Round2(ekpraemie), Round2(provision), rohertrag,
+                             rohverb, rohertrag, rohverb, rohertrag, rohverb, rohertrag, rohverb,
+                             // The bundle's one-off gross price with the extra.
+                             Round2(tarif->at(0).toDouble() + extra.value_or(0)),
+                             symbol ? symbol->at(0).toInt() : 0}}));
 }
 
 // The insurer kinds' offers for an insurable article at its sale price (bands from inclusive

@@ -209,9 +209,9 @@ void TVertragArtVerkaufFr::BuildListPages()
 
 bool TVertragArtVerkaufFr::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == sbTarife && event->type() == QEvent::Resize)
+    if (watched == sbTarife && event->type() == QEvent::Resize && flTarife)
         RecalcFlow();
-    else if (watched == lvGeraete->viewport() && event->type() == QEvent::Paint
+    else if (lvGeraete && watched == lvGeraete->viewport() && event->type() == QEvent::Paint
              && !fpicturesPosted) {
         // After the paint, not inside it: marking items changes the list.
         fpicturesPosted = true;

@@ -181,8 +181,8 @@ public:
     QLabel *memHW[7];
 
     QTabWidget *tcTarifInner;
-    QScrollArea *sbTarife;
-    QWidget *flTarife;
+    QScrollArea *sbTarife = nullptr;
+    QWidget *flTarife = nullptr;
     QListWidget *lvTarif;
     QToolButton *expTarifFilter;
     QWidget *pnlTarifFilter;
@@ -192,7 +192,7 @@ public:
     QLabel *lblSuchbegriff, *lblMonatlich, *lblEinmalig;
     QPushButton *btnSortKey[4];
 
-    TMListView *lvGeraete;
+    TMListView *lvGeraete = nullptr;
     QToolButton *expGeraetFilter;
     QWidget *pnlGeraetFilter;
     QPushButton *btnBestand, *btnVerfuegbar, *btnFabrikat, *btnFabrikatText, *btnGeraetPreis,

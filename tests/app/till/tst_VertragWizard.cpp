@@ -12,7 +12,9 @@
 #include "api/VerkaufMethodsDMClient.h"
 #include "app/till/VertragArtVerkaufFr.h"
 #include "datasnap/RestErrors.h"
+#include "gui/blocks/input/KeyBoardFr.h"
 #include "gui/components/ListView.h"
+#include "services/GlobalProperties.h"
 #include "shared/BaseDSShared.h"
 #include "shared/VerkaufDSShared.h"
 
@@ -98,6 +100,8 @@ void tst_VertragWizard::init()
     fworld->rights.LoadAccessRights({QStringLiteral("TSuperkasseFr"),
                                      QStringLiteral("TArtikelSucheFr"),
                                      QStringLiteral("TVertragArtVerkaufFr")});
+    // Set by the log-on in the program: the number picker reads it when shown.
+    TServicesFr::Host().SetGlobalProperty(QString::fromUtf8(GlobalProperty::kShowKeyboard), false);
     fserver->ClearFaults();
     fserver->ClearLog();
     fsaved = 0;
@@ -398,11 +402,12 @@ void tst_VertragWizard::devicePagesFiltersAndPictures()
     w->FabrikatChosen(7, QStringLiteral("Sony"));
     fworld->Idle();
     QCOMPARE(w->btnFabrikatText->text(), QStringLiteral("Samsung,Sony"));
-    const QByteArray makes = QJsonDocument(QJsonArray{LastParam(*fserver,
-                                                                QStringLiteral("VertragGeraete"), 9)})
-                                     .toJson(QJsonDocument::Compact);
-    QVERIFY2(QRegularExpression(QStringLiteral("3\\D+7")).match(QString::fromUtf8(makes)).hasMatch(),
-             makes.constData());
+    const QByteArray makes
+            = QJsonDocument(QJsonArray{LastParam(*fserver, QStringLiteral("VertragGeraete"), 9)})
+                      .toJson(QJsonDocument::Compact);
+    QVERIFY2(
+            QRegularExpression(QStringLiteral("3\\D+7")).match(QString::fromUtf8(makes)).hasMatch(),
+            makes.constData());
 }
 
 void tst_VertragWizard::lateKindsOfEarlierPartnerDropped()
@@ -410,8 +415,7 @@ void tst_VertragWizard::lateKindsOfEarlierPartnerDropped()
     TVertragArtVerkaufFr *w = Open(QVariant());
     fserver->AddFault({{"method", "VertragArt"}, {"delayMs", 1500}});
     const auto partner = [w](const QString &name) {
-        Q_EMIT w->lvPartners->itemClicked(
-                w->lvPartners->findItems(name, Qt::MatchExactly).first());
+        Q_EMIT w->lvPartners->itemClicked(w->lvPartners->findItems(name, Qt::MatchExactly).first());
     };
     partner(QStringLiteral("Funkwelle"));
     // Back to the partners before the first answer came, and the other operator.
@@ -430,6 +434,10 @@ void tst_VertragWizard::lateKindsOfEarlierPartnerDropped()
 void tst_VertragWizard::editsTakeAtMostTheirField()
 {
     TVertragArtVerkaufFr *w = Open(900003);
+    // Typed where the user types them: on the contract-data page.
+    w->TabControl1->setTabEnabled(TVertragArtVerkaufFr::tiVertragsdaten, true);
+    w->TabControl1->setCurrentIndex(TVertragArtVerkaufFr::tiVertragsdaten);
+    fworld->Idle();
     const QString longText = QStringLiteral("1234567890123456789012345");
     QTest::keyClicks(w->edReferenznummer, longText);
     QCOMPARE(w->Data().referenznummer, longText.left(20));
