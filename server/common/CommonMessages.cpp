@@ -217,7 +217,12 @@ void SetMinDB(ServerCall &c)
 {
     const QString grund = c.Text("grund").trimmed();
     const qint64 usernr = c.Int("usernr");
-    if (grund.isEmpty() || !c.Db().QueryOne("SELECT 1 FROM benutzer WHERE usernr = ?", {usernr})) {
+    // The numbers come from a message text: a user, article or document that does not exist is
+    // refused, never recorded (document 0 is a sale without a document).
+    if (grund.isEmpty() || !c.Db().QueryOne("SELECT 1 FROM benutzer WHERE usernr = ?", {usernr})
+        || !c.Db().QueryOne("SELECT 1 FROM artikel WHERE artnr = ?", {c.Int("artnr")})
+        || (c.Int("rechnr") != 0
+            && !c.Db().QueryOne("SELECT 1 FROM belege WHERE rechnr = ?", {c.Int("rechnr")}))) {
         c.Set("", false);
         return;
     }

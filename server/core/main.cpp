@@ -1,5 +1,6 @@
 // velkora-refserver: the reference application server. See docs/ARCHITECTURE.md.
 
+#include "analytics/DaySales.h"
 #include "analytics/SalesGenerator.h"
 #include "articles/CatalogueGenerator.h"
 #include "core/PasswordHash.h"
@@ -78,8 +79,17 @@ int main(int argc, char *argv[])
                            "Verkaufspositionen über zwei Jahre an (z. B. 200000 für Messungen) "
                            "und endet"),
             QStringLiteral("anzahl"));
-    parser.addOptions(
-            {host, port, db, cert, key, life, control, readers, hash, catalogue, customers, sales});
+    const QCommandLineOption daySales(
+            {QStringLiteral("generate-day-sales")},
+            QStringLiteral("Legt mit --db eine neue Datenbank an, die auch heute und an den "
+                           "Vergleichstagen ein Jahr zuvor verkauft hat (für die Vorführung), und "
+                           "endet"));
+    const QCommandLineOption salesDay({QStringLiteral("day")},
+                                      QStringLiteral("Der Tag der Tagesverkäufe (JJJJ-MM-TT; "
+                                                     "heute, wenn nicht angegeben)"),
+                                      QStringLiteral("tag"));
+    parser.addOptions({host, port, db, cert, key, life, control, readers, hash, catalogue,
+                       customers, sales, daySales, salesDay});
     parser.process(app);
 
     if (parser.isSet(hash)) {
@@ -130,6 +140,25 @@ int main(int argc, char *argv[])
             return 1;
         }
         std::printf("%lld Verkaufspositionen mehr in %s\n", count, qPrintable(parser.value(db)));
+        return 0;
+    }
+
+    if (parser.isSet(daySales)) {
+        const QDate day = parser.isSet(salesDay)
+                                  ? QDate::fromString(parser.value(salesDay), Qt::ISODate)
+                                  : QDate::currentDate();
+        if (!day.isValid()) {
+            std::fprintf(stderr, "Der Tag %s ist kein Datum (JJJJ-MM-TT)\n",
+                         qPrintable(parser.value(salesDay)));
+            return 2;
+        }
+        try {
+            DaySales::Generate(parser.value(db), day);
+        } catch (const ServerError &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+            return 1;
+        }
+        std::printf("Tagesverkäufe in %s\n", qPrintable(parser.value(db)));
         return 0;
     }
 

@@ -406,10 +406,17 @@ const std::initializer_list<Col> kPositionCols = {{"artnr", Int},
                                                   {"reserviert", Float},
                                                   {"reserviertic", Float},
                                                   {"verpackung_inhalt", Float},
-                                                  {"lagermassnr", Int}};
+                                                  {"lagermassnr", Int},
+                                                  {"CalcBestellt", Float},
+                                                  {"CalcLieferscheinenMenge", Float},
+                                                  {"CalcBestellungenMenge", Float},
+                                                  {"CalcBestelltInBe", Float},
+                                                  {"CalcBestellungenMengeInBe", Float},
+                                                  {"CalcMengeInBe", Float}};
 
-// bestellt is what the position's order line asks for, or, for a position booked against no
-// line, what the receipt's orders ask for the article; diffmenge is the quantity beyond it.
+// bestellt is what the receipt's orders ask for the article, the same total on every position
+// of the article (the client spreads it over them); diffmenge is the quantity beyond it. The
+// client's share fields travel empty: the client computes them.
 const char *const kPositionSelect
         = "WITH q AS (SELECT w.*, a.fabrikat, a.artbez, a.sernrrequired AS pflicht, a.ean, "
           "a.farbe, a.infozeile, a.vpe, (SELECT ifnull(sum(p.menge), 0) FROM we_bestellungen x "
@@ -424,10 +431,10 @@ const char *const kPositionSelect
           "CASE WHEN q.pflicht > 0 AND q.serials < q.menge THEN 1 ELSE 0 END, "
           "CASE WHEN q.lsmenge > 0 THEN 1 ELSE 0 END, CASE WHEN q.einkaufnr IS NULL THEN 0 ELSE 1 "
           "END, q.farbe, q.menge, b.barcode, q.massbarcode, q.nr, q.wenr, "
-          "coalesce(q.posmenge, q.bestellmenge), q.bestellmenge, q.lsmenge, q.lagerbehaelternr, 0, "
-          "q.menge - coalesce(q.posmenge, q.bestellmenge), q.infozeile, q.einkaufrechnr, "
-          "q.einkaufnr, q.posmenge, 0, 0, q.vpe, q.lagermassnr FROM q LEFT JOIN lagerbehaelter b "
-          "ON b.lagerbehaelternr = q.lagerbehaelternr ORDER BY q.nr";
+          "q.bestellmenge, q.bestellmenge, q.lsmenge, q.lagerbehaelternr, 0, "
+          "q.menge - q.bestellmenge, q.infozeile, q.einkaufrechnr, "
+          "q.einkaufnr, q.posmenge, 0, 0, q.vpe, q.lagermassnr, 0, 0, 0, 0, 0, 0 FROM q LEFT JOIN "
+          "lagerbehaelter b ON b.lagerbehaelternr = q.lagerbehaelternr ORDER BY q.nr";
 
 void ScanlistArtikels(ServerCall &c)
 {
@@ -562,7 +569,8 @@ void AddArtikelsFromBestellungen(ServerCall &c)
             if (item.size() != 7)
                 throw ServerError(400, QStringLiteral("Bestellposition unvollständig"));
             const qint64 rechnr = qint64(item[1].toDouble()), line = qint64(item[2].toDouble());
-            if (item[0].toDouble() != 0 && qint64(item[0].toDouble()) != r[0].toLongLong())
+            // Items straight from the order list carry -1: bound to no receipt yet.
+            if (item[0].toDouble() > 0 && qint64(item[0].toDouble()) != r[0].toLongLong())
                 Refuse(QStringLiteral("Bestellposition %1 gehört zu einem anderen Wareneingang.")
                                .arg(line));
             const auto l = db.QueryOne("SELECT artnr FROM einkaufpositionen WHERE nr = ?", {line});

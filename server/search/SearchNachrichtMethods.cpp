@@ -1,6 +1,7 @@
 // TSearchNachrichtMethodsDM: the message centre's lists on the paged-search protocol. A user
 // sees only the messages received (typ 1) or sent (typ 2) under the own user number; nothing
-// the client sends widens that.
+// the client sends widens that. "name" is the sender's user group, so that a reply's recipient
+// reads like one taken from the user picker ("bob (Lager); ").
 
 #include "core/Database.h"
 #include "core/ServerCore.h"
@@ -29,11 +30,13 @@ std::vector<TableColumn> MessageColumns()
 // One row per message received by the user (the select's "?").
 const Service kEmpfangen{
         "SELECT n.nr, n.absender, a.username AS absender_name, "
-        "trim(coalesce(p.vorname, '') || ' ' || coalesce(p.name, '')) AS name, "
+        "coalesce(g.gname, '') AS name, "
         "e.username AS empfaenger_name, n.betreff, n.text, n.gesendet, n.gelesen, "
         "coalesce(p.nameskuerzel, '') AS nameskuerzel "
         "FROM nachrichten n JOIN benutzer a ON a.usernr = n.absender "
         "LEFT JOIN personal p ON p.vnr = a.vnr JOIN benutzer e ON e.usernr = n.empfaenger "
+        "LEFT JOIN benutzer_gruppe bg ON bg.usernr = a.usernr "
+        "LEFT JOIN benutzergruppen g ON g.gnr = bg.gnr "
         "WHERE n.empfaenger = ?",
         MessageColumns(),
         {{"betreff", "Betreff", "n.betreff", Match::Contains},
@@ -48,12 +51,14 @@ const Service kGesendet{
         "SELECT m.nr, m.absender, m.absender_name, m.name, m.empfaenger_name, m.betreff, m.text, "
         "m.gesendet, m.gelesen, m.nameskuerzel FROM ("
         "  SELECT min(n.nr) AS nr, n.absender, a.username AS absender_name, "
-        "  trim(coalesce(p.vorname, '') || ' ' || coalesce(p.name, '')) AS name, "
+        "  coalesce(g.gname, '') AS name, "
         "  group_concat(e.username, ', ') AS empfaenger_name, n.betreff, n.text, n.gesendet, "
         "  CASE WHEN count(n.gelesen) = count(*) THEN max(n.gelesen) END AS gelesen, "
         "  coalesce(p.nameskuerzel, '') AS nameskuerzel "
         "  FROM nachrichten n JOIN benutzer a ON a.usernr = n.absender "
         "  LEFT JOIN personal p ON p.vnr = a.vnr JOIN benutzer e ON e.usernr = n.empfaenger "
+        "  LEFT JOIN benutzer_gruppe bg ON bg.usernr = a.usernr "
+        "  LEFT JOIN benutzergruppen g ON g.gnr = bg.gnr "
         "  WHERE n.absender = ? GROUP BY n.absender, n.gesendet, n.betreff, n.text) m "
         "WHERE 1 = 1",
         MessageColumns(),

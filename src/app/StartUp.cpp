@@ -12,6 +12,7 @@
 #include "app/logistics/LogistikSettingsDM.h"
 #include "app/logistics/WarenAusgabeSettingsDM.h"
 #include "app/options/OptionsRegistration.h"
+#include "app/purchasing/PurchasingRegistration.h"
 #include "app/sales/SalesRegistration.h"
 #include "app/session/SessionRegistration.h"
 #include "app/shell/NewLoginF.h"
@@ -74,6 +75,7 @@ void RegisterScreens()
     RegisterFramesScreens();
     RegisterLogisticsScreens();
     RegisterOptionsScreens();
+    RegisterPurchasingScreens();
     RegisterSalesScreens();
     RegisterSessionScreens();
     RegisterShellScreens();

@@ -144,16 +144,19 @@ void tst_LogistikReceiptAndCount::goodsReceiptFromElectronicNoteEndsOnAShelf()
                             "WareneingangsNr bestellt bestellungenmenge lieferscheinenmenge "
                             "lagerbehaelternr needrescan diffmenge artikel_infozeile_1 "
                             "einkaufrechnr einkaufnr EinkaufposMenge reserviert reserviertic "
-                            "verpackung_inhalt lagermassnr"));
+                            "verpackung_inhalt lagermassnr CalcBestellt CalcLieferscheinenMenge "
+                            "CalcBestellungenMenge CalcBestelltInBe CalcBestellungenMengeInBe "
+                            "CalcMengeInBe"));
     QVERIFY(pos->Locate("nr", QVariantList{1}));
-    QCOMPARE(pos->FieldByName("bestellt").AsFloat(), 4.0);
-    QCOMPARE(pos->FieldByName("diffmenge").AsFloat(), 0.0);
+    QCOMPARE(pos->FieldByName("bestellt").AsFloat(), 7.0);
+    QCOMPARE(pos->FieldByName("diffmenge").AsFloat(), -3.0);
     QCOMPARE(pos->FieldByName("bestellungicon").AsInteger(), 1);
     QCOMPARE(pos->FieldByName("ediicon").AsInteger(), 1);
     QCOMPARE(pos->FieldByName("lieferscheinenmenge").AsFloat(), 7.0);
     QVERIFY(pos->Locate("nr", QVariantList{2}));
     QCOMPARE(pos->FieldByName("menge").AsFloat(), 0.0);
-    QCOMPARE(pos->FieldByName("diffmenge").AsFloat(), -3.0);
+    QCOMPARE(pos->FieldByName("bestellt").AsFloat(), 7.0);
+    QCOMPARE(pos->FieldByName("diffmenge").AsFloat(), -7.0);
 
     // Two serial-numbered positions: a number is taken once per receipt, saving one position's
     // numbers leaves the other's alone, and generating fills only what is missing.

@@ -609,8 +609,10 @@ void tst_DSCall::failureAfterAChangeOfTheWorkIsNotRepeated()
     fault[QStringLiteral("match")] = "nachher";
     fserver->AddFault(fault);
     const Outcome out = Run(*caller, [] {
-        ClientModule2->DSRestConnection1().SetReadTimeout(500);
         ChangingCalls().at(QStringLiteral("CreateMerkliste"))();
+        // The short wait is for the read only: on a loaded machine the change itself may take
+        // longer, and timing it out would test another case.
+        ClientModule2->DSRestConnection1().SetReadTimeout(500);
         ClientModule2->GetTestMethodsClient()->Echo(QStringLiteral("nachher"));
     });
     QVERIFY(!out.ok);

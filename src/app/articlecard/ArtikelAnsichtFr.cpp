@@ -15,6 +15,7 @@
 #include "gui/blocks/lists/ImageGalleryFr.h"
 #include "gui/blocks/lists/ImagePreviewFr.h"
 #include "gui/framework/MainFormServices.h"
+#include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/Style.h"
@@ -103,6 +104,8 @@ TArtikelAnsichtFr::TArtikelAnsichtFr(QWidget *owner)
     pictures->setContentsMargins(0, 0, 0, 0);
     ImagePreviewFr1 = new TImagePreviewFr(Panel4);
     ImagePreviewFr1->setObjectName(QStringLiteral("ImagePreviewFr1"));
+    // On a tablet a tap on the picture opens the big preview.
+    ScreenEntries::BindTapZone(ImagePreviewFr1->ImgBig, QStringLiteral("TImagePreviewArtikelFr"));
     pictures->addWidget(ImagePreviewFr1, 1);
     rctMarketing = new QWidget(Panel4);
     rctMarketing->setObjectName(QStringLiteral("rctMarketing"));

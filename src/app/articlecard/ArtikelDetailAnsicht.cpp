@@ -5,6 +5,7 @@
 #include "app/articlecard/ArtikelDetailNewFr.h"
 #include "app/articlecard/ImagePreviewArtikelFr.h"
 #include "gui/framework/MainFormServices.h"
+#include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenHost.h"
 
 #include <QLabel>
@@ -27,7 +28,8 @@ void TArtikelDetailNewFr::BindAnsicht(TServicesFr *frame)
 
 void TArtikelDetailNewFr::OpenImagePreview(const QStringList &images, int index)
 {
-    if ((NewLoginF && !NewLoginF->IsTablet()) || images.isEmpty())
+    if ((NewLoginF && !NewLoginF->IsTablet()) || images.isEmpty()
+        || !ScreenEntries::Offered(QStringLiteral("TImagePreviewArtikelFr")))
         return;
     const auto field = [this](const char *name) {
         const MemField *f = vtArtikel.Active() && vtArtikel.RecordCount() > 0

@@ -411,7 +411,10 @@ void TArtikelSucheFr::LoadWebshops()
 
 void TArtikelSucheFr::ShowMVWebshop()
 {
+    // Chosen in the side options: the popover belongs to the search, so the menu closes with
+    // the options instead of staying open under the popover's cover.
     Host().HideMainOptions();
+    Host().HideMenu();
     const int w = qMin(kWebshopPopoverWidth, width());
     const int h = qMin(height(), TCustomSelFr::kItemHeight * qMax(1, FWebshopFr->ItemsCount())
                                          + TCustomSelFr::kButtonRowHeight);

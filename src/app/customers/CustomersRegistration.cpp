@@ -1,10 +1,14 @@
 #include "app/customers/CustomersRegistration.h"
 
+#include "app/customers/KommunikationsZentrumMenuFr.h"
 #include "app/customers/KundAnsprFr.h"
 #include "app/customers/KundEreignisseFr.h"
 #include "app/customers/KundenDetailFr.h"
 #include "app/customers/KundenLieferAdressenFr.h"
 #include "app/customers/KundenSucheFr.h"
+#include "app/customers/NachrichtenManagerFr.h"
+#include "app/customers/UnterschreitungMinDBFr.h"
+#include "app/customers/UsersFr.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/blocks/lists/RichGalleryFr.h"
 #include "gui/framework/ScreenRegistry.h"
@@ -53,6 +57,10 @@ void RegisterCustomersScreens()
     registry.Register<TKundKontaktDetFr>();
     registry.Register<TKundRufJoDetFr>();
     registry.Register<TKundWerbDetFr>();
+    registry.Register<TKommunikationsZentrumMenuFr>(kKommunikationScreen);
+    registry.Register<TNachrichtenManagerFr>();
+    registry.Register<TUnterschreitungMinDBFr>();
+    registry.Register<TUsersFr>(kUsersScreen);
     // The record's picture gallery and the signature its consent asks for; another area may
     // have registered them already.
     if (!registry.IsRegistered(QStringLiteral("TRichGalleryFr")))

@@ -34,7 +34,8 @@ class TServicesFr;
 // `kPersonalSucheScreen` "TPersonalSucheFr" (`IPersonalSucheScreen`) | main menu row "Personal";
 // staff picker of the sales editor, the till, the workshop and the calendar | |
 // `kPersonalDetailScreen` "TPersonalDetailFr" (`IPersonalDetailScreen`) | main menu (its right
-// only); workshop, calendar and analytics rows | | `kKommunikationScreen`
+// only); workshop, calendar and analytics rows | | `kUsersScreen` "TUsersFr" (`IUsersPicker`) |
+// recipients of internal messages | | `kKommunikationScreen`
 // "TKommunikationsZentrumMenuFr" | main menu row "Kommunikationszentrum"; the calendar | |
 // `kProjektDetailScreen` "TProjektDetailFr" (`IProjektDetailScreen`) | sales editor, workshop
 // order, calendar | | `kProjektSucheScreen` "TProjektSucheFr" (`IProjektSucheScreen`) | sales
@@ -148,6 +149,20 @@ public:
     // A pick fires it and the search closes itself.
     virtual void SetOnSelectedEvent(TOnSelectedEvent handler) = 0;
 };
+
+// The user picker: a chosen user is handed to OnSelected with the name and group name; the
+// opener closes the picker.
+class IUsersPicker
+{
+public:
+    using TOnSelected
+            = std::function<void(int usernr, const QString &username, const QString &groupname)>;
+    virtual ~IUsersPicker() = default;
+    virtual void SetOnSelected(TOnSelected handler) = 0;
+    // Lists every user.
+    virtual void Init() = 0;
+};
+inline const TScreenName<IUsersPicker> kUsersScreen("TUsersFr");
 
 class IPersonalDetailScreen
 {

@@ -21,6 +21,11 @@ bool Bind(QWidget *entry, const QString &className, bool shown)
     return visible;
 }
 
+void BindTapZone(QWidget *zone, const QString &className)
+{
+    zone->setProperty(kTargetProperty, className);
+}
+
 void BindRow(QListWidgetItem *row, const QString &className)
 {
     row->setData(kTargetRole, className);

@@ -40,6 +40,10 @@ bool Bind(QWidget *entry, const TScreenName<I> &name, bool shown = true)
 {
     return Bind(entry, name.ClassName(), shown);
 }
+// Marks a tap zone that shows something of its own (a picture that, tapped, opens a bigger view)
+// as leading to the class; it stays visible whether or not the class is offered, and its
+// handler asks Leads before opening.
+void BindTapZone(QWidget *zone, const QString &className);
 // The same for a row of a list widget: the row carries its target; the caller adds only rows
 // that are offered.
 void BindRow(QListWidgetItem *row, const QString &className);

@@ -438,7 +438,9 @@ void tst_ArtikelSuche::newSearchDropsAPageStillLoading()
             = OpenSearch([](IArtikelPicker &p) { p.InitWith(Electronics(), false); });
     QVERIFY(search);
     QVERIFY(Idle());
-    fserver->AddFault({{"method", "SearchArtikel2"}, {"delayMs", 800}, {"times", 1}});
+    // Long enough that the new search's first page is answered first even on a loaded machine
+    // (the log lists calls as they are answered).
+    fserver->AddFault({{"method", "SearchArtikel2"}, {"delayMs", 3000}, {"times", 1}});
     ShowLastRow(search);
     QVERIFY(QTest::qWaitFor([&] { return search->gridData->GetIsWorking(); }, 5000));
     // A new search (here a header sort) while page 2 is on its way.

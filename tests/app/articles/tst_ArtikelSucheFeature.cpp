@@ -527,9 +527,12 @@ void tst_ArtikelSucheFeature::webShops()
     QCOMPARE(screen->FWebshopFr->ItemsCount(), 2);
     QCOMPARE(screen->WebshopItem()->text(), QStringLiteral("Webshop Velkora auf Marktplatz"));
     QCOMPARE(fstore->WebshopURL(), fserver->Address(QStringLiteral("/marktplatz/velkora/")));
-    // Choosing the first: property, connection setting, address and item follow.
+    // Chosen from the side options, the shops' popover closes the menu it was chosen from.
+    fworld->mainForm.ShowMenu();
     screen->ShowMVWebshop();
     QVERIFY(screen->FMVWebshop->isVisible());
+    QVERIFY(!fworld->mainForm.menuShown);
+    // Choosing the first: property, connection setting, address and item follow.
     GrabIfAsked(&fworld->mainForm, QStringLiteral("webshop-popover"));
     screen->WebshopClicked(1);
     QVERIFY(!screen->FMVWebshop->isVisible());

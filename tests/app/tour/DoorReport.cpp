@@ -29,10 +29,10 @@ const QStringList &WaitingForTheirArea()
                // Sales editor and sales hub.
                "TInvoiceAufgabenFr", "TInvoiceImageListFr",
                // Customers, staff, projects, tasks and communication.
-               "TPersonalSucheFr", "TPersonalDetailFr", "TKommunikationsZentrumMenuFr",
-               "TProjektDetailFr", "TProjektSucheFr", "TBelegeDetailFr", "TBelegPosListFr",
-               "TBelegPosDetailFr", "TAufgabenListFr", "TEmailSendungFr", "TFileViewFr",
-               "TTextBausteinFr", "TWerkstattImageListFr", "TKundenGeoFr", "TKundKarteiPositionFr",
+               "TPersonalSucheFr", "TPersonalDetailFr", "TProjektDetailFr", "TProjektSucheFr",
+               "TBelegeDetailFr", "TBelegPosListFr", "TBelegPosDetailFr", "TAufgabenListFr",
+               "TEmailSendungFr", "TFileViewFr", "TTextBausteinFr", "TWerkstattImageListFr",
+               "TKundenGeoFr", "TKundKarteiPositionFr",
                // Workshop.
                "TKundWerkstattFr", "TServicePlatormFr",
                // Appointments, calendar and delivery planning.
@@ -41,7 +41,7 @@ const QStringList &WaitingForTheirArea()
                // Warehouse logistics.
                "TLogistikInfoFr",
                // Purchasing, goods receipt and the price check.
-               "TWarenEingangFr", "TBestellungFr", "TPreisCheckFr",
+               "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.
                "TAuswContainerFr", "TAnalysenFr", "TFilialAnalyseFr"};
     return waiting;

@@ -21,6 +21,7 @@
 #include "doors/workshop/WorkshopDoor.h"
 #include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/input/SignatureFr.h"
+#include "gui/framework/CapabilityRules.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/VelkoraInterfaces.h"
 
@@ -105,6 +106,11 @@ struct TKnown
 inline const std::vector<TKnown> &Known()
 {
     static const std::vector<TKnown> known = {
+            // The goods receipt's view button: its first press after the screen opened keeps
+            // the detail view, as the screen is specified; the second shows the compact view.
+            {QStringLiteral("Menü \"Wareneingang\".*Detail.*: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("gewollt: der erste Druck auf \"Detail\" behält die Detailansicht")},
             // Open faults the tour found in the screens of the article area and the shell, to
             // be mended one by one; each line goes when its fault is mended.
             {QStringLiteral("QTabBar \"qt_tabwidget_tabbar\" hat einen Reiter von \\d+x2\\d px"),
@@ -281,6 +287,16 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("so gewollt: ohne gewähltes Angebot übernimmt der Versicherungswähler "
                             "nichts; die monatliche Versicherung bietet nur der Beleg an")},
+            // The messages: a reload of an unchanged list draws the same rows, and a deleted
+            // message stays in the detail page until the user leaves it.
+            {QStringLiteral("Menü \"Kommunikationszentrum\".* > (Aktualisieren|Löschen): die "
+                            "Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: ohne neue Nachrichten bleibt die Liste gleich; eine "
+                            "gelöschte Nachricht bleibt im Detail stehen")},
+            {QStringLiteral("Menü \"Kommunikationszentrum\".*Fehleranzeige: Keine Empfänger "
+                            "angegeben"),
+             QStringLiteral("so gewollt: die Maske prüft vor dem Senden nichts, der Server weist "
+                            "eine Nachricht ohne Empfänger ab")},
             {QStringLiteral("QPushButton \"Bitte warten…\": der Text braucht"),
              QStringLiteral("offen: der Wartehinweis im Kopf ist auf dem Telefon zu schmal")},
             {QStringLiteral(
@@ -313,21 +329,10 @@ inline const std::vector<TNotYet> &NotReachedYet()
 {
     static const QString card = QStringLiteral(
             "offen: auch die direkt geöffnete Karte führt den Rundgang nicht dorthin");
-    static const QString login = QStringLiteral(
-            "offen: der Rundgang meldet sich gleich an und geht die Anmeldeseiten nicht ab");
     static const std::vector<TNotYet> notYet = {
-            {QStringLiteral("TArtikelDatenpoolFr"), card},
             {QStringLiteral("TImagePreviewArtikelFr"), card},
-            {QStringLiteral("TArtikelSucheZusatzFelderFr"),
-             QStringLiteral("offen: die Zusatzfelder der Suche liegen hinter ihrem Menü")},
             {QStringLiteral("TRegalAuswertungFr"),
              QStringLiteral("offen: die Regalauswertung liegt hinter den Suchoptionen")},
-            {QStringLiteral("TConnNewDBSelectFr"), login},
-            {QStringLiteral("TConnectionEditFr"), login},
-            {QStringLiteral("TConnectionNewFr"), login},
-            {QStringLiteral("TConnectionsListFr"), login},
-            {QStringLiteral("TFilialeLagerFr"), login},
-            {QStringLiteral("TFilialeLagerListFr"), login},
             {QStringLiteral("TNotificationsFr"),
              QStringLiteral("offen: die Benachrichtigungen brauchen eine Nachricht der "
                             "Beispieldaten")},
@@ -338,9 +343,6 @@ inline const std::vector<TNotYet> &NotReachedYet()
              QStringLiteral("offen: die Bestellung, die sie öffnet, fehlt noch; im Termin liegt "
                             "sie in der Seitenleiste der Lieferanten, die der Rundgang erst nach "
                             "\"Speichern\" erreicht")},
-            {QStringLiteral("TRestLogFr"),
-             QStringLiteral("offen: das Aufrufprotokoll liegt hinter einer Option, die der "
-                            "Rundgang nicht erreicht")},
     };
     return notYet;
 }
@@ -392,6 +394,14 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<ITerminDetailScreen>(kTerminDetailScreen,
                                                 [](ITerminDetailScreen &d) { d.Init(900101); });
+             }},
+            // The option "Debug" opens the call log of the screen shown; the program offers it
+            // only while a debugger is attached. Opened from the main frame, as that option does.
+            {QStringLiteral("TRestLogFr"),
+             QStringLiteral("die Option \"Debug\" zeigt das Programm nur mit angehängtem "
+                            "Debugger"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 CapabilityRules::DiagnosticsClicked(host.CurrentFrame());
              }},
             {QStringLiteral("TBeaconViewerFr"),
              QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),

@@ -3,10 +3,10 @@
 // with few, on a phone and on a tablet, in the light and the dark look. From the main menu and
 // the side options it explores every screen it reaches: it presses every control a finger can
 // reach (buttons, tool buttons, check boxes, tabs, the first and the last row of a list, combo
-// entries, the entries of a popup), types into edits, and undoes each step with "back" or by
-// closing the popup, so the next step starts from a known screen. It finds the screens by
-// itself (the menu and the options list what the registry and the rights offer), so every later
-// area is explored without a change here.
+// entries, the entries of a popup, the side options a screen adds), types into edits, and undoes
+// each step with "back" or by closing the popup, so the next step starts from a known screen. It
+// finds the screens by itself (the menu and the options list what the registry and the rights
+// offer), so every later area is explored without a change here.
 //
 // It fails on any failure shown to the user (a work's error, an exception that reached the
 // application's error display, an assertion), any Qt warning, a control that does nothing
@@ -15,14 +15,17 @@
 // content wider than the window with no way to scroll to it and text cut at its control's
 // edge. Each failure names the path that led to it.
 //
-// One run tours one area (VELKORA_TOUR_AREA, a row of the main menu; empty: the log-in, the
-// main frame, the side options and every menu row no other run takes), so CTest runs the areas
-// side by side. Each run writes the screens it reached into VELKORA_TOUR_DIR; the run
-// "Abdeckung" opens the screens no path reaches from the table of direct openings below and
-// fails when a registered screen was reached neither way.
+// One run tours one area (VELKORA_TOUR_AREA, a row of the main menu; empty: the pages before
+// the log-in as a new device meets them, the log-in, the main frame, the side options and every
+// menu row no other run takes), so CTest runs the areas side by side. Each run writes the
+// screens it reached into VELKORA_TOUR_DIR; the run "Abdeckung" opens the screens no path
+// reaches from the table of direct openings below and fails when a registered screen was
+// reached neither way.
 
 #include "DoorReport.h"
 #include "app/StartUp.h"
+#include "app/session/ConnectionScreens.h"
+#include "app/session/LoginScreens.h"
 #include "app/shell/MainMenuFr.h"
 #include "app/shell/NewLoginF.h"
 #include "app/tour/TourPlan.h"
@@ -33,14 +36,17 @@
 #include "gui/framework/FrReleaserDM.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/PopupBox.h"
+#include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/StyleBookDM.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "gui/framework/ZOQPopupF.h"
+#include "services/AppFolder.h"
 #include "services/ConnectionManager.h"
 #include "services/DeviceIdentity.h"
 #include "services/DocumentsFolder.h"
+#include "services/IniFile.h"
 #include "services/PersonalOptions.h"
 #include "services/ThreadDM.h"
 #include "support/RefServer.h"
@@ -175,10 +181,10 @@ bool Hits(const QAbstractButton *button, const QPoint &pos)
 struct TControl
 {
     // In the order the tour takes them on a screen (see Controls).
-    enum TKind { FirstRow, LastRow, Press, Combo, Edit, Tab };
+    enum TKind { FirstRow, LastRow, EntryRow, Press, Combo, Edit, Tab };
     QPointer<QWidget> widget;
     TKind kind = Press;
-    int index = 0; // the tab
+    int index = 0; // the tab, or the entry row
     QString label; // for the path in messages
     QString key;   // what makes it the same control the next time round
 };
@@ -217,6 +223,7 @@ private Q_SLOTS:
     void initTestCase();
     void tour_data();
     void tour();
+    void loginPages();
     void coverage();
     void cleanupTestCase();
 
@@ -272,9 +279,15 @@ private:
     QByteArray Picture();
     bool Tappable(QWidget *w, const QPoint &local) const;
     void ExploreScreen(const QString &path);
+    void ExploreOwnOptions(const TContext &context);
     void ExploreInRounds(const QString &path, const std::function<void()> &reopen,
                          bool reopenClosedTop = false);
     void Record();
+    template<class T>
+    T *Current() const
+    {
+        return dynamic_cast<T *>(fform->CurrentFrame());
+    }
 
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<TAppModules> fmodules;
@@ -292,6 +305,8 @@ private:
     QHash<QString, QSet<QString>> fleadsTo;
     QSet<QString> funfinished;
     QSet<QString> freached;
+    // The side options of the main frame; a screen's own options are the others it shows.
+    QSet<QString> fmainOptions;
     QStringList fopenedUrls;
     int fsteps = 0;
     int fmodals = 0;
@@ -411,6 +426,12 @@ bool tst_Tour::Start(const TPass &pass)
     Settle();
     AnswerDialogs(QStringLiteral("Hauptmenü"));
     Check(QStringLiteral("Hauptmenü"));
+    fmainOptions.clear();
+    fform->ShowMainOptions();
+    const QListWidget *options = fform->GetMainOptions()->LBMainOptions;
+    for (int i = 0; i < options->count(); ++i)
+        fmainOptions.insert(options->item(i)->text());
+    fform->HideMainOptions();
     return true;
 }
 
@@ -550,6 +571,166 @@ void tst_Tour::tour()
     Report();
 }
 
+// The pages before the log-in, the way a new device meets them: with no profile stored, a new
+// connection found through the discovery service and its server choice; on the login page the
+// profile list with its editing; and, since the device is no workplace yet, the branch choice of
+// a new workplace. Each page is walked where its controls keep the user on it; the steps that
+// move on are the user's own.
+void tst_Tour::loginPages()
+{
+    if (!farea.isEmpty())
+        QSKIP("the start run walks the pages before the log-in");
+    fpass = QStringLiteral("neues Gerät, tablet, light");
+    fproblems.clear();
+    fwhats.clear();
+    fpressed.clear();
+    fleadsTo.clear();
+    fsteps = 0;
+    gFailures.clear();
+    gWarnings.clear();
+    fserver = std::make_unique<TRefServer>();
+    SetDebugComputerName(QStringLiteral("NEUES-TABLET"));
+    QStringList profiles;
+    TConnectionManager::GetConnectionNames(profiles);
+    for (const QString &name : std::as_const(profiles))
+        TConnectionManager::RemoveConnection(name);
+    // The discovery service of the developer setting: the reference server over plain HTTP.
+    const QString settingsIni = AppFolder::FilePath(QStringLiteral("Settings.ini"));
+    IniFile settings = IniFile::Load(settingsIni);
+    settings.WriteString(QStringLiteral("WebServiceInfo"), QStringLiteral("sltZOQ"),
+                         QStringLiteral("127.0.0.1:%1").arg(fserver->Port()));
+    settings.WriteString(QStringLiteral("WebServiceInfo"), QStringLiteral("UseSSL"),
+                         QStringLiteral("0"));
+    settings.Save(settingsIni);
+    TPersonalOptions(DocumentsFolder::FilePath(QLatin1String(TPersonalOptions::kFileName)))
+            .Set(TPersOptions::style, QVariant());
+
+    fmodules = std::make_unique<TAppModules>();
+    fform = &fmodules->MainForm();
+    fform->resize(QSize(1024, 768));
+    fform->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fform));
+    Settle();
+    AnswerDialogs(QStringLiteral("Start"));
+    QCOMPARE(fform->ActivePage(), int(TNewLoginF::kNewConnectionPage));
+
+    // A new connection: the walk presses "connect" with empty fields, then the user connects.
+    auto *connection = Current<TConnectionNewFr>();
+    QVERIFY(connection);
+    Check(QStringLiteral("Neue Verbindung"));
+    ExploreScreen(QStringLiteral("Neue Verbindung"));
+    QCOMPARE(Current<TConnectionNewFr>(), connection);
+    connection->EUser->setText(QStringLiteral("velkora-demo"));
+    connection->EPassword->setText(QStringLiteral("demo123"));
+    QTest::mouseClick(connection->BConnect, Qt::LeftButton);
+    Settle();
+    AnswerDialogs(QStringLiteral("Neue Verbindung, verbinden"));
+    auto *select = Current<TConnNewDBSelectFr>();
+    QVERIFY2(select, "keine Serverwahl nach der Verbindungssuche");
+    Check(QStringLiteral("Serverwahl"));
+    select->ERenUser->setText(QStringLiteral("anna"));
+    select->ERenPasswd->setText(QStringLiteral("anna123"));
+    QTest::mouseClick(select->Button1, Qt::LeftButton);
+    Settle();
+    AnswerDialogs(QStringLiteral("Serverwahl, auswählen"));
+    QCOMPARE(fform->ActivePage(), int(TNewLoginF::kLoginPage));
+    auto *login = Current<TUserLoginWithSelectFr>();
+    QVERIFY(login);
+    Check(QStringLiteral("Anmeldung"));
+
+    // The profile list, with a second profile to delete and the first to edit.
+    TConnectionManager::SetConnection(QStringLiteral("Zweites Profil"),
+                                      TConnectionData{.webservice = fserver->Address(),
+                                                      .user = TRefServer::kWebUser,
+                                                      .password = TRefServer::kWebPassword,
+                                                      .velkorauser = QStringLiteral("anna"),
+                                                      .velkorapass = QStringLiteral("anna123")});
+    QTest::mouseClick(login->ListBoxItem1, Qt::LeftButton);
+    Settle();
+    auto *list = Current<TConnectionsListFr>();
+    QVERIFY(list);
+    Check(QStringLiteral("Verbindungen"));
+    list->Switch1->setChecked(true);
+    Settle();
+    Check(QStringLiteral("Verbindungen, bearbeiten"));
+    QListWidgetItem *own
+            = list->LVConnections->findItems(login->ConnectionName(), Qt::MatchExactly).value(0);
+    QVERIFY(own);
+    list->ItemClicked(own);
+    Settle();
+    QVERIFY(Current<TConnectionEditFr>());
+    Check(QStringLiteral("Verbindung bearbeiten"));
+    ExploreScreen(QStringLiteral("Verbindung bearbeiten"));
+    if (Current<TConnectionEditFr>()) {
+        QTest::mouseClick(fform->BackButton(), Qt::LeftButton);
+        Settle();
+        AnswerDialogs(QStringLiteral("Verbindung bearbeiten, zurück"));
+    }
+    QCOMPARE(Current<TConnectionsListFr>(), list);
+    if (QListWidgetItem *second
+        = list->LVConnections->findItems(QStringLiteral("Zweites Profil"), Qt::MatchExactly)
+                  .value(0))
+        if (QWidget *row = list->LVConnections->itemWidget(second);
+            auto *remove = row ? row->findChild<QPushButton *>() : nullptr) {
+            QTest::mouseClick(remove, Qt::LeftButton);
+            Settle();
+            AnswerDialogs(QStringLiteral("Verbindungen, löschen"));
+            Check(QStringLiteral("Verbindungen, gelöscht"));
+        }
+    list->Switch1->setChecked(false);
+    list->PlusClicked();
+    Settle();
+    QVERIFY(Current<TConnectionNewFr>());
+    Check(QStringLiteral("Verbindungen, neue Verbindung"));
+    QTest::mouseClick(fform->BackButton(), Qt::LeftButton);
+    Settle();
+    QCOMPARE(Current<TConnectionsListFr>(), list);
+    QListWidgetItem *chosen
+            = list->LVConnections->findItems(login->ConnectionName(), Qt::MatchExactly).value(0);
+    QVERIFY(chosen);
+    list->LVConnections->setCurrentItem(chosen);
+    QTest::mouseClick(fform->BackButton(), Qt::LeftButton);
+    Settle();
+    AnswerDialogs(QStringLiteral("Verbindungen, zurück"));
+    QCOMPARE(fform->ActivePage(), int(TNewLoginF::kLoginPage));
+
+    // The log-in of a device that is no workplace yet: the branch choice, its list, and the
+    // new workplace.
+    QTest::mouseClick(login->UserLoginFr1->BLogin, Qt::LeftButton);
+    Settle();
+    AnswerDialogs(QStringLiteral("Anmeldung"));
+    TFilialeLagerFr *choice = login->UserLoginFr1->FilialeLagerFr1;
+    QVERIFY2(choice->isVisible(), "keine Wahl der Filiale für das neue Gerät");
+    Check(QStringLiteral("neuer Arbeitsplatz"));
+    QTest::mouseClick(choice->lbiSelected, Qt::LeftButton);
+    Settle();
+    auto *branches = Current<TFilialeLagerListFr>();
+    QVERIFY(branches);
+    Check(QStringLiteral("neuer Arbeitsplatz, Filialen"));
+    QListWidget *rows = branches->lvFilialeLager;
+    QVERIFY(rows->count() > 0);
+    const QRect first = rows->visualItemRect(rows->item(0));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, first.center());
+    Settle();
+    QTest::mouseClick(choice->BAuswaehlen, Qt::LeftButton);
+    Settle();
+    AnswerDialogs(QStringLiteral("neuer Arbeitsplatz, auswählen"));
+    QCOMPARE(fform->ActivePage(), int(TNewLoginF::kMainFramePage));
+    Check(QStringLiteral("Hauptmenü"));
+    fform->DoLogout();
+    Settle();
+    AnswerDialogs(QStringLiteral("Abmelden"));
+    QVERIFY(QTest::qWaitFor(
+            [&] {
+                return fform->ActivePage() == TNewLoginF::kLoginPage && !fform->LoggingOutShown()
+                       && FrReleaserDM->WaitingCount() == 0;
+            },
+            20000));
+    Finish();
+    qInfo("%s: %d Schritte", qPrintable(fpass), fsteps);
+    Report();
+}
+
 void tst_Tour::Finish()
 {
     Record();
@@ -669,8 +850,9 @@ void tst_Tour::Settle()
             // took longer than 20 s.
             60000);
     if (!idle)
-        fproblems << QStringLiteral("%1: noch beschäftigt: %2")
-                             .arg(fpass, TNewLoginF::WorkNames().join(QStringLiteral(", ")));
+        fproblems << QStringLiteral("%1: noch beschäftigt nach \"%2\": %3")
+                             .arg(fpass, QString::fromUtf8(gStep),
+                                  TNewLoginF::WorkNames().join(QStringLiteral(", ")));
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -1014,6 +1196,66 @@ void tst_Tour::ExploreScreen(const QString &path)
                               .arg(fform->Caption()->text(), context.screen->FrameCaption(),
                                    QLatin1String(context.screen->metaObject()->className())));
     Explore(context);
+    ExploreOwnOptions(context);
+}
+
+// The side options a screen adds while it is shown (the search's extra fields and switches):
+// each tapped once per pass, on the first screen that shows it, and what it opens explored.
+void tst_Tour::ExploreOwnOptions(const TContext &context)
+{
+    if (fform->ActivePage() < TNewLoginF::kMainFramePage || !InContext(context)
+        || dynamic_cast<IMainFrame *>(fform->CurrentFrame()))
+        return;
+    QListWidget *options = fform->GetMainOptions()->LBMainOptions;
+    const auto ownOptions = [&] {
+        QStringList own;
+        OpenOptions();
+        for (int i = 0; i < options->count(); ++i) {
+            const QListWidgetItem *item = options->item(i);
+            if ((item->flags() & Qt::ItemIsEnabled) && !fmainOptions.contains(item->text())
+                && !fpressed.contains(QStringLiteral("Option|") + item->text()))
+                own << item->text();
+        }
+        fform->HideMainOptions();
+        return own;
+    };
+    for (const QString &text : ownOptions()) {
+        fpressed.insert(QStringLiteral("Option|") + text);
+        const QString where = context.path + QStringLiteral(" > Option \"%1\"").arg(text);
+        SetStep(fpass + QStringLiteral(", ") + where);
+        ++fsteps;
+        OpenOptions();
+        QListWidgetItem *item = options->findItems(text, Qt::MatchExactly).value(0);
+        if (!item)
+            continue;
+        const QVariant accessory = item->data(TMainOptionsFr::kItemAccessoryRole);
+        ClickRow(options, text);
+        Settle();
+        AnswerDialogs(where);
+        if (fform->MainOptionsShown())
+            fform->HideMainOptions();
+        Check(where);
+        if (fform->CurrentFrame() != context.screen) {
+            TContext opened;
+            opened.screen = fform->CurrentFrame();
+            opened.path = where;
+            opened.name = ContextName(opened.screen, nullptr);
+            opened.depth = context.depth + 1;
+            Explore(opened);
+            if (!ReturnTo(context, where))
+                return;
+        }
+        // A switch is switched back, so the rest of the pass finds the screen as it was.
+        if (item = options->findItems(text, Qt::MatchExactly).value(0);
+            item && item->data(TMainOptionsFr::kItemAccessoryRole) != accessory) {
+            OpenOptions();
+            ClickRow(options, text);
+            Settle();
+            AnswerDialogs(where);
+            if (fform->MainOptionsShown())
+                fform->HideMainOptions();
+        }
+    }
 }
 
 QString tst_Tour::ContextName(TServicesFr *screen, QWidget *overlay) const
@@ -1242,11 +1484,28 @@ QList<TControl> tst_Tour::Controls(const TContext &context)
                 || view->model()->canFetchMore(view->rootIndex()))
                 result << TControl{w, TControl::LastRow, 0, QStringLiteral("letzte Zeile"),
                                    keyOf(w, QStringLiteral("letzte Zeile"))};
+            // A row between them that opens a screen of its own (a sign post's entries) is
+            // a control of its own.
+            const int rows = view->model()->rowCount(view->rootIndex());
+            for (int i = 1; i + 1 < rows; ++i) {
+                const QModelIndex index = view->model()->index(i, 0, view->rootIndex());
+                if (index.data(ScreenEntries::kTargetRole).toString().isEmpty())
+                    continue;
+                const QString label
+                        = QStringLiteral("Zeile \"%1\"").arg(index.data().toString().left(30));
+                result << TControl{w, TControl::EntryRow, i, label, keyOf(w, label)};
+            }
         } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
             if (combo->count() > 1 && Tappable(w, w->rect().center()))
                 result << TControl{w, TControl::Combo, 0,
                                    QStringLiteral("Auswahl \"%1\"").arg(LabelOf(w)),
                                    keyOf(w, QStringLiteral("Auswahl"))};
+        } else if (!ScreenEntries::TargetOf(w).isEmpty()) {
+            // A tap zone that opens a screen (a picture that opens its big preview).
+            if (Tappable(w, w->rect().center())) {
+                const QString label = LabelOf(w);
+                result << TControl{w, TControl::Press, 0, label, keyOf(w, label)};
+            }
         } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             if (!edit->isReadOnly() && Tappable(w, w->rect().center()))
                 result << TControl{w, TControl::Edit, 0,
@@ -1322,6 +1581,19 @@ bool tst_Tour::Step(const TContext &context, const TControl &control)
     case TControl::Tab: {
         auto *tabs = static_cast<QTabBar *>(w);
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(control.index).center());
+        break;
+    }
+    case TControl::EntryRow: {
+        auto *view = static_cast<QAbstractItemView *>(w);
+        const QModelIndex index = view->model()->index(control.index, 0, view->rootIndex());
+        if (!index.isValid())
+            return true;
+        view->scrollTo(index);
+        const QRect r = view->visualRect(index);
+        if (!r.isValid())
+            return true;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        ownState = true;
         break;
     }
     case TControl::FirstRow:

@@ -34,8 +34,8 @@ public:
     bool OpenRootInProgress() const override { return false; }
     void MenuEnable() override {}
     void MenuDisable() override {}
-    void ShowMenu() override {}
-    void HideMenu() override {}
+    void ShowMenu() override { menuShown = true; }
+    void HideMenu() override { menuShown = false; }
     QWidget *SideMenuContent() const override { return nullptr; }
     void ShowMainOptions() override {}
     void HideMainOptions() override {}
@@ -64,6 +64,7 @@ public:
     void SubscribeLocation(QObject *, TLocationHandler) override {}
 
     int closeFrees = 0;
+    bool menuShown = false;
     QStringList opened; // the class names OpenFrame was asked for
     QHash<QString, QVariant> properties;
     MemTable pushMessages{QStringLiteral("push")};

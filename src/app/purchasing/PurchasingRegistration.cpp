@@ -1,0 +1,16 @@
+#include "app/purchasing/PurchasingRegistration.h"
+
+#include "app/purchasing/WarenEingangFr.h"
+#include "doors/purchasing/PurchasingDoor.h"
+#include "gui/blocks/input/BarcodeScanFr.h"
+#include "gui/framework/ScreenRegistry.h"
+
+void RegisterPurchasingScreens()
+{
+    TScreenRegistry &registry = TScreenRegistry::Instance();
+    // Secured ("Wareneingang"): the main menu opens it as a root screen with Init.
+    registry.Register<TWarenEingangFr>(kWarenEingangScreen);
+    // The camera scan of the delivery note and the capture; other areas may have registered it.
+    if (!registry.IsRegistered(QStringLiteral("TBarcodeScanFr")))
+        registry.Register<TBarcodeScanFr>();
+}
