@@ -18,6 +18,7 @@
 #include "shared/BaseDSShared.h"
 #include "shared/VerkaufDSShared.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -413,7 +414,9 @@ void tst_VertragWizard::devicePagesFiltersAndPictures()
 void tst_VertragWizard::lateKindsOfEarlierPartnerDropped()
 {
     TVertragArtVerkaufFr *w = Open(QVariant());
+    // The first partner's kinds come after 1.5 s, the second's after 3 s more.
     fserver->AddFault({{"method", "VertragArt"}, {"delayMs", 1500}});
+    fserver->AddFault({{"method", "VertragArt"}, {"delayMs", 3000}});
     const auto partner = [w](const QString &name) {
         Q_EMIT w->lvPartners->itemClicked(w->lvPartners->findItems(name, Qt::MatchExactly).first());
     };
@@ -422,6 +425,15 @@ void tst_VertragWizard::lateKindsOfEarlierPartnerDropped()
     Q_EMIT w->TabControl1->tabBar()->tabBarClicked(TVertragArtVerkaufFr::tiVertragspartner);
     QCOMPARE(w->ActivePage(), int(TVertragArtVerkaufFr::tiVertragspartner));
     partner(QStringLiteral("Nordnetz Mobil"));
+    // The first answer is in, the second not yet: the first fills nothing.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 2500) {
+        fworld->Tick();
+        QTest::qWait(50);
+    }
+    QVERIFY(w->lvArt->findItems(QStringLiteral("Funkwelle Laufzeitvertrag"), Qt::MatchExactly)
+                    .isEmpty());
     fworld->Idle();
     QCOMPARE(fserver->LogOf(QStringLiteral("VertragArt")).size(), 2);
     QStringList kinds;
