@@ -477,6 +477,18 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                              p.Init(100008, QVariant(), 0, TVersicherungsVermarktungsTyp::vvtAqilo);
                          });
              }},
+            // The sales editor's add-on sales, which open the contract wizard for a phone or
+            // from their button "Vertragsverkauf", are not built yet: a new sale of phone 900003.
+            {QStringLiteral("TVertragArtVerkaufFr"),
+             QStringLiteral("die Zusatzverkäufe des Belegs, die ihn öffnen, fehlen noch; Handy "
+                            "900003"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IVertragArtVerkauf>(
+                         kVertragArtVerkaufScreen, [&host](IVertragArtVerkauf &w) {
+                             w.SetOnSave([&host](QObject *) { host.CloseFree(); });
+                             w.Init(900003, QVariant(), true, QString());
+                         });
+             }},
             // The workshop: "Service" > search > a row > the card; the card's row "Status" opens
             // the history, the search's side option "Akt. Zeiten" the running times and its
             // special button the map. The tour taps only a list's first and last row and the
