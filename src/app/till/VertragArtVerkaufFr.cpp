@@ -141,7 +141,7 @@ QWidget *TVertragArtVerkaufFr::StepPage(int page, const QString &text)
 
 void TVertragArtVerkaufFr::BuildPartnerPages()
 {
-    const auto list = [this](QWidget *page, const char *name) {
+    const auto list = [](QWidget *page, const char *name) {
         auto *lv = new QListWidget(page);
         lv->setObjectName(QLatin1String(name));
         page->layout()->addWidget(lv);
