@@ -156,7 +156,7 @@ public:
     }
     // Waits until no work of any screen runs any more (named or not), their answers are in and,
     // with a till, its scan queue is empty and no recalculation is away.
-    bool Idle(TSuperkasseFr *till = nullptr)
+    bool Idle(TSuperkasseFr *till = nullptr, int timeoutMs = 120000)
     {
         int quiet = 0;
         return QTest::qWaitFor(
@@ -171,7 +171,7 @@ public:
                     quiet = busy ? 0 : quiet + 1;
                     return quiet >= 3;
                 },
-                120000);
+                timeoutMs);
     }
     // Codes typed into the article input, each with Enter, as fast as a scanner types them.
     void Type(TSuperkasseFr *till, const QStringList &codes)

@@ -316,7 +316,9 @@ void tst_Superkasse::burstKeepsScanOrder()
         fserver->AddFault({{"method", "ArtBy"}, {"delayMs", 300}, {"times", 3}});
     fworld->Type(till, codes);
     QCOMPARE(till->Einput->text(), QString());
-    QVERIFY(fworld->Idle(till));
+    // A thousand lookups under the sanitizers on a loaded machine took over two minutes; the
+    // order is the point here, the speed is the benchmark's (Qt Test stops a case at five).
+    QVERIFY(fworld->Idle(till, 280000));
 
     // The request log keeps the last 2,000 requests: the lookups it still holds are the last
     // ones, in scan order; the basket shows that every code was looked up once, in order.
