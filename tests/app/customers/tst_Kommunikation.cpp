@@ -6,6 +6,7 @@
 
 #include "app/customers/KommunikationsZentrumMenuFr.h"
 #include "app/customers/NachrichtenManagerFr.h"
+#include "app/customers/PersonalSucheFr.h"
 #include "app/customers/UnterschreitungMinDBFr.h"
 #include "app/customers/UsersFr.h"
 #include "app/shell/NewLoginF.h"
@@ -49,6 +50,7 @@ class TStandInPersonal : public TServicesFr, public IPersonalDetailScreen
 public:
     using TServicesFr::TServicesFr;
     void Init(int nr) override { Opened() << QStringLiteral("Personal %1").arg(nr); }
+    void InitNew() override { Opened() << QStringLiteral("Personal neu"); }
 };
 
 class TStandInWerkstatt : public TServicesFr, public IWerkstattDetailScreen
@@ -128,6 +130,9 @@ private Q_SLOTS:
     void sendingOncePerMessageAndKeepsTextOnFailure();
     void backStepsThroughThePages();
     void userPickerAddsTheTappedUserAndCloses();
+    void staffPickerAddsTheStaffMembersUserAndCloses();
+    void staffPlusNeedsTheEditingPermission_data();
+    void staffPlusNeedsTheEditingPermission();
     void linksOpenTheirRecordsWithTheAccessCheck_data();
     void linksOpenTheirRecordsWithTheAccessCheck();
     void minDBLinkOpensTheViewAndOkRecords();
@@ -442,6 +447,61 @@ void tst_Kommunikation::userPickerAddsTheTappedUserAndCloses()
     QCOMPARE(fworld->Current(), messages);
     QCOMPARE(messages->EmpfNrs(), (std::vector<int>{2}));
     QCOMPARE(messages->editEmpfaenger->text(), QStringLiteral("admin (Verwaltung);"));
+}
+
+void tst_Kommunikation::staffPickerAddsTheStaffMembersUserAndCloses()
+{
+    TNachrichtenManagerFr *messages = OpenMessages();
+    QVERIFY(messages);
+    messages->btnNew->click();
+    QVERIFY(fworld->Idle());
+    QVERIFY(messages->btnSearchPersonal->isVisible());
+    messages->btnSearchPersonal->click();
+    fworld->Idle();
+    fworld->Release();
+    auto *search = qobject_cast<TPersonalSucheFr *>(fworld->Current());
+    QVERIFY(search);
+    search->btnSuche->click();
+    QVERIFY(fworld->Idle());
+    // Staff 17 is the user anna; picking the row hands her over and closes the search, once.
+    int row = -1;
+    for (int r = 0; r < search->VirtualTable1.RecordCount() && row < 0; ++r)
+        if (search->NrOfRow(r) == 17)
+            row = r;
+    QVERIFY(row >= 0);
+    fworld->GrabBoth(QStringLiteral("personalsuche"));
+    search->ChooseRow(row);
+    search->ChooseRow(row);
+    fworld->Release();
+    QCOMPARE(fworld->Current(), messages);
+    QCOMPARE(messages->EmpfNrs(), (std::vector<int>{1}));
+    QVERIFY(Opened().isEmpty());
+}
+
+void tst_Kommunikation::staffPlusNeedsTheEditingPermission_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QStringList>("opened");
+    QTest::newRow("granted") << false << QStringList{QStringLiteral("Personal neu")};
+    QTest::newRow("no answer") << true << QStringList();
+}
+
+void tst_Kommunikation::staffPlusNeedsTheEditingPermission()
+{
+    QFETCH(bool, refused);
+    QFETCH(QStringList, opened);
+    fworld = std::make_unique<CustomersWorld>(*fserver);
+    fworld->shell->Grant({QStringLiteral("TPersonalDetailFr")});
+    if (refused)
+        fserver->AddFault({{"method", "PersonalEditable"}, {"status", 500}, {"body", "nein"}});
+    auto *search = qobject_cast<TPersonalSucheFr *>(TServicesFr::Host().OpenRoot<ISearchScreen>(
+            kPersonalSucheScreen, [](ISearchScreen &s) { s.InitSearch(QString(), false); }));
+    QVERIFY(search);
+    fworld->Idle();
+    fworld->Release();
+    search->PlusClicked();
+    fworld->Release();
+    QCOMPARE(Opened(), opened);
 }
 
 void tst_Kommunikation::linksOpenTheirRecordsWithTheAccessCheck_data()
