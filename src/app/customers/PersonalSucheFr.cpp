@@ -8,6 +8,10 @@
 #include "gui/framework/ScreenHost.h"
 #include "shared/KriteriumAndSort.h"
 
+#include <QHeaderView>
+
+#include <utility>
+
 namespace {
 
 QString StaffText(const MemTable &t, const char *name)
@@ -75,6 +79,26 @@ std::unique_ptr<MemTable> TPersonalSucheFr::GetSearchResult(const QString &AKrit
             AKritID, ASearchText, kPageLength, APage, AMoreRes);
 }
 
+void TPersonalSucheFr::SetSortKey(const QString &AFieldName, bool AIsDesc)
+{
+    // The staff service has no sort order of its own: the rows already loaded are ordered here.
+    fLocalOrder = AFieldName + (AIsDesc ? QStringLiteral(" desc") : QStringLiteral(" asc"));
+}
+
+void TPersonalSucheFr::StartSearch()
+{
+    if (!fLocalOrder.isEmpty()) {
+        const QString order = std::exchange(fLocalOrder, QString());
+        if (VirtualTable1.FindField(order.section(QLatin1Char(' '), 0, 0))) {
+            VirtualTable1.SetIndexFieldNames(order);
+            gridData->SetRealRowCount();
+        }
+        return;
+    }
+    VirtualTable1.SetIndexFieldNames(QString());
+    TSucheFr::StartSearch();
+}
+
 int TPersonalSucheFr::NrOfRow(int row) const
 {
     if (row < 0 || row >= VirtualTable1.RecordCount())
@@ -129,6 +153,7 @@ void TPersonalSucheFr::PlusClicked()
     // Creating staff needs the editing permission; the server refuses it too.
     if (!fMayEdit || !ScreenEntries::Offered(kPersonalDetailScreen))
         return;
+    // Number 0 is the record of a staff member not yet saved: it opens for a new one.
     Host().Open<IPersonalDetailScreen>(kPersonalDetailScreen,
-                                       [](IPersonalDetailScreen &record) { record.InitNew(); });
+                                       [](IPersonalDetailScreen &record) { record.Init(0); });
 }

@@ -6,8 +6,9 @@
 
 // The staff search: finds staff members by a criterion and a text and opens the tapped one in
 // the staff record or, as a picker (OnSelectedEvent set), hands it to its opener and closes. The
-// plus button starts a new staff member, offered only to users who may edit staff.
-class TPersonalSucheFr : public TSucheFr, public IPersonalSucheScreen, public IHasPlusButton
+// plus starts a new staff member, only for users who may edit staff. The header shows the plus
+// button once the staff record it opens is part of the program; until then nobody presses it.
+class TPersonalSucheFr : public TSucheFr, public IPersonalSucheScreen
 {
     Q_OBJECT
 
@@ -24,7 +25,9 @@ public:
         fOnSelectedEvent = std::move(handler);
     }
 
-    void PlusClicked() override;
+    void PlusClicked();
+    // A new search from the server; after a caption tap only the rows shown are reordered.
+    void StartSearch() override;
 
     // The "vnr" of result row `row` (from 0), 0 when there is none.
     int NrOfRow(int row) const;
@@ -39,10 +42,13 @@ protected:
     std::unique_ptr<TKriteriumList> GetKriteriumList() override;
     std::unique_ptr<MemTable> GetSearchResult(const QString &AKritID, const QString &ASearchText,
                                               int APage, bool &AMoreRes) override;
+    void SetSortKey(const QString &AFieldName, bool AIsDesc) override;
 
 private:
     TOnSelectedEvent fOnSelectedEvent;
     // A picker hands over one staff member: a second tap before it has closed does nothing.
     bool fPicked = false;
     bool fMayEdit = false;
+    // The order a caption tap asked for, applied by the StartSearch the base runs next.
+    QString fLocalOrder;
 };

@@ -169,8 +169,6 @@ class IPersonalDetailScreen
 public:
     virtual ~IPersonalDetailScreen() = default;
     virtual void Init(int nr) = 0;
-    // A new staff member, in insert mode.
-    virtual void InitNew() = 0;
 };
 inline const TScreenName<IPersonalDetailScreen> kPersonalDetailScreen("TPersonalDetailFr");
 

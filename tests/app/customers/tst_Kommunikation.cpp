@@ -16,6 +16,7 @@
 #include "gui/components/ListView.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QtTest>
+#include <algorithm>
 
 #include <set>
 
@@ -50,7 +52,6 @@ class TStandInPersonal : public TServicesFr, public IPersonalDetailScreen
 public:
     using TServicesFr::TServicesFr;
     void Init(int nr) override { Opened() << QStringLiteral("Personal %1").arg(nr); }
-    void InitNew() override { Opened() << QStringLiteral("Personal neu"); }
 };
 
 class TStandInWerkstatt : public TServicesFr, public IWerkstattDetailScreen
@@ -470,6 +471,24 @@ void tst_Kommunikation::staffPickerAddsTheStaffMembersUserAndCloses()
             row = r;
     QVERIFY(row >= 0);
     fworld->GrabBoth(QStringLiteral("personalsuche"));
+    // A caption tap orders the rows shown, the next one reverses them; nothing is fetched again.
+    const int searches = fworld->Calls(QStringLiteral("SearchPersonal")).size();
+    QList<int> nrs;
+    for (int r = 0; r < search->VirtualTable1.RecordCount(); ++r)
+        nrs << search->NrOfRow(r);
+    QVERIFY(nrs.size() > 2);
+    const auto firstAfterTap = [this, search]() {
+        Q_EMIT search->gridData->horizontalHeader()->sectionClicked(0);
+        fworld->Idle();
+        return search->NrOfRow(0);
+    };
+    QCOMPARE(firstAfterTap(), *std::min_element(nrs.begin(), nrs.end()));
+    QCOMPARE(firstAfterTap(), *std::max_element(nrs.begin(), nrs.end()));
+    QCOMPARE(fworld->Calls(QStringLiteral("SearchPersonal")).size(), searches);
+    row = -1;
+    for (int r = 0; r < search->VirtualTable1.RecordCount() && row < 0; ++r)
+        if (search->NrOfRow(r) == 17)
+            row = r;
     search->ChooseRow(row);
     search->ChooseRow(row);
     fworld->Release();
@@ -482,7 +501,7 @@ void tst_Kommunikation::staffPlusNeedsTheEditingPermission_data()
 {
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QStringList>("opened");
-    QTest::newRow("granted") << false << QStringList{QStringLiteral("Personal neu")};
+    QTest::newRow("granted") << false << QStringList{QStringLiteral("Personal 0")};
     QTest::newRow("no answer") << true << QStringList();
 }
 
