@@ -43,7 +43,8 @@ const std::initializer_list<Col> kPlaceCols = {{"lagerplatznr", Int},
                                                {"automatiklp", Int}};
 // Places to load from hold loose stock; any free block place takes a load.
 const char *const kPlaceSelect
-        = "SELECT lagerplatznr, barcodegegenscan, barcodegegenscan, NULL FROM lagerplaetze p "
+        = "SELECT lagerplatznr, barcodegegenscan, barcodegegenscan, automatiklp FROM lagerplaetze "
+          "p "
           "WHERE platzart = 1 AND sperrstatus = 0 AND (?1 OR EXISTS (SELECT 1 FROM lagerbestand "
           "s WHERE s.lagerplatznr = p.lagerplatznr)) ";
 
@@ -515,6 +516,8 @@ void RegisterBlockInfoMethods(MethodRegistry &r)
     add("ChangeVersandPlatz", {{"KommPaletteNr", In, Int}, {"NewVersandPlatz", In, Int}},
         [](ServerCall &c) {
             Workplace(c);
+            // Both changes are offered by the information screen only, so they take its right.
+            RequireRight(c, "LogistikInformation");
             InTransaction(c.Db(), [&] {
                 const Row run = HandedOverRun(c.Db(), c.Int("KommPaletteNr"));
                 bool offered = false;
@@ -549,6 +552,7 @@ void RegisterBlockInfoMethods(MethodRegistry &r)
         SofortUmlag);
     add("ChangeBehaelterMass", {{"behNr", In, Int}, {"massNR", In, Int}}, [](ServerCall &c) {
         Workplace(c);
+        RequireRight(c, "LogistikInformation");
         if (!ContainerByNr(c.Db(), c.Int("behNr")))
             Refuse(QStringLiteral("Behälter %1 existiert nicht").arg(c.Int("behNr")));
         if (!c.Db().QueryOne("SELECT 1 FROM lagermasse WHERE lagermassnr = ?", {c.Int("massNR")}))

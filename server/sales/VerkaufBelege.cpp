@@ -7,6 +7,7 @@
 #include "core/ServerCore.h"
 #include "sales/DocumentStore.h"
 #include "sales/VerkaufSupport.h"
+#include "sales/VertragPositionen.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -247,6 +248,7 @@ void BelegAnlegen(ServerCall &c)
     if (list.items.empty())
         throw Support::Refusal(QStringLiteral("Ein Beleg ohne Positionen kann nicht gespeichert "
                                               "werden."));
+    CheckContractImeis(db, s.userNr, belegart, list);
 
     int rechnr = 0;
     InTransaction(db, [&] {
@@ -507,6 +509,7 @@ void BelegAnlegen(ServerCall &c)
             BookAgainstSource(db, int(*fakt), belegart, QuantitiesByArticle(d.positions));
         if (belegart == kRechnung)
             db.Exec("UPDATE belege SET erledigt = ? WHERE rechnr = ?", {kDone, rechnr});
+        MarkContractImeisSold(db, d.positions);
     });
     c.Set("", rechnr);
 }

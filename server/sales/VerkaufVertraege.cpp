@@ -107,7 +107,7 @@ void VertragGeraete(ServerCall &c)
                                                        {"einmalig", Float},
                                                        {"db", Float},
                                                        {"dbabs", Float},
-                                                       {"sernrrequired", Bool},
+                                                       {"sernrrequired", Int},
                                                        {"img", Text}}),
                                      c.Int("pagelength"), c.Int("page"), more);
     c.Set("moreresults", more);
@@ -144,8 +144,10 @@ void VertragsData(ServerCall &c)
     for (const int o : IntegerList(c, "zusatzoptions"))
         options.push_back(o);
     for (const int o : options) {
-        const auto opt = db.QueryOne("SELECT provision, ek_wert FROM handy_optionen WHERE nr = ? "
-                                     "AND tarifnr = ?",
+        // The client names an option by its premium article; older callers by its number.
+        const auto opt = db.QueryOne("SELECT provision, ek_wert FROM handy_optionen WHERE "
+                                     "tarifnr = ?2 AND (praemienartnr = ?1 OR nr = ?1) "
+                                     "ORDER BY praemienartnr = ?1 DESC LIMIT 1",
                                      {o, c.Int("tarifnr")});
         if (!opt)
             throw Support::Refusal(QStringLiteral("Option %1 gehört nicht zum Tarif.").arg(o));
@@ -164,6 +166,10 @@ void VertragsData(ServerCall &c)
     const double rohertrag = Round2(calcnetto + provision + premium - cost);
     const double revenue = calcnetto + provision + premium;
     const double rohverb = revenue > 0 ? Round2(rohertrag * 100.0 / revenue) : 0;
+    // The symbol shown is the highest whose threshold the gross profit reaches.
+    const auto symbol = db.QueryOne("SELECT symbol FROM handy_symbole WHERE ab <= ? AND symbol "
+                                    "BETWEEN 0 AND 2 ORDER BY symbol DESC LIMIT 1",
+                                    {rohertrag});
     c.Set("calcnetto", calcnetto);
     c.SetTable("", Support::MakeTable(
                            {{"ek", Float},
@@ -181,7 +187,9 @@ void VertragsData(ServerCall &c)
                             {"symbol", Int}},
                            {{ek->at(0).toDouble(), Round2(ekpraemie), Round2(provision), rohertrag,
                              rohverb, rohertrag, rohverb, rohertrag, rohverb, rohertrag, rohverb,
-                             extra ? QVariant(*extra) : QVariant(), 0}}));
+                             // The bundle's one-off gross price with the extra.
+                             Round2(tarif->at(0).toDouble() + extra.value_or(0)),
+                             symbol ? symbol->at(0).toInt() : 0}}));
 }
 
 // The insurer kinds' offers for an insurable article at its sale price (bands from inclusive
@@ -391,7 +399,10 @@ void RegisterVerkaufVertraege(MethodRegistry &r)
            Access::User,
            [](ServerCall &c) {
                c.Set("imgwidth", kTariffPictureWidth);
-               c.Set("imgheight", kTariffPictureHeight);
+               const auto kind = c.Db().QueryOne(
+                       "SELECT imgheight FROM handy_tarifarten WHERE tarifartnr = ?",
+                       {c.Int("tarifartnr")});
+               c.Set("imgheight", kind ? kind->at(0).toInt() : kTariffPictureHeight);
                Support::SetRows(c, "",
                                 {{"tarifnr", Int},
                                  {"name", Text},
@@ -450,8 +461,10 @@ void RegisterVerkaufVertraege(MethodRegistry &r)
           {"tarifnr", In, Int},
           {"datum", In, DateTime},
           {"alleIMEI", In, Bool}},
-         {{"imeinr", Int}, {"imei", Text}, {"artnr", Int}},
-         "SELECT imeinr, imei, artnr FROM handy_imeis WHERE NOT verkauft AND (?2 OR artnr = ?1) "
+         // imeinr is the number the client sends back and compares with serial numbers: the
+         // IMEI itself.
+         {{"imeinr", Text}, {"imei", Text}, {"artnr", Int}},
+         "SELECT imei, imei, artnr FROM handy_imeis WHERE NOT verkauft AND (?2 OR artnr = ?1) "
          "ORDER BY artnr <> ?1, imeinr",
          [](ServerCall &c) {
              return std::vector<QVariant>{c.Int("artnr"), c.Bool("alleIMEI")};

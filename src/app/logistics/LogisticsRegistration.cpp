@@ -1,15 +1,18 @@
 #include "app/logistics/LogisticsRegistration.h"
 
+#include "app/logistics/LadeListenFr.h"
 #include "app/logistics/LagerBestandMassFr.h"
 #include "app/logistics/LogistikFr.h"
 #include "app/logistics/LogistikLoginFr.h"
 #include "app/logistics/LogistikMenuFr.h"
 #include "app/logistics/SerialNrWarenAusgabeFr.h"
+#include "app/logistics/UmlagerungBlocklagerFr.h"
 #include "app/logistics/WarenAusgabeAMPruefungFr.h"
 #include "app/logistics/WarenAusgabeAbschlussFr.h"
 #include "app/logistics/WarenAusgabeFr.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "gui/blocks/input/BarcodeScanFr.h"
+#include "gui/blocks/input/KeyBoardFr.h"
 #include "gui/blocks/input/SerialNrFr.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/framework/ScreenRegistry.h"
@@ -28,6 +31,9 @@ void RegisterLogisticsScreens()
     registry.Register<TLogistikFr>();
     // The storage-measure picker of the put-away screen.
     registry.Register<TLagerBestandMassFr>();
+    // The menu's block storage and loading lists; each checks its entry right when opened.
+    registry.Register<TUmlagerungBlocklagerFr>();
+    registry.Register<TLadeListenFr>();
     // The steps of an issue, opened by the goods-issue screen only.
     registry.Register<TSerialNrWarenAusgabeFr>();
     registry.Register<TWarenAusgabeAMPruefungFr>();
@@ -37,6 +43,8 @@ void RegisterLogisticsScreens()
         registry.Register<TSerialNrFr>(kSerialNrScreen);
     if (!registry.IsRegistered(QStringLiteral("TBarcodeScanFr")))
         registry.Register<TBarcodeScanFr>();
+    if (!registry.IsRegistered(QStringLiteral("TNumberPickerFr")))
+        registry.Register<TNumberPickerFr>();
     if (!registry.IsRegistered(QStringLiteral("TSignatureFr")))
         registry.Register<TSignatureFr>();
 }

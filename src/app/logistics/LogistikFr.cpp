@@ -80,7 +80,9 @@ QFrame *UmlTile(QLabel *caption, QLabel *value, QWidget *parent)
     return tile;
 }
 
-QIcon UmlKeyboardIcon()
+} // namespace
+
+QIcon LogistikKeyboardIcon()
 {
     QPixmap picture(24, 24);
     picture.fill(Qt::transparent);
@@ -92,8 +94,6 @@ QIcon UmlKeyboardIcon()
     painter.drawLine(7, 14, 17, 14);
     return QIcon(picture);
 }
-
-} // namespace
 
 TLogistikFr::TLogistikFr(QWidget *owner)
     : TVelkoraFr(owner)
@@ -132,7 +132,7 @@ void TLogistikFr::BuildForm()
     EInput = new QLineEdit(content);
     EInput->setObjectName(QStringLiteral("EInput"));
     EInput->setMinimumHeight(Style::Metrics().touchTarget);
-    QAction *keyboard = EInput->addAction(UmlKeyboardIcon(), QLineEdit::TrailingPosition);
+    QAction *keyboard = EInput->addAction(LogistikKeyboardIcon(), QLineEdit::TrailingPosition);
     connect(keyboard, &QAction::triggered, this, [this] { DirectKeyboardToggleHandler(EInput); });
     layout->addWidget(EInput);
 
@@ -226,7 +226,7 @@ void TLogistikFr::BuildForm()
     EMenge->setPlaceholderText(QStringLiteral("Menge eintragen"));
     EMenge->setMinimumHeight(Style::Metrics().touchTarget);
     EMenge->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    QAction *mengeKeyboard = EMenge->addAction(UmlKeyboardIcon(), QLineEdit::TrailingPosition);
+    QAction *mengeKeyboard = EMenge->addAction(LogistikKeyboardIcon(), QLineEdit::TrailingPosition);
     connect(mengeKeyboard, &QAction::triggered, this,
             [this] { DirectKeyboardToggleHandler(EMenge); });
     leer->addWidget(EMenge, 1);

@@ -12,10 +12,14 @@
 
 class MemTable;
 class QFrame;
+class QIcon;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+
+// The keyboard symbol at the end of a scan edit, which shows the device keyboard on demand.
+QIcon LogistikKeyboardIcon();
 
 // One scan-driven screen for the warehouse movements of a kind: put-away from goods receipt (0),
 // manual relocation (1), replenishment (2) and commissioned relocation orders (3). Every input

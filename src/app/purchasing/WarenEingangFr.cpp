@@ -236,24 +236,21 @@ QString TWarenEingangFr::StepTitle() const
 
 bool TWarenEingangFr::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ListView1->viewport()) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            fPullStartY = ListView1->verticalScrollBar()->value() == 0 ? int(mouse->position().y())
-                                                                       : -1;
-            break;
-        case QEvent::MouseButtonRelease:
-            if (fPullStartY >= 0
-                && mouse->position().y() - fPullStartY >= PurchasingStyle::kPullDistance) {
-                fPullStartY = -1;
+    // Only the mouse events are mouse events: the viewport gets polish and paint events too.
+    const bool pressed = event->type() == QEvent::MouseButtonPress;
+    if (watched == ListView1->viewport()
+        && (pressed || event->type() == QEvent::MouseButtonRelease)) {
+        const int y = int(static_cast<QMouseEvent *>(event)->position().y());
+        if (pressed) {
+            fPullStartY = ListView1->verticalScrollBar()->value() == 0 ? y : -1;
+        } else {
+            const bool pulled
+                    = fPullStartY >= 0 && y - fPullStartY >= PurchasingStyle::kPullDistance;
+            fPullStartY = -1;
+            if (pulled) {
                 PullToRefresh();
                 return true;
             }
-            fPullStartY = -1;
-            break;
-        default:
-            break;
         }
     }
     return TVelkoraFr::eventFilter(watched, event);

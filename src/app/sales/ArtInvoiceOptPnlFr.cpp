@@ -4,7 +4,11 @@
 #include "api/CommonMethodsDMClient.h"
 #include "api/VerkaufMethodsDMClient.h"
 #include "app/sales/ArtInvoiceOptRules.h"
+#include "app/sales/OpenOther.h"
+#include "doors/articlecard/ArtikelCard.h"
 #include "doors/articles/ArticlesDoor.h"
+#include "doors/customers/CustomersDoor.h"
+#include "doors/logistics/LogisticsDoor.h"
 #include "framework/Exception.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScreenRegistry.h"
@@ -14,6 +18,7 @@
 #include "services/ThreadDM.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -107,7 +112,7 @@ void TArtInvoiceOptPnlFr::BuildTopAndMenu()
     Rectangle10 = new QWidget(this);
     Rectangle10->setObjectName(QStringLiteral("Rectangle10"));
     auto *top = new QHBoxLayout(Rectangle10);
-    top->setContentsMargins(0, 0, 0, 0);
+    top->setContentsMargins(8, 0, 0, 0);
     btnShowHideMenu = PnlButton(QStringLiteral("Menü"), Rectangle10, "btnShowHideMenu");
     btnZoom = PnlButton(QStringLiteral("Zoom"), Rectangle10, "btnZoom");
     LFabAndBez = new QLabel(Rectangle10);
@@ -116,6 +121,8 @@ void TArtInvoiceOptPnlFr::BuildTopAndMenu()
     top->addWidget(btnShowHideMenu);
     top->addWidget(btnZoom);
     top->addWidget(LFabAndBez, 1);
+    // Keeps the article button at the right when the caption is hidden.
+    top->addStretch(0);
     top->addWidget(btnGotoArt);
     box->addWidget(Rectangle10);
     auto *body = new QHBoxLayout;
@@ -131,8 +138,19 @@ void TArtInvoiceOptPnlFr::BuildTopAndMenu()
     rctBestand = PnlButton(QStringLiteral("Bestand"), rctMenu, "rctBestand");
     rctErweitert = PnlButton(QStringLiteral("Erweitert"), rctMenu, "rctErweitert");
     rctInfo = PnlButton(QStringLiteral("Info"), rctMenu, "rctInfo");
-    for (QPushButton *b : {rctStandard, rctKalkul, rctBestand, rctErweitert, rctInfo})
+    // The narrow menu shows a sign per entry, the wide one its name as well.
+    const std::pair<QPushButton *, const char *> signs[] = {{rctStandard, "✎"},
+                                                            {rctKalkul, "∑"},
+                                                            {rctBestand, "▦"},
+                                                            {rctErweitert, "⊕"},
+                                                            {rctInfo, "i"}};
+    for (const auto &[b, sign] : signs) {
+        b->setProperty("menuSign", QString::fromUtf8(sign));
+        b->setProperty("menuCaption", b->text());
+        b->setToolTip(b->text());
         menu->addWidget(b);
+    }
+    ShowMenuCaptions();
     menu->addStretch(1);
     body->addWidget(rctMenu);
     TabControl1 = new QStackedWidget(this);
@@ -166,6 +184,7 @@ void TArtInvoiceOptPnlFr::BuildTopAndMenu()
             [this] { rctMenu->setVisible(!rctMenu->isVisible()); });
     connect(btnZoom, &QPushButton::clicked, this, [this] {
         rctMenu->setFixedWidth(rctMenu->width() == kOptMenuWide ? kOptMenuNarrow : kOptMenuWide);
+        ShowMenuCaptions();
     });
     connect(rctStandard, &QPushButton::clicked, this, [this] {
         if (OnOptionsClosed)
@@ -202,6 +221,12 @@ void TArtInvoiceOptPnlFr::BuildTopAndMenu()
         if (OnOptionsClosed)
             OnOptionsClosed();
         ShowPage(tiInfo);
+    });
+    connect(btnGotoArt, &QPushButton::clicked, this, [this] {
+        if (fitem)
+            OpenOther<IArtikelDetailScreen>(
+                    kArtikelDetailScreen,
+                    [artnr = fitem->artnr](IArtikelDetailScreen &s) { s.LoadArtikel(artnr); });
     });
     connect(btnUebernehmen, &QPushButton::clicked, this, [this] {
         if (OnUebernehmen)
@@ -379,11 +404,112 @@ void TArtInvoiceOptPnlFr::BuildOptionPage()
             fitem->fBestellAnf = btnBestellAnf->isChecked();
         AutoSave();
     });
+    connect(btnVerkaufer, &QPushButton::clicked, this, [this] { VerkauferClick(); });
+    connect(btnSerialNr, &QPushButton::clicked, this, [this] { SerialNrClick(); });
+    for (QLineEdit *e : {Edit1, Edit2, EAIMenge, EAIVKPreis, EAIAbs, EAIIn, editLaenge, editBreite})
+        e->installEventFilter(this);
+    // Return takes the focus away, which hands the value to its field.
+    for (QLineEdit *e : {Edit1, Edit2, EAIMenge, EAIVKPreis, EAIAbs, EAIIn})
+        connect(e, &QLineEdit::returnPressed, e, [e] { e->clearFocus(); });
+}
+
+bool TArtInvoiceOptPnlFr::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (!edit || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
+        return TVelkoraFr::eventFilter(watched, event);
+    const bool area = edit == editLaenge || edit == editBreite;
+    if (area) {
+        // The area calculator sits at the bottom: entering it lifts the page above the keyboard.
+        QScrollBar *bar = VertScrollBox1->verticalScrollBar();
+        if (event->type() == QEvent::FocusIn) {
+            if (RArtDetInfo->isVisible())
+                bar->setValue(bar->value() + 300);
+        } else if (!editLaenge->hasFocus() && !editBreite->hasFocus()) {
+            bar->setValue(0);
+        }
+        return TVelkoraFr::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusIn) {
+        // The value stands in the prompt while a new one is typed; left empty, it comes back.
+        FCurrentEdit = edit;
+        if (!edit->text().isEmpty()) {
+            edit->setPlaceholderText(edit->text());
+            edit->clear();
+        }
+    } else if (edit->text().isEmpty()) {
+        edit->setText(edit->placeholderText());
+    }
+    return TVelkoraFr::eventFilter(watched, event);
+}
+
+void TArtInvoiceOptPnlFr::VerkauferClick()
+{
+    if (!fitem || fIsReadOnly)
+        return;
+    QPointer<TArtInvoiceOptPnlFr> self(this);
+    const quint64 seq = fpositionSeq;
+    // Opened with the access check like every other screen: who may pick staff is the staff
+    // search's right, not this panel's.
+    OpenOther<ISearchScreen>(kPersonalSucheScreen, [self, seq](ISearchScreen &s) {
+        if (auto *staff = dynamic_cast<IPersonalSucheScreen *>(&s))
+            staff->SetOnSelectedEvent([self, seq](const TPersonalData &data) {
+                // A pick for a position the panel no longer shows is dropped.
+                if (!self || !self->fitem || seq != self->fpositionSeq)
+                    return;
+                const QString name
+                        = data.komplettname.isEmpty()
+                                  ? QString(data.vorname + QLatin1Char(' ') + data.name).trimmed()
+                                  : data.komplettname;
+                self->fitem->SetPositionsVerkaufer(data.nr);
+                self->fitem->fPosVerkauferName = name;
+                self->btnVerkaufer->setText(name);
+                self->AutoSave();
+            });
+        s.InitSearch(QString(), false);
+    });
+}
+
+void TArtInvoiceOptPnlFr::SerialNrClick()
+{
+    if (!fitem)
+        return;
+    std::vector<ISerialNrScreen::TSerialItem> items;
+    for (const TSerNrPair &s : fitem->sernrlist)
+        items.emplace_back(s.Key, s.Value);
+    const int menge = int(fdata.menge.value_or(0));
+    QPointer<TArtInvoiceOptPnlFr> self(this);
+    const quint64 seq = fpositionSeq;
+    auto screen = std::make_shared<QPointer<TServicesFr>>();
+    *screen = OpenOther<ISerialNrScreen>(
+            kSerialNrScreen, [self, seq, items, menge, screen](ISerialNrScreen &s) {
+                s.Init(items, menge);
+                s.SetOnApply([self, seq, screen, &s](QObject *) {
+                    if (self && self->fitem && seq == self->fpositionSeq && !self->fIsReadOnly) {
+                        int ticked = 0;
+                        s.ReFillSers(*self->fitem, ticked, false);
+                        self->fdata.menge = ticked;
+                        self->RecalcAnzahlung();
+                        self->AutoSave();
+                    }
+                    if (*screen && Host().CurrentFrame() == *screen)
+                        Host().CloseFree();
+                });
+            });
 }
 
 void TArtInvoiceOptPnlFr::ShowPage(QWidget *page)
 {
     TabControl1->setCurrentWidget(page);
+}
+
+void TArtInvoiceOptPnlFr::ShowMenuCaptions()
+{
+    const bool wide = rctMenu->minimumWidth() >= kOptMenuWide;
+    for (QPushButton *b : {rctStandard, rctKalkul, rctBestand, rctErweitert, rctInfo}) {
+        const QString sign = b->property("menuSign").toString();
+        b->setText(wide ? sign + QLatin1Char(' ') + b->property("menuCaption").toString() : sign);
+    }
 }
 
 QPushButton *TArtInvoiceOptPnlFr::LieferartButton(TVerkaufLieferArt art) const
@@ -723,7 +849,8 @@ void TArtInvoiceOptPnlFr::LieferartClick(TVerkaufLieferArt art)
             Qt::QueuedConnection);
 }
 
-void TArtInvoiceOptPnlFr::CheckMinimum(std::function<void(bool, const QString &)> done)
+void TArtInvoiceOptPnlFr::CheckMinimum(std::function<void(bool, const QString &)> done,
+                                       std::function<void()> failed)
 {
     const quint64 seq = fpositionSeq;
     const int artnr = fitem->artnr;
@@ -751,6 +878,13 @@ void TArtInvoiceOptPnlFr::CheckMinimum(std::function<void(bool, const QString &)
                                                               self->fdata.rabattperc.value_or(0),
                                                               self->fdata.vkpreis.value_or(0));
                 done(ok, ok ? QString() : ArtInvoiceOptRules::UnterMindestpreis(*a->minimum));
+            },
+            [self, failed](const Exception &e) {
+                if (!self)
+                    return;
+                self->ExceptionHandling(e);
+                if (failed)
+                    failed();
             },
             QStringLiteral("GetMinPreis"));
 }
@@ -784,16 +918,22 @@ void TArtInvoiceOptPnlFr::SaveData(std::function<void()> callbackSucces,
         return;
     FillOutputData();
     QPointer<TArtInvoiceOptPnlFr> self(this);
-    CheckMinimum([self, callbackSucces, callbackFail](bool ok, const QString &error) {
-        if (!ok) {
-            if (callbackFail)
-                callbackFail(error);
-            return;
-        }
-        self->FillOutputData();
-        if (callbackSucces)
-            callbackSucces();
-    });
+    CheckMinimum(
+            [self, callbackSucces, callbackFail](bool ok, const QString &error) {
+                if (!ok) {
+                    if (callbackFail)
+                        callbackFail(error);
+                    return;
+                }
+                self->FillOutputData();
+                if (callbackSucces)
+                    callbackSucces();
+            },
+            // The failure was shown; an empty text tells the caller that nothing was saved.
+            [callbackFail] {
+                if (callbackFail)
+                    callbackFail(QString());
+            });
 }
 
 void TArtInvoiceOptPnlFr::FillOutputData()

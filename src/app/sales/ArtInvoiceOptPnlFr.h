@@ -84,6 +84,9 @@ public:
     void LieferartClick(TVerkaufLieferArt art);
     void AnzahlungClick();
     void FlaecheReturn();
+    // The salesperson through the staff search, the serial numbers through the serial screen.
+    void VerkauferClick();
+    void SerialNrClick();
 
     // Controls.
     QWidget *Rectangle10, *rctMenu;
@@ -107,6 +110,9 @@ public:
     QPlainTextEdit *MemoLangtext;
     QPushButton *btnUebernehmen;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void RecalcRabatt();
     void RecalcAnzahlung();
@@ -114,9 +120,12 @@ private:
     void ShowLieferart();
     QPushButton *LieferartButton(TVerkaufLieferArt art) const;
     void ShowPage(QWidget *page);
+    void ShowMenuCaptions();
     void BuildOptionPage();
     void BuildTopAndMenu();
-    void CheckMinimum(std::function<void(bool ok, const QString &error)> done);
+    // failed runs after a failed call was shown.
+    void CheckMinimum(std::function<void(bool ok, const QString &error)> done,
+                      std::function<void()> failed = {});
 
     TArtikelList *fArtikelList;    // not owned
     TArtikelItem *fitem = nullptr; // not owned
@@ -126,6 +135,7 @@ private:
     bool fInitialization = false;
     bool fIsReadOnly = false;
     bool FIsFlaecheMenge = false;
+    QLineEdit *FCurrentEdit = nullptr; // the edit that has (or last had) the focus
     TData fdata;
     // Answers for a position or a delivery kind the panel no longer shows are dropped.
     quint64 fpositionSeq = 0;

@@ -223,8 +223,10 @@ void TInvoiceDetailFr::MerklistArtikelSelected(int AArtNr)
     ThreadDM->XCall(this, [self, AArtNr] {
         if (!self || self->GetIsReadOnly())
             return;
-        // The article options screen (opened first when the setting asks for it) is not part of
-        // the program yet; the article is added at once.
+        if (InvoiceSettingsDM().EditPosition()) {
+            self->OpenArtInvOptions(AArtNr);
+            return;
+        }
         auto list = std::make_unique<TArtObjListWrapper>();
         list->Append(std::make_unique<TArtikelItem>(AArtNr, 1.0));
         self->UpdatePricesAndSums(std::move(list));
@@ -252,8 +254,12 @@ void TInvoiceDetailFr::AddArtikelNow(int artnr, int wertgarantie, bool isverkauf
                 QStringLiteral("Info"));
         return;
     }
-    // With the setting "EditPosition" the article options screen would come first; it is not
-    // part of the program yet, so the article is added at once.
+    // With the setting "EditPosition" the user sets the position up first; nothing reaches the
+    // document before the options screen is accepted.
+    if (InvoiceSettingsDM().EditPosition()) {
+        OpenArtInvOptions(artnr);
+        return;
+    }
     const quint64 generation = fgeneration;
     Call<MemTable>(
             [artnr](int) {

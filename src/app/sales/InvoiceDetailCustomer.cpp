@@ -8,6 +8,7 @@
 #include "doors/customers/CustomersDoor.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScreenRegistry.h"
+#include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
 #include "services/DataSnapAccessDM.h"
 #include "shared/BaseTypes.h"
@@ -102,6 +103,20 @@ void TInvoiceDetailFr::BuildCustomerArea()
     block->addWidget(LCustCity);
     block->addWidget(lblEmail);
     block->addWidget(rctRechnungsversand);
+    auto *symbols = new QHBoxLayout;
+    rctSendEmail = new QPushButton(QStringLiteral("E-Mail"), Rectangle1);
+    rctSendEmail->setObjectName(QStringLiteral("rctSendEmail"));
+    rctQRCode = new QPushButton(QStringLiteral("E-Bon"), Rectangle1);
+    rctQRCode->setObjectName(QStringLiteral("rctQRCode"));
+    for (QPushButton *b : {rctSendEmail, rctQRCode}) {
+        b->setMinimumHeight(Style::Metrics().touchTarget);
+        b->setVisible(GetIsReadOnly());
+        symbols->addWidget(b);
+    }
+    symbols->addStretch(1);
+    block->addLayout(symbols);
+    connect(rctSendEmail, &QPushButton::clicked, this, [this] { rctSendEmailClick(); });
+    connect(rctQRCode, &QPushButton::clicked, this, [this] { rctQRCodeClick(); });
     column->insertWidget(column->indexOf(RCustContainer) + 1, Rectangle1);
     Rectangle1->hide();
     UpdateRechnungVersand(0);

@@ -1,8 +1,11 @@
 #include "app/sales/InvoiceDetailFr.h"
 
 #include "api/ClientModule2.h"
+#include "app/sales/ArtInvoiceOptPnlFr.h"
+#include "app/sales/ArtInvoiceOptionsFr.h"
 #include "app/sales/InvoiceSettingsDM.h"
 #include "app/sales/LabelValFr.h"
+#include "doors/articlecard/ArtikelCardFrames.h"
 #include "framework/DayNumber.h"
 #include "gui/blocks/lists/SwipeToDelete.h"
 #include "gui/blocks/search/ArtikelSearchBoxFr.h"
@@ -384,7 +387,7 @@ void TInvoiceDetailFr::BuildButtons()
             RichListView1->setCurrentIndex(RichListView1->model()->index(0, 0));
         PnlLeftOptions->setVisible(!PnlLeftOptions->isVisible());
         if (PnlLeftOptions->isVisible())
-            RefreshOptionsPanel(fOptType);
+            RefreshOptionsPanel(int(TOptionType::otInfoOnly));
         if (PnlLeftOptions->isVisible() && FOnPnlOptionShown)
             FOnPnlOptionShown();
     });
@@ -392,6 +395,8 @@ void TInvoiceDetailFr::BuildButtons()
         if (fOnRequestChangeView && fAUftragNR)
             fOnRequestChangeView(this, *fAUftragNR, TInitMode::imNormal);
     });
+    connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
+    connect(btnSignature, &QPushButton::clicked, this, [this] { btnSignatureClick(); });
     connect(btnDeletePos, &QPushButton::clicked, this, [this] {
         if (DeleteAllowed())
             DeleteSelected();
@@ -702,8 +707,13 @@ void TInvoiceDetailFr::ScanModeActive(bool aIsActive)
 
 void TInvoiceDetailFr::ToggleSecrets(bool aIsVisible)
 {
-    // The sub-frames that show purchase prices and margins come with their own steps.
     fsecrets = aIsVisible;
+    if (fartinvopt)
+        fartinvopt->ToggleSecrets(aIsVisible);
+    if (auto *k = dynamic_cast<IArtikelKalkulation *>(FArtKalkul.data()))
+        k->ToggleSecrets(aIsVisible);
+    if (FArtInvOptions)
+        FArtInvOptions->ToggleSecrets(aIsVisible);
 }
 
 bool TInvoiceDetailFr::IsDetailPanelVisible() const
@@ -741,6 +751,11 @@ void TInvoiceDetailFr::SetIsReadOnly(bool value)
         w->setVisible(!value);
     if (value)
         pnlEditMode->hide();
+    // The e-mail and e-receipt symbols are for saved documents.
+    if (rctSendEmail) {
+        rctSendEmail->setVisible(value);
+        rctQRCode->setVisible(value);
+    }
     fswipe->SetEnabled(!value);
     pnlBetreff->setEnabled(!value);
     UpdateView();
@@ -794,11 +809,16 @@ void TInvoiceDetailFr::PlaceRoundButtons()
     RndAddTextLine->raise();
 }
 
+void TInvoiceDetailFr::RefreshDetailPanelSize()
+{
+    const int width = NewLoginF ? NewLoginF->RealWidth() : this->width();
+    PnlLeftOptions->setFixedWidth(IsTablet() ? std::max(0, width - 400) : this->width());
+}
+
 void TInvoiceDetailFr::resizeEvent(QResizeEvent *event)
 {
     TVelkoraFr::resizeEvent(event);
-    const int width = NewLoginF ? NewLoginF->RealWidth() : event->size().width();
-    PnlLeftOptions->setFixedWidth(IsTablet() ? std::max(0, width - 400) : event->size().width());
+    RefreshDetailPanelSize();
     ResizeByDeviceSize();
     PlaceRoundButtons();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/sales/ArtInvoiceOptionsFr.h"
 #include "app/sales/InvoicePositions.h"
 #include "doors/sales/SalesDoor.h"
 #include "gui/components/VelkoraFr.h"
@@ -29,6 +30,7 @@ class TSwipeToDelete;
 class TScanCodeQueue;
 class TArtikelSearchBoxFr;
 class TInvoiceOptionPanel;
+class TArtInvoiceOptPnlFr;
 class TInvoiceOptionsDrawer;
 class TPaymentSelFr;
 class TBelegartSelFr;
@@ -172,6 +174,33 @@ public:
     void RefreshOptionsPanel(int AOptType);
     void InvSettingsSave();
     void ShowSettings();
+    // The document loader: the picked document and kind start a new document here.
+    void OpenBelegLaden();
+    // The document calculation (InvoiceDetailKalkul.cpp): a wanted total or a discount on all
+    // positions, recalculated by the server, and the document discount.
+    enum class TGesamtAenderung { Preis, ProzRabatt, SumRabatt };
+    void ShowKalkul();
+    void GesamtAendern(TGesamtAenderung what, double value);
+    void BelegRabattChange(double arabatt, int abelegrabatttyp, const QString &arabattbez);
+
+    // The position options panel and the article options screen (InvoiceDetailPosition.cpp).
+    // The panel edits a copy of the selected row's position; a change it saved by itself
+    // replaces the row and the document is recalculated.
+    TArtInvoiceOptPnlFr *PositionPanel() const { return fartinvopt; }
+    void PnlAutoSaveSuccess(bool aflaeche, const QString &atext);
+    void PnlAutoSaveFail(const QString &amsg);
+    // The panel's "Erweitert": the related articles of its position, placed into aowner.
+    void OptionsOpened(QWidget *aowner);
+    void OptionsClosed();
+    // The panel's "Kalkulation": the calculation view of the selected row, placed into aowner.
+    void KalkulOpened(QWidget *aowner);
+    void SaveOptPnl();
+    // The article options screen for article artnr being added (setting "EditPosition").
+    void OpenArtInvOptions(int artnr);
+    // The article options screen (opened for a new article, or embedded for the related
+    // articles of a position) accepted: its position and chosen articles go to the document.
+    void ArtikelEditAccepted(TArtInvoiceOptionsFr *sender);
+    TArtInvoiceOptionsFr *ArtInvOptions() const { return FArtInvOptions; }
 
     // The position list.
     void DeleteRecord(int index);
@@ -197,6 +226,19 @@ public:
     // The invoice-dispatch line of the customer area for the customer's dispatch kind.
     void UpdateRechnungVersand(int versand);
     void ShowExtBelegNr();
+
+    // Output of a saved document (InvoiceDetailOutput.cpp); each needs the document's number
+    // and says so before the first save. The PDF goes to "ID_<number>.pdf" in the shared folder.
+    using TPrintPDFEvent = std::function<void(const QString &path)>;
+    static constexpr int kEBonSize = 200;
+    static QString PdfFileName(int nr);
+    void PrintPDF(TPrintPDFEvent AAfterAction);
+    void btnPrintClick();
+    void btnSignatureClick();
+    // The drawn signature's picture; an empty one is ignored.
+    void SaveSignature(const QByteArray &Signature);
+    void rctSendEmailClick();
+    void rctQRCodeClick();
 
     // The customer (InvoiceDetailCustomer.cpp).
     void KundenSuche();
@@ -293,6 +335,8 @@ private:
     void OpenSerials(int row, int menge);
     void ApplyRowEdit(int row, const char *field, double value);
     void BuildOptions();
+    void BuildPositionPanel();
+    void RefreshDetailPanelSize();
 
     // Document header.
     std::optional<int> fAUftragNR;
@@ -336,6 +380,17 @@ private:
     TInvoiceOptionsDrawer *fdrawer = nullptr;
     TInvoiceOptionPanel *foptPanel = nullptr;
     int fOptType = 0; // the mode the position was last shown in (TOptionType)
+    TArtInvoiceOptPnlFr *fartinvopt = nullptr;
+    // The position the panel edits (a copy of the selected row's) and its row's id, and the
+    // document's positions beside it, as last shown.
+    std::unique_ptr<TArtikelItem> fOptItem;
+    int fOptItemId = 0;
+    TArtikelList fartlist;
+    // The related articles of a position ("Erweitert"), made on first use and kept.
+    QPointer<TArtInvoiceOptionsFr> FArtInvOptions;
+    QPointer<TServicesFr> FArtKalkul;
+    bool FIsFlaeche = false;
+    QString FFlaechenText;
     QList<int> FInitArtNr;
 
     TInvoicePositions VTItems;
@@ -369,6 +424,7 @@ private:
     void SaveBelegFinished(int nr);
     void OpenSerialCheck(int row, int menge);
     void ResetFakturierungParams();
+    bool HasNumberForOutput();
     void DoFakturierung();
     // The customer record of the document's customer on tab (0: its default), closed by its back
     // button; withBack takes the dispatch way chosen there, edit starts its edit mode.
@@ -436,6 +492,7 @@ public:
     QLabel *LCustName = nullptr, *LCustStreet = nullptr, *LCustCity = nullptr, *lblEmail = nullptr,
            *lblRechnungsversand = nullptr;
     QWidget *rctRechnungsversand = nullptr;
+    QPushButton *rctSendEmail = nullptr, *rctQRCode = nullptr;
     QWidget *pnlArtikelSuche = nullptr;
     QLineEdit *ArtikelSearchEdit = nullptr;
     QPushButton *RKeyboard = nullptr;

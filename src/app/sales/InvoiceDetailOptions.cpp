@@ -3,6 +3,7 @@
 
 #include "app/sales/InvoiceDetailFr.h"
 
+#include "app/sales/BelegLadenFr.h"
 #include "app/sales/InvoiceOptionLists.h"
 #include "app/sales/InvoiceOptionPanel.h"
 #include "app/sales/InvoiceOptionsDrawer.h"
@@ -269,10 +270,14 @@ void TInvoiceDetailFr::OptionChosen(const QString &caption)
                     kInvoiceArbeitszeitFrame,
                     [nr = *fAUftragNR](IInvoiceArbeitszeitFrame &s) { s.Init(nr); });
         break;
-    case TAction::Versicherung:
-    case TAction::Belegkalkulation:
-    case TAction::Kommentar:
     case TAction::BelegLaden:
+        OpenBelegLaden();
+        break;
+    case TAction::Belegkalkulation:
+        ShowKalkul();
+        break;
+    case TAction::Versicherung:
+    case TAction::Kommentar:
     case TAction::Dateiupload:
         // These come with the steps of the add-on sales, the totals, saving, loading and
         // attachments; until then the entries do nothing.
@@ -280,29 +285,23 @@ void TInvoiceDetailFr::OptionChosen(const QString &caption)
     }
 }
 
-void TInvoiceDetailFr::RefreshOptionsPanel(int AOptType)
+void TInvoiceDetailFr::OpenBelegLaden()
 {
-    const TOptionType type = TOptionType(AOptType);
-    fOptType = AOptType;
-    const int row = SelectedRow();
-    if (row < 0) {
-        PnlLeftOptions->hide();
+    auto *loader = new TBelegLadenFr;
+    QPointer<TInvoiceDetailFr> self(this);
+    QPointer<TBelegLadenFr> screen(loader);
+    loader->OnBelegSelected = [self, screen](int rechnr, TVerkaufTyp typ) {
+        if (screen && Host().CurrentFrame() == screen)
+            Host().CloseFree();
+        if (self)
+            self->BelegLadenSelected(rechnr, typ);
+    };
+    Host().ShowFrame(loader);
+    if (!loader->parent()) {
+        delete loader; // refused by the access check, never placed
         return;
     }
-    if (VTItems.Row(row).IsText()) {
-        QPointer<TInvoiceDetailFr> self(this);
-        foptPanel->ShowTextLine(
-                VTItems.Row(row).item->text,
-                [self](const QString &text) {
-                    if (self)
-                        self->TextAutoSave(text);
-                },
-                !GetIsReadOnly());
-        return;
-    }
-    // The position options panel that fills this page comes with its own step.
-    foptPanel->ShowArticle(type != TOptionType::otNone && type != TOptionType::otKalkulation,
-                           [this] { foptPanel->Close(); });
+    loader->Init();
 }
 
 void TInvoiceDetailFr::ShowSettings()

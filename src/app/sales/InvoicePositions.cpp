@@ -81,9 +81,24 @@ void TInvoicePositions::VerkaufItem2DataSet(const TVerkaufItemAnc &item, const T
 
 void TInvoicePositions::TakeItem(std::unique_ptr<TVerkaufItemAnc> item, const TSessionStaff &staff)
 {
+    TRow row = MakeRow(std::move(item), staff);
+    row.pos = Count();
+    frows.push_back(std::move(row));
+}
+
+void TInvoicePositions::ReplaceItem(int index, const TVerkaufItemAnc &item,
+                                    const TSessionStaff &staff)
+{
+    TRow row = MakeRow(Copy(item), staff);
+    row.pos = frows[size_t(index)].pos;
+    frows[size_t(index)] = std::move(row);
+}
+
+TInvoicePositions::TRow TInvoicePositions::MakeRow(std::unique_ptr<TVerkaufItemAnc> item,
+                                                   const TSessionStaff &staff)
+{
     TRow row;
     row.item = std::move(item);
-    row.pos = Count();
     if (TArtikelItem *a = row.Artikel()) {
         if (a->PositionsVerkaufer().isNull() && staff.vnr) {
             a->SetPositionsVerkaufer(*staff.vnr);
@@ -110,7 +125,7 @@ void TInvoicePositions::TakeItem(std::unique_ptr<TVerkaufItemAnc> item, const TS
         else
             fserials[row.Id()] = std::move(serials);
     }
-    frows.push_back(std::move(row));
+    return row;
 }
 
 std::unique_ptr<TVerkaufItemAnc>

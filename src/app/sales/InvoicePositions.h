@@ -59,6 +59,9 @@ public:
     void ArtikelList2Dataset(std::unique_ptr<TArtikelList> list, const TSessionStaff &staff);
     // Appends one position (a copy) as a new row.
     void VerkaufItem2DataSet(const TVerkaufItemAnc &item, const TSessionStaff &staff);
+    // Row index takes a copy of item in its place (its serial numbers and its article's
+    // salespeople go into the side tables as on loading).
+    void ReplaceItem(int index, const TVerkaufItemAnc &item, const TSessionStaff &staff);
     // Inserts a text line at row at (Count(): appended) with the id MaxVTItemID() + 1 and, when
     // given, the main position it belongs to; returns the row it stands in.
     int InsertText(int at, const QString &text, std::optional<int> related);
@@ -101,6 +104,8 @@ public:
 private:
     // Appends the position itself as a new row.
     void TakeItem(std::unique_ptr<TVerkaufItemAnc> item, const TSessionStaff &staff);
+    // The row for the position, its side tables filled.
+    TRow MakeRow(std::unique_ptr<TVerkaufItemAnc> item, const TSessionStaff &staff);
 
     std::vector<TRow> frows;
     std::map<int, std::vector<TSalesperson>> fpersonal;

@@ -7,6 +7,8 @@
 #include "app/sales/RechSucheFr.h"
 #include "app/sales/VerbundeneArtikelFr.h"
 #include "doors/appointments/AppointmentsDoor.h"
+#include "gui/blocks/input/BarcodeScanFr.h"
+#include "gui/blocks/input/SignatureFr.h"
 #include "gui/framework/ScreenRegistry.h"
 
 void RegisterSalesScreens()
@@ -22,6 +24,13 @@ void RegisterSalesScreens()
     // The related articles belong to the editor's article options; the card's "Verb. Art."
     // opens them for viewing through its door's name.
     registry.Register<TVerbundeneArtikelFr>(kVerbundeneArtikelScreen);
+    // The editor's "Signatur" draws on the signature pad of the building blocks; other areas
+    // use it too, so whoever registers first does.
+    if (!registry.IsRegistered(QStringLiteral("TSignatureFr")))
+        registry.Register<TSignatureFr>();
+    // The document loader scans numbers with the scan screen of the building blocks.
+    if (!registry.IsRegistered(QStringLiteral("TBarcodeScanFr")))
+        registry.Register<TBarcodeScanFr>();
     // The appointment detail lists its linked documents with the document search's rows.
     BelegListEntry::SetCreateItem(&TRechSucheFr::CreateItem);
     // The shell's margin switch reads and writes the sales settings store.

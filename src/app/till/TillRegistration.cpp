@@ -7,6 +7,7 @@
 #include "app/till/SuperkasseFr.h"
 #include "app/till/SuperkassePopupFr.h"
 #include "app/till/VersicherungPickerFr.h"
+#include "app/till/VertragArtVerkaufFr.h"
 #include "doors/till/TillDoor.h"
 #include "gui/blocks/input/BarcodeScanFr.h"
 #include "gui/framework/ScreenRegistry.h"
@@ -18,6 +19,8 @@ void RegisterTillScreens()
     registry.Register<TSuperkasseFr>(kSuperkasseScreen);
     // Opened by the till and the sales editor for an insurable article.
     registry.Register<TVersicherungPickerFr>(kVersicherungPickerScreen);
+    // The sales editor's add-on sales open it for a phone, or without an article.
+    registry.Register<TVertragArtVerkaufFr>(kVertragArtVerkaufScreen);
     // Secured ("Positionskontrolle"): the sales hub's button opens it.
     registry.Register<TPositionKontrolleFr>(kPositionKontrolleScreen);
     // The developer tools make a card payment over the shell they run in.

@@ -4,6 +4,7 @@
 #include "gui/framework/ShellScreens.h"
 #include "shared/VelkoraTypen.h"
 
+#include <QObject>
 #include <QString>
 #include <QVariant>
 
@@ -19,6 +20,7 @@
 // | CardPayment | the developer tools' EAN test screen (made and freed without a payment) |
 // | kVersicherungPickerScreen | the till and the sales editor, when an insurable article is added |
 // | kPositionKontrolleScreen | the sales hub's button "Positionskontrolle" |
+// | kVertragArtVerkaufScreen | the sales editor's add-on sales, for a phone or without article |
 
 inline const TScreenName<IInitScreen> kSuperkasseScreen("TSuperkasseFr");
 // The scan check of a document's positions (secured: "Positionskontrolle"); ready without Init.
@@ -55,6 +57,38 @@ inline const TScreenName<IVersicherungPicker> kVersicherungPickerScreen("TVersic
 
 // The card payment: made, initialised, and reporting once whether the payment went through and,
 // if not, why. The developer tools make one and free it without starting a payment.
+class TArtikelItem;
+
+// The phone-contract wizard: sells a mobile contract, with or without a device, as one position.
+// The opener initialises it with Init (a new sale) or InitFrom (an existing contract position),
+// sets the save event, and when the event fires takes the finished position from
+// CreateArtikelItem and closes the wizard; the wizard never closes itself.
+class IVertragArtVerkauf
+{
+public:
+    using TOnSave = std::function<void(QObject *sender)>;
+
+    virtual ~IVertragArtVerkauf() = default;
+    // artnr null: no device chosen yet; belegdatum null: now. initsernr: a serial number the user
+    // typed or scanned, preselected when it is in stock.
+    virtual void Init(const QVariant &artnr, const QVariant &belegdatum, bool IsAuftrag,
+                      const QString &initsernr)
+            = 0;
+    // Re-opens the contract position of article artnr: datajson is its contract record, sernr
+    // its serial number, preischanged whether its price was set by hand.
+    virtual void InitFrom(int artnr, const QVariant &belegdatum, const QString &datajson,
+                          bool IsAuftrag, const QVariant &sernr, bool preischanged)
+            = 0;
+    // Fired once per completion ("Übernehmen" or "Ohne Provision"), with the wizard as sender.
+    virtual void SetOnSave(TOnSave handler) = 0;
+    // The finished position (quantity 1, serial number, contract record); the caller owns it.
+    virtual std::unique_ptr<TArtikelItem> CreateArtikelItem() = 0;
+    // The wizard was opened for an existing position, which the caller replaces.
+    virtual bool IsEdited() const = 0;
+};
+
+inline const TScreenName<IVertragArtVerkauf> kVertragArtVerkaufScreen("TVertragArtVerkaufFr");
+
 class ICardPayment
 {
 public:

@@ -197,6 +197,20 @@ inline QStringList AnsweredParams(const TRefServer &server, const QString &metho
     return params;
 }
 
+// The requests the screens sent. The log-ons of the caller's workers are left out: a worker logs
+// on before its first work, and how many workers a burst of works gets depends on the machine's
+// load (two counters asked at once start a second worker on a busy machine, one after the other
+// on an idle one).
+inline QJsonArray ScreenRequests(const TRefServer &server)
+{
+    QJsonArray requests;
+    for (const QJsonValue &entry : server.Log())
+        if (entry.toObject().value(QStringLiteral("class")).toString()
+            != QLatin1String("TLogonMethods"))
+            requests.append(entry);
+    return requests;
+}
+
 // A client module of its own, logged on as the user; nothing when the server refuses.
 inline std::unique_ptr<TClientModule2> LoggedOnAs(const TRefServer &server, const QString &user,
                                                   const QString &password)

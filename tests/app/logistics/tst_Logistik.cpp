@@ -267,25 +267,24 @@ void tst_Logistik::menu_data()
     const QString annaPass = QStringLiteral("anna123");
     const QString juergen = QStringLiteral("Jürgen/Lager");
     const QString juergenPass = QStringLiteral("p/ss wört");
-    // The loading list, the picking, information, stock-taking and block-storage screens have not
-    // landed, so their entries stay hidden whatever the rights; the order kinds show with a
-    // vehicle.
+    // The picking, information and stock-taking screens have not landed, so their entries stay
+    // hidden whatever the rights; the order kinds show with a vehicle, block storage only without
+    // pallets, the loading list (which Jürgen may not use) without a vehicle too.
+    const QStringList kinds{"Einlagerung von WE", "Umlagerung beauftragt", "Umlagerung Nachschübe",
+                            "Umlagerung manuell"};
     QTest::newRow("no vehicle") << anna << annaPass << "SCAN-02" << false << false
-                                << QStringList{"Fahrzeug Anmeldung"};
+                                << QStringList{"Fahrzeug Anmeldung", "Ladeliste"};
     QTest::newRow("no vehicle, few rights") << juergen << juergenPass << "SCAN-02" << false << false
                                             << QStringList{"Fahrzeug Anmeldung"};
     QTest::newRow("vehicle known to the server")
             << anna << annaPass << "SCAN-02" << true << false
-            << QStringList{"Fahrzeug Abmeldung / FZ-01", "Einlagerung von WE",
-                           "Umlagerung beauftragt", "Umlagerung Nachschübe", "Umlagerung manuell"};
-    QTest::newRow("vehicle, without pallets")
-            << juergen << juergenPass << "SCAN-02" << true << true
-            << QStringList{"Fahrzeug Abmeldung / FZ-01", "Einlagerung von WE",
-                           "Umlagerung beauftragt", "Umlagerung Nachschübe", "Umlagerung manuell"};
+            << QStringList{"Fahrzeug Abmeldung / FZ-01"} + kinds + QStringList{"Ladeliste"};
+    QTest::newRow("vehicle, without pallets") << juergen << juergenPass << "SCAN-02" << true << true
+                                              << QStringList{"Fahrzeug Abmeldung / FZ-01"} + kinds
+                                                         + QStringList{"Umlagerung Blocklager"};
     QTest::newRow("automatic vehicle")
             << anna << annaPass << "SCAN-01" << false << false
-            << QStringList{"Fahrzeug Abmeldung / FZ-AUTO", "Einlagerung von WE",
-                           "Umlagerung beauftragt", "Umlagerung Nachschübe", "Umlagerung manuell"};
+            << QStringList{"Fahrzeug Abmeldung / FZ-AUTO"} + kinds + QStringList{"Ladeliste"};
 }
 
 void tst_Logistik::menu()
@@ -335,7 +334,8 @@ void tst_Logistik::menuLogsOffOnlyWhenConfirmed()
     Settle();
     QVERIFY(!fworld->session.IsLogged());
     QCOMPARE(LoggedParams(*fserver, "LagerfahrzeugeAbmelden"), QStringList{"[1]"});
-    QCOMPARE(VisibleEntries(menu), QStringList{"Fahrzeug Anmeldung"});
+    // Only the loading list needs no vehicle.
+    QCOMPARE(VisibleEntries(menu), (QStringList{"Fahrzeug Anmeldung", "Ladeliste"}));
 }
 
 void tst_Logistik::failedRefreshOpensNothing()
@@ -566,7 +566,7 @@ void tst_Logistik::putAwayFlow()
     QCOMPARE(Label(screen->LTopCaption), QStringLiteral("Zielplatz bestätigen"));
     QVERIFY(screen->btnEtikett->isVisibleTo(screen));
     // Three requests per scan: the step and the two counters.
-    QCOMPARE(fserver->Log().size(), 3);
+    QCOMPARE(ScreenRequests(*fserver).size(), 3);
 
     Scan(screen->EInput, QStringLiteral("LP-A01"));
     Settle();
@@ -1006,7 +1006,7 @@ void tst_Logistik::orderedRelocationNextFetchesItsKind()
     screen->btnAbbruch->click();
     Settle();
     QVERIFY(fworld->DialogText().isEmpty());
-    QCOMPARE(fserver->Log().size(), 0);
+    QCOMPARE(ScreenRequests(*fserver).size(), 0);
 
     Scan(screen->EInput, QStringLiteral("BH-1015"));
     Settle();

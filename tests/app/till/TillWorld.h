@@ -86,7 +86,9 @@ private:
 class TillWorld
 {
 public:
-    explicit TillWorld(TRefServer &server)
+    // user and password: the staff member who logs on; anna unless a test needs other rights.
+    explicit TillWorld(TRefServer &server, const QString &user = QStringLiteral("anna"),
+                       const QString &password = QStringLiteral("anna123"))
         : threadDM(TThreadDM::Options{.manualTicks = true})
         , releaser(TFrReleaserDM::Options{.manualTicks = true})
     {
@@ -108,8 +110,7 @@ public:
         int usernr = 0;
         const TLoginResult login
                 = dm.FirstLogin(server.Address(), TRefServer::kWebUser, TRefServer::kWebPassword,
-                                QStringLiteral("anna"), QStringLiteral("anna123"),
-                                QStringLiteral("push-1"), usernr);
+                                user, password, QStringLiteral("push-1"), usernr);
         ok = login.ResultType == TLoginResultType::lrOK;
         rights.LoadAccessRights(
                 {QStringLiteral("TSuperkasseFr"), QStringLiteral("TArtikelSucheFr")});

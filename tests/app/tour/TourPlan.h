@@ -6,9 +6,12 @@
 
 #include "api/ClientModule2.h"
 #include "api/KundeMethodsDMClient.h"
+#include "api/LogistikMethodsDMClient.h"
 #include "app/customers/KundAnsprFr.h"
+#include "app/logistics/LadeListenFr.h"
 #include "app/logistics/LagerBestandMassFr.h"
 #include "app/logistics/LogistikFr.h"
+#include "app/logistics/UmlagerungBlocklagerFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
@@ -20,10 +23,14 @@
 #include "doors/till/TillDoor.h"
 #include "doors/workshop/WorkshopDoor.h"
 #include "gui/blocks/base/KundSettingsDM.h"
+#include "gui/blocks/input/KeyBoardFr.h"
 #include "gui/blocks/input/SignatureFr.h"
+#include "gui/blocks/pickers/FilialePickerFr.h"
+#include "gui/blocks/search/FabrikatSucheFr.h"
 #include "gui/framework/CapabilityRules.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/VelkoraInterfaces.h"
+#include "shared/BaseDSShared.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -137,6 +144,10 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Menü \"Vertrieb\" > \\+ > erste Zeile > .*QLabel \"[^\"]+\": der "
                             "Text braucht \\d+ px"),
              QStringLiteral("offen: die Kacheln der Gruppenwahl auf dem Telefon zu schmal")},
+            // The order card's organisation entry "Terminkalender" is shown and does nothing.
+            {QStringLiteral("> Terminkalender: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("gewollt: der Eintrag \"Terminkalender\" der Auftragskarte hat "
+                            "keine Wirkung")},
             // Open faults the tour found in the customer record and the daily turnover overview,
             // to be mended one by one; each line goes when its fault is mended.
             {QStringLiteral("Menü \"Auswertung\".*QComboBox \"(cmbDW|cmbHour|cmbMinute)\" ist "
@@ -162,6 +173,10 @@ inline const std::vector<TKnown> &Known()
                      "offen: Knöpfe des Belegs (\"Info\", \"Foto\", \"+\", \"T\", ...), deren "
                      "Masken mit der Belegansicht, dem Speichern, der Artikelsuche und den "
                      "Anhängen erst kommen")},
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
+                            "E-Mail: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: der Beleg als E-Mail wartet auf das E-Mail-Fenster der "
+                            "Kommunikation; das PDF wird schon geholt")},
             {QStringLiteral(
                      "(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*Fehleranzeige: "
                      "Ein Beleg ohne Positionen kann nicht gespeichert werden"),
@@ -468,6 +483,18 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                              p.Init(100008, QVariant(), 0, TVersicherungsVermarktungsTyp::vvtAqilo);
                          });
              }},
+            // The sales editor's add-on sales, which open the contract wizard for a phone or
+            // from their button "Vertragsverkauf", are not built yet: a new sale of phone 900003.
+            {QStringLiteral("TVertragArtVerkaufFr"),
+             QStringLiteral("die Zusatzverkäufe des Belegs, die ihn öffnen, fehlen noch; Handy "
+                            "900003"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IVertragArtVerkauf>(
+                         kVertragArtVerkaufScreen, [&host](IVertragArtVerkauf &w) {
+                             w.SetOnSave([&host](QObject *) { host.CloseFree(); });
+                             w.Init(900003, QVariant(), true, QString());
+                         });
+             }},
             // The workshop: "Service" > search > a row > the card; the card's row "Status" opens
             // the history, the search's side option "Akt. Zeiten" the running times and its
             // special button the map. The tour taps only a list's first and last row and the
@@ -502,6 +529,35 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          button->SpecButtClicked(nullptr);
                  });
              }},
+            // The card's options panel opens the service platform only where the login has the
+            // platform; the search's tile "KORVANIS Serviceplattform" shows likewise. The card's
+            // branch search and the tile's make search sit behind the card's editing and the
+            // platform tile.
+            {QStringLiteral("TServicePlatormFr"),
+             QStringLiteral("Service > Karte > Optionen > \"Serviceplattform\" (nur mit der "
+                            "Plattform); Fabrikat Vielfalt mit 30 Einträgen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IServicePlatformScreen>(
+                         kServicePlatformScreen,
+                         [](IServicePlatformScreen &s) { s.Init(0, QStringLiteral("Vielfalt")); });
+             }},
+            {QStringLiteral("TFilialePickerFr"),
+             QStringLiteral("Service > Karte > Bearbeiten > \"Filiale\" > Suche"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TFilialePickerFr"), [](TServicesFr *s) {
+                     if (auto *picker = qobject_cast<TFilialePickerFr *>(s))
+                         picker->Init();
+                 });
+             }},
+            {QStringLiteral("TFabrikatSucheFr"),
+             QStringLiteral("Service > Kachel \"KORVANIS Serviceplattform\" (nur mit der "
+                            "Plattform)"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TFabrikatSucheFr"), [](TServicesFr *s) {
+                     if (auto *makes = qobject_cast<TFabrikatSucheFr *>(s))
+                         makes->Init(QString());
+                 });
+             }},
             // Logistics: the menu row "Logistik" leads to the menu and its entry "Fahrzeug
             // Anmeldung" to the log-in. The tasks ("Einlagerung von WE", "Umlagerung manuell")
             // appear only once a vehicle is logged in, which takes a vehicle's barcode scanned
@@ -525,6 +581,41 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.OpenFrame(QStringLiteral("TLagerBestandMassFr"), [](TServicesFr *s) {
                      if (auto *picker = qobject_cast<TLagerBestandMassFr *>(s))
                          picker->Init(true);
+                 });
+             }},
+            // Block storage is an entry of the logistics menu only without pallets and with a
+            // logged-in vehicle; the tour logs FZ-02 (two articles on board) in as a scan would.
+            // Its quantity tile opens the number entry once a place is chosen.
+            {QStringLiteral("TUmlagerungBlocklagerFr"),
+             QStringLiteral("das Menü bietet das Blocklager erst ohne Paletten und nach der "
+                            "Fahrzeug-Anmeldung per Barcode-Scan an; FZ-02 mit zwei Artikeln"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 const auto areas = TIntegerArray::CreateFrom({2, 3, 4});
+                 ClientModule2->GetLogistikMethodsDMClient()->LagerfahrzeugeAnmelden(2,
+                                                                                     areas.get());
+                 host.OpenFrame(QStringLiteral("TUmlagerungBlocklagerFr"), [](TServicesFr *s) {
+                     if (auto *screen = qobject_cast<TUmlagerungBlocklagerFr *>(s))
+                         screen->Init();
+                 });
+             }},
+            {QStringLiteral("TNumberPickerFr"),
+             QStringLiteral("das Blocklager öffnet die Mengeneingabe erst mit einem gewählten "
+                            "Lagerplatz"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TNumberPickerFr"), [&host](TServicesFr *s) {
+                     if (auto *picker = qobject_cast<TNumberPickerFr *>(s)) {
+                         picker->Init(QStringLiteral("Menge"), QStringLiteral("5"));
+                         picker->SetOnGetVal([&host](double) { host.CloseFree(); });
+                     }
+                 });
+             }},
+            // The loading lists: the logistics menu's "Ladeliste", which needs no vehicle.
+            {QStringLiteral("TLadeListenFr"),
+             QStringLiteral("Logistik > Ladeliste; Liste 2 offen, Liste 1 abgeschlossen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TLadeListenFr"), [](TServicesFr *s) {
+                     if (auto *screen = qobject_cast<TLadeListenFr *>(s))
+                         screen->Init();
                  });
              }},
             {QStringLiteral("TSignatureFr"),
