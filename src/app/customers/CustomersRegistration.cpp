@@ -7,6 +7,7 @@
 #include "app/customers/KundenLieferAdressenFr.h"
 #include "app/customers/KundenSucheFr.h"
 #include "app/customers/NachrichtenManagerFr.h"
+#include "app/customers/PersonalSucheFr.h"
 #include "app/customers/UnterschreitungMinDBFr.h"
 #include "app/customers/UsersFr.h"
 #include "gui/blocks/input/SignatureFr.h"
@@ -61,6 +62,7 @@ void RegisterCustomersScreens()
     registry.Register<TNachrichtenManagerFr>();
     registry.Register<TUnterschreitungMinDBFr>();
     registry.Register<TUsersFr>(kUsersScreen);
+    registry.Register<TPersonalSucheFr>(kPersonalSucheScreen);
     // The record's picture gallery and the signature its consent asks for; another area may
     // have registered them already.
     if (!registry.IsRegistered(QStringLiteral("TRichGalleryFr")))

@@ -6,6 +6,7 @@
 
 #include "app/customers/KommunikationsZentrumMenuFr.h"
 #include "app/customers/NachrichtenManagerFr.h"
+#include "app/customers/PersonalSucheFr.h"
 #include "app/customers/UnterschreitungMinDBFr.h"
 #include "app/customers/UsersFr.h"
 #include "app/shell/NewLoginF.h"
@@ -15,6 +16,7 @@
 #include "gui/components/ListView.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +25,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QtTest>
+#include <algorithm>
 
 #include <set>
 
@@ -128,6 +131,9 @@ private Q_SLOTS:
     void sendingOncePerMessageAndKeepsTextOnFailure();
     void backStepsThroughThePages();
     void userPickerAddsTheTappedUserAndCloses();
+    void staffPickerAddsTheStaffMembersUserAndCloses();
+    void staffPlusNeedsTheEditingPermission_data();
+    void staffPlusNeedsTheEditingPermission();
     void linksOpenTheirRecordsWithTheAccessCheck_data();
     void linksOpenTheirRecordsWithTheAccessCheck();
     void minDBLinkOpensTheViewAndOkRecords();
@@ -442,6 +448,79 @@ void tst_Kommunikation::userPickerAddsTheTappedUserAndCloses()
     QCOMPARE(fworld->Current(), messages);
     QCOMPARE(messages->EmpfNrs(), (std::vector<int>{2}));
     QCOMPARE(messages->editEmpfaenger->text(), QStringLiteral("admin (Verwaltung);"));
+}
+
+void tst_Kommunikation::staffPickerAddsTheStaffMembersUserAndCloses()
+{
+    TNachrichtenManagerFr *messages = OpenMessages();
+    QVERIFY(messages);
+    messages->btnNew->click();
+    QVERIFY(fworld->Idle());
+    QVERIFY(messages->btnSearchPersonal->isVisible());
+    messages->btnSearchPersonal->click();
+    fworld->Idle();
+    fworld->Release();
+    auto *search = qobject_cast<TPersonalSucheFr *>(fworld->Current());
+    QVERIFY(search);
+    search->btnSuche->click();
+    QVERIFY(fworld->Idle());
+    // Staff 17 is the user anna; picking the row hands her over and closes the search, once.
+    int row = -1;
+    for (int r = 0; r < search->VirtualTable1.RecordCount() && row < 0; ++r)
+        if (search->NrOfRow(r) == 17)
+            row = r;
+    QVERIFY(row >= 0);
+    fworld->GrabBoth(QStringLiteral("personalsuche"));
+    // A caption tap orders the rows shown, the next one reverses them; nothing is fetched again.
+    const int searches = fworld->Calls(QStringLiteral("SearchPersonal")).size();
+    QList<int> nrs;
+    for (int r = 0; r < search->VirtualTable1.RecordCount(); ++r)
+        nrs << search->NrOfRow(r);
+    QVERIFY(nrs.size() > 2);
+    const auto firstAfterTap = [this, search]() {
+        Q_EMIT search->gridData->horizontalHeader()->sectionClicked(0);
+        fworld->Idle();
+        return search->NrOfRow(0);
+    };
+    QCOMPARE(firstAfterTap(), *std::min_element(nrs.begin(), nrs.end()));
+    QCOMPARE(firstAfterTap(), *std::max_element(nrs.begin(), nrs.end()));
+    QCOMPARE(fworld->Calls(QStringLiteral("SearchPersonal")).size(), searches);
+    row = -1;
+    for (int r = 0; r < search->VirtualTable1.RecordCount() && row < 0; ++r)
+        if (search->NrOfRow(r) == 17)
+            row = r;
+    search->ChooseRow(row);
+    search->ChooseRow(row);
+    fworld->Release();
+    QCOMPARE(fworld->Current(), messages);
+    QCOMPARE(messages->EmpfNrs(), (std::vector<int>{1}));
+    QVERIFY(Opened().isEmpty());
+}
+
+void tst_Kommunikation::staffPlusNeedsTheEditingPermission_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QStringList>("opened");
+    QTest::newRow("granted") << false << QStringList{QStringLiteral("Personal 0")};
+    QTest::newRow("no answer") << true << QStringList();
+}
+
+void tst_Kommunikation::staffPlusNeedsTheEditingPermission()
+{
+    QFETCH(bool, refused);
+    QFETCH(QStringList, opened);
+    fworld = std::make_unique<CustomersWorld>(*fserver);
+    fworld->shell->Grant({QStringLiteral("TPersonalDetailFr")});
+    if (refused)
+        fserver->AddFault({{"method", "PersonalEditable"}, {"status", 500}, {"body", "nein"}});
+    auto *search = qobject_cast<TPersonalSucheFr *>(TServicesFr::Host().OpenRoot<ISearchScreen>(
+            kPersonalSucheScreen, [](ISearchScreen &s) { s.InitSearch(QString(), false); }));
+    QVERIFY(search);
+    fworld->Idle();
+    fworld->Release();
+    search->PlusClicked();
+    fworld->Release();
+    QCOMPARE(Opened(), opened);
 }
 
 void tst_Kommunikation::linksOpenTheirRecordsWithTheAccessCheck_data()

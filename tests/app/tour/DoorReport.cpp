@@ -29,10 +29,10 @@ const QStringList &WaitingForTheirArea()
                // Sales editor and sales hub.
                "TInvoiceAufgabenFr", "TInvoiceImageListFr",
                // Customers, staff, projects, tasks and communication.
-               "TPersonalSucheFr", "TPersonalDetailFr", "TProjektDetailFr", "TProjektSucheFr",
-               "TBelegeDetailFr", "TBelegPosListFr", "TBelegPosDetailFr", "TAufgabenListFr",
-               "TEmailSendungFr", "TFileViewFr", "TTextBausteinFr", "TWerkstattImageListFr",
-               "TKundenGeoFr", "TKundKarteiPositionFr",
+               "TPersonalDetailFr", "TProjektDetailFr", "TProjektSucheFr", "TBelegeDetailFr",
+               "TBelegPosListFr", "TBelegPosDetailFr", "TAufgabenListFr", "TEmailSendungFr",
+               "TFileViewFr", "TTextBausteinFr", "TWerkstattImageListFr", "TKundenGeoFr",
+               "TKundKarteiPositionFr",
                // Workshop.
                "TKundWerkstattFr",
                // Appointments, calendar and delivery planning.

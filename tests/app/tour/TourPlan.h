@@ -308,6 +308,11 @@ inline const std::vector<TKnown> &Known()
                             "Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: ohne neue Nachrichten bleibt die Liste gleich; eine "
                             "gelöschte Nachricht bleibt im Detail stehen")},
+            // The staff search opened from the menu opens a tapped row in the staff record,
+            // which is not part of the program yet: the tap only selects the row.
+            {QStringLiteral("Menü \"Personal\".*: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: der Personalstamm, den eine Zeile der Personalsuche öffnet, "
+                            "fehlt noch")},
             {QStringLiteral("Menü \"Kommunikationszentrum\".*Fehleranzeige: Keine Empfänger "
                             "angegeben"),
              QStringLiteral("so gewollt: die Maske prüft vor dem Senden nichts, der Server weist "
