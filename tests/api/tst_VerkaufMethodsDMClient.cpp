@@ -758,6 +758,8 @@ void tst_VerkaufMethodsDMClient::savedDocumentReadsBackUnchanged()
     auto tv = Item(9, 1);
     THandyData contract;
     contract.Kennwort.SetVal(QStringLiteral("geheim-4711"));
+    // A contract position is saved only with its device's IMEI.
+    contract.imeinummer.SetVal(QStringLiteral("356938035643809"));
     tv->SetHandyData(contract);
     list->Add(std::move(tv));
     list->Add(Item(4, 2, 450.0, 5.0));

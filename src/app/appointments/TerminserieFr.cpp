@@ -19,16 +19,6 @@
 
 namespace {
 
-// A choice for fingers: a tap anywhere on it chooses, not only on the dot and its caption.
-class TTouchRadio : public QRadioButton
-{
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
-};
-
 const QStringList &SerieOrdinals()
 {
     static const QStringList list{QStringLiteral("1."), QStringLiteral("2."), QStringLiteral("3."),

@@ -9,6 +9,7 @@
 #include "framework/RtfToPlainText.h"
 #include "gui/blocks/lists/SwipeToDelete.h"
 #include "gui/components/ListView.h"
+#include "gui/components/SmallControls.h"
 #include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
@@ -91,8 +92,8 @@ TNachrichtenManagerFr::TNachrichtenManagerFr(QWidget *owner)
     auto *listLayout = new QVBoxLayout(pageList);
     listLayout->setContentsMargins(pad, pad, pad, pad);
     auto *switchRow = new QHBoxLayout;
-    rbEmpfangen = new QRadioButton(QStringLiteral("Empfangene"), pageList);
-    rbGesendet = new QRadioButton(QStringLiteral("Gesendete"), pageList);
+    rbEmpfangen = new TTouchRadio(QStringLiteral("Empfangene"), pageList);
+    rbGesendet = new TTouchRadio(QStringLiteral("Gesendete"), pageList);
     auto *group = new QButtonGroup(pageList);
     for (QRadioButton *rb : {rbEmpfangen, rbGesendet}) {
         rb->setMinimumHeight(Style::Metrics().touchTarget);
@@ -113,7 +114,8 @@ TNachrichtenManagerFr::TNachrichtenManagerFr(QWidget *owner)
     rctFilterUngelesen = new QWidget(pageList);
     auto *filterRow = new QHBoxLayout(rctFilterUngelesen);
     filterRow->setContentsMargins(0, 0, 0, 0);
-    cbUngelesen = new QCheckBox(QStringLiteral("Nur ungelesene Nachrichten"), rctFilterUngelesen);
+    cbUngelesen
+            = new TTouchSwitch(QStringLiteral("Nur ungelesene Nachrichten"), rctFilterUngelesen);
     cbUngelesen->setMinimumHeight(Style::Metrics().touchTarget);
     filterRow->addWidget(cbUngelesen);
     listLayout->addWidget(rctFilterUngelesen);

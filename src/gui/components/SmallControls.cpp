@@ -251,6 +251,11 @@ bool TTouchSwitch::hitButton(const QPoint &pos) const
     return rect().contains(pos);
 }
 
+bool TTouchRadio::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
 TLBOnlyEditButton::TLBOnlyEditButton(QWidget *owner)
     : QPushButton(owner)
 {

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPointF>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include <functional>
@@ -213,6 +214,18 @@ class TTouchSwitch : public QCheckBox
 
 public:
     explicit TTouchSwitch(const QString &text, QWidget *owner = nullptr);
+
+protected:
+    bool hitButton(const QPoint &pos) const override;
+};
+
+// A choice for fingers: a tap anywhere on it chooses, not only on the dot and its caption.
+class TTouchRadio : public QRadioButton
+{
+    Q_OBJECT
+
+public:
+    using QRadioButton::QRadioButton;
 
 protected:
     bool hitButton(const QPoint &pos) const override;

@@ -213,9 +213,12 @@ inline const std::vector<TKnown> &Known()
                             "nichts Sichtbares"),
              QStringLiteral("so gewollt: ein Lieferant des Termins öffnet nichts; offen: die "
                             "Personalakte hinter einem Mitarbeiter kommt mit dem Personal")},
-            {QStringLiteral("TCalendarFr.* > ⟳: die Schaltfläche tut nichts "
+            {QStringLiteral("(TCalendarFr|Terminkalender).* > ⟳: die Schaltfläche tut nichts "
                             "Sichtbares"),
              QStringLiteral("lädt dieselben Termine neu; das Bild bleibt gleich")},
+            {QStringLiteral("Nachrichten \\(\\d+\\) > Benutzer > erste Zeile > Löschen, Dialog"),
+             QStringLiteral("offen: \"Löschen\" nach der Wahl eines Empfängers meldet einen "
+                            "Fehler der Anwendung (Nachrichten)")},
             // The card's web pages: the offscreen machines have no graphics for the web engine.
             {QStringLiteral("Qt-Warnung: No suitable graphics backend found"),
              QStringLiteral("keine Grafikausgabe für die Webansicht auf dieser Maschine")},
@@ -398,13 +401,6 @@ struct TDirectOpening
 inline const std::vector<TDirectOpening> &DirectOpenings()
 {
     static const std::vector<TDirectOpening> openings = {
-            // The communication centre, whose menu row opens the calendar, comes with the
-            // customer relations; until then the calendar of anna (staff 17) opens for today.
-            {QStringLiteral("TCalendarFr"),
-             QStringLiteral("das Kommunikationszentrum, dessen Zeile ihn öffnet, fehlt noch"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<ICalendarScreen>(kCalendarScreen, [](ICalendarScreen &c) { c.Init(); });
-             }},
             // The calendar's appointments are drawn on its planner, which the tour does not
             // tap; its "+" opens a new appointment. The card of appointment 900101 with a link
             // of every kind.
