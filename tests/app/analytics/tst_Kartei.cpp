@@ -456,7 +456,7 @@ void tst_Kartei::redFiguresMarkTheirOwnRow()
     };
     const QColor red(0xFF, 0, 0);
     int reds = 0;
-    for (const QString id : {QStringLiteral("db"), QStringLiteral("verfbestand")}) {
+    for (const QString &id : {QStringLiteral("db"), QStringLiteral("verfbestand")}) {
         const int col = modelColumn(id);
         QVERIFY(col >= 0);
         for (int r = 0; r < t.RecordCount(); ++r) {
