@@ -104,8 +104,6 @@ TArtikelAnsichtFr::TArtikelAnsichtFr(QWidget *owner)
     pictures->setContentsMargins(0, 0, 0, 0);
     ImagePreviewFr1 = new TImagePreviewFr(Panel4);
     ImagePreviewFr1->setObjectName(QStringLiteral("ImagePreviewFr1"));
-    // On a tablet a tap on the picture opens the big preview.
-    ScreenEntries::BindTapZone(ImagePreviewFr1->ImgBig, QStringLiteral("TImagePreviewArtikelFr"));
     pictures->addWidget(ImagePreviewFr1, 1);
     rctMarketing = new QWidget(Panel4);
     rctMarketing->setObjectName(QStringLiteral("rctMarketing"));
@@ -311,6 +309,7 @@ void TArtikelAnsichtFr::Init(int AArtNr)
     FInternetLinksLoaded = false;
     const quint64 load = ++fload;
     FImages.clear();
+    ScreenEntries::BindTapZone(ImagePreviewFr1->ImgBig, QString());
 
     if (fphone) {
         rctSwitchBar->show();
@@ -334,6 +333,10 @@ void TArtikelAnsichtFr::Init(int AArtNr)
                 for (rows.First(); !rows.Eof(); rows.Next())
                     FImages.append(rows.FieldByName(QStringLiteral("image")).AsString());
                 ImagePreviewFr1->InitImages(FImages, 0);
+                // On a tablet a tap on a picture opens the big preview.
+                if (!fphone)
+                    ScreenEntries::BindTapZone(ImagePreviewFr1->ImgBig,
+                                               QStringLiteral("TImagePreviewArtikelFr"));
             },
             QString());
     Call<TTable>(

@@ -42,7 +42,7 @@ bool Bind(QWidget *entry, const TScreenName<I> &name, bool shown = true)
 }
 // Marks a tap zone that shows something of its own (a picture that, tapped, opens a bigger view)
 // as leading to the class; it stays visible whether or not the class is offered, and its
-// handler asks Leads before opening.
+// handler asks Leads before opening. An empty class name unbinds it (nothing to open now).
 void BindTapZone(QWidget *zone, const QString &className);
 // The same for a row of a list widget: the row carries its target; the caller adds only rows
 // that are offered.

@@ -219,6 +219,9 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Nachrichten \\(\\d+\\) > Benutzer > erste Zeile > Löschen, Dialog"),
              QStringLiteral("offen: \"Löschen\" nach der Wahl eines Empfängers meldet einen "
                             "Fehler der Anwendung (Nachrichten)")},
+            // A phone's article view opens on the view last chosen; "Bilder" is that one.
+            {QStringLiteral("phone.* > Bilder: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: \"Bilder\" ist die Ansicht, die schon gezeigt wird")},
             // The card's web pages: the offscreen machines have no graphics for the web engine.
             {QStringLiteral("Qt-Warnung: No suitable graphics backend found"),
              QStringLiteral("keine Grafikausgabe für die Webansicht auf dieser Maschine")},
