@@ -4,6 +4,7 @@
 #include "core/Refusal.h"
 #include "sales/VerkaufSupport.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -27,18 +28,33 @@ QJsonValue FindMember(const QJsonObject &o, const QString &name)
     return QJsonValue(QJsonValue::Undefined);
 }
 
+// The client writes the contract record as the array of its fields in their declared order
+// ("handydata": [providernr, vertragsartnr, ...]); the IMEI is the fourteenth, itself a pair of
+// value and whether it is set.
+constexpr int kImeiField = 13;
+
 // The IMEI of a contract position, empty when none was chosen; nothing for other positions.
 std::optional<QString> ContractImei(const Position &p)
 {
     const QString json = p.fields.value(QStringLiteral("fHandyDataJSON")).toString();
     if (json.isEmpty())
         return std::nullopt;
-    const QJsonObject imei = FindMember(QJsonDocument::fromJson(json.toUtf8()).object(),
-                                        QStringLiteral("imeinummer"))
-                                     .toObject();
-    if (!imei.value(QStringLiteral("fIsVal")).toBool())
+    const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+    // Named members, as some callers write the record.
+    const QJsonValue named = FindMember(o, QStringLiteral("imeinummer"));
+    if (named.isObject()) {
+        const QJsonObject imei = named.toObject();
+        if (!FindMember(imei, QStringLiteral("fIsVal")).toBool())
+            return QString();
+        return FindMember(imei, QStringLiteral("fval")).toString().trimmed();
+    }
+    QJsonValue record = FindMember(o, QStringLiteral("handydata"));
+    if (record.isUndefined())
+        record = FindMember(o, QStringLiteral("fhandydata"));
+    const QJsonArray imei = record.toArray().at(kImeiField).toArray();
+    if (!imei.at(1).toBool())
         return QString();
-    return imei.value(QStringLiteral("fval")).toString().trimmed();
+    return imei.at(0).toString().trimmed();
 }
 
 } // namespace
