@@ -8,7 +8,6 @@
 #include "framework/Exception.h"
 #include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/components/ListView.h"
-#include "gui/framework/PopupBox.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
 
@@ -31,7 +30,7 @@ constexpr int kHeaderRole = Qt::UserRole + 10;
 constexpr int kDetailRole = Qt::UserRole + 11;
 constexpr int kNameRole = Qt::UserRole + 12;
 constexpr int kMemoRole = Qt::UserRole + 13;
-constexpr int kMemoHeight = 120;
+constexpr int kMemoHeight = 96;
 
 // The server's texts are not cut: a value longer than the width once planned for it (20
 // characters) would otherwise go back shortened when the order is saved.
@@ -84,9 +83,7 @@ public:
         // No width of its own: a row takes the list's width, also after the list became narrower
         // (a width taken from the option kept a wider layout's and cut the values off).
         const int touch = Style::Metrics().touchTarget;
-        if (index.data(kMemoRole).toBool())
-            return QSize(0, kMemoHeight);
-        return QSize(0, index.data(TWerkstattDetailFr::kEditRowRole).toBool() ? touch + 8 : touch);
+        return QSize(0, index.data(kMemoRole).toBool() ? kMemoHeight : touch);
     }
 };
 
@@ -178,8 +175,7 @@ TWerkstattDetailFr::TWerkstattDetailFr(QWidget *owner)
     setObjectName(QStringLiteral("WerkstattDetailFr"));
     BuildFields();
 
-    // The numbers shorten with "…" on a phone beside the tool bar's buttons.
-    lblRepNr = new TElidedLabel(QStringLiteral("REP.-NR.: "), ToolBar1);
+    lblRepNr = new QLabel(QStringLiteral("REP.-NR.: "), ToolBar1);
     lblRepNr->setObjectName(QStringLiteral("lblRepNr"));
     QFont bold = lblRepNr->font();
     bold.setBold(true);
@@ -199,10 +195,10 @@ TWerkstattDetailFr::TWerkstattDetailFr(QWidget *owner)
     tcMain->setCurrentWidget(tiMain);
     tcGeraeteInner->setCurrentWidget(tiGeraeteSub1);
 
-    BuildEditors();
-    BuildActions();
-
     FinishCreate();
+    // Changing and creating orders on the server come with the card's editing.
+    SetEditModeEnabled(false);
+    btnNew->hide();
 }
 
 TWerkstattDetailFr::~TWerkstattDetailFr() = default;
@@ -352,9 +348,7 @@ void TWerkstattDetailFr::BuildList()
     ListBox1->setUniformItemSizes(false);
     ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The rows and their edits follow the list's width when the window turns or narrows.
-    ListBox1->setResizeMode(QListView::Adjust);
-    static_cast<QVBoxLayout *>(tiMain->layout())->addWidget(ListBox1, 1);
+    tiMain->layout()->addWidget(ListBox1);
     for (const TGroupDef &group : Groups()) {
         auto *header = new QListWidgetItem(QString::fromUtf8(group.caption), ListBox1);
         header->setData(kHeaderRole, true);
@@ -431,7 +425,22 @@ void TWerkstattDetailFr::Init()
     lblRepNr->setText(QStringLiteral("REP.-NR.: "));
     ShowRecord();
     SetCurrentMode(TCurrentMode::Insert);
-    lblRepNr->hide();
+}
+
+void TWerkstattDetailFr::PrintPDF(int, std::function<void()>)
+{
+    // The printouts come with the card's actions.
+}
+
+void TWerkstattDetailFr::PrintEtikett()
+{
+    // The label print comes with the card's actions.
+}
+
+void TWerkstattDetailFr::DoModeChanged()
+{
+    // Saving a new order comes with the card's editing: until then there is nothing to save.
+    btnApply->setVisible(false);
 }
 
 void TWerkstattDetailFr::LoadData()
@@ -488,9 +497,8 @@ void TWerkstattDetailFr::ShowRecord()
     btnLAKundenDetail->setVisible(Value("LA_kundnr").toInt() > 0);
     if (QListWidgetItem *header = Row(QStringLiteral("Lieferadresse")))
         header->setHidden(Value("LA_name").toString().isEmpty());
-    if (!vtData.IsEmpty() && !Value("repnr").isNull())
+    if (!vtData.IsEmpty())
         lblRepNr->setText(RepNrLabel(Value("repnr").toInt(), Value("repnr2").toString()));
-    RefreshEditors();
 }
 
 void TWerkstattDetailFr::RefreshBelege()
@@ -546,7 +554,7 @@ void TWerkstattDetailFr::RowTapped(QListWidgetItem *item)
     const QString name = item->data(kNameRole).toString();
     const bool editing = GetCurrentMode() != TCurrentMode::Normal;
     if (name == QLatin1String("lbiRepArt") && editing) {
-        SlideTo(tiRepart);
+        tcMain->setCurrentWidget(tiRepart);
     } else if (name == QLatin1String("lbiFakturierung")) {
         tcMain->setCurrentWidget(tiBeleg);
     } else if (name == QLatin1String("lbiStatus")) {
@@ -559,21 +567,14 @@ void TWerkstattDetailFr::RowTapped(QListWidgetItem *item)
                                  history->Init(nr);
                          });
     } else if (name == QLatin1String("lbiGeraetart") && editing) {
-        OpenGeraete();
+        tcMain->setCurrentWidget(tiGeraete);
+        tcGeraeteInner->setCurrentWidget(tiGeraeteSub1);
     }
 }
 
 void TWerkstattDetailFr::BackButtonClicked(bool &handled, bool &closeMe)
 {
     closeMe = false;
-    // An open popover goes first.
-    for (QWidget *popover : {mvPrint, mvBelegart}) {
-        if (popover && popover->isVisible()) {
-            popover->hide();
-            handled = true;
-            return;
-        }
-    }
     switch (BackStep(tcMain->currentWidget() == tiMain,
                      tcGeraeteInner->currentWidget() == tiGeraeteSub2)) {
     case TBackStep::Close:
