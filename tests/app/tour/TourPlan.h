@@ -216,21 +216,6 @@ inline const std::vector<TKnown> &Known()
             // A phone's article view opens on the view last chosen; "Bilder" is that one.
             {QStringLiteral("phone.* > Bilder: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Bilder\" ist die Ansicht, die schon gezeigt wird")},
-            // The repair order card's editing, new this stop: faults found by the tour, open.
-            {QStringLiteral("Menü \"Service\".* > Kunde > Frau: die Schaltfläche tut nichts "
-                            "Sichtbares"),
-             QStringLiteral("offen: die Anrede im Kundenteil der Werkstattkarte zeigt keine "
-                            "Wirkung")},
-            {QStringLiteral("Menü \"Service\".* > Speichern, Dialog \"Die Anwendung funktioniert "
-                            "nicht richtig\""),
-             QStringLiteral("offen: Speichern eines neuen Auftrags auf der Werkstattkarte meldet "
-                            "einen Fehler der Anwendung")},
-            {QStringLiteral("QLabel \"Computer  Zubehör\": der Text braucht"),
-             QStringLiteral("offen: die Warengruppe in der Auswahl der Werkstattkarte ist auf dem "
-                            "Telefon zu schmal")},
-            {QStringLiteral("Reparaturauftrag \\d+ hat Belege oder Dokum"),
-             QStringLiteral("so gewollt: der Server verweigert das Löschen eines Auftrags mit "
-                            "Belegen oder Dokumenten, und die Karte zeigt seine Meldung")},
             // The card's web pages: the offscreen machines have no graphics for the web engine.
             {QStringLiteral("Qt-Warnung: No suitable graphics backend found"),
              QStringLiteral("keine Grafikausgabe für die Webansicht auf dieser Maschine")},
