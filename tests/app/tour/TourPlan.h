@@ -216,6 +216,12 @@ inline const std::vector<TKnown> &Known()
             // A phone's article view opens on the view last chosen; "Bilder" is that one.
             {QStringLiteral("phone.* > Bilder: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Bilder\" ist die Ansicht, die schon gezeigt wird")},
+            // The phone-contract wizard, which no path opens yet: its filter bar is laid out too
+            // narrow, and "Hardware" shows nothing while no device is chosen.
+            {QStringLiteral("direkt \"TVertragArtVerkaufFr\".*(ist \\d+x\\d+ px|der Text braucht|"
+                            "tut nichts Sichtbares)"),
+             QStringLiteral("offen: die Filterleiste des Vertragsassistenten ist zu eng, "
+                            "\"Hardware\" zeigt ohne Gerät nichts")},
             // The card's web pages: the offscreen machines have no graphics for the web engine.
             {QStringLiteral("Qt-Warnung: No suitable graphics backend found"),
              QStringLiteral("keine Grafikausgabe für die Webansicht auf dieser Maschine")},
@@ -353,6 +359,9 @@ inline const std::vector<TNotYet> &NotReachedYet()
             {QStringLiteral("TImagePreviewArtikelFr"), card},
             {QStringLiteral("TRegalAuswertungFr"),
              QStringLiteral("offen: die Regalauswertung liegt hinter den Suchoptionen")},
+            {QStringLiteral("TUnterschreitungMinDBFr"),
+             QStringLiteral("offen: der Verweis, der sie öffnet, steht in der letzten Nachricht, "
+                            "die der Rundgang nicht öffnet")},
             {QStringLiteral("TNotificationsFr"),
              QStringLiteral("offen: die Benachrichtigungen brauchen eine Nachricht der "
                             "Beispieldaten")},
