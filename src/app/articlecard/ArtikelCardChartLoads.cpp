@@ -71,7 +71,10 @@ void TArtikelDetailNewFr::ChartOptionClicked(QListWidgetItem *item)
     const bool visibility = item == fCardCharts->VisibilityItem();
     if (!visibility && item != fCardCharts->OrderItem())
         return;
+    // The card redraws its charts under a cover; the menu the option was chosen in closes with
+    // the options instead of staying open under it.
     Host().HideMainOptions();
+    Host().HideMenu();
     const char *key
             = visibility ? GlobalProperty::kChartsVisibility : GlobalProperty::kChartsOrderByBrutto;
     const bool value = !Global(key);
