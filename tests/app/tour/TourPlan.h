@@ -28,6 +28,7 @@
 #include "gui/framework/CapabilityRules.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/VelkoraInterfaces.h"
+#include "platform/MemTable.h"
 #include "shared/BaseDSShared.h"
 
 #include <QDir>
@@ -359,9 +360,6 @@ inline const std::vector<TNotYet> &NotReachedYet()
             {QStringLiteral("TUnterschreitungMinDBFr"),
              QStringLiteral("offen: der Verweis, der sie öffnet, steht in der letzten Nachricht, "
                             "die der Rundgang nicht öffnet")},
-            {QStringLiteral("TNotificationsFr"),
-             QStringLiteral("offen: die Benachrichtigungen brauchen eine Nachricht der "
-                            "Beispieldaten")},
             // In the appointment detail the supplier search sits in the side drawer of a
             // supplier row with entries; the tour presses "Speichern" of the form, which ends the
             // editing, before it gets to the drawer's buttons.
@@ -421,6 +419,24 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                             "Debugger"),
              [](IScreenHost &host, TMainMenuFr *) {
                  CapabilityRules::DiagnosticsClicked(host.CurrentFrame());
+             }},
+            // The main frame shows the notification bar when a push message arrives; this
+            // desktop has no push service, so the tour puts one message into the table the
+            // service would fill and opens the screen as the bar's tap does.
+            {QStringLiteral("TNotificationsFr"),
+             QStringLiteral("kein Push-Dienst auf diesem Rechner; die Leiste erscheint nur mit "
+                            "einer Push-Nachricht"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 MemTable &messages = host.PushMessages();
+                 if (messages.RecordCount() == 0)
+                     messages.AppendRecord(
+                             {QStringLiteral("tour"),
+                              QStringLiteral("{\"gcm.notification.title\": \"Lieferung\", "
+                                             "\"gcm.notification.body\": \"Die Ware für "
+                                             "Auftrag 900003 ist eingetroffen.\"}"),
+                              QVariant()});
+                 host.Open<INotificationsScreen>(kNotificationsScreen,
+                                                 [](INotificationsScreen &s) { s.Init(); });
              }},
             {QStringLiteral("TBeaconViewerFr"),
              QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
