@@ -25,6 +25,8 @@
 #include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/input/KeyBoardFr.h"
 #include "gui/blocks/input/SignatureFr.h"
+#include "gui/blocks/pickers/FilialePickerFr.h"
+#include "gui/blocks/search/FabrikatSucheFr.h"
 #include "gui/framework/CapabilityRules.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/VelkoraInterfaces.h"
@@ -142,6 +144,10 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Menü \"Vertrieb\" > \\+ > erste Zeile > .*QLabel \"[^\"]+\": der "
                             "Text braucht \\d+ px"),
              QStringLiteral("offen: die Kacheln der Gruppenwahl auf dem Telefon zu schmal")},
+            // The order card's organisation entry "Terminkalender" is shown and does nothing.
+            {QStringLiteral("> Terminkalender: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("gewollt: der Eintrag \"Terminkalender\" der Auftragskarte hat "
+                            "keine Wirkung")},
             // Open faults the tour found in the customer record and the daily turnover overview,
             // to be mended one by one; each line goes when its fault is mended.
             {QStringLiteral("Menü \"Auswertung\".*QComboBox \"(cmbDW|cmbHour|cmbMinute)\" ist "
@@ -528,6 +534,35 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.OpenFrame(kWerkstattSucheScreen.ClassName(), [](TServicesFr *s) {
                      if (auto *button = dynamic_cast<ISpecialButton *>(s))
                          button->SpecButtClicked(nullptr);
+                 });
+             }},
+            // The card's options panel opens the service platform only where the login has the
+            // platform; the search's tile "KORVANIS Serviceplattform" shows likewise. The card's
+            // branch search and the tile's make search sit behind the card's editing and the
+            // platform tile.
+            {QStringLiteral("TServicePlatormFr"),
+             QStringLiteral("Service > Karte > Optionen > \"Serviceplattform\" (nur mit der "
+                            "Plattform); Fabrikat Vielfalt mit 30 Einträgen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IServicePlatformScreen>(
+                         kServicePlatformScreen,
+                         [](IServicePlatformScreen &s) { s.Init(0, QStringLiteral("Vielfalt")); });
+             }},
+            {QStringLiteral("TFilialePickerFr"),
+             QStringLiteral("Service > Karte > Bearbeiten > \"Filiale\" > Suche"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TFilialePickerFr"), [](TServicesFr *s) {
+                     if (auto *picker = qobject_cast<TFilialePickerFr *>(s))
+                         picker->Init();
+                 });
+             }},
+            {QStringLiteral("TFabrikatSucheFr"),
+             QStringLiteral("Service > Kachel \"KORVANIS Serviceplattform\" (nur mit der "
+                            "Plattform)"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TFabrikatSucheFr"), [](TServicesFr *s) {
+                     if (auto *makes = qobject_cast<TFabrikatSucheFr *>(s))
+                         makes->Init(QString());
                  });
              }},
             // Logistics: the menu row "Logistik" leads to the menu and its entry "Fahrzeug
