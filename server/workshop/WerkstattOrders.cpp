@@ -25,7 +25,7 @@ namespace Werkstatt {
 void RequireOrder(Database &db, qint64 repnr)
 {
     if (!db.QueryOne("SELECT 1 FROM werkstatt WHERE repnr = ?", {repnr}))
-        throw ServerError(500, QStringLiteral("Reparaturauftrag %1 nicht gefunden.").arg(repnr));
+        throw Support::Refusal(QStringLiteral("Reparaturauftrag %1 nicht gefunden.").arg(repnr));
 }
 
 QVariant StaffOf(ServerCall &c)

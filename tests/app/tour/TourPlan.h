@@ -84,6 +84,13 @@ inline const std::vector<TSkip> &Skips()
             {QStringLiteral("TRichGalleryFr"), QStringLiteral("^Foto aus der Galerie$"),
              QStringLiteral("öffnet den Dateidialog des Systems, der das Programm anhält, bis "
                             "jemand eine Datei wählt")},
+            // The rows of the order card include those of its document-type popover: a type
+            // opens a new document for the order in the document hub, which asks before it
+            // drops an unsaved document; the tour answers "Nein" and would stay there. The hub
+            // itself is walked by the run "Vertrieb".
+            {QStringLiteral("^TWerkstattDetailFr$"), QStringLiteral("^(erste|letzte) Zeile$"),
+             QStringLiteral("die Belegart der Auftragskarte öffnet einen neuen Beleg im Hub, der "
+                            "vor dem Verwerfen fragt; der Rundgang antwortet \"Nein\"")},
             {QStringLiteral("TSuperkasseFr"), QStringLiteral("^Suchen$"),
              QStringLiteral("öffnet mit leerer Eingabe die Artikelsuche, die der Durchgang "
                             "\"Artikel\" abgeht")},
@@ -144,6 +151,19 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Menü \"Vertrieb\" > \\+ > erste Zeile > .*QLabel \"[^\"]+\": der "
                             "Text braucht \\d+ px"),
              QStringLiteral("offen: die Kacheln der Gruppenwahl auf dem Telefon zu schmal")},
+            // The order card: the server refuses to delete an order with documents and the
+            // card shows its reason.
+            {QStringLiteral("Menü \"Service\".* > Löschen, Dialog \"Reparaturauftrag \\d+ hat "
+                            "Belege"),
+             QStringLiteral("so gewollt: der Server verweigert das Löschen eines Auftrags mit "
+                            "Belegen oder Dokumenten, und die Karte zeigt seine Meldung")},
+            // The customer search the card opens for the order's customer: its "+" makes a new
+            // customer, whose record the server refuses without its mandatory fields.
+            {QStringLiteral("Menü \"Service\".* > \\+ > Speichern, Dialog \"Die Anwendung "
+                            "funktioniert nicht richtig\": Fehleranzeige: [^\\n]*\\s*Das "
+                            "Pflichtfeld"),
+             QStringLiteral("offen: der Server meldet ein leeres Pflichtfeld eines neuen Kunden "
+                            "als Fehler der Anwendung statt als Meldung (Kundenstamm)")},
             // The order card's organisation entry "Terminkalender" is shown and does nothing.
             {QStringLiteral("> Terminkalender: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("gewollt: der Eintrag \"Terminkalender\" der Auftragskarte hat "
@@ -161,7 +181,8 @@ inline const std::vector<TKnown> &Known()
             // consent, ready for editing.)
             {QStringLiteral(
                      "(Menü \"Kunden\" > erste Zeile > .*|Menü \"Vertrieb\" > .* > Unterschrift "
-                     "> ✕ > [^>]*): die Schaltfläche tut nichts Sichtbares"),
+                     "> ✕ > [^>]*|Menü \"Service\" > .* > Kunde > .*): die Schaltfläche tut "
+                     "nichts Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
             {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
@@ -213,8 +234,8 @@ inline const std::vector<TKnown> &Known()
                             "nichts Sichtbares"),
              QStringLiteral("so gewollt: ein Lieferant des Termins öffnet nichts; offen: die "
                             "Personalakte hinter einem Mitarbeiter kommt mit dem Personal")},
-            {QStringLiteral("(TCalendarFr|Terminkalender).* > ⟳: die Schaltfläche tut nichts "
-                            "Sichtbares"),
+            {QStringLiteral("(TCalendarFr|Terminkalender|> Neuer Termin).* > ⟳: die Schaltfläche "
+                            "tut nichts Sichtbares"),
              QStringLiteral("lädt dieselben Termine neu; das Bild bleibt gleich")},
             {QStringLiteral("Nachrichten \\(\\d+\\) > Benutzer > erste Zeile > Löschen, Dialog"),
              QStringLiteral("offen: \"Löschen\" nach der Wahl eines Empfängers meldet einen "
