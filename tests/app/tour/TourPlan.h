@@ -160,11 +160,9 @@ inline const std::vector<TKnown> &Known()
                             "Belegen oder Dokumenten, und die Karte zeigt seine Meldung")},
             // The customer search the card opens for the order's customer: its "+" makes a new
             // customer, whose record the server refuses without its mandatory fields.
-            {QStringLiteral("Menü \"Service\".* > \\+ > Speichern, Dialog \"Die Anwendung "
-                            "funktioniert nicht richtig\": Fehleranzeige: [^\\n]*\\s*Das "
-                            "Pflichtfeld"),
-             QStringLiteral("offen: der Server meldet ein leeres Pflichtfeld eines neuen Kunden "
-                            "als Fehler der Anwendung statt als Meldung (Kundenstamm)")},
+            {QStringLiteral("> \\+ > Speichern, Dialog \"Das Pflichtfeld "),
+             QStringLiteral("so gewollt: ein neuer Kunde ohne Pflichtfeld wird mit der Meldung "
+                            "des Servers abgelehnt")},
             // The order card's organisation entry "Terminkalender" is shown and does nothing.
             {QStringLiteral("> Terminkalender: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("gewollt: der Eintrag \"Terminkalender\" der Auftragskarte hat "
