@@ -475,6 +475,9 @@ void TInvoiceDetailFr::TestP4PVoraussetzung(int nr)
 
 void TInvoiceDetailFr::SaveBelegFinished(int nr)
 {
+    // The flag stays set: every later save of an invoice or order asks again.
+    if (FHasWertgarantieWeb && (ftyp == TVerkaufTyp::vtRechnung || ftyp == TVerkaufTyp::vtAuftrag))
+        MakeWertgarantieWebRequest();
     if (!fIsEditMode && fOnInvoiceCreated) {
         fOnInvoiceCreated(nr);
     } else if (FOnEditingFinished) {

@@ -4,6 +4,7 @@
 // search and record of the customers area are stand-ins registered under the door's names.
 
 #include "SalesWorld.h"
+#include "app/sales/InvoiceOptionLists.h"
 #include "app/sales/InvoiceOptionPanel.h"
 #include "app/sales/InvoiceOptionsDrawer.h"
 #include "app/sales/PaymentSelFr.h"
@@ -146,6 +147,8 @@ private Q_SLOTS:
     void customerDataCheck();
     void savedDocuments_data();
     void savedDocuments();
+    void changeModeShowsThePageButtons_data();
+    void changeModeShowsThePageButtons();
     void invoicing_data();
     void invoicing();
     void onFakturierenIsHandedOver();
@@ -873,6 +876,32 @@ void tst_InvoiceSave::savedDocuments()
         QCOMPARE(editor->OptionsDrawer()->CurrentPage(), 0);
     if (user != QLatin1String("anna"))
         Login(QStringLiteral("anna"), QStringLiteral("anna123"));
+}
+
+void tst_InvoiceSave::changeModeShowsThePageButtons_data()
+{
+    QTest::addColumn<bool>("drawerOpen");
+    QTest::newRow("drawer open") << true;
+    QTest::newRow("drawer closed keeps the bar") << false;
+}
+
+void tst_InvoiceSave::changeModeShowsThePageButtons()
+{
+    QFETCH(bool, drawerOpen);
+    std::vector<std::unique_ptr<TArtikelItem>> items;
+    items.push_back(Item(4, 1));
+    TInvoiceDetailFr *editor = Open(Save(2, std::move(items)));
+    QWidget *actionBar = editor->PnlSummary->parentWidget()->parentWidget();
+    auto *pageButtons = editor->findChild<QWidget *>(QStringLiteral("rctOptions"));
+    if (drawerOpen)
+        editor->btnSwitchDetailOptions->click();
+    QVERIFY(actionBar->isVisible());
+    editor->BelegEditCallback(true);
+    Settle();
+    QVERIFY(editor->IsEditMode());
+    QCOMPARE(editor->OptionsDrawer()->CurrentPage(), int(InvoiceOptions::pgBeleg));
+    QCOMPARE(actionBar->isVisible(), !drawerOpen);
+    QCOMPARE(pageButtons->isVisible(), drawerOpen);
 }
 
 void tst_InvoiceSave::invoicing_data()

@@ -484,11 +484,12 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                              p.Init(100008, QVariant(), 0, TVersicherungsVermarktungsTyp::vvtAqilo);
                          });
              }},
-            // The sales editor's add-on sales, which open the contract wizard for a phone or
-            // from their button "Vertragsverkauf", are not built yet: a new sale of phone 900003.
+            // The sales editor opens the contract wizard for a phone with commission or from its
+            // button "Vertragsverkauf"; opened here too as a new sale of phone 900003, so the
+            // walk sees its pages with a device.
             {QStringLiteral("TVertragArtVerkaufFr"),
-             QStringLiteral("die Zusatzverkäufe des Belegs, die ihn öffnen, fehlen noch; Handy "
-                            "900003"),
+             QStringLiteral("im Beleg über \"Vertragsverkauf\" oder ein Handy mit Provision; "
+                            "Handy 900003"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IVertragArtVerkauf>(
                          kVertragArtVerkaufScreen, [&host](IVertragArtVerkauf &w) {
