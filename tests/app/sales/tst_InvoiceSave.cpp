@@ -4,6 +4,7 @@
 // search and record of the customers area are stand-ins registered under the door's names.
 
 #include "SalesWorld.h"
+#include "app/sales/InvoiceDataFr.h"
 #include "app/sales/InvoiceOptionLists.h"
 #include "app/sales/InvoiceOptionPanel.h"
 #include "app/sales/InvoiceOptionsDrawer.h"
@@ -134,6 +135,8 @@ private Q_SLOTS:
     void serialScreenSetsTheQuantity();
     void externalNumber_data();
     void externalNumber();
+    void externalNumberOfASavedDocument_data();
+    void externalNumberOfASavedDocument();
     void doubleTapsSubmitOnce_data();
     void doubleTapsSubmitOnce();
     void lateCustomerAnswerIsDropped();
@@ -537,6 +540,35 @@ void tst_InvoiceSave::externalNumber()
     QCOMPARE(Params(saves[0])[15].toString(), asked ? QStringLiteral("EXT-77") : QString());
     ChangeFromOutside(fserver->DatabaseFile(),
                       QStringLiteral("UPDATE verkauf_einstellungen SET extbelegnr_abfragen = 1"));
+}
+
+void tst_InvoiceSave::externalNumberOfASavedDocument_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("calls");
+    QTest::newRow("unchanged") << "" << 0;
+    QTest::newRow("changed") << "EXT-5" << 1;
+}
+
+void tst_InvoiceSave::externalNumberOfASavedDocument()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, calls);
+    std::vector<std::unique_ptr<TArtikelItem>> items;
+    items.push_back(Item(4, 1));
+    TInvoiceDetailFr *editor = Open(Save(2, std::move(items)));
+    fserver->ClearLog();
+    editor->OptionChosen(QStringLiteral("Externe Belegnummer"));
+    auto *frame = editor->findChild<TInvoiceDataFr *>();
+    QVERIFY(frame && frame->isVisibleTo(editor));
+    QCOMPARE(frame->findChild<QLabel *>()->text(), QStringLiteral("Externe Beleg-Nr."));
+    frame->SetExtBelegNr(typed);
+    editor->OptionPanel()->btnSaveOption->click();
+    Settle();
+    const QJsonArray log = fserver->LogOf(QStringLiteral("UpdateExtBelegNr"));
+    QCOMPARE(log.size(), calls);
+    if (calls)
+        QCOMPARE(Params(log[0])[1].toString(), typed);
 }
 
 void tst_InvoiceSave::doubleTapsSubmitOnce_data()
