@@ -213,9 +213,11 @@ inline const std::vector<TKnown> &Known()
             // A phone's article view opens on the view last chosen; "Bilder" is that one.
             {QStringLiteral("phone.* > Bilder: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Bilder\" ist die Ansicht, die schon gezeigt wird")},
-            // The phone-contract wizard, which no path opens yet: its filter bar is laid out too
-            // narrow, and "Hardware" shows nothing while no device is chosen.
-            {QStringLiteral("direkt \"TVertragArtVerkaufFr\".*(ist \\d+x\\d+ px|der Text braucht|"
+            // The phone-contract wizard, opened directly and from the sales editor's
+            // "Vertragsverkauf": its filter bar is laid out too narrow, and "Hardware" shows
+            // nothing while no device is chosen.
+            {QStringLiteral("(direkt \"TVertragArtVerkaufFr\"|> Vertragsverkauf >).*(ist "
+                            "\\d+x\\d+ px|der Text braucht|"
                             "tut nichts Sichtbares)"),
              QStringLiteral("offen: die Filterleiste des Vertragsassistenten ist zu eng, "
                             "\"Hardware\" zeigt ohne Gerät nichts")},
