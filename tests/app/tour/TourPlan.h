@@ -239,9 +239,11 @@ inline const std::vector<TKnown> &Known()
             // A phone's article view opens on the view last chosen; "Bilder" is that one.
             {QStringLiteral("phone.* > Bilder: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Bilder\" ist die Ansicht, die schon gezeigt wird")},
-            // The phone-contract wizard, which no path opens yet: its filter bar is laid out too
-            // narrow, and "Hardware" shows nothing while no device is chosen.
-            {QStringLiteral("direkt \"TVertragArtVerkaufFr\".*(ist \\d+x\\d+ px|der Text braucht|"
+            // The phone-contract wizard, opened directly and from the sales editor's
+            // "Vertragsverkauf": its filter bar is laid out too narrow, and "Hardware" shows
+            // nothing while no device is chosen.
+            {QStringLiteral("(direkt \"TVertragArtVerkaufFr\"|> Vertragsverkauf >).*(ist "
+                            "\\d+x\\d+ px|der Text braucht|"
                             "tut nichts Sichtbares)"),
              QStringLiteral("offen: die Filterleiste des Vertragsassistenten ist zu eng, "
                             "\"Hardware\" zeigt ohne Gerät nichts")},
@@ -522,11 +524,12 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                              p.Init(100008, QVariant(), 0, TVersicherungsVermarktungsTyp::vvtAqilo);
                          });
              }},
-            // The sales editor's add-on sales, which open the contract wizard for a phone or
-            // from their button "Vertragsverkauf", are not built yet: a new sale of phone 900003.
+            // The sales editor opens the contract wizard for a phone with commission or from its
+            // button "Vertragsverkauf"; opened here too as a new sale of phone 900003, so the
+            // walk sees its pages with a device.
             {QStringLiteral("TVertragArtVerkaufFr"),
-             QStringLiteral("die Zusatzverkäufe des Belegs, die ihn öffnen, fehlen noch; Handy "
-                            "900003"),
+             QStringLiteral("im Beleg über \"Vertragsverkauf\" oder ein Handy mit Provision; "
+                            "Handy 900003"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IVertragArtVerkauf>(
                          kVertragArtVerkaufScreen, [&host](IVertragArtVerkauf &w) {
