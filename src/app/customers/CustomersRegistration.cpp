@@ -7,6 +7,8 @@
 #include "app/customers/KundenLieferAdressenFr.h"
 #include "app/customers/KundenSucheFr.h"
 #include "app/customers/NachrichtenManagerFr.h"
+#include "app/customers/PersonalDetailFr.h"
+#include "app/customers/PersonalKarteiFr.h"
 #include "app/customers/PersonalSucheFr.h"
 #include "app/customers/UnterschreitungMinDBFr.h"
 #include "app/customers/UsersFr.h"
@@ -63,6 +65,9 @@ void RegisterCustomersScreens()
     registry.Register<TUnterschreitungMinDBFr>();
     registry.Register<TUsersFr>(kUsersScreen);
     registry.Register<TPersonalSucheFr>(kPersonalSucheScreen);
+    registry.Register<TPersonalDetailFr>(kPersonalDetailScreen);
+    registry.Register<TPersonalKarteiFr>();
+    registry.Register<TPersonalKarteiSumFr>();
     // The record's picture gallery and the signature its consent asks for; another area may
     // have registered them already.
     if (!registry.IsRegistered(QStringLiteral("TRichGalleryFr")))
