@@ -5,7 +5,9 @@
 #include "app/customers/KundEreignisseFr.h"
 #include "app/customers/KundenDetailFr.h"
 #include "app/customers/KundenLieferAdressenFr.h"
+#include "app/customers/KundenOPFr.h"
 #include "app/customers/KundenSucheFr.h"
+#include "app/customers/KundenUmsatzFr.h"
 #include "app/customers/NachrichtenManagerFr.h"
 #include "app/customers/PersonalSucheFr.h"
 #include "app/customers/UnterschreitungMinDBFr.h"
@@ -15,8 +17,25 @@
 #include "gui/framework/ScreenRegistry.h"
 
 using KundenDetailRules::tiAnsprech;
+using KundenDetailRules::tiBelege;
+using KundenDetailRules::tiStatistik;
 
 namespace {
+
+// A frame of the record's tabs that only needs the customer number.
+template<class TFrame>
+TKundenDetailFr::TTabContent ByKundNr()
+{
+    TKundenDetailFr::TTabContent content;
+    content.make = [](TKundenDetailFr &, QWidget *page) -> QWidget * {
+        return new TFrame(page);
+    };
+    content.init = [](TKundenDetailFr &record, QWidget *frame) {
+        if (record.KundNr())
+            static_cast<TFrame *>(frame)->Init(*record.KundNr());
+    };
+    return content;
+}
 
 // An event list in its sub-tab: a tap opens the entry's detail screen (none for projects).
 template<class TList>
@@ -87,4 +106,10 @@ void RegisterCustomersScreens()
     TKundenDetailFr::SetTabContent(events + 3, EreignisList<TKundeTermineFr>("TKundTermDetFr"));
     TKundenDetailFr::SetTabContent(events + 4, EreignisList<TKundWerbungFr>("TKundWerbDetFr"));
     TKundenDetailFr::SetTabContent(events + 5, EreignisList<TKundProjekteFr>(nullptr));
+
+    // The turnover by year on the statistics tab, and the months of a year it opens.
+    registry.Register<TKundenUmsatzMonatFr>();
+    TKundenDetailFr::SetTabContent(tiStatistik, ByKundNr<TKundenUmsatzJahrFr>());
+    // The open items, third sub-tab of the documents.
+    TKundenDetailFr::SetTabContent(TKundenDetailFr::kBelegeTabKey + 2, ByKundNr<TKundenOPFr>());
 }

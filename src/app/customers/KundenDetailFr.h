@@ -46,6 +46,9 @@ public:
     // The events' sub-lists ("Kontakt", "Rufjournal", "Aufgaben", "Termine", "Werbungen",
     // "Projekte") take the keys from this one on, in the order of their sub-tabs.
     static constexpr int kEreignisTabKey = 100;
+    // The documents' further sub-tabs ("Kartei", "OPs") take the keys from this one on; the
+    // first sub-tab is the documents tab's own entry.
+    static constexpr int kBelegeTabKey = 200;
 
     // The option panel's pages and their entries (text, picture).
     static constexpr int kOptionPanelHeight = 250;
