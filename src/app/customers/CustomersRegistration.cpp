@@ -3,6 +3,7 @@
 #include "app/customers/KommunikationsZentrumMenuFr.h"
 #include "app/customers/KundAnsprFr.h"
 #include "app/customers/KundEreignisseFr.h"
+#include "app/customers/KundeRabattFr.h"
 #include "app/customers/KundenDetailFr.h"
 #include "app/customers/KundenLieferAdressenFr.h"
 #include "app/customers/KundenOPFr.h"
@@ -18,6 +19,7 @@
 
 using KundenDetailRules::tiAnsprech;
 using KundenDetailRules::tiBelege;
+using KundenDetailRules::tiRabatte;
 using KundenDetailRules::tiStatistik;
 
 namespace {
@@ -106,6 +108,30 @@ void RegisterCustomersScreens()
     TKundenDetailFr::SetTabContent(events + 3, EreignisList<TKundeTermineFr>("TKundTermDetFr"));
     TKundenDetailFr::SetTabContent(events + 4, EreignisList<TKundWerbungFr>("TKundWerbDetFr"));
     TKundenDetailFr::SetTabContent(events + 5, EreignisList<TKundProjekteFr>(nullptr));
+
+    // Price lists and discount list: accepted while the record is being edited, into its data.
+    TKundenDetailFr::TTabContent rabatte;
+    rabatte.make = [](TKundenDetailFr &record, QWidget *page) -> QWidget * {
+        auto *frame = new TKundeRabattFr(page);
+        QPointer<TKundenDetailFr> owner(&record);
+        frame->OnSaved = [owner](const QVariant &rabattlistenr, MemTable &filpreisliste) {
+            if (owner)
+                owner->RabattAccepted(rabattlistenr, filpreisliste);
+        };
+        return frame;
+    };
+    rabatte.init = [](TKundenDetailFr &record, QWidget *frame) {
+        auto *rabatt = static_cast<TKundeRabattFr *>(frame);
+        rabatt->SetAcceptVisible(record.GetCurrentMode() != TCRUDFr::TCurrentMode::Normal);
+        rabatt->Init(record.KundNr(),
+                     record.vtData.FieldByName(QStringLiteral("rabattlistenr")).AsVariant(),
+                     record.vtPreisliste);
+    };
+    rabatte.modeChanged = [](TKundenDetailFr &record, QWidget *frame) {
+        static_cast<TKundeRabattFr *>(frame)->SetAcceptVisible(record.GetCurrentMode()
+                                                               != TCRUDFr::TCurrentMode::Normal);
+    };
+    TKundenDetailFr::SetTabContent(tiRabatte, rabatte);
 
     // The turnover by year on the statistics tab, and the months of a year it opens.
     registry.Register<TKundenUmsatzMonatFr>();

@@ -882,6 +882,17 @@ void TKundenDetailFr::BelegeTabChanged(int index)
         it->second.init(*this, frame);
 }
 
+void TKundenDetailFr::RabattAccepted(const QVariant &rabattlistenr, const MemTable &filpreisliste)
+{
+    vtData.Edit();
+    vtData.FieldByName(QStringLiteral("rabattlistenr")).SetAsVariant(rabattlistenr);
+    vtData.Post();
+    vtPreisliste.Close();
+    vtPreisliste.CopyFrom(filpreisliste);
+    // Embedded, the record is the screen on top: closing it would lose the edit it holds.
+    SlideTo(tiMain);
+}
+
 void TKundenDetailFr::OpenSubListEntry(QObject *sender, const QString &className,
                                        std::function<void(TServicesFr *)> init)
 {
@@ -1064,6 +1075,10 @@ void TKundenDetailFr::DoModeChanged()
     const TCurrentMode mode = GetCurrentMode();
     const bool editing = mode != TCurrentMode::Normal;
     ShowDetails();
+    for (const auto &[key, content] : TabContents())
+        if (content.modeChanged)
+            if (QWidget *frame = fTabFrames.value(key))
+                content.modeChanged(*this, frame);
     if (editing && ActiveTab() != tiMain && ActiveTab() != tiDirektmarketing)
         SlideTo(tiMain);
     if (!editing)
