@@ -1,5 +1,6 @@
 #include "app/customers/CustomersRegistration.h"
 
+#include "app/customers/BelegeDetailFr.h"
 #include "app/customers/KommunikationsZentrumMenuFr.h"
 #include "app/customers/KundAnsprFr.h"
 #include "app/customers/KundEreignisseFr.h"
@@ -132,6 +133,9 @@ void RegisterCustomersScreens()
                                                                != TCRUDFr::TCurrentMode::Normal);
     };
     TKundenDetailFr::SetTabContent(tiRabatte, rabatte);
+
+    // A document's header, which the open items, the sales hub and the card index open.
+    registry.Register<TBelegeDetailFr>(kBelegeDetailScreen);
 
     // The turnover by year on the statistics tab, and the months of a year it opens.
     registry.Register<TKundenUmsatzMonatFr>();

@@ -4,10 +4,12 @@
 // its confidential columns, quantities and local sorting.
 #include "CustomersWorld.h"
 
+#include "app/customers/BelegeDetailFr.h"
 #include "app/customers/KundenOPFr.h"
 #include "app/customers/KundenUmsatzFr.h"
 #include "doors/sales/SalesDoor.h"
 #include "gui/components/Grids.h"
+#include "gui/components/ListView.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ZOQPopupF.h"
 #include "services/GlobalProperties.h"
@@ -16,6 +18,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtTest>
 
@@ -24,23 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The document header and the editor belong to other issues; these stand in for them and note
-// what they were told.
-class TBelegeDetailStandIn : public TServicesFr, public IBelegeDetailScreen
-{
-    Q_OBJECT
-
-public:
-    explicit TBelegeDetailStandIn(QWidget *owner = nullptr)
-        : TServicesFr(owner)
-    {}
-    void Init(int belegnr) override { nr = belegnr; }
-    void SetOnRequestChangeView(TOnRequestChangeView handler) override { onRequest = handler; }
-    void SetOnRequestEditMode(TOnRequestChangeView) override {}
-    int nr = 0;
-    TOnRequestChangeView onRequest;
-};
-
+// The editor belongs to the sales area; this stands in for it and notes what it was told.
 class TInvoiceDetailStandIn : public TServicesFr, public IInvoiceDetail
 {
     Q_OBJECT
@@ -111,7 +98,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         fserver = std::make_unique<TRefServer>();
-        RegisterStandIn<TBelegeDetailStandIn>(kBelegeDetailScreen);
+        RegisterCustomersScreens();
         RegisterStandIn<TInvoiceDetailStandIn>(kInvoiceDetailScreen);
     }
     void init() { fserver->ClearLog(); }
@@ -125,6 +112,7 @@ private Q_SLOTS:
     void openItemLeadsToTheEditorAndTheEditorsRequestClosesIt();
     void yearsListOnceAndOfferTheirWaysOn();
     void monthsHideSecretsRoundUpAndSortByValue();
+    void documentHeaderShowsItsItemsAndSendsOnce();
 
 private:
     void World()
@@ -225,11 +213,11 @@ void tst_KundenUmsatz::openItemLeadsToTheEditorAndTheEditorsRequestClosesIt()
     QVERIFY(row >= 0);
     items->GridTap(row);
     fworld->Release();
-    auto *header = dynamic_cast<TBelegeDetailStandIn *>(fworld->Current());
+    auto *header = qobject_cast<TBelegeDetailFr *>(fworld->Current());
     QVERIFY(header);
-    QCOMPARE(header->nr, 900002);
+    QCOMPARE(header->BelegNr(), 900002);
 
-    header->onRequest(900002, int(TInitMode::imEdit));
+    header->OptionClicked(u"Beleg ändern"_s);
     fworld->Release();
     auto *editor = dynamic_cast<TInvoiceDetailStandIn *>(fworld->Current());
     QVERIFY(editor);
@@ -324,6 +312,55 @@ void tst_KundenUmsatz::monthsHideSecretsRoundUpAndSortByValue()
 
     months->ToggleSecrets(true);
     QVERIFY(!grid->isColumnHidden(grid->RealColumnByID(u"dbstr"_s)));
+}
+
+void tst_KundenUmsatz::documentHeaderShowsItsItemsAndSendsOnce()
+{
+    World();
+    const QTemporaryDir documents;
+    TVelkoraFr::SetDocumentsFolderForTesting(documents.path());
+    auto *header = qobject_cast<TBelegeDetailFr *>(TServicesFr::Host().Open<IBelegeDetailScreen>(
+            kBelegeDetailScreen, [](IBelegeDetailScreen &view) { view.Init(900004); }));
+    QVERIFY(header);
+    QVERIFY(fworld->Idle());
+    QStringList captions;
+    for (int i = 0; i < header->TableView->ItemCount(); ++i) {
+        const QVariant text = header->TableView->ItemData(i, u"Text"_s);
+        captions << (text.isValid() ? text.toString() : header->TableView->Item(i).text);
+    }
+    // Dates and amounts always; texts only when there are some: this invoice was never
+    // cancelled and has no appointment text.
+    for (const char *shown : {"BELEGINFORMATION", "Beleg-Nr.", "Datum-Uhrzeit", "Brutto-Summe",
+                              "Zahlungen", "Termin", "Anlagedatum"})
+        QVERIFY2(captions.contains(QString::fromUtf8(shown)), shown);
+    QVERIFY(!captions.contains(u"Storniert von"_s));
+    QVERIFY(!captions.contains(u"Storniert zu"_s));
+    QVERIFY(!captions.contains(u"Betreff"_s));
+
+    // The menu: ten entries, made once.
+    header->btnSwitchDetailOptionsClick();
+    header->btnSwitchDetailOptionsClick();
+    header->btnSwitchDetailOptionsClick();
+    QVERIFY(header->OptionsOpen());
+    QCOMPARE(header->lvOption->count(), 10);
+    QTRY_COMPARE(header->rctOptionsDetail->maximumHeight(), TBelegeDetailFr::kOptionsHeight);
+    fworld->GrabBoth(u"beleg-kopf"_s);
+
+    // Printing tapped twice asks once and writes the document under its number.
+    fserver->ClearLog();
+    header->OptionClicked(u"Drucken"_s);
+    header->OptionClicked(u"Drucken"_s);
+    QVERIFY(fworld->Idle());
+    QCOMPARE(fworld->Calls(u"Print2Pdf"_s).size(), 1);
+    QVERIFY(QFile::exists(TVelkoraFr::GetSharedFilePath(u"ID_900004.pdf"_s)));
+
+    // No picture, no call; a signature sent twice at once goes once.
+    header->SignatureDelivered(QByteArray());
+    header->SignatureDelivered("png");
+    header->SignatureDelivered("png");
+    QVERIFY(fworld->Idle());
+    QCOMPARE(fworld->Calls(u"SavePDFWithSignature"_s).size(), 1);
+    TVelkoraFr::SetDocumentsFolderForTesting(QString());
 }
 
 QTEST_MAIN(tst_KundenUmsatz)

@@ -29,7 +29,7 @@ const QStringList &WaitingForTheirArea()
                // Sales editor and sales hub.
                "TInvoiceAufgabenFr", "TInvoiceImageListFr",
                // Customers, staff, projects, tasks and communication.
-               "TPersonalDetailFr", "TProjektDetailFr", "TProjektSucheFr", "TBelegeDetailFr",
+               "TPersonalDetailFr", "TProjektDetailFr", "TProjektSucheFr",
                "TBelegPosListFr", "TBelegPosDetailFr", "TAufgabenListFr", "TEmailSendungFr",
                "TFileViewFr", "TTextBausteinFr", "TWerkstattImageListFr", "TKundenGeoFr",
                "TKundKarteiPositionFr",

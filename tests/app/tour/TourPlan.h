@@ -667,6 +667,14 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          detail->Init(1);
                  });
              }},
+            // A document's header lies behind a row of the record's open items; where a run's
+            // steps end before it, the first open invoice of 20003 opens.
+            {QStringLiteral("TBelegeDetailFr"),
+             QStringLiteral("liegt hinter einer Zeile der offenen Posten des Kundenstamms"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IBelegeDetailScreen>(
+                         kBelegeDetailScreen, [](IBelegeDetailScreen &view) { view.Init(900001); });
+             }},
             // A year's turnover by month lies behind a year of the statistics tab and the
             // signpost's popup; where a run's steps end before it, 2023 of 20003 opens.
             {QStringLiteral("TKundenUmsatzMonatFr"),
