@@ -8,6 +8,7 @@
 #include "api/KundeMethodsDMClient.h"
 #include "api/LogistikMethodsDMClient.h"
 #include "app/customers/KundAnsprFr.h"
+#include "app/customers/KundenUmsatzFr.h"
 #include "app/logistics/LadeListenFr.h"
 #include "app/logistics/LagerBestandMassFr.h"
 #include "app/logistics/LogistikFr.h"
@@ -737,6 +738,24 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.OpenFrame(QStringLiteral("TKundWerbDetFr"), [](TServicesFr *s) {
                      if (auto *detail = dynamic_cast<IFrameDetail *>(s))
                          detail->Init(1);
+                 });
+             }},
+            // A document's header lies behind a row of the record's open items; where a run's
+            // steps end before it, the first open invoice of 20003 opens.
+            {QStringLiteral("TBelegeDetailFr"),
+             QStringLiteral("liegt hinter einer Zeile der offenen Posten des Kundenstamms"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IBelegeDetailScreen>(
+                         kBelegeDetailScreen, [](IBelegeDetailScreen &view) { view.Init(900001); });
+             }},
+            // A year's turnover by month lies behind a year of the statistics tab and the
+            // signpost's popup; where a run's steps end before it, 2023 of 20003 opens.
+            {QStringLiteral("TKundenUmsatzMonatFr"),
+             QStringLiteral("liegt hinter einem Jahr des Reiters \"Statistik\" und dem Wegweiser"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TKundenUmsatzMonatFr"), [](TServicesFr *s) {
+                     if (auto *months = qobject_cast<TKundenUmsatzMonatFr *>(s))
+                         months->Init(20003, 2023);
                  });
              }},
             // The sales-history card index: the sales hub's tabs that show the three lists come
