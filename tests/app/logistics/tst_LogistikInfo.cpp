@@ -187,7 +187,8 @@ void tst_LogistikInfo::dispatchPlaceOnScreen()
     QVERIFY(frames[0]->txtMenge->isHidden());
     QVERIFY(!frames[1]->txtMenge->isHidden());
     QVERIFY(frames[0]->RChangeVersandPlatz->isHidden());
-    QVERIFY(!frames[0]->txtDatum->text().isEmpty());
+    QCOMPARE(frames[0]->txtDatum->text(),
+             QLocale().toString(QDate(2026, 3, 3), QLocale::ShortFormat));
     QCOMPARE(frames[0]->txtKommtype->text(), QStringLiteral("Intercompany"));
 
     // The EAN filter waits for a branch.
