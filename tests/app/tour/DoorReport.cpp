@@ -34,7 +34,7 @@ const QStringList &WaitingForTheirArea()
                "TFileViewFr", "TTextBausteinFr", "TWerkstattImageListFr", "TKundenGeoFr",
                "TKundKarteiPositionFr",
                // Workshop.
-               "TKundWerkstattFr", "TServicePlatormFr",
+               "TKundWerkstattFr",
                // Appointments, calendar and delivery planning.
                "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TPaketManagerFr",
                "TServiceTerminFr",
