@@ -1,6 +1,7 @@
 #include "LogisticsWorld.h"
 
 #include "api/LogistikMethodsDMClient.h"
+#include "app/logistics/LogistikFr.h"
 #include "app/logistics/LogistikInfoFr.h"
 #include "app/logistics/LogistikInfoItems.h"
 #include "datasnap/RestErrors.h"
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void placeItemsGuardTheirButtons();
     void immediateRelocationChecks();
     void nothingFoundGoesToTheOpener();
+    void containerItemChangesMeasureAndRelocates();
 };
 
 namespace {
@@ -354,6 +356,34 @@ void tst_LogistikInfo::nothingFoundGoesToTheOpener()
     info->SetOnNoInfoFound([&](QObject *) { ++reported; });
     Scan(world, info->Edit1, QStringLiteral("GIBT-ES-NICHT"));
     QCOMPARE(reported, 1);
+}
+
+// BH-1011 (Europalette on GS-A02): the measure row changes the container's measure on the
+// server and shows the new one; the relocation button closes the information one tick later and
+// opens manual relocation with the container.
+void tst_LogistikInfo::containerItemChangesMeasureAndRelocates()
+{
+    TRefServer server;
+    LogisticsWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"));
+    QVERIFY(world.ok);
+    TLogistikInfoFr *info = OpenInfo(world);
+    Scan(world, info->Edit1, QStringLiteral("BH-1011"));
+    const auto containers = Frames<TLogistikInfoItem1Fr>(info->lbMain);
+    QCOMPARE(containers.size(), 1);
+    QCOMPARE(containers[0]->txtBez->text(), QStringLiteral("BH-1011"));
+    QCOMPARE(containers[0]->RLagBezA->text(), QStringLiteral("LM-EURO"));
+    containers[0]->MassSelect(QStringLiteral("Halbpalette"), 2);
+    Settle(world);
+    QCOMPARE(AnsweredParams(server, QStringLiteral("ChangeBehaelterMass")),
+             QStringList({QStringLiteral("[1011,2]")}));
+    QCOMPARE(containers[0]->RLagBezA->text(), QStringLiteral("Halbpalette"));
+
+    QPointer<QObject> shown(info);
+    containers[0]->RUmlagerung->click();
+    QVERIFY(world.Current<TLogistikInfoFr>() == info);
+    QVERIFY(world.Freed(shown));
+    Settle(world);
+    QVERIFY(world.Current<TLogistikFr>());
 }
 
 QTEST_MAIN(tst_LogistikInfo)
