@@ -661,6 +661,18 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          screen->Init();
                  });
              }},
+            // The warehouse information is a task of the logistics menu, shown once a vehicle is
+            // logged in by a scan the tour does not type; it opens through the door with the
+            // block place GS-BL02 (a plain article and one with serials), as the card's
+            // "Lagerbestände" opens it with an article.
+            {QStringLiteral("TLogistikInfoFr"),
+             QStringLiteral("das Menü bietet die Information erst nach der Fahrzeug-Anmeldung per "
+                            "Barcode-Scan an; Blocklagerplatz GS-BL02"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<ILogistikInfoScreen>(kLogistikInfoScreen, [](ILogistikInfoScreen &s) {
+                     s.InitWith(QStringLiteral("GS-BL02"));
+                 });
+             }},
             {QStringLiteral("TSignatureFr"),
              QStringLiteral("die Warenausgabe öffnet die Unterschrift erst nach einer Buchung"),
              [](IScreenHost &host, TMainMenuFr *) {
