@@ -210,9 +210,6 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("(TCalendarFr|Terminkalender).* > ⟳: die Schaltfläche tut nichts "
                             "Sichtbares"),
              QStringLiteral("lädt dieselben Termine neu; das Bild bleibt gleich")},
-            {QStringLiteral("Nachrichten \\(\\d+\\) > Benutzer > erste Zeile > Löschen, Dialog"),
-             QStringLiteral("offen: \"Löschen\" nach der Wahl eines Empfängers meldet einen "
-                            "Fehler der Anwendung (Nachrichten)")},
             // A phone's article view opens on the view last chosen; "Bilder" is that one.
             {QStringLiteral("phone.* > Bilder: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Bilder\" ist die Ansicht, die schon gezeigt wird")},
