@@ -9,6 +9,7 @@
 #include "app/purchasing/WarenEingangTables.h"
 #include "framework/DayNumber.h"
 #include "gui/blocks/input/ScanCodeQueue.h"
+#include "gui/blocks/pickers/FilialePickerFr.h"
 #include "gui/components/ListView.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
@@ -156,6 +157,7 @@ void TWarenEingangFr::BuildHeader(QVBoxLayout *layout)
     bar->addWidget(btnFiliale);
     layout->addLayout(bar);
     connect(btnHome, &QPushButton::clicked, this, &TWarenEingangFr::HomeClick);
+    connect(btnFiliale, &QPushButton::clicked, this, &TWarenEingangFr::FilialeClick);
     connect(btnWeiter, &QPushButton::clicked, this, &TWarenEingangFr::btnFertigClick);
     connect(btnSerialNr, &QPushButton::clicked, this, [this] { ActivateSerNr(0); });
 }
@@ -315,6 +317,22 @@ void TWarenEingangFr::InitInner()
     SetStep(tiDiff, 4, QStringLiteral("EDI-Differenzliste"));
     SetStep(tiFinish, 5, QStringLiteral("Abschluss"));
     SetStep(tiLieferanten, 0, QString());
+}
+
+void TWarenEingangFr::FilialeClick()
+{
+    auto *picker = new TFilialePickerFr(TabControl1);
+    TabControl1->addWidget(picker);
+    SetStep(picker, 1, QStringLiteral("Filiale"));
+    TabControl1->setCurrentWidget(picker);
+    QPointer<TFilialePickerFr> page(picker);
+    picker->OnSelectedItem = [this, page](int anr, int, const QString &abez) {
+        SetTab(tiScanList);
+        FilialeSelected(anr, abez);
+        if (page)
+            page->deleteLater();
+    };
+    picker->Init();
 }
 
 void TWarenEingangFr::FilialeSelected(int filiale, const QString &name)

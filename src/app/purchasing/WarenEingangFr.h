@@ -68,7 +68,9 @@ public:
     // Step 2 to 3.
     void ArtikelErfassenClick();
     void HomeClick();
-    // The branch of the lists shown (the branch button is never shown).
+    // The branch of the lists shown (the branch button is never shown; its action offers the
+    // branches on a page of their own).
+    void FilialeClick();
     void FilialeSelected(int filiale, const QString &name);
 
     // --- Step 2: the delivery note, the supplier, the orders ----------------------------------

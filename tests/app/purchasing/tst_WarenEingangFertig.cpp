@@ -4,6 +4,7 @@
 #include "app/purchasing/WarenEingangFr.h"
 #include "doors/purchasing/PurchasingDoor.h"
 #include "gui/blocks/input/SerialNrFr.h"
+#include "gui/blocks/pickers/FilialePickerFr.h"
 #include "gui/components/ListView.h"
 #include "shared/BaseDSShared.h"
 #include "support/OutsideChange.h"
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void differenceFilterCycles();
     void speichernOhneZugang();
     void serverRefusesOtherBranchAndMissingRight();
+    void branchPickerReloadsTheLists();
     void screenshots();
 
 private:
@@ -477,6 +479,30 @@ void tst_WarenEingangFertig::serverRefusesOtherBranchAndMissingRight()
                                                   "(500, 603) AND nr = 1"))
                      .toInt(),
              0);
+}
+
+void tst_WarenEingangFertig::branchPickerReloadsTheLists()
+{
+    TWarenEingangFr *s = OpenReceipt(603);
+    QVERIFY(s);
+    s->HomeClick();
+    QVERIFY(fworld->Idle());
+    fserver->ClearLog();
+    s->btnFiliale->click();
+    QVERIFY(fworld->Idle());
+    auto *picker = qobject_cast<TFilialePickerFr *>(s->ActiveTab());
+    QVERIFY(picker);
+    int own = -1;
+    for (int i = 0; i < picker->List()->ItemCount(); ++i)
+        if (picker->List()->Item(i).text == s->btnFiliale->text())
+            own = i;
+    QVERIFY(own >= 0);
+    picker->ItemClicked(own);
+    QVERIFY(fworld->Idle());
+    QCOMPARE(s->ActiveTab(), s->tiScanList);
+    QCOMPARE(LoggedParams(*fserver, QStringLiteral("Scanlisten")),
+             QStringList{QStringLiteral("[1]")});
+    QCOMPARE(s->ListView1->ItemCount(), 3);
 }
 
 void tst_WarenEingangFertig::screenshots()
