@@ -114,7 +114,7 @@ void tst_Logistik::Settle()
     for (int i = 0; i < 8; ++i) {
         QCoreApplication::processEvents();
         fworld->Tick();
-        QVERIFY(LogisticsWorld::Idle());
+        QVERIFY(fworld->Idle());
     }
 }
 
