@@ -447,9 +447,38 @@ void TInvoiceDetailFr::ResetDocument()
     Switch1->blockSignals(false);
 }
 
+void TInvoiceDetailFr::ClearHeader()
+{
+    // The editor may have shown another document before: a new one takes nothing of it, neither
+    // shown nor sent with the save.
+    fKundeNr.reset();
+    floadedKunde.reset();
+    ++fkundeLoad; // a customer answer still on its way belongs to the previous document
+    FKundName.clear();
+    FKundVorname.clear();
+    for (QLabel *l : {LCustName, LCustStreet, LCustCity, lblEmail})
+        l->clear();
+    UpdateRechnungVersand(0);
+    frepnr.reset();
+    fProjektNr.reset();
+    fbelegrabatt.reset();
+    fbelegrabatttyp = 0;
+    fbelegrabattstr.clear();
+    fBruttoNetto = 0;
+    fzuzahlen = 0;
+    fzbnr.reset();
+    FExtBelegNr.clear();
+    editBetreff->clear();
+    cmbBetreffe->setCurrentIndex(-1);
+    LComment->clear();
+    fsaveaftertermin = false;
+    ResetFakturierungParams();
+}
+
 void TInvoiceDetailFr::Init(TVerkaufTyp typ, const QString &acaption, TInitFromTyp ainitfromtyp)
 {
     ResetDocument();
+    ClearHeader();
     FInitFromTyp = ainitfromtyp;
     fIsEditMode = false;
     fExistRueckRech = false;

@@ -316,6 +316,9 @@ private:
     void InitWithMode(TInitMode mode);
     void MakeCopy();
     void ResetDocument();
+    // A new document's header: no customer, terms, subject, external number, discount or
+    // source document.
+    void ClearHeader();
     void ResizeByDeviceSize();
     void PlaceRoundButtons();
     TInvoicePositions::TSessionStaff SessionStaff() const;

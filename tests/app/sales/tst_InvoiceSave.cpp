@@ -130,6 +130,7 @@ private Q_SLOTS:
     void saveTable();
     void newSaveSendsTheWholeDocument();
     void noCustomerSendsNothing();
+    void newDocumentAfterAnotherStartsEmpty();
     void serials_data();
     void serials();
     void serialScreenSetsTheQuantity();
@@ -429,6 +430,75 @@ void tst_InvoiceSave::noCustomerSendsNothing()
     QCOMPARE(fworld->DialogText(), QStringLiteral("Bitte wählen Sie einen Kunden aus."));
     QVERIFY(!editor->PaymentPopover()->isVisible());
     QCOMPARE(fserver->LogOf(QStringLiteral("BelegAnlegen")).size(), 0);
+}
+
+void tst_InvoiceSave::newDocumentAfterAnotherStartsEmpty()
+{
+    // A document with every header value the editor loads and sends again.
+    TArtikelList positions;
+    positions.Add(Item(4, 1));
+    const TZahlungList payments;
+    const TGutscheinList vouchers;
+    const TCouponList coupons;
+    const TAnzahlung down;
+    const TNullableInteger kunde(20002);
+    const TNullableInteger terms(2);
+    const TNullableDouble rabatt(5.0);
+    const TNullableInteger repnr(7);
+    const int previous = ClientModule2->GetVerkaufMethodsDMClient()->BelegAnlegen(
+            2, &positions, &kunde, DayNumber::Now(), 2, QStringLiteral("Kommentar"), &terms,
+            &rabatt, 0, nullptr, QStringLiteral("Treue"), &repnr, QStringLiteral("Betreff"),
+            &payments, false, QStringLiteral("EXT-7"), &TNullableInteger::NullNullableInt(),
+            &TNullableInteger::NullNullableInt(), &vouchers, &coupons, &down,
+            &TNullableInteger::NullNullableInt());
+    TInvoiceDetailFr *editor = Open(previous);
+    QCOMPARE(editor->KundeNr(), std::optional<int>(20002));
+    QVERIFY(!editor->LCustName->text().isEmpty());
+    QCOMPARE(editor->editBetreff->text(), QStringLiteral("Betreff"));
+
+    // The same editor starts a new document, as its embedders do through the door.
+    IInvoiceDetail &door = *editor;
+    door.Init(TVerkaufTyp::vtAuftrag, QStringLiteral("Auftrag"), TInitFromTyp::iftInvoice);
+    Settle();
+    QCOMPARE(editor->KundeNr(), std::nullopt);
+    QVERIFY(editor->RCustContainer->isVisibleTo(editor));
+    QVERIFY(!editor->Rectangle1->isVisibleTo(editor));
+    QCOMPARE(editor->LCustName->text(), QString());
+    QCOMPARE(editor->editBetreff->text(), QString());
+    QCOMPARE(editor->LComment->text(), QString());
+    QVERIFY(editor->LFArt->text().endsWith(QStringLiteral("brutto")));
+    fserver->ClearLog();
+    editor->BSpeichern->click();
+    Settle();
+    QCOMPARE(fworld->DialogText(), QStringLiteral("Bitte wählen Sie einen Kunden aus."));
+    QCOMPARE(fserver->LogOf(QStringLiteral("BelegAnlegen")).size(), 0);
+    fworld->Answer(true);
+
+    Choose(editor, 20003);
+    auto added = std::make_unique<TArtObjListWrapper>();
+    added->Append(Item(11, 1));
+    editor->UpdatePricesAndSums(std::move(added));
+    Settle();
+    editor->BSpeichern->click();
+    Settle();
+    editor->PaymentSelected(QVariant(1), QStringLiteral("bar"));
+    Settle();
+    const QJsonArray saves = fserver->LogOf(QStringLiteral("BelegAnlegen"));
+    QCOMPARE(saves.size(), 1);
+    const QJsonArray p = Params(saves[0]);
+    QCOMPARE(NullableValue(p[2]), 20003);
+    QCOMPARE(p[5].toString(), QString());
+    QCOMPARE(NullableValue(p[6]), 1);
+    QCOMPARE(NullableValue(p[7]), -1);
+    QCOMPARE(NullableValue(p[9]), -1);
+    QCOMPARE(p[10].toString(), QString());
+    QCOMPARE(NullableValue(p[11]), -1);
+    QCOMPARE(p[12].toString(), QString());
+    QCOMPARE(p[15].toString(), QString());
+    QCOMPARE(NullableValue(p[21]), -1);
+    const int nr = *editor->BelegNR();
+    QVERIFY(nr != previous);
+    QCOMPARE(Stored(fserver->DatabaseFile(), QStringLiteral("kundnr"), nr).toInt(), 20003);
 }
 
 void tst_InvoiceSave::serials_data()
