@@ -63,7 +63,7 @@ void Settle(LogisticsWorld &world)
     for (int i = 0; i < 6; ++i) {
         QCoreApplication::processEvents();
         world.Tick();
-        LogisticsWorld::Idle();
+        world.Idle();
     }
 }
 
