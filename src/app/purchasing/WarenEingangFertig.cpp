@@ -172,27 +172,24 @@ void TWarenEingangFr::btnFertigClick()
     fWeiterRunning = true;
     FAddedDiffs = int(missing->size());
     UpdateStepButtons();
+    AddMissingDiff(std::move(missing));
+}
+
+void TWarenEingangFr::AddMissingDiff(std::shared_ptr<std::vector<int>> missing)
+{
+    if (!fWeiterRunning || missing->empty())
+        return;
+    const int artnr = missing->front();
+    missing->erase(missing->begin());
     QPointer<TWarenEingangFr> self(this);
-    auto next = std::make_shared<std::function<void()>>();
-    *next = [self, missing, next] {
+    AppendArtikel(artnr, false, true, [self, missing](int) {
         if (!self || !self->fWeiterRunning)
             return;
-        const int artnr = missing->front();
-        missing->erase(missing->begin());
-        self->AppendArtikel(artnr, false, true, [self, missing, next](int) {
-            if (!self || !self->fWeiterRunning)
-                return;
-            if (--self->FAddedDiffs > 0) {
-                (*next)();
-                return;
-            }
-            // The chain ends here; the function no longer holds itself.
-            auto keep = *next;
-            *next = {};
+        if (--self->FAddedDiffs > 0)
+            self->AddMissingDiff(missing);
+        else
             self->DoFertig();
-        });
-    };
-    (*next)();
+    });
 }
 
 void TWarenEingangFr::DoFertig()

@@ -145,6 +145,9 @@ void TWarenEingangFr::BuildHeader(QVBoxLayout *layout)
     lblCount->setFont(Style::CaptionFont());
     btnSerialNr = MakeButton(QStringLiteral("Serial-Nr."), this);
     btnWeiter = MakeButton(QStringLiteral("Weiter"), this);
+    // On a phone the step title wraps; the two buttons keep room for their texts.
+    for (QPushButton *b : {btnSerialNr, btnWeiter})
+        b->setMinimumWidth(b->sizeHint().width());
     btnFiliale = MakeButton(QString(), this);
     // The branch stays the session's: the button is never shown.
     btnFiliale->hide();

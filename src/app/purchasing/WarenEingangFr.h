@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -303,6 +304,8 @@ private:
     void BuildDiff();
     void DrawDiffItem(QPainter *painter, const QRect &rect, int index, bool selected);
     void FillDiffArtikelItem(int index);
+    // Adds the first of the note's articles without a position; its completion adds the next.
+    void AddMissingDiff(std::shared_ptr<std::vector<int>> missing);
     void ProcessPaletteAdding(int lagerbehaelternr, bool paletteIsEmpty, const QString &text);
     void SetTab(QWidget *tab);
     void AddScanListItem();
