@@ -6,9 +6,12 @@
 // thread's busy time per refresh, its longest single task and the server's processor time per
 // refresh (aims: refresh p95 at most 150 ms at 200 positions and 300 ms at 500, no GUI-thread
 // task over 50 ms; a scan's p95 at most 250 ms, none lost). And "Speichern" of 500 positions to
-// the number shown (aim: a save's p95 at most 400 ms).
+// the number shown (aim: a save's p95 at most 400 ms). And "Drucken" of a saved 500-position
+// document until the viewer is given the written file (aim: the GUI thread's longest task at most
+// 50 ms; the viewer is the frames area's screen and stands in here, noting the file it gets).
 
 #include "SalesWorld.h"
+#include "doors/shell/ShellDoor.h"
 
 #include "app/sales/InvoiceSettingsDM.h"
 #include "bench/api/BenchTimes.h"
@@ -382,8 +385,79 @@ void BM_Save(benchmark::State &state)
     ReportTimes(state, ms, 95);
 }
 
+// The PDF viewer: notes the file it was given; the benchmark's clock stops there.
+class TViewerStandIn : public TVelkoraFr, public IAddressScreen
+{
+public:
+    using TVelkoraFr::TVelkoraFr;
+    static inline QString shown;
+    void Init(const QString &address) override { shown = address; }
+};
+
+// "Drucken" of a saved document of 500 positions, from the press to the viewer given the file:
+// the server renders, the worker inflates and writes the file, the GUI thread only opens it.
+void BM_Print(benchmark::State &state)
+{
+    const int positions = int(state.range(0));
+    TRefServer server;
+    SalesWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"));
+    world.rights.LoadAccessRights({QStringLiteral("TPDFViewerFr")});
+    TScreenRegistry::Instance().RegisterStandIn<TViewerStandIn>(kPDFViewerScreen);
+    TArtikelList items;
+    for (int i = 0; i < positions; ++i)
+        items.Add(std::make_unique<TArtikelItem>(100001 + i % 300, 1.0));
+    const TZahlungList payments;
+    const TGutscheinList vouchers;
+    const TCouponList coupons;
+    const TAnzahlung down;
+    const TNullableInteger kunde(20002);
+    const int nr = ClientModule2->GetVerkaufMethodsDMClient()->BelegAnlegen(
+            2, &items, &kunde, DayNumber::Now(), 0, QString(), &TNullableInteger::NullNullableInt(),
+            nullptr, 0, nullptr, QString(), nullptr, QString(), &payments, false, QString(),
+            &TNullableInteger::NullNullableInt(), &TNullableInteger::NullNullableInt(), &vouchers,
+            &coupons, &down, &TNullableInteger::NullNullableInt());
+    TInvoiceDetailFr *editor = world.NewEditor();
+    editor->Init(nr, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
+    Settle(world);
+    if (editor->Positions().Count() != positions) {
+        state.SkipWithError("document not opened");
+        return;
+    }
+    std::vector<double> ms;
+    double longest = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 20; ++i) {
+            TViewerStandIn::shown.clear();
+            App().Watch();
+            const auto t0 = Clock::now();
+            const double cpu0 = TTimedApplication::ThreadCpuMs();
+            editor->btnPrint->click();
+            App().AddTask(Ms(Clock::now() - t0), TTimedApplication::ThreadCpuMs() - cpu0);
+            QElapsedTimer limit;
+            limit.start();
+            while (TViewerStandIn::shown.isEmpty() && limit.elapsed() < 30000) {
+                world.Tick();
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            }
+            ms.push_back(Ms(Clock::now() - t0));
+            App().Stop();
+            longest = std::max(longest, App().longest);
+            if (TViewerStandIn::shown.isEmpty()) {
+                state.SkipWithError("viewer not opened");
+                return;
+            }
+            world.form->CloseFree();
+            Settle(world);
+        }
+        state.SetIterationTime(Percentile(ms, 50) / 1000.0);
+    }
+    state.counters["gui_longest_ms"] = longest;
+    ReportTimes(state, ms, 95);
+}
+
 } // namespace
 
+BENCHMARK(BM_Print)->Arg(500)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_Save)->Arg(500)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_OpenDocument)
         ->Arg(200)

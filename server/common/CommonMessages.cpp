@@ -142,7 +142,8 @@ void SendNachricht(ServerCall &c)
 // A received message of the caller; any other number is refused alike, whoever holds it.
 void RequireOwnMessage(ServerCall &c, qint64 nr)
 {
-    if (!c.Db().QueryOne("SELECT 1 FROM nachrichten WHERE nr = ? AND empfaenger = ?",
+    if (!c.Db().QueryOne("SELECT 1 FROM nachrichten WHERE nr = ? AND empfaenger = ? AND "
+                         "empfaenger_geloescht = 0",
                          {nr, c.GetSession().userNr}))
         throw ServerError(500, QStringLiteral("Nachricht %1 nicht gefunden").arg(nr));
 }
@@ -155,17 +156,33 @@ void UpdateNachricht(ServerCall &c)
                 {c.Bool("gelesen") ? QVariant(KundeSupport::Now()) : QVariant(), nr});
 }
 
+// The recipient takes the message out of the inbox; the sender takes the whole send (one row per
+// recipient) out of the sent list. Neither takes it from the other's list.
 void DeleteNachricht(ServerCall &c)
 {
     const qint64 nr = c.Int("nr");
-    RequireOwnMessage(c, nr);
-    c.Db().Exec("DELETE FROM nachrichten WHERE nr = ?", {nr});
+    const qint64 user = c.GetSession().userNr;
+    const auto row = c.Db().QueryOne(
+            "SELECT absender, empfaenger, gesendet, betreff, text FROM nachrichten WHERE nr = ? "
+            "AND ((empfaenger = ? AND empfaenger_geloescht = 0) OR (absender = ? AND "
+            "absender_geloescht = 0))",
+            {nr, user, user});
+    if (!row)
+        throw ServerError(500, QStringLiteral("Nachricht %1 nicht gefunden").arg(nr));
+    if (row->at(1).toLongLong() == user)
+        c.Db().Exec("UPDATE nachrichten SET empfaenger_geloescht = 1 WHERE nr = ?", {nr});
+    if (row->at(0).toLongLong() == user)
+        c.Db().Exec("UPDATE nachrichten SET absender_geloescht = 1 WHERE absender = ? AND "
+                    "gesendet = ? AND betreff = ? AND text = ?",
+                    {user, row->at(2), row->at(3), row->at(4)});
+    c.Db().Exec(
+            "DELETE FROM nachrichten WHERE absender_geloescht = 1 AND empfaenger_geloescht = 1");
 }
 
 void AnzahlUngeleseneNachrichten(ServerCall &c)
 {
     c.Set("", c.Db().QueryOne("SELECT count(*) FROM nachrichten WHERE empfaenger = ? AND gelesen "
-                              "IS NULL",
+                              "IS NULL AND empfaenger_geloescht = 0",
                               {c.GetSession().userNr})
                       ->at(0)
                       .toInt());
@@ -182,8 +199,8 @@ void Nachrichten(ServerCall &c)
              {"gesendet", DateTime},
              {"gelesen", DateTime}},
             "SELECT n.nr, n.absender, b.username, n.betreff, n.text, n.gesendet, n.gelesen FROM "
-            "nachrichten n JOIN benutzer b ON b.usernr = n.absender WHERE n.empfaenger = ? ORDER "
-            "BY n.gesendet DESC",
+            "nachrichten n JOIN benutzer b ON b.usernr = n.absender WHERE n.empfaenger = ? AND "
+            "n.empfaenger_geloescht = 0 ORDER BY n.gesendet DESC",
             {c.GetSession().userNr});
 }
 
@@ -198,8 +215,8 @@ void GesendeteNachrichten(ServerCall &c)
              {"gesendet", DateTime},
              {"gelesen", DateTime}},
             "SELECT n.nr, n.empfaenger, b.username, n.betreff, n.text, n.gesendet, n.gelesen FROM "
-            "nachrichten n JOIN benutzer b ON b.usernr = n.empfaenger WHERE n.absender = ? ORDER "
-            "BY n.gesendet DESC",
+            "nachrichten n JOIN benutzer b ON b.usernr = n.empfaenger WHERE n.absender = ? AND "
+            "n.absender_geloescht = 0 ORDER BY n.gesendet DESC",
             {c.GetSession().userNr});
 }
 

@@ -206,8 +206,10 @@ void RequireMandatoryFields(ServerCall &c, qint64 kundnr)
             continue;
         const std::optional<QVariant> v = Stored(c, kundnr, *f);
         if (v && v->toString().trimmed().isEmpty())
-            throw ServerError(
-                    500, QStringLiteral("Das Pflichtfeld \"%1\" ist nicht ausgefüllt.").arg(field));
+            // A plain refusal: the record shows the user which field to fill, not an error of
+            // the program.
+            throw Support::Refusal(
+                    QStringLiteral("Das Pflichtfeld \"%1\" ist nicht ausgefüllt.").arg(field));
     }
 }
 

@@ -196,7 +196,10 @@ CREATE TABLE nachrichten (
     betreff    TEXT NOT NULL,
     text       TEXT NOT NULL,
     gesendet   REAL NOT NULL,
-    gelesen    REAL
+    gelesen    REAL,
+    -- Sender and recipient each take the message out of their own list; the row goes when both have.
+    absender_geloescht   INTEGER NOT NULL DEFAULT 0,
+    empfaenger_geloescht INTEGER NOT NULL DEFAULT 0
 );
 INSERT INTO nachrichten (absender, empfaenger, betreff, text, gesendet, gelesen) VALUES
     (2, 1, 'Inventur am Samstag', 'Bitte um 8 Uhr im Lager sein.',

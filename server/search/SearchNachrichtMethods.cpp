@@ -37,7 +37,7 @@ const Service kEmpfangen{
         "LEFT JOIN personal p ON p.vnr = a.vnr JOIN benutzer e ON e.usernr = n.empfaenger "
         "LEFT JOIN benutzer_gruppe bg ON bg.usernr = a.usernr "
         "LEFT JOIN benutzergruppen g ON g.gnr = bg.gnr "
-        "WHERE n.empfaenger = ?",
+        "WHERE n.empfaenger = ? AND n.empfaenger_geloescht = 0",
         MessageColumns(),
         {{"betreff", "Betreff", "n.betreff", Match::Contains},
          {"text", "Text", "n.text", Match::Contains},
@@ -59,7 +59,8 @@ const Service kGesendet{
         "  LEFT JOIN personal p ON p.vnr = a.vnr JOIN benutzer e ON e.usernr = n.empfaenger "
         "  LEFT JOIN benutzer_gruppe bg ON bg.usernr = a.usernr "
         "  LEFT JOIN benutzergruppen g ON g.gnr = bg.gnr "
-        "  WHERE n.absender = ? GROUP BY n.absender, n.gesendet, n.betreff, n.text) m "
+        "  WHERE n.absender = ? AND n.absender_geloescht = 0 GROUP BY n.absender, n.gesendet, "
+        "n.betreff, n.text) m "
         "WHERE 1 = 1",
         MessageColumns(),
         {{"betreff", "Betreff", "m.betreff", Match::Contains},

@@ -199,12 +199,18 @@ void RegisterWerkstattAusgabe(MethodRegistry &r)
            Access::User,
            [](ServerCall &c) {
                Support::SetRows(c, "",
-                                {{"DataTyp", Int},
+                                {{"DataTyp", Text},
                                  {"Host", Text},
                                  {"Url", Text},
                                  {"Token", Text},
-                                 {"Baumnr", Int}},
-                                "SELECT DataTyp, Host, Url, Token, Baumnr FROM service_platform "
+                                 {"Baumnr", Int},
+                                 {"Hauptknoten", Text},
+                                 {"Bezeichnung", Text},
+                                 {"Ranking", Int},
+                                 {"Notenr", Int},
+                                 {"Note", Text}},
+                                "SELECT DataTyp, Host, Url, Token, Baumnr, Hauptknoten, "
+                                "Bezeichnung, Ranking, Notenr, Note FROM service_platform "
                                 "WHERE fabrikat = CASE WHEN ? <> '' THEN ? ELSE (SELECT "
                                 "fabrikat FROM artikel WHERE artnr = ?) END ORDER BY nr",
                                 {c.Text("fabrikat"), c.Text("fabrikat"), c.Int("artnr")});

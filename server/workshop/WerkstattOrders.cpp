@@ -25,7 +25,7 @@ namespace Werkstatt {
 void RequireOrder(Database &db, qint64 repnr)
 {
     if (!db.QueryOne("SELECT 1 FROM werkstatt WHERE repnr = ?", {repnr}))
-        throw ServerError(500, QStringLiteral("Reparaturauftrag %1 nicht gefunden.").arg(repnr));
+        throw Support::Refusal(QStringLiteral("Reparaturauftrag %1 nicht gefunden.").arg(repnr));
 }
 
 QVariant StaffOf(ServerCall &c)
@@ -475,15 +475,28 @@ void RegisterWerkstattOrders(MethodRegistry &r)
               "SELECT o.nr, o.bez FROM orte o, werkstatt w LEFT JOIN suchkunden k ON k.kundnr = "
               "w.kundnr WHERE w.repnr = ?1 AND (o.ort = k.ort OR o.bez LIKE 'Filiale%') "
               "ORDER BY o.ort <> coalesce(k.ort, ''), o.nr LIMIT 20");
+    // One row per appointment and staff member, the rows of one appointment together.
     OrderList(r, "Termin",
               {{"terminnr", Int},
                {"Beginn", DateTime},
                {"Ende", DateTime},
                {"vnr", Int},
-               {"bezeichnung", Text}},
-              "SELECT t.nr, t.beginn, t.ende, (SELECT min(personalnr) FROM termin_personal p "
-              "WHERE p.terminnr = t.nr), t.bezeichnung FROM termin_werkstatt tw JOIN termine t "
-              "ON t.nr = tw.terminnr WHERE tw.repnr = ? ORDER BY t.beginn");
+               {"komplettname", Text},
+               {"Bezeichnung", Text},
+               {"catbez", Text},
+               {"info", Text},
+               {"kundenvorname", Text},
+               {"kundenname", Text},
+               {"Prioritaet", Int},
+               {"statusbez", Text}},
+              "SELECT t.nr, t.beginn, t.ende, tp.personalnr, trim(coalesce(p.vorname, '') || ' ' "
+              "|| coalesce(p.name, '')), t.bezeichnung, c.bez, t.info, k.vorname, k.name, "
+              "t.priority, s.bez FROM termin_werkstatt tw JOIN termine t ON t.nr = tw.terminnr "
+              "JOIN werkstatt w ON w.repnr = tw.repnr LEFT JOIN termin_personal tp ON "
+              "tp.terminnr = t.nr LEFT JOIN personal p ON p.vnr = tp.personalnr LEFT JOIN "
+              "termin_kategorien c ON c.nr = t.kategorie LEFT JOIN termin_status s ON s.nr = "
+              "t.status LEFT JOIN verkauf_kunden k ON k.kundnr = w.kundnr WHERE tw.repnr = ? "
+              "ORDER BY t.beginn, t.nr, tp.personalnr");
     OrderList(r, "Verkauf",
               {{"rechnr", Int}, {"name", Text}, {"art", Int}, {"redatzeit", DateTime}},
               "SELECT b.rechnr, trim(coalesce(k.vorname, '') || ' ' || coalesce(k.name, '')), "

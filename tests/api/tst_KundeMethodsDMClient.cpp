@@ -303,11 +303,13 @@ void tst_KundeMethodsDMClient::staleOrIncompleteEditsAreRefused()
     noPlz->Edit();
     noPlz->FieldByName("plz").SetAsString("");
     noPlz->Post();
+    // Refused as a message for the user (the marker), not as an error of the program.
+    const QString message = QStringLiteral("09661D7E-1D1A-48D7-BF94-4125881D2647");
     QCOMPARE(Refusal([&] { Api()->KundeEditierenDS(20007, now.get(), noPlz.get(), nullptr); }),
-             QStringLiteral("Das Pflichtfeld \"plz\" ist nicht ausgefüllt."));
+             message + QStringLiteral("Das Pflichtfeld \"plz\" ist nicht ausgefüllt."));
     const auto noTown = CardRecord({{"name", "Ohne Ort"}, {"plz", "20095"}, {"ort", " "}});
     QCOMPARE(Refusal([&] { Api()->KundeAnlagenDS(noTown.get(), nullptr); }),
-             QStringLiteral("Das Pflichtfeld \"ortsname\" ist nicht ausgefüllt."));
+             message + QStringLiteral("Das Pflichtfeld \"ortsname\" ist nicht ausgefüllt."));
     Api()->Kundstamm(20007, loaded, images);
     QCOMPARE(loaded->FieldByName("plz").AsString(), now->FieldByName("plz").AsString());
 }

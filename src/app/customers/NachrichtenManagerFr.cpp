@@ -622,6 +622,12 @@ void TNachrichtenManagerFr::DeleteNachricht(TList &list, int nr)
                     return;
                 rows.erase(it);
                 self->RenderListView(self->Selected());
+                // The message on show is gone: its page would offer it again, to fail a second
+                // time.
+                if (nr == self->fshownNr) {
+                    self->fshownNr = 0;
+                    self->ShowPage(tabList);
+                }
             },
             QStringLiteral("TNachrichtenManagerFr DeleteNachricht"));
 }

@@ -75,10 +75,7 @@ TWarenAusgabeAMPruefungFr::TWarenAusgabeAMPruefungFr(QWidget *owner)
     Grid->setSelectionMode(QAbstractItemView::NoSelection);
     Grid->setFocusPolicy(Qt::NoFocus);
     Grid->SetDataSource(&VirtualTable1);
-    Grid->SetColumns({{QStringLiteral("status"), QStringLiteral("Status")},
-                      {QStringLiteral("artbez"), QStringLiteral("Artikel")},
-                      {QStringLiteral("sollmenge"), QStringLiteral("Ausgabemenge")},
-                      {QStringLiteral("menge"), QStringLiteral("Prüfmenge")}});
+    SetCaptions(false);
     Grid->verticalHeader()->setDefaultSectionSize(Style::Metrics().touchTarget);
     // The status column shows its picture instead of the number.
     Grid->OnGetCellLayout = [](int col, int row, TCellLayout &cell) {
@@ -125,17 +122,35 @@ void TWarenAusgabeAMPruefungFr::Init(MemTable &ADS)
     edtEAN->setFocus();
 }
 
+void TWarenAusgabeAMPruefungFr::SetCaptions(bool broken)
+{
+    fBrokenCaptions = broken;
+    // Broken in two, the amounts' titles fit the narrow columns of a phone.
+    Grid->SetColumns({{QStringLiteral("status"), QStringLiteral("Status")},
+                      {QStringLiteral("artbez"), QStringLiteral("Artikel")},
+                      {QStringLiteral("sollmenge"),
+                       broken ? QStringLiteral("Ausgabe-\nmenge") : QStringLiteral("Ausgabemenge")},
+                      {QStringLiteral("menge"),
+                       broken ? QStringLiteral("Prüf-\nmenge") : QStringLiteral("Prüfmenge")}});
+}
+
 void TWarenAusgabeAMPruefungFr::SetColumnWidths()
 {
     // The article column takes what the other three leave.
-    const int status = Style::Metrics().touchTarget + Style::Metrics().spacing;
     const QFontMetrics header = Grid->horizontalHeader()->fontMetrics();
+    const int status = std::max(Style::Metrics().touchTarget + Style::Metrics().spacing,
+                                header.horizontalAdvance(QStringLiteral("Status"))
+                                        + 2 * Style::Metrics().spacing);
     const int width = Grid->viewport()->width();
-    // On a phone the two amounts give up width to the article before the grid scrolls sideways.
-    const int amount = std::max(std::min(header.horizontalAdvance(QStringLiteral("Ausgabemenge"))
-                                                 + 2 * Style::Metrics().padding,
-                                         (width - status) / 4),
-                                Style::Metrics().touchTarget);
+    const int pad = Style::Metrics().spacing; // a title's room on either side
+    const int whole = header.horizontalAdvance(QStringLiteral("Ausgabemenge")) + 2 * pad;
+    // On a phone the two amounts give up width to the article before the grid scrolls sideways,
+    // down to their titles broken in two.
+    const int broken = header.horizontalAdvance(QStringLiteral("Ausgabe-")) + 2 * pad;
+    const int amount = std::max(
+            {std::min(whole, (width - status) / 4), broken, Style::Metrics().touchTarget});
+    if ((amount < whole) != fBrokenCaptions)
+        SetCaptions(amount < whole);
     Grid->setColumnWidth(0, status);
     Grid->setColumnWidth(2, amount);
     Grid->setColumnWidth(3, amount);

@@ -40,6 +40,8 @@ protected:
 
 private:
     void SetColumnWidths();
+    void SetCaptions(bool broken);
 
     TNotifyEvent FOnFinished;
+    bool fBrokenCaptions = false;
 };

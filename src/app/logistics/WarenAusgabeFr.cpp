@@ -142,6 +142,7 @@ TWarenAusgabeFr::TWarenAusgabeFr(QWidget *owner)
             = [this](QPainter *painter, const QRect &rect, int index, bool selected) {
                   DrawItem(painter, rect, index, selected);
               };
+    lvArtikels->viewport()->installEventFilter(this);
     body->addWidget(lvArtikels, 1);
     auto *column = new QVBoxLayout;
     btnMenge = MakeButton(QStringLiteral("Menge"), this);
@@ -364,6 +365,31 @@ QColor TWarenAusgabeFr::ItemTextColor(int index) const
                    : LogisticsStyle::OtherLineText();
 }
 
+bool TWarenAusgabeFr::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lvArtikels->viewport() && event->type() == QEvent::Resize)
+        FitRowsToWidth();
+    return TVelkoraFr::eventFilter(watched, event);
+}
+
+void TWarenAusgabeFr::FitRowsToWidth()
+{
+    // A phone has no room for two values side by side: EAN, stock and both amounts then get a line
+    // each, so none of them is cut off behind an ellipsis.
+    const int pad = Style::Metrics().spacing;
+    const int inner = lvArtikels->viewport()->width() - 2 * pad;
+    const int room = inner - inner / 4;
+    const QFontMetrics fm(lvArtikels->font());
+    const int widest
+            = fm.horizontalAdvance(QStringLiteral("Belegmenge 9999   Offene Abgangsmenge 9999,99"));
+    const bool stacked = widest > room;
+    if (stacked == fStackedRows)
+        return;
+    fStackedRows = stacked;
+    lvArtikels->SetItemHeight(stacked ? LogisticsStyle::kLineHeight * 5 / 3
+                                      : LogisticsStyle::kLineHeight);
+}
+
 void TWarenAusgabeFr::DrawItem(QPainter *painter, const QRect &rect, int index, bool selected)
 {
     if (index < 0 || index >= vtArtikel.RecordCount())
@@ -386,26 +412,29 @@ void TWarenAusgabeFr::DrawItem(QPainter *painter, const QRect &rect, int index, 
     painter->setPen(selected ? Style::Palette().highlightText : ItemTextColor(index));
     const int pad = Style::Metrics().spacing;
     const QRect inner = rect.adjusted(pad, pad / 2, -pad, -pad / 2);
-    const int third = inner.height() / 3;
     const int mengeWidth = inner.width() / 4;
     const QRect left(inner.left(), inner.top(), inner.width() - mengeWidth, inner.height());
-    const auto line = [&](int n) {
-        return QRect(left.left(), left.top() + n * third, left.width(), third);
-    };
+    const QString ean = QStringLiteral("EAN ") + text("ean");
+    const QString bestand = QStringLiteral("Bestand ") + integer("bestand");
+    const QString belegmenge = QStringLiteral("Belegmenge ") + integer("menge");
+    const QString offen = QStringLiteral("Offene Abgangsmenge ") + number("ofabgangmenge");
+    const QString gap = QStringLiteral("   ");
+    QStringList lines{integer("artnr") + QStringLiteral("  ") + text("artbez")};
+    if (fStackedRows)
+        lines << ean << bestand << belegmenge << offen;
+    else
+        lines << ean + gap + bestand << belegmenge + gap + offen;
     const QFontMetrics fm(painter->font());
-    painter->drawText(line(0), Qt::AlignLeft | Qt::AlignVCenter,
-                      fm.elidedText(integer("artnr") + QStringLiteral("  ") + text("artbez"),
-                                    Qt::ElideRight, left.width()));
-    painter->drawText(line(1), Qt::AlignLeft | Qt::AlignVCenter,
-                      fm.elidedText(QStringLiteral("EAN ") + text("ean") + QStringLiteral("   ")
-                                            + QStringLiteral("Bestand ") + integer("bestand"),
-                                    Qt::ElideRight, left.width()));
-    painter->drawText(line(2), Qt::AlignLeft | Qt::AlignVCenter,
-                      fm.elidedText(QStringLiteral("Belegmenge ") + integer("menge")
-                                            + QStringLiteral("   ")
-                                            + QStringLiteral("Offene Abgangsmenge ")
-                                            + number("ofabgangmenge"),
-                                    Qt::ElideRight, left.width()));
+    const int lineHeight = left.height() / int(lines.size());
+    for (int n = 0; n < lines.size(); ++n) {
+        // Stacked, the first and the last line run under the amount's column: the big amount is
+        // centred on the lines between them, which are short.
+        const bool outer = fStackedRows && (n == 0 || n == lines.size() - 1);
+        const int width = outer ? inner.width() : left.width();
+        painter->drawText(QRect(left.left(), left.top() + n * lineHeight, width, lineHeight),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          fm.elidedText(lines.at(n), Qt::ElideRight, width));
+    }
     QFont big = painter->font();
     big.setPointSize(LogisticsStyle::kMengePointSize);
     big.setBold(true);

@@ -89,6 +89,8 @@ private:
     void ClearLines();
     void UpdateButtons();
     void DrawItem(QPainter *painter, const QRect &rect, int index, bool selected);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void FitRowsToWidth();
 
     // The issue, step by step.
     void CheckSerNr();
@@ -113,4 +115,6 @@ private:
     bool fBooking = false;
     QPointer<TWarenAusgabeAbschlussFr> fAbschluss;
     QPointer<TServicesFr> fBelegSuche;
+    // Each value of a line on a line of its own, where the list is too narrow for pairs.
+    bool fStackedRows = false;
 };

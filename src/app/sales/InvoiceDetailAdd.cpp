@@ -268,6 +268,7 @@ void TInvoiceDetailFr::AddArtikelNow(int artnr, int wertgarantie, bool isverkauf
             [this, generation, artnr, wertgarantie, brutto, searchtext](MemTable *kett) {
                 if (generation != fgeneration)
                     return;
+                QPointer<TInvoiceDetailFr> self(this);
                 if (kett && kett->Active() && kett->RecordCount() > 0) {
                     QList<int> artnrs{artnr};
                     QList<int> mengen{1};
@@ -275,37 +276,50 @@ void TInvoiceDetailFr::AddArtikelNow(int artnr, int wertgarantie, bool isverkauf
                         artnrs << kett->FieldByName(QStringLiteral("kettartnr")).AsInteger();
                         mengen << int(kett->FieldByName(QStringLiteral("faktor")).AsFloat());
                     }
-                    // The phone-contract check comes with the add-on sales; until then the sale
-                    // goes on.
-                    QPointer<TInvoiceDetailFr> self(this);
-                    AddMultipleArtikel(artnrs, mengen, [self] {
-                        // The insurance check of the main article comes with the add-on sales.
-                        if (self)
-                            self->FocusSearch();
-                    });
+                    CheckIfHandyArtikel(
+                            artnr,
+                            [self, artnrs, mengen, artnr, brutto] {
+                                if (!self)
+                                    return;
+                                self->AddMultipleArtikel(artnrs, mengen, [self, artnr, brutto] {
+                                    if (self)
+                                        self->CheckForVersicherung(artnr, brutto);
+                                });
+                            },
+                            QString());
                     return;
                 }
-                (void)searchtext; // the scanned serial number of the phone-contract check
-                auto list = std::make_unique<TArtObjListWrapper>();
-                list->Append(std::make_unique<TArtikelItem>(artnr, 1.0));
-                QPointer<TInvoiceDetailFr> self(this);
-                UpdatePricesAndSums(std::move(list), [self, artnr, wertgarantie, brutto] {
-                    if (self)
-                        self->AfterArtikelAdded(artnr, wertgarantie, brutto);
-                });
+                CheckIfHandyArtikel(
+                        artnr,
+                        [self, artnr, wertgarantie, brutto] {
+                            if (!self)
+                                return;
+                            auto list = std::make_unique<TArtObjListWrapper>();
+                            list->Append(std::make_unique<TArtikelItem>(artnr, 1.0));
+                            self->UpdatePricesAndSums(
+                                    std::move(list), [self, artnr, wertgarantie, brutto] {
+                                        if (self)
+                                            self->AfterArtikelAdded(artnr, wertgarantie, brutto);
+                                    });
+                        },
+                        searchtext);
             },
             QStringLiteral("InvoiceDetail ArtikelKettArtikel"));
 }
 
 void TInvoiceDetailFr::AfterArtikelAdded(int artnr, int wertgarantie, double brutto)
 {
-    (void)artnr, (void)brutto;
     SelectLastArticle();
     if (InvoiceSettingsDM().EditMenge())
         ShowPopup(QStringLiteral("menge"));
-    // An article with an insurance kind goes on to the warranty or insurance check, which comes
-    // with the add-on sales; one without gives the focus back to the search box.
-    if (wertgarantie == 0)
+    // The article's insurer kind decides what is offered with it.
+    const auto kind = TVersicherungsVermarktungsTyp(wertgarantie);
+    if (kind == TVersicherungsVermarktungsTyp::vvtWertgarantie
+        || kind == TVersicherungsVermarktungsTyp::vvtWertgarantieWEB)
+        CheckWertGarantie(artnr, kind, brutto);
+    else if (kind != TVersicherungsVermarktungsTyp::vvtNone)
+        CheckForVersicherung(artnr, brutto);
+    else
         FocusSearch();
 }
 

@@ -105,7 +105,7 @@ void TInvoiceDetailFr::BelegEditCallback(bool yes)
                 SetIsReadOnly(!r->ok);
                 fIsEditMode = r->ok;
                 UpdateView();
-                fdrawer->ShowPage(InvoiceOptions::pgBeleg);
+                fdrawer->ShowDocumentPage();
                 if (RichListView1->ItemCount() > 0) {
                     RichListView1->setCurrentIndex(RichListView1->model()->index(0, 0));
                     DoRichListViewItemClick(0, 0);

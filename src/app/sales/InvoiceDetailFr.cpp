@@ -269,6 +269,7 @@ void TInvoiceDetailFr::BuildLayout()
     leftLayout->setContentsMargins(0, 0, 0, 0);
     RVertrag = new QLabel(QStringLiteral("Vertrag"), left);
     RVertrag->setObjectName(QStringLiteral("RVertrag"));
+    RVertrag->installEventFilter(this);
     LComment = new QLabel(left);
     LComment->setObjectName(QStringLiteral("LComment"));
     LComment->setWordWrap(true);
@@ -397,6 +398,8 @@ void TInvoiceDetailFr::BuildButtons()
     });
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
     connect(btnSignature, &QPushButton::clicked, this, [this] { btnSignatureClick(); });
+    connect(btnVertragsArtVerkauf, &QPushButton::clicked, this,
+            [this] { btnVertragsArtVerkaufClick(); });
     connect(btnDeletePos, &QPushButton::clicked, this, [this] {
         if (DeleteAllowed())
             DeleteSelected();

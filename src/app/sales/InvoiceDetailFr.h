@@ -3,6 +3,7 @@
 #include "app/sales/ArtInvoiceOptionsFr.h"
 #include "app/sales/InvoicePositions.h"
 #include "doors/sales/SalesDoor.h"
+#include "doors/till/TillDoor.h"
 #include "gui/components/VelkoraFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
 
@@ -240,6 +241,28 @@ public:
     void rctSendEmailClick();
     void rctQRCodeClick();
 
+    // Add-on sales (InvoiceDetailAddOns.cpp): the phone contract, insurance and the warranty
+    // provider's web form. The wizard and the picker belong to the till and are opened through
+    // its door; without them the entries do nothing.
+    // andthen is the rest of the article's addition: it runs only when the article earns no
+    // phone commission; otherwise the wizard builds the position. sernr: the scanned text.
+    void CheckIfHandyArtikel(int artnr, std::function<void()> andthen, const QString &sernr);
+    void btnVertragsArtVerkaufClick();
+    void RVertragClick();
+    void SaveVertragArtikel(QObject *sender);
+    void CheckForVersicherung(int artnr, double vkpreis);
+    void CheckWertGarantie(int artnr, TVersicherungsVermarktungsTyp vvt, double vkpreis);
+    void ShowWertgarantieWeb();
+    void VersicherungPicked(int artnr, int vartnr, int zuordnr, int vvt, double vaek,
+                            double vabrutto);
+    void MonatlicheVersicherungPicked(int artnr, int vartnr, int zuordnr, int vvt, double vaek,
+                                      double vabrutto);
+    void OhneVersicherung();
+    void AddVersicherung(int artnr, int versartnr, int zuordnr, int vvt, double vaek,
+                         double vabrutto);
+    void MakeWertgarantieWebRequest();
+    bool HasWertgarantieWeb() const { return FHasWertgarantieWeb; }
+
     // The customer (InvoiceDetailCustomer.cpp).
     void KundenSuche();
     void KundeSelected(const TKundeData &akund);
@@ -431,6 +454,20 @@ private:
     void OpenKundenRecord(int tab, bool withBack, bool edit);
     // Ends a submit (save, cash sale, cancellation) that started with fsubmitting set.
     void EndSubmit() { fsubmitting = false; }
+
+    // Add-ons: the picker's offers and the contract wizard.
+    void OpenVertragWizard(std::function<void(IVertragArtVerkauf &)> init);
+    void OpenVersicherungPicker(int artnr, TVersicherungsVermarktungsTyp vt, double vk);
+    // Closes the screen when it is the one on top (the wizard and the picker never close
+    // themselves).
+    void CloseScreen(const QPointer<TServicesFr> &screen);
+    void AfterVersicherungChoice(int vvt);
+    // A web-insurance offer was taken: every later save of an invoice or order asks the
+    // provider's form address.
+    bool FHasWertgarantieWeb = false;
+    // The contract position the wizard re-opened (its id), replaced when the wizard saves.
+    std::optional<int> fVertragEditId;
+    QPointer<TServicesFr> fvertragWizard, fversPicker;
 
     int FBelegLadenRechNr = 0;
     TVerkaufTyp FBelegLadenTyp = TVerkaufTyp::vtNone;

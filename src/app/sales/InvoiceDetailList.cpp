@@ -168,6 +168,8 @@ bool TInvoiceDetailFr::eventFilter(QObject *watched, QEvent *event)
             DateClicked();
         else if (watched == LCaption)
             ShowSettings();
+        else if (watched == RVertrag)
+            RVertragClick();
     }
     if (watched == RichListView1->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);

@@ -277,10 +277,11 @@ void TInvoiceDetailFr::OptionChosen(const QString &caption)
         ShowKalkul();
         break;
     case TAction::Versicherung:
+        ShowWertgarantieWeb();
+        break;
     case TAction::Kommentar:
     case TAction::Dateiupload:
-        // These come with the steps of the add-on sales, the totals, saving, loading and
-        // attachments; until then the entries do nothing.
+        // These come with the comment and the attachments; until then the entries do nothing.
         break;
     }
 }

@@ -6,6 +6,7 @@
 #include "app/sales/InvoiceDetailFr.h"
 
 #include "api/ClientModule2.h"
+#include "app/sales/InvoiceDataFr.h"
 #include "app/sales/InvoiceOptionPanel.h"
 #include "app/sales/OpenOther.h"
 #include "app/sales/PaymentSelFr.h"
@@ -341,17 +342,15 @@ void TInvoiceDetailFr::PaymentSelected(const QVariant &payment, const QString &n
                                                    : std::optional<int>(payment.toInt());
     fExistRueckRech = false;
     if (IsExtBelegNrRequired()) {
-        auto *entry = new QLineEdit(foptPanel->ROptContainer);
-        entry->setObjectName(QStringLiteral("edtExtBelegNr"));
-        entry->setPlaceholderText(QStringLiteral("Externe Belegnummer"));
-        entry->setText(FExtBelegNr);
-        QPointer<QLineEdit> edit(entry);
+        auto *frame = new TInvoiceDataFr(foptPanel->ROptContainer);
+        frame->SetExtBelegNr(FExtBelegNr);
+        QPointer<TInvoiceDataFr> edit(frame);
         PnlLeftOptions->show();
-        foptPanel->ShowOption(entry, [this, edit] {
+        foptPanel->ShowOption(frame, [this, edit] {
             if (fsubmitting)
                 return;
             // Any text is taken, also an empty one.
-            FExtBelegNr = edit ? edit->text() : FExtBelegNr;
+            FExtBelegNr = edit ? edit->GetExtBelegNr() : FExtBelegNr;
             foptPanel->Close();
             SaveFormInner();
         });
@@ -376,13 +375,12 @@ bool TInvoiceDetailFr::IsExtBelegNrRequired() const
 
 void TInvoiceDetailFr::ShowExtBelegNr()
 {
-    auto *entry = new QLineEdit(foptPanel->ROptContainer);
-    entry->setObjectName(QStringLiteral("edtExtBelegNr"));
-    entry->setText(FExtBelegNr);
-    QPointer<QLineEdit> edit(entry);
+    auto *frame = new TInvoiceDataFr(foptPanel->ROptContainer);
+    frame->SetExtBelegNr(FExtBelegNr);
+    QPointer<TInvoiceDataFr> edit(frame);
     PnlLeftOptions->show();
-    foptPanel->ShowOption(entry, [this, edit] {
-        const QString text = edit ? edit->text() : FExtBelegNr;
+    foptPanel->ShowOption(frame, [this, edit] {
+        const QString text = edit ? edit->GetExtBelegNr() : FExtBelegNr;
         foptPanel->Close();
         if (text == FExtBelegNr)
             return;
@@ -475,6 +473,9 @@ void TInvoiceDetailFr::TestP4PVoraussetzung(int nr)
 
 void TInvoiceDetailFr::SaveBelegFinished(int nr)
 {
+    // The flag stays set: every later save of an invoice or order asks again.
+    if (FHasWertgarantieWeb && (ftyp == TVerkaufTyp::vtRechnung || ftyp == TVerkaufTyp::vtAuftrag))
+        MakeWertgarantieWebRequest();
     if (!fIsEditMode && fOnInvoiceCreated) {
         fOnInvoiceCreated(nr);
     } else if (FOnEditingFinished) {

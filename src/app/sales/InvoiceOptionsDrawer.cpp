@@ -148,6 +148,17 @@ void TInvoiceOptionsDrawer::ShowPage(int page)
             button->setChecked(true);
 }
 
+void TInvoiceOptionsDrawer::ShowDocumentPage()
+{
+    ShowPage(pgBeleg);
+    // The page buttons stand in for the action bar only while the drawer is open; a closed
+    // drawer keeps the bar, whose save button ends the change.
+    if (!fopen)
+        return;
+    rctOptions->show();
+    factionBar->hide();
+}
+
 int TInvoiceOptionsDrawer::CurrentPage() const
 {
     return tcOptions->currentIndex();

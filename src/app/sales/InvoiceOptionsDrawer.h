@@ -35,6 +35,9 @@ public:
     // The height the drawer has or goes to.
     int TargetHeight() const { return fopen ? ftarget : 0; }
     void ShowPage(int page);
+    // The document's own page, as a change of a saved document begins; an open drawer shows its
+    // page buttons in place of the action bar.
+    void ShowDocumentPage();
     int CurrentPage() const;
     QListWidget *List(int page) const;
     // The salesperson's name under "Verkäufer".

@@ -127,7 +127,8 @@ void TVertragArtVerkaufFr::BuildGeraetPages()
     lvGeraete->setObjectName(QStringLiteral("lvGeraete"));
     auto look = std::make_unique<TListItemAppearance>();
     look->SetItemHeight(kGeraetItemHeight);
-    look->Add(TextObject("Text1", QPointF(60, 3), 0, 25));
+    // The name and the price leave the right-hand column to the margin figures.
+    look->Add(TextObject("Text1", QPointF(60, 3), -125, 25));
     TListItemObject picture;
     picture.name = QStringLiteral("Image2");
     picture.kind = TItemObjectKind::Image;
@@ -135,12 +136,12 @@ void TVertragArtVerkaufFr::BuildGeraetPages()
     picture.height = 60;
     picture.offset = QPointF(5, 0);
     look->Add(picture);
-    look->Add(TextObject("Text3", QPointF(60, 30), -110, 28));
-    TListItemObject roh = TextObject("Text4", QPointF(-5, 3), 100, 28);
+    look->Add(TextObject("Text3", QPointF(60, 30), -125, 28));
+    TListItemObject roh = TextObject("Text4", QPointF(-5, 3), 115, 28);
     roh.align = TItemAlign::Trailing;
     roh.textAlign = TItemAlign::Trailing;
     look->Add(roh);
-    TListItemObject db = TextObject("Text5", QPointF(-5, 32), 100, 28);
+    TListItemObject db = TextObject("Text5", QPointF(-5, 32), 115, 28);
     db.align = TItemAlign::Trailing;
     db.textAlign = TItemAlign::Trailing;
     look->Add(db);

@@ -99,23 +99,28 @@ void TVertragArtVerkaufFr::BuildTarifPage()
     lblEinmalig = label("lblEinmalig");
     btnSortUp = button("btnSortUp", QStringLiteral("▲"));
     btnSortDown = button("btnSortDown", QStringLiteral("▼"));
+    // Two equal columns, as the device step's filter: four side by side left a phone's buttons
+    // a few pixels wide.
     grid->addWidget(btnAktionstarife, 0, 0, 1, 2);
     grid->addWidget(btnSuchbegriff, 1, 0);
     grid->addWidget(edSuchbegriff, 1, 1);
-    grid->addWidget(lblSuchbegriff, 1, 2, 1, 2);
-    grid->addWidget(btnMonatlich, 2, 0);
-    grid->addWidget(lblMonatlich, 2, 1);
-    grid->addWidget(btnEinmalig, 2, 2);
-    grid->addWidget(lblEinmalig, 2, 3);
+    grid->addWidget(lblSuchbegriff, 2, 0, 1, 2);
+    lblSuchbegriff->hide();
+    grid->addWidget(btnMonatlich, 3, 0);
+    grid->addWidget(lblMonatlich, 3, 1);
+    grid->addWidget(btnEinmalig, 4, 0);
+    grid->addWidget(lblEinmalig, 4, 1);
     for (int i = 0; i < 4; ++i) {
         btnSortKey[i] = button("", QString::fromUtf8(kSortKeys[i][0]));
         btnSortKey[i]->setObjectName(QStringLiteral("btnSortKey%1").arg(i));
-        grid->addWidget(btnSortKey[i], 3, i);
+        grid->addWidget(btnSortKey[i], 5 + i / 2, i % 2);
         const QString key = QLatin1String(kSortKeys[i][1]);
         connect(btnSortKey[i], &QPushButton::clicked, this, [this, key] { SortKeyClick(key); });
     }
-    grid->addWidget(btnSortUp, 4, 0, 1, 2);
-    grid->addWidget(btnSortDown, 4, 2, 1, 2);
+    grid->addWidget(btnSortUp, 7, 0);
+    grid->addWidget(btnSortDown, 7, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     l->addWidget(pnlTarifFilter);
     connect(expTarifFilter, &QToolButton::toggled, pnlTarifFilter, &QWidget::setVisible);
     connect(btnAktionstarife, &QPushButton::clicked, this, [this] { AktionstarifeClick(); });
@@ -444,6 +449,8 @@ void TVertragArtVerkaufFr::SuchbegriffClick()
         lblSuchbegriff->setText(text.isEmpty() ? QString()
                                                : QStringLiteral("„") + text + QStringLiteral("“"));
     }
+    // Its line is there only while a term filters the tariffs.
+    lblSuchbegriff->setVisible(!lblSuchbegriff->text().isEmpty());
     SetFiltersAndSortingAndRefresh();
 }
 

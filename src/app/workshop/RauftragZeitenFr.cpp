@@ -123,6 +123,7 @@ void TRauftragZeitenFr::ItemTapped(int index, int x)
         return;
     const int nr = ListView1->ItemData(index, QStringLiteral("nr")).toInt();
     const int kundnr = ListView1->ItemData(index, QStringLiteral("kundnr")).toInt();
+    fReloadOnShow = true;
     if (IsZeitButtonTap(x, ListView1->viewport()->width())) {
         // The working time of the order, through the interface the workshop asks of it.
         Host().OpenFrame(QStringLiteral("TArbeitszeitFr"), [nr, kundnr](TServicesFr *s) {
@@ -133,6 +134,15 @@ void TRauftragZeitenFr::ItemTapped(int index, int x)
     }
     Host().Open<IWerkstattDetailScreen>(kWerkstattDetailScreen,
                                         [nr](IWerkstattDetailScreen &card) { card.Init(nr); });
+}
+
+void TRauftragZeitenFr::showEvent(QShowEvent *event)
+{
+    TVelkoraFr::showEvent(event);
+    if (fReloadOnShow) {
+        fReloadOnShow = false;
+        Init();
+    }
 }
 
 bool TRauftragZeitenFr::eventFilter(QObject *watched, QEvent *event)

@@ -23,8 +23,12 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void LayoutList();
     int fListWidth = -1;
+    // Set when a tap opened an order: back here, the list is read again, since the order may
+    // have been deleted or its booking ended meanwhile.
+    bool fReloadOnShow = false;
 };

@@ -8,6 +8,7 @@
 #include "framework/Exception.h"
 #include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/components/ListView.h"
+#include "gui/framework/PopupBox.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
 
@@ -30,7 +31,7 @@ constexpr int kHeaderRole = Qt::UserRole + 10;
 constexpr int kDetailRole = Qt::UserRole + 11;
 constexpr int kNameRole = Qt::UserRole + 12;
 constexpr int kMemoRole = Qt::UserRole + 13;
-constexpr int kMemoHeight = 96;
+constexpr int kMemoHeight = 120;
 
 // The server's texts are not cut: a value longer than the width once planned for it (20
 // characters) would otherwise go back shortened when the order is saved.
@@ -83,7 +84,9 @@ public:
         // No width of its own: a row takes the list's width, also after the list became narrower
         // (a width taken from the option kept a wider layout's and cut the values off).
         const int touch = Style::Metrics().touchTarget;
-        return QSize(0, index.data(kMemoRole).toBool() ? kMemoHeight : touch);
+        if (index.data(kMemoRole).toBool())
+            return QSize(0, kMemoHeight);
+        return QSize(0, index.data(TWerkstattDetailFr::kEditRowRole).toBool() ? touch + 8 : touch);
     }
 };
 
@@ -175,7 +178,8 @@ TWerkstattDetailFr::TWerkstattDetailFr(QWidget *owner)
     setObjectName(QStringLiteral("WerkstattDetailFr"));
     BuildFields();
 
-    lblRepNr = new QLabel(QStringLiteral("REP.-NR.: "), ToolBar1);
+    // The numbers shorten with "…" on a phone beside the tool bar's buttons.
+    lblRepNr = new TElidedLabel(QStringLiteral("REP.-NR.: "), ToolBar1);
     lblRepNr->setObjectName(QStringLiteral("lblRepNr"));
     QFont bold = lblRepNr->font();
     bold.setBold(true);
@@ -195,10 +199,10 @@ TWerkstattDetailFr::TWerkstattDetailFr(QWidget *owner)
     tcMain->setCurrentWidget(tiMain);
     tcGeraeteInner->setCurrentWidget(tiGeraeteSub1);
 
+    BuildEditors();
+    BuildActions();
+
     FinishCreate();
-    // Changing and creating orders on the server come with the card's editing.
-    SetEditModeEnabled(false);
-    btnNew->hide();
 }
 
 TWerkstattDetailFr::~TWerkstattDetailFr() = default;
@@ -348,7 +352,9 @@ void TWerkstattDetailFr::BuildList()
     ListBox1->setUniformItemSizes(false);
     ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tiMain->layout()->addWidget(ListBox1);
+    // The rows and their edits follow the list's width when the window turns or narrows.
+    ListBox1->setResizeMode(QListView::Adjust);
+    static_cast<QVBoxLayout *>(tiMain->layout())->addWidget(ListBox1, 1);
     for (const TGroupDef &group : Groups()) {
         auto *header = new QListWidgetItem(QString::fromUtf8(group.caption), ListBox1);
         header->setData(kHeaderRole, true);
@@ -425,22 +431,7 @@ void TWerkstattDetailFr::Init()
     lblRepNr->setText(QStringLiteral("REP.-NR.: "));
     ShowRecord();
     SetCurrentMode(TCurrentMode::Insert);
-}
-
-void TWerkstattDetailFr::PrintPDF(int, std::function<void()>)
-{
-    // The printouts come with the card's actions.
-}
-
-void TWerkstattDetailFr::PrintEtikett()
-{
-    // The label print comes with the card's actions.
-}
-
-void TWerkstattDetailFr::DoModeChanged()
-{
-    // Saving a new order comes with the card's editing: until then there is nothing to save.
-    btnApply->setVisible(false);
+    lblRepNr->hide();
 }
 
 void TWerkstattDetailFr::LoadData()
@@ -497,8 +488,9 @@ void TWerkstattDetailFr::ShowRecord()
     btnLAKundenDetail->setVisible(Value("LA_kundnr").toInt() > 0);
     if (QListWidgetItem *header = Row(QStringLiteral("Lieferadresse")))
         header->setHidden(Value("LA_name").toString().isEmpty());
-    if (!vtData.IsEmpty())
+    if (!vtData.IsEmpty() && !Value("repnr").isNull())
         lblRepNr->setText(RepNrLabel(Value("repnr").toInt(), Value("repnr2").toString()));
+    RefreshEditors();
 }
 
 void TWerkstattDetailFr::RefreshBelege()
@@ -554,7 +546,7 @@ void TWerkstattDetailFr::RowTapped(QListWidgetItem *item)
     const QString name = item->data(kNameRole).toString();
     const bool editing = GetCurrentMode() != TCurrentMode::Normal;
     if (name == QLatin1String("lbiRepArt") && editing) {
-        tcMain->setCurrentWidget(tiRepart);
+        SlideTo(tiRepart);
     } else if (name == QLatin1String("lbiFakturierung")) {
         tcMain->setCurrentWidget(tiBeleg);
     } else if (name == QLatin1String("lbiStatus")) {
@@ -567,14 +559,21 @@ void TWerkstattDetailFr::RowTapped(QListWidgetItem *item)
                                  history->Init(nr);
                          });
     } else if (name == QLatin1String("lbiGeraetart") && editing) {
-        tcMain->setCurrentWidget(tiGeraete);
-        tcGeraeteInner->setCurrentWidget(tiGeraeteSub1);
+        OpenGeraete();
     }
 }
 
 void TWerkstattDetailFr::BackButtonClicked(bool &handled, bool &closeMe)
 {
     closeMe = false;
+    // An open popover goes first.
+    for (QWidget *popover : {mvPrint, mvBelegart}) {
+        if (popover && popover->isVisible()) {
+            popover->hide();
+            handled = true;
+            return;
+        }
+    }
     switch (BackStep(tcMain->currentWidget() == tiMain,
                      tcGeraeteInner->currentWidget() == tiGeraeteSub2)) {
     case TBackStep::Close:

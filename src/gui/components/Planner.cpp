@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -98,6 +99,39 @@ std::vector<TRun> ParseMarkup(const QString &text)
     }
     flush();
     return runs;
+}
+
+// A header text laid into a narrow column: wrapped at its words, each line that still does not fit
+// cut with an ellipsis, at most as many lines as the header holds. Qt's own wrapping would cut a
+// long name or weekday in the middle on both sides.
+QString FitIntoColumn(const QFontMetrics &fm, const QString &text, int width, int maxLines)
+{
+    QStringList lines;
+    // Line breaks of the text itself (a holiday's name below the date) stay breaks.
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        const QStringList words
+                = paragraph.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        for (const QString &word : words) {
+            const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (line.isEmpty() || fm.horizontalAdvance(joined) <= width) {
+                line = joined;
+                continue;
+            }
+            lines << line;
+            line = word;
+        }
+        if (!line.isEmpty())
+            lines << line;
+    }
+    if (lines.size() > maxLines) {
+        const QStringList rest = lines.mid(maxLines - 1);
+        lines = lines.mid(0, maxLines - 1);
+        lines << rest.join(QLatin1Char(' '));
+    }
+    for (QString &l : lines)
+        l = fm.elidedText(l, Qt::ElideRight, width);
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -478,6 +512,23 @@ QString TPlanner::PositionText(int position)
     return text;
 }
 
+QString TPlanner::HeaderText(int position)
+{
+    const QFontMetrics metrics(ComponentsStyle::HeaderFont());
+    const int lines = std::max(1, kHeaderHeight / metrics.lineSpacing());
+    const int room = ColumnWidth() - 4;
+    QString text = PositionText(position).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // A day's column too narrow for its weekday and full date (a week on a phone) gets the short
+    // form, which still tells the days apart.
+    if (fmode == TPlannerMode::MultiDay
+        && FitIntoColumn(metrics, text, room, lines).contains(QChar(0x2026))) {
+        const double date = ColumnStart(position) - ftimeline.DisplayStart * UnitDays();
+        text = QLocale(QLocale::German)
+                       .toString(DayNumber::ToDate(date), QStringLiteral("ddd d.M."));
+    }
+    return FitIntoColumn(metrics, text, room, lines);
+}
+
 bool TPlanner::IsCellInactive(int position, int row)
 {
     const int timelineRow = ftimeline.DisplayStart + row;
@@ -829,9 +880,8 @@ void TPlanner::paintEvent(QPaintEvent *)
     p.setPen(pal.headerText);
     p.setFont(ComponentsStyle::HeaderFont());
     for (int pos = 0; pos < fpositions; ++pos)
-        p.drawText(QRect(ColumnX(pos) + 2, 0, ColumnWidth() - 4, kHeaderHeight),
-                   Qt::AlignCenter | Qt::TextWordWrap,
-                   PositionText(pos).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        p.drawText(QRect(ColumnX(pos) + 2, 0, ColumnWidth() - 4, kHeaderHeight), Qt::AlignCenter,
+                   HeaderText(pos));
     p.drawText(PrevArrowRect(), Qt::AlignCenter, QStringLiteral("‹"));
     p.drawText(NextArrowRect(), Qt::AlignCenter, QStringLiteral("›"));
     const QRect band = ScrollBandRect();

@@ -137,6 +137,9 @@ public:
     std::vector<QRect> ItemRects(const TPlannerItem *item);
     // The text of a position's header as drawn.
     QString PositionText(int position);
+    // That text as the header paints it: wrapped and cut to fit the column, a day in short form
+    // where its full date does not fit.
+    QString HeaderText(int position);
     // Whether a cell is drawn greyed (outside working time, or inactive by OnIsDateTimeInActive).
     bool IsCellInactive(int position, int row);
 

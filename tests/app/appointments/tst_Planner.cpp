@@ -1,4 +1,5 @@
 #include "framework/DayNumber.h"
+#include "gui/components/ComponentsStyle.h"
 #include "gui/components/Planner.h"
 
 #include <QTest>
@@ -15,6 +16,7 @@ private Q_SLOTS:
     void tapSelectsAndDragSelectsCells();
     void editingGesturesAndRefusals();
     void outsideTextIsEscaped();
+    void headersFitNarrowColumns();
 
 private:
     static double Day(int y, int m, int d) { return DayNumber::FromDate(QDate(y, m, d)); }
@@ -173,3 +175,37 @@ void tst_Planner::outsideTextIsEscaped()
 
 QTEST_MAIN(tst_Planner)
 #include "tst_Planner.moc"
+
+// A week on a phone: the weekdays and dates fit their columns in short form, a long staff name is
+// cut with an ellipsis instead of clipped on both sides, and a wide column keeps the full text.
+void tst_Planner::headersFitNarrowColumns()
+{
+    TPlanner planner;
+    planner.SetMode(TPlannerMode::MultiDay);
+    planner.SetPositionCount(5);
+    planner.SetPositionFormat(QStringLiteral("dddd d.M.yyyy"));
+    planner.SetModeStartTime(Day(2027, 7, 7));
+    const QFontMetrics metrics(ComponentsStyle::HeaderFont());
+    // No column is wider than the planner's width shared by its positions.
+    const auto fits = [&](const QString &text) {
+        const int column = planner.width() / int(planner.PositionCount());
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            if (metrics.horizontalAdvance(line) > column)
+                return false;
+        return true;
+    };
+    planner.resize(1024, 500);
+    QCOMPARE(planner.HeaderText(0), QStringLiteral("Mittwoch 7.7.2027"));
+    planner.resize(400, 500);
+    QCOMPARE(planner.HeaderText(0).simplified(), QStringLiteral("Mi. 7.7."));
+    for (int pos = 0; pos < 5; ++pos)
+        QVERIFY2(fits(planner.HeaderText(pos)), qPrintable(planner.HeaderText(pos)));
+
+    planner.SetMode(TPlannerMode::Day);
+    planner.SetPositionCount(4);
+    planner.AddResource(QStringLiteral("Monika Herrmann-Schwarzenberger"), 1);
+    const QString name = planner.HeaderText(0);
+    QVERIFY2(fits(name), qPrintable(name));
+    QVERIFY(name.startsWith(QStringLiteral("Monika")));
+    QVERIFY(name.endsWith(QChar(0x2026)));
+}

@@ -4,6 +4,10 @@
 // links with their openers and access check, and the undercut view's "OK".
 #include "CustomersWorld.h"
 
+#include "api/ClientModule2.h"
+#include "api/CommonMethodsDMClient.h"
+#include "api/LogonMethodsClient.h"
+
 #include "app/customers/KommunikationsZentrumMenuFr.h"
 #include "app/customers/NachrichtenManagerFr.h"
 #include "app/customers/PersonalSucheFr.h"
@@ -127,6 +131,7 @@ private Q_SLOTS:
     void receivedListPagesToTheEndOnce();
     void readMarkOnceBoldGoneUnderTheFilter();
     void lateCompletionsFindTheirMessageByNumber();
+    void deletingTheShownMessageLeavesTheOthersList();
     void recipientsByNameBackspaceAndReply();
     void sendingOncePerMessageAndKeepsTextOnFailure();
     void backStepsThroughThePages();
@@ -317,6 +322,36 @@ void tst_Kommunikation::lateCompletionsFindTheirMessageByNumber()
     QCOMPARE(messages->Empfangen().at(1).betreff, QStringLiteral("Inventur am Samstag"));
     QVERIFY(!messages->Empfangen().at(1).gelesen);
     QCOMPARE(fworld->Calls(QStringLiteral("DeleteNachricht")).front().at(0).toInt(), 3001);
+}
+
+// A sent message deleted from its page: gone from the sender's list, the page back on the list,
+// and still in the recipient's inbox.
+void tst_Kommunikation::deletingTheShownMessageLeavesTheOthersList()
+{
+    TNachrichtenManagerFr *messages = OpenMessages();
+    QVERIFY(messages);
+    messages->rbGesendet->click();
+    QVERIFY(fworld->Idle());
+    QVERIFY(!messages->Gesendet().empty());
+    const int nr = messages->Gesendet().front().nr;
+    const int sentBefore = int(messages->Gesendet().size());
+    messages->ListItemClick(0);
+    QCOMPARE(messages->ShownNr(), nr);
+    messages->btnDelete->click();
+    QVERIFY(fworld->Idle());
+    QCOMPARE(fworld->Shown(), QString());
+    QCOMPARE(int(messages->Gesendet().size()), sentBefore - 1);
+    QCOMPARE(messages->ShownNr(), 0);
+    QCOMPARE(messages->CurrentPage(), int(TNachrichtenManagerFr::tabList));
+    QCOMPARE(fworld->Calls(QStringLiteral("DeleteNachricht")).size(), 1);
+    // The recipient keeps it.
+    TClientModule2 admin;
+    admin.InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
+    int usernr = 0;
+    double auslist = 0;
+    QVERIFY(admin.GetLogonMethodsClient()->Login(TJsonText::EmptyObject(), "admin", "admin123",
+                                                 usernr, auslist));
+    QVERIFY(admin.GetCommonMethodsDMClient()->Nachrichten()->Locate("nr", nr));
 }
 
 void tst_Kommunikation::recipientsByNameBackspaceAndReply()

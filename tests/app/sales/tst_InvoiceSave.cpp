@@ -4,6 +4,8 @@
 // search and record of the customers area are stand-ins registered under the door's names.
 
 #include "SalesWorld.h"
+#include "app/sales/InvoiceDataFr.h"
+#include "app/sales/InvoiceOptionLists.h"
 #include "app/sales/InvoiceOptionPanel.h"
 #include "app/sales/InvoiceOptionsDrawer.h"
 #include "app/sales/PaymentSelFr.h"
@@ -133,6 +135,8 @@ private Q_SLOTS:
     void serialScreenSetsTheQuantity();
     void externalNumber_data();
     void externalNumber();
+    void externalNumberOfASavedDocument_data();
+    void externalNumberOfASavedDocument();
     void doubleTapsSubmitOnce_data();
     void doubleTapsSubmitOnce();
     void lateCustomerAnswerIsDropped();
@@ -146,6 +150,8 @@ private Q_SLOTS:
     void customerDataCheck();
     void savedDocuments_data();
     void savedDocuments();
+    void changeModeShowsThePageButtons_data();
+    void changeModeShowsThePageButtons();
     void invoicing_data();
     void invoicing();
     void onFakturierenIsHandedOver();
@@ -536,6 +542,35 @@ void tst_InvoiceSave::externalNumber()
                       QStringLiteral("UPDATE verkauf_einstellungen SET extbelegnr_abfragen = 1"));
 }
 
+void tst_InvoiceSave::externalNumberOfASavedDocument_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("calls");
+    QTest::newRow("unchanged") << "" << 0;
+    QTest::newRow("changed") << "EXT-5" << 1;
+}
+
+void tst_InvoiceSave::externalNumberOfASavedDocument()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, calls);
+    std::vector<std::unique_ptr<TArtikelItem>> items;
+    items.push_back(Item(4, 1));
+    TInvoiceDetailFr *editor = Open(Save(2, std::move(items)));
+    fserver->ClearLog();
+    editor->OptionChosen(QStringLiteral("Externe Belegnummer"));
+    auto *frame = editor->findChild<TInvoiceDataFr *>();
+    QVERIFY(frame && frame->isVisibleTo(editor));
+    QCOMPARE(frame->findChild<QLabel *>()->text(), QStringLiteral("Externe Beleg-Nr."));
+    frame->SetExtBelegNr(typed);
+    editor->OptionPanel()->btnSaveOption->click();
+    Settle();
+    const QJsonArray log = fserver->LogOf(QStringLiteral("UpdateExtBelegNr"));
+    QCOMPARE(log.size(), calls);
+    if (calls)
+        QCOMPARE(Params(log[0])[1].toString(), typed);
+}
+
 void tst_InvoiceSave::doubleTapsSubmitOnce_data()
 {
     QTest::addColumn<QString>("method");
@@ -873,6 +908,32 @@ void tst_InvoiceSave::savedDocuments()
         QCOMPARE(editor->OptionsDrawer()->CurrentPage(), 0);
     if (user != QLatin1String("anna"))
         Login(QStringLiteral("anna"), QStringLiteral("anna123"));
+}
+
+void tst_InvoiceSave::changeModeShowsThePageButtons_data()
+{
+    QTest::addColumn<bool>("drawerOpen");
+    QTest::newRow("drawer open") << true;
+    QTest::newRow("drawer closed keeps the bar") << false;
+}
+
+void tst_InvoiceSave::changeModeShowsThePageButtons()
+{
+    QFETCH(bool, drawerOpen);
+    std::vector<std::unique_ptr<TArtikelItem>> items;
+    items.push_back(Item(4, 1));
+    TInvoiceDetailFr *editor = Open(Save(2, std::move(items)));
+    QWidget *actionBar = editor->PnlSummary->parentWidget()->parentWidget();
+    auto *pageButtons = editor->findChild<QWidget *>(QStringLiteral("rctOptions"));
+    if (drawerOpen)
+        editor->btnSwitchDetailOptions->click();
+    QVERIFY(actionBar->isVisible());
+    editor->BelegEditCallback(true);
+    Settle();
+    QVERIFY(editor->IsEditMode());
+    QCOMPARE(editor->OptionsDrawer()->CurrentPage(), int(InvoiceOptions::pgBeleg));
+    QCOMPARE(actionBar->isVisible(), !drawerOpen);
+    QCOMPARE(pageButtons->isVisible(), drawerOpen);
 }
 
 void tst_InvoiceSave::invoicing_data()

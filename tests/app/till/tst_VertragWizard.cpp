@@ -18,6 +18,7 @@
 #include "shared/BaseDSShared.h"
 #include "shared/VerkaufDSShared.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void ohneProvisionIsTheBareDevice();
     void serverImeiDuty_data();
     void serverImeiDuty();
+    void screenshots();
 
 private:
     TVertragArtVerkaufFr *Open(const QVariant &artnr, bool auftrag = true,
@@ -780,3 +782,40 @@ void tst_VertragWizard::serverImeiDuty()
 
 QTEST_MAIN(tst_VertragWizard)
 #include "tst_VertragWizard.moc"
+
+// The wizard's steps at phone and tablet size; the pictures go to VELKORA_GRAB_DIR when it is set.
+void tst_VertragWizard::screenshots()
+{
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        fworld->form->resize(size);
+        const auto grab = [&](const QString &name) {
+            fworld->Idle();
+            const QPixmap picture = fworld->form->grab();
+            QVERIFY(!picture.isNull());
+            if (!dir.isEmpty())
+                QVERIFY(picture.save(QDir(dir).filePath(QStringLiteral("vertrag_%1_%2x%3.png")
+                                                                .arg(name)
+                                                                .arg(size.width())
+                                                                .arg(size.height()))));
+        };
+        TVertragArtVerkaufFr *w = Open(QVariant());
+        QVERIFY(w);
+        grab(QStringLiteral("1-partner"));
+        Walk(w, {"Funkwelle", "Funkwelle Laufzeitvertrag", "Smartphone-Tarife"});
+        grab(QStringLiteral("4-tarif"));
+        w->expTarifFilter->click();
+        grab(QStringLiteral("4-tarif-filter"));
+        w->expTarifFilter->click();
+        ClickTarif(w, QStringLiteral("Funk S"));
+        grab(QStringLiteral("5-geraet"));
+        w->expGeraetFilter->click();
+        grab(QStringLiteral("5-geraet-filter"));
+        w->expGeraetFilter->click();
+        PickDevice(w, 900003);
+        grab(QStringLiteral("6-optionen"));
+        w->btnWeiterOptionen->click();
+        grab(QStringLiteral("7-zusammen"));
+        fworld->Release();
+    }
+}

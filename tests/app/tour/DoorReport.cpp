@@ -33,7 +33,7 @@ const QStringList &WaitingForTheirArea()
                "TBelegPosDetailFr", "TAufgabenListFr", "TEmailSendungFr", "TFileViewFr",
                "TTextBausteinFr", "TWerkstattImageListFr", "TKundenGeoFr", "TKundKarteiPositionFr",
                // Workshop.
-               "TKundWerkstattFr", "TServicePlatormFr",
+               "TKundWerkstattFr",
                // Appointments, calendar and delivery planning.
                "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TPaketManagerFr",
                "TServiceTerminFr",

@@ -25,9 +25,12 @@
 #include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/input/KeyBoardFr.h"
 #include "gui/blocks/input/SignatureFr.h"
+#include "gui/blocks/pickers/FilialePickerFr.h"
+#include "gui/blocks/search/FabrikatSucheFr.h"
 #include "gui/framework/CapabilityRules.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/VelkoraInterfaces.h"
+#include "platform/MemTable.h"
 #include "shared/BaseDSShared.h"
 
 #include <QDir>
@@ -82,6 +85,13 @@ inline const std::vector<TSkip> &Skips()
             {QStringLiteral("TRichGalleryFr"), QStringLiteral("^Foto aus der Galerie$"),
              QStringLiteral("öffnet den Dateidialog des Systems, der das Programm anhält, bis "
                             "jemand eine Datei wählt")},
+            // The rows of the order card include those of its document-type popover: a type
+            // opens a new document for the order in the document hub, which asks before it
+            // drops an unsaved document; the tour answers "Nein" and would stay there. The hub
+            // itself is walked by the run "Vertrieb".
+            {QStringLiteral("^TWerkstattDetailFr$"), QStringLiteral("^(erste|letzte) Zeile$"),
+             QStringLiteral("die Belegart der Auftragskarte öffnet einen neuen Beleg im Hub, der "
+                            "vor dem Verwerfen fragt; der Rundgang antwortet \"Nein\"")},
             {QStringLiteral("TSuperkasseFr"), QStringLiteral("^Suchen$"),
              QStringLiteral("öffnet mit leerer Eingabe die Artikelsuche, die der Durchgang "
                             "\"Artikel\" abgeht")},
@@ -142,6 +152,21 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Menü \"Vertrieb\" > \\+ > erste Zeile > .*QLabel \"[^\"]+\": der "
                             "Text braucht \\d+ px"),
              QStringLiteral("offen: die Kacheln der Gruppenwahl auf dem Telefon zu schmal")},
+            // The order card: the server refuses to delete an order with documents and the
+            // card shows its reason.
+            {QStringLiteral("Menü \"Service\".* > Löschen, Dialog \"Reparaturauftrag \\d+ hat "
+                            "Belege"),
+             QStringLiteral("so gewollt: der Server verweigert das Löschen eines Auftrags mit "
+                            "Belegen oder Dokumenten, und die Karte zeigt seine Meldung")},
+            // The customer search the card opens for the order's customer: its "+" makes a new
+            // customer, whose record the server refuses without its mandatory fields.
+            {QStringLiteral("> \\+ > Speichern, Dialog \"Das Pflichtfeld "),
+             QStringLiteral("so gewollt: ein neuer Kunde ohne Pflichtfeld wird mit der Meldung "
+                            "des Servers abgelehnt")},
+            // The order card's organisation entry "Terminkalender" is shown and does nothing.
+            {QStringLiteral("> Terminkalender: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("gewollt: der Eintrag \"Terminkalender\" der Auftragskarte hat "
+                            "keine Wirkung")},
             // Open faults the tour found in the customer record and the daily turnover overview,
             // to be mended one by one; each line goes when its fault is mended.
             {QStringLiteral("Menü \"Auswertung\".*QComboBox \"(cmbDW|cmbHour|cmbMinute)\" ist "
@@ -155,7 +180,8 @@ inline const std::vector<TKnown> &Known()
             // consent, ready for editing.)
             {QStringLiteral(
                      "(Menü \"Kunden\" > erste Zeile > .*|Menü \"Vertrieb\" > .* > Unterschrift "
-                     "> ✕ > [^>]*): die Schaltfläche tut nichts Sichtbares"),
+                     "> ✕ > [^>]*|Menü \"Service\" > .* > Kunde > .*): die Schaltfläche tut "
+                     "nichts Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
             {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
@@ -207,18 +233,17 @@ inline const std::vector<TKnown> &Known()
                             "nichts Sichtbares"),
              QStringLiteral("so gewollt: ein Lieferant des Termins öffnet nichts; offen: die "
                             "Personalakte hinter einem Mitarbeiter kommt mit dem Personal")},
-            {QStringLiteral("(TCalendarFr|Terminkalender).* > ⟳: die Schaltfläche tut nichts "
-                            "Sichtbares"),
+            {QStringLiteral("(TCalendarFr|Terminkalender|> Neuer Termin).* > ⟳: die Schaltfläche "
+                            "tut nichts Sichtbares"),
              QStringLiteral("lädt dieselben Termine neu; das Bild bleibt gleich")},
-            {QStringLiteral("Nachrichten \\(\\d+\\) > Benutzer > erste Zeile > Löschen, Dialog"),
-             QStringLiteral("offen: \"Löschen\" nach der Wahl eines Empfängers meldet einen "
-                            "Fehler der Anwendung (Nachrichten)")},
             // A phone's article view opens on the view last chosen; "Bilder" is that one.
             {QStringLiteral("phone.* > Bilder: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Bilder\" ist die Ansicht, die schon gezeigt wird")},
-            // The phone-contract wizard, which no path opens yet: its filter bar is laid out too
-            // narrow, and "Hardware" shows nothing while no device is chosen.
-            {QStringLiteral("direkt \"TVertragArtVerkaufFr\".*(ist \\d+x\\d+ px|der Text braucht|"
+            // The phone-contract wizard, opened directly and from the sales editor's
+            // "Vertragsverkauf": its filter bar is laid out too narrow, and "Hardware" shows
+            // nothing while no device is chosen.
+            {QStringLiteral("(direkt \"TVertragArtVerkaufFr\"|> Vertragsverkauf >).*(ist "
+                            "\\d+x\\d+ px|der Text braucht|"
                             "tut nichts Sichtbares)"),
              QStringLiteral("offen: die Filterleiste des Vertragsassistenten ist zu eng, "
                             "\"Hardware\" zeigt ohne Gerät nichts")},
@@ -384,9 +409,6 @@ inline const std::vector<TNotYet> &NotReachedYet()
             {QStringLiteral("TUnterschreitungMinDBFr"),
              QStringLiteral("offen: der Verweis, der sie öffnet, steht in der letzten Nachricht, "
                             "die der Rundgang nicht öffnet")},
-            {QStringLiteral("TNotificationsFr"),
-             QStringLiteral("offen: die Benachrichtigungen brauchen eine Nachricht der "
-                            "Beispieldaten")},
             // In the appointment detail the supplier search sits in the side drawer of a
             // supplier row with entries; the tour presses "Speichern" of the form, which ends the
             // editing, before it gets to the drawer's buttons.
@@ -447,6 +469,24 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              [](IScreenHost &host, TMainMenuFr *) {
                  CapabilityRules::DiagnosticsClicked(host.CurrentFrame());
              }},
+            // The main frame shows the notification bar when a push message arrives; this
+            // desktop has no push service, so the tour puts one message into the table the
+            // service would fill and opens the screen as the bar's tap does.
+            {QStringLiteral("TNotificationsFr"),
+             QStringLiteral("kein Push-Dienst auf diesem Rechner; die Leiste erscheint nur mit "
+                            "einer Push-Nachricht"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 MemTable &messages = host.PushMessages();
+                 if (messages.RecordCount() == 0)
+                     messages.AppendRecord(
+                             {QStringLiteral("tour"),
+                              QStringLiteral("{\"gcm.notification.title\": \"Lieferung\", "
+                                             "\"gcm.notification.body\": \"Die Ware für "
+                                             "Auftrag 900003 ist eingetroffen.\"}"),
+                              QVariant()});
+                 host.Open<INotificationsScreen>(kNotificationsScreen,
+                                                 [](INotificationsScreen &s) { s.Init(); });
+             }},
             {QStringLiteral("TBeaconViewerFr"),
              QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
              [](IScreenHost &, TMainMenuFr *menu) {
@@ -506,11 +546,12 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                              p.Init(100008, QVariant(), 0, TVersicherungsVermarktungsTyp::vvtAqilo);
                          });
              }},
-            // The sales editor's add-on sales, which open the contract wizard for a phone or
-            // from their button "Vertragsverkauf", are not built yet: a new sale of phone 900003.
+            // The sales editor opens the contract wizard for a phone with commission or from its
+            // button "Vertragsverkauf"; opened here too as a new sale of phone 900003, so the
+            // walk sees its pages with a device.
             {QStringLiteral("TVertragArtVerkaufFr"),
-             QStringLiteral("die Zusatzverkäufe des Belegs, die ihn öffnen, fehlen noch; Handy "
-                            "900003"),
+             QStringLiteral("im Beleg über \"Vertragsverkauf\" oder ein Handy mit Provision; "
+                            "Handy 900003"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IVertragArtVerkauf>(
                          kVertragArtVerkaufScreen, [&host](IVertragArtVerkauf &w) {
@@ -550,6 +591,35 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.OpenFrame(kWerkstattSucheScreen.ClassName(), [](TServicesFr *s) {
                      if (auto *button = dynamic_cast<ISpecialButton *>(s))
                          button->SpecButtClicked(nullptr);
+                 });
+             }},
+            // The card's options panel opens the service platform only where the login has the
+            // platform; the search's tile "KORVANIS Serviceplattform" shows likewise. The card's
+            // branch search and the tile's make search sit behind the card's editing and the
+            // platform tile.
+            {QStringLiteral("TServicePlatormFr"),
+             QStringLiteral("Service > Karte > Optionen > \"Serviceplattform\" (nur mit der "
+                            "Plattform); Fabrikat Vielfalt mit 30 Einträgen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IServicePlatformScreen>(
+                         kServicePlatformScreen,
+                         [](IServicePlatformScreen &s) { s.Init(0, QStringLiteral("Vielfalt")); });
+             }},
+            {QStringLiteral("TFilialePickerFr"),
+             QStringLiteral("Service > Karte > Bearbeiten > \"Filiale\" > Suche"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TFilialePickerFr"), [](TServicesFr *s) {
+                     if (auto *picker = qobject_cast<TFilialePickerFr *>(s))
+                         picker->Init();
+                 });
+             }},
+            {QStringLiteral("TFabrikatSucheFr"),
+             QStringLiteral("Service > Kachel \"KORVANIS Serviceplattform\" (nur mit der "
+                            "Plattform)"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TFabrikatSucheFr"), [](TServicesFr *s) {
+                     if (auto *makes = qobject_cast<TFabrikatSucheFr *>(s))
+                         makes->Init(QString());
                  });
              }},
             // Logistics: the menu row "Logistik" leads to the menu and its entry "Fahrzeug

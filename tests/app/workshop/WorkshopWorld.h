@@ -73,11 +73,12 @@ public:
         if (qEnvironmentVariableIsEmpty("VELKORA_GRAB_DIR"))
             return;
         const QSize size = shell->form->size();
+        // The lists lay their rows out on a timer after a resize.
         shell->form->resize(1024, 768);
-        QApplication::processEvents();
+        QTest::qWait(100);
         shell->Grab(name + QStringLiteral("-tablet"));
         shell->form->resize(400, 720);
-        QApplication::processEvents();
+        QTest::qWait(100);
         shell->Grab(name + QStringLiteral("-phone"));
         shell->form->resize(size);
         QApplication::processEvents();

@@ -1,7 +1,7 @@
 // The order card, its status history and the running times offscreen in the logged-in shell
 // against the reference server: the header, the repair type, the delivery address, long values,
 // the documents, the back walk; the history's SMS dots and single page; the running times' two
-// tap zones.
+// tap zones and their list read again after an opened order.
 #include "WorkshopWorld.h"
 
 #include "app/workshop/RauftragZeitenFr.h"
@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -230,6 +232,27 @@ void tst_WerkstattDetail::runningTimesOpenWorkingTimeOrCard()
     auto *card = fworld->CurrentAs<TWerkstattDetailFr>();
     QVERIFY(card);
     QCOMPARE(card->vtData.FieldByName(QStringLiteral("repnr")).AsInteger(), 7);
+    // One of the two bookings ends while the card is open: back from the card the list is read
+    // again and no longer offers it.
+    {
+        QSqlDatabase db
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("zeiten"));
+        db.setDatabaseName(fserver->DatabaseFile());
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral(
+                "UPDATE werkstatt_zeiten SET ende = beginn + 0.01 WHERE nr = (SELECT min(nr) FROM "
+                "werkstatt_zeiten WHERE repnr = 7 AND ende IS NULL)")));
+        QCOMPARE(q.numRowsAffected(), 1);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("zeiten"));
+    TServicesFr::Host().CloseFree();
+    QVERIFY(fworld->Idle());
+    QCOMPARE(fworld->Current(), zeiten);
+    int stillOnSeven = 0;
+    for (int i = 0; i < zeiten->ListView1->ItemCount(); ++i)
+        stillOnSeven += zeiten->ListView1->ItemData(i, QStringLiteral("nr")).toInt() == 7;
+    QCOMPARE(stillOnSeven, 1);
 }
 
 QTEST_MAIN(tst_WerkstattDetail)

@@ -3,6 +3,7 @@
 // back as its script reads them) and hosts; the status texts' formatting.
 #include "app/workshop/GeoMarkers.h"
 #include "app/workshop/GeoSettings.h"
+#include "app/workshop/ServicePlatformLinks.h"
 #include "app/workshop/SimpleHtml.h"
 #include "app/workshop/WerkstattRules.h"
 #include "framework/DayNumber.h"
@@ -37,6 +38,10 @@ private Q_SLOTS:
     void hostsAreHttpsOnly();
     void statusTextFormatting_data();
     void statusTextFormatting();
+    void servicePlatformLinks_data();
+    void servicePlatformLinks();
+    void servicePlatformAddress_data();
+    void servicePlatformAddress();
 };
 
 void tst_WerkstattRules::headerTapsSortAscendingDescendingAscending()
@@ -292,6 +297,73 @@ void tst_WerkstattRules::statusTextFormatting()
     QCOMPARE(boldText, bold);
     QVERIFY(!runs.empty());
     QCOMPARE(runs.back().color.isValid() ? runs.back().color.name() : QString(), colour);
+}
+
+void tst_WerkstattRules::servicePlatformLinks_data()
+{
+    QTest::addColumn<QString>("typ");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("link");
+    const QString selector
+            = QStringLiteral("https://svc.example/WebSelector.aspx?token=T&Nid=MTA=");
+    QTest::newRow("DATA") << "DATA"
+                          << "" << selector;
+    QTest::newRow("INFOTIP") << "INFOTIP"
+                             << "" << selector;
+    QTest::newRow("PDF path") << "PDF"
+                              << "/docs/plan.pdf"
+                              << "https://svc.example/docs/plan.pdf";
+    QTest::newRow("PDF naming another host") << "PDF"
+                                             << "@other.example/x"
+                                             << "";
+    QTest::newRow("PDF with a second host") << "PDF"
+                                            << "//other.example/x"
+                                            << "";
+    QTest::newRow("URL https") << "URL"
+                               << "https://hersteller.example/info"
+                               << "https://hersteller.example/info";
+    QTest::newRow("URL javascript") << "URL"
+                                    << "javascript:alert(1)"
+                                    << "";
+    QTest::newRow("URL file") << "URL"
+                              << "file:///etc/passwd"
+                              << "";
+    QTest::newRow("other kind") << "VIDEO"
+                                << "/v/1"
+                                << "";
+}
+
+void tst_WerkstattRules::servicePlatformLinks()
+{
+    QFETCH(QString, typ);
+    QFETCH(QString, url);
+    QFETCH(QString, link);
+    const QUrl platform(QStringLiteral("https://svc.example"));
+    QCOMPARE(ServicePlatformLinks::Link(platform, typ, QStringLiteral("T"), QStringLiteral("10"),
+                                        url),
+             link);
+}
+
+void tst_WerkstattRules::servicePlatformAddress_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("address");
+    const QString fallback = QString::fromLatin1(ServicePlatformLinks::kDefaultAddress);
+    QTest::newRow("https host") << "https://svc.example"
+                                << "https://svc.example";
+    QTest::newRow("http loopback with port") << "http://127.0.0.1:8080/"
+                                             << "http://127.0.0.1:8080";
+    QTest::newRow("other scheme") << "ftp://svc.example" << fallback;
+    QTest::newRow("user info") << "https://u:p@svc.example" << fallback;
+    QTest::newRow("path") << "https://svc.example/x" << fallback;
+    QTest::newRow("empty") << "" << fallback;
+}
+
+void tst_WerkstattRules::servicePlatformAddress()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, address);
+    QCOMPARE(ServicePlatformLinks::PlatformOr(setting).toString(), address);
 }
 
 QTEST_GUILESS_MAIN(tst_WerkstattRules)
