@@ -360,10 +360,11 @@ inline const std::vector<TKnown> &Known()
                             "im gemeinsamen Zustand der Karteilisten vermutet, nicht geklärt)")},
             // The staff record's two card indexes are the card-index lists with one salesperson:
             // the lists' open faults show there too.
-            {QStringLiteral("Menü \"Personal\".*> (Kartei|Summen)( > [^:]*)?: (QLabel "
-                            "\"[^\"]+\": der Text braucht|QPushButton \"(RCOption|btnGruppe|"
-                            "BGrid)\" ist|QCheckBox \"(chkMeine|chkProFil)\" nimmt nicht|QTabBar "
-                            "\"\" hat einen Reiter|die Schaltfläche tut nichts Sichtbares)"),
+            {QStringLiteral(
+                     "Menü \"Personal\".*> (Kartei|Summen|Kartei Positionen ›)( > [^:]*)?: (QLabel "
+                     "\"[^\"]+\": der Text braucht|QPushButton \"(RCOption|btnGruppe|"
+                     "BGrid)\" ist|QCheckBox \"(chkMeine|chkProFil)\" nimmt nicht|QTabBar "
+                     "\"\" hat einen Reiter|die Schaltfläche tut nichts Sichtbares)"),
              QStringLiteral("offen: in den Karteilisten sind Gruppenkacheln, Knöpfe und "
                             "Beschriftungen zu schmal und \"Meine\" nimmt nicht überall Taps")},
             {QStringLiteral("Menü \"Kommunikationszentrum\".*Fehleranzeige: Keine Empfänger "
