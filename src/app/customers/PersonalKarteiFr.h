@@ -26,4 +26,13 @@ public:
     explicit TPersonalKarteiSumFr(QWidget *owner = nullptr);
     using TKarteiSummenFr::Init;
     void Init(int avnr);
+
+protected:
+    void ProcessResult(MemTable &ds) override;
+
+private:
+    void ApplyLocalOrder();
+
+    // "field asc" or "field desc" after a caption tap; empty before.
+    QString fLocalOrder;
 };

@@ -11,7 +11,9 @@
 #include "app/customers/PersonalKarteiFr.h"
 #include "app/customers/PersonalSucheFr.h"
 #include "framework/Exception.h"
+#include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/pickers/CustomSelFr.h"
+#include "gui/components/Grids.h"
 #include "gui/components/SmallControls.h"
 #include "gui/framework/DeviceLinks.h"
 #include "gui/framework/DialogF.h"
@@ -19,6 +21,7 @@
 #include "platform/PhoneDialer.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -169,6 +172,7 @@ private Q_SLOTS:
     void contactsAskFirstAndFaxesDoNothing();
     void searchRowOpensTheRecordAndBackSteps();
     void positionsCardAsksOnlyForThatStaffMember();
+    void sumsCaptionOrdersTheRowsShown();
 
 private:
     StaffWorld &World(const QString &user = QStringLiteral("anna"),
@@ -427,6 +431,40 @@ void tst_PersonalDetail::positionsCardAsksOnlyForThatStaffMember()
     const QList<QJsonArray> summen = fworld->Calls(QStringLiteral("KarteiSummen"));
     QCOMPARE(summen.size(), 1);
     QCOMPARE(Nullable(summen.at(0).at(6)), QVariant(23));
+}
+
+void tst_PersonalDetail::sumsCaptionOrdersTheRowsShown()
+{
+    // Anna's sales of the card-index sample day.
+    TKundSettingsDM settings;
+    settings.FPeriod.SetPeriod(QDateTime(QDate(2023, 2, 6), QTime()),
+                               QDateTime(QDate(2023, 2, 6), QTime()));
+    TPersonalDetailFr *record = World().Record(17);
+    record->btnSummen->click();
+    QVERIFY(fworld->Idle());
+    auto *sums = qobject_cast<TPersonalKarteiSumFr *>(fworld->Current());
+    QVERIFY(sums);
+    QVERIFY(sums->VirtualTable1.RecordCount() > 2);
+    const auto shown = [sums] {
+        QStringList texts;
+        for (int r = 1; r <= sums->VirtualTable1.RecordCount(); ++r) {
+            sums->VirtualTable1.SetRecNo(r);
+            texts << sums->VirtualTable1.FieldByName(QStringLiteral("artbez")).AsString();
+        }
+        return texts;
+    };
+    const auto tapArtBez = [this, sums] {
+        Q_EMIT sums->gridData->horizontalHeader()->sectionClicked(3);
+        fworld->Idle();
+    };
+    tapArtBez();
+    QStringList ascending = shown();
+    QStringList expected = ascending;
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(ascending, expected);
+    tapArtBez();
+    std::reverse(expected.begin(), expected.end());
+    QCOMPARE(shown(), expected);
 }
 
 QTEST_MAIN(tst_PersonalDetail)

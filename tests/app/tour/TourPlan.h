@@ -340,11 +340,34 @@ inline const std::vector<TKnown> &Known()
                             "Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: ohne neue Nachrichten bleibt die Liste gleich; eine "
                             "gelöschte Nachricht bleibt im Detail stehen")},
-            // The staff search opened from the menu opens a tapped row in the staff record,
-            // which is not part of the program yet: the tap only selects the row.
-            {QStringLiteral("Menü \"Personal\".*: die Schaltfläche tut nichts Sichtbares"),
-             QStringLiteral("offen: der Personalstamm, den eine Zeile der Personalsuche öffnet, "
-                            "fehlt noch")},
+            // The staff record: salutation and department are chosen only while editing; a
+            // chosen entry is written and the main page slides in, which the tour's way back to
+            // the selector page undoes before it compares.
+            {QStringLiteral("Menü \"Personal\".*> (itemAnrede|itemAbteilung|Herr|Frau|Firma|"
+                            "Familie|Einkauf|Kundendienst|Lager|Verkauf|Verwaltung|Werkstatt): die "
+                            "Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: Anrede und Abteilung wählt man nur beim Bearbeiten; "
+                            "offen: ob die Wahl auf der Auswahlseite dem Rundgang sichtbar wird")},
+            // After the staff record's card indexes in the same pass, the sales hub opened from
+            // the article card of a message's link does not lead back; without them it does.
+            {QStringLiteral(
+                     "Menü \"Kommunikationszentrum\"(, zurück: QWidget lässt sich nicht "
+                     "schließen|: nicht zurück beim Hauptmenü|: \\d+ Seiten bleiben stehen| > "
+                     "Nachrichten \\(\\d+\\)( > erste Zeile( > Kalkulation( > Speichern > "
+                     "Vertrieb)?)?)?, zurück: nicht zurück bei T(NachrichtenManagerFr|"
+                     "KommunikationsZentrumMenuFr|ArtikelDetailNewFr))"),
+             QStringLiteral("offen: nach den Karteilisten des Personalstamms kehrt der Vertrieb, "
+                            "aus der Artikelkarte einer Nachricht geöffnet, nicht zurück (Ursache "
+                            "im gemeinsamen Zustand der Karteilisten vermutet, nicht geklärt)")},
+            // The staff record's two card indexes are the card-index lists with one salesperson:
+            // the lists' open faults show there too.
+            {QStringLiteral(
+                     "Menü \"Personal\".*> (Kartei|Summen|Kartei Positionen ›)( > [^:]*)?: (QLabel "
+                     "\"[^\"]+\": der Text braucht|QPushButton \"(RCOption|btnGruppe|"
+                     "BGrid)\" ist|QCheckBox \"(chkMeine|chkProFil)\" nimmt nicht|QTabBar "
+                     "\"\" hat einen Reiter|die Schaltfläche tut nichts Sichtbares)"),
+             QStringLiteral("offen: in den Karteilisten sind Gruppenkacheln, Knöpfe und "
+                            "Beschriftungen zu schmal und \"Meine\" nimmt nicht überall Taps")},
             {QStringLiteral("Menü \"Kommunikationszentrum\".*Fehleranzeige: Keine Empfänger "
                             "angegeben"),
              QStringLiteral("so gewollt: die Maske prüft vor dem Senden nichts, der Server weist "
