@@ -33,8 +33,6 @@ const QStringList &WaitingForTheirArea()
                "TBelegPosListFr", "TBelegPosDetailFr", "TAufgabenListFr", "TEmailSendungFr",
                "TFileViewFr", "TTextBausteinFr", "TWerkstattImageListFr", "TKundenGeoFr",
                "TKundKarteiPositionFr",
-               // Workshop.
-               "TKundWerkstattFr",
                // Appointments, calendar and delivery planning.
                "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TPaketManagerFr",
                "TServiceTerminFr",
