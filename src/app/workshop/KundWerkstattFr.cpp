@@ -83,7 +83,11 @@ void TKundWerkstattFr::Filled(int load, MemTable &orders)
     // The answer brings its own structure (numbers as numbers, dates as dates).
     gridData->SetDataSource(nullptr);
     VirtualTable1.ClearFields();
-    ::Fill(gridData, VirtualTable1, orders);
+    ::Fill(gridData, VirtualTable1, orders, [this](QObject *) {
+        // The day the order came in is enough here.
+        if (MemField *datum = VirtualTable1.FindField(QStringLiteral("vdatum")))
+            datum->SetDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    });
     gridData->SetDataSource(&VirtualTable1);
     gridData->SetColumns(Columns());
     gridData->AutoSize();

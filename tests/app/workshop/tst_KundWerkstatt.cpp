@@ -6,6 +6,7 @@
 
 #include "app/workshop/KundWerkstattFr.h"
 #include "app/workshop/WerkstattDetailFr.h"
+#include "framework/DayNumber.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -67,6 +68,11 @@ void tst_KundWerkstatt::listsTheOrdersAndOpensTheCard()
     QCOMPARE(headers, QStringList({"Nr.", "Filiale", "Datum", "Reparaturart", "Fabrikat",
                                    "Typenbezeichnung", "Geräteart", "Status"}));
     QCOMPARE(orders->gridData->CellText(0, 1), QStringLiteral("446"));
+    orders->VirtualTable1.SetRecNo(1);
+    QCOMPARE(orders->gridData->CellText(2, 1),
+             DayNumber::ToDate(
+                     orders->VirtualTable1.FieldByName(QStringLiteral("vdatum")).AsDateTime())
+                     .toString(QStringLiteral("dd.MM.yyyy")));
     QCOMPARE(orders->gridData->CellText(6, 2), QStringLiteral("Kühlschrank"));
     fworld->Grab(QStringLiteral("kund-werkstatt"));
 
