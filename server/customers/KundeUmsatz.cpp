@@ -365,7 +365,7 @@ void Jahresumsatz(ServerCall &c, qint64 firma)
     }
     items.push_back(out.Object("KundeDSSharedU.TKundenblattUmsatzNachJahrenItem",
                                {{"Sumrow", "true"},
-                                {"Jahr", ContractOut::Str(QStringLiteral("Gesamt"))},
+                                {"Jahr", ContractOut::Str(QStringLiteral("seit Kundenanlage"))},
                                 {"BruttoumsatzStr", ContractOut::Str(Amount(total))},
                                 {"Rang_prozentStr", ContractOut::Str(QString())},
                                 {"Rang", "0"}}));

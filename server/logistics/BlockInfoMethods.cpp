@@ -163,19 +163,28 @@ const std::initializer_list<Col> kVersandCols = {{"platzbarcodegegenscan", Text}
                                                  {"ean", Text},
                                                  {"gruppenbez", Text},
                                                  {"lagerkommissionierungnr", Int},
-                                                 {"artscnt", Int}};
+                                                 {"artscnt", Int},
+                                                 {"fil", Int},
+                                                 {"filbez", Text},
+                                                 {"eany", Text}};
 // Picking pallets on shipping place ?1 whose barcode contains the pattern ?2 (LIKE, escaped).
+// fil and filbez: the receiving branch of the run's document (none without one); eany: the
+// distinct EANs on the pallet, separated by ", ".
 const char *const kVersandSelect
-        = "WITH pal AS (SELECT p.barcodegegenscan, b.barcode, k.typ, k.lknr, min(s.artnr) AS "
+        = "WITH pal AS (SELECT p.barcodegegenscan, b.barcode, k.typ, k.erstell_dat, k.lknr, "
+          "k.belegnr, b.lagerbehaelternr, min(s.artnr) AS "
           "artnr, count(DISTINCT s.artnr) AS cnt FROM lagerbehaelter b JOIN lagerplaetze p ON "
           "p.lagerplatznr = b.lagerplatznr JOIN lagerkommissionierung k ON k.palette = "
           "b.lagerbehaelternr LEFT JOIN lagerbestand s ON s.lagerbehaelternr = b.lagerbehaelternr "
           "WHERE b.kommpalette = 1 AND p.platzart = 5 AND p.lagerplatznr = ?1 AND b.barcode LIKE "
           "?2 ESCAPE '\\' GROUP BY b.lagerbehaelternr) SELECT pal.barcodegegenscan, pal.barcode, "
-          "pal.typ, NULL, pal.artnr, a.artbez, a.ean, (SELECT name FROM gruppenstamm WHERE level = "
-          "3 AND id = a.gruppe), pal.lknr, pal.cnt FROM pal "
-          "LEFT JOIN "
-          "artikel a ON a.artnr = pal.artnr ORDER BY pal.barcode";
+          "pal.typ, pal.erstell_dat, pal.artnr, a.artbez, a.ean, (SELECT name FROM gruppenstamm "
+          "WHERE level = 3 AND id = a.gruppe), pal.lknr, pal.cnt, kb.filiale, f.bez, (SELECT "
+          "group_concat(e.ean, ', ') FROM (SELECT DISTINCT a2.ean FROM lagerbestand s2 JOIN "
+          "artikel a2 ON a2.artnr = s2.artnr WHERE s2.lagerbehaelternr = pal.lagerbehaelternr "
+          "ORDER BY a2.ean) e) FROM pal LEFT JOIN artikel a ON a.artnr = pal.artnr LEFT JOIN "
+          "kommbelege kb ON kb.belegnr = pal.belegnr LEFT JOIN filialen f ON f.filiale = "
+          "kb.filiale ORDER BY pal.barcode";
 
 const std::initializer_list<Col> kBehaelterCols = {{"lagerbehaelternr", Int},
                                                    {"behaelterbarcode", Text},
@@ -205,14 +214,14 @@ const std::initializer_list<Col> kPlatzCols = {{"lagerplatznr", Int},
                                                {"gruppenbez", Text},
                                                {"ean", Text},
                                                {"farbe", Text},
-                                               {"symbol", Text},
+                                               {"symbol", Int},
                                                {"sperrstatus", Int},
                                                {"sernrrequired", Int}};
 // Stock rows standing on the places ?1 (JSON list), one per container or loose article.
 const char *const kPlatzSelect
         = "SELECT p.lagerplatznr, p.bez, p.lkbez, s.lagerbehaelternr, b.barcode, sum(s.menge), "
           "s.artnr, a.artbez, a.fabrikat, (SELECT name FROM gruppenstamm WHERE level = 3 AND id = "
-          "a.gruppe), a.ean, a.farbe, '', "
+          "a.gruppe), a.ean, a.farbe, p.symbol, "
           "p.sperrstatus, CASE WHEN "
           "a.sernrrequired > 0 THEN 2 ELSE 0 END FROM lagerplaetze p LEFT JOIN lagerbestand s ON "
           "s.standort = p.lagerplatznr LEFT JOIN lagerbehaelter b ON b.lagerbehaelternr = "
@@ -265,15 +274,16 @@ void BehaelterOrLagerPlatzInfo(ServerCall &c)
                                      {container->at(0)});
         if (run) {
             kommPalette = true;
-            out = Support::All(db,
-                               "SELECT b.barcode, k.typ, NULL, k.lknr FROM lagerkommissionierung "
-                               "k JOIN lagerbehaelter b ON b.lagerbehaelternr = k.palette WHERE "
-                               "k.lknr = ?",
-                               {run->at(0)},
-                               Support::Columns({{"palette", Text},
-                                                 {"typ", Int},
-                                                 {"erstell_dat", DateTime},
-                                                 {"lagerkommissionierungnr", Int}}));
+            out = Support::All(
+                    db,
+                    "SELECT b.barcode, k.typ, k.erstell_dat, k.lknr FROM lagerkommissionierung "
+                    "k JOIN lagerbehaelter b ON b.lagerbehaelternr = k.palette WHERE "
+                    "k.lknr = ?",
+                    {run->at(0)},
+                    Support::Columns({{"palette", Text},
+                                      {"typ", Int},
+                                      {"erstell_dat", DateTime},
+                                      {"lagerkommissionierungnr", Int}}));
         }
     }
     if (!behaelter && !versand && !kommPalette) {

@@ -140,8 +140,8 @@ qint64 CreateRun(Database &db, int arbplz, qint64 typ, bool pickliste, bool mult
     RequireTyp(typ);
     if (ActiveRun(db, arbplz))
         Refuse(QStringLiteral("Es läuft bereits eine Kommissionierung an diesem Arbeitsplatz."));
-    return db.Exec("INSERT INTO lagerkommissionierung (arbplz, typ, ispickliste, ismultimepo) "
-                   "VALUES (?, ?, ?, ?)",
+    return db.Exec("INSERT INTO lagerkommissionierung (arbplz, typ, ispickliste, ismultimepo, "
+                   "erstell_dat) VALUES (?, ?, ?, ?, julianday('now', 'localtime') - 2415018.5)",
                    {arbplz, typ, pickliste, multimepo});
 }
 

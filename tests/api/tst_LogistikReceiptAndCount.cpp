@@ -454,7 +454,7 @@ void tst_LogistikReceiptAndCount::blockStorageLoadingListAndInformation()
     QString empfaenger;
     auto targets = w.lg->AvailableVersandplacesFor(900, empfaenger);
     QCOMPARE(empfaenger, QStringLiteral("Filiale Kiel"));
-    QCOMPARE(Column(*targets, "lagerplatznr"), QStringList({"6"}));
+    QCOMPARE(Column(*targets, "lagerplatznr"), QStringList({"6", "7"}));
     w.Refused([&] { w.lg->ChangeVersandPlatz(900, 30); }, "steht nicht zur Auswahl");
     w.lg->ChangeVersandPlatz(900, 6);
     QCOMPARE(db.Value("SELECT lagerplatznr FROM lagerbehaelter WHERE lagerbehaelternr = 4001"),

@@ -1,12 +1,18 @@
 #include "app/customers/CustomersRegistration.h"
 
+#include "app/customers/BelegeDetailFr.h"
 #include "app/customers/KommunikationsZentrumMenuFr.h"
 #include "app/customers/KundAnsprFr.h"
 #include "app/customers/KundEreignisseFr.h"
+#include "app/customers/KundeRabattFr.h"
 #include "app/customers/KundenDetailFr.h"
 #include "app/customers/KundenLieferAdressenFr.h"
+#include "app/customers/KundenOPFr.h"
 #include "app/customers/KundenSucheFr.h"
+#include "app/customers/KundenUmsatzFr.h"
 #include "app/customers/NachrichtenManagerFr.h"
+#include "app/customers/PersonalDetailFr.h"
+#include "app/customers/PersonalKarteiFr.h"
 #include "app/customers/PersonalSucheFr.h"
 #include "app/customers/UnterschreitungMinDBFr.h"
 #include "app/customers/UsersFr.h"
@@ -15,8 +21,26 @@
 #include "gui/framework/ScreenRegistry.h"
 
 using KundenDetailRules::tiAnsprech;
+using KundenDetailRules::tiBelege;
+using KundenDetailRules::tiRabatte;
+using KundenDetailRules::tiStatistik;
 
 namespace {
+
+// A frame of the record's tabs that only needs the customer number.
+template<class TFrame>
+TKundenDetailFr::TTabContent ByKundNr()
+{
+    TKundenDetailFr::TTabContent content;
+    content.make = [](TKundenDetailFr &, QWidget *page) -> QWidget * {
+        return new TFrame(page);
+    };
+    content.init = [](TKundenDetailFr &record, QWidget *frame) {
+        if (record.KundNr())
+            static_cast<TFrame *>(frame)->Init(*record.KundNr());
+    };
+    return content;
+}
 
 // An event list in its sub-tab: a tap opens the entry's detail screen (none for projects).
 template<class TList>
@@ -63,6 +87,9 @@ void RegisterCustomersScreens()
     registry.Register<TUnterschreitungMinDBFr>();
     registry.Register<TUsersFr>(kUsersScreen);
     registry.Register<TPersonalSucheFr>(kPersonalSucheScreen);
+    registry.Register<TPersonalDetailFr>(kPersonalDetailScreen);
+    registry.Register<TPersonalKarteiFr>();
+    registry.Register<TPersonalKarteiSumFr>();
     // The record's picture gallery and the signature its consent asks for; another area may
     // have registered them already.
     if (!registry.IsRegistered(QStringLiteral("TRichGalleryFr")))
@@ -87,4 +114,37 @@ void RegisterCustomersScreens()
     TKundenDetailFr::SetTabContent(events + 3, EreignisList<TKundeTermineFr>("TKundTermDetFr"));
     TKundenDetailFr::SetTabContent(events + 4, EreignisList<TKundWerbungFr>("TKundWerbDetFr"));
     TKundenDetailFr::SetTabContent(events + 5, EreignisList<TKundProjekteFr>(nullptr));
+
+    // Price lists and discount list: accepted while the record is being edited, into its data.
+    TKundenDetailFr::TTabContent rabatte;
+    rabatte.make = [](TKundenDetailFr &record, QWidget *page) -> QWidget * {
+        auto *frame = new TKundeRabattFr(page);
+        QPointer<TKundenDetailFr> owner(&record);
+        frame->OnSaved = [owner](const QVariant &rabattlistenr, MemTable &filpreisliste) {
+            if (owner)
+                owner->RabattAccepted(rabattlistenr, filpreisliste);
+        };
+        return frame;
+    };
+    rabatte.init = [](TKundenDetailFr &record, QWidget *frame) {
+        auto *rabatt = static_cast<TKundeRabattFr *>(frame);
+        rabatt->SetAcceptVisible(record.GetCurrentMode() != TCRUDFr::TCurrentMode::Normal);
+        rabatt->Init(record.KundNr(),
+                     record.vtData.FieldByName(QStringLiteral("rabattlistenr")).AsVariant(),
+                     record.vtPreisliste);
+    };
+    rabatte.modeChanged = [](TKundenDetailFr &record, QWidget *frame) {
+        static_cast<TKundeRabattFr *>(frame)->SetAcceptVisible(record.GetCurrentMode()
+                                                               != TCRUDFr::TCurrentMode::Normal);
+    };
+    TKundenDetailFr::SetTabContent(tiRabatte, rabatte);
+
+    // A document's header, which the open items, the sales hub and the card index open.
+    registry.Register<TBelegeDetailFr>(kBelegeDetailScreen);
+
+    // The turnover by year on the statistics tab, and the months of a year it opens.
+    registry.Register<TKundenUmsatzMonatFr>();
+    TKundenDetailFr::SetTabContent(tiStatistik, ByKundNr<TKundenUmsatzJahrFr>());
+    // The open items, third sub-tab of the documents.
+    TKundenDetailFr::SetTabContent(TKundenDetailFr::kBelegeTabKey + 2, ByKundNr<TKundenOPFr>());
 }

@@ -798,6 +798,9 @@ void TKundenDetailFr::RefreshTab()
     if (tab == tiBelege && tcBelege->currentIndex() != 0) {
         const QSignalBlocker block(tcBelege);
         tcBelege->setCurrentIndex(0);
+        for (int i = 1; i < int(std::size(kBelege)); ++i)
+            if (QWidget *frame = fTabFrames.value(kBelegeTabKey + i))
+                frame->hide();
     }
     if (tab == tiWerkstatt) {
         // The workshop history belongs to the workshop area and is made by class once it is there.
@@ -858,18 +861,36 @@ void TKundenDetailFr::BelegeTabChanged(int index)
 {
     if (!RecordLoaded())
         return;
+    // One sub-tab's list at a time.
+    for (int i = 0; i < int(std::size(kBelege)); ++i)
+        if (QWidget *frame = fTabFrames.value(i == 0 ? int(tiBelege) : kBelegeTabKey + i))
+            frame->setVisible(i == index);
     if (index == 0) {
         RefreshTab();
         return;
     }
-    const auto it = TabContents().find(200 + index);
+    const auto it = TabContents().find(kBelegeTabKey + index);
     if (it == TabContents().end())
         return;
-    QPointer<QWidget> &frame = fTabFrames[200 + index];
-    if (!frame && it->second.make)
+    QPointer<QWidget> &frame = fTabFrames[kBelegeTabKey + index];
+    if (!frame && it->second.make) {
         frame = it->second.make(*this, tabs[tiBelege]);
+        if (frame)
+            static_cast<QVBoxLayout *>(tabs[tiBelege]->layout())->insertWidget(0, frame, 1);
+    }
     if (frame && it->second.init)
         it->second.init(*this, frame);
+}
+
+void TKundenDetailFr::RabattAccepted(const QVariant &rabattlistenr, const MemTable &filpreisliste)
+{
+    vtData.Edit();
+    vtData.FieldByName(QStringLiteral("rabattlistenr")).SetAsVariant(rabattlistenr);
+    vtData.Post();
+    vtPreisliste.Close();
+    vtPreisliste.CopyFrom(filpreisliste);
+    // Embedded, the record is the screen on top: closing it would lose the edit it holds.
+    SlideTo(tiMain);
 }
 
 void TKundenDetailFr::OpenSubListEntry(QObject *sender, const QString &className,
@@ -1054,6 +1075,10 @@ void TKundenDetailFr::DoModeChanged()
     const TCurrentMode mode = GetCurrentMode();
     const bool editing = mode != TCurrentMode::Normal;
     ShowDetails();
+    for (const auto &[key, content] : TabContents())
+        if (content.modeChanged)
+            if (QWidget *frame = fTabFrames.value(key))
+                content.modeChanged(*this, frame);
     if (editing && ActiveTab() != tiMain && ActiveTab() != tiDirektmarketing)
         SlideTo(tiMain);
     if (!editing)

@@ -41,11 +41,16 @@ public:
     {
         std::function<QWidget *(TKundenDetailFr &record, QWidget *page)> make;
         std::function<void(TKundenDetailFr &record, QWidget *frame)> init;
+        // Optional: the record went into or out of editing (a tab made before is told).
+        std::function<void(TKundenDetailFr &record, QWidget *frame)> modeChanged;
     };
     static void SetTabContent(int tab, TTabContent content);
     // The events' sub-lists ("Kontakt", "Rufjournal", "Aufgaben", "Termine", "Werbungen",
     // "Projekte") take the keys from this one on, in the order of their sub-tabs.
     static constexpr int kEreignisTabKey = 100;
+    // The documents' further sub-tabs ("Kartei", "OPs") take the keys from this one on; the
+    // first sub-tab is the documents tab's own entry.
+    static constexpr int kBelegeTabKey = 200;
 
     // The option panel's pages and their entries (text, picture).
     static constexpr int kOptionPanelHeight = 250;
@@ -96,6 +101,8 @@ public:
     void OpenSubListEntry(QObject *sender, const QString &className,
                           std::function<void(TServicesFr *)> init);
     void BelegeTabChanged(int index);
+    // The discount tab's accepted lists: into the record's data, and back to the main tab.
+    void RabattAccepted(const QVariant &rabattlistenr, const MemTable &filpreisliste);
 
     // The form.
     QStackedWidget *tcKundenstamm;

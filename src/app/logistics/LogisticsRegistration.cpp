@@ -3,6 +3,7 @@
 #include "app/logistics/LadeListenFr.h"
 #include "app/logistics/LagerBestandMassFr.h"
 #include "app/logistics/LogistikFr.h"
+#include "app/logistics/LogistikInfoFr.h"
 #include "app/logistics/LogistikLoginFr.h"
 #include "app/logistics/LogistikMenuFr.h"
 #include "app/logistics/SerialNrWarenAusgabeFr.h"
@@ -29,6 +30,8 @@ void RegisterLogisticsScreens()
     registry.Register<TLogistikMenuFr>(kLogistikScreen);
     registry.Register<TLogistikLoginFr>();
     registry.Register<TLogistikFr>();
+    // Checks "LogistikInformation" itself: the article card and block storage open it too.
+    registry.Register<TLogistikInfoFr>(kLogistikInfoScreen);
     // The storage-measure picker of the put-away screen.
     registry.Register<TLagerBestandMassFr>();
     // The menu's block storage and loading lists; each checks its entry right when opened.

@@ -3,6 +3,7 @@
 #include "app/purchasing/WarenEingangFr.h"
 #include "doors/purchasing/PurchasingDoor.h"
 #include "gui/blocks/input/BarcodeScanFr.h"
+#include "gui/blocks/input/SerialNrFr.h"
 #include "gui/framework/ScreenRegistry.h"
 
 void RegisterPurchasingScreens()
@@ -13,4 +14,7 @@ void RegisterPurchasingScreens()
     // The camera scan of the delivery note and the capture; other areas may have registered it.
     if (!registry.IsRegistered(QStringLiteral("TBarcodeScanFr")))
         registry.Register<TBarcodeScanFr>();
+    // The serial frame the goods receipt embeds; the logistics area may have registered it.
+    if (!registry.IsRegistered(kSerialNrScreen.ClassName()))
+        registry.Register<TSerialNrFr>(kSerialNrScreen);
 }

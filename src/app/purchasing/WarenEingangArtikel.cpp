@@ -108,9 +108,7 @@ void TWarenEingangFr::BuildArtikelErfassung()
     body->addLayout(side);
     v->addLayout(body, 1);
     ArtikelTabs->addWidget(tiArtikel);
-    // The pallets of the positions plug in here.
-    tiBehaelter = new QWidget(ArtikelTabs);
-    ArtikelTabs->addWidget(tiBehaelter);
+    BuildBehaelter();
     TabControl1->addWidget(tiArtikelErfassung);
 
     fscans = new TScanCodeQueue(this, [this](const QString &code) {
@@ -146,10 +144,7 @@ void TWarenEingangFr::BuildArtikelErfassung()
     });
     connect(btnMenge, &QPushButton::clicked, this, &TWarenEingangFr::MengeClick);
     connect(btnView, &QPushButton::clicked, this, &TWarenEingangFr::btnViewClick);
-    connect(btnPalette, &QPushButton::clicked, this, [this] {
-        if (OnPalette)
-            OnPalette();
-    });
+    connect(btnPalette, &QPushButton::clicked, this, &TWarenEingangFr::btnPaletteClick);
     connect(btnArtikelLoeschen, &QPushButton::clicked, this, [this] {
         if (SetRecNoByItem(lvArtikels->SelectedIndex()))
             ArtikelLoeschenClick();

@@ -51,6 +51,9 @@ TFailed TWarenEingangFr::ScanFailed()
         if (!self)
             return;
         self->ExceptionHandling(e);
+        // A failed add of "Weiter" ends its run; pressing it again starts over.
+        self->fWeiterRunning = false;
+        self->UpdateStepButtons();
         self->EndScan();
     };
 }
@@ -367,13 +370,10 @@ void TWarenEingangFr::DoAfterArtikelAdded(bool hardadd)
 {
     if (!RequiresSerialNumber() || hardadd) {
         QPointer<TWarenEingangFr> self(this);
-        if (OnSave)
-            OnSave([self] {
-                if (self)
-                    self->ArtikelAddedFinishAction();
-            });
-        else
-            ArtikelAddedFinishAction();
+        Save([self] {
+            if (self)
+                self->ArtikelAddedFinishAction();
+        });
     } else {
         ActivateSerNr(1);
         EndScan();
@@ -395,39 +395,6 @@ void TWarenEingangFr::ResetArtikelEdit()
 {
     if (EArtErfEAN->isVisible() && EArtErfEAN->isEnabled())
         EArtErfEAN->setFocus();
-}
-
-void TWarenEingangFr::ActivateSerNr(int more)
-{
-    if (vtArtikels.IsEmpty())
-        return;
-    fSerialsExpected
-            = int(std::llround(vtArtikels.FieldByName(QStringLiteral("menge")).AsFloat())) + more;
-    if (OnActivateSerNr)
-        OnActivateSerNr(more);
-    else
-        SetTab(tiSerialNums);
-}
-
-void TWarenEingangFr::AddSerNr(int nr, const QString &sernr)
-{
-    const int wenr = CurrentWenr();
-    const QString lsnr = vtLieferscheine.IsEmpty()
-                                 ? QString()
-                                 : vtLieferscheine.FieldByName(QStringLiteral("Lfsnr")).AsString();
-    QPointer<TWarenEingangFr> self(this);
-    Call<TDone>(
-            [wenr, nr, sernr](int) {
-                ClientModule2->GetLogistikMethodsDMClient()->AddSernr(wenr, nr, sernr);
-                return std::make_unique<TDone>();
-            },
-            [self, wenr, nr, sernr, lsnr](TDone *) {
-                if (!self)
-                    return;
-                self->vtArtikelSerNrs.AppendRecord({wenr, sernr, lsnr, nr, true});
-                self->UpdateArtikelView();
-            },
-            QStringLiteral("TWarenEingangFr AddSernr"));
 }
 
 // --- Quantities ----------------------------------------------------------------------------------
@@ -512,7 +479,6 @@ void TWarenEingangFr::MengeChange(const QString &aText)
     bool ok = false;
     const double value = QLocale().toDouble(aText.trimmed(), &ok);
     const int nr = vtArtikels.FieldByName(QStringLiteral("nr")).AsInteger();
-    const QVariant pallet = Nullable(vtArtikels.FieldByName(QStringLiteral("lagerbehaelternr")));
     QPointer<TWarenEingangFr> self(this);
     const auto apply = [self, ok, value, nr](bool allowed) {
         if (!self)
@@ -524,24 +490,7 @@ void TWarenEingangFr::MengeChange(const QString &aText)
         if (ok)
             self->UpdateArtikelMenge(nr, value, {});
     };
-    // A position on no pallet may always change.
-    if (pallet.isNull()) {
-        apply(true);
-        return;
-    }
-    const int wenr = CurrentWenr();
-    Call<TFound>(
-            [pallet, wenr, nr](int) {
-                auto res = std::make_unique<TFound>();
-                res->found = ClientModule2->GetLogistikMethodsDMClient()->IsPaletteInWarenEingang(
-                        pallet.toInt(), wenr, nr);
-                return res;
-            },
-            [apply](TFound *res) {
-                if (res)
-                    apply(res->found);
-            },
-            QStringLiteral("TWarenEingangFr IsPaletteInWarenEingang"));
+    IsPaletteInWarenEingang(apply);
 }
 
 // --- Deleting and scanning again -----------------------------------------------------------------

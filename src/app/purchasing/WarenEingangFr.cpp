@@ -9,6 +9,7 @@
 #include "app/purchasing/WarenEingangTables.h"
 #include "framework/DayNumber.h"
 #include "gui/blocks/input/ScanCodeQueue.h"
+#include "gui/blocks/pickers/FilialePickerFr.h"
 #include "gui/components/ListView.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
@@ -104,7 +105,8 @@ TWarenEingangFr::TWarenEingangFr(QWidget *owner)
     BuildBestellungen();
     BuildArtikelErfassung();
     BuildDiff();
-    BuildPlaceholders();
+    BuildSerials();
+    BuildFinish();
     connect(TabControl1, &QStackedWidget::currentChanged, this, [this] { RefreshLayout(); });
     // A selection made any way (tap, keys, code) decides which buttons are offered.
     for (TMListView *list : {ListView1, lvLieferscheine, lvArtikels, lvDiffArtikels})
@@ -155,14 +157,9 @@ void TWarenEingangFr::BuildHeader(QVBoxLayout *layout)
     bar->addWidget(btnFiliale);
     layout->addLayout(bar);
     connect(btnHome, &QPushButton::clicked, this, &TWarenEingangFr::HomeClick);
-    connect(btnWeiter, &QPushButton::clicked, this, [this] {
-        if (OnWeiter)
-            OnWeiter();
-    });
-    connect(btnSerialNr, &QPushButton::clicked, this, [this] {
-        if (OnSerialNr)
-            OnSerialNr();
-    });
+    connect(btnFiliale, &QPushButton::clicked, this, &TWarenEingangFr::FilialeClick);
+    connect(btnWeiter, &QPushButton::clicked, this, &TWarenEingangFr::btnFertigClick);
+    connect(btnSerialNr, &QPushButton::clicked, this, [this] { ActivateSerNr(0); });
 }
 
 void TWarenEingangFr::BuildScanList()
@@ -191,21 +188,6 @@ void TWarenEingangFr::BuildScanList()
     connect(btnNeueScanliste, &QPushButton::clicked, this, &TWarenEingangFr::NeueScanlisteClick);
     connect(btnNeuAusIC, &QPushButton::clicked, this, &TWarenEingangFr::NeueScanlisteClick);
     connect(ListView1, &QAbstractItemView::clicked, this, [this] { UpdateStepButtons(); });
-}
-
-void TWarenEingangFr::BuildPlaceholders()
-{
-    // The serial numbers and the finish are pages of their own; their frames plug in here.
-    tiSerialNums = new QWidget(TabControl1);
-    auto *serials = new QVBoxLayout(tiSerialNums);
-    serials->addStretch(1);
-    // Until the serial-number frame is placed here, the page leads back to the capture.
-    btnSerialsBack = MakeButton(QStringLiteral("Zurück"), tiSerialNums);
-    serials->addWidget(btnSerialsBack);
-    connect(btnSerialsBack, &QPushButton::clicked, this, [this] { GotoArtikelErfassung(); });
-    tiFinish = new QWidget(TabControl1);
-    TabControl1->addWidget(tiSerialNums);
-    TabControl1->addWidget(tiFinish);
 }
 
 void TWarenEingangFr::SetTab(QWidget *tab)
@@ -337,6 +319,22 @@ void TWarenEingangFr::InitInner()
     SetStep(tiLieferanten, 0, QString());
 }
 
+void TWarenEingangFr::FilialeClick()
+{
+    auto *picker = new TFilialePickerFr(TabControl1);
+    TabControl1->addWidget(picker);
+    SetStep(picker, 1, QStringLiteral("Filiale"));
+    TabControl1->setCurrentWidget(picker);
+    QPointer<TFilialePickerFr> page(picker);
+    picker->OnSelectedItem = [this, page](int anr, int, const QString &abez) {
+        SetTab(tiScanList);
+        FilialeSelected(anr, abez);
+        if (page)
+            page->deleteLater();
+    };
+    picker->Init();
+}
+
 void TWarenEingangFr::FilialeSelected(int filiale, const QString &name)
 {
     fFiliale = filiale;
@@ -446,12 +444,11 @@ void TWarenEingangFr::RefreshLayout()
 
 void TWarenEingangFr::UpdateStepButtons()
 {
-    // A button that would do nothing is not offered: "Verwenden" needs a list, "Weiter",
-    // "Serial-Nr." and "Palette" their steps.
+    // A button that would do nothing is not offered: "Verwenden" needs a list; "Weiter" and
+    // "Speichern ohne Zugang" wait for the work they started.
     btnVerwenden->setEnabled(ListView1->SelectedIndex() >= 0);
-    btnWeiter->setEnabled(bool(OnWeiter));
-    btnSerialNr->setEnabled(bool(OnSerialNr));
-    btnPalette->setEnabled(bool(OnPalette));
+    btnWeiter->setEnabled(!fWeiterRunning);
+    btnSave->setEnabled(!fSaveRunning);
     btnArtikelErfassen->setEnabled(!fErfassenRunning);
     btnClearLSNR->setEnabled(!ELSNR->text().isEmpty() || !DEDatum->text().isEmpty());
     const bool selected = IsArtikelSelected();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "doors/logistics/LogisticsDoor.h"
 #include "doors/purchasing/PurchasingDoor.h"
 #include "gui/components/VelkoraFr.h"
 #include "platform/MemTable.h"
@@ -67,7 +68,9 @@ public:
     // Step 2 to 3.
     void ArtikelErfassenClick();
     void HomeClick();
-    // The branch of the lists shown (the branch button is never shown).
+    // The branch of the lists shown (the branch button is never shown; its action offers the
+    // branches on a page of their own).
+    void FilialeClick();
     void FilialeSelected(int filiale, const QString &name);
 
     // --- Step 2: the delivery note, the supplier, the orders ----------------------------------
@@ -132,15 +135,54 @@ public:
     double GetBestellungenMenge(int artnr) const;
     double GetBestellungenMengeForRechnrNr(int artnr, int rechnr, int nr) const;
 
-    // --- Seams of the serial numbers, the pallets and the finish ------------------------------
-    // Opens the serial-number capture of the current position expecting `more` units more.
-    std::function<void(int more)> OnActivateSerNr;
-    // Stores the pallet of the current position, then runs the continuation.
-    std::function<void(std::function<void()> done)> OnSave;
-    // "Weiter", "Serial-Nr." and "Palette".
-    std::function<void()> OnWeiter;
-    std::function<void()> OnSerialNr;
-    std::function<void()> OnPalette;
+    // --- Serial numbers ----------------------------------------------------------------------
+    // Records a scanned serial for position nr: refused when empty or already recorded for any
+    // position; valid when the note announces it for the position's article.
+    void AddSerNr(int nr, const QString &sernr);
+    // False for an empty text or one recorded already (exact case); the duplicate is named.
+    bool IsSerNrNotUsed(const QString &sernr, bool showMessages);
+    // True when the note announces no serials, or one of the article's note lines announces
+    // this one (exact case).
+    bool IsSerNrValid(int artnr, const QString &sernr) const;
+    // Opens the serial frame for the current position, expecting its quantity plus `more`.
+    void ActivateSerNr(int more);
+    void DeactivateSerNr();
+    void SerialsApply();
+    void SerialsCancel();
+    void SerialsLaden();
+    // The position the serial frame shows (0: none).
+    int SerialsNr() const { return fSerialsNr; }
+    ISerialNrScreen *SerialFrame() const { return fSerialFrame; }
+
+    // --- Pallets and storage dimensions -------------------------------------------------------
+    void btnPaletteClick();
+    void UpdatePaletteAndMass();
+    void BBackFromPaletteClick();
+    // Whether the current position's pallet may still change; a position on no pallet may,
+    // without asking the server.
+    void IsPaletteInWarenEingang(std::function<void(bool)> callback);
+    void PaletteEntered();
+    void LagerbestandsmassEntered();
+
+    // --- The finish ---------------------------------------------------------------------------
+    // "Weiter": adds the note's articles that have no position (quantity 0), then DoFertig.
+    void btnFertigClick();
+    void DoFertig();
+    // The positions that differ from the note, as a predicate on vtArtikels; none: empty.
+    std::function<bool(MemTable &)> SomeDifferenz();
+    bool IsLieferscheine() const;
+    void LoadDiffListView();
+    // Reason of the current position: -1 none, 0 not on the note, 1 quantity, 2 serials.
+    int DiffGrund() const;
+    void btnFilterClick();
+    int DiffFilterTag() const { return fDiffFilterTag; }
+    void btnAbschliessenClick();
+    // "Speichern ohne Zugang": stores the current position's pallet, then starts over.
+    void btnSaveClick();
+    void EtikettenDruckenClick();
+    // Stores the current position's pallet and quantity when it lies on one, then runs done; a
+    // refused save is shown, ends a running scan and runs failed.
+    void Save(std::function<void()> done, std::function<void()> failed = {});
 
     // --- State, readable for the seams and tests ---------------------------------------------
     TProcessState State() const { return fstate; }
@@ -227,13 +269,25 @@ public:
     QPushButton *btnPalette;
     QPushButton *btnView;
     QPushButton *btnArtikelLoeschen;
-    QPushButton *btnSerialsBack;
+    // The pallet sub-tab.
+    QLineEdit *EPalette;
+    QLineEdit *ELagerbestandsmass;
+    QPushButton *BBackFromPalette;
     // Difference step.
     TMListView *lvDiffArtikels;
     QLabel *glyphDiffStatus;
     QLabel *txtDiffMenge;
     QPushButton *btnPosScannen;
     QPushButton *btnAlleposscan;
+    QPushButton *btnFilter;
+    QWidget *rectFilter;
+    QLabel *txtDiffLieferant;
+    QLabel *txtDiffLieferschein;
+    QPushButton *btnAbschliessen;
+    // Finish step.
+    QPushButton *btnSave;
+    QPushButton *btnZugangBuchen;
+    QPushButton *btnEtiketten;
 
 private:
     void BuildHeader(QVBoxLayout *layout);
@@ -243,8 +297,13 @@ private:
     void BuildLieferanten();
     void BuildBestellungen();
     void BuildArtikelErfassung();
-    void BuildPlaceholders();
+    void BuildSerials();
+    void BuildBehaelter();
+    void BuildFinish();
     void BuildDiff();
+    void DrawDiffItem(QPainter *painter, const QRect &rect, int index, bool selected);
+    void FillDiffArtikelItem(int index);
+    void ProcessPaletteAdding(int lagerbehaelternr, bool paletteIsEmpty, const QString &text);
     void SetTab(QWidget *tab);
     void AddScanListItem();
     void FilterLieferanten();
@@ -289,8 +348,6 @@ private:
     void ResetArtikelEdit();
     void UpdateArtikelMenge(int nr, double aVal, std::function<void()> acallback);
     void UpdateScanLog(int wnr, int artnr, double menge, std::function<void()> callback);
-    void AddSerNr(int nr, const QString &sernr);
-    void ActivateSerNr(int more);
     void EndScan();
     void FilterArtikels(std::function<bool(MemTable &)> predicate);
 
@@ -305,6 +362,15 @@ private:
     bool fBehaelterVisible = true;
     bool fPaletteEnabled = false;
     int fSerialsExpected = 0;
+    // The embedded serial frame (owned through the QObject tree) and the position it shows.
+    ISerialNrScreen *fSerialFrame = nullptr;
+    QWidget *fSerialFrameWidget = nullptr;
+    int fSerialsNr = 0;
+    // The reason the difference list shows (-1: all).
+    int fDiffFilterTag = -1;
+    // "Weiter" runs until DoFertig; "Speichern ohne Zugang" until its answer.
+    bool fWeiterRunning = false;
+    bool fSaveRunning = false;
 
     // Counts the note lookups; only the answer of the newest takes effect.
     int fLookupSeq = 0;

@@ -157,6 +157,10 @@ void tst_Kommunikation::initTestCase()
 {
     TScreenRegistry &registry = TScreenRegistry::Instance();
     registry.RegisterStandIn<TStandInArtikelCard>(kArtikelDetailScreen);
+    // The links open the staff record; here a stand-in records which one, in place of the real.
+    if (!registry.IsRegistered(kKundenDetailScreen.ClassName()))
+        RegisterCustomersScreens();
+    registry.Unregister(kPersonalDetailScreen.ClassName());
     registry.RegisterStandIn<TStandInPersonal>(kPersonalDetailScreen);
     registry.RegisterStandIn<TStandInWerkstatt>(kWerkstattDetailScreen);
     registry.RegisterStandIn<TStandInTermin>(kTerminDetailScreen);

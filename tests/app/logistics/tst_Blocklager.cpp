@@ -103,7 +103,7 @@ void tst_Blocklager::Settle()
     for (int i = 0; i < 8; ++i) {
         QCoreApplication::processEvents();
         fworld->Tick();
-        QVERIFY(LogisticsWorld::Idle());
+        QVERIFY(fworld->Idle());
     }
 }
 

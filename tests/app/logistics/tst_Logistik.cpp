@@ -114,7 +114,7 @@ void tst_Logistik::Settle()
     for (int i = 0; i < 8; ++i) {
         QCoreApplication::processEvents();
         fworld->Tick();
-        QVERIFY(LogisticsWorld::Idle());
+        QVERIFY(fworld->Idle());
     }
 }
 
@@ -267,9 +267,10 @@ void tst_Logistik::menu_data()
     const QString annaPass = QStringLiteral("anna123");
     const QString juergen = QStringLiteral("Jürgen/Lager");
     const QString juergenPass = QStringLiteral("p/ss wört");
-    // The picking, information and stock-taking screens have not landed, so their entries stay
-    // hidden whatever the rights; the order kinds show with a vehicle, block storage only without
-    // pallets, the loading list (which Jürgen may not use) without a vehicle too.
+    // The picking and stock-taking screens have not landed, so their entries stay hidden whatever
+    // the rights; the order kinds show with a vehicle, block storage only without pallets, the
+    // information with a vehicle to those with its right (not Jürgen), the loading list (which
+    // Jürgen may not use) without a vehicle too.
     const QStringList kinds{"Einlagerung von WE", "Umlagerung beauftragt", "Umlagerung Nachschübe",
                             "Umlagerung manuell"};
     QTest::newRow("no vehicle") << anna << annaPass << "SCAN-02" << false << false
@@ -278,13 +279,14 @@ void tst_Logistik::menu_data()
                                             << QStringList{"Fahrzeug Anmeldung"};
     QTest::newRow("vehicle known to the server")
             << anna << annaPass << "SCAN-02" << true << false
-            << QStringList{"Fahrzeug Abmeldung / FZ-01"} + kinds + QStringList{"Ladeliste"};
+            << QStringList{"Fahrzeug Abmeldung / FZ-01"} + kinds
+                       + QStringList{"Information", "Ladeliste"};
     QTest::newRow("vehicle, without pallets") << juergen << juergenPass << "SCAN-02" << true << true
                                               << QStringList{"Fahrzeug Abmeldung / FZ-01"} + kinds
                                                          + QStringList{"Umlagerung Blocklager"};
-    QTest::newRow("automatic vehicle")
-            << anna << annaPass << "SCAN-01" << false << false
-            << QStringList{"Fahrzeug Abmeldung / FZ-AUTO"} + kinds + QStringList{"Ladeliste"};
+    QTest::newRow("automatic vehicle") << anna << annaPass << "SCAN-01" << false << false
+                                       << QStringList{"Fahrzeug Abmeldung / FZ-AUTO"} + kinds
+                                                  + QStringList{"Information", "Ladeliste"};
 }
 
 void tst_Logistik::menu()

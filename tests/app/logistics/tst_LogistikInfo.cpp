@@ -1,7 +1,16 @@
 #include "LogisticsWorld.h"
 
 #include "api/LogistikMethodsDMClient.h"
+#include "app/logistics/LogistikFr.h"
+#include "app/logistics/LogistikInfoFr.h"
+#include "app/logistics/LogistikInfoItems.h"
 #include "datasnap/RestErrors.h"
+#include "gui/blocks/input/KeyBoardFr.h"
+#include "gui/components/ListView.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QStackedWidget>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -17,7 +26,65 @@ class tst_LogistikInfo : public QObject
 private Q_SLOTS:
     void changesNeedTheInformationRight_data();
     void changesNeedTheInformationRight();
+    void dispatchPlaceFilters_data();
+    void dispatchPlaceFilters();
+    void dispatchPlaceOnScreen();
+    void palletMovesToAnotherDispatchPlace();
+    void placeItemsGuardTheirButtons();
+    void immediateRelocationChecks();
+    void nothingFoundGoesToTheOpener();
+    void containerItemChangesMeasureAndRelocates();
 };
+
+namespace {
+
+// The frames of a list of the information screen, top to bottom.
+template<class T>
+QList<T *> Frames(QListWidget *list)
+{
+    QList<T *> frames;
+    for (int i = 0; i < list->count(); ++i)
+        if (auto *frame = qobject_cast<T *>(list->itemWidget(list->item(i))))
+            frames.append(frame);
+    return frames;
+}
+
+QStringList Pallets(QListWidget *list)
+{
+    QStringList pallets;
+    for (TLogistikInfoItemKommPalFr *frame : Frames<TLogistikInfoItemKommPalFr>(list))
+        pallets.append(frame->txtPalette->text());
+    return pallets;
+}
+
+// Lets the deferred steps, the server works and their answers run.
+void Settle(LogisticsWorld &world)
+{
+    for (int i = 0; i < 6; ++i) {
+        QCoreApplication::processEvents();
+        world.Tick();
+        world.Idle();
+    }
+}
+
+// A code typed into an edit and ended with Enter, as a scanner sends it.
+void Scan(LogisticsWorld &world, QLineEdit *edit, const QString &code)
+{
+    edit->clear();
+    QTest::keyClicks(edit, code);
+    QTest::keyClick(edit, Qt::Key_Return);
+    Settle(world);
+}
+
+TLogistikInfoFr *OpenInfo(LogisticsWorld &world)
+{
+    auto *info = world.Open<TLogistikInfoFr>(QStringLiteral("TLogistikInfoFr"),
+                                             [](TLogistikInfoFr &s) { s.Init(); });
+    world.Tick();
+    return info;
+}
+
+} // namespace
 
 void tst_LogistikInfo::changesNeedTheInformationRight_data()
 {
@@ -71,6 +138,252 @@ void tst_LogistikInfo::changesNeedTheInformationRight()
         QCOMPARE(q.value(1).toInt(), measured ? 2 : 1);
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// Rows of a dispatch place: a row without "fil" counts as branch 0; the EAN filter compares
+// whole entries of "eany".
+void tst_LogistikInfo::dispatchPlaceFilters_data()
+{
+    QTest::addColumn<QVariant>("fil");
+    QTest::addColumn<QString>("ean");
+    QTest::addColumn<QVariantMap>("row");
+    QTest::addColumn<bool>("passes");
+    const QVariantMap kiel{{QStringLiteral("fil"), 3},
+                           {QStringLiteral("eany"), QStringLiteral("4001, 40012")}};
+    const QVariantMap none{{QStringLiteral("fil"), QVariant()},
+                           {QStringLiteral("eany"), QStringLiteral("4001")}};
+    QTest::newRow("no filter") << QVariant() << QString() << kiel << true;
+    QTest::newRow("same branch") << QVariant(3) << QString() << kiel << true;
+    QTest::newRow("other branch") << QVariant(2) << QString() << kiel << false;
+    QTest::newRow("no branch, filter 0") << QVariant(0) << QString() << none << true;
+    QTest::newRow("no branch, filter 2") << QVariant(2) << QString() << none << false;
+    QTest::newRow("second EAN") << QVariant(3) << QStringLiteral("40012") << kiel << true;
+    QTest::newRow("part of an EAN") << QVariant(3) << QStringLiteral("400") << kiel << false;
+}
+
+void tst_LogistikInfo::dispatchPlaceFilters()
+{
+    QFETCH(QVariant, fil);
+    QFETCH(QString, ean);
+    QFETCH(QVariantMap, row);
+    QFETCH(bool, passes);
+    QCOMPARE(TLogistikInfoFr::FilterMatch(row, fil, ean), passes);
+}
+
+// GS-VS03 holds KP-4002 (Lübeck, one article), KP-4003 (Kiel, three) and KP-4004 (no document).
+void tst_LogistikInfo::dispatchPlaceOnScreen()
+{
+    TRefServer server;
+    LogisticsWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"));
+    QVERIFY(world.ok);
+    TLogistikInfoFr *info = OpenInfo(world);
+    QVERIFY(info);
+    Scan(world, info->Edit1, QStringLiteral("GS-VS03"));
+    QCOMPARE(info->Page(), TLogistikInfoFr::tiVersandPlatzList);
+    QCOMPARE(info->txtVersandplatz->text(), QStringLiteral("GS-VS03"));
+    QCOMPARE(Pallets(info->lbKommPal),
+             QStringList({QStringLiteral("KP-4002"), QStringLiteral("KP-4003"),
+                          QStringLiteral("KP-4004")}));
+    const auto frames = Frames<TLogistikInfoItemKommPalFr>(info->lbKommPal);
+    // "und weitere..." only where the pallet holds more than one article.
+    QVERIFY(frames[0]->txtMenge->isHidden());
+    QVERIFY(!frames[1]->txtMenge->isHidden());
+    QVERIFY(frames[0]->RChangeVersandPlatz->isHidden());
+    QCOMPARE(frames[0]->txtDatum->text(),
+             QLocale().toString(QDate(2026, 3, 3), QLocale::ShortFormat));
+    QCOMPARE(frames[0]->txtKommtype->text(), QStringLiteral("Intercompany"));
+
+    // The EAN filter waits for a branch.
+    const int lookups = server.LogOf(QStringLiteral("BehaelterOrLagerPlatzInfo")).size();
+    QVERIFY(world.Enter(info->EEANFilter, QStringLiteral("123")));
+    QCOMPARE(world.DialogText(), QStringLiteral("Bitte zuerst Empfängerfiliale wählen."));
+    world.AnswerMessage();
+    QCOMPARE(server.LogOf(QStringLiteral("BehaelterOrLagerPlatzInfo")).size(), lookups);
+
+    // The branch filter offers the two branches and keeps the chosen one's pallets.
+    info->FilialeFilterClick();
+    QCOMPARE(info->Page(), TLogistikInfoFr::tiFilialeFilter);
+    QCOMPARE(info->lbFilialeFilter->ItemCount(), 2);
+    QCOMPARE(info->lbFilialeFilter->Item(1).text, QStringLiteral("Filiale Kiel"));
+    info->FilialeFilterTapped(1);
+    Settle(world);
+    QCOMPARE(info->Page(), TLogistikInfoFr::tiVersandPlatzList);
+    QCOMPARE(Pallets(info->lbKommPal), QStringList({QStringLiteral("KP-4003")}));
+
+    // Tapping the pallet opens it: the pallet item with its change button, then its articles.
+    info->KommPalTapped(0);
+    Settle(world);
+    QCOMPARE(info->KommPaletteNr().toInt(), 902);
+    QCOMPARE(Frames<TLogistikInfoItemKommPalFr>(info->lbKommPal).size(), 1);
+    QVERIFY(!Frames<TLogistikInfoItemKommPalFr>(info->lbKommPal)[0]
+                     ->RChangeVersandPlatz->isHidden());
+    QCOMPARE(Frames<TLogistikInfoItemArtikelFr>(info->lbKommPal).size(), 3);
+    QVERIFY(info->EBehaelterSuche->isHidden());
+
+    // "Schließen" off the result page goes back to the input and drops the branch filter.
+    info->SchliessenClick();
+    QCOMPARE(info->Page(), TLogistikInfoFr::tiInfo);
+    QVERIFY(info->FilteredFil().isNull());
+}
+
+// A handed-over pallet: the change lists the free shipping places, the tap moves it, and
+// "Schließen" then shows the dispatch place again instead of closing.
+void tst_LogistikInfo::palletMovesToAnotherDispatchPlace()
+{
+    TRefServer server;
+    LogisticsWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"));
+    QVERIFY(world.ok);
+    TLogistikInfoFr *info = OpenInfo(world);
+    Scan(world, info->Edit1, QStringLiteral("KP-4001"));
+    QCOMPARE(info->Page(), TLogistikInfoFr::tiVersandPlatzList);
+    const auto pallets = Frames<TLogistikInfoItemKommPalFr>(info->lbKommPal);
+    QCOMPARE(pallets.size(), 1);
+    QCOMPARE(Frames<TLogistikInfoItemArtikelFr>(info->lbKommPal).size(), 2);
+    QVERIFY(!info->EBehaelterSuche->isHidden());
+    pallets[0]->RChangeVersandPlatz->click();
+    Settle(world);
+    QCOMPARE(info->Page(), TLogistikInfoFr::tiVersandPlatzSelection);
+    QCOMPARE(info->txtEmpfaenger->text(), QStringLiteral("Filiale Kiel"));
+    int target = -1;
+    for (int i = 0; i < info->lbVersandPlaces->ItemCount(); ++i)
+        if (info->lbVersandPlaces->Item(i).text == QLatin1String("GS-VS02"))
+            target = i;
+    QVERIFY(target >= 0);
+    // A second tap while the move runs sends nothing more.
+    info->VersandPlaceTapped(target);
+    info->VersandPlaceTapped(target);
+    Settle(world);
+    QCOMPARE(info->Page(), TLogistikInfoFr::tiSuccess);
+    QCOMPARE(info->txtSuccess->text(),
+             QStringLiteral("Erfolgreich auf Versandplatz GS-VS02 abgestellt."));
+    QCOMPARE(AnsweredParams(server, QStringLiteral("ChangeVersandPlatz")),
+             QStringList({QStringLiteral("[900,6]")}));
+    const int lookups = server.LogOf(QStringLiteral("BehaelterOrLagerPlatzInfo")).size();
+    info->SchliessenClick();
+    world.Tick();
+    Settle(world);
+    QCOMPARE(server.LogOf(QStringLiteral("BehaelterOrLagerPlatzInfo")).size(), lookups + 1);
+    QCOMPARE(info->Page(), TLogistikInfoFr::tiVersandPlatzList);
+    QVERIFY(world.Current<TLogistikInfoFr>() == info);
+}
+
+// Place items: a blocked place refuses the immediate relocation before any call; an article
+// with serials in purchase and sale offers none; the block-storage quantity is bounded.
+void tst_LogistikInfo::placeItemsGuardTheirButtons()
+{
+    TRefServer server;
+    LogisticsWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"));
+    QVERIFY(world.ok);
+    TLogistikInfoFr *info = OpenInfo(world);
+    Scan(world, info->Edit1, QStringLiteral("GS-BL02"));
+    auto places = Frames<TLogistikInfoItem2Fr>(info->lbMain);
+    const auto article = [&places](const char *artnr) -> TLogistikInfoItem2Fr * {
+        for (TLogistikInfoItem2Fr *place : places)
+            if (place->txtArtNr->text() == QLatin1String(artnr))
+                return place;
+        return nullptr;
+    };
+    QVERIFY(article("10") && article("200050"));
+    QVERIFY(!article("10")->btnSofortulagerung->isHidden());
+    QVERIFY(article("200050")->btnSofortulagerung->isHidden());
+    QVERIFY(!article("10")->glyphSymbol->isHidden());
+
+    // 3 of 2 pieces are refused, 2 of 2 go to block storage.
+    int blockCalls = 0;
+    article("10")->SetOnUmlBlock([&](int, int, const QString &, double, int) { ++blockCalls; });
+    QVERIFY(!article("10")->UmlBlockMengePicked(3));
+    QCOMPARE(world.DialogText(), QStringLiteral("Nicht genug Artikel"));
+    world.AnswerMessage();
+    QVERIFY(article("10")->UmlBlockMengePicked(2));
+    QCOMPARE(blockCalls, 1);
+
+    Scan(world, info->Edit1, QStringLiteral("GS-A10"));
+    places = Frames<TLogistikInfoItem2Fr>(info->lbMain);
+    QCOMPARE(places.size(), 1);
+    const int before = ScreenRequests(server).size();
+    places[0]->btnSofortulagerung->click();
+    QCOMPARE(world.DialogText(),
+             QStringLiteral("Lagerplatz ist gesperrt. Sofortumlagerung nicht möglich."));
+    world.AnswerMessage();
+    QCOMPARE(info->Page(), TLogistikInfoFr::tiInfo);
+    QCOMPARE(ScreenRequests(server).size(), before);
+}
+
+// The immediate relocation of BH-1010 (24 pieces on GS-A01): not more than the source holds, a
+// branch chosen, and a double tap moves the goods once.
+void tst_LogistikInfo::immediateRelocationChecks()
+{
+    TRefServer server;
+    LogisticsWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"));
+    QVERIFY(world.ok);
+    TLogistikInfoFr *info = OpenInfo(world);
+    Scan(world, info->Edit1, QStringLiteral("GS-A01"));
+    Frames<TLogistikInfoItem2Fr>(info->lbMain)[0]->btnSofortulagerung->click();
+    QCOMPARE(info->Page(), TLogistikInfoFr::tiSofortUmlagerung);
+    QCOMPARE(info->txtMenge->text(), QStringLiteral("24"));
+    QVERIFY(!info->SofortMengePicked(25));
+    QCOMPARE(world.DialogText(), QStringLiteral("Sie übersteigen die maximale Umlagerungsmenge."));
+    world.AnswerMessage();
+    QVERIFY(info->SofortMengePicked(1));
+    QCOMPARE(info->txtMenge->text(), QStringLiteral("1"));
+    info->btnSofortMengeUebernehmen->click();
+    Settle(world);
+    QCOMPARE(info->SofortPage(), TLogistikInfoFr::tiSofortFilLag);
+    // The server leaves the own branch and store out of the list.
+    QVERIFY(info->lvFilLag->ItemCount() > 0);
+    info->lvFilLag->setCurrentIndex(info->lvFilLag->model()->index(0, 0));
+    info->btnSofortFilLagUebernehmen->click();
+    info->btnSofortFilLagUebernehmen->click();
+    Settle(world);
+    QCOMPARE(server.LogOf(QStringLiteral("SofortUmlag")).size(), 1);
+    QCOMPARE(info->Page(), TLogistikInfoFr::tiInfo);
+    QCOMPARE(info->InfoPage(), TLogistikInfoFr::tiSofortOK);
+    QCOMPARE(info->txtSofortOK->text(),
+             QStringLiteral("Ware erfolgreich umgelagert.  Bitte nächsten "
+                            "Artikel/Lagerplatz/Palette scannen. "));
+}
+
+// An empty answer goes to the opener's handler when there is one, else to the not-found page.
+void tst_LogistikInfo::nothingFoundGoesToTheOpener()
+{
+    TRefServer server;
+    LogisticsWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"));
+    QVERIFY(world.ok);
+    TLogistikInfoFr *info = OpenInfo(world);
+    Scan(world, info->Edit1, QStringLiteral("GIBT-ES-NICHT"));
+    QCOMPARE(info->InfoPage(), TLogistikInfoFr::tabNotFound);
+    int reported = 0;
+    info->SetOnNoInfoFound([&](QObject *) { ++reported; });
+    Scan(world, info->Edit1, QStringLiteral("GIBT-ES-NICHT"));
+    QCOMPARE(reported, 1);
+}
+
+// BH-1011 (Europalette on GS-A02): the measure row changes the container's measure on the
+// server and shows the new one; the relocation button closes the information one tick later and
+// opens manual relocation with the container.
+void tst_LogistikInfo::containerItemChangesMeasureAndRelocates()
+{
+    TRefServer server;
+    LogisticsWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"));
+    QVERIFY(world.ok);
+    TLogistikInfoFr *info = OpenInfo(world);
+    Scan(world, info->Edit1, QStringLiteral("BH-1011"));
+    const auto containers = Frames<TLogistikInfoItem1Fr>(info->lbMain);
+    QCOMPARE(containers.size(), 1);
+    QCOMPARE(containers[0]->txtBez->text(), QStringLiteral("BH-1011"));
+    QCOMPARE(containers[0]->RLagBezA->text(), QStringLiteral("LM-EURO"));
+    containers[0]->MassSelect(QStringLiteral("Halbpalette"), 2);
+    Settle(world);
+    QCOMPARE(AnsweredParams(server, QStringLiteral("ChangeBehaelterMass")),
+             QStringList({QStringLiteral("[1011,2]")}));
+    QCOMPARE(containers[0]->RLagBezA->text(), QStringLiteral("Halbpalette"));
+
+    QPointer<QObject> shown(info);
+    containers[0]->RUmlagerung->click();
+    QVERIFY(world.Current<TLogistikInfoFr>() == info);
+    QVERIFY(world.Freed(shown));
+    Settle(world);
+    QVERIFY(world.Current<TLogistikFr>());
 }
 
 QTEST_MAIN(tst_LogistikInfo)

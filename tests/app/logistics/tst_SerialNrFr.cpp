@@ -65,7 +65,7 @@ void tst_SerialNrFr::cleanup()
 TSerialNrFr *tst_SerialNrFr::OpenFrame()
 {
     auto *frame = fworld->Open<TSerialNrFr>(kSerialNrScreen.ClassName());
-    LogisticsWorld::Idle();
+    fworld->Idle();
     return frame;
 }
 
@@ -137,7 +137,7 @@ void tst_SerialNrFr::secondEnterWhileTheCheckRunsAddsOnce()
     frame->ENewSerNr->setText(QStringLiteral("357144000000013"));
     frame->DoInput();
     frame->DoInput();
-    QVERIFY(LogisticsWorld::Idle());
+    QVERIFY(fworld->Idle());
     QCOMPARE(fserver->LogOf(QStringLiteral("IsCorrectIMEI")).size(), 2);
     QCOMPARE(Rows(*frame), QStringList{"357144000000013"});
     QCOMPARE(frame->CounterText(), QStringLiteral("Ser.-Nr. / Menge    1/1"));
@@ -245,14 +245,14 @@ void tst_SerialNrFr::generierenOnlyWithTheRightAndAnArticle()
     frame->Init({}, 0);
     // Hidden while the right is being asked.
     QVERIFY(frame->btnGenerieren->isHidden());
-    QVERIFY(LogisticsWorld::Idle());
+    QVERIFY(fworld->Idle());
     QCOMPARE(!frame->btnGenerieren->isHidden(), shown);
     if (!shown)
         return;
     // A number typed before becomes the quantity; the new serials come ticked.
     frame->ENewSerNr->setText(QStringLiteral("2"));
     frame->btnGenerieren->click();
-    QVERIFY(LogisticsWorld::Idle());
+    QVERIFY(fworld->Idle());
     QCOMPARE(frame->Menge(), 2);
     QCOMPARE(Rows(*frame), (QStringList{"SN100010-4", "SN100010-5"}));
     QVERIFY(frame->ENewSerNr->text().isEmpty());
@@ -308,7 +308,7 @@ void tst_SerialNrFr::goodsIssueChecksTheStock()
                 f.Init(artnr, 1, QStringLiteral("Artikel"), TSerNrPflicht(duty));
             });
     QVERIFY(frame);
-    QVERIFY(LogisticsWorld::Idle());
+    QVERIFY(fworld->Idle());
     QVERIFY(frame->ButtonColumn->isHidden());
     QVERIFY(!frame->txtArtbez->isHidden());
     for (const QString &input : inputs)

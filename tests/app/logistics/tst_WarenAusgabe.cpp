@@ -117,7 +117,7 @@ TWarenAusgabeFr *tst_WarenAusgabe::OpenScreen()
 {
     auto *screen = fworld->Open<TWarenAusgabeFr>(kWarenAusgabeScreen.ClassName(),
                                                  [](TWarenAusgabeFr &s) { s.Init(); });
-    LogisticsWorld::Idle();
+    fworld->Idle();
     return screen;
 }
 
@@ -249,7 +249,7 @@ void tst_WarenAusgabe::onlyTheNewestLoadFillsTheScreen()
     screen->ParseInput();
     screen->edtInput->setText(QStringLiteral("970005"));
     screen->ParseInput();
-    QVERIFY(LogisticsWorld::Idle());
+    QVERIFY(fworld->Idle());
     QCOMPARE(fserver->LogOf(QStringLiteral("Artikel")).size(), 2);
     QCOMPARE(screen->RechNr(), 970005);
     QCOMPARE(screen->vtArtikel.RecordCount(), 1);
@@ -332,7 +332,7 @@ void tst_WarenAusgabe::quantityChange()
         screen = fworld->Open<TWarenAusgabeFr>(
                 kWarenAusgabeScreen.ClassName(),
                 [rechnr](TWarenAusgabeFr &s) { s.Init(rechnr, 910); });
-        QVERIFY(LogisticsWorld::Idle());
+        QVERIFY(fworld->Idle());
         QCOMPARE(screen->KommissionNr().toInt(), 910);
     } else {
         screen = OpenScreen();
@@ -359,7 +359,7 @@ void tst_WarenAusgabe::shelfLabelButtonFollowsTheDocument()
     QVERIFY(!screen->rctEPOP->isHidden());
     QVERIFY(screen->EPOPID() > 0);
     screen->rctEPOP->click();
-    QVERIFY(LogisticsWorld::Idle());
+    QVERIFY(fworld->Idle());
     const QStringList blinks = LoggedParams(*fserver, QStringLiteral("EPOP_Blink"));
     QCOMPARE(blinks, QStringList{QStringLiteral("[%1,10,\"\"]").arg(screen->EPOPID())});
     QVERIFY(Load(screen, QStringLiteral("970003")));
@@ -389,7 +389,7 @@ void tst_WarenAusgabe::documentSearchOffersItsPick()
     QVERIFY(search->fpreset);
     search->Pick(970004);
     QCOMPARE(fworld->Current<TWarenAusgabeFr>(), screen);
-    QVERIFY(LogisticsWorld::Idle());
+    QVERIFY(fworld->Idle());
     QCOMPARE(screen->RechNr(), 970004);
     QCOMPARE(screen->vtArtikel.RecordCount(), 4);
     QVERIFY(screen->edtInput->text().isEmpty());
@@ -419,7 +419,7 @@ void tst_WarenAusgabe::issueIsRefused()
     fworld->Tick();
     QCOMPARE(fworld->DialogText(), message);
     QCOMPARE(fworld->Current<TWarenAusgabeFr>(), screen);
-    QVERIFY(LogisticsWorld::Idle());
+    QVERIFY(fworld->Idle());
     QCOMPARE(fserver->LogOf(QStringLiteral("Ausgeben")).size(), 0);
 }
 
@@ -433,7 +433,7 @@ void tst_WarenAusgabe::checkLeavesOutDeliveryAndUnflaggedLines()
     screen->btnAusgabe->click();
     auto *serials = fworld->Current<TSerialNrWarenAusgabeFr>();
     QVERIFY(serials);
-    QVERIFY(LogisticsWorld::Idle());
+    QVERIFY(fworld->Idle());
     QCOMPARE(serials->Menge(), 1);
     QCOMPARE(serials->RelatedProduct().artnr.toInt(), 100007);
     QVERIFY(fworld->Enter(serials->ENewSerNr, QStringLiteral("SN100007-1")));
@@ -548,7 +548,7 @@ void tst_WarenAusgabe::screenshots()
         screen->btnAusgabe->click();
         auto *serials = fworld->Current<TSerialNrWarenAusgabeFr>();
         QVERIFY(serials);
-        QVERIFY(LogisticsWorld::Idle());
+        QVERIFY(fworld->Idle());
         QVERIFY(fworld->Enter(serials->ENewSerNr, QStringLiteral("SN100007-1")));
         grab(QStringLiteral("seriennummern"));
         serials->btnUebernehmen->click();
@@ -593,7 +593,7 @@ void tst_WarenAusgabe::fourteenImeisAreIssuedWholeAndOnce()
     screen->btnAusgabe->click();
     auto *first = fworld->Current<TSerialNrWarenAusgabeFr>();
     QVERIFY(first);
-    QVERIFY(LogisticsWorld::Idle());
+    QVERIFY(fworld->Idle());
     for (int i = 0; i < 3; ++i)
         QVERIFY(fworld->Enter(first->ENewSerNr, imeis[i]));
     first->btnUebernehmen->click();
@@ -603,7 +603,7 @@ void tst_WarenAusgabe::fourteenImeisAreIssuedWholeAndOnce()
     QVERIFY(second != first);
     QCOMPARE(second->Menge(), 14);
     QCOMPARE(second->RelatedProduct().artnr.toInt(), 109001);
-    QVERIFY(LogisticsWorld::Idle());
+    QVERIFY(fworld->Idle());
     for (int i = 0; i < 14; ++i)
         QVERIFY(fworld->Enter(second->ENewSerNr, imeis[i]));
     QCOMPARE(second->CounterText(), QStringLiteral("Ser.-Nr. / Menge    14/14"));
@@ -626,7 +626,7 @@ void tst_WarenAusgabe::fourteenImeisAreIssuedWholeAndOnce()
     dialog->btnOK->click();
     QVERIFY(!dialog->btnOK->isEnabled());
     dialog->OKClick();
-    QVERIFY(LogisticsWorld::Idle());
+    QVERIFY(fworld->Idle());
     fworld->Release();
     const QStringList booked = LoggedParams(*fserver, QStringLiteral("Ausgeben"));
     QCOMPARE(booked.size(), 1);
@@ -665,7 +665,7 @@ void tst_WarenAusgabe::failedBookingMayBeRepeatedAndPrintsAndSigns()
     fserver->AddFault(
             {{"method", "Ausgeben"}, {"status", 500}, {"body", "{\"error\":\"kaputt\"}"}});
     dialog->btnOK->click();
-    QVERIFY(LogisticsWorld::Idle());
+    QVERIFY(fworld->Idle());
     QVERIFY(!fworld->DialogText().isEmpty());
     fworld->AnswerMessage();
     QCOMPARE(fworld->Current<TWarenAusgabeAbschlussFr>(), dialog);
@@ -673,7 +673,7 @@ void tst_WarenAusgabe::failedBookingMayBeRepeatedAndPrintsAndSigns()
     QCOMPARE(screen->vtArtikel.RecordCount(), 1);
 
     dialog->btnOK->click();
-    QVERIFY(LogisticsWorld::Idle());
+    QVERIFY(fworld->Idle());
     fworld->Release();
     QCOMPARE(fserver->LogOf(QStringLiteral("Ausgeben")).size(), 2);
     const int note = screen->NewRechNr();
@@ -690,7 +690,7 @@ void tst_WarenAusgabe::failedBookingMayBeRepeatedAndPrintsAndSigns()
     auto *pad = fworld->form->findChild<TSignatureFr *>();
     QVERIFY(pad);
     pad->Apply();
-    QVERIFY(LogisticsWorld::Idle());
+    QVERIFY(fworld->Idle());
     QCOMPARE(AnsweredParams(*fserver, QStringLiteral("SavePDFWithSignature")).size(), 1);
     fworld->Release();
     TVelkoraFr::SetDocumentsFolderForTesting(QString());

@@ -17,7 +17,8 @@
 // The goods receipt on the logged-in shell against the reference server's sample: branch 1 has
 // receipt 601 (EDI note W-601, article 200406 on two positions against the order lines of 6 and
 // 4, received 7 and 2, and an IMEI phone with two serial numbers) and 602 (typed note, 200401
-// packed by 6, 200402 with packing content 0, 200404 on a pallet that has left); branch 3 (device
+// packed by 6, 200402 with packing content 0, 200404 on a pallet that has left), and 603 of the
+// finish's tests (note W-7106); branch 3 (device
 // WE-03) has none. Notes: W-7102 known once with order 9204, W-7103 twice, W-7105 of supplier
 // 70002; "DN-" is a prefix the server strips.
 class tst_WarenEingang : public QObject
@@ -144,8 +145,8 @@ void tst_WarenEingang::savedListsOpenTheirPositions()
     QVERIFY(s);
     QCOMPARE(s->StepNumber(), 1);
     QCOMPARE(s->StepTitle(), QStringLiteral("Gespeicherte Scanlisten"));
-    QCOMPARE(s->ListView1->ItemCount(), 2);
-    QCOMPARE(s->lblCount->text(), QStringLiteral("2"));
+    QCOMPARE(s->ListView1->ItemCount(), 3);
+    QCOMPARE(s->lblCount->text(), QStringLiteral("3"));
     QVERIFY(!s->btnVerwenden->isEnabled());
 
     s = OpenReceipt(601);
@@ -189,7 +190,7 @@ void tst_WarenEingang::savedListsOpenTheirPositions()
          {&s->vtArtikels, &s->vtLieferscheine, &s->vtBestellungen, &s->vtBestellungDetail,
           &s->vtArtikelSerNrs, &s->vtLieferscheineImei, &s->vtLieferscheineDetail})
         QVERIFY2(t->IsEmpty(), qPrintable(t->Name()));
-    QCOMPARE(s->ListView1->ItemCount(), 2);
+    QCOMPARE(s->ListView1->ItemCount(), 3);
 }
 
 void tst_WarenEingang::branchWithoutLists()

@@ -48,12 +48,19 @@ class TKundenSucheFr : public TAreaFr
 public:
     using TAreaFr::TAreaFr;
 };
-class TPersonalSucheFr : public TAreaFr
+// Stands in for the staff search under the door's name; its log names the screen it plays.
+class TStandInPersonalSucheFr : public TAreaFr
 {
     Q_OBJECT
 
 public:
     using TAreaFr::TAreaFr;
+    void InitSearch(const QString &text, bool openDetailAfterSearch) override
+    {
+        FShouldOpenDetailAfterSearch = openDetailAfterSearch;
+        AreaLog().append(kPersonalSucheScreen.ClassName()
+                         + QStringLiteral(".Init(\"%1\")").arg(text));
+    }
 };
 class TInvoiceFr : public TAreaFr
 {
@@ -168,7 +175,7 @@ inline void RegisterAreaScreens()
     r.Register<TKaufberaterFr>(kKaufberaterScreen);
     r.Register<TPreisCheckFr>(kPreisCheckScreen);
     r.Register<TKundenSucheFr>(kKundenSucheScreen);
-    r.Register<TPersonalSucheFr>(kPersonalSucheScreen);
+    r.RegisterStandIn<TStandInPersonalSucheFr>(kPersonalSucheScreen);
     r.Register<TInvoiceFr>(kInvoiceScreen);
     r.Register<TBestellungFr>(kBestellungScreen);
     r.Register<TSuperkasseFr>(kSuperkasseScreen);

@@ -29,15 +29,12 @@ const QStringList &WaitingForTheirArea()
                // Sales editor and sales hub.
                "TInvoiceAufgabenFr", "TInvoiceImageListFr",
                // Customers, staff, projects, tasks and communication.
-               "TPersonalDetailFr", "TProjektDetailFr", "TProjektSucheFr", "TBelegeDetailFr",
-               "TBelegPosListFr", "TBelegPosDetailFr", "TAufgabenListFr", "TEmailSendungFr",
-               "TFileViewFr", "TTextBausteinFr", "TWerkstattImageListFr", "TKundenGeoFr",
-               "TKundKarteiPositionFr",
+               "TProjektDetailFr", "TProjektSucheFr", "TBelegPosListFr", "TBelegPosDetailFr",
+               "TAufgabenListFr", "TEmailSendungFr", "TFileViewFr", "TTextBausteinFr",
+               "TWerkstattImageListFr", "TKundenGeoFr", "TKundKarteiPositionFr",
                // Appointments, calendar and delivery planning.
                "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TPaketManagerFr",
                "TServiceTerminFr",
-               // Warehouse logistics.
-               "TLogistikInfoFr",
                // Purchasing, goods receipt and the price check.
                "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.

@@ -8,6 +8,7 @@
 #include "api/KundeMethodsDMClient.h"
 #include "api/LogistikMethodsDMClient.h"
 #include "app/customers/KundAnsprFr.h"
+#include "app/customers/KundenUmsatzFr.h"
 #include "app/logistics/LadeListenFr.h"
 #include "app/logistics/LagerBestandMassFr.h"
 #include "app/logistics/LogistikFr.h"
@@ -669,6 +670,18 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          screen->Init();
                  });
              }},
+            // The warehouse information is a task of the logistics menu, shown once a vehicle is
+            // logged in by a scan the tour does not type; it opens through the door with the
+            // block place GS-BL02 (a plain article and one with serials), as the card's
+            // "Lagerbestände" opens it with an article.
+            {QStringLiteral("TLogistikInfoFr"),
+             QStringLiteral("das Menü bietet die Information erst nach der Fahrzeug-Anmeldung per "
+                            "Barcode-Scan an; Blocklagerplatz GS-BL02"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<ILogistikInfoScreen>(kLogistikInfoScreen, [](ILogistikInfoScreen &s) {
+                     s.InitWith(QStringLiteral("GS-BL02"));
+                 });
+             }},
             {QStringLiteral("TSignatureFr"),
              QStringLiteral("die Warenausgabe öffnet die Unterschrift erst nach einer Buchung"),
              [](IScreenHost &host, TMainMenuFr *) {
@@ -746,6 +759,24 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.OpenFrame(QStringLiteral("TKundWerbDetFr"), [](TServicesFr *s) {
                      if (auto *detail = dynamic_cast<IFrameDetail *>(s))
                          detail->Init(1);
+                 });
+             }},
+            // A document's header lies behind a row of the record's open items; where a run's
+            // steps end before it, the first open invoice of 20003 opens.
+            {QStringLiteral("TBelegeDetailFr"),
+             QStringLiteral("liegt hinter einer Zeile der offenen Posten des Kundenstamms"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IBelegeDetailScreen>(
+                         kBelegeDetailScreen, [](IBelegeDetailScreen &view) { view.Init(900001); });
+             }},
+            // A year's turnover by month lies behind a year of the statistics tab and the
+            // signpost's popup; where a run's steps end before it, 2023 of 20003 opens.
+            {QStringLiteral("TKundenUmsatzMonatFr"),
+             QStringLiteral("liegt hinter einem Jahr des Reiters \"Statistik\" und dem Wegweiser"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TKundenUmsatzMonatFr"), [](TServicesFr *s) {
+                     if (auto *months = qobject_cast<TKundenUmsatzMonatFr *>(s))
+                         months->Init(20003, 2023);
                  });
              }},
             // The sales-history card index: the sales hub's tabs that show the three lists come
