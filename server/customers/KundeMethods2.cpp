@@ -264,16 +264,27 @@ void ProjektList(ServerCall &c)
             {c.Int("kundnr")});
 }
 
+// The customer's repair orders from the workshop's own order store, newest first, with what the
+// intake needs to take an earlier device again: order type, sales document and position, serial
+// number, purchase date, device kind and the article's group levels.
 void WerkstattHistorie(ServerCall &c)
 {
-    SetRows(c, "",
-            {{"auftragnr", Int},
-             {"datum", DateTime},
-             {"geraet", Text},
-             {"fehler", Text},
-             {"status", Text}},
-            "SELECT auftragnr, datum, geraet, fehler, status FROM kunde_werkstatt WHERE kundnr = "
-            "? ORDER BY datum DESC",
+    SetRows(c, "", {{"repnr", Int},           {"filiale", Int},        {"vdatum", DateTime},
+                    {"repart", Text},         {"typenbez", Text},      {"type", Text},
+                    {"statusbez", Text},      {"artnr", Int},          {"atyp", Int},
+                    {"Auftragstypbez", Text}, {"rechnr", Int},         {"nr", Int},
+                    {"gernr", Text},          {"kaufdatum", DateTime}, {"gruppe", Int},
+                    {"untergruppe", Int},     {"obergruppe", Int},     {"gbereich", Int},
+                    {"gerartnr", Int},        {"geraet", Text}},
+            "SELECT w.repnr, w.filiale, w.vdatum, w.repart, w.fabrikat, w.artikel, s.bez, w.artnr, "
+            "NULLIF(w.atyp, 0), t.bez, w.rechnr, w.rechpos, w.gernr, w.kaufdatum, a.gruppe, "
+            "a.untergruppe, "
+            "a.obergruppe, a.gbereich, w.gerartnr, NULLIF(w.geraeteart, '') "
+            "FROM werkstatt w "
+            "LEFT JOIN werkstatt_status s ON s.status = w.status "
+            "LEFT JOIN werkstatt_auftragstypen t ON t.atyp = w.atyp "
+            "LEFT JOIN artikel a ON a.artnr = w.artnr "
+            "WHERE w.kundnr = ? ORDER BY w.vdatum DESC, w.repnr DESC",
             {c.Int("kundnr")});
 }
 

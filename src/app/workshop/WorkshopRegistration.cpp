@@ -1,6 +1,7 @@
 #include "app/workshop/WorkshopRegistration.h"
 
 #include "app/workshop/GeoLocFr.h"
+#include "app/workshop/KundWerkstattFr.h"
 #include "app/workshop/RauftragZeitenFr.h"
 #include "app/workshop/ServicePlatormFr.h"
 #include "app/workshop/WerkstattDetailFr.h"
@@ -18,6 +19,7 @@ void RegisterWorkshopScreens()
     registry.Register<TWerkstattSucheFr>(kWerkstattSucheScreen);
     registry.Register<TWerkstattDetailFr>(kWerkstattDetailScreen);
     registry.Register<TServicePlatormFr>(kServicePlatformScreen);
+    registry.Register<TKundWerkstattFr>(kKundWerkstattFrame);
     // Opened from the search and the card only.
     registry.Register<TWerkstattStatusListFr>();
     registry.Register<TRauftragZeitenFr>();

@@ -52,8 +52,8 @@ public:
     virtual void Init(int repnr, int kundnr, int mode) = 0;
 };
 
-// A customer's repair orders, which the customer record embeds; a tapped order opens the order
-// screen.
+// A customer's repair orders, which the customer record embeds (it creates the frame by its class
+// name); a tapped order opens the order screen.
 class IKundWerkstattFrame
 {
 public:

@@ -32,8 +32,6 @@ const QStringList &WaitingForTheirArea()
                "TProjektDetailFr", "TProjektSucheFr", "TBelegPosListFr", "TBelegPosDetailFr",
                "TAufgabenListFr", "TEmailSendungFr", "TFileViewFr", "TTextBausteinFr",
                "TWerkstattImageListFr", "TKundenGeoFr", "TKundKarteiPositionFr",
-               // Workshop.
-               "TKundWerkstattFr",
                // Appointments, calendar and delivery planning.
                "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TPaketManagerFr",
                "TServiceTerminFr",

@@ -573,6 +573,15 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          kWerkstattDetailScreen,
                          [](IWerkstattDetailScreen &card) { card.Init(3); });
              }},
+            // A customer's earlier orders: the customer record's tab "Werkstatt"; customer 20444
+            // has three orders, one without order type and device kind.
+            {QStringLiteral("TKundWerkstattFr"),
+             QStringLiteral("Kunden > eine Zeile > \"Werkstatt Historie\"; Kunde 20444 mit drei "
+                            "Aufträgen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IKundWerkstattFrame>(kKundWerkstattFrame,
+                                                [](IKundWerkstattFrame &f) { f.Init(20444); });
+             }},
             {QStringLiteral("TWerkstattStatusListFr"),
              QStringLiteral("Service > Suchen > Karte > Zeile \"Status\"; Auftrag 6 mit SMS und "
                             "formatiertem Text"),
