@@ -540,7 +540,7 @@ void tst_TerminDetail::drillDown()
     QVERIFY(minimal->IsDrawerOpen() && !minimal->CSKunden->isHidden());
 }
 
-// Jürgen/Lager lacks the staff record's right: a staff entry opens nothing.
+// "aushilfe" lacks the staff record's right: a staff entry opens nothing.
 void tst_TerminDetail::staffRecordNeedsItsRight()
 {
     TTerminDetailFr *mine = Open(900103);
@@ -548,7 +548,7 @@ void tst_TerminDetail::staffRecordNeedsItsRight()
     mine->lbiMitarbeiter->Tap->click();
     QCOMPARE(Opened(), QStringList({"Personal 101"}));
 
-    NewWorld(QStringLiteral("Jürgen/Lager"), QStringLiteral("p/ss wört"));
+    NewWorld(QStringLiteral("aushilfe"), QStringLiteral("aushilfe1"));
     QVERIFY(fworld->ok);
     TTerminDetailFr *detail = Open(900103);
     QVERIFY(detail);
