@@ -159,9 +159,9 @@ inline const std::vector<TKnown> &Known()
                             "Belege"),
              QStringLiteral("so gewollt: der Server verweigert das Löschen eines Auftrags mit "
                             "Belegen oder Dokumenten, und die Karte zeigt seine Meldung")},
-            // The customer search the card opens for the order's customer: its "+" makes a new
-            // customer, whose record the server refuses without its mandatory fields.
-            {QStringLiteral("> \\+ > Speichern, Dialog \"Das Pflichtfeld "),
+            // A new customer's record (the customer search's "+", a card index's new row): the
+            // server refuses it without its mandatory fields, with its message.
+            {QStringLiteral("> Speichern, Dialog \"Das Pflichtfeld "),
              QStringLiteral("so gewollt: ein neuer Kunde ohne Pflichtfeld wird mit der Meldung "
                             "des Servers abgelehnt")},
             // The order card's organisation entry "Terminkalender" is shown and does nothing.
@@ -181,7 +181,8 @@ inline const std::vector<TKnown> &Known()
             // consent, ready for editing.)
             {QStringLiteral(
                      "(Menü \"Kunden\" > erste Zeile > .*|Menü \"Vertrieb\" > .* > Unterschrift "
-                     "> ✕ > [^>]*|Menü \"Service\" > .* > Kunde > .*): die Schaltfläche tut "
+                     "> ✕ > [^>]*|(Menü \"Service\"|direkt \"TKundWerkstattFr\").* > Kunde > .*): "
+                     "die Schaltfläche tut "
                      "nichts Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
