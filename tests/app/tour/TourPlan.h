@@ -213,8 +213,10 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag) > "
                             "Heute: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("\"Heute\" lädt den Tag, der schon gezeigt wird, neu")},
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag) > "
-                            "(Liste|Filter): die Schaltfläche tut nichts Sichtbares"),
+            // (Also after "Check beendet" of an empty scan check, which closes it onto the list.)
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag)( > "
+                            "letzte Zeile > Check beendet)? > (Liste|Filter): die Schaltfläche "
+                            "tut nichts Sichtbares"),
              QStringLiteral("schaltet auf die Seite der Suchliste, die schon gezeigt wird")},
             {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*QComboBox "
                             "\"(cmbDW|cmbHour|cmbMinute)\" ist "
