@@ -2,9 +2,34 @@
 
 #include "shared/AuswertungDSShared.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
+#include <array>
 
 namespace AuswModelBuilder {
+
+TMeasure FontMeasure(const QFont &font)
+{
+    auto metrics = std::make_shared<QFontMetricsF>(font);
+    auto advances = std::make_shared<std::array<double, 128>>();
+    advances->fill(-1);
+    return [metrics, advances](const QString &text) {
+        double width = 0;
+        for (const QChar ch : text) {
+            const char16_t c = ch.unicode();
+            const bool figure = (c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'-'
+                                || c == u'+' || c == u'%' || c == u' ';
+            if (!figure)
+                return metrics->horizontalAdvance(text);
+            double &advance = (*advances)[c];
+            if (advance < 0)
+                advance = metrics->horizontalAdvance(ch);
+            width += advance;
+        }
+        return width;
+    };
+}
 
 std::unique_ptr<TTableModels> CreateModels(const TAuswDataSet &data, TRenderType kind,
                                            const TMeasure &measure)

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+class QFont;
 class TAuswDataSet;
 class TAuswResult;
 class TAuswTable;
@@ -20,6 +21,11 @@ namespace AuswModelBuilder {
 
 // The width a caption's text needs, in pixels (the view measures with its font).
 using TMeasure = std::function<double(const QString &text)>;
+
+// The text width in a font. Figures (digits, separators, signs, "%" and spaces) are summed from
+// their characters' advances, which those fonts lay out without kerning: a wide answer has some
+// hundred thousand of them, and measuring each as a whole text took a third of a second.
+TMeasure FontMeasure(const QFont &font);
 
 // The first two data sets at most are shown; any further ones are left out.
 inline constexpr int kMaxDataSets = 2;

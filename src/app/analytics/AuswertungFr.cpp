@@ -50,10 +50,13 @@ public:
         const TTableModels *models = flist->Models();
         if (!models)
             return;
+        // Only the part of the strip the list shows is painted.
+        const QRect visible = option.rect.intersected(flist->viewport()->rect());
+        if (visible.isEmpty())
+            return;
         painter->save();
+        painter->setClipRect(visible, Qt::IntersectClip);
         painter->translate(option.rect.topLeft());
-        painter->setClipRect(QRect(0, 0, option.rect.width(), option.rect.height()),
-                             Qt::IntersectClip);
         models->PaintRow(*painter, index.row());
         painter->restore();
     }
@@ -337,10 +340,8 @@ void TAuswertungFr::LayoutForDataSets(int count)
 
 std::unique_ptr<TTableModels> TAuswertungFr::CreateModels(int dsetindex, TRenderType kind) const
 {
-    const QFontMetricsF metrics(font());
-    return AuswModelBuilder::CreateModels(
-            *fResultData->DataSets[size_t(dsetindex)], kind,
-            [&metrics](const QString &text) { return metrics.horizontalAdvance(text); });
+    return AuswModelBuilder::CreateModels(*fResultData->DataSets[size_t(dsetindex)], kind,
+                                          AuswModelBuilder::FontMeasure(font()));
 }
 
 void TAuswertungFr::FillWithData(bool onlySecond)

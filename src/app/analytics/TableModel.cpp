@@ -162,6 +162,8 @@ Qt::Alignment TextAlignment(const TTableField &cell)
 void TTableModels::PaintBlock(QPainter &painter, const TBlock &block, int index, int height,
                               bool lastRow) const
 {
+    // Cells outside the painter's clip (a list shows a part of a wide strip) are not drawn.
+    const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
     int x = 0;
     for (const TTableModel *model : block.models) {
         if (index < 0 || size_t(index) >= model->fTableRows.size())
@@ -171,6 +173,10 @@ void TTableModels::PaintBlock(QPainter &painter, const TBlock &block, int index,
             const TTableField &cell = row.fTableFields[i];
             const int w = RoundHalfEven(cell.fWidth);
             const int h = RoundHalfEven(cell.fHeight);
+            if (!clip.isNull() && (x + w < clip.left() || x - 3 > clip.right())) {
+                x += w;
+                continue;
+            }
             // A separator of 5 pixels before each table, 1 pixel between its cells.
             DrawBorder(painter, x, h, i == 0 ? 5 : 1);
             const QRect rect(x, 0, w, h);
