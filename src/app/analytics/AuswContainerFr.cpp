@@ -227,6 +227,9 @@ void TAuswContainerFr::BGruppeClick()
         ShowPanel(mvGruppen, false, 0);
         return;
     }
+    // A phone has no room for the type menu beside the group tree.
+    if (!IsTablet())
+        ShowPanel(mv, false, 0);
     const int width
             = IsTablet() || mv->width() != 0 ? 300 : (NewLoginF ? NewLoginF->RealWidth() : 400);
     ShowPanel(mvGruppen, true, width);
@@ -272,7 +275,10 @@ void TAuswContainerFr::OpenFilFirm()
 
 void TAuswContainerFr::BFilFirmClick()
 {
-    ShowPanel(mvFilFirm, mvFilFirm->width() == 0, 250);
+    const bool show = mvFilFirm->width() == 0;
+    if (show && !IsTablet())
+        ShowPanel(mv, false, 0);
+    ShowPanel(mvFilFirm, show, 250);
 }
 
 void TAuswContainerFr::FilFirmSelected()
