@@ -4,6 +4,7 @@
 #include "ShellWorld.h"
 #include "TempAppFolder.h"
 
+#include "api/ClientModule2.h"
 #include "app/analytics/AnalyticsRegistration.h"
 #include "app/analytics/AuswContainerFr.h"
 #include "app/analytics/AuswOptionsFr.h"
@@ -106,6 +107,8 @@ private Q_SLOTS:
     void listsFollowTheDataSets();
     void drillDownFillsOnlyTheSecondList();
     void typeMenuDatesAndPanelsOnScreen();
+    void marginFiguresOnlyWithTheRight_data();
+    void marginFiguresOnlyWithTheRight();
 
 private:
     TAuswContainerFr *Container()
@@ -562,6 +565,37 @@ void tst_GroupAnalyses::typeMenuDatesAndPanelsOnScreen()
         fworld->form->CloseFree();
         fworld->Release();
     }
+}
+
+void tst_GroupAnalyses::marginFiguresOnlyWithTheRight_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("anna holds the margin right") << "anna"
+                                                 << "anna123" << true;
+    QTest::newRow("admin does not") << "admin"
+                                    << "admin123" << false;
+}
+
+void tst_GroupAnalyses::marginFiguresOnlyWithTheRight()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(bool, shown);
+    fworld.reset();
+    fworld = std::make_unique<ShellWorld>(*fserver, user, password);
+    // The client asks for confidential figures; the server decides by the user's right.
+    const auto none = TIntegerArray::CreateFrom({});
+    const auto all = TIntegerArray::CreateFrom({-1});
+    const auto result = CurrentClientModule2().GetAuswertungMethodsDMClient()->Kurzfristige(
+            -1, -1, 1, none.get(), all.get(), true);
+    QVERIFY(result && !result->DataSets.empty());
+    const TAuswTable &figures = *result->DataSets[0]->Tables.at(1);
+    QStringList head;
+    for (const TAuswField &f : figures.Rows.at(1)->Fields)
+        head << f.Caption;
+    QCOMPARE(head.contains(QStringLiteral("Rohertrag")), shown);
 }
 
 QTEST_MAIN(tst_GroupAnalyses)
