@@ -10,6 +10,7 @@
 #include "gui/blocks/pickers/KarteiOptions.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/Style.h"
 #include "services/GlobalProperties.h"
 
 #include <QHBoxLayout>
@@ -23,10 +24,10 @@ QPushButton *ToolButton(QWidget *parent, const QString &name, const QString &tex
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
-    button->setMinimumHeight(40);
+    button->setMinimumHeight(Style::Metrics().touchTarget);
     // Long captions (a period, a group) must not widen the screen beyond a phone's width.
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    button->setMinimumWidth(40);
+    button->setMinimumWidth(Style::Metrics().touchTarget);
     return button;
 }
 
@@ -445,7 +446,11 @@ QString TAuswContainerFr::DateCaption() const
 
 void TAuswContainerFr::RefreshDateLabel()
 {
-    BDate->setText(DateCaption());
+    // On a phone the period's two dates go on two lines of the narrow button.
+    QString caption = DateCaption();
+    if (!IsTablet())
+        caption.replace(QStringLiteral(" - "), QStringLiteral("\n"));
+    BDate->setText(caption);
 }
 
 void TAuswContainerFr::BDateClick()

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 // --- TAuswRowList -----------------------------------------------------------------------------
@@ -230,6 +231,14 @@ void TAuswertungFr::Init(const TAuswLoadParams &params)
             if (fOnOptionsChanged)
                 fOnOptionsChanged(this);
             LoadData();
+            // The host detaches the panel when its screen closes, after this; the view takes it
+            // back, hidden, until it is shown again.
+            QTimer::singleShot(0, this, [this] {
+                if (fOptions && !fOptions->parent()) {
+                    fOptions->setParent(this);
+                    fOptions->hide();
+                }
+            });
         };
         fOptions->Init();
     } else {

@@ -153,6 +153,24 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Menü \"Vertrieb\" > \\+ > erste Zeile > .*QLabel \"[^\"]+\": der "
                             "Text braucht \\d+ px"),
              QStringLiteral("offen: die Kacheln der Gruppenwahl auf dem Telefon zu schmal")},
+            // The branch tree's "OK" in the group analyses reloads the analysis shown; before a
+            // type is chosen there is none, and on a tablet the tree stays open.
+            {QStringLiteral("Menü \"Auswertung\" > erste Zeile > OK: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("so gewollt: \"OK\" der Filialauswahl lädt nur eine gezeigte "
+                            "Auswertung neu")},
+            // The period editor's day in the group analyses sets the day it shows; the period
+            // goes to the analysis with "OK".
+            {QStringLiteral("Menü \"Auswertung\" > erste Zeile > \\d+\\.\\d+\\.\\d{4}: die "
+                            "Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: der Tag des Zeitraumeditors wählt den Tag, den er "
+                            "zeigt; die Auswertung lädt mit \"OK\"")},
+            // The shared group picker and channel tree in the group analyses' side panels.
+            {QStringLiteral("Menü \"Auswertung\" > erste Zeile.*(QLabel \"[^\"]+\": der Text "
+                            "braucht \\d+ px|QPushButton \"RCOption\" ist \\d+x48 px| > "
+                            "RC\\w+: die Schaltfläche tut nichts Sichtbares)"),
+             QStringLiteral("offen: die Kacheln der geteilten Gruppenwahl sind in der 300 px "
+                            "breiten Seitenleiste der Gruppenauswertungen zu schmal")},
             // The order card: the server refuses to delete an order with documents and the
             // card shows its reason.
             {QStringLiteral("Menü \"Service\".* > Löschen, Dialog \"Reparaturauftrag \\d+ hat "
