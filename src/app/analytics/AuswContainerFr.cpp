@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QPushButton *ToolButton(QWidget *parent, const QString &name, const QString &text)
@@ -414,12 +416,13 @@ void TAuswContainerFr::UpdateDateSelector()
     case TDateSelectorType::Period:
         FPeriodenEditorFr->show();
         FMonthYearSelectorFr->hide();
-        RDateSel->setFixedHeight(250);
+        // At least the editor's own height, so that none of its rows overlap.
+        RDateSel->setFixedHeight(std::max(250, FPeriodenEditorFr->sizeHint().height()));
         break;
     case TDateSelectorType::MonthYear:
         FPeriodenEditorFr->hide();
         FMonthYearSelectorFr->show();
-        RDateSel->setFixedHeight(50);
+        RDateSel->setFixedHeight(std::max(50, FMonthYearSelectorFr->sizeHint().height()));
         break;
     case TDateSelectorType::Nothing:
         break;

@@ -14,6 +14,7 @@
 #include "framework/DayNumber.h"
 #include "gui/blocks/base/GridSettingsDM.h"
 #include "gui/blocks/base/KundSettingsDM.h"
+#include "gui/blocks/periods/PeriodenEditorFr.h"
 #include "gui/blocks/pickers/CheckTreeSelFr.h"
 #include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/blocks/pickers/FilFirmCheckFr.h"
@@ -544,6 +545,10 @@ void tst_GroupAnalyses::typeMenuDatesAndPanelsOnScreen()
 
     TAuswertungFr *view = Show(c, GruppenTyp::Fabrikatsauswertung);
     Grab(QStringLiteral("group-analysis-one-list"));
+    c->BDateClick();
+    QVERIFY(c->FPeriodenEditorFr->isVisible());
+    Grab(QStringLiteral("group-analysis-period"));
+    c->BDateClick();
     view->TabControl1->setCurrentWidget(view->tabChart);
     Grab(QStringLiteral("group-analysis-chart"));
     c->BGruppeClick();

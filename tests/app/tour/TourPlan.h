@@ -159,12 +159,13 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("so gewollt: \"OK\" der Filialauswahl lädt nur eine gezeigte "
                             "Auswertung neu")},
-            // The period editor's day in the group analyses sets the day it shows; the period
-            // goes to the analysis with "OK".
-            {QStringLiteral("Menü \"Auswertung\" > erste Zeile > \\d+\\.\\d+\\.\\d{4}: die "
-                            "Schaltfläche tut nichts Sichtbares"),
-             QStringLiteral("so gewollt: der Tag des Zeitraumeditors wählt den Tag, den er "
-                            "zeigt; die Auswertung lädt mit \"OK\"")},
+            // The period editor's quick choices in the group analyses set the period it shows,
+            // which may be the one shown already; the period goes to the analysis with "OK".
+            {QStringLiteral("Menü \"Auswertung\" > erste Zeile > (\\d+\\.\\d+\\.\\d{4}|Heute|"
+                            "Kal\\.|<<|>>|\\d{4}|Hj \\d|Qu \\d|\\w{3}|D|W): die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("so gewollt: die Schnellwahl des Zeitraumeditors setzt den Zeitraum, "
+                            "den er zeigt; die Auswertung lädt mit \"OK\"")},
             // The shared group picker and channel tree in the group analyses' side panels.
             {QStringLiteral("Menü \"Auswertung\" > erste Zeile.*(QLabel \"[^\"]+\": der Text "
                             "braucht \\d+ px|QPushButton \"RCOption\" ist \\d+x48 px| > "
