@@ -4,6 +4,7 @@
 // that have runs of their own, the controls it leaves alone (with the reason) and the screens it
 // opens directly because no user's path reaches them (with the reason and the sample data).
 
+#include "api/ArtikelMethodsDMClient.h"
 #include "api/ClientModule2.h"
 #include "api/KundeMethodsDMClient.h"
 #include "api/LogistikMethodsDMClient.h"
@@ -17,7 +18,10 @@
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
 #include "doors/articlecard/ArtikelCard.h"
+#include "doors/articlecard/ArtikelCardFrames.h"
+#include "doors/articles/ArticlesDoor.h"
 #include "doors/customers/CustomersDoor.h"
+#include "doors/customers/UnterschreitungMinDB.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "doors/sales/SalesDoor.h"
 #include "doors/shell/ShellDoor.h"
@@ -33,6 +37,7 @@
 #include "gui/framework/VelkoraInterfaces.h"
 #include "platform/MemTable.h"
 #include "shared/BaseDSShared.h"
+#include "shared/SearchArtikelSpecialFields.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -405,23 +410,7 @@ struct TNotYet
 
 inline const std::vector<TNotYet> &NotReachedYet()
 {
-    static const QString card = QStringLiteral(
-            "offen: auch die direkt geöffnete Karte führt den Rundgang nicht dorthin");
-    static const std::vector<TNotYet> notYet = {
-            {QStringLiteral("TImagePreviewArtikelFr"), card},
-            {QStringLiteral("TRegalAuswertungFr"),
-             QStringLiteral("offen: die Regalauswertung liegt hinter den Suchoptionen")},
-            {QStringLiteral("TUnterschreitungMinDBFr"),
-             QStringLiteral("offen: der Verweis, der sie öffnet, steht in der letzten Nachricht, "
-                            "die der Rundgang nicht öffnet")},
-            // In the appointment detail the supplier search sits in the side drawer of a
-            // supplier row with entries; the tour presses "Speichern" of the form, which ends the
-            // editing, before it gets to the drawer's buttons.
-            {QStringLiteral("TLieferSucheFr"),
-             QStringLiteral("offen: die Bestellung, die sie öffnet, fehlt noch; im Termin liegt "
-                            "sie in der Seitenleiste der Lieferanten, die der Rundgang erst nach "
-                            "\"Speichern\" erreicht")},
-    };
+    static const std::vector<TNotYet> notYet = {};
     return notYet;
 }
 
@@ -849,6 +838,63 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              }},
             // The card as the other areas open it: without its search strip, so the walk gets
             // to its tabs, their pages and its options.
+            // The card opens the big picture preview only on a tablet and only for an article
+            // with pictures; the card the tour opens directly (100001) has none. Article 100002's
+            // pictures, as the card hands them over.
+            {QStringLiteral("TImagePreviewArtikelFr"),
+             QStringLiteral(
+                     "die Karte öffnet sie nur auf dem Tablet für einen Artikel mit Bildern; "
+                     "100002"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 QStringList images;
+                 const auto rows
+                         = ClientModule2->GetArtikelMethodsDMClient()->ArtikelImages(100002);
+                 for (rows->First(); !rows->Eof(); rows->Next())
+                     images << rows->FieldByName(QStringLiteral("image")).AsString();
+                 host.Open<IImagePreviewArtikelScreen>(
+                         kImagePreviewArtikelScreen, [images](IImagePreviewArtikelScreen &p) {
+                             p.Init(images,
+                                    {.ArtNrStr = QStringLiteral("100002"),
+                                     .ArtBez = QStringLiteral("Produktfoto"),
+                                     .Farbe = QString(),
+                                     .PriceStr = QStringLiteral("599,00")},
+                                    0);
+                         });
+             }},
+            // The search options of the group browser open the shelf analysis three pages deep
+            // (overview, grouping, days), deeper than the walk's bounds let it get there.
+            {QStringLiteral("TRegalAuswertungFr"),
+             QStringLiteral("Warengruppen-Optionen > Übersicht > Auswertungsart > Tage, tiefer als "
+                            "die Grenzen des Rundgangs; 30 Tage nach Regalen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IRegalAuswertungScreen>(kRegalAuswertungScreen,
+                                                   [](IRegalAuswertungScreen &s) {
+                                                       s.Init(30, 0, TSearchArtikelSpecialFields());
+                                                   });
+             }},
+            // The margin-undercut link is the last of the links of anna's newest message; the
+            // message centre's walk ends its pass before it gets there. The link's own figures.
+            {QStringLiteral("TUnterschreitungMinDBFr"),
+             QStringLiteral("Verweis \"MinDB\" als letzter der Verweise einer Nachricht; Beleg "
+                            "980001, Artikel 100001"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IUnterschreitungMinDBScreen>(kUnterschreitungMinDBScreen,
+                                                        [](IUnterschreitungMinDBScreen &s) {
+                                                            s.Init(1, 980001, 100001, 1, 59.50, 10);
+                                                        });
+             }},
+            // The appointment detail offers the supplier search in the side drawer of a supplier
+            // link, while the appointment is edited; the tour ends the editing with "Speichern"
+            // before it gets to the drawer's buttons.
+            {QStringLiteral("TLieferSucheFr"),
+             QStringLiteral("im Termin nur in der Seitenleiste eines Lieferanten beim Bearbeiten"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 // The search closes itself on a pick; the tour only needs a handler there.
+                 host.Open<ILieferSucheScreen>(kLieferSucheScreen, [](ILieferSucheScreen &s) {
+                     s.SetOnSelected([](const TLieferantData &) {});
+                     s.Init(QString());
+                 });
+             }},
             {QStringLiteral("TArtikelDetailNewFr"),
              QStringLiteral("jeder Weg zur Karte schließt sie über ihre Suchleiste, bevor ihre "
                             "Reiter und Optionen an der Reihe sind"),
