@@ -127,6 +127,10 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Menü \"Wareneingang\".*Detail.*: die Schaltfläche tut nichts "
                             "Sichtbares"),
              QStringLiteral("gewollt: der erste Druck auf \"Detail\" behält die Detailansicht")},
+            // The file browser reads its folder again; without a new file the list stays.
+            {QStringLiteral("> Neu einlesen: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("gewollt: der Ordner wird neu gelesen, ohne neue Datei bleibt die "
+                            "Liste gleich")},
             // Open faults the tour found in the screens of the article area and the shell, to
             // be mended one by one; each line goes when its fault is mended.
             {QStringLiteral("QTabBar \"qt_tabwidget_tabbar\" hat einen Reiter von \\d+x2\\d px"),
