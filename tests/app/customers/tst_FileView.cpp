@@ -163,6 +163,8 @@ void tst_FileView::browserListsTheLastHourAndHandsTheChoiceOver()
         QFile file(folder.filePath(QLatin1String(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("x");
+        // Written out first: a later flush would make the file new again.
+        QVERIFY(file.flush());
         QVERIFY(file.setFileTime(now.addSecs(-age), QFileDevice::FileModificationTime));
     }
     QStringList applied;
