@@ -496,6 +496,17 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.Open<INotificationsScreen>(kNotificationsScreen,
                                                  [](INotificationsScreen &s) { s.Init(); });
              }},
+            // The mail's "Datei" and the document's "Belegupload" browse the device's downloads
+            // folder; where it is missing the browser closes at once with a message. Opened on
+            // a folder that is there.
+            {QStringLiteral("TFileViewFr"),
+             QStringLiteral("ohne Download-Ordner schließt sich die Dateiauswahl mit einer "
+                            "Meldung"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IFileViewScreen>(kFileViewScreen, [](IFileViewScreen &view) {
+                     view.InitFolder(QDir::tempPath(), true);
+                 });
+             }},
             {QStringLiteral("TBeaconViewerFr"),
              QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
              [](IScreenHost &, TMainMenuFr *menu) {
