@@ -132,6 +132,10 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Menü \"Wareneingang\".*Detail.*: die Schaltfläche tut nichts "
                             "Sichtbares"),
              QStringLiteral("gewollt: der erste Druck auf \"Detail\" behält die Detailansicht")},
+            // The file browser reads its folder again; without a new file the list stays.
+            {QStringLiteral("> Neu einlesen: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("gewollt: der Ordner wird neu gelesen, ohne neue Datei bleibt die "
+                            "Liste gleich")},
             // Open faults the tour found in the screens of the article area and the shell, to
             // be mended one by one; each line goes when its fault is mended.
             {QStringLiteral("QTabBar \"qt_tabwidget_tabbar\" hat einen Reiter von \\d+x2\\d px"),
@@ -480,6 +484,17 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                               QVariant()});
                  host.Open<INotificationsScreen>(kNotificationsScreen,
                                                  [](INotificationsScreen &s) { s.Init(); });
+             }},
+            // The mail's "Datei" and the document's "Belegupload" browse the device's downloads
+            // folder; where it is missing the browser closes at once with a message. Opened on
+            // a folder that is there.
+            {QStringLiteral("TFileViewFr"),
+             QStringLiteral("ohne Download-Ordner schließt sich die Dateiauswahl mit einer "
+                            "Meldung"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IFileViewScreen>(kFileViewScreen, [](IFileViewScreen &view) {
+                     view.InitFolder(QDir::tempPath(), true);
+                 });
              }},
             {QStringLiteral("TBeaconViewerFr"),
              QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
