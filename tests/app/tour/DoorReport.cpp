@@ -33,8 +33,7 @@ const QStringList &WaitingForTheirArea()
                "TAufgabenListFr", "TEmailSendungFr", "TFileViewFr", "TTextBausteinFr",
                "TWerkstattImageListFr", "TKundenGeoFr", "TKundKarteiPositionFr",
                // Appointments, calendar and delivery planning.
-               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TPaketManagerFr",
-               "TServiceTerminFr",
+               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TServiceTerminFr",
                // Purchasing, goods receipt and the price check.
                "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.

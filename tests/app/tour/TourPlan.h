@@ -466,6 +466,32 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.Open<ITerminDetailScreen>(kTerminDetailScreen,
                                                 [](ITerminDetailScreen &d) { d.Init(900101); });
              }},
+            // The delivery packages open from a document's "Termin" only when it has delivered or
+            // picked-up positions, which the documents the tour opens have not. A document of
+            // customer 20001 with a delivered article, a delivery charge and a pickup in two
+            // packages.
+            {QStringLiteral("TPaketManagerFr"),
+             QStringLiteral("die Belege des Rundgangs haben keine Lieferpositionen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 static TArtikelList positions;
+                 positions.Clear();
+                 const auto add
+                         = [](int artnr, TVerkaufLieferArt art, int group, const QString &text) {
+                               auto p = std::make_unique<TArtikelItem>(artnr, 1);
+                               p->text = text;
+                               p->Setpreis(49.9);
+                               p->SetLieferArtTyp(art);
+                               p->SetLieferArtGroup(group);
+                               positions.Add(std::move(p));
+                           };
+                 add(100001, TVerkaufLieferArt::vlaAuslieferung, 0,
+                     QStringLiteral("Waschmaschine"));
+                 add(100903, TVerkaufLieferArt::vlaAuslieferung, 0, QStringLiteral("Lieferung"));
+                 add(100002, TVerkaufLieferArt::vlaAbholung, 1, QStringLiteral("Trockner"));
+                 host.Open<IPaketManagerFrame>(kPaketManagerFrame, [](IPaketManagerFrame &f) {
+                     f.Init(20001, positions);
+                 });
+             }},
             // The option "Debug" opens the call log of the screen shown; the program offers it
             // only while a debugger is attached. Opened from the main frame, as that option does.
             {QStringLiteral("TRestLogFr"),
