@@ -9,6 +9,7 @@
 #include "services/DataSnapAccessDM.h"
 #include "shared/BaseDSShared.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QVBoxLayout>

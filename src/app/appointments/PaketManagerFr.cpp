@@ -427,7 +427,7 @@ void TPaketManagerFr::btnDeletePaketClick()
 bool TPaketManagerFr::Validated()
 {
     const std::vector<TPaket *> pakets = Pakets();
-    auto fail = [this](const QString &text) {
+    auto fail = [](const QString &text) {
         Questions().ShowErrorMessage(text);
         return false;
     };

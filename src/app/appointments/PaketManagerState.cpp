@@ -15,6 +15,7 @@
 #include "platform/MemTable.h"
 
 #include <QComboBox>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -22,12 +23,6 @@
 #include <cmath>
 
 namespace {
-
-// The three answers of the opening call.
-struct TVersandDaten
-{
-    std::unique_ptr<MemTable> table;
-};
 
 // The shipping type proposed by a delivery article and its container.
 struct TVersandVorschlag

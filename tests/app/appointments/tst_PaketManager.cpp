@@ -8,6 +8,8 @@
 #include "gui/framework/PlatformFunctions.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -128,6 +130,7 @@ private Q_SLOTS:
     void lateDeliveryArticlesOfAnotherPackageDropped();
     void addresses();
     void cancelAndBackRestoreThePositions();
+    void screenshots();
 
 private:
     TPaketManagerFr *Open(TArtikelList &list, const QVariant &kundnr = 20001, bool readOnly = false,
@@ -641,6 +644,38 @@ void tst_PaketManager::cancelAndBackRestoreThePositions()
         QCOMPARE(a->fVerkaufPersonal->Count(), 1);
         QCOMPARE((*a->fVerkaufPersonal)[0]->Value, QStringLiteral("Tom"));
         QCOMPARE(faccepted, 0);
+        fworld->Release();
+    }
+}
+
+void tst_PaketManager::screenshots()
+{
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        fworld->form->resize(size);
+        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        const auto grab = [&](const QString &name) {
+            QCoreApplication::processEvents();
+            const QImage image = fworld->form->grab().toImage();
+            QVERIFY(!image.isNull());
+            if (!dir.isEmpty())
+                QVERIFY(image.save(
+                        QDir(dir).filePath(QStringLiteral("pakete_%1_%2.png").arg(name, tag))));
+        };
+        auto doc = Doc({{100001, kAus, 0, 3}, {100002, kAus, 0, 3}, {100003, kAb, 1, 1}});
+        TPaketManagerFr *m = Open(*doc);
+        QVERIFY(m);
+        grab(QStringLiteral("paket"));
+        m->btnLiefer->click();
+        AppointmentsWorld::Idle();
+        grab(QStringLiteral("lieferungen"));
+        m->tcLiefer->setCurrentIndex(1);
+        m->FLieferAdresse->btnAbweichAddr->click();
+        m->FLieferAdresse->cmbAddress->setCurrentIndex(0);
+        grab(QStringLiteral("lieferadresse"));
+        m->tcMain->setCurrentWidget(m->tiSofort);
+        grab(QStringLiteral("versand"));
+        m->btnAbbrechen->click();
         fworld->Release();
     }
 }
