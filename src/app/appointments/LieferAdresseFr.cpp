@@ -5,6 +5,7 @@
 #include "doors/customers/CustomersDoor.h"
 #include "gui/framework/PlatformFunctions.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/Style.h"
 #include "platform/MemTable.h"
 
 #include <QComboBox>
@@ -74,6 +75,9 @@ TLieferAdresseFr::TLieferAdresseFr(QWidget *owner)
     box->addLayout(buttons);
     box->addStretch(1);
 
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{btnAbweichAddr, cmbAddress, Image1, Image2, Image3})
+        w->setMinimumHeight(Style::Metrics().touchTarget);
     connect(btnAbweichAddr, &QPushButton::clicked, this, [this] { SetAbweich(!fAbweich); });
     connect(cmbAddress, &QComboBox::currentIndexChanged, this, [this] { cmbAddressChange(); });
     connect(Image1, &QPushButton::clicked, this, [this] {
@@ -120,6 +124,14 @@ void TLieferAdresseFr::ClearLabels()
 {
     for (QLabel *l : {lblKundName, lblZusatz1, lblZusatz2, lblStrasse, lblOrt})
         l->clear();
+    HideEmptyLabels();
+}
+
+void TLieferAdresseFr::HideEmptyLabels()
+{
+    // An address without additions shows no blank lines between name and street.
+    for (QLabel *l : {lblKundName, lblZusatz1, lblZusatz2, lblStrasse, lblOrt})
+        l->setVisible(!l->text().isEmpty());
 }
 
 void TLieferAdresseFr::Init(const QVariant &AKundNr, const QVariant &AAddrNr)
@@ -200,6 +212,7 @@ void TLieferAdresseFr::cmbAddressChange()
     if (ort.endsWith(QLatin1String(" -")))
         ort.chop(2);
     lblOrt->setText(ort);
+    HideEmptyLabels();
 }
 
 QVariant TLieferAdresseFr::GetAddrNr() const
@@ -221,6 +234,7 @@ void TLieferAdresseFr::KundeSelected(const TKundeData &AKundData)
     lblKundName->setText(AKundData.komplettname);
     lblStrasse->setText(AKundData.strasse);
     lblOrt->setText(Joined({{AKundData.plz, QStringLiteral(" ")}, {AKundData.ort, QString()}}));
+    HideEmptyLabels();
 }
 
 void TLieferAdresseFr::AddedNewLieferAdresse(int AKundNr, int AAdrNr)

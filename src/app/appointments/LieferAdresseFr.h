@@ -50,6 +50,7 @@ private:
         QString anredestr, titel, vorname, name, zusatz, zusatz2, strasse, plz, ort, ortsteil;
     };
     void ClearLabels();
+    void HideEmptyLabels();
     void cmbAddressChange();
 
     std::vector<TAddress> faddresses;

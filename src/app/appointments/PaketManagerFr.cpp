@@ -5,6 +5,7 @@
 #include "framework/DayNumber.h"
 #include "gui/blocks/lists/CustomListItemFr.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
 
 #include <QButtonGroup>
@@ -185,6 +186,10 @@ TPaketManagerFr::TPaketManagerFr(QWidget *owner)
     closeRow->addWidget(btnSpeichern);
     box->addLayout(closeRow);
 
+    for (QPushButton *b : {btnLiefer, btnDeletePaket, btnTermin, btnAbbrechen, btnSpeichern})
+        b->setMinimumHeight(Style::Metrics().touchTarget);
+    cmbPaketDienst->setMinimumHeight(Style::Metrics().touchTarget);
+    cmbVersandTyp->setMinimumHeight(Style::Metrics().touchTarget);
     tcMain->setCurrentWidget(tiPaket);
     tcLiefer->setCurrentWidget(tiLiefer);
     connect(tcMain, &QTabWidget::currentChanged, this, [this] { tcMainChange(); });

@@ -164,6 +164,12 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("> Speichern, Dialog \"Das Pflichtfeld "),
              QStringLiteral("so gewollt: ein neuer Kunde ohne Pflichtfeld wird mit der Meldung "
                             "des Servers abgelehnt")},
+            // The delivery packages: the package already shown stays shown, and the footer's
+            // "Termin" has no action of its own.
+            {QStringLiteral("TPaketManagerFr.* > (Paket \\d+|Termin): die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("gewollt: das gezeigte Paket bleibt gezeigt; \"Termin\" der Fußleiste "
+                            "hat keine Wirkung")},
             // The order card's organisation entry "Terminkalender" is shown and does nothing.
             {QStringLiteral("> Terminkalender: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("gewollt: der Eintrag \"Terminkalender\" der Auftragskarte hat "
