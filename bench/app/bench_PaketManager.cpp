@@ -1,7 +1,7 @@
 // The delivery packages of a document of 300 positions in 30 packages, on the real screen,
 // offscreen on the logged-in shell against the loopback reference server:
 // - opening: from the screen's opening to its first paint with every answer in (aim: p95 at
-//   most 300 ms);
+//   most 300 ms), and the GUI work of the opening alone (the positions' list built);
 // - a package switch: the GUI work of the tap (the state saved into the package left, the next
 //   one loaded, the list re-ticked) and its paint (aim: p95 at most 50 ms), and the switch
 //   until the delivery articles are in, beside it.
@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include "OffscreenBench.h"
+
+#include <QPushButton>
 
 #include <chrono>
 
@@ -55,6 +57,7 @@ void BM_OpenAndSwitch(benchmark::State &state)
     AppointmentsWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"));
     world.form->resize(1024, 768);
     std::vector<double> opening;
+    std::vector<double> openingGui;
     std::vector<double> switchGui;
     std::vector<double> switchSettled;
     for (auto _ : state) {
@@ -66,6 +69,7 @@ void BM_OpenAndSwitch(benchmark::State &state)
                 state.SkipWithError("screen not opened");
                 return;
             }
+            openingGui.push_back(Ms(Clock::now() - t0));
             AppointmentsWorld::Idle();
             world.form->repaint();
             opening.push_back(Ms(Clock::now() - t0));
@@ -84,6 +88,7 @@ void BM_OpenAndSwitch(benchmark::State &state)
         state.SetIterationTime(Percentile(opening, 50) / 1000.0);
     }
     ReportTimes(state, opening, 95, "open_to_painted_");
+    ReportTimes(state, openingGui, 95, "open_gui_");
     ReportTimes(state, switchGui, 95, "switch_gui_");
     ReportTimes(state, switchSettled, 95, "switch_settled_");
 }

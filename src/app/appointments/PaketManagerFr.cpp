@@ -225,6 +225,8 @@ void TPaketManagerFr::Init(const QVariant &kundnr, TArtikelList &artlist)
     lbItems->clear();
     fDataItems.clear();
     fOriginalArtList = &artlist;
+    // A document has hundreds of positions: the list lays itself out once, not per row.
+    lbItems->setUpdatesEnabled(false);
     for (int i = 0; i < artlist.Count(); ++i) {
         auto *item = dynamic_cast<TArtikelItem *>(artlist[i]);
         if (!item)
@@ -256,6 +258,7 @@ void TPaketManagerFr::Init(const QVariant &kundnr, TArtikelList &artlist)
         AddIntoPacket(item);
         AddCustomListItem(item);
     }
+    lbItems->setUpdatesEnabled(true);
     Initialize();
 }
 
