@@ -127,6 +127,7 @@ private Q_SLOTS:
     void containerChecks_data();
     void containerChecks();
     void deliveryArticles();
+    void proposals();
     void lateDeliveryArticlesOfAnotherPackageDropped();
     void addresses();
     void cancelAndBackRestoreThePositions();
@@ -561,6 +562,36 @@ void tst_PaketManager::deliveryArticles()
     again->SetValue(0);
     again->OnCheckChanged(again);
     QCOMPARE(first.LieferArtItems().size(), size_t(0));
+}
+
+void tst_PaketManager::proposals()
+{
+    PaketOptionPageFactories().containerOptions = [](QWidget *parent) {
+        return std::make_unique<TContainerStandIn>(parent);
+    };
+    // Nothing planned yet: the group of the first article (200001: type 1) is proposed once.
+    auto doc = Doc({{200001, kAus, 0}, {100001, kAus, 0}});
+    TPaketManagerFr *m = Open(*doc);
+    QVERIFY(m);
+    QVERIFY(m->FirstUse());
+    QCOMPARE(LoggedParams(*fserver, QStringLiteral("WarenGruppeEinstellungen")),
+             QStringList{QStringLiteral("[200001]")});
+    QCOMPARE(m->cmbPaketDienst->currentText(), QStringLiteral("DHL"));
+    QCOMPARE(m->cmbVersandTyp->currentText(), QStringLiteral("Paket DHL"));
+
+    // A delivery article proposes its type, container and category.
+    TCustomListItemFr *fee = nullptr;
+    for (TCustomListItemFr *r : m->FLieferungenFr->FArtFrameList)
+        if (r->ID == 100901)
+            fee = r;
+    QVERIFY(fee);
+    fee->SetValue(1);
+    fee->CheckClicked();
+    QVERIFY(AppointmentsWorld::Idle());
+    QCOMPARE(m->cmbVersandTyp->currentText(), QStringLiteral("Spedition"));
+    QCOMPARE(TContainerStandIn::Last()->container.toInt(), 1);
+    QCOMPARE(TContainerStandIn::Last()->kategorie.toInt(), 2);
+    QCOMPARE(LoggedParams(*fserver, QStringLiteral("WarenGruppeEinstellungen")).size(), 1);
 }
 
 void tst_PaketManager::lateDeliveryArticlesOfAnotherPackageDropped()
