@@ -647,6 +647,15 @@ void tst_PaketManager::addresses()
     m->PaketBtnByIndex(1)->click();
     AppointmentsWorld::Idle();
     QVERIFY(At(*doc, 0)->LieferAddresse().isNull());
+
+    // The addresses of 20001 arriving after the second package is shown again stay out of it.
+    fserver->AddFault(QJsonObject{{"method", "LieferAdresseList"}, {"match", "20001"},
+                                  {"delayMs", 1000}});
+    m->PaketBtnByIndex(0)->click();
+    m->PaketBtnByIndex(1)->click();
+    QVERIFY(AppointmentsWorld::Idle());
+    QCOMPARE(LoggedParams(*fserver, QStringLiteral("LieferAdresseList")).filter("20001").size(), 3);
+    QCOMPARE(a->cmbAddress->count(), 0);
 }
 
 void tst_PaketManager::cancelAndBackRestoreThePositions()
