@@ -649,8 +649,8 @@ void tst_PaketManager::addresses()
     QVERIFY(At(*doc, 0)->LieferAddresse().isNull());
 
     // The addresses of 20001 arriving after the second package is shown again stay out of it.
-    fserver->AddFault(QJsonObject{{"method", "LieferAdresseList"}, {"match", "20001"},
-                                  {"delayMs", 1000}});
+    fserver->AddFault(
+            QJsonObject{{"method", "LieferAdresseList"}, {"match", "20001"}, {"delayMs", 1000}});
     m->PaketBtnByIndex(0)->click();
     m->PaketBtnByIndex(1)->click();
     QVERIFY(AppointmentsWorld::Idle());
