@@ -32,8 +32,7 @@ const QStringList &WaitingForTheirArea()
                "TProjektDetailFr", "TProjektSucheFr", "TBelegPosListFr", "TBelegPosDetailFr",
                "TAufgabenListFr", "TWerkstattImageListFr", "TKundKarteiPositionFr",
                // Appointments, calendar and delivery planning.
-               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TPaketManagerFr",
-               "TServiceTerminFr",
+               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TServiceTerminFr",
                // Purchasing, goods receipt and the price check.
                "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.

@@ -173,6 +173,12 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("> Speichern, Dialog \"Das Pflichtfeld "),
              QStringLiteral("so gewollt: ein neuer Kunde ohne Pflichtfeld wird mit der Meldung "
                             "des Servers abgelehnt")},
+            // The delivery packages: the package already shown stays shown, and the footer's
+            // "Termin" has no action of its own.
+            {QStringLiteral("TPaketManagerFr.* > (Paket \\d+|Termin): die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("gewollt: das gezeigte Paket bleibt gezeigt; \"Termin\" der Fußleiste "
+                            "hat keine Wirkung")},
             // The order card's organisation entry "Terminkalender" is shown and does nothing.
             {QStringLiteral("> Terminkalender: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("gewollt: der Eintrag \"Terminkalender\" der Auftragskarte hat "
@@ -458,6 +464,32 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<ITerminDetailScreen>(kTerminDetailScreen,
                                                 [](ITerminDetailScreen &d) { d.Init(900101); });
+             }},
+            // The delivery packages open from a document's "Termin" only when it has delivered or
+            // picked-up positions, which the documents the tour opens have not. A document of
+            // customer 20001 with a delivered article, a delivery charge and a pickup in two
+            // packages.
+            {QStringLiteral("TPaketManagerFr"),
+             QStringLiteral("die Belege des Rundgangs haben keine Lieferpositionen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 static TArtikelList positions;
+                 positions.Clear();
+                 const auto add
+                         = [](int artnr, TVerkaufLieferArt art, int group, const QString &text) {
+                               auto p = std::make_unique<TArtikelItem>(artnr, 1);
+                               p->text = text;
+                               p->Setpreis(49.9);
+                               p->SetLieferArtTyp(art);
+                               p->SetLieferArtGroup(group);
+                               positions.Add(std::move(p));
+                           };
+                 add(100001, TVerkaufLieferArt::vlaAuslieferung, 0,
+                     QStringLiteral("Waschmaschine"));
+                 add(100903, TVerkaufLieferArt::vlaAuslieferung, 0, QStringLiteral("Lieferung"));
+                 add(100002, TVerkaufLieferArt::vlaAbholung, 1, QStringLiteral("Trockner"));
+                 host.Open<IPaketManagerFrame>(kPaketManagerFrame, [](IPaketManagerFrame &f) {
+                     f.Init(20001, positions);
+                 });
              }},
             // The option "Debug" opens the call log of the screen shown; the program offers it
             // only while a debugger is attached. Opened from the main frame, as that option does.
