@@ -796,7 +796,6 @@ void TLogistikInventurFr::UpdateLayout()
     };
     switch (fState) {
     case TInputState::behaelter:
-        Q_ASSERT(!withoutPalette);
         txtCaption->setText(QStringLiteral("Paletten/Behälter-Nr."));
         tcArtikel->setCurrentIndex(tiEmptyArtikel);
         emptyTexts();
@@ -899,7 +898,6 @@ void TLogistikInventurFr::BehaelterInsert(const QString &code, const std::functi
 
 void TLogistikInventurFr::EANOrArtNrInsert(const QString &code, const std::function<void()> &finish)
 {
-    Q_ASSERT(fState == TInputState::ean || fState == TInputState::eanmenge);
     QPointer<TLogistikInventurFr> self(this);
     Call<TInvTable>(
             [code](int) {
@@ -1036,7 +1034,7 @@ void TLogistikInventurFr::FurtherArtikel(MemTable &res)
 
 void TLogistikInventurFr::SerInsert(const QString &code, const std::function<void()> &finish)
 {
-    Q_ASSERT(!vtArtikels->IsEmpty());
+    // A serial belongs to the article of the current row.
     if (vtArtikels->IsEmpty()) {
         finish();
         return;
@@ -1100,8 +1098,9 @@ void TLogistikInventurFr::AssignSerial(MemTable &res, const QString &serial)
 
 void TLogistikInventurFr::UebernehmenOp()
 {
-    Q_ASSERT(fState == TInputState::eanmenge || fState == TInputState::serial);
-    if (vtTempArtikel->IsEmpty()) {
+    // Only a scan that asked for it can be taken over.
+    if ((fState != TInputState::eanmenge && fState != TInputState::serial)
+        || vtTempArtikel->IsEmpty()) {
         SetPage(tiProcess);
         return;
     }
