@@ -44,7 +44,7 @@ void BM_InventurScans(benchmark::State &state)
         for (int i = 0; i < 4; ++i) {
             QCoreApplication::processEvents();
             world.Tick();
-            LogisticsWorld::Idle();
+            world.Idle();
         }
     };
     settle();
