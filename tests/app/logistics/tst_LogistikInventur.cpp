@@ -33,6 +33,7 @@ private Q_SLOTS:
     void serialsWithoutPallets();
     void quantityInput_data();
     void quantityInput();
+    void secondCountBooksTheStock();
     void screenshots();
 };
 
@@ -497,6 +498,40 @@ void tst_LogistikInventur::quantityInput()
     world.AnswerMessage();
     QCOMPARE(screen->txtMenge->text(), shown);
     QVERIFY(screen->EInput->text().isEmpty());
+}
+
+// A-01-04 holds BH-1013 with 16 x 200004. The first count (15) differs from the stock, so the
+// list closes without booking and a second count is needed; the second count agrees with the
+// first and books the stock down by one piece (journal "inventur").
+void tst_LogistikInventur::secondCountBooksTheStock()
+{
+    TRefServer server;
+    LogisticsWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"));
+    QVERIFY(world.ok);
+    TLogistikInventurFr *screen = OpenOnPlacePage(world);
+    QVERIFY(screen);
+    const QString stock
+            = QStringLiteral("SELECT menge FROM lagerbestand WHERE lagerbehaelternr = 1013");
+    const QString booked = QStringLiteral("SELECT sum(menge) FROM lagerjournal WHERE art = "
+                                          "'inventur' AND artnr = 200004 AND von_behaelter = 1013");
+    for (int zaehlung = 1; zaehlung <= 2; ++zaehlung) {
+        screen->ZaehlungTapped(zaehlung);
+        Scan(world, screen->ELagerplatz, QStringLiteral("GS-A04"));
+        QCOMPARE(screen->Page(), TLogistikInventurFr::tiProcess);
+        Scan(world, screen->EInput, QStringLiteral("BH-1013"));
+        Scan(world, screen->EInput, EanOf(server, 200004));
+        screen->EInput->setText(QStringLiteral("15"));
+        screen->MengeClick();
+        screen->FertigClick();
+        Settle(world);
+        // Only this article stands on the place: nothing is missing.
+        QCOMPARE(screen->Page(), TLogistikInventurFr::tiIncorrectMenge);
+        screen->btnVerbuchenNaechste->click();
+        Settle(world);
+        QCOMPARE(screen->Page(), TLogistikInventurFr::tiLagerplatz);
+        QCOMPARE(ServerValue(server, stock).toInt(), zaehlung == 1 ? 16 : 15);
+    }
+    QCOMPARE(ServerValue(server, booked).toInt(), 1);
 }
 
 void tst_LogistikInventur::screenshots()
