@@ -1,5 +1,5 @@
 // Stock-taking on the real screen, offscreen on the logged-in shell against the loopback
-// reference server: a pallet (BH-1040 on A-02-01) counted with 500 scans of one EAN; for each
+// reference server: a pallet (BH-1040 on A-03-01) counted with 500 scans of one EAN; for each
 // the time from Enter to the new quantity shown. Reported: median and p95 (aim: 60 ms at p95),
 // and the medians of the first and the last hundred scans, which must not grow with the count.
 
@@ -52,7 +52,7 @@ void BM_InventurScans(benchmark::State &state)
         if (screen->lbGroups->Item(i).tag == 10)
             screen->GroupTapped(i);
     screen->ZaehlungTapped(1);
-    world.Enter(screen->ELagerplatz, QStringLiteral("LP-A0X"));
+    world.Enter(screen->ELagerplatz, QStringLiteral("LP-A0Y"));
     settle();
     screen->PlaceTapped(0);
     settle();

@@ -12,8 +12,8 @@
 #include <QStackedWidget>
 
 // Stock-taking against the reference server, group 10 ("Regallager A") with vehicle FZ-01
-// (zones 1, 3, 4). The barcode LP-A0X names A-02-01 (pallets BH-1040: 3 x 200001; BH-1041:
-// 2 x 200002 and 1 x 200003) and A-02-02 (loose: 4 x 200004, serials SN-INV-1 and SN-INV-2 of
+// (zones 1, 3, 4). The barcode LP-A0Y names A-03-01 (pallets BH-1040: 3 x 200001; BH-1041:
+// 2 x 200002 and 1 x 200003) and A-03-02 (loose: 4 x 200004, serials SN-INV-1 and SN-INV-2 of
 // 200050); GS-A01 names A-01-01 alone; GS-B01 lies outside the vehicle's zones; A-01-03 has an
 // open count, A-01-02 a closed one without a difference.
 class tst_LogistikInventur : public QObject
@@ -81,13 +81,13 @@ TLogistikInventurFr *OpenOnPlacePage(LogisticsWorld &world, int zaehlung = 1)
     return screen;
 }
 
-// Counting on A-02-01 (first of LP-A0X).
+// Counting on A-03-01 (first of LP-A0Y).
 TLogistikInventurFr *OpenOnA0201(LogisticsWorld &world)
 {
     TLogistikInventurFr *screen = OpenOnPlacePage(world);
     if (!screen)
         return nullptr;
-    Scan(world, screen->ELagerplatz, QStringLiteral("LP-A0X"));
+    Scan(world, screen->ELagerplatz, QStringLiteral("LP-A0Y"));
     screen->PlaceTapped(0);
     Settle(world);
     return screen;
@@ -117,8 +117,8 @@ void tst_LogistikInventur::placeLookup_data()
     QTest::addColumn<QString>("text");
     const QStringList none;
     QTest::newRow("two places, none chosen")
-            << "LP-A0X" << 1 << int(TLogistikInventurFr::tiLagerplatz)
-            << QStringList{"A-02-01", "A-02-02"} << QString();
+            << "LP-A0Y" << 1 << int(TLogistikInventurFr::tiLagerplatz)
+            << QStringList{"A-03-01", "A-03-02"} << QString();
     QTest::newRow("one place, chosen at once")
             << "GS-A01" << 1 << int(TLogistikInventurFr::tiProcess) << QStringList{"A-01-01"}
             << QString();
@@ -172,11 +172,11 @@ void tst_LogistikInventur::placeListIsKeptBetweenLookups()
     QVERIFY(world.ok);
     TLogistikInventurFr *screen = OpenOnPlacePage(world);
     QVERIFY(screen);
-    Scan(world, screen->ELagerplatz, QStringLiteral("LP-A0X"));
+    Scan(world, screen->ELagerplatz, QStringLiteral("LP-A0Y"));
     QVERIFY(screen->btnLagerplatzZurueck->isVisible());
     Scan(world, screen->ELagerplatz, QStringLiteral("GS-A03"));
     QCOMPARE(ItemTexts(screen->lbLagerplatz),
-             QStringList({QStringLiteral("A-02-01"), QStringLiteral("A-02-02"),
+             QStringList({QStringLiteral("A-03-01"), QStringLiteral("A-03-02"),
                           QStringLiteral("A-01-03")}));
     screen->PlaceTapped(2);
     Settle(world);
@@ -239,12 +239,12 @@ void tst_LogistikInventur::palletWithOneArticle()
     QCOMPARE(saved.size(), 1);
     QVERIFY2(saved[0].endsWith(QLatin1String("true]")), qPrintable(saved[0]));
     QVERIFY(!ServerValue(server, QStringLiteral("SELECT geschlossen FROM inv_scanlisten WHERE "
-                                                "scangroupnr = 10 AND lagerplatznr = 36 AND "
+                                                "scangroupnr = 10 AND lagerplatznr = 40 AND "
                                                 "zaehlung = 1"))
                      .isNull());
     QCOMPARE(ServerValue(server, QStringLiteral("SELECT sum(menge) FROM inv_scanpos p JOIN "
                                                 "inv_scanlisten l USING (scanlistenr) WHERE "
-                                                "l.lagerplatznr = 36 AND p.artnr = 200001"))
+                                                "l.lagerplatznr = 40 AND p.artnr = 200001"))
                      .toInt(),
              3);
 }
@@ -313,7 +313,7 @@ void tst_LogistikInventur::severalArticlesOnAPallet()
              qPrintable(saved[0]));
     QCOMPARE(ServerValue(server, QStringLiteral("SELECT count(*) FROM inv_scanpos p JOIN "
                                                 "inv_scanlisten l USING (scanlistenr) WHERE "
-                                                "l.lagerplatznr = 36 AND p.artnr = 200003"))
+                                                "l.lagerplatznr = 40 AND p.artnr = 200003"))
                      .toInt(),
              0);
 }
@@ -385,7 +385,7 @@ void tst_LogistikInventur::serialCountedEarlierIsRefused()
     world.session.IsLogistikWithoutPalette = true;
     TLogistikInventurFr *screen = OpenOnPlacePage(world);
     QVERIFY(screen);
-    Scan(world, screen->ELagerplatz, QStringLiteral("LP-A0X"));
+    Scan(world, screen->ELagerplatz, QStringLiteral("LP-A0Y"));
     screen->PlaceTapped(1);
     Settle(world);
     QCOMPARE(screen->State(), TLogistikInventurFr::TInputState::ean);
@@ -412,7 +412,7 @@ void tst_LogistikInventur::serialCountedEarlierIsRefused()
     QCOMPARE(screen->txtMenge->text(), QStringLiteral("3"));
 }
 
-// Without pallets on A-02-02: a serial article counted twice, the second time added to the first
+// Without pallets on A-03-02: a serial article counted twice, the second time added to the first
 // count (no quantity check, addSerNr sent), then a plain article, whose save no longer adds.
 void tst_LogistikInventur::serialsWithoutPallets()
 {
@@ -423,7 +423,7 @@ void tst_LogistikInventur::serialsWithoutPallets()
     TLogistikInventurFr *screen = OpenOnPlacePage(world);
     QVERIFY(screen);
     QCOMPARE(screen->btnNaechstePalette->text(), QStringLiteral("Nächster Artikel"));
-    Scan(world, screen->ELagerplatz, QStringLiteral("LP-A0X"));
+    Scan(world, screen->ELagerplatz, QStringLiteral("LP-A0Y"));
     screen->PlaceTapped(1);
     Settle(world);
     const QString serialEan = EanOf(server, 200050);
@@ -449,7 +449,7 @@ void tst_LogistikInventur::serialsWithoutPallets()
     QCOMPARE(Requests(server, "IsArtikelBestandOK_ohnepalette"), checks);
     QCOMPARE(ServerValue(server, QStringLiteral("SELECT count(*) FROM inv_scanpos p JOIN "
                                                 "inv_scanlisten l USING (scanlistenr) WHERE "
-                                                "l.lagerplatznr = 37 AND p.artnr = 200050"))
+                                                "l.lagerplatznr = 41 AND p.artnr = 200050"))
                      .toInt(),
              2);
     const QString ean = EanOf(server, 200004);
@@ -554,7 +554,7 @@ void tst_LogistikInventur::screenshots()
         };
         TLogistikInventurFr *screen = OpenOnPlacePage(world);
         QVERIFY(screen);
-        Scan(world, screen->ELagerplatz, QStringLiteral("LP-A0X"));
+        Scan(world, screen->ELagerplatz, QStringLiteral("LP-A0Y"));
         shot(screen, "places");
         screen->PlaceTapped(0);
         Settle(world);
