@@ -10,10 +10,6 @@
 #include "api/LogistikMethodsDMClient.h"
 #include "app/customers/KundAnsprFr.h"
 #include "app/customers/KundenUmsatzFr.h"
-#include "app/logistics/LadeListenFr.h"
-#include "app/logistics/LagerBestandMassFr.h"
-#include "app/logistics/LogistikFr.h"
-#include "app/logistics/UmlagerungBlocklagerFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
@@ -681,9 +677,8 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              QStringLiteral("das Menü bietet die Einlagerung erst nach der Fahrzeug-Anmeldung per "
                             "Barcode-Scan an, den der Rundgang nicht tippt"),
              [](IScreenHost &host, TMainMenuFr *) {
-                 host.OpenFrame(QStringLiteral("TLogistikFr"), [](TServicesFr *s) {
-                     if (auto *screen = qobject_cast<TLogistikFr *>(s))
-                         screen->Init(TUmlType::einlagerung, QString());
+                 host.Open<IUmlagerungScreen>(kUmlagerungScreen, [](IUmlagerungScreen &s) {
+                     s.Init(TUmlType::einlagerung, QString());
                  });
              }},
             // The storage-measure picker opens from the put-away screen's measure tile, which is
@@ -692,10 +687,8 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              QStringLiteral("die Einlagerung öffnet die Maßauswahl erst mit einer gescannten "
                             "Palette, die der Rundgang nicht tippt"),
              [](IScreenHost &host, TMainMenuFr *) {
-                 host.OpenFrame(QStringLiteral("TLagerBestandMassFr"), [](TServicesFr *s) {
-                     if (auto *picker = qobject_cast<TLagerBestandMassFr *>(s))
-                         picker->Init(true);
-                 });
+                 host.Open<ILagerBestandMassScreen>(
+                         kLagerBestandMassScreen, [](ILagerBestandMassScreen &s) { s.Init(true); });
              }},
             // Block storage is an entry of the logistics menu only without pallets and with a
             // logged-in vehicle; the tour logs FZ-02 (two articles on board) in as a scan would.
@@ -707,10 +700,8 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  const auto areas = TIntegerArray::CreateFrom({2, 3, 4});
                  ClientModule2->GetLogistikMethodsDMClient()->LagerfahrzeugeAnmelden(2,
                                                                                      areas.get());
-                 host.OpenFrame(QStringLiteral("TUmlagerungBlocklagerFr"), [](TServicesFr *s) {
-                     if (auto *screen = qobject_cast<TUmlagerungBlocklagerFr *>(s))
-                         screen->Init();
-                 });
+                 host.Open<IInitScreen>(kUmlagerungBlocklagerScreen,
+                                        [](IInitScreen &s) { s.Init(); });
              }},
             {QStringLiteral("TNumberPickerFr"),
              QStringLiteral("das Blocklager öffnet die Mengeneingabe erst mit einem gewählten "
@@ -727,10 +718,16 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
             {QStringLiteral("TLadeListenFr"),
              QStringLiteral("Logistik > Ladeliste; Liste 2 offen, Liste 1 abgeschlossen"),
              [](IScreenHost &host, TMainMenuFr *) {
-                 host.OpenFrame(QStringLiteral("TLadeListenFr"), [](TServicesFr *s) {
-                     if (auto *screen = qobject_cast<TLadeListenFr *>(s))
-                         screen->Init();
-                 });
+                 host.Open<IInitScreen>(kLadeListenScreen, [](IInitScreen &s) { s.Init(); });
+             }},
+            // Stock-taking is the logistics menu's "Inventur", shown once a vehicle is logged in
+            // by a scan the tour does not type. It opens on the counting groups; the counts and
+            // the place page follow by taps, the counting page needs a place barcode typed.
+            {QStringLiteral("TLogistikInventurFr"),
+             QStringLiteral("das Menü bietet die Inventur erst nach der Fahrzeug-Anmeldung per "
+                            "Barcode-Scan an; Zählgruppe > Zählung > Lagerplatz"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kLogistikInventurScreen, [](IInitScreen &s) { s.Init(); });
              }},
             // The warehouse information is a task of the logistics menu, shown once a vehicle is
             // logged in by a scan the tour does not type; it opens through the door with the
