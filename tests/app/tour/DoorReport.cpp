@@ -36,7 +36,7 @@ const QStringList &WaitingForTheirArea()
                // Purchasing, goods receipt and the price check.
                "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.
-               "TAuswContainerFr", "TAnalysenFr", "TFilialAnalyseFr"};
+               "TAnalysenFr", "TFilialAnalyseFr"};
     return waiting;
 }
 

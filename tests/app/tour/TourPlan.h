@@ -158,6 +158,25 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Menü \"Vertrieb\" > \\+ > erste Zeile > .*QLabel \"[^\"]+\": der "
                             "Text braucht \\d+ px"),
              QStringLiteral("offen: die Kacheln der Gruppenwahl auf dem Telefon zu schmal")},
+            // The branch tree's "OK" in the group analyses reloads the analysis shown; before a
+            // type is chosen there is none, and on a tablet the tree stays open.
+            {QStringLiteral("Menü \"Auswertung\" > erste Zeile > OK: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("so gewollt: \"OK\" der Filialauswahl lädt nur eine gezeigte "
+                            "Auswertung neu")},
+            // The period editor's quick choices in the group analyses set the period it shows,
+            // which may be the one shown already; the period goes to the analysis with "OK".
+            {QStringLiteral("Menü \"Auswertung\" > erste Zeile > (\\d+\\.\\d+\\.\\d{4}|Heute|"
+                            "Kal\\.|<<|>>|\\d{4}|Hj \\d|Qu \\d|\\w{3}|D|W): die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("so gewollt: die Schnellwahl des Zeitraumeditors setzt den Zeitraum, "
+                            "den er zeigt; die Auswertung lädt mit \"OK\"")},
+            // The shared group picker and channel tree in the group analyses' side panels.
+            {QStringLiteral("Menü \"Auswertung\" > erste Zeile.*(QLabel \"[^\"]+\": der Text "
+                            "braucht \\d+ px|QPushButton \"RCOption\" ist \\d+x48 px| > "
+                            "RC\\w+: die Schaltfläche tut nichts Sichtbares)"),
+             QStringLiteral("offen: die Kacheln der geteilten Gruppenwahl sind in der 300 px "
+                            "breiten Seitenleiste der Gruppenauswertungen zu schmal")},
             // The order card: the server refuses to delete an order with documents and the
             // card shows its reason.
             {QStringLiteral("Menü \"Service\".* > Löschen, Dialog \"Reparaturauftrag \\d+ hat "
