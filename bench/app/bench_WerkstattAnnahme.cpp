@@ -15,6 +15,8 @@
 
 #include "TimedApplication.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -58,7 +60,17 @@ public:
     }
     void GetItemIconStream(int, TIconStream callback) override
     {
-        static const QByteArray photo(kPhotoBytes, 'x');
+        // A real picture's head, padded to the size of a camera's photo.
+        static const QByteArray photo = [] {
+            QImage image(640, 480, QImage::Format_RGB32);
+            image.fill(QColor(90, 120, 160));
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "JPG");
+            bytes.append(QByteArray(kPhotoBytes - bytes.size(), '\0'));
+            return bytes;
+        }();
         callback(photo);
     }
     int GetLastIndex() const override { return kPhotos - 1; }
@@ -114,8 +126,8 @@ TWerkstattAnnahmeFr *ReadyWizard(WorkshopWorld &world)
 void BM_SaveToCard(benchmark::State &state)
 {
     WorkshopWorld world(*gServer);
-    world.shell->Grant({QStringLiteral("TWerkstattAnnahmeFr"),
-                        QStringLiteral("TWerkstattDetailFr"), QStringLiteral("TUploadFotosFr")});
+    world.shell->Grant({QStringLiteral("TWerkstattAnnahmeFr"), QStringLiteral("TWerkstattDetailFr"),
+                        QStringLiteral("TUploadFotosFr")});
     std::vector<double> ms;
     for (auto _ : state) {
         state.PauseTiming();

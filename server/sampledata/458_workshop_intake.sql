@@ -8,3 +8,7 @@ UPDATE werkstatt_geraetearten SET vorschlag = 1, gruppennr = CASE gerartnr % 10
     WHEN 3 THEN 62 WHEN 1 THEN 1 WHEN 2 THEN 3 WHEN 6 THEN 7 WHEN 4 THEN 631 ELSE 6 END,
     vorschlagnr = CASE gerartnr % 10
     WHEN 3 THEN 1 WHEN 1 THEN 2 WHEN 2 THEN 3 WHEN 6 THEN 4 WHEN 4 THEN 5 ELSE 6 END;
+
+-- The second saved delivery address of customer 20001 has a second phone, which an address of
+-- another customer chosen after it must not keep.
+UPDATE lieferadressen SET telefon2 = '0171 5550002' WHERE adressenr = 2;

@@ -8,10 +8,15 @@ namespace AnnahmeRules {
 
 QString StepCaption(int step)
 {
-    static const char *const captions[kStepCount] = {
-            "1/8 Kunde",           "2/8 Geräteauswahl",     "3/8 Angaben zum Gerät",
-            "4/8 Fehlerangaben",   "5/8 Auftragsinfo",      "6/8 Termin",
-            "7/8 Termin bestätigen", "7/8 Termin bestätigen", "8/8 Abschluss"};
+    static const char *const captions[kStepCount] = {"1/8 Kunde",
+                                                     "2/8 Geräteauswahl",
+                                                     "3/8 Angaben zum Gerät",
+                                                     "4/8 Fehlerangaben",
+                                                     "5/8 Auftragsinfo",
+                                                     "6/8 Termin",
+                                                     "7/8 Termin bestätigen",
+                                                     "7/8 Termin bestätigen",
+                                                     "8/8 Abschluss"};
     return step >= 0 && step < kStepCount ? QString::fromUtf8(captions[step]) : QString();
 }
 
@@ -78,9 +83,9 @@ QString LieferAdresseText(const QString &vorname, const QString &name, const QSt
 QString VersicherungText(const QDate &beginn, const QString &versicherung,
                          const QString &vertragsart)
 {
-    return QStringLiteral("Für das Produkt wurde am ") + beginn.toString(QStringLiteral("dd.MM.yyyy"))
-           + QStringLiteral(" eine Versicherung ") + versicherung + QLatin1Char(' ') + vertragsart
-           + QStringLiteral(" abgeschlossen.");
+    return QStringLiteral("Für das Produkt wurde am ")
+           + beginn.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" eine Versicherung ")
+           + versicherung + QLatin1Char(' ') + vertragsart + QStringLiteral(" abgeschlossen.");
 }
 
 QString TerminZeit(const QDateTime &at)
@@ -158,7 +163,8 @@ std::vector<WerkstattFieldList::TEntry> IntakeFields(const MemTable &record, con
     for (const auto &o : always)
         entries.push_back({o.field, IntakeRead(record, o.name, o.how)});
     entries.push_back({F::wfVDatum, today});
-    entries.push_back({F::wfKundAnsprechNr, IntakeRead(record, "kundansprechnr", TIntakeRead::Value)});
+    entries.push_back(
+            {F::wfKundAnsprechNr, IntakeRead(record, "kundansprechnr", TIntakeRead::Value)});
     entries.push_back({F::wfProtokol, IntakeRead(record, "protokol", TIntakeRead::Text)});
     // The optional ones go only when set.
     const struct

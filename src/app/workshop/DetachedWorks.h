@@ -25,8 +25,7 @@ void Run(TSimpleCode<T> work, std::function<void(T *)> finished, const QString &
     if (!caller)
         return;
     caller->DoWorkAdvancedAF<T>(Owner(), TServicesFr::TransformCode<T>(std::move(work)), workname,
-                                std::move(finished),
-                                [](const Exception &e) { ShowFailure(e); });
+                                std::move(finished), [](const Exception &e) { ShowFailure(e); });
 }
 
 } // namespace DetachedWorks

@@ -20,12 +20,12 @@
 
 #include <QCheckBox>
 #include <QDate>
-#include <QLocale>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -187,9 +187,9 @@ void TWerkstattAnnahmeFr::BuildFields()
                   {"gbereich", FieldType::Integer, 0}};
     for (const auto &f : fields)
         vtData.AddField(QLatin1String(f.name), f.type, f.size);
-    for (const char *calc : {"art_calc", "GerUndAuftrTyp_calc", "repart_calc", "completeName",
-                             "completeAddress", "completeansprechname", "LA_completename",
-                             "LA_completeort", "plzort"})
+    for (const char *calc :
+         {"art_calc", "GerUndAuftrTyp_calc", "repart_calc", "completeName", "completeAddress",
+          "completeansprechname", "LA_completename", "LA_completeort", "plzort"})
         vtData.AddField(QLatin1String(calc), FieldType::String, kIntakeText);
     vtData.Open();
     // The one record exists from the start, so every reader sees it; it stays in edit state.
@@ -248,8 +248,9 @@ void TWerkstattAnnahmeFr::ShowRecord()
         if (it.key() == QLatin1String("kostengrenze") || it.key() == QLatin1String("anzahlung"))
             text = v.isNull() ? QString() : QLocale(QLocale::German).toString(v.toDouble(), 'f', 2);
         else if (it.key() == QLatin1String("kaufdatum"))
-            text = v.isNull() ? QString()
-                              : DayNumber::ToDate(v.toDouble()).toString(QStringLiteral("dd.MM.yyyy"));
+            text = v.isNull()
+                           ? QString()
+                           : DayNumber::ToDate(v.toDouble()).toString(QStringLiteral("dd.MM.yyyy"));
         // Only a changed text is set: the cursor of the edit being typed in stays.
         if (edit->text() != text && !edit->hasFocus())
             edit->setText(text);
@@ -337,8 +338,8 @@ void TWerkstattAnnahmeFr::PageChanged()
     const bool onMain = OnMain();
     const int step = Step();
     lblCaption->setText(StepCaption(step));
-    const TButtons b = Buttons(onMain, step, DAAL && DAAL->GetCommonInfo()
-                                                     && DAAL->GetCommonInfo()->isKorvanisDB);
+    const TButtons b = Buttons(
+            onMain, step, DAAL && DAAL->GetCommonInfo() && DAAL->GetCommonInfo()->isKorvanisDB);
     btnSave->setVisible(b.speichern);
     btnKartei->setVisible(b.kartei);
     btnOK->setVisible(b.weiter);
@@ -434,9 +435,9 @@ void TWerkstattAnnahmeFr::CancelAndClose()
 
 QVBoxLayout *TWerkstattAnnahmeFr::StepPage(int step)
 {
-    static const char *const names[kStepCount] = {
-            "tabKunde",   "tabChooseGeraet", "tabGeraet",          "tabErrorInfo", "tabInfo",
-            "tabNeedTermin", "tabTermin",    "tabLieferAdresse", "tabFinish"};
+    static const char *const names[kStepCount]
+            = {"tabKunde",      "tabChooseGeraet", "tabGeraet",        "tabErrorInfo", "tabInfo",
+               "tabNeedTermin", "tabTermin",       "tabLieferAdresse", "tabFinish"};
     auto *scroll = new QScrollArea(tcMain);
     scroll->setObjectName(QLatin1String(names[step]));
     scroll->setWidgetResizable(true);
@@ -576,7 +577,8 @@ void TWerkstattAnnahmeFr::BuildBar()
     // Two rows on a phone: seven buttons do not fit beside each other at 400 pixels.
     auto *grid = new QHBoxLayout(bar);
     grid->setContentsMargins(4, 4, 4, 4);
-    const auto button = [this, bar, grid](const char *name, const char *text, void (TWerkstattAnnahmeFr::*slot)()) {
+    const auto button = [this, bar, grid](const char *name, const char *text,
+                                          void (TWerkstattAnnahmeFr::*slot)()) {
         auto *b = new QPushButton(QString::fromUtf8(text), bar);
         b->setObjectName(QLatin1String(name));
         b->setMinimumHeight(Style::Metrics().touchTarget);
@@ -611,9 +613,9 @@ bool TWerkstattAnnahmeFr::eventFilter(QObject *watched, QEvent *event)
                 kb = int(form->GetKBHeight());
             QWidget *row = edit->parentWidget();
             const int top = row->mapTo(list->widget(), QPoint(0, 0)).y();
-            const int margin = KeyboardLift(list->viewport()->height(),
-                                            list->verticalScrollBar()->value(), top,
-                                            row->height(), kb);
+            const int margin
+                    = KeyboardLift(list->viewport()->height(), list->verticalScrollBar()->value(),
+                                   top, row->height(), kb);
             if (margin != 0) {
                 // The content moves up by the margin; the scroll range grows so it can.
                 list->widget()->layout()->setContentsMargins(0, 0, 0, -margin);

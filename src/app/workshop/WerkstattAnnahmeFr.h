@@ -134,8 +134,8 @@ public:
     QWidget *tabAnsprech, *tabFabrikat, *tabZubehor, *tabStatus, *tabFehler, *tabBemerkung,
             *tabRepart, *tabLeihGer, *tabFoto, *tabRauftragTyp, *tabGerArt, *tabLA,
             *tabServicePlatform;
-    QListWidget *lvAnsprech, *lvFabrikat, *lvZubehor, *lvStatus, *lvFehler, *lvBemerkung,
-            *liRepart, *lvLeihGer, *lvRauftragTyp, *lvGerArt, *lvLA;
+    QListWidget *lvAnsprech, *lvFabrikat, *lvZubehor, *lvStatus, *lvFehler, *lvBemerkung, *liRepart,
+            *lvLeihGer, *lvRauftragTyp, *lvGerArt, *lvLA;
     QPushButton *btnBack, *btnCancel, *btnOK, *btnAnlagen, *btnKartei, *btnSave,
             *btnServiceplattform;
     QCheckBox *chkAussendienst;

@@ -135,7 +135,7 @@ void TWerkstattAnnahmeFr::Created(int repnr)
                 [nr, repnr](int) {
                     const auto numbers = TIntArrayWrap::CreateFrom({repnr});
                     ClientModule2->GetTerminenMethodsDMClient()->RAuftragInTermin(nr,
-                                                                                 numbers.get());
+                                                                                  numbers.get());
                     return std::make_unique<bool>(true);
                 },
                 {}, QStringLiteral("WerkstattAnnahme RAuftragInTermin"));
@@ -254,14 +254,13 @@ void TWerkstattAnnahmeFr::SendEmail()
                 const QString vorname = Value("vorname").toString();
                 const QString email = Value("email").toString();
                 LoadWerkstatt();
-                Host().Open<IEmailSendungScreen>(kEmailSendungScreen,
-                                                 [=](IEmailSendungScreen &mail) {
-                                                     mail.SetSubject(
-                                                             QStringLiteral("Ihr Serviceauftrag ")
-                                                             + QString::number(repnr));
-                                                     mail.SetAttachment(file);
-                                                     mail.Init(kundnr, name, vorname, email);
-                                                 });
+                Host().Open<IEmailSendungScreen>(
+                        kEmailSendungScreen, [=](IEmailSendungScreen &mail) {
+                            mail.SetSubject(QStringLiteral("Ihr Serviceauftrag ")
+                                            + QString::number(repnr));
+                            mail.SetAttachment(file);
+                            mail.Init(kundnr, name, vorname, email);
+                        });
             },
             [this](const Exception &e) {
                 ExceptionHandling(e);
@@ -278,12 +277,11 @@ void TWerkstattAnnahmeFr::LoadWerkstatt()
     const bool etikett = FNeedPrintEtikett;
     if (Host().CurrentFrame() == this)
         Host().CloseFree();
-    Host().Open<IWerkstattDetailScreen>(kWerkstattDetailScreen,
-                                        [=](IWerkstattDetailScreen &card) {
-                                            card.Init(repnr);
-                                            if (pdf)
-                                                card.PrintPDF(subtype, {});
-                                            if (etikett)
-                                                card.PrintEtikett();
-                                        });
+    Host().Open<IWerkstattDetailScreen>(kWerkstattDetailScreen, [=](IWerkstattDetailScreen &card) {
+        card.Init(repnr);
+        if (pdf)
+            card.PrintPDF(subtype, {});
+        if (etikett)
+            card.PrintEtikett();
+    });
 }

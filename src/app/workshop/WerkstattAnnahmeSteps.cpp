@@ -55,8 +55,8 @@ void TWerkstattAnnahmeFr::BuildSteps()
 {
     const auto item = [this](QVBoxLayout *page, const char *name, const char *caption,
                              const char *field, std::function<void()> click = {}) {
-        QPushButton *row = AddItem(page, QLatin1String(name), QString::fromUtf8(caption),
-                                   std::move(click));
+        QPushButton *row
+                = AddItem(page, QLatin1String(name), QString::fromUtf8(caption), std::move(click));
         fdetails.value(QLatin1String(name))->setProperty("field", QLatin1String(field));
         return row;
     };
@@ -153,9 +153,8 @@ void TWerkstattAnnahmeFr::BuildSteps()
     AddEdit(p, QStringLiteral("Erforderl. Anz."), "anzahlung");
     AddEdit(p, QStringLiteral("Kostengrenze"), "kostengrenze");
     AddEdit(p, QStringLiteral("Priorität"), "prior");
-    QPushButton *leih = item(p, "lbiLeihGer", "Leihgerät", "leihgerbez", [this] {
-        lbiLeihGerClick();
-    });
+    QPushButton *leih
+            = item(p, "lbiLeihGer", "Leihgerät", "leihgerbez", [this] { lbiLeihGerClick(); });
     auto *remove = new QPushButton(QStringLiteral("Entfernen"), leih);
     remove->setObjectName(QStringLiteral("BDeleteLeihGer"));
     leih->layout()->addWidget(remove);
@@ -190,8 +189,7 @@ void TWerkstattAnnahmeFr::BuildSteps()
     chkLA->setObjectName(QStringLiteral("chkLA"));
     chkLA->setMinimumHeight(Style::Metrics().touchTarget);
     p->addWidget(chkLA);
-    connect(chkLA, &QCheckBox::toggled, this,
-            [this](bool on) { SetAbweichendeLieferadresse(on); });
+    connect(chkLA, &QCheckBox::toggled, this, [this](bool on) { SetAbweichendeLieferadresse(on); });
     p->addStretch(1);
 
     // The delivery address.
@@ -212,12 +210,13 @@ void TWerkstattAnnahmeFr::BuildSteps()
 
     // Step 8: what follows the save.
     p = StepPage(kFinish);
-    for (const auto &[name, text] :
-         {std::pair{"FNeedSendEmail", "E-Mail Versand"},
-          std::pair{"FNeedSignature", "Elektronische Unterschrift"},
-          std::pair{"FNeedPrintPDF", "Druck PDF"}, std::pair{"FNeedPrintEtikett", "Druck Etikett"}}) {
+    for (const auto &[name, text] : {std::pair{"FNeedSendEmail", "E-Mail Versand"},
+                                     std::pair{"FNeedSignature", "Elektronische Unterschrift"},
+                                     std::pair{"FNeedPrintPDF", "Druck PDF"},
+                                     std::pair{"FNeedPrintEtikett", "Druck Etikett"}}) {
         const QString key = QLatin1String(name);
-        QPushButton *tile = AddTile(p, key, QString::fromUtf8(text), [this, key] { ToggleFinish(key); });
+        QPushButton *tile
+                = AddTile(p, key, QString::fromUtf8(text), [this, key] { ToggleFinish(key); });
         tile->setProperty("fill", QColor(0, 0, 0, 0));
     }
     p->addStretch(1);
@@ -371,16 +370,15 @@ void TWerkstattAnnahmeFr::CheckDirektmarketing(int kundnr, int firma)
             [kundnr](bool *ask) {
                 if (!ask || !*ask)
                     return;
-                Host().Open<IKundenDetailScreen>(kKundenDetailScreen,
-                                                 [kundnr](IKundenDetailScreen &record) {
-                                                     record.SetExitOnBack(true);
-                                                     // Leaving the record returns here.
-                                                     record.SetOnBack([](IKundenDetailScreen &) {});
-                                                     record.Init(kundnr, 0);
-                                                     record.SetActiveTab(
-                                                             IKundenDetailScreen::kTabDirektmarketing);
-                                                     record.btnEditClick();
-                                                 });
+                Host().Open<IKundenDetailScreen>(
+                        kKundenDetailScreen, [kundnr](IKundenDetailScreen &record) {
+                            record.SetExitOnBack(true);
+                            // Leaving the record returns here.
+                            record.SetOnBack([](IKundenDetailScreen &) {});
+                            record.Init(kundnr, 0);
+                            record.SetActiveTab(IKundenDetailScreen::kTabDirektmarketing);
+                            record.btnEditClick();
+                        });
             },
             QString());
 }
@@ -454,10 +452,12 @@ void TWerkstattAnnahmeFr::lbiAnsprechClick()
                                 QStringLiteral("%1 %2").arg(IntakeText(*rows, "vorname"),
                                                             IntakeText(*rows, "name")),
                                 lvAnsprech);
-                        item->setData(Qt::UserRole,
-                                      QVariantMap{{QStringLiteral("nr"), IntakeVar(*rows, "ansprechnr")},
-                                                  {QStringLiteral("vorname"), IntakeText(*rows, "vorname")},
-                                                  {QStringLiteral("name"), IntakeText(*rows, "name")}});
+                        item->setData(
+                                Qt::UserRole,
+                                QVariantMap{
+                                        {QStringLiteral("nr"), IntakeVar(*rows, "ansprechnr")},
+                                        {QStringLiteral("vorname"), IntakeText(*rows, "vorname")},
+                                        {QStringLiteral("name"), IntakeText(*rows, "name")}});
                     }
                 },
                 QString());
@@ -500,25 +500,26 @@ void TWerkstattAnnahmeFr::OpenKartei()
     const int firma = DAAL ? DAAL->GetCurrentFirma() : 0;
     const int kundnr = Value("kundnr").toInt();
     QPointer<TWerkstattAnnahmeFr> self(this);
-    Call<MemTable>([](int) { return ClientModule2->GetCommonMethodsDMClient()->GetFirmenFilialen(); },
-                   [self, firma, kundnr](MemTable *rows) {
-                       QList<int> branches;
-                       if (rows)
-                           for (rows->First(); !rows->Eof(); rows->Next())
-                               if (IntakeVar(*rows, "firmennr").toInt() == firma)
-                                   branches << IntakeVar(*rows, "filnr").toInt();
-                       Host().Open<IKundKarteiPositionFrame>(
-                               kKundKarteiPositionFrame,
-                               [self, branches, kundnr](IKundKarteiPositionFrame &card) {
-                                   card.SetFilListSpec(branches);
-                                   card.SetOnSelected([self](MemTable &position) {
-                                       if (self)
-                                           self->KarteiSelected(position);
-                                   });
-                                   card.Init(kundnr);
-                               });
-                   },
-                   QString());
+    Call<MemTable>(
+            [](int) { return ClientModule2->GetCommonMethodsDMClient()->GetFirmenFilialen(); },
+            [self, firma, kundnr](MemTable *rows) {
+                QList<int> branches;
+                if (rows)
+                    for (rows->First(); !rows->Eof(); rows->Next())
+                        if (IntakeVar(*rows, "firmennr").toInt() == firma)
+                            branches << IntakeVar(*rows, "filnr").toInt();
+                Host().Open<IKundKarteiPositionFrame>(
+                        kKundKarteiPositionFrame,
+                        [self, branches, kundnr](IKundKarteiPositionFrame &card) {
+                            card.SetFilListSpec(branches);
+                            card.SetOnSelected([self](MemTable &position) {
+                                if (self)
+                                    self->KarteiSelected(position);
+                            });
+                            card.Init(kundnr);
+                        });
+            },
+            QString());
 }
 
 void TWerkstattAnnahmeFr::KarteiSelected(MemTable &position)
@@ -618,36 +619,37 @@ void TWerkstattAnnahmeFr::GetGerArtVorschlag()
 {
     if (Value("gruppe").isNull())
         return;
-    Call<MemTable>([](int) { return ClientModule2->GetWerkstattMethodsDMClient()->GerArtVorschlag(); },
-                   [this](MemTable *rows) {
-                       if (!rows)
-                           return;
-                       std::vector<TVorschlag> list;
-                       for (rows->First(); !rows->Eof(); rows->Next())
-                           list.push_back({IntakeVar(*rows, "ATYP").toInt(),
-                                           IntakeVar(*rows, "Gruppennr").toInt(),
-                                           IntakeVar(*rows, "GERARTNR").toInt(),
-                                           IntakeText(*rows, "GERAETEART")});
-                       std::vector<int> groups;
-                       for (const char *f : {"gruppe", "untergruppe", "obergruppe", "gbereich"})
-                           if (!Value(f).isNull())
-                               groups.push_back(Value(f).toInt());
-                       const int i = Vorschlag(list, Value("atyp").toInt(), groups);
-                       if (i < 0)
-                           return;
-                       SetField("gerartnr", list[size_t(i)].gerartnr);
-                       SetField("geraeteart", list[size_t(i)].geraeteart);
-                       ShowRecord();
-                   },
-                   QString());
+    Call<MemTable>(
+            [](int) { return ClientModule2->GetWerkstattMethodsDMClient()->GerArtVorschlag(); },
+            [this](MemTable *rows) {
+                if (!rows)
+                    return;
+                std::vector<TVorschlag> list;
+                for (rows->First(); !rows->Eof(); rows->Next())
+                    list.push_back({IntakeVar(*rows, "ATYP").toInt(),
+                                    IntakeVar(*rows, "Gruppennr").toInt(),
+                                    IntakeVar(*rows, "GERARTNR").toInt(),
+                                    IntakeText(*rows, "GERAETEART")});
+                std::vector<int> groups;
+                for (const char *f : {"gruppe", "untergruppe", "obergruppe", "gbereich"})
+                    if (!Value(f).isNull())
+                        groups.push_back(Value(f).toInt());
+                const int i = Vorschlag(list, Value("atyp").toInt(), groups);
+                if (i < 0)
+                    return;
+                SetField("gerartnr", list[size_t(i)].gerartnr);
+                SetField("geraeteart", list[size_t(i)].geraeteart);
+                ShowRecord();
+            },
+            QString());
 }
 
 void TWerkstattAnnahmeFr::btnSearchFabrikatClick()
 {
     LoadPicker(
             lvFabrikat, tabFabrikat,
-            [] { return ClientModule2->GetWerkstattMethodsDMClient()->Fabrikat(); }, "fabrikat",
-            {}, QString(), false);
+            [] { return ClientModule2->GetWerkstattMethodsDMClient()->Fabrikat(); }, "fabrikat", {},
+            QString(), false);
 }
 
 void TWerkstattAnnahmeFr::btnSearchArtikelClick()
@@ -736,8 +738,8 @@ void TWerkstattAnnahmeFr::lbhFehlerClick()
 {
     LoadPicker(
             lvFehler, tabFehler,
-            [] { return ClientModule2->GetWerkstattMethodsDMClient()->FehlerInfo(); },
-            "fehlerinfo", {}, QStringLiteral("FehlerInfo"), false);
+            [] { return ClientModule2->GetWerkstattMethodsDMClient()->FehlerInfo(); }, "fehlerinfo",
+            {}, QStringLiteral("FehlerInfo"), false);
 }
 
 void TWerkstattAnnahmeFr::lbiBemerkungClick()
@@ -934,7 +936,8 @@ void TWerkstattAnnahmeFr::LoadTermin()
                 ftermin.value(QStringLiteral("Beginn"))->setText(when("beginn"));
                 ftermin.value(QStringLiteral("Ende"))->setText(when("ende"));
                 ftermin.value(QStringLiteral("Bezeichnung"))->setText(IntakeText(t, "bezeichnung"));
-                ftermin.value(QStringLiteral("Personal"))->setText(names.join(QStringLiteral(", ")));
+                ftermin.value(QStringLiteral("Personal"))
+                        ->setText(names.join(QStringLiteral(", ")));
                 ftermin.value(QStringLiteral("Terminkategorie"))->setText(IntakeText(t, "catbez"));
             },
             QStringLiteral("werkstattannahme termdetail"));
@@ -999,8 +1002,8 @@ void TWerkstattAnnahmeFr::SetAbweichendeLieferadresse(bool on)
         SetStep(kLieferAdresse);
         return;
     }
-    for (const char *f : {"LA_name", "LA_vorname", "LA_strasse", "LA_ort", "LA_plz",
-                          "LA_telefon1", "LA_telefon2"})
+    for (const char *f :
+         {"LA_name", "LA_vorname", "LA_strasse", "LA_ort", "LA_plz", "LA_telefon1", "LA_telefon2"})
         SetField(f, QString());
     SetField("LA_kundnr", 0);
     ShowRecord();
@@ -1025,7 +1028,8 @@ void TWerkstattAnnahmeFr::rctKundeLAClick()
                     for (vtLA.First(); !vtLA.Eof(); vtLA.Next())
                         new QListWidgetItem(LieferAdresseText(IntakeText(vtLA, "vorname"),
                                                               IntakeText(vtLA, "name"),
-                                                              IntakeText(vtLA, "PLZ"), IntakeText(vtLA, "ort"),
+                                                              IntakeText(vtLA, "PLZ"),
+                                                              IntakeText(vtLA, "ort"),
                                                               IntakeText(vtLA, "strasse")),
                                             lvLA);
                 },
@@ -1056,8 +1060,7 @@ void TWerkstattAnnahmeFr::AddedNewLieferAdresse(int kundnr, int adrnr)
         Host().CloseFree();
     Call<MemTable>(
             [kundnr, adrnr](int) {
-                return ClientModule2->GetKundeMethodsDMClient()->LieferAdresseDetail(kundnr,
-                                                                                     adrnr);
+                return ClientModule2->GetKundeMethodsDMClient()->LieferAdresseDetail(kundnr, adrnr);
             },
             [this](MemTable *rows) {
                 if (!rows || rows->IsEmpty())
@@ -1108,9 +1111,9 @@ void TWerkstattAnnahmeFr::LAKundeSelected(const TKundeData &kunde)
 
 void TWerkstattAnnahmeFr::ToggleFinish(const QString &name)
 {
-    bool *flag = name == QLatin1String("FNeedSendEmail")   ? &FNeedSendEmail
-                 : name == QLatin1String("FNeedSignature") ? &FNeedSignature
-                 : name == QLatin1String("FNeedPrintPDF")  ? &FNeedPrintPDF
+    bool *flag = name == QLatin1String("FNeedSendEmail")      ? &FNeedSendEmail
+                 : name == QLatin1String("FNeedSignature")    ? &FNeedSignature
+                 : name == QLatin1String("FNeedPrintPDF")     ? &FNeedPrintPDF
                  : name == QLatin1String("FNeedPrintEtikett") ? &FNeedPrintEtikett
                                                               : nullptr;
     QPushButton *tile = Tile(name);

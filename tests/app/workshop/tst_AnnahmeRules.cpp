@@ -13,13 +13,13 @@ namespace {
 // A record with the fields the field list reads; every one null until set.
 void Record(MemTable &t)
 {
-    for (const char *f : {"kundnr", "artnr", "annehmernr", "technikernr", "atyp", "filiale",
-                          "gerartnr", "lager", "kundansprechnr", "status", "rechnr", "rechpos",
-                          "prior", "leihgernr"})
+    for (const char *f :
+         {"kundnr", "artnr", "annehmernr", "technikernr", "atyp", "filiale", "gerartnr", "lager",
+          "kundansprechnr", "status", "rechnr", "rechpos", "prior", "leihgernr"})
         t.AddField(QLatin1String(f), FieldType::Integer);
-    for (const char *f : {"fabrikat", "fehlerinfo", "artikel", "zubehoer", "repart", "gernr",
-                          "bemerkung", "protokol", "zustand", "auftragg", "extbelegnr",
-                          "contactnr"})
+    for (const char *f :
+         {"fabrikat", "fehlerinfo", "artikel", "zubehoer", "repart", "gernr", "bemerkung",
+          "protokol", "zustand", "auftragg", "extbelegnr", "contactnr"})
         t.AddField(QLatin1String(f), FieldType::String, 80);
     t.AddField(QStringLiteral("kostengrenze"), FieldType::Float);
     t.AddField(QStringLiteral("isaussen"), FieldType::Boolean);
@@ -77,25 +77,23 @@ void tst_AnnahmeRules::weiter_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no customer") << int(kKunde) << 0 << false << true << 0 << int(kKunde)
                                  << "Bitte Kunden wählen.";
-    QTest::newRow("customer") << int(kKunde) << 20001 << false << true << 0
-                              << int(kChooseGeraet) << "";
+    QTest::newRow("customer") << int(kKunde) << 20001 << false << true << 0 << int(kChooseGeraet)
+                              << "";
     QTest::newRow("device without article")
             << int(kGeraet) << 1 << false << true << 3 << int(kGeraet)
             << "Bitte geben Sie eine Artikelbezeichnung an.";
     QTest::newRow("device without order type")
             << int(kGeraet) << 1 << false << false << 0 << int(kGeraet)
             << "Bitte geben Sie eine Reparaturart an.";
-    QTest::newRow("device complete") << int(kGeraet) << 1 << false << false << 3
-                                     << int(kErrorInfo) << "";
+    QTest::newRow("device complete")
+            << int(kGeraet) << 1 << false << false << 3 << int(kErrorInfo) << "";
     QTest::newRow("fault") << int(kErrorInfo) << 1 << false << true << 0 << int(kInfo) << "";
-    QTest::newRow("info in-house") << int(kInfo) << 1 << false << true << 0 << int(kFinish)
-                                   << "";
-    QTest::newRow("info field service") << int(kInfo) << 1 << true << true << 0
-                                        << int(kNeedTermin) << "";
-    QTest::newRow("appointment") << int(kTermin) << 1 << true << true << 0 << int(kFinish)
-                                 << "";
-    QTest::newRow("delivery address") << int(kLieferAdresse) << 1 << true << true << 0
-                                      << int(kFinish) << "";
+    QTest::newRow("info in-house") << int(kInfo) << 1 << false << true << 0 << int(kFinish) << "";
+    QTest::newRow("info field service")
+            << int(kInfo) << 1 << true << true << 0 << int(kNeedTermin) << "";
+    QTest::newRow("appointment") << int(kTermin) << 1 << true << true << 0 << int(kFinish) << "";
+    QTest::newRow("delivery address")
+            << int(kLieferAdresse) << 1 << true << true << 0 << int(kFinish) << "";
 }
 
 void tst_AnnahmeRules::weiter()
@@ -120,10 +118,10 @@ void tst_AnnahmeRules::zurueck_data()
     QTest::addColumn<int>("previous");
     QTest::newRow("first step stays") << int(kKunde) << false << false << int(kKunde);
     QTest::newRow("finish in-house") << int(kFinish) << false << false << int(kInfo);
-    QTest::newRow("finish without appointment") << int(kFinish) << false << true
-                                                << int(kNeedTermin);
-    QTest::newRow("finish after appointment") << int(kFinish) << true << true
-                                              << int(kLieferAdresse);
+    QTest::newRow("finish without appointment")
+            << int(kFinish) << false << true << int(kNeedTermin);
+    QTest::newRow("finish after appointment")
+            << int(kFinish) << true << true << int(kLieferAdresse);
     QTest::newRow("delivery address") << int(kLieferAdresse) << true << true << int(kTermin);
     QTest::newRow("device") << int(kGeraet) << false << false << int(kChooseGeraet);
 }
@@ -222,24 +220,41 @@ void tst_AnnahmeRules::everyOptionalFieldSetGivesThirtyOneEntriesInOrder()
 {
     MemTable t;
     Record(t);
-    const QList<std::pair<const char *, QVariant>> values{
-            {"kundnr", 20001},      {"artnr", 100010},      {"annehmernr", 1},
-            {"technikernr", 2},     {"atyp", 1},            {"filiale", 2},
-            {"gerartnr", 11},       {"lager", 5},           {"kundansprechnr", 7},
-            {"status", 1},          {"rechnr", 900},        {"rechpos", 3},
-            {"prior", 2},           {"leihgernr", 4},       {"fabrikat", "Grundig"},
-            {"fehlerinfo", "laut"}, {"artikel", "WM 1070"}, {"zubehoer", "Kabel"},
-            {"repart", "K"},        {"gernr", "SN1"},       {"bemerkung", "eilig"},
-            {"protokol", ""},       {"zustand", "Kratzer"}, {"auftragg", "Frau Kurz"},
-            {"extbelegnr", "F-1"},  {"contactnr", "P-77"},  {"kostengrenze", 150.5},
-            {"isaussen", true}};
+    const QList<std::pair<const char *, QVariant>> values{{"kundnr", 20001},
+                                                          {"artnr", 100010},
+                                                          {"annehmernr", 1},
+                                                          {"technikernr", 2},
+                                                          {"atyp", 1},
+                                                          {"filiale", 2},
+                                                          {"gerartnr", 11},
+                                                          {"lager", 5},
+                                                          {"kundansprechnr", 7},
+                                                          {"status", 1},
+                                                          {"rechnr", 900},
+                                                          {"rechpos", 3},
+                                                          {"prior", 2},
+                                                          {"leihgernr", 4},
+                                                          {"fabrikat", "Grundig"},
+                                                          {"fehlerinfo", "laut"},
+                                                          {"artikel", "WM 1070"},
+                                                          {"zubehoer", "Kabel"},
+                                                          {"repart", "K"},
+                                                          {"gernr", "SN1"},
+                                                          {"bemerkung", "eilig"},
+                                                          {"protokol", ""},
+                                                          {"zustand", "Kratzer"},
+                                                          {"auftragg", "Frau Kurz"},
+                                                          {"extbelegnr", "F-1"},
+                                                          {"contactnr", "P-77"},
+                                                          {"kostengrenze", 150.5},
+                                                          {"isaussen", true}};
     for (const auto &[field, value] : values)
         t.FieldByName(QLatin1String(field)).SetAsVariant(value);
     const auto entries = IntakeFields(t, QDate(2025, 3, 3));
     QCOMPARE(entries.size(), size_t(31));
-    QCOMPARE(Ids(entries), QStringLiteral(
-                                   "2,4,5,18,3,11,10,9,12,0,15,8,17,19,20,21,23,1,24,7,14,32,25,"
-                                   "26,27,28,6,29,30,31,33"));
+    QCOMPARE(Ids(entries),
+             QStringLiteral("2,4,5,18,3,11,10,9,12,0,15,8,17,19,20,21,23,1,24,7,14,32,25,"
+                            "26,27,28,6,29,30,31,33"));
     QCOMPARE(ValueOf(entries, TWerkstattField::wfRepart), QVariant(QStringLiteral("K")));
     QCOMPARE(ValueOf(entries, TWerkstattField::wfVDatum), QVariant(QDate(2025, 3, 3)));
     QCOMPARE(ValueOf(entries, TWerkstattField::wfContactNr), QVariant(QStringLiteral("P-77")));
@@ -256,7 +271,8 @@ void tst_AnnahmeRules::unsetFieldsStayOutOrGoAsNull()
     // A thousand does not get a separator the server would read as a decimal point.
     t.FieldByName(QStringLiteral("kostengrenze")).SetAsFloat(1250);
     const auto entries = IntakeFields(t, QDate(2025, 3, 3));
-    QCOMPARE(Ids(entries), QStringLiteral("2,4,5,18,3,11,10,9,12,0,15,8,17,19,20,21,23,1,24,7,31,33"));
+    QCOMPARE(Ids(entries),
+             QStringLiteral("2,4,5,18,3,11,10,9,12,0,15,8,17,19,20,21,23,1,24,7,31,33"));
     QVERIFY(ValueOf(entries, TWerkstattField::wfTechnikernr).isNull());
     QVERIFY(ValueOf(entries, TWerkstattField::wfArtnr).isNull());
     QCOMPARE(ValueOf(entries, TWerkstattField::wfATyp).toInt(), 0);

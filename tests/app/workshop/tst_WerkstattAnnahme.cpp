@@ -4,14 +4,16 @@
 #include "WorkshopStandIns.h"
 #include "WorkshopWorld.h"
 
+#include "app/workshop/KundWerkstattFr.h"
 #include "app/workshop/WerkstattAnnahmeFr.h"
 #include "app/workshop/WerkstattDetailFr.h"
 #include "app/workshop/WerkstattSucheFr.h"
-#include "app/workshop/KundWerkstattFr.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/framework/DialogF.h"
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QImage>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +23,18 @@
 #include <QtTest>
 
 namespace {
+
+// A small picture of the given format, its colour told by seed.
+QByteArray Picture(const char *format, int seed)
+{
+    QImage image(16, 12, QImage::Format_RGB32);
+    image.fill(QColor(40 * seed, 90, 160));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
 
 // The customer record: records how it was opened and keeps the new-customer event.
 class TKundenRecordStandIn : public TStandInBase, public IKundenDetailScreen
@@ -74,7 +88,7 @@ public:
     }
     void GetItemIconStream(int index, TIconStream callback) override
     {
-        callback(QByteArray("\xFF\xD8\xFF", 3) + QByteArray::number(index));
+        callback(Picture("JPG", index));
     }
     int GetLastIndex() const override { return 1; }
     void SetOnInitialized(std::function<void()>) override {}
@@ -85,8 +99,8 @@ QJsonArray Fields(const QJsonArray &params)
 {
     // fields, lieferadr, status, leihgernr
     const QJsonValue f = params.at(0);
-    const QJsonObject o = f.isString() ? QJsonDocument::fromJson(f.toString().toUtf8()).object()
-                                       : f.toObject();
+    const QJsonObject o
+            = f.isString() ? QJsonDocument::fromJson(f.toString().toUtf8()).object() : f.toObject();
     return o.value(QStringLiteral("fields")).toArray();
 }
 
@@ -134,6 +148,7 @@ private Q_SLOTS:
     void noMailAccountCreatesNothing();
     void failedCreateKeepsStepEight();
     void unsignedSignatureThenSpeichernCreatesOnce();
+    void everyPageLooksTidy();
 
 private:
     TWerkstattAnnahmeFr *Wizard()
@@ -251,23 +266,25 @@ void tst_WerkstattAnnahme::pickerPagesReturnToTheirStep()
 
 void tst_WerkstattAnnahme::cancel_data()
 {
-    QTest::addColumn<bool>("booked");
+    // Each row books an appointment of its own: the server keeps what a row deleted or linked.
+    QTest::addColumn<int>("terminnr"); // 0: none booked
     QTest::addColumn<bool>("created");
     QTest::addColumn<int>("deletions");
-    QTest::newRow("booked") << true << false << 1;
-    QTest::newRow("none booked") << false << false << 0;
-    QTest::newRow("booked, order created") << true << true << 0;
+    QTest::newRow("booked") << 1 << false << 1;
+    QTest::newRow("none booked") << 0 << false << 0;
+    QTest::newRow("booked, order created") << 3 << true << 0;
 }
 
 void tst_WerkstattAnnahme::cancel()
 {
-    QFETCH(bool, booked);
+    QFETCH(int, terminnr);
     QFETCH(bool, created);
     QFETCH(int, deletions);
+    const bool booked = terminnr > 0;
     TWerkstattAnnahmeFr *w = created ? ReadyToSave() : Wizard();
     QVERIFY(w);
     if (booked)
-        w->TerminCreated(2);
+        w->TerminCreated(terminnr);
     if (created) {
         // The signature keeps the wizard open after the create; leaving it unsigned returns.
         w->ToggleFinish(QStringLiteral("FNeedSignature"));
@@ -284,7 +301,7 @@ void tst_WerkstattAnnahme::cancel()
     fserver->AddFault({{"method", "TerminInfo"}, {"delayMs", 1500}, {"times", 12}});
     if (booked)
         for (int i = 0; i < 12; ++i)
-            w->TerminCreated(2);
+            w->TerminCreated(terminnr);
     w->btnCancelClick();
     QCOMPARE(DialogText(), QStringLiteral("Möchten Sie den Vorgang wirklich abbrechen?"));
     AnswerYes();
@@ -295,6 +312,8 @@ void tst_WerkstattAnnahme::cancel()
     else
         QTest::qWait(300);
     QCOMPARE(fworld->Calls(QStringLiteral("DeleteTermin")).size(), deletions);
+    if (deletions > 0)
+        QCOMPARE(fworld->Calls(QStringLiteral("DeleteTermin")).first().at(0).toInt(), terminnr);
 }
 
 void tst_WerkstattAnnahme::consentAndNewCustomer()
@@ -306,9 +325,9 @@ void tst_WerkstattAnnahme::consentAndNewCustomer()
     w->KundeSelected(Kunde(20001));
     QVERIFY(QTest::qWaitFor([] { return AreaLog().contains("TKundenDetailFr.btnEditClick()"); },
                             10000));
-    QCOMPARE(AreaLog(), QStringList({"TKundenDetailFr.Init(20001,0)",
-                                     "TKundenDetailFr.SetActiveTab(9)",
-                                     "TKundenDetailFr.btnEditClick()"}));
+    QCOMPARE(AreaLog(),
+             QStringList({"TKundenDetailFr.Init(20001,0)", "TKundenDetailFr.SetActiveTab(9)",
+                          "TKundenDetailFr.btnEditClick()"}));
     QCOMPARE(w->Value("kundnr").toInt(), 20001);
     TServicesFr::Host().CloseFree();
     fworld->Release();
@@ -411,25 +430,42 @@ void tst_WerkstattAnnahme::deliveryAddress()
 {
     TWerkstattAnnahmeFr *w = Wizard();
     QVERIFY(w);
-    w->KundeSelected(Kunde(20002));
+    // 20001 has two saved addresses; the consent record it opens is left at once.
+    w->KundeSelected(Kunde(20001));
+    QVERIFY(QTest::qWaitFor([] { return AreaLog().contains("TKundenDetailFr.btnEditClick()"); },
+                            10000));
+    TServicesFr::Host().CloseFree();
+    fworld->Release();
+    AreaLog().clear();
     w->rctNewTerminClick();
     QCOMPARE(w->Step(), int(AnnahmeRules::kTermin));
     // The calendar for the receiving employee: no technician is set.
-    QCOMPARE(AreaLog().filter(QStringLiteral("TCalendarFr.Init")).size(), 1);
-    QVERIFY(AreaLog().filter(QStringLiteral("TCalendarFr.Init")).first().endsWith(
-            QStringLiteral(",[%1])").arg(w->Value("annehmernr").toInt())));
+    const QStringList calendar = AreaLog().filter(QStringLiteral("TCalendarFr.Init"));
+    QCOMPARE(calendar.size(), 1);
+    QVERIFY2(
+            calendar.first().endsWith(QStringLiteral(",[%1])").arg(w->Value("annehmernr").toInt())),
+            qPrintable(calendar.first()));
     TServicesFr::Host().CloseFree();
     fworld->Release();
+    QCOMPARE(fworld->Current(), w);
     w->rctDeleteTerminClick();
     QCOMPARE(DialogText(), QStringLiteral("Kein Termin vorhanden."));
     w->chkLA->setChecked(true);
     QCOMPARE(w->Step(), int(AnnahmeRules::kLieferAdresse));
-    // Another customer: the second phone of the address chosen before goes.
+    w->rctKundeLAClick();
+    QCOMPARE(w->Page(), w->tabLA);
+    QVERIFY(QTest::qWaitFor([w] { return w->lvLA->count() == 2; }, 10000));
+    QVERIFY2(w->lvLA->item(1)->text().startsWith(QStringLiteral("Ben Müller, 22041 Hamburg, ")),
+             qPrintable(w->lvLA->item(1)->text()));
+    fworld->Grab(QStringLiteral("annahme-tabLA"));
+    w->PickTapped(w->lvLA, 1);
+    QVERIFY(w->OnMain());
+    QCOMPARE(w->Value("LA_adrnr").toInt(), 2);
+    QCOMPARE(w->Value("LA_telefon2").toString(), QStringLiteral("0171 5550002"));
+    QCOMPARE(w->Detail(QStringLiteral("lbiLAName")), QStringLiteral("Ben Müller"));
+    // Another customer: the second phone and the number of the address chosen before go.
     TKundeData other = Kunde(20005);
     other.tel = QStringLiteral("0451 1");
-    w->AddedNewLieferAdresse(20002, 1);
-    QVERIFY(WaitFor(QStringLiteral("LieferAdresseDetail"), 1));
-    QVERIFY(fworld->Idle());
     w->LAKundeSelected(other);
     QCOMPARE(w->Value("LA_kundnr").toInt(), 20005);
     QCOMPARE(w->Value("LA_telefon2").toString(), QString());
@@ -438,6 +474,7 @@ void tst_WerkstattAnnahme::deliveryAddress()
     fworld->Grab(QStringLiteral("annahme-lieferadresse"));
     // Unticking empties the address and sets customer 0.
     w->btnBackClick();
+    QCOMPARE(w->Step(), int(AnnahmeRules::kTermin));
     w->chkLA->setChecked(false);
     QCOMPARE(w->Value("LA_kundnr").toInt(), 0);
     QCOMPARE(w->Value("LA_name").toString(), QString());
@@ -477,7 +514,7 @@ void tst_WerkstattAnnahme::saveChain()
     QVERIFY(fworld->Calls(QStringLiteral("PrintRepNr")).isEmpty());
     auto *pad = fworld->CurrentAs<TSignatureFr>();
     {
-        const QByteArray image("signed-image");
+        const QByteArray image = Picture("PNG", 1);
         pad->OnGetSignatureStream(image);
     }
     TServicesFr::Host().CloseFree();
@@ -489,11 +526,12 @@ void tst_WerkstattAnnahme::saveChain()
     QCOMPARE(signature.size(), 1);
     QCOMPARE(signature.first().at(2).toInt(), 1); // in-house
     QCOMPARE(AreaLog().filter(QStringLiteral("TEmailSendungFr")),
-             QStringList({QStringLiteral("TEmailSendungFr.Subject(Ihr Serviceauftrag %1)").arg(repnr),
-                          QStringLiteral("TEmailSendungFr.Attachment(%1)")
-                                  .arg(QDir(TVelkoraFr::GetSharedFolderPath())
-                                               .filePath(QStringLiteral("ID_%1.pdf").arg(repnr))),
-                          QStringLiteral("TEmailSendungFr.Init(20002,Kurz,Eva,eva@example.org)")}));
+             QStringList(
+                     {QStringLiteral("TEmailSendungFr.Subject(Ihr Serviceauftrag %1)").arg(repnr),
+                      QStringLiteral("TEmailSendungFr.Attachment(%1)")
+                              .arg(QDir(TVelkoraFr::GetSharedFolderPath())
+                                           .filePath(QStringLiteral("ID_%1.pdf").arg(repnr))),
+                      QStringLiteral("TEmailSendungFr.Init(20002,Kurz,Eva,eva@example.org)")}));
     // The order card lies under the mail and prints with the in-house sub-type.
     QVERIFY(WaitFor(QStringLiteral("PrintRepNr"), 2));
     QCOMPARE(fworld->Calls(QStringLiteral("PrintRepNr")).last().at(2).toInt(), 1);
@@ -559,6 +597,38 @@ void tst_WerkstattAnnahme::unsignedSignatureThenSpeichernCreatesOnce()
     QVERIFY(QTest::qWaitFor([this] { return fworld->CurrentAs<TSignatureFr>() != nullptr; },
                             10000));
     QCOMPARE(fworld->Calls(QStringLiteral("CreateWerkstatt")).size(), 1);
+}
+
+void tst_WerkstattAnnahme::everyPageLooksTidy()
+{
+    if (qEnvironmentVariableIsEmpty("VELKORA_GRAB_DIR"))
+        QSKIP("pictures only with VELKORA_GRAB_DIR");
+    TWerkstattAnnahmeFr *w = Wizard();
+    QVERIFY(w);
+    w->KundeSelected(Kunde(20444));
+    QVERIFY(fworld->Idle());
+    for (int step = 0; step < AnnahmeRules::kStepCount; ++step) {
+        w->tcWerkstatt->setCurrentWidget(w->tabMain);
+        w->tcMain->setCurrentIndex(step);
+        fworld->Grab(QStringLiteral("annahme-step%1").arg(step + 1));
+    }
+    w->ToggleFinish(QStringLiteral("FNeedPrintPDF"));
+    fworld->Grab(QStringLiteral("annahme-toggles"));
+    w->btnSearchFabrikatClick();
+    w->lbhFehlerClick();
+    QVERIFY(fworld->Idle());
+    for (QWidget *page : {w->tabFabrikat, w->tabFehler, w->tabRepart, w->tabRauftragTyp}) {
+        w->tcWerkstatt->setCurrentWidget(page);
+        fworld->Grab(QStringLiteral("annahme-") + page->objectName());
+    }
+    w->rctHistorieClick();
+    QVERIFY(QTest::qWaitFor(
+            [this] {
+                auto *h = fworld->CurrentAs<TKundWerkstattFr>();
+                return h && h->VirtualTable1.RecordCount() == 3;
+            },
+            10000));
+    fworld->Grab(QStringLiteral("kundwerkstatt"));
 }
 
 QTEST_MAIN(tst_WerkstattAnnahme)
