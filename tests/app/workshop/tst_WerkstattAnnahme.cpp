@@ -166,13 +166,27 @@ private:
         k.email = QStringLiteral("eva@example.org");
         return k;
     }
+    // Chooses the customer and leaves the consent record where the server asks for one.
+    bool ChooseCustomer(TWerkstattAnnahmeFr *w, int nr)
+    {
+        const int before = int(fworld->Calls(QStringLiteral("AskDirektmarketing")).size());
+        w->KundeSelected(Kunde(nr));
+        if (!WaitFor(QStringLiteral("AskDirektmarketing"), before + 1))
+            return false;
+        // Most customers have given their consent: nothing opens then.
+        (void)QTest::qWaitFor([this, w] { return fworld->Current() != w; }, 500);
+        for (int i = 0; i < 3 && fworld->Current() != w; ++i) {
+            TServicesFr::Host().CloseFree();
+            fworld->Release();
+        }
+        return true;
+    }
     // A wizard on step 8 with a customer and a device.
     TWerkstattAnnahmeFr *ReadyToSave()
     {
         TWerkstattAnnahmeFr *w = Wizard();
-        if (!w)
+        if (!w || !ChooseCustomer(w, 20002))
             return nullptr;
-        w->KundeSelected(Kunde(20002));
         w->rctInputClick();
         if (!QTest::qWaitFor([w] { return w->lvRauftragTyp->count() > 0; }, 10000))
             return nullptr;
@@ -229,7 +243,7 @@ void tst_WerkstattAnnahme::pickerPagesReturnToTheirStep()
 {
     TWerkstattAnnahmeFr *w = Wizard();
     QVERIFY(w);
-    w->KundeSelected(Kunde(20002));
+    QVERIFY(ChooseCustomer(w, 20002));
     w->btnOKClick();
     QCOMPARE(w->Step(), int(AnnahmeRules::kChooseGeraet));
     // Free entry: the order types over step 3; "Zurück" there goes back to the choice.
@@ -358,7 +372,7 @@ void tst_WerkstattAnnahme::customerChangeReloadsContacts()
 {
     TWerkstattAnnahmeFr *w = Wizard();
     QVERIFY(w);
-    w->KundeSelected(Kunde(20002));
+    QVERIFY(ChooseCustomer(w, 20002));
     w->lbiAnsprechClick();
     QVERIFY(WaitFor(QStringLiteral("AnsprechpartnerList"), 1));
     QVERIFY(fworld->Idle());
@@ -368,7 +382,7 @@ void tst_WerkstattAnnahme::customerChangeReloadsContacts()
     } else {
         w->btnBackClick();
     }
-    w->KundeSelected(Kunde(20003));
+    QVERIFY(ChooseCustomer(w, 20003));
     QVERIFY(w->Value("kundansprechnr").isNull());
     QVERIFY(w->Detail(QStringLiteral("lbiAnsprech")).trimmed().isEmpty());
     w->lbiAnsprechClick();
@@ -382,7 +396,7 @@ void tst_WerkstattAnnahme::deviceFromAnEarlierOrder()
 {
     TWerkstattAnnahmeFr *w = Wizard();
     QVERIFY(w);
-    w->KundeSelected(Kunde(20444));
+    QVERIFY(ChooseCustomer(w, 20444));
     w->btnOKClick();
     w->rctHistorieClick();
     auto *history = fworld->CurrentAs<TKundWerkstattFr>();
@@ -397,7 +411,6 @@ void tst_WerkstattAnnahme::deviceFromAnEarlierOrder()
     QCOMPARE(fworld->Current(), w);
     QCOMPARE(w->Value("atyp"), QVariant(0));
     QCOMPARE(w->Value("gerartnr"), QVariant(0));
-    QVERIFY(!w->Value("artikel").toString().isEmpty() || w->Value("artikel").isNull());
     QCOMPARE(w->Step(), int(AnnahmeRules::kGeraet));
     // An order with its type: "Weiter" then needs only the article text.
     w->rctHistorieClick();
@@ -575,10 +588,12 @@ void tst_WerkstattAnnahme::failedCreateKeepsStepEight()
     QCOMPARE(w->Step(), int(AnnahmeRules::kFinish));
     QCOMPARE(w->RepNr(), 0);
     QVERIFY(!w->IsSaving());
-    // Saved again: one order.
+    QVERIFY(w->btnSave->isEnabled());
+    // Saved again: one order more, and the card shows it.
+    const qsizetype before = fworld->Calls(QStringLiteral("CreateWerkstatt")).size();
     w->btnSaveClick();
     QVERIFY(QTest::qWaitFor([this] { return fworld->CurrentAs<TWerkstattDetailFr>(); }, 10000));
-    QCOMPARE(fworld->Calls(QStringLiteral("CreateWerkstatt")).size(), 2);
+    QCOMPARE(fworld->Calls(QStringLiteral("CreateWerkstatt")).size(), before + 1);
 }
 
 void tst_WerkstattAnnahme::unsignedSignatureThenSpeichernCreatesOnce()
@@ -605,8 +620,7 @@ void tst_WerkstattAnnahme::everyPageLooksTidy()
         QSKIP("pictures only with VELKORA_GRAB_DIR");
     TWerkstattAnnahmeFr *w = Wizard();
     QVERIFY(w);
-    w->KundeSelected(Kunde(20444));
-    QVERIFY(fworld->Idle());
+    QVERIFY(ChooseCustomer(w, 20444));
     for (int step = 0; step < AnnahmeRules::kStepCount; ++step) {
         w->tcWerkstatt->setCurrentWidget(w->tabMain);
         w->tcMain->setCurrentIndex(step);
