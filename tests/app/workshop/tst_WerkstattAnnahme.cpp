@@ -95,15 +95,6 @@ public:
     void SetOnItemAdded(std::function<void()>) override {}
 };
 
-QJsonArray Fields(const QJsonArray &params)
-{
-    // fields, lieferadr, status, leihgernr
-    const QJsonValue f = params.at(0);
-    const QJsonObject o
-            = f.isString() ? QJsonDocument::fromJson(f.toString().toUtf8()).object() : f.toObject();
-    return o.value(QStringLiteral("fields")).toArray();
-}
-
 } // namespace
 
 class tst_WerkstattAnnahme : public QObject
@@ -195,6 +186,14 @@ private:
         for (int i = 0; i < 3; ++i)
             w->btnOKClick(); // 3 -> 4 -> 5 -> 8 (in-house)
         return w->Step() == AnnahmeRules::kFinish ? w : nullptr;
+    }
+    // Calls of the method the server answered with success.
+    int Answered(const QString &method) const
+    {
+        int n = 0;
+        for (const QJsonValue &entry : fserver->LogOf(method))
+            n += entry.toObject()[QStringLiteral("status")].toInt() == 200;
+        return n;
     }
     bool WaitFor(const QString &method, int count)
     {
@@ -578,22 +577,21 @@ void tst_WerkstattAnnahme::failedCreateKeepsStepEight()
 {
     TWerkstattAnnahmeFr *w = ReadyToSave();
     QVERIFY(w);
-    fserver->AddFault({{"method", "CreateWerkstatt"},
-                       {"status", 500},
-                       {"body", "Leihgerät 1 ist bereits verliehen."},
-                       {"times", 1}});
+    fserver->AddFault({{"method", "CreateWerkstatt"}, {"status", 500}, {"body", "abgelehnt"}});
     w->btnSaveClick();
     QVERIFY(QTest::qWaitFor([this] { return !DialogText().isEmpty(); }, 10000));
+    QVERIFY(fworld->Idle());
     QCOMPARE(fworld->Current(), w);
     QCOMPARE(w->Step(), int(AnnahmeRules::kFinish));
     QCOMPARE(w->RepNr(), 0);
     QVERIFY(!w->IsSaving());
     QVERIFY(w->btnSave->isEnabled());
-    // Saved again: one order more, and the card shows it.
-    const qsizetype before = fworld->Calls(QStringLiteral("CreateWerkstatt")).size();
+    QCOMPARE(Answered(QStringLiteral("CreateWerkstatt")), 0);
+    // Saved again: one order, and the card shows it.
+    fserver->ClearFaults();
     w->btnSaveClick();
     QVERIFY(QTest::qWaitFor([this] { return fworld->CurrentAs<TWerkstattDetailFr>(); }, 10000));
-    QCOMPARE(fworld->Calls(QStringLiteral("CreateWerkstatt")).size(), before + 1);
+    QCOMPARE(Answered(QStringLiteral("CreateWerkstatt")), 1);
 }
 
 void tst_WerkstattAnnahme::unsignedSignatureThenSpeichernCreatesOnce()
