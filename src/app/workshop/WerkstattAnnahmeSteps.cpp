@@ -162,6 +162,7 @@ void TWerkstattAnnahmeFr::BuildSteps()
     chkAussendienst = new QCheckBox(QStringLiteral("Außendienst"), p->parentWidget());
     chkAussendienst->setObjectName(QStringLiteral("chkAussendienst"));
     chkAussendienst->setMinimumHeight(Style::Metrics().touchTarget);
+    chkAussendienst->setContentsMargins(8, 0, 8, 0);
     p->addWidget(chkAussendienst);
     connect(chkAussendienst, &QCheckBox::toggled, this, [this](bool on) { SetAussendienst(on); });
     p->addStretch(1);
@@ -188,6 +189,7 @@ void TWerkstattAnnahmeFr::BuildSteps()
     chkLA = new QCheckBox(QStringLiteral("Abweichende Lieferadresse"), p->parentWidget());
     chkLA->setObjectName(QStringLiteral("chkLA"));
     chkLA->setMinimumHeight(Style::Metrics().touchTarget);
+    chkLA->setContentsMargins(8, 0, 8, 0);
     p->addWidget(chkLA);
     connect(chkLA, &QCheckBox::toggled, this, [this](bool on) { SetAbweichendeLieferadresse(on); });
     p->addStretch(1);

@@ -322,8 +322,8 @@ void tst_WerkstattAnnahme::cancel()
     QVERIFY(fworld->Current() != w);
     if (deletions > 0)
         QVERIFY(WaitFor(QStringLiteral("DeleteTermin"), deletions));
-    else
-        QTest::qWait(300);
+    else // long enough for a deletion queued behind the slow loads
+        QTest::qWait(booked ? 2500 : 300);
     QCOMPARE(fworld->Calls(QStringLiteral("DeleteTermin")).size(), deletions);
     if (deletions > 0)
         QCOMPARE(fworld->Calls(QStringLiteral("DeleteTermin")).first().at(0).toInt(), terminnr);
@@ -369,26 +369,25 @@ void tst_WerkstattAnnahme::consentAndNewCustomer()
 
 void tst_WerkstattAnnahme::customerChangeReloadsContacts()
 {
+    // 20005 and 20012 each have contact persons of their own.
     TWerkstattAnnahmeFr *w = Wizard();
     QVERIFY(w);
-    QVERIFY(ChooseCustomer(w, 20002));
+    QVERIFY(ChooseCustomer(w, 20005));
     w->lbiAnsprechClick();
-    QVERIFY(WaitFor(QStringLiteral("AnsprechpartnerList"), 1));
-    QVERIFY(fworld->Idle());
-    if (w->lvAnsprech->count() > 0) {
-        w->PickTapped(w->lvAnsprech, 0);
-        QVERIFY(w->Value("kundansprechnr").isValid());
-    } else {
-        w->btnBackClick();
-    }
-    QVERIFY(ChooseCustomer(w, 20003));
+    QVERIFY(QTest::qWaitFor([w] { return w->lvAnsprech->count() == 2; }, 10000));
+    w->PickTapped(w->lvAnsprech, 0);
+    QVERIFY(w->Value("kundansprechnr").isValid());
+    QVERIFY(!w->Detail(QStringLiteral("lbiAnsprech")).trimmed().isEmpty());
+    // Another customer: the contact chosen goes, and the list is the new customer's.
+    QVERIFY(ChooseCustomer(w, 20012));
     QVERIFY(w->Value("kundansprechnr").isNull());
     QVERIFY(w->Detail(QStringLiteral("lbiAnsprech")).trimmed().isEmpty());
     w->lbiAnsprechClick();
-    QVERIFY(WaitFor(QStringLiteral("AnsprechpartnerList"), 2));
+    QVERIFY(QTest::qWaitFor([w] { return w->lvAnsprech->count() == 3; }, 10000));
     const QList<QJsonArray> calls = fworld->Calls(QStringLiteral("AnsprechpartnerList"));
-    QCOMPARE(calls.at(0).at(0).toInt(), 20002);
-    QCOMPARE(calls.at(1).at(0).toInt(), 20003);
+    QCOMPARE(calls.size(), 2);
+    QCOMPARE(calls.at(0).at(0).toInt(), 20005);
+    QCOMPARE(calls.at(1).at(0).toInt(), 20012);
 }
 
 void tst_WerkstattAnnahme::deviceFromAnEarlierOrder()
