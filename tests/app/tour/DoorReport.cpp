@@ -29,9 +29,8 @@ const QStringList &WaitingForTheirArea()
                // Sales editor and sales hub.
                "TInvoiceAufgabenFr", "TInvoiceImageListFr",
                // Customers, staff, projects, tasks and communication.
-               "TProjektDetailFr", "TProjektSucheFr", "TBelegPosListFr", "TBelegPosDetailFr",
-               "TAufgabenListFr", "TEmailSendungFr", "TFileViewFr", "TTextBausteinFr",
-               "TWerkstattImageListFr", "TKundenGeoFr", "TKundKarteiPositionFr",
+               "TBelegPosListFr", "TBelegPosDetailFr", "TEmailSendungFr", "TFileViewFr",
+               "TTextBausteinFr", "TWerkstattImageListFr", "TKundenGeoFr", "TKundKarteiPositionFr",
                // Appointments, calendar and delivery planning.
                "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TPaketManagerFr",
                "TServiceTerminFr",
