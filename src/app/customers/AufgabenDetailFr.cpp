@@ -189,6 +189,10 @@ TAufgabenDetailFr::TDateItem TAufgabenDetailFr::AddDateItem(QWidget *box, const 
     h->addWidget(item.date, 3);
     h->addWidget(item.time, 2);
     rect->setEnabled(false);
+    // A hidden rectangle keeps its room, so that the item's caption stays where it is.
+    QSizePolicy keep = rect->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    rect->setSizePolicy(keep);
     item.rect = rect;
 
     auto *line = new QWidget(box);

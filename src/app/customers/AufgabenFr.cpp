@@ -45,10 +45,17 @@ TMListView *NewOverviewList(QWidget *owner)
             o.fontSize = 10;
         return o;
     };
-    look->Add(object("Name", QPointF(10, 2), -130, 20, true));
-    look->Add(object("Datum", QPointF(-120, 2), 110, 20, true));
-    look->Add(object("Betreff", QPointF(10, 22), -70, 22, false));
-    look->Add(object("NameKurz", QPointF(-60, 22), 50, 22, true));
+    // The dates and the assignees' signs stand at the right edge.
+    const auto trailing = [&object](const char *name, float top, float width, float height) {
+        TListItemObject o = object(name, QPointF(-10, top), width, height, true);
+        o.align = TItemAlign::Trailing;
+        o.textAlign = TItemAlign::Trailing;
+        return o;
+    };
+    look->Add(object("Name", QPointF(10, 2), -190, 20, true));
+    look->Add(trailing("Datum", 2, 170, 20));
+    look->Add(object("Betreff", QPointF(10, 22), -90, 22, false));
+    look->Add(trailing("NameKurz", 22, 70, 22));
     TListItemObject text = object("Text", QPointF(10, 44), -10, 30, true);
     text.wordWrap = true;
     text.textVerticalAlign = TItemAlign::Leading;

@@ -498,6 +498,7 @@ void TProjektDetailFr::ShowButtons()
     btnEdit->setVisible(normal && main && IsEditModeEnabled());
     btnApply->setVisible(!normal && main);
     btnCancel->setVisible(!normal && main);
+    btnLoschen->setVisible(main && GetCurrentMode() != TCurrentMode::Insert);
 }
 
 void TProjektDetailFr::ShowPage(QWidget *page)
