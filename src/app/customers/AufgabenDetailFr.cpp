@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kTaskCaptionWidth = 130;
+constexpr int kTaskCaptionWidth = 180;
 
 std::function<QDateTime()> &Clock()
 {
@@ -186,6 +186,8 @@ TAufgabenDetailFr::TDateItem TAufgabenDetailFr::AddDateItem(QWidget *box, const 
     item.time = new QTimeEdit(rect);
     item.time->setObjectName(QStringLiteral("time_") + field);
     item.time->setDisplayFormat(QStringLiteral("hh:mm"));
+    item.date->setMinimumHeight(Style::Metrics().touchTarget);
+    item.time->setMinimumHeight(Style::Metrics().touchTarget);
     h->addWidget(item.date, 3);
     h->addWidget(item.time, 2);
     rect->setEnabled(false);
@@ -543,6 +545,9 @@ void TAufgabenDetailFr::ShowDetails()
     itemKategorie->setText(text("kategorie_bez") + more);
     itemStatus->setText(text("status_bez") + more);
     itemBearbeiter->setText(text("personalsname") + more);
+    // The attached documents take taps only where a screen for them exists.
+    itemDokumente->setEnabled(GetCurrentMode() == TCurrentMode::Normal && FAufgabeNr
+                              && ScreenEntries::Offered(kUploadFotosFrame));
     const QString datei = text("dateiname");
     itemDokumente->setText(datei.isEmpty() && text("dateibez").isEmpty()
                                    ? QStringLiteral("›")
@@ -555,7 +560,12 @@ void TAufgabenDetailFr::DoModeChanged()
     btnNew->hide();
     btnCancel->show();
     const bool has = vtData.RecordCount() > 0 || vtData.State() != TableState::Browse;
+    // A shown task changes only through Edit: its items take taps only while editing.
+    for (QPushButton *item :
+         {itemPrioritaet, itemErledigt, itemKategorie, itemStatus, itemBearbeiter})
+        item->setEnabled(mode != TCurrentMode::Normal);
     for (TDateItem *item : {&fBeginn, &fFaellig, &fErinnerung}) {
+        item->item->setEnabled(mode != TCurrentMode::Normal);
         item->time->setReadOnly(mode == TCurrentMode::Normal);
         item->rect->setVisible(mode != TCurrentMode::Normal
                                || (has && !vtData.FieldByName(item->field).IsNull()));

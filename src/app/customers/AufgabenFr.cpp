@@ -7,6 +7,7 @@
 #include "framework/RtfToPlainText.h"
 #include "gui/components/ItemAppearance.h"
 #include "gui/components/ListView.h"
+#include "gui/components/SmallControls.h"
 #include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
@@ -139,7 +140,7 @@ TAufgabenFr::TAufgabenFr(QWidget *owner)
     ov->setContentsMargins(8, 4, 8, 4);
     const char *const offen[] = {"Alle", "Heute fällig", "Diese Woche fällig"};
     for (int tag = 0; tag < 4; ++tag) {
-        auto *rb = new QRadioButton(pnlOffen);
+        auto *rb = new TTouchRadio(pnlOffen);
         rb->setObjectName(QStringLiteral("rbOffen%1").arg(tag));
         rb->setMinimumHeight(touch);
         rb->setProperty(kTagProperty, tag);

@@ -160,7 +160,7 @@ TProjektDetailFr::TDateRow TProjektDetailFr::AddDateRow(QWidget *box, const QStr
     auto *label = new QLabel(caption, line);
     label->setFixedWidth(kProjektCaptionWidth);
     h->addWidget(label);
-    row.check = new QCheckBox(line);
+    row.check = new TTouchSwitch(QString(), line);
     row.check->setObjectName(QStringLiteral("check_") + field);
     h->addWidget(row.check);
     row.date = new QDateEdit(QDate::currentDate(), line);
@@ -430,6 +430,8 @@ void TProjektDetailFr::ShowFields()
     lblNr->setText(FNr > 0 ? QString::number(FNr) : QStringLiteral("NR.: "));
     EBez->setText(text("bez"));
     itemKunde->setText(text("kunde"));
+    // Without a customer there is no record to open.
+    itemKunde->setEnabled(has && !vtData.FieldByName(QStringLiteral("kundnr")).IsNull());
     memoInfo->setPlainText(text("info"));
     for (TDateRow *row : {&fBeginn, &fEnde, &fAuslist}) {
         const bool set = has && !vtData.FieldByName(row->field).IsNull();
@@ -582,6 +584,7 @@ void TProjektDetailFr::KundeChosen(int kundnr, const QString &name)
         vtData.FieldByName(QStringLiteral("kunde")).SetAsString(name);
     });
     itemKunde->setText(name);
+    itemKunde->setEnabled(true);
 }
 
 void TProjektDetailFr::KundeClick()
