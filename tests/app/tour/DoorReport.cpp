@@ -29,15 +29,14 @@ const QStringList &WaitingForTheirArea()
                // Sales editor and sales hub.
                "TInvoiceAufgabenFr", "TInvoiceImageListFr",
                // Customers, staff, projects, tasks and communication.
-               "TBelegPosListFr", "TBelegPosDetailFr", "TEmailSendungFr", "TFileViewFr",
-               "TTextBausteinFr", "TWerkstattImageListFr", "TKundenGeoFr", "TKundKarteiPositionFr",
+               "TBelegPosListFr", "TBelegPosDetailFr", "TWerkstattImageListFr",
+               "TKundKarteiPositionFr",
                // Appointments, calendar and delivery planning.
-               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TPaketManagerFr",
-               "TServiceTerminFr",
+               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TServiceTerminFr",
                // Purchasing, goods receipt and the price check.
                "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.
-               "TAuswContainerFr", "TAnalysenFr", "TFilialAnalyseFr"};
+               "TAnalysenFr", "TFilialAnalyseFr"};
     return waiting;
 }
 
