@@ -1,5 +1,8 @@
 #include "app/customers/CustomersRegistration.h"
 
+#include "app/customers/AufgabenDetailFr.h"
+#include "app/customers/AufgabenFr.h"
+#include "app/customers/AufgabenListFr.h"
 #include "app/customers/BelegeDetailFr.h"
 #include "app/customers/CustomColorPickerFr.h"
 #include "app/customers/EmailSendungFr.h"
@@ -18,6 +21,8 @@
 #include "app/customers/PersonalDetailFr.h"
 #include "app/customers/PersonalKarteiFr.h"
 #include "app/customers/PersonalSucheFr.h"
+#include "app/customers/ProjektDetailFr.h"
+#include "app/customers/ProjektSucheFr.h"
 #include "app/customers/TextBausteinFr.h"
 #include "app/customers/UnterschreitungMinDBFr.h"
 #include "app/customers/UsersFr.h"
@@ -96,6 +101,11 @@ void RegisterCustomersScreens()
     registry.Register<TPersonalDetailFr>(kPersonalDetailScreen);
     registry.Register<TPersonalKarteiFr>();
     registry.Register<TPersonalKarteiSumFr>();
+    registry.Register<TAufgabenDetailFr>(kAufgabenDetailScreen);
+    registry.Register<TAufgabenListFr>(kAufgabenListFrame);
+    registry.Register<TAufgabenFr>();
+    registry.Register<TProjektSucheFr>(kProjektSucheScreen);
+    registry.Register<TProjektDetailFr>(kProjektDetailScreen);
     // The record's picture gallery and the signature its consent asks for; another area may
     // have registered them already.
     if (!registry.IsRegistered(QStringLiteral("TRichGalleryFr")))
@@ -116,7 +126,7 @@ void RegisterCustomersScreens()
     const int events = TKundenDetailFr::kEreignisTabKey;
     TKundenDetailFr::SetTabContent(events + 0, EreignisList<TKundKontakteFr>("TKundKontaktDetFr"));
     TKundenDetailFr::SetTabContent(events + 1, EreignisList<TKundRufJournFr>("TKundRufJoDetFr"));
-    // events + 2, the tasks, belong to the task list.
+    TKundenDetailFr::SetTabContent(events + 2, ByKundNr<TKundAufgabenFr>());
     TKundenDetailFr::SetTabContent(events + 3, EreignisList<TKundeTermineFr>("TKundTermDetFr"));
     TKundenDetailFr::SetTabContent(events + 4, EreignisList<TKundWerbungFr>("TKundWerbDetFr"));
     TKundenDetailFr::SetTabContent(events + 5, EreignisList<TKundProjekteFr>(nullptr));

@@ -29,8 +29,8 @@ const QStringList &WaitingForTheirArea()
                // Sales editor and sales hub.
                "TInvoiceAufgabenFr", "TInvoiceImageListFr",
                // Customers, staff, projects, tasks and communication.
-               "TProjektDetailFr", "TProjektSucheFr", "TBelegPosListFr", "TBelegPosDetailFr",
-               "TAufgabenListFr", "TWerkstattImageListFr", "TKundKarteiPositionFr",
+               "TBelegPosListFr", "TBelegPosDetailFr", "TWerkstattImageListFr",
+               "TKundKarteiPositionFr",
                // Appointments, calendar and delivery planning.
                "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TServiceTerminFr",
                // Purchasing, goods receipt and the price check.

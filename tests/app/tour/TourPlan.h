@@ -847,6 +847,47 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          detail->Init(1);
                  });
              }},
+            // The customer record's tasks: the record of task 61 of 20001 and the list of its
+            // tasks lie behind the events' sub-tab "Aufgaben"; the overview behind the
+            // communication centre's "Aufgaben" for a user with its right.
+            {QStringLiteral("TAufgabenDetailFr"),
+             QStringLiteral("liegt hinter dem Unterreiter \"Aufgaben\" der Ereignisse"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IAufgabenDetailScreen>(kAufgabenDetailScreen,
+                                                  [](IAufgabenDetailScreen &record) {
+                                                      record.Init(61, 20001, TAufgabeTyp::atKunde);
+                                                  });
+             }},
+            {QStringLiteral("TAufgabenListFr"),
+             QStringLiteral("die Werkstattkarte öffnet sie über \"Aufgaben\"; der Kunde 20001 "
+                            "mit zwei Aufgaben"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IAufgabenListFrame>(kAufgabenListFrame, [](IAufgabenListFrame &list) {
+                     list.Init(20001, TAufgabeTyp::atKunde);
+                 });
+             }},
+            {QStringLiteral("TAufgabenFr"),
+             QStringLiteral("liegt hinter \"Aufgaben\" des Kommunikationszentrums"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TAufgabenFr"), [](TServicesFr *s) {
+                     if (auto *overview = dynamic_cast<IInitScreen *>(s))
+                         overview->Init();
+                 });
+             }},
+            // Projects: the search lies behind the communication centre's "Projekte", the
+            // record behind a row of it; project 10 has staff and a responsible person.
+            {QStringLiteral("TProjektSucheFr"),
+             QStringLiteral("liegt hinter \"Projekte\" des Kommunikationszentrums"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IProjektSucheScreen>(kProjektSucheScreen,
+                                                [](IProjektSucheScreen &s) { s.Init(QString()); });
+             }},
+            {QStringLiteral("TProjektDetailFr"),
+             QStringLiteral("liegt hinter einer Zeile der Projektsuche"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IProjektDetailScreen>(kProjektDetailScreen,
+                                                 [](IProjektDetailScreen &r) { r.Init(10); });
+             }},
             // A document's header lies behind a row of the record's open items; where a run's
             // steps end before it, the first open invoice of 20003 opens.
             {QStringLiteral("TBelegeDetailFr"),
