@@ -2,8 +2,8 @@
 // and their confirmation, filter and deletion, the info panel, the views and the placing of the
 // order.
 
-#include "app/purchasing/PurchasingStyle.h"
 #include "app/purchasing/BestellungDetailFr.h"
+#include "app/purchasing/PurchasingStyle.h"
 
 #include "api/ArtikelMethodsDMClient.h"
 #include "api/ClientModule2.h"
@@ -99,19 +99,42 @@ const TFieldDef kArtikelFields[] = {
 };
 
 // The fields copied from the server's row into a new order row.
-const char *const kCopiedFields[] = {
-        "artnr",      "fabrikat",         "artbez",
-        "brutto",     "listenEK_BE",      "rechEK_BE",
-        "nettoEK_BE", "lieferant",        "kondbez",
-        "kontonr",    "kondnr",           "vm7",
-        "vm30",       "vm60",             "vm90",
-        "vm360",      "bestand",          "bestellt",
-        "verfbestand", "bestellvorschlag", "minbestellmenge",
-        "VPE",        "VPEPFLICHT",       "bestellanf",
-        "auslauf_dat", "preisangnr",      "ean",
-        "bestellrhytmus_tage", "absatzsum", "bestellprognose",
-        "artikel_infozeile_1", "sernrrequired", "mbeswert",
-        "mbeswertpflicht", "mbeswertzuschlag", "FreiHausGrenze"};
+const char *const kCopiedFields[] = {"artnr",
+                                     "fabrikat",
+                                     "artbez",
+                                     "brutto",
+                                     "listenEK_BE",
+                                     "rechEK_BE",
+                                     "nettoEK_BE",
+                                     "lieferant",
+                                     "kondbez",
+                                     "kontonr",
+                                     "kondnr",
+                                     "vm7",
+                                     "vm30",
+                                     "vm60",
+                                     "vm90",
+                                     "vm360",
+                                     "bestand",
+                                     "bestellt",
+                                     "verfbestand",
+                                     "bestellvorschlag",
+                                     "minbestellmenge",
+                                     "VPE",
+                                     "VPEPFLICHT",
+                                     "bestellanf",
+                                     "auslauf_dat",
+                                     "preisangnr",
+                                     "ean",
+                                     "bestellrhytmus_tage",
+                                     "absatzsum",
+                                     "bestellprognose",
+                                     "artikel_infozeile_1",
+                                     "sernrrequired",
+                                     "mbeswert",
+                                     "mbeswertpflicht",
+                                     "mbeswertzuschlag",
+                                     "FreiHausGrenze"};
 
 const char *const kViewNames[3] = {"Tabelle", "Detail", "Kompakt"};
 
@@ -155,7 +178,8 @@ void TBestellungDetailFr::SetCreatingNew(bool value)
         ShowView(BestellungSettings::Value(BestellungSettings::kViewMode).toInt());
         ArtikelSearchBoxFr1->editSearchArtikel->setFocus();
         btnInfo->setChecked(false);
-        pnlArtInfo->setVisible(BestellungSettings::Value(BestellungSettings::kShowInfoPnl).toBool());
+        pnlArtInfo->setVisible(
+                BestellungSettings::Value(BestellungSettings::kShowInfoPnl).toBool());
         return;
     }
     ArtikelSearchBoxFr1->editSearchArtikel->clear();
@@ -368,8 +392,21 @@ void TBestellungDetailFr::EnterArtikelRow(MemTable &src)
     vtArtikel.Insert();
     for (const char *name : kCopiedFields) {
         const MemField *from = src.FindField(QLatin1String(name));
-        if (from && !from->IsNull())
-            vtArtikel.FieldByName(QLatin1String(name)).SetAsVariant(from->AsVariant());
+        if (!from || from->IsNull())
+            continue;
+        // The server sends some flags and counts as numbers; the row keeps its own types.
+        MemField &to = vtArtikel.FieldByName(QLatin1String(name));
+        const QVariant value = from->AsVariant();
+        switch (to.DataType()) {
+        case FieldType::Boolean:
+            to.SetAsBoolean(value.toDouble() != 0 || value.toBool());
+            break;
+        case FieldType::Integer:
+            to.SetAsInteger(qint32(qRound(value.toDouble())));
+            break;
+        default:
+            to.SetAsVariant(value);
+        }
     }
     vtArtikel.FieldByName(QStringLiteral("menge")).SetAsFloat(0);
     vtArtikel.FieldByName(QStringLiteral("rechEK_BESum")).SetAsFloat(Float(src, "rechEK_BE"));
@@ -515,8 +552,8 @@ void TBestellungDetailFr::FillItem(int artnr)
     const auto text = [this](const char *name) {
         return Value(vtArtikel, name).toString();
     };
-    const QString detail1 = text("artikel_infozeile_1").isEmpty() ? text("artnr")
-                                                                    : text("artikel_infozeile_1");
+    const QString detail1
+            = text("artikel_infozeile_1").isEmpty() ? text("artnr") : text("artikel_infozeile_1");
     const QString detail2 = text("fabrikat").isEmpty()
                                     ? text("artbez")
                                     : text("fabrikat") + QLatin1Char(' ') + text("artbez");
@@ -531,8 +568,8 @@ void TBestellungDetailFr::FillItem(int artnr)
                    + QString::number(Float(vtArtikel, "bestellprognose"), 'f', 2);
     const QString menge = PurchasingStyle::Number(Float(vtArtikel, "menge"));
     const bool confirmed = Value(vtArtikel, "editfinished").toBool();
-    const QColor colour = Value(vtArtikel, "auslauf_dat").isNull() ? QColor(0xFF000000u)
-                                                                    : QColor(0xFF0000FFu);
+    const QColor colour
+            = Value(vtArtikel, "auslauf_dat").isNull() ? QColor(0xFF000000u) : QColor(0xFF0000FFu);
     if (const int i = ItemOf(lvArtikel, artnr); i >= 0) {
         const QString lines[8] = {
                 detail1,
@@ -543,8 +580,7 @@ void TBestellungDetailFr::FillItem(int artnr)
                 QStringLiteral("Rech.-EK: ") + MoneyStr(Float(vtArtikel, "rechEK_BE"))
                         + QStringLiteral("        ") + MoneyStr(Float(vtArtikel, "rechEK_BESum")),
                 QStringLiteral("Netto-EK: ") + MoneyStr(Float(vtArtikel, "nettoEK_BE"))
-                        + QStringLiteral("        ")
-                        + MoneyStr(Float(vtArtikel, "nettoEK_BESum")),
+                        + QStringLiteral("        ") + MoneyStr(Float(vtArtikel, "nettoEK_BESum")),
                 QStringLiteral("Lieferant: ") + text("lieferant")
                         + QStringLiteral(".       Kond.: ") + text("kondbez"),
                 detail8};
@@ -563,7 +599,9 @@ void TBestellungDetailFr::FillItem(int artnr)
     for (TMListView *list : {lvArtikel, lvArtikelKompakt})
         if (const int i = ItemOf(list, artnr); i >= 0) {
             list->SetItemData(i, QStringLiteral("ImageRight"),
-                              confirmed ? QVariant(PurchasingStyle::Picture(QStringLiteral("check"))) : QVariant());
+                              confirmed
+                                      ? QVariant(PurchasingStyle::Picture(QStringLiteral("check")))
+                                      : QVariant());
             list->SetItemData(i, QStringLiteral("ImageRight#name"),
                               confirmed ? QStringLiteral("check") : QString());
         }
@@ -659,12 +697,12 @@ void TBestellungDetailFr::GridArtikelClicked(int row, int col)
     const int artnr = FCurrentArtNr;
     SelectRowInLists(artnr);
     Confirm(artnr);
-    const int real = col >= 0 && col < gridArtikel->ColumnCount() ? gridArtikel->RealColumn(col)
-                                                                    : -1;
+    const int real
+            = col >= 0 && col < gridArtikel->ColumnCount() ? gridArtikel->RealColumn(col) : -1;
     const QString id = real >= 0 ? gridArtikel->Column(real).ID : QString();
     if (id == QLatin1String("artnr") || id == QLatin1String("artbez"))
-        Host().Open<IArtikelDetailScreen>(kArtikelDetailScreen,
-                                          [artnr](IArtikelDetailScreen &s) { s.LoadArtikel(artnr); });
+        Host().Open<IArtikelDetailScreen>(
+                kArtikelDetailScreen, [artnr](IArtikelDetailScreen &s) { s.LoadArtikel(artnr); });
     else
         LoadInfoPanel();
 }
@@ -674,7 +712,8 @@ void TBestellungDetailFr::PrevClick()
     if (!LocateArtikel(FCurrentArtNr) || vtArtikel.RecNo() <= 1)
         return;
     const int row = vtArtikel.RecNo() - 1;
-    const int col = gridArtikel->currentIndex().isValid() ? gridArtikel->currentIndex().column() : 0;
+    const int col
+            = gridArtikel->currentIndex().isValid() ? gridArtikel->currentIndex().column() : 0;
     GridArtikelClicked(row, gridArtikel->ColumnCount() - 1);
     gridArtikel->setCurrentIndex(gridArtikel->model()->index(row, col));
 }
@@ -684,7 +723,8 @@ void TBestellungDetailFr::NextClick()
     if (!LocateArtikel(FCurrentArtNr) || vtArtikel.RecNo() >= vtArtikel.RecordCount())
         return;
     const int row = vtArtikel.RecNo() + 1;
-    const int col = gridArtikel->currentIndex().isValid() ? gridArtikel->currentIndex().column() : 0;
+    const int col
+            = gridArtikel->currentIndex().isValid() ? gridArtikel->currentIndex().column() : 0;
     GridArtikelClicked(row, gridArtikel->ColumnCount() - 1);
     gridArtikel->setCurrentIndex(gridArtikel->model()->index(row, col));
 }
@@ -769,7 +809,7 @@ void TBestellungDetailFr::LoadInfoPanel()
         if (have) {
             if (!kInfoTiles[i].field) {
                 text = PurchasingStyle::Number(Float(vtArtikel, "bestellvorschlag")
-                              - Float(vtArtikel, "bestellanf"));
+                                               - Float(vtArtikel, "bestellanf"));
             } else {
                 const QVariant v = Value(vtArtikel, kInfoTiles[i].field);
                 text = v.isNull() ? QString() : PurchasingStyle::Number(v.toDouble());
@@ -823,8 +863,9 @@ void TBestellungDetailFr::AllTextInputed(const QString &kommission, const QStrin
     if (!LocateArtikel(FCurrentArtNr))
         return;
     vtArtikel.Edit();
-    const std::pair<const char *, const QString *> texts[] = {
-            {"kommission", &kommission}, {"bestellinfo", &bestellinfo}, {"interninfo", &interninfo}};
+    const std::pair<const char *, const QString *> texts[] = {{"kommission", &kommission},
+                                                              {"bestellinfo", &bestellinfo},
+                                                              {"interninfo", &interninfo}};
     for (const auto &[field, text] : texts)
         if (!text->isEmpty())
             vtArtikel.FieldByName(QLatin1String(field)).SetAsString(*text);
@@ -835,8 +876,8 @@ void TBestellungDetailFr::ArtikelCardClick()
 {
     const int artnr = FCurrentArtNr;
     if (artnr)
-        Host().Open<IArtikelDetailScreen>(kArtikelDetailScreen,
-                                          [artnr](IArtikelDetailScreen &s) { s.LoadArtikel(artnr); });
+        Host().Open<IArtikelDetailScreen>(
+                kArtikelDetailScreen, [artnr](IArtikelDetailScreen &s) { s.LoadArtikel(artnr); });
 }
 
 void TBestellungDetailFr::SetLieferant(const QVariant &kontonr)
@@ -898,11 +939,12 @@ void TBestellungDetailFr::Bestellen(const MemTable &abschluss)
             return vtArtikel.FieldByName(QLatin1String(name)).VariantAt(row);
         };
         positions.push_back({v("artnr").toInt(), v("preisangnr").toInt(), v("kontonr").toInt(),
-                             v("kondnr").toInt(), v("menge").toDouble(), v("listenEK_BE").toDouble(),
-                             v("kommission").toString(), v("bestellinfo").toString(),
-                             v("interninfo").toString()});
+                             v("kondnr").toInt(), v("menge").toDouble(),
+                             v("listenEK_BE").toDouble(), v("kommission").toString(),
+                             v("bestellinfo").toString(), v("interninfo").toString()});
     }
-    std::shared_ptr<TEinkaufArtikelList> list = PurchaseOrderRules::BuildArtikelList(positions, lsnr);
+    std::shared_ptr<TEinkaufArtikelList> list
+            = PurchaseOrderRules::BuildArtikelList(positions, lsnr);
     const int filiale = DAAL ? DAAL->GetCurrentFiliale() : 0;
     const int lager = DAAL ? DAAL->GetCurrentLager() : 0;
     const int art = FEinkaufsArtNr;

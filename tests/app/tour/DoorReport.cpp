@@ -36,7 +36,7 @@ const QStringList &WaitingForTheirArea()
                "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TPaketManagerFr",
                "TServiceTerminFr",
                // Purchasing, goods receipt and the price check.
-               "TBestellungFr", "TPreisCheckFr",
+               "TPreisCheckFr",
                // Sales analytics.
                "TAuswContainerFr", "TAnalysenFr", "TFilialAnalyseFr"};
     return waiting;
