@@ -1,16 +1,16 @@
 // The purchase-order detail: its form, the document view and the PDF; the new order's logic is
 // in BestellungDetailNeu.cpp.
 
-#include "app/purchasing/PurchasingStyle.h"
 #include "app/purchasing/BestellungDetailFr.h"
+#include "app/purchasing/PurchasingStyle.h"
 
 #include "api/ClientModule2.h"
 #include "api/EinkaufMethodsDMClient.h"
 #include "api/VerkaufMethodsDMClient.h"
 #include "doors/articlecard/ArtikelCard.h"
 #include "doors/customers/CustomersDoor.h"
-#include "gui/blocks/search/ArtikelSearchBoxFr.h"
 #include "framework/TableUtils.h"
+#include "gui/blocks/search/ArtikelSearchBoxFr.h"
 #include "gui/components/GridUtils.h"
 #include "gui/components/Grids.h"
 #include "gui/components/ItemAppearance.h"
@@ -72,10 +72,18 @@ struct TInfoTile
     const char *field;
 };
 const TInfoTile kInfoTiles[12] = {
-        {"Verf.Be.", "verfbestand"}, {"Bestellt", "bestellt"},  {"MB-M", "minbestellmenge"},
-        {"SP-M", "VPE"},             {"BVMH", nullptr},         {"BVBR", "bestellprognose"},
-        {"VM7", "vm7"},              {"VM30", "vm30"},          {"VM60", "vm60"},
-        {"VM90", "vm90"},            {"VM360", "vm360"},        {"Be.Anf.", "bestellanf"},
+        {"Verf.Be.", "verfbestand"},
+        {"Bestellt", "bestellt"},
+        {"MB-M", "minbestellmenge"},
+        {"SP-M", "VPE"},
+        {"BVMH", nullptr},
+        {"BVBR", "bestellprognose"},
+        {"VM7", "vm7"},
+        {"VM30", "vm30"},
+        {"VM60", "vm60"},
+        {"VM90", "vm90"},
+        {"VM360", "vm360"},
+        {"Be.Anf.", "bestellanf"},
 };
 
 // A list of rows drawn from item texts: `lines` detail lines, a right text and the check image.
@@ -154,10 +162,9 @@ TBestellungDetailFr::TBestellungDetailFr(QWidget *owner)
     InitGrid();
     TabControl1->setCurrentWidget(tabDetail);
     ArtikelSearchBoxFr1->Init(QString(), false);
-    ArtikelSearchBoxFr1->SetOnSearchArtikel(
-            [this](const QString &text, const QString &kriterium) {
-                ArtikelSearched(text, kriterium);
-            });
+    ArtikelSearchBoxFr1->SetOnSearchArtikel([this](const QString &text, const QString &kriterium) {
+        ArtikelSearched(text, kriterium);
+    });
 }
 
 TBestellungDetailFr::~TBestellungDetailFr() = default;
@@ -194,9 +201,8 @@ QWidget *TBestellungDetailFr::BuildDetailTab()
     bar->addStretch(1);
     bar->addWidget(btnPdf);
     box->addLayout(bar);
-    connect(gridData, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        GridDataClicked(index.row(), index.column());
-    });
+    connect(gridData, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &index) { GridDataClicked(index.row(), index.column()); });
     connect(btnPdf, &QPushButton::clicked, this, &TBestellungDetailFr::PdfClick);
     return tab;
 }
@@ -213,6 +219,10 @@ QWidget *TBestellungDetailFr::BuildNewTab()
     ArtikelSearchBoxFr1->BArtBaum->hide();
     ArtikelSearchBoxFr1->editSearchArtikel->setPlaceholderText(
             QStringLiteral("Bitte Artikelnummer eingeben oder scannen"));
+    // The box sizes its buttons from the form's width; it must not hold that width open itself
+    // (the form would grow with every pass).
+    ArtikelSearchBoxFr1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    ArtikelSearchBoxFr1->setMinimumWidth(0);
     box->addWidget(ArtikelSearchBoxFr1);
 
     pnlArtInfo = new QWidget(tab);
@@ -269,12 +279,10 @@ QWidget *TBestellungDetailFr::BuildNewTab()
     TabControl2->addWidget(lvArtikelKompakt);
     box->addWidget(TabControl2, 1);
     for (TMListView *list : {lvArtikel, lvArtikelKompakt})
-        new TTapFilter(list, [this, list](int index, bool right) {
-            ListItemTapped(list, index, right);
-        });
-    connect(gridArtikel, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        GridArtikelClicked(index.row(), index.column());
-    });
+        new TTapFilter(list,
+                       [this, list](int index, bool right) { ListItemTapped(list, index, right); });
+    connect(gridArtikel, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &index) { GridArtikelClicked(index.row(), index.column()); });
 
     // The action bar: icons of the actions on the current article.
     auto *actions = new QWidget(tab);
@@ -282,10 +290,14 @@ QWidget *TBestellungDetailFr::BuildNewTab()
     actions->setStyleSheet(QStringLiteral("#pnlActions { background: #F9F9F9; }"));
     auto *actionBox = new QHBoxLayout(actions);
     actionBox->setContentsMargins(4, 2, 4, 2);
-    btnInfoText = PurchasingStyle::NewButton(QStringLiteral("Info-Texte"), QStringLiteral("btnInfoText"), actions);
-    btnCard = PurchasingStyle::NewButton(QStringLiteral("Artikel"), QStringLiteral("btnCard"), actions);
-    btnFilter = PurchasingStyle::NewButton(QStringLiteral("Filter"), QStringLiteral("btnFilter"), actions);
-    rctLieferant = PurchasingStyle::NewButton(QStringLiteral("Lieferant"), QStringLiteral("rctLieferant"), actions);
+    btnInfoText = PurchasingStyle::NewButton(QStringLiteral("Info-Texte"),
+                                             QStringLiteral("btnInfoText"), actions);
+    btnCard = PurchasingStyle::NewButton(QStringLiteral("Artikel"), QStringLiteral("btnCard"),
+                                         actions);
+    btnFilter = PurchasingStyle::NewButton(QStringLiteral("Filter"), QStringLiteral("btnFilter"),
+                                           actions);
+    rctLieferant = PurchasingStyle::NewButton(QStringLiteral("Lieferant"),
+                                              QStringLiteral("rctLieferant"), actions);
     for (QPushButton *b : {btnInfoText, btnCard, btnFilter, rctLieferant})
         actionBox->addWidget(b);
     box->addWidget(actions);
@@ -293,25 +305,38 @@ QWidget *TBestellungDetailFr::BuildNewTab()
     auto *summary = new QWidget(tab);
     summary->setObjectName(QStringLiteral("pnlSummary"));
     summary->setStyleSheet(QStringLiteral("#pnlSummary { background: #F9F9F9; }"));
-    auto *sum = new QHBoxLayout(summary);
-    sum->setContentsMargins(4, 2, 4, 2);
-    btnSpeichern = PurchasingStyle::NewButton(QStringLiteral("Speichern"), QStringLiteral("btnSpeichern"), summary);
+    // Two rows, so that a phone's width holds them: the buttons, then view, delete mode and
+    // total.
+    auto *sumRows = new QVBoxLayout(summary);
+    sumRows->setContentsMargins(4, 2, 4, 2);
+    sumRows->setSpacing(2);
+    auto *sum = new QHBoxLayout;
+    auto *row2 = new QHBoxLayout;
+    sumRows->addLayout(sum);
+    sumRows->addLayout(row2);
+    btnSpeichern = PurchasingStyle::NewButton(QStringLiteral("Speichern"),
+                                              QStringLiteral("btnSpeichern"), summary);
     // Saving goes through the close-out per supplier, which this screen does not have yet.
     btnSpeichern->setEnabled(false);
-    btnInfo = PurchasingStyle::NewButton(QStringLiteral("Info"), QStringLiteral("btnInfo"), summary);
+    btnInfo = PurchasingStyle::NewButton(QStringLiteral("Info"), QStringLiteral("btnInfo"),
+                                         summary);
     btnInfo->setCheckable(true);
-    btnPrev = PurchasingStyle::NewButton(QStringLiteral("Vorheriger"), QStringLiteral("btnPrev"), summary);
-    btnNext = PurchasingStyle::NewButton(QStringLiteral("Nächster"), QStringLiteral("btnNext"), summary);
-    btnView = PurchasingStyle::NewButton(QStringLiteral("Tabelle"), QStringLiteral("btnView"), summary);
+    btnPrev = PurchasingStyle::NewButton(QStringLiteral("Vorheriger"), QStringLiteral("btnPrev"),
+                                         summary);
+    btnNext = PurchasingStyle::NewButton(QStringLiteral("Nächster"), QStringLiteral("btnNext"),
+                                         summary);
+    btnView = PurchasingStyle::NewButton(QStringLiteral("Tabelle"), QStringLiteral("btnView"),
+                                         summary);
     swLoeschen = new TTouchSwitch(QStringLiteral("Löschen"), summary);
     swLoeschen->setObjectName(QStringLiteral("swLoeschen"));
     LSumme = new QLabel(MoneyStr(0), summary);
     LSumme->setObjectName(QStringLiteral("LSumme"));
     LSumme->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QWidget *w : std::initializer_list<QWidget *>{btnSpeichern, btnInfo, btnPrev, btnNext,
-                                                       btnView, swLoeschen})
+    for (QWidget *w : std::initializer_list<QWidget *>{btnSpeichern, btnInfo, btnPrev, btnNext})
         sum->addWidget(w);
-    sum->addWidget(LSumme, 1);
+    for (QWidget *w : std::initializer_list<QWidget *>{btnView, swLoeschen})
+        row2->addWidget(w);
+    row2->addWidget(LSumme, 1);
     box->addWidget(summary);
 
     connect(btnInfo, &QPushButton::clicked, this, &TBestellungDetailFr::InfoClick);
@@ -323,8 +348,8 @@ QWidget *TBestellungDetailFr::BuildNewTab()
     connect(btnCard, &QPushButton::clicked, this, &TBestellungDetailFr::ArtikelCardClick);
     connect(rctLieferant, &QPushButton::clicked, this, [this] {
         // The three choices of the restriction; the search only where it is registered.
-        const bool search = TScreenRegistry::Instance().IsRegistered(
-                QStringLiteral("TLieferSucheFr"));
+        const bool search
+                = TScreenRegistry::Instance().IsRegistered(QStringLiteral("TLieferSucheFr"));
         auto *menu = new QMenu(rctLieferant);
         menu->setObjectName(QStringLiteral("mnuLieferant"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -396,8 +421,8 @@ void TBestellungDetailFr::GridDataClicked(int row, int col)
                     [nr = vnr->AsInteger()](IPersonalDetailScreen &s) { s.Init(nr); });
     } else if (id == QLatin1String("artnr") || id == QLatin1String("artbez")) {
         const int artnr = vtEinkauf.FieldByName(QStringLiteral("artnr")).AsInteger();
-        Host().Open<IArtikelDetailScreen>(kArtikelDetailScreen,
-                                          [artnr](IArtikelDetailScreen &s) { s.LoadArtikel(artnr); });
+        Host().Open<IArtikelDetailScreen>(
+                kArtikelDetailScreen, [artnr](IArtikelDetailScreen &s) { s.LoadArtikel(artnr); });
     }
 }
 

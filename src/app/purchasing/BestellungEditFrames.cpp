@@ -49,9 +49,11 @@ TBestellungEditValueFr::TBestellungEditValueFr(QWidget *owner)
     edtValue->setObjectName(QStringLiteral("edtValue"));
     edtValue->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     edtValue->setMinimumHeight(Style::Metrics().touchTarget);
-    btnAnwenden = PurchasingStyle::NewButton(QStringLiteral("Anwenden"), QStringLiteral("btnAnwenden"), card);
+    btnAnwenden = PurchasingStyle::NewButton(QStringLiteral("Anwenden"),
+                                             QStringLiteral("btnAnwenden"), card);
     btnAnwenden->setDefault(true);
-    btnBeenden = PurchasingStyle::NewButton(QStringLiteral("Beenden"), QStringLiteral("btnBeenden"), card);
+    btnBeenden = PurchasingStyle::NewButton(QStringLiteral("Beenden"), QStringLiteral("btnBeenden"),
+                                            card);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnAnwenden);
     buttons->addWidget(btnBeenden);
@@ -76,8 +78,8 @@ void TBestellungEditValueFr::AnwendenClick()
     if (freported)
         return;
     freported = true;
-    const QString text = edtValue->text().isEmpty() ? edtValue->placeholderText()
-                                                    : edtValue->text();
+    const QString text
+            = edtValue->text().isEmpty() ? edtValue->placeholderText() : edtValue->text();
     if (fOnGetStrVal)
         fOnGetStrVal(text);
 }
@@ -111,9 +113,11 @@ TBestellungEditInfoFr::TBestellungEditInfoFr(QWidget *owner)
         grid->addWidget(edits[i], i, 1);
     }
     box->addLayout(grid);
-    btnAnwenden = PurchasingStyle::NewButton(QStringLiteral("Anwenden"), QStringLiteral("btnAnwenden"), card);
+    btnAnwenden = PurchasingStyle::NewButton(QStringLiteral("Anwenden"),
+                                             QStringLiteral("btnAnwenden"), card);
     btnAnwenden->setDefault(true);
-    btnBeenden = PurchasingStyle::NewButton(QStringLiteral("Beenden"), QStringLiteral("btnBeenden"), card);
+    btnBeenden = PurchasingStyle::NewButton(QStringLiteral("Beenden"), QStringLiteral("btnBeenden"),
+                                            card);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnAnwenden);
     buttons->addWidget(btnBeenden);

@@ -1,11 +1,11 @@
 #include "app/purchasing/BestellungFr.h"
 
-#include "app/purchasing/PurchasingStyle.h"
 #include "api/ClientModule2.h"
 #include "api/EinkaufMethodsDMClient.h"
 #include "app/purchasing/BestellungDetailFr.h"
 #include "app/purchasing/BestellungSettings.h"
 #include "app/purchasing/EBuchSucheFr.h"
+#include "app/purchasing/PurchasingStyle.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/ScreenHost.h"
@@ -24,8 +24,8 @@
 
 namespace {
 
-const char *const kKindImages[4] = {"Shopping_cart 64x64", "note_pinned 64x64", "3d_glasses 64x64",
-                                    "rfq 64x64"};
+const char *const kKindImages[4]
+        = {"Shopping_cart 64x64", "note_pinned 64x64", "3d_glasses 64x64", "rfq 64x64"};
 
 bool IsTablet()
 {
@@ -68,11 +68,13 @@ TBestellungFr::TBestellungFr(QWidget *owner)
     EBuchSucheFr1 = new TEBuchSucheFr(mv);
     EBuchSucheFr1->setObjectName(QStringLiteral("EBuchSucheFr1"));
     panel->addWidget(EBuchSucheFr1);
-    body->addWidget(mv);
+    body->addWidget(mv, 0, Qt::AlignLeft);
     BestellungDetailFr1 = new TBestellungDetailFr(this);
     BestellungDetailFr1->setObjectName(QStringLiteral("BestellungDetailFr1"));
     BestellungDetailFr1->hide();
-    BestellungDetailFr1->FOnNewBestellungSaved = [this](int rechnr) { NewBestellungSaved(rechnr); };
+    BestellungDetailFr1->FOnNewBestellungSaved = [this](int rechnr) {
+        NewBestellungSaved(rechnr);
+    };
     body->addWidget(BestellungDetailFr1, 1);
     root->addLayout(body, 1);
 
@@ -89,10 +91,11 @@ TBestellungFr::TBestellungFr(QWidget *owner)
     FMVEinkaufArt->hide();
 
     // The two purchasing options: the stored setting is the live global property from now on.
-    const std::pair<QListWidgetItem *, std::pair<const char *, const char *>> options[] = {
-            {flbiMengeRequired.get(), {GlobalProperty::kMengeRequired, BestellungSettings::kEditMenge}},
-            {flbiBVBRRequired.get(),
-             {GlobalProperty::kBestellRythmusRequired, BestellungSettings::kUseBVBR}}};
+    const std::pair<QListWidgetItem *, std::pair<const char *, const char *>> options[]
+            = {{flbiMengeRequired.get(),
+                {GlobalProperty::kMengeRequired, BestellungSettings::kEditMenge}},
+               {flbiBVBRRequired.get(),
+                {GlobalProperty::kBestellRythmusRequired, BestellungSettings::kUseBVBR}}};
     for (const auto &[item, keys] : options) {
         const bool on = BestellungSettings::Value(keys.second).toBool();
         Host().SetGlobalProperty(QLatin1String(keys.first), on);
@@ -190,6 +193,7 @@ void TBestellungFr::EinkaufArtClicked(int index)
 
 void TBestellungFr::EBuchItemClicked(int rechnr)
 {
+    FMVEinkaufArt->hide();
     BestellungDetailFr1->show();
     BestellungDetailFr1->Init(rechnr);
     if (!IsTablet())
@@ -226,7 +230,8 @@ void TBestellungFr::RefreshNewButtonVisibility()
 void TBestellungFr::ShowPanel(bool shown)
 {
     fpanelShown = shown;
-    btnZoom->setIcon(PurchasingStyle::Picture(shown ? QStringLiteral("211") : QStringLiteral("212")));
+    btnZoom->setIcon(
+            PurchasingStyle::Picture(shown ? QStringLiteral("211") : QStringLiteral("212")));
     mv->setVisible(shown);
     LayoutPanel();
 }

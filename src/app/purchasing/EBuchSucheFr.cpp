@@ -1,8 +1,8 @@
 #include "app/purchasing/EBuchSucheFr.h"
 
-#include "app/purchasing/PurchasingStyle.h"
 #include "api/ClientModule2.h"
 #include "api/SearchEinkaufBuchMethodsDMClient.h"
+#include "app/purchasing/PurchasingStyle.h"
 #include "framework/DayNumber.h"
 #include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/blocks/pickers/FilFirmCheckFr.h"
@@ -30,7 +30,7 @@ using namespace BestellungRules;
 
 namespace {
 
-constexpr int kItemHeight = 64;
+constexpr int kItemHeight = 80;
 
 QString Text(const MemTable &t, const char *name)
 {
@@ -58,7 +58,7 @@ void SetRowAppearance(TMListView *lv)
     TListItemObject detail;
     detail.name = QStringLiteral("Detail");
     detail.width = -12;
-    detail.height = 38;
+    detail.height = 54;
     detail.offset = QPointF(6, 24);
     detail.isDetailText = true;
     detail.wordWrap = true;
@@ -139,9 +139,11 @@ void TEBuchSucheFr::BuildLayout()
     frowMeineBox->addWidget(CKriterium, 1);
     liste->addWidget(frowMeine);
     frowButtons = new QHBoxLayout;
-    btnToday = PurchasingStyle::NewButton(QStringLiteral("Heute"), QStringLiteral("btnToday"), tabListe);
+    btnToday = PurchasingStyle::NewButton(QStringLiteral("Heute"), QStringLiteral("btnToday"),
+                                          tabListe);
     btnToday->setIcon(PurchasingStyle::Picture(QStringLiteral("calendar_1 48x48")));
-    btnSuchen = PurchasingStyle::NewButton(QStringLiteral("Suchen"), QStringLiteral("btnSuchen"), tabListe);
+    btnSuchen = PurchasingStyle::NewButton(QStringLiteral("Suchen"), QStringLiteral("btnSuchen"),
+                                           tabListe);
     btnSuchen->setIcon(PurchasingStyle::Picture(QStringLiteral("binocular 48x48")));
     DateEdit1 = new QDateEdit(QDate::currentDate(), tabListe);
     DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
@@ -167,14 +169,16 @@ void TEBuchSucheFr::BuildLayout()
     tcFilter->setObjectName(QStringLiteral("tcFilter"));
     CustSelArt = new TCustomSelFr(tcFilter);
     CustSelArt->setObjectName(QStringLiteral("CustSelArt"));
-    tcFilter->addTab(CustSelArt, PurchasingStyle::Picture(QStringLiteral("folders2 48x48")), QStringLiteral("Art"));
+    tcFilter->addTab(CustSelArt, PurchasingStyle::Picture(QStringLiteral("folders2 48x48")),
+                     QStringLiteral("Art"));
     CustSelFil = new TFilFirmCheckFr(tcFilter);
     CustSelFil->setObjectName(QStringLiteral("CustSelFil"));
     tcFilter->addTab(CustSelFil, PurchasingStyle::Picture(QStringLiteral("office_building2 48x48")),
                      QStringLiteral("Filiale"));
     lvSort = new QListWidget(tcFilter);
     lvSort->setObjectName(QStringLiteral("lvSort"));
-    tcFilter->addTab(lvSort, PurchasingStyle::Picture(QStringLiteral("spreadsheed_sort_ascending 48x48")),
+    tcFilter->addTab(lvSort,
+                     PurchasingStyle::Picture(QStringLiteral("spreadsheed_sort_ascending 48x48")),
                      QStringLiteral("Sortierung"));
     filter->addWidget(tcFilter);
     TabControl1->addWidget(tabFilter);
@@ -185,7 +189,8 @@ void TEBuchSucheFr::BuildLayout()
     barBox->setContentsMargins(4, 2, 4, 2);
     btnListe = PurchasingStyle::NewButton(QStringLiteral("Liste"), QStringLiteral("btnListe"), bar);
     btnListe->setIcon(PurchasingStyle::Picture(QStringLiteral("list_style_numbered 48x48")));
-    btnFilter = PurchasingStyle::NewButton(QStringLiteral("Filter"), QStringLiteral("btnFilter"), bar);
+    btnFilter = PurchasingStyle::NewButton(QStringLiteral("Filter"), QStringLiteral("btnFilter"),
+                                           bar);
     btnFilter->setIcon(PurchasingStyle::Picture(QStringLiteral("filter_and_sort 48x48")));
     barBox->addWidget(btnListe, 1);
     barBox->addWidget(btnFilter, 1);
@@ -246,9 +251,9 @@ void TEBuchSucheFr::InitLayout()
     const bool wide = IsWide(this);
     const int w = qMax(TabControl1->width(), 280);
     if (wide != fwide) {
-        for (QBoxLayout *row : {static_cast<QBoxLayout *>(frowSearch),
-                                static_cast<QBoxLayout *>(frowMeineBox),
-                                static_cast<QBoxLayout *>(frowButtons)}) {
+        for (QBoxLayout *row :
+             {static_cast<QBoxLayout *>(frowSearch), static_cast<QBoxLayout *>(frowMeineBox),
+              static_cast<QBoxLayout *>(frowButtons)}) {
             row->removeWidget(chkMeine);
             row->removeWidget(CKriterium);
         }
@@ -407,8 +412,8 @@ void TEBuchSucheFr::lvSortItemClick(int index)
     // The first tap on a field sorts ascending, each further tap flips the direction.
     const bool desc = !wasDesc;
     chosen->setData(Qt::UserRole, desc);
-    chosen->setIcon(
-            PurchasingStyle::Picture(desc ? QStringLiteral("arrow_down 32x32") : QStringLiteral("arrow_up 32x32")));
+    chosen->setIcon(PurchasingStyle::Picture(desc ? QStringLiteral("arrow_down 32x32")
+                                                  : QStringLiteral("arrow_up 32x32")));
     FSortKey.clear();
     const auto field = SortFieldOf(chosen->text());
     if (!field) {

@@ -41,7 +41,10 @@ public:
     // Searches again when a filter or the sort order changed since the last search.
     void Refresh();
     void StartSearch();
-    void SetOnEBuchItemClicked(TEBuchItemClickEvent event) { FOnEBuchItemClicked = std::move(event); }
+    void SetOnEBuchItemClicked(TEBuchItemClickEvent event)
+    {
+        FOnEBuchItemClicked = std::move(event);
+    }
 
     // What the next page would send; taken on the GUI thread.
     BestellungRules::TEBuchRequest ComposeRequest() const;

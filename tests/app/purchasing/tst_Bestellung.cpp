@@ -51,6 +51,7 @@ private Q_SLOTS:
     void filtersSearchOnReturnToList();
     void todayMineIsOneSearch();
     void serverChecksTheOrder();
+    void screenshots();
 
 private:
     TBestellungFr *OpenScreen(const QList<int> &artnrs = {});
@@ -589,6 +590,58 @@ void tst_Bestellung::serverChecksTheOrder()
                                                    QString::fromUtf8(c.password));
         QVERIFY(fworld->ok);
         QCOMPARE(place(c.filialeDelta, c.lagerDelta, c.art) > 0, c.placed);
+    }
+}
+
+void tst_Bestellung::screenshots()
+{
+    const QString dir = qEnvironmentVariable("VELKORA_SCREENSHOTS");
+    if (dir.isEmpty())
+        QSKIP("VELKORA_SCREENSHOTS names no folder");
+    // Each size on a screen of its own, opened at that size as on the device.
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        fworld->form->resize(size);
+        QCoreApplication::processEvents();
+        TBestellungFr *s = OpenScreen();
+        QVERIFY(s);
+        const auto grab = [&](const QString &name) {
+            // A device's screen keeps its size whatever the content asks for.
+            fworld->form->resize(size);
+            QCoreApplication::processEvents();
+            fworld->form->grab().save(
+                    QStringLiteral("%1/bestellung-%2-%3.png").arg(dir, name).arg(size.width()));
+        };
+        s->EBuchSucheFr1->btnTodayClick();
+        fworld->Idle();
+        grab(QStringLiteral("buch"));
+        s->EBuchSucheFr1->ShowFilterPage();
+        grab(QStringLiteral("filter"));
+        s->EBuchSucheFr1->ShowListPage();
+        fworld->Idle();
+        s->OpenKindPopover();
+        grab(QStringLiteral("arten"));
+        s->EBuchItemClicked(910001);
+        fworld->Idle();
+        grab(QStringLiteral("beleg"));
+        TBestellungDetailFr *d = NewOrder(s, {950001, 950002, 950003, 950004});
+        d->btnInfo->click();
+        grab(QStringLiteral("neu-tabelle"));
+        d->ViewClick();
+        grab(QStringLiteral("neu-detail"));
+        d->ViewClick();
+        grab(QStringLiteral("neu-kompakt"));
+        d->InfoTextClick();
+        grab(QStringLiteral("infotexte"));
+        d->findChild<TBestellungEditInfoFr *>()->BeendenClick();
+        d->ViewClick();
+        fworld->Close();
+        fgridSettings.reset();
+        fworld.reset();
+        fworld = std::make_unique<PurchasingWorld>(*fserver, QStringLiteral("anna"),
+                                                   QStringLiteral("anna123"));
+        fgridSettings = std::make_unique<TGridSettingsDM>();
+        TServicesFr::Host().SetGlobalProperty(QLatin1String(GlobalProperty::kRohDBVisibility),
+                                              true);
     }
 }
 
