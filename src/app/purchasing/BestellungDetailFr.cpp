@@ -7,6 +7,7 @@
 #include "api/ClientModule2.h"
 #include "api/EinkaufMethodsDMClient.h"
 #include "api/VerkaufMethodsDMClient.h"
+#include "doors/appointments/AppointmentsDoor.h"
 #include "doors/articlecard/ArtikelCard.h"
 #include "doors/customers/CustomersDoor.h"
 #include "framework/TableUtils.h"
@@ -21,10 +22,10 @@
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/Style.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -246,7 +247,8 @@ QWidget *TBestellungDetailFr::BuildNewTab()
         finfoValues[i]->setAlignment(Qt::AlignCenter);
         tileBox->addWidget(caption);
         tileBox->addWidget(finfoValues[i]);
-        tile->setMinimumHeight(40);
+        tile->setMinimumHeight(Style::Metrics().touchTarget);
+        tile->setMinimumWidth(Style::Metrics().touchTarget);
         tiles->addWidget(tile, i / 6, i % 6);
         connect(tile, &QPushButton::clicked, this, [this, i] { InfoTileTapped(i); });
     }
@@ -329,6 +331,7 @@ QWidget *TBestellungDetailFr::BuildNewTab()
                                          summary);
     swLoeschen = new TTouchSwitch(QStringLiteral("Löschen"), summary);
     swLoeschen->setObjectName(QStringLiteral("swLoeschen"));
+    swLoeschen->setMinimumHeight(Style::Metrics().touchTarget);
     LSumme = new QLabel(MoneyStr(0), summary);
     LSumme->setObjectName(QStringLiteral("LSumme"));
     LSumme->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -346,19 +349,41 @@ QWidget *TBestellungDetailFr::BuildNewTab()
     connect(btnFilter, &QPushButton::clicked, this, &TBestellungDetailFr::FilterClick);
     connect(btnInfoText, &QPushButton::clicked, this, &TBestellungDetailFr::InfoTextClick);
     connect(btnCard, &QPushButton::clicked, this, &TBestellungDetailFr::ArtikelCardClick);
+    // The restriction's popover: any supplier, one found in the supplier search (where that
+    // screen is registered), the current row's.
+    FLieferantPopover = new QFrame(this);
+    FLieferantPopover->setObjectName(QStringLiteral("FLieferantPopover"));
+    FLieferantPopover->setFrameShape(QFrame::StyledPanel);
+    FLieferantPopover->setStyleSheet(QStringLiteral("#FLieferantPopover { background: white; }"));
+    auto *choices = new QVBoxLayout(FLieferantPopover);
+    choices->setContentsMargins(4, 4, 4, 4);
+    const std::pair<const char *, void (TBestellungDetailFr::*)()> entries[]
+            = {{"Alle Lieferanten", &TBestellungDetailFr::LieferantAll},
+               {"Lieferant suchen", &TBestellungDetailFr::LieferantSearch},
+               {"Dieser Lieferant", &TBestellungDetailFr::LieferantThis}};
+    for (const auto &[text, action] : entries) {
+        QPushButton *entry
+                = PurchasingStyle::NewButton(QString::fromUtf8(text), QString(), FLieferantPopover);
+        choices->addWidget(entry);
+        connect(entry, &QPushButton::clicked, this, [this, action] {
+            FLieferantPopover->hide();
+            (this->*action)();
+        });
+        if (action == &TBestellungDetailFr::LieferantSearch)
+            fsearchEntry = entry;
+    }
+    FLieferantPopover->hide();
     connect(rctLieferant, &QPushButton::clicked, this, [this] {
-        // The three choices of the restriction; the search only where it is registered.
-        const bool search
-                = TScreenRegistry::Instance().IsRegistered(QStringLiteral("TLieferSucheFr"));
-        auto *menu = new QMenu(rctLieferant);
-        menu->setObjectName(QStringLiteral("mnuLieferant"));
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(QStringLiteral("Alle Lieferanten"), this, [this] { LieferantAll(); });
-        if (search)
-            menu->addAction(QStringLiteral("Lieferant suchen"), this,
-                            [this] { LieferantSearch(); });
-        menu->addAction(QStringLiteral("Dieser Lieferant"), this, [this] { LieferantThis(); });
-        menu->popup(rctLieferant->mapToGlobal(QPoint(0, rctLieferant->height())));
+        fsearchEntry->setVisible(
+                TScreenRegistry::Instance().IsRegistered(kLieferSucheScreen.ClassName()));
+        FLieferantPopover->adjustSize();
+        const QPoint at = rctLieferant->mapTo(this, QPoint(0, 0));
+        const QSize size = FLieferantPopover->sizeHint();
+        FLieferantPopover->setGeometry(qMax(0, qMin(at.x(), width() - size.width())),
+                                       qMax(0, at.y() - size.height()), size.width(),
+                                       size.height());
+        FLieferantPopover->raise();
+        FLieferantPopover->setVisible(!FLieferantPopover->isVisible());
     });
     return tab;
 }

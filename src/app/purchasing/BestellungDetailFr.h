@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/purchasing/BestellungEditFrames.h"
 #include "gui/blocks/base/GridFr.h"
 #include "platform/MemTable.h"
 
@@ -9,12 +10,12 @@
 
 #include <functional>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QWidget;
 class TArtikelSearchBoxFr;
-class TBestellungEditValueFr;
 class TMListView;
 class TTouchSwitch;
 class TZOQFGrid;
@@ -128,6 +129,7 @@ public:
     TTouchSwitch *swLoeschen = nullptr;
     QLabel *LSumme = nullptr;
     QPushButton *rctLieferant = nullptr;
+    QFrame *FLieferantPopover = nullptr;
     QPushButton *btnFilter = nullptr;
     QPushButton *btnInfoText = nullptr;
     QPushButton *btnCard = nullptr;
@@ -164,5 +166,6 @@ private:
     bool fsaving = false;
     int fdocumentLoad = 0;
     QString fsearchStyle;
+    QPushButton *fsearchEntry = nullptr;
     QPointer<TBestellungEditValueFr> fvaluePopup;
 };

@@ -875,9 +875,12 @@ void TBestellungDetailFr::AllTextInputed(const QString &kommission, const QStrin
 void TBestellungDetailFr::ArtikelCardClick()
 {
     const int artnr = FCurrentArtNr;
-    if (artnr)
-        Host().Open<IArtikelDetailScreen>(
-                kArtikelDetailScreen, [artnr](IArtikelDetailScreen &s) { s.LoadArtikel(artnr); });
+    if (!artnr) {
+        Questions().ShowErrorMessage(kNotAvailable);
+        return;
+    }
+    Host().Open<IArtikelDetailScreen>(kArtikelDetailScreen,
+                                      [artnr](IArtikelDetailScreen &s) { s.LoadArtikel(artnr); });
 }
 
 void TBestellungDetailFr::SetLieferant(const QVariant &kontonr)

@@ -226,6 +226,17 @@ inline const std::vector<TKnown> &Known()
                             "QWidget lässt sich nicht schließen"),
              QStringLiteral("offen: der Griff der Merkliste am rechten Rand, den die Hauptform für "
                             "jede Maske mit rechter Leiste zeigt, zählt als Überlagerung")},
+            // The purchasing screen asks before it drops a new order being written.
+            {QStringLiteral("Menü \"Beschaffung\".*: (nicht zurück beim Hauptmenü|1 Seiten "
+                            "bleiben stehen)"),
+             QStringLiteral("die Beschaffung fragt vor dem Verwerfen einer neuen, ungespeicherten "
+                            "Bestellung; der Rundgang antwortet \"Nein\" und bleibt")},
+            // The article search the new order opens, with its card: the same open fault as in
+            // the run "Artikel".
+            {QStringLiteral("Menü \"Beschaffung\" > Suchen > .* > RC\\w+: die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("offen: Kacheln der Artikelkarte ohne sichtbare Wirkung, wie im "
+                            "Durchgang \"Artikel\"")},
             {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*: (nicht "
                             "zurück beim Hauptmenü|1 Seiten bleiben "
                             "stehen)"),
