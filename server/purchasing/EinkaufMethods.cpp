@@ -32,7 +32,6 @@ struct OrderKind
 };
 constexpr OrderKind kOrderKinds[] = {{2, 1, "Bestellung"},
                                      {3, 2, "Bestellwunsch"},
-                                     {4, 3, "Dispo"},
                                      {5, 9, "Virtuelle Bestellung"},
                                      {6, 10, "Preisanfrage"}};
 
@@ -170,11 +169,18 @@ Item ItemOf(const QJsonValue &v)
 // empty list.
 void Bestellen(ServerCall &c)
 {
-    // Orders are placed by whoever may open the purchasing screen, for their own store only.
+    // Orders are placed by whoever may open the purchasing screen, for their own store only:
+    // the workplace's store, or without a workplace one of the stores the user works in.
     RequireRight(c, QStringLiteral("TBestellungFr"),
                  QStringLiteral("Keine Berechtigung zum Bestellen."));
     const Session &session = c.GetSession();
-    if (c.Int("Filiale") != session.filiale || c.Int("Lager") != session.lager)
+    const bool ownStore
+            = session.filiale != 0
+                      ? c.Int("Filiale") == session.filiale && c.Int("Lager") == session.lager
+                      : bool(c.Db().QueryOne("SELECT 1 FROM benutzer_lager WHERE usernr = ? AND "
+                                             "filiale = ? AND lager = ?",
+                                             {session.userNr, c.Int("Filiale"), c.Int("Lager")}));
+    if (!ownStore)
         throw Refusal(QStringLiteral("Bestellungen nur für das eigene Lager."));
     const qint64 key = c.Int("Art");
     const OrderKind *kind = nullptr;

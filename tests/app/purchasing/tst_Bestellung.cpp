@@ -128,14 +128,13 @@ void tst_Bestellung::articlesOpenKindsAndGoIntoEveryNewOrder()
 {
     TBestellungFr *s = OpenScreen({950003});
     QVERIFY(s);
-    // The popover opens as soon as the kinds are there; the fifth kind has no picture.
+    // The popover opens as soon as the kinds are there, each with its picture by position.
     QVERIFY(s->KindPopoverOpen());
-    QCOMPARE(s->lvEinkaufArt->count(), 5);
+    QCOMPARE(s->lvEinkaufArt->count(), 4);
     QCOMPARE(s->lvEinkaufArt->item(0)->data(Qt::UserRole + 1).toString(),
              QStringLiteral("Shopping_cart 64x64"));
     QCOMPARE(s->lvEinkaufArt->item(3)->data(Qt::UserRole + 1).toString(),
              QStringLiteral("rfq 64x64"));
-    QVERIFY(!s->lvEinkaufArt->item(4)->data(Qt::UserRole + 1).isValid());
 
     s->EinkaufArtClicked(1);
     fworld->Idle();
