@@ -30,15 +30,13 @@ const QStringList &WaitingForTheirArea()
                "TInvoiceAufgabenFr", "TInvoiceImageListFr",
                // Customers, staff, projects, tasks and communication.
                "TProjektDetailFr", "TProjektSucheFr", "TBelegPosListFr", "TBelegPosDetailFr",
-               "TAufgabenListFr", "TEmailSendungFr", "TFileViewFr", "TTextBausteinFr",
-               "TWerkstattImageListFr", "TKundenGeoFr", "TKundKarteiPositionFr",
+               "TAufgabenListFr", "TWerkstattImageListFr", "TKundKarteiPositionFr",
                // Appointments, calendar and delivery planning.
-               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TPaketManagerFr",
-               "TServiceTerminFr",
+               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TServiceTerminFr",
                // Purchasing, goods receipt and the price check.
                "TPreisCheckFr",
                // Sales analytics.
-               "TAuswContainerFr", "TAnalysenFr", "TFilialAnalyseFr"};
+               "TAnalysenFr", "TFilialAnalyseFr"};
     return waiting;
 }
 
