@@ -11,14 +11,18 @@
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/Style.h"
+#include "gui/framework/UserQuestions.h"
 #include "shared/BaseDSShared.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -293,9 +297,102 @@ void TBelegeDetailFr::OptionClicked(const QString &text)
     const int belegnr = fbelegnr;
     if (text == QLatin1String("Drucken"))
         Print();
+    else if (text == QLatin1String("Belegupload"))
+        ChooseUploadFile();
     else if (text == QLatin1String("Positionen"))
         Host().Open<IBelegPosListFrame>(
                 kBelegPosListFrame, [belegnr](IBelegPosListFrame &list) { list.Init(belegnr); });
+}
+
+void TBelegeDetailFr::ChooseUploadFile()
+{
+    if (fChoosing)
+        return;
+    fChoosing = true;
+    const QPointer<TBelegeDetailFr> self(this);
+    Call<TBelegText>(
+            [](int) {
+                auto path = std::make_unique<TBelegText>();
+                path->text = ClientModule2->GetVerkaufMethodsDMClient()->GetMobileAppPath(-1);
+                return path;
+            },
+            [self](TBelegText *answer) {
+                if (!self)
+                    return;
+                self->fChoosing = false;
+                // The folder comes from the server: only a folder that exists here is browsed,
+                // anything else falls back to the downloads.
+                QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+                const QString configured = answer ? answer->text.trimmed() : QString();
+                if (!configured.isEmpty()) {
+                    const QString canonical = QFileInfo(configured).canonicalFilePath();
+                    if (!canonical.isEmpty() && QFileInfo(canonical).isDir())
+                        folder = canonical;
+                }
+                Host().Open<IFileViewScreen>(kFileViewScreen, [self, folder](IFileViewScreen &v) {
+                    v.SetOnApply([self](IFileViewScreen &chosen) {
+                        if (self)
+                            self->UploadFile(chosen.GetAktFilePath());
+                    });
+                    v.InitFolder(folder, true);
+                });
+            },
+            [self](const Exception &e) {
+                if (!self)
+                    return;
+                self->fChoosing = false;
+                self->ExceptionHandling(e);
+            },
+            QStringLiteral("GetMobileAppPath"));
+}
+
+void TBelegeDetailFr::UploadFile(const QString &path)
+{
+    if (fUploading)
+        return;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        ShowError(QStringLiteral("File not exists! ") + path);
+        return;
+    }
+    // Refused before it is read: the server could not take the request anyway.
+    if (info.size() > kMaxUploadBytes) {
+        ShowError(QStringLiteral("Die Datei \"%1\" ist zu groß (höchstens %2 MB).")
+                          .arg(info.fileName())
+                          .arg(kMaxUploadBytes / (1024 * 1024) + 1));
+        return;
+    }
+    fUploading = true;
+    const int belegnr = fbelegnr;
+    const QPointer<TBelegeDetailFr> self(this);
+    Call<TBelegText>(
+            [path, belegnr](int) {
+                QFile file(path);
+                QByteArray data;
+                if (file.open(QIODevice::ReadOnly))
+                    data = file.readAll();
+                if (data.isEmpty())
+                    throw Exception(QStringLiteral("Cannot read file! ") + path);
+                TRArray<quint8> bytes;
+                bytes.Values.assign(data.cbegin(), data.cend());
+                ClientModule2->GetVerkaufMethodsDMClient()->AddNewFileForAuftrag(
+                        belegnr, QFileInfo(path).fileName(), &bytes);
+                return std::make_unique<TBelegText>();
+            },
+            [self](TBelegText *) {
+                if (!self)
+                    return;
+                self->fUploading = false;
+                Questions().ShowMessage(QStringLiteral("Datei wurde hinzugefügt"),
+                                        QStringLiteral("Info"));
+            },
+            [self](const Exception &e) {
+                if (!self)
+                    return;
+                self->fUploading = false;
+                self->ExceptionHandling(e);
+            },
+            QStringLiteral("AddNewFileForAuftrag"));
 }
 
 void TBelegeDetailFr::Print()

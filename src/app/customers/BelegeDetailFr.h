@@ -38,6 +38,10 @@ public:
     void btnSwitchDetailOptionsClick();
     // The option of that text.
     void OptionClicked(const QString &text);
+    // Attaches the local file to the document ("Belegupload" after the file browser).
+    void UploadFile(const QString &path);
+    // The largest file the server's request can carry as the bytes of an attachment.
+    static constexpr qint64 kMaxUploadBytes = 4 * 1024 * 1024 - 64 * 1024;
     // The signature pad's picture (PNG bytes) for the document.
     void SignatureDelivered(const QByteArray &png);
     bool OptionsOpen() const { return fOptionsOpen; }
@@ -60,12 +64,16 @@ private:
     void BuildOptions();
     void Print();
     void AskSignature();
+    void ChooseUploadFile();
 
     int fbelegnr = 0;
     int fseq = 0;
     bool fOptionsOpen = false;
     bool fPrinting = false;
     bool fSigning = false;
+    // The upload folder asked, and a file being attached: a second tap starts nothing more.
+    bool fChoosing = false;
+    bool fUploading = false;
     TOnRequestChangeView fOnRequestChangeView;
     TOnRequestChangeView fOnRequestEditMode;
 };

@@ -1,11 +1,18 @@
 #include "app/customers/CustomersRegistration.h"
 
+#include "app/customers/AufgabenDetailFr.h"
+#include "app/customers/AufgabenFr.h"
+#include "app/customers/AufgabenListFr.h"
 #include "app/customers/BelegeDetailFr.h"
+#include "app/customers/CustomColorPickerFr.h"
+#include "app/customers/EmailSendungFr.h"
+#include "app/customers/FileViewFr.h"
 #include "app/customers/KommunikationsZentrumMenuFr.h"
 #include "app/customers/KundAnsprFr.h"
 #include "app/customers/KundEreignisseFr.h"
 #include "app/customers/KundeRabattFr.h"
 #include "app/customers/KundenDetailFr.h"
+#include "app/customers/KundenGeoFr.h"
 #include "app/customers/KundenLieferAdressenFr.h"
 #include "app/customers/KundenOPFr.h"
 #include "app/customers/KundenSucheFr.h"
@@ -14,6 +21,9 @@
 #include "app/customers/PersonalDetailFr.h"
 #include "app/customers/PersonalKarteiFr.h"
 #include "app/customers/PersonalSucheFr.h"
+#include "app/customers/ProjektDetailFr.h"
+#include "app/customers/ProjektSucheFr.h"
+#include "app/customers/TextBausteinFr.h"
 #include "app/customers/UnterschreitungMinDBFr.h"
 #include "app/customers/UsersFr.h"
 #include "gui/blocks/input/SignatureFr.h"
@@ -22,6 +32,7 @@
 
 using KundenDetailRules::tiAnsprech;
 using KundenDetailRules::tiBelege;
+using KundenDetailRules::tiMap;
 using KundenDetailRules::tiRabatte;
 using KundenDetailRules::tiStatistik;
 
@@ -84,12 +95,17 @@ void RegisterCustomersScreens()
     registry.Register<TKundWerbDetFr>();
     registry.Register<TKommunikationsZentrumMenuFr>(kKommunikationScreen);
     registry.Register<TNachrichtenManagerFr>();
-    registry.Register<TUnterschreitungMinDBFr>();
+    registry.Register<TUnterschreitungMinDBFr>(kUnterschreitungMinDBScreen);
     registry.Register<TUsersFr>(kUsersScreen);
     registry.Register<TPersonalSucheFr>(kPersonalSucheScreen);
     registry.Register<TPersonalDetailFr>(kPersonalDetailScreen);
     registry.Register<TPersonalKarteiFr>();
     registry.Register<TPersonalKarteiSumFr>();
+    registry.Register<TAufgabenDetailFr>(kAufgabenDetailScreen);
+    registry.Register<TAufgabenListFr>(kAufgabenListFrame);
+    registry.Register<TAufgabenFr>();
+    registry.Register<TProjektSucheFr>(kProjektSucheScreen);
+    registry.Register<TProjektDetailFr>(kProjektDetailScreen);
     // The record's picture gallery and the signature its consent asks for; another area may
     // have registered them already.
     if (!registry.IsRegistered(QStringLiteral("TRichGalleryFr")))
@@ -110,7 +126,7 @@ void RegisterCustomersScreens()
     const int events = TKundenDetailFr::kEreignisTabKey;
     TKundenDetailFr::SetTabContent(events + 0, EreignisList<TKundKontakteFr>("TKundKontaktDetFr"));
     TKundenDetailFr::SetTabContent(events + 1, EreignisList<TKundRufJournFr>("TKundRufJoDetFr"));
-    // events + 2, the tasks, belong to the task list.
+    TKundenDetailFr::SetTabContent(events + 2, ByKundNr<TKundAufgabenFr>());
     TKundenDetailFr::SetTabContent(events + 3, EreignisList<TKundeTermineFr>("TKundTermDetFr"));
     TKundenDetailFr::SetTabContent(events + 4, EreignisList<TKundWerbungFr>("TKundWerbDetFr"));
     TKundenDetailFr::SetTabContent(events + 5, EreignisList<TKundProjekteFr>(nullptr));
@@ -147,4 +163,29 @@ void RegisterCustomersScreens()
     TKundenDetailFr::SetTabContent(tiStatistik, ByKundNr<TKundenUmsatzJahrFr>());
     // The open items, third sub-tab of the documents.
     TKundenDetailFr::SetTabContent(TKundenDetailFr::kBelegeTabKey + 2, ByKundNr<TKundenOPFr>());
+
+    // Composing an e-mail the server sends, and the text snippets it and the sales editor use.
+    registry.Register<TEmailSendungFr>(kEmailSendungScreen);
+    registry.Register<TTextBausteinFr>(kTextBausteinScreen);
+    // Stored files shown, and local files picked for a mail or a document.
+    registry.Register<TFileViewFr>(kFileViewScreen);
+
+    // The route to an address: the record's map tab, and a screen of its own for the staff
+    // record and the workshop.
+    registry.Register<TKundenGeoFr>(kKundenGeoFrame);
+    TKundenDetailFr::TTabContent karte;
+    karte.make = [](TKundenDetailFr &, QWidget *page) -> QWidget * {
+        return new TKundenGeoFr(page);
+    };
+    karte.init = [](TKundenDetailFr &record, QWidget *frame) {
+        const auto f = [&record](const char *name) {
+            return record.vtData.FieldByName(QLatin1String(name)).AsString();
+        };
+        const QString strasse
+                = QString(f("strassenname") + QLatin1Char(' ') + f("hausnummer")).trimmed();
+        static_cast<TKundenGeoFr *>(frame)->Init(strasse, f("plz"), f("ort"), f("land"));
+    };
+    TKundenDetailFr::SetTabContent(tiMap, karte);
+    // The colours of the record's side menu.
+    registry.Register<TCustomColorPickerFr>();
 }

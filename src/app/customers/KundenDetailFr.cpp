@@ -1000,8 +1000,13 @@ void TKundenDetailFr::OptionClicked(const QString &text)
         }
     } else if (text == QLatin1String("Aufgabe anlegen")) {
         if (fkundnr
-            && TScreenRegistry::Instance().IsRegistered(QStringLiteral("TAufgabenDetailFr")))
-            Host().OpenFrame(QStringLiteral("TAufgabenDetailFr"));
+            && TScreenRegistry::Instance().IsRegistered(kAufgabenDetailScreen.ClassName())) {
+            const int kundnr = *fkundnr;
+            Host().Open<IAufgabenDetailScreen>(kAufgabenDetailScreen,
+                                               [kundnr](IAufgabenDetailScreen &record) {
+                                                   record.Init(kundnr, TAufgabeTyp::atKunde);
+                                               });
+        }
     }
 }
 

@@ -7,10 +7,12 @@
 #include "platform/MemTable.h"
 
 #include <QHash>
+#include <QListWidgetItem>
 #include <QPointer>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -78,6 +80,13 @@ public:
 
     // IHandleBackButton
     void BackButtonClicked(bool &handled, bool &closeMe) override;
+    // While the record is shown the main form's side options offer "Farben definieren".
+    void OnShownFrame() override;
+    void OnHideFrame() override;
+    // Opens the colour picker; its "OK" colours the side menu.
+    void FarbenDefinierenClick();
+    // The side menu in the chosen colours; a colour of 0 was not chosen and changes nothing.
+    void ApplySideMenuColors(quint32 background, quint32 text);
 
     // The customer number; none in a record opened for a new customer.
     std::optional<int> KundNr() const { return fkundnr; }
@@ -150,6 +159,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::unique_ptr<QListWidgetItem> fFarbenItem;
+    QMetaObject::Connection fFarbenConnection;
+
     void BuildMain(QWidget *page);
     void BuildBottom(QWidget *parent);
     void BuildSideMenu(QWidget *parent);

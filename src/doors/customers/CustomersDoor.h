@@ -178,6 +178,7 @@ class IProjektDetailScreen
 {
 public:
     virtual ~IProjektDetailScreen() = default;
+    // A project; 0 opens the record for a new one.
     virtual void Init(int projektnr) = 0;
 };
 inline const TScreenName<IProjektDetailScreen> kProjektDetailScreen("TProjektDetailFr");
@@ -239,6 +240,25 @@ public:
     virtual void SetOnSelectedItem(TOnSelectedItem handler) = 0;
 };
 inline const TScreenName<IAufgabenListFrame> kAufgabenListFrame("TAufgabenListFr");
+
+// The task record: a new task of a record, or an existing task with or without its record.
+// An opener that sets OnAufgabeSaved takes over after a create, save or delete (it gets the
+// task's number and closes the record itself); without it the record goes back to Normal after
+// saving and closes after deleting.
+class IAufgabenDetailScreen
+{
+public:
+    using TOnAufgabeSaved = std::function<void(int aufgabenr)>;
+    virtual ~IAufgabenDetailScreen() = default;
+    // A new task of record anr of kind atyp.
+    virtual void Init(int anr, TAufgabeTyp atyp) = 0;
+    // Task aufgabenr of record anr of kind atyp.
+    virtual void Init(int aufgabenr, int anr, TAufgabeTyp atyp) = 0;
+    // Task aufgabenr alone.
+    virtual void Init(int aufgabenr) = 0;
+    virtual void SetOnAufgabeSaved(TOnAufgabeSaved handler) = 0;
+};
+inline const TScreenName<IAufgabenDetailScreen> kAufgabenDetailScreen("TAufgabenDetailFr");
 
 // --- E-mail, files, snippets, photos ------------------------------------------------------------
 

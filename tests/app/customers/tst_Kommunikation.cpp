@@ -211,9 +211,11 @@ void tst_Kommunikation::centreOffersItsEntriesAndCountsUnread()
 {
     TKommunikationsZentrumMenuFr *centre = OpenCentre();
     QVERIFY(centre);
-    // The task overview and the project search are not part of this program: not offered.
+    // The task overview is offered with its right, which anna holds; the project search to
+    // everybody who may open the centre.
     QCOMPARE(Texts(centre->Items()),
-             (QStringList{QStringLiteral("Terminkalender"), QStringLiteral("Nachrichten (3)")}));
+             (QStringList{QStringLiteral("Terminkalender"), QStringLiteral("Nachrichten (3)"),
+                          QStringLiteral("Aufgaben"), QStringLiteral("Projekte")}));
     fworld->GrabBoth(QStringLiteral("kommunikationszentrum"));
     centre->Items().front()->click();
     QCOMPARE(Opened(), QStringList{QStringLiteral("Kalender")});
@@ -221,7 +223,7 @@ void tst_Kommunikation::centreOffersItsEntriesAndCountsUnread()
     fworld->Release();
 
     QVERIFY(fworld->Idle());
-    centre->Items().back()->click();
+    centre->Items().at(1)->click();
     fworld->Release();
     auto *messages = qobject_cast<TNachrichtenManagerFr *>(fworld->Current());
     QVERIFY(messages);
@@ -239,7 +241,7 @@ void tst_Kommunikation::centreOffersItsEntriesAndCountsUnread()
             2000));
     QVERIFY(!fworld->shell->form->IndicatorVisible());
     QVERIFY(fworld->Idle());
-    QCOMPARE(centre->Items().back()->text(), QStringLiteral("Nachrichten (2)"));
+    QCOMPARE(centre->Items().at(1)->text(), QStringLiteral("Nachrichten (2)"));
 }
 
 void tst_Kommunikation::receivedListPagesToTheEndOnce()

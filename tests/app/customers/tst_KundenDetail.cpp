@@ -179,8 +179,8 @@ void tst_KundenDetail::optionPanelOpensAndIsFilledOnce()
     QVERIFY(!record->rctOptions->isHidden());
     const int entries = record->optionLists[0]->count() + record->optionLists[1]->count()
                         + record->optionLists[2]->count() + record->optionLists[3]->count();
-    // Photo upload and new task are left out while their screens are not registered.
-    QCOMPARE(entries, 3 + 6 + 5 + 3);
+    // Photo upload is left out while its screen is not registered; the new task is offered.
+    QCOMPARE(entries, 3 + 6 + 5 + 3 + 1);
     record->btnSwitchDetailOptions->click();
     QVERIFY(QTest::qWaitFor([&] { return record->rctOptionsDetail->height() == 0; }, 5000));
     record->btnSwitchDetailOptions->click();

@@ -29,15 +29,14 @@ const QStringList &WaitingForTheirArea()
                // Sales editor and sales hub.
                "TInvoiceAufgabenFr", "TInvoiceImageListFr",
                // Customers, staff, projects, tasks and communication.
-               "TProjektDetailFr", "TProjektSucheFr", "TBelegPosListFr", "TBelegPosDetailFr",
-               "TAufgabenListFr", "TEmailSendungFr", "TFileViewFr", "TTextBausteinFr",
-               "TWerkstattImageListFr", "TKundenGeoFr", "TKundKarteiPositionFr",
+               "TBelegPosListFr", "TBelegPosDetailFr", "TWerkstattImageListFr",
+               "TKundKarteiPositionFr",
                // Appointments, calendar and delivery planning.
                "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TServiceTerminFr",
                // Purchasing, goods receipt and the price check.
                "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.
-               "TAuswContainerFr", "TAnalysenFr", "TFilialAnalyseFr"};
+               "TAnalysenFr", "TFilialAnalyseFr"};
     return waiting;
 }
 

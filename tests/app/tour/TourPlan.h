@@ -4,20 +4,20 @@
 // that have runs of their own, the controls it leaves alone (with the reason) and the screens it
 // opens directly because no user's path reaches them (with the reason and the sample data).
 
+#include "api/ArtikelMethodsDMClient.h"
 #include "api/ClientModule2.h"
 #include "api/KundeMethodsDMClient.h"
 #include "api/LogistikMethodsDMClient.h"
 #include "app/customers/KundAnsprFr.h"
 #include "app/customers/KundenUmsatzFr.h"
-#include "app/logistics/LadeListenFr.h"
-#include "app/logistics/LagerBestandMassFr.h"
-#include "app/logistics/LogistikFr.h"
-#include "app/logistics/UmlagerungBlocklagerFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
 #include "doors/articlecard/ArtikelCard.h"
+#include "doors/articlecard/ArtikelCardFrames.h"
+#include "doors/articles/ArticlesDoor.h"
 #include "doors/customers/CustomersDoor.h"
+#include "doors/customers/UnterschreitungMinDB.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "doors/sales/SalesDoor.h"
 #include "doors/shell/ShellDoor.h"
@@ -33,6 +33,7 @@
 #include "gui/framework/VelkoraInterfaces.h"
 #include "platform/MemTable.h"
 #include "shared/BaseDSShared.h"
+#include "shared/SearchArtikelSpecialFields.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -127,6 +128,10 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Menü \"Wareneingang\".*Detail.*: die Schaltfläche tut nichts "
                             "Sichtbares"),
              QStringLiteral("gewollt: der erste Druck auf \"Detail\" behält die Detailansicht")},
+            // The file browser reads its folder again; without a new file the list stays.
+            {QStringLiteral("> Neu einlesen: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("gewollt: der Ordner wird neu gelesen, ohne neue Datei bleibt die "
+                            "Liste gleich")},
             // Open faults the tour found in the screens of the article area and the shell, to
             // be mended one by one; each line goes when its fault is mended.
             {QStringLiteral("QTabBar \"qt_tabwidget_tabbar\" hat einen Reiter von \\d+x2\\d px"),
@@ -153,6 +158,25 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Menü \"Vertrieb\" > \\+ > erste Zeile > .*QLabel \"[^\"]+\": der "
                             "Text braucht \\d+ px"),
              QStringLiteral("offen: die Kacheln der Gruppenwahl auf dem Telefon zu schmal")},
+            // The branch tree's "OK" in the group analyses reloads the analysis shown; before a
+            // type is chosen there is none, and on a tablet the tree stays open.
+            {QStringLiteral("Menü \"Auswertung\" > erste Zeile > OK: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("so gewollt: \"OK\" der Filialauswahl lädt nur eine gezeigte "
+                            "Auswertung neu")},
+            // The period editor's quick choices in the group analyses set the period it shows,
+            // which may be the one shown already; the period goes to the analysis with "OK".
+            {QStringLiteral("Menü \"Auswertung\" > erste Zeile > (\\d+\\.\\d+\\.\\d{4}|Heute|"
+                            "Kal\\.|<<|>>|\\d{4}|Hj \\d|Qu \\d|\\w{3}|D|W): die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("so gewollt: die Schnellwahl des Zeitraumeditors setzt den Zeitraum, "
+                            "den er zeigt; die Auswertung lädt mit \"OK\"")},
+            // The shared group picker and channel tree in the group analyses' side panels.
+            {QStringLiteral("Menü \"Auswertung\" > erste Zeile.*(QLabel \"[^\"]+\": der Text "
+                            "braucht \\d+ px|QPushButton \"RCOption\" ist \\d+x48 px| > "
+                            "RC\\w+: die Schaltfläche tut nichts Sichtbares)"),
+             QStringLiteral("offen: die Kacheln der geteilten Gruppenwahl sind in der 300 px "
+                            "breiten Seitenleiste der Gruppenauswertungen zu schmal")},
             // The order card: the server refuses to delete an order with documents and the
             // card shows its reason.
             {QStringLiteral("Menü \"Service\".* > Löschen, Dialog \"Reparaturauftrag \\d+ hat "
@@ -411,23 +435,7 @@ struct TNotYet
 
 inline const std::vector<TNotYet> &NotReachedYet()
 {
-    static const QString card = QStringLiteral(
-            "offen: auch die direkt geöffnete Karte führt den Rundgang nicht dorthin");
-    static const std::vector<TNotYet> notYet = {
-            {QStringLiteral("TImagePreviewArtikelFr"), card},
-            {QStringLiteral("TRegalAuswertungFr"),
-             QStringLiteral("offen: die Regalauswertung liegt hinter den Suchoptionen")},
-            {QStringLiteral("TUnterschreitungMinDBFr"),
-             QStringLiteral("offen: der Verweis, der sie öffnet, steht in der letzten Nachricht, "
-                            "die der Rundgang nicht öffnet")},
-            // In the appointment detail the supplier search sits in the side drawer of a
-            // supplier row with entries; the tour presses "Speichern" of the form, which ends the
-            // editing, before it gets to the drawer's buttons.
-            {QStringLiteral("TLieferSucheFr"),
-             QStringLiteral("offen: die Bestellung, die sie öffnet, fehlt noch; im Termin liegt "
-                            "sie in der Seitenleiste der Lieferanten, die der Rundgang erst nach "
-                            "\"Speichern\" erreicht")},
-    };
+    static const std::vector<TNotYet> notYet = {};
     return notYet;
 }
 
@@ -524,6 +532,17 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.Open<INotificationsScreen>(kNotificationsScreen,
                                                  [](INotificationsScreen &s) { s.Init(); });
              }},
+            // The mail's "Datei" and the document's "Belegupload" browse the device's downloads
+            // folder; where it is missing the browser closes at once with a message. Opened on
+            // a folder that is there.
+            {QStringLiteral("TFileViewFr"),
+             QStringLiteral("ohne Download-Ordner schließt sich die Dateiauswahl mit einer "
+                            "Meldung"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IFileViewScreen>(kFileViewScreen, [](IFileViewScreen &view) {
+                     view.InitFolder(QDir::tempPath(), true);
+                 });
+             }},
             {QStringLiteral("TBeaconViewerFr"),
              QStringLiteral("kein Menüeintrag; das Menü öffnet sie auf das Signal einer Bake hin"),
              [](IScreenHost &, TMainMenuFr *menu) {
@@ -608,6 +627,14 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          kWerkstattDetailScreen,
                          [](IWerkstattDetailScreen &card) { card.Init(3); });
              }},
+            // The intake wizard: the search's tile "Neuen Auftrag anlegen"; its steps follow a
+            // customer chosen through its tile "Kunde", its pick lists are its own pages.
+            {QStringLiteral("TWerkstattAnnahmeFr"),
+             QStringLiteral("Service > Kachel \"Neuen Auftrag anlegen\"; ein leerer Auftrag"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kWerkstattAnnahmeScreen,
+                                        [](IInitScreen &wizard) { wizard.Init(); });
+             }},
             // A customer's earlier orders: the customer record's tab "Werkstatt"; customer 20444
             // has three orders, one without order type and device kind.
             {QStringLiteral("TKundWerkstattFr"),
@@ -677,9 +704,8 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              QStringLiteral("das Menü bietet die Einlagerung erst nach der Fahrzeug-Anmeldung per "
                             "Barcode-Scan an, den der Rundgang nicht tippt"),
              [](IScreenHost &host, TMainMenuFr *) {
-                 host.OpenFrame(QStringLiteral("TLogistikFr"), [](TServicesFr *s) {
-                     if (auto *screen = qobject_cast<TLogistikFr *>(s))
-                         screen->Init(TUmlType::einlagerung, QString());
+                 host.Open<IUmlagerungScreen>(kUmlagerungScreen, [](IUmlagerungScreen &s) {
+                     s.Init(TUmlType::einlagerung, QString());
                  });
              }},
             // The storage-measure picker opens from the put-away screen's measure tile, which is
@@ -688,10 +714,8 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              QStringLiteral("die Einlagerung öffnet die Maßauswahl erst mit einer gescannten "
                             "Palette, die der Rundgang nicht tippt"),
              [](IScreenHost &host, TMainMenuFr *) {
-                 host.OpenFrame(QStringLiteral("TLagerBestandMassFr"), [](TServicesFr *s) {
-                     if (auto *picker = qobject_cast<TLagerBestandMassFr *>(s))
-                         picker->Init(true);
-                 });
+                 host.Open<ILagerBestandMassScreen>(
+                         kLagerBestandMassScreen, [](ILagerBestandMassScreen &s) { s.Init(true); });
              }},
             // Block storage is an entry of the logistics menu only without pallets and with a
             // logged-in vehicle; the tour logs FZ-02 (two articles on board) in as a scan would.
@@ -703,10 +727,8 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  const auto areas = TIntegerArray::CreateFrom({2, 3, 4});
                  ClientModule2->GetLogistikMethodsDMClient()->LagerfahrzeugeAnmelden(2,
                                                                                      areas.get());
-                 host.OpenFrame(QStringLiteral("TUmlagerungBlocklagerFr"), [](TServicesFr *s) {
-                     if (auto *screen = qobject_cast<TUmlagerungBlocklagerFr *>(s))
-                         screen->Init();
-                 });
+                 host.Open<IInitScreen>(kUmlagerungBlocklagerScreen,
+                                        [](IInitScreen &s) { s.Init(); });
              }},
             {QStringLiteral("TNumberPickerFr"),
              QStringLiteral("das Blocklager öffnet die Mengeneingabe erst mit einem gewählten "
@@ -723,10 +745,16 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
             {QStringLiteral("TLadeListenFr"),
              QStringLiteral("Logistik > Ladeliste; Liste 2 offen, Liste 1 abgeschlossen"),
              [](IScreenHost &host, TMainMenuFr *) {
-                 host.OpenFrame(QStringLiteral("TLadeListenFr"), [](TServicesFr *s) {
-                     if (auto *screen = qobject_cast<TLadeListenFr *>(s))
-                         screen->Init();
-                 });
+                 host.Open<IInitScreen>(kLadeListenScreen, [](IInitScreen &s) { s.Init(); });
+             }},
+            // Stock-taking is the logistics menu's "Inventur", shown once a vehicle is logged in
+            // by a scan the tour does not type. It opens on the counting groups; the counts and
+            // the place page follow by taps, the counting page needs a place barcode typed.
+            {QStringLiteral("TLogistikInventurFr"),
+             QStringLiteral("das Menü bietet die Inventur erst nach der Fahrzeug-Anmeldung per "
+                            "Barcode-Scan an; Zählgruppe > Zählung > Lagerplatz"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kLogistikInventurScreen, [](IInitScreen &s) { s.Init(); });
              }},
             // The warehouse information is a task of the logistics menu, shown once a vehicle is
             // logged in by a scan the tour does not type; it opens through the door with the
@@ -819,6 +847,47 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          detail->Init(1);
                  });
              }},
+            // The customer record's tasks: the record of task 61 of 20001 and the list of its
+            // tasks lie behind the events' sub-tab "Aufgaben"; the overview behind the
+            // communication centre's "Aufgaben" for a user with its right.
+            {QStringLiteral("TAufgabenDetailFr"),
+             QStringLiteral("liegt hinter dem Unterreiter \"Aufgaben\" der Ereignisse"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IAufgabenDetailScreen>(kAufgabenDetailScreen,
+                                                  [](IAufgabenDetailScreen &record) {
+                                                      record.Init(61, 20001, TAufgabeTyp::atKunde);
+                                                  });
+             }},
+            {QStringLiteral("TAufgabenListFr"),
+             QStringLiteral("die Werkstattkarte öffnet sie über \"Aufgaben\"; der Kunde 20001 "
+                            "mit zwei Aufgaben"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IAufgabenListFrame>(kAufgabenListFrame, [](IAufgabenListFrame &list) {
+                     list.Init(20001, TAufgabeTyp::atKunde);
+                 });
+             }},
+            {QStringLiteral("TAufgabenFr"),
+             QStringLiteral("liegt hinter \"Aufgaben\" des Kommunikationszentrums"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TAufgabenFr"), [](TServicesFr *s) {
+                     if (auto *overview = dynamic_cast<IInitScreen *>(s))
+                         overview->Init();
+                 });
+             }},
+            // Projects: the search lies behind the communication centre's "Projekte", the
+            // record behind a row of it; project 10 has staff and a responsible person.
+            {QStringLiteral("TProjektSucheFr"),
+             QStringLiteral("liegt hinter \"Projekte\" des Kommunikationszentrums"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IProjektSucheScreen>(kProjektSucheScreen,
+                                                [](IProjektSucheScreen &s) { s.Init(QString()); });
+             }},
+            {QStringLiteral("TProjektDetailFr"),
+             QStringLiteral("liegt hinter einer Zeile der Projektsuche"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IProjektDetailScreen>(kProjektDetailScreen,
+                                                 [](IProjektDetailScreen &r) { r.Init(10); });
+             }},
             // A document's header lies behind a row of the record's open items; where a run's
             // steps end before it, the first open invoice of 20003 opens.
             {QStringLiteral("TBelegeDetailFr"),
@@ -881,6 +950,63 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              }},
             // The card as the other areas open it: without its search strip, so the walk gets
             // to its tabs, their pages and its options.
+            // The card opens the big picture preview only on a tablet and only for an article
+            // with pictures; the card the tour opens directly (100001) has none. Article 100002's
+            // pictures, as the card hands them over.
+            {QStringLiteral("TImagePreviewArtikelFr"),
+             QStringLiteral(
+                     "die Karte öffnet sie nur auf dem Tablet für einen Artikel mit Bildern; "
+                     "100002"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 QStringList images;
+                 const auto rows
+                         = ClientModule2->GetArtikelMethodsDMClient()->ArtikelImages(100002);
+                 for (rows->First(); !rows->Eof(); rows->Next())
+                     images << rows->FieldByName(QStringLiteral("image")).AsString();
+                 host.Open<IImagePreviewArtikelScreen>(
+                         kImagePreviewArtikelScreen, [images](IImagePreviewArtikelScreen &p) {
+                             p.Init(images,
+                                    {.ArtNrStr = QStringLiteral("100002"),
+                                     .ArtBez = QStringLiteral("Produktfoto"),
+                                     .Farbe = QString(),
+                                     .PriceStr = QStringLiteral("599,00")},
+                                    0);
+                         });
+             }},
+            // The search options of the group browser open the shelf analysis three pages deep
+            // (overview, grouping, days), deeper than the walk's bounds let it get there.
+            {QStringLiteral("TRegalAuswertungFr"),
+             QStringLiteral("Warengruppen-Optionen > Übersicht > Auswertungsart > Tage, tiefer als "
+                            "die Grenzen des Rundgangs; 30 Tage nach Regalen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IRegalAuswertungScreen>(kRegalAuswertungScreen,
+                                                   [](IRegalAuswertungScreen &s) {
+                                                       s.Init(30, 0, TSearchArtikelSpecialFields());
+                                                   });
+             }},
+            // The margin-undercut link is the last of the links of anna's newest message; the
+            // message centre's walk ends its pass before it gets there. The link's own figures.
+            {QStringLiteral("TUnterschreitungMinDBFr"),
+             QStringLiteral("Verweis \"MinDB\" als letzter der Verweise einer Nachricht; Beleg "
+                            "980001, Artikel 100001"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IUnterschreitungMinDBScreen>(kUnterschreitungMinDBScreen,
+                                                        [](IUnterschreitungMinDBScreen &s) {
+                                                            s.Init(1, 980001, 100001, 1, 59.50, 10);
+                                                        });
+             }},
+            // The appointment detail offers the supplier search in the side drawer of a supplier
+            // link, while the appointment is edited; the tour ends the editing with "Speichern"
+            // before it gets to the drawer's buttons.
+            {QStringLiteral("TLieferSucheFr"),
+             QStringLiteral("im Termin nur in der Seitenleiste eines Lieferanten beim Bearbeiten"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 // The search closes itself on a pick; the tour only needs a handler there.
+                 host.Open<ILieferSucheScreen>(kLieferSucheScreen, [](ILieferSucheScreen &s) {
+                     s.SetOnSelected([](const TLieferantData &) {});
+                     s.Init(QString());
+                 });
+             }},
             {QStringLiteral("TArtikelDetailNewFr"),
              QStringLiteral("jeder Weg zur Karte schließt sie über ihre Suchleiste, bevor ihre "
                             "Reiter und Optionen an der Reihe sind"),

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "doors/customers/CustomersDoor.h"
+#include "gui/blocks/base/CRUDFr.h"
+#include "gui/framework/VelkoraInterfaces.h"
+#include "platform/MemTable.h"
+
+#include <QList>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QTextEdit;
+class TAufgabenListFr;
+class TLBEdit;
+class TProjektFieldsEditor;
+
+// The project record: shows, creates, edits and deletes one project, with the pages of its staff,
+// its responsible persons and its tasks.
+//
+// Every save replaces all of the project's link lists on the server with the lists sent, so the
+// record loads each of them with the project, also those it has no page for, and sends them back
+// as loaded. Each load empties what the one before filled. One save or delete runs at a time.
+class TProjektDetailFr : public TCRUDFr, public IProjektDetailScreen, public IHandleBackButton
+{
+    Q_OBJECT
+
+public:
+    // One date of the project: ticked, it is sent as shown; unticked, as none.
+    struct TDateRow
+    {
+        QCheckBox *check = nullptr;
+        QDateEdit *date = nullptr;
+        QString field;
+    };
+    // The staff or responsible-person page.
+    struct TStaffPage
+    {
+        QWidget *page = nullptr;
+        QListWidget *list = nullptr;
+        QPushButton *item = nullptr; // the main page's item that shows the names
+        MemTable *table = nullptr;
+        bool verantwortlich = false;
+    };
+
+    explicit TProjektDetailFr(QWidget *owner = nullptr);
+    ~TProjektDetailFr() override;
+
+    QString FrameCaption() override { return QStringLiteral("Projekt"); }
+
+    // IProjektDetailScreen: a project, or with 0 a new one in Insert.
+    void Init(int projektnr) override;
+    // IHandleBackButton: a link page goes back to the main page, the main page closes.
+    void BackButtonClicked(bool &handled, bool &closeMe) override;
+
+    int Nr() const { return FNr; }
+    bool Busy() const { return fSaveRunning || fDeleteRunning; }
+
+    // The field editor as a save sends it.
+    std::unique_ptr<TProjektFieldsEditor> BuildFields();
+    void ShowPage(QWidget *page);
+    void KundeSuche();
+    void KundeChosen(int kundnr, const QString &name);
+    void KundeClick();
+    // A person picked on a staff page.
+    void PersonChosen(TStaffPage &page, int vnr, const QString &name);
+    void NewPerson(TStaffPage &page);
+    void OptionClicked(const QString &text);
+    void ToggleOptions();
+    void AskDelete();
+
+    QStackedWidget *tcMain;
+    QWidget *tiMain;
+    QWidget *tiAufgaben;
+    QLabel *lblNr;
+    TLBEdit *EBez;
+    TDateRow fBeginn;
+    TDateRow fEnde;
+    TDateRow fAuslist;
+    QPushButton *itemKunde;
+    QPushButton *btnSuche;
+    QTextEdit *memoInfo;
+    QWidget *PnlSummary;
+    QPushButton *btnOptionen;
+    QPushButton *btnBearbeiten;
+    QPushButton *btnFoto;
+    QWidget *rctOptionsDetail;
+    QListWidget *lvOption;
+    TStaffPage fMitarbeiter;
+    TStaffPage fVerantwortlicher;
+    TAufgabenListFr *lvAufgaben;
+    MemTable vtData{QStringLiteral("vtData")};
+    MemTable vtMitarbeiter{QStringLiteral("vtMitarbeiter")};
+    MemTable vtVerantwortlicher{QStringLiteral("vtVerantwortlicher")};
+
+protected:
+    void DoApplyClick() override;
+    void DoCancelClick() override;
+    void DoModeChanged() override;
+    void DoDelete() override;
+    MemTable *GetDataDataset() override { return &vtData; }
+
+private:
+    void BuildMain(QWidget *page);
+    TStaffPage BuildStaffPage(const char *name, const QString &button, MemTable &table,
+                              bool verantwortlich);
+    TDateRow AddDateRow(QWidget *box, const QString &caption, const QString &field);
+    void Load();
+    void RenderStaff(TStaffPage &page);
+    void ShowFields();
+    void CommitEditors();
+    void SaveFailed(const Exception &e, bool created);
+    void TaskCreated(int aufgabenr);
+    void ShowButtons();
+
+    int FNr = 0;
+    bool fSaveRunning = false;
+    bool fDeleteRunning = false;
+    // Only the answer to the latest load fills the record.
+    int fLoadSeq = 0;
+    // The links the record has no page for, as loaded: they go back unchanged with a save.
+    QList<int> fTermine;
+    QList<int> fKunden;
+    QList<int> fBelege;
+};
