@@ -1,5 +1,6 @@
 #include "app/customers/CustomersRegistration.h"
 
+#include "app/customers/BelegPosFr.h"
 #include "app/customers/BelegeDetailFr.h"
 #include "app/customers/CustomColorPickerFr.h"
 #include "app/customers/EmailSendungFr.h"
@@ -147,6 +148,8 @@ void RegisterCustomersScreens()
 
     // A document's header, which the open items, the sales hub and the card index open.
     registry.Register<TBelegeDetailFr>(kBelegeDetailScreen);
+    registry.Register<TBelegPosListFr>(kBelegPosListFrame);
+    registry.Register<TBelegPosDetailFr>(kBelegPosDetailScreen);
 
     // The turnover by year on the statistics tab, and the months of a year it opens.
     registry.Register<TKundenUmsatzMonatFr>();

@@ -29,8 +29,8 @@ const QStringList &WaitingForTheirArea()
                // Sales editor and sales hub.
                "TInvoiceAufgabenFr", "TInvoiceImageListFr",
                // Customers, staff, projects, tasks and communication.
-               "TProjektDetailFr", "TProjektSucheFr", "TBelegPosListFr", "TBelegPosDetailFr",
-               "TAufgabenListFr", "TWerkstattImageListFr", "TKundKarteiPositionFr",
+               "TProjektDetailFr", "TProjektSucheFr", "TAufgabenListFr", "TWerkstattImageListFr",
+               "TKundKarteiPositionFr",
                // Appointments, calendar and delivery planning.
                "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TPaketManagerFr",
                "TServiceTerminFr",
