@@ -8,6 +8,7 @@
 #include "core/RefServer.h"
 #include "core/ServerCore.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,13 +45,27 @@ struct AuswOptions
     QByteArray makes = "[]"; // make names as a JSON list; empty: all
 };
 
+// The end of a picked period: the analyses get whole days, so the last day counts.
+double Through(double day)
+{
+    return std::floor(day) + 1;
+}
+
+// A day number as the heading shows it.
+QString DayText(double day)
+{
+    return QDate(1899, 12, 30)
+            .addDays(qint64(std::floor(day)))
+            .toString(QStringLiteral("d.M.yyyy"));
+}
+
 // The sales channels of the call ("vk") narrow the positions.
 void AuswResult(ServerCall &c, const Dimension &dim, double von, double bis, double vjvon,
                 double vjbis, bool showRoh, const AuswOptions &opt = {})
 {
     static const char *const kOrder[]
             = {" ORDER BY 2 DESC, k", " ORDER BY 4 DESC, k", " ORDER BY 3 DESC, k", " ORDER BY k"};
-    const int level = Level(c);
+    const int level = AnalysisLevel(c);
     const QByteArray filialen = IntListJson(c, "filialen");
     const std::string sql
             = std::string("SELECT ") + dim.key + " AS k,"
@@ -80,31 +95,45 @@ void AuswResult(ServerCall &c, const Dimension &dim, double von, double bis, dou
             sql.c_str(), {level, c.Int("id"), von, bis, filialen, c.Int("firma"), vjvon, vjbis,
                           opt.top > 0 ? opt.top : -1, Unrestricted(IntListJson(c, "vk")), opt.days,
                           opt.hours, opt.makes});
+    // Two tables side by side: the names (the view's fixed first column) and the figures under
+    // a heading that spans all figure columns; both begin with the heading row and the row of
+    // column captions, so their rows line up.
     AuswWriter w;
     const QJsonObject result = w.Obj("AuswertungDSSharedU.TAuswResult", {});
     const QJsonObject dataSet = w.Obj("AuswertungDSSharedU.TAuswDataSet", {});
-    const QJsonObject table = w.Obj("AuswertungDSSharedU.TAuswTable", {});
-    QJsonArray head{AuswWriter::Field(QString::fromUtf8(dim.caption), false),
-                    AuswWriter::Field(QStringLiteral("Umsatz"), true),
-                    AuswWriter::Field(QStringLiteral("Umsatz VJ"), true),
-                    AuswWriter::Field(QStringLiteral("Veränderung"), true, true),
-                    AuswWriter::Field(QStringLiteral("Menge"), true)};
+    auto row = [&w](const QJsonArray &fields) {
+        return w.Obj("AuswertungDSSharedU.TAuswRow",
+                     {{"Fields", fields}, {"Properties", QJsonArray()}});
+    };
+    auto one = [](const QJsonArray &field) {
+        QJsonArray a;
+        a.append(field);
+        return a;
+    };
+    QJsonArray head{AuswWriter::Heading(QStringLiteral("Umsatz"), true),
+                    AuswWriter::Heading(QStringLiteral("Umsatz VJ"), true),
+                    AuswWriter::Heading(QStringLiteral("Veränderung"), true),
+                    AuswWriter::Heading(QStringLiteral("Menge"), true)};
     if (showRoh)
-        head.append(AuswWriter::Field(QStringLiteral("Rohertrag"), true));
-    QJsonArray tableRows{w.Obj("AuswertungDSSharedU.TAuswRow",
-                               {{"Fields", head}, {"Properties", QJsonArray()}})};
+        head.append(AuswWriter::Heading(QStringLiteral("Rohertrag"), true));
+    const QString period
+            = QStringLiteral("%1 - %2 gegenüber %3 - %4")
+                      .arg(DayText(von), DayText(bis - 1), DayText(vjvon), DayText(vjbis - 1));
+    QJsonArray nameRows{row(one(AuswWriter::Heading(QString()))),
+                        row(one(AuswWriter::Heading(QString::fromUtf8(dim.caption))))};
+    QJsonArray figureRows{row(one(AuswWriter::Heading(period, false, int(head.size())))),
+                          row(head)};
     QJsonArray labels, values;
     for (const auto &r : rows) {
         const double brutto = r[1].toDouble(), vj = r[4].toDouble();
-        QJsonArray fields{AuswWriter::Field(r[0].toString(), false),
-                          AuswWriter::Field(QString::number(brutto, 'f', 2), true),
+        QJsonArray fields{AuswWriter::Field(QString::number(brutto, 'f', 2), true),
                           AuswWriter::Field(QString::number(vj, 'f', 2), true),
                           AuswWriter::Field(QString::number(Proz(brutto, vj), 'f', 2), true, true),
                           AuswWriter::Field(r[3].toString(), true)};
         if (showRoh)
             fields.append(AuswWriter::Field(QString::number(r[2].toDouble(), 'f', 2), true));
-        tableRows.append(w.Obj("AuswertungDSSharedU.TAuswRow",
-                               {{"Fields", fields}, {"Properties", QJsonArray()}}));
+        nameRows.append(row(one(AuswWriter::Field(r[0].toString(), false))));
+        figureRows.append(row(fields));
         labels.append(r[0].toString());
         values.append(brutto);
     }
@@ -117,11 +146,13 @@ void AuswResult(ServerCall &c, const Dimension &dim, double von, double bis, dou
                                                   {"XLabels", labels},
                                                   {"SeriesList", QJsonArray{series}},
                                                   {"Properties", QJsonArray()}});
-    QJsonObject t = table;
-    t["fields"] = QJsonObject{{"Rows", tableRows}};
+    QJsonObject names = w.Obj("AuswertungDSSharedU.TAuswTable", {});
+    names["fields"] = QJsonObject{{"Rows", nameRows}};
+    QJsonObject figures = w.Obj("AuswertungDSSharedU.TAuswTable", {});
+    figures["fields"] = QJsonObject{{"Rows", figureRows}};
     QJsonObject d = dataSet;
     d["fields"] = QJsonObject{{"Name", QString::fromUtf8(dim.caption)},
-                              {"Tables", QJsonArray{t}},
+                              {"Tables", QJsonArray{names, figures}},
                               {"Charts", QJsonArray{chart}}};
     QJsonObject res = result;
     res["fields"] = QJsonObject{{"DataSets", QJsonArray{d}}};
@@ -150,8 +181,8 @@ void MonthPeriod(ServerCall &c, double &von, double &bis, double &vjvon, double 
 
 void Periods(ServerCall &c, const Dimension &dim, bool showRoh, const AuswOptions &opt = {})
 {
-    AuswResult(c, dim, c.DateTime("von"), c.DateTime("bis"), c.DateTime("vjvon"),
-               c.DateTime("vjbis"), showRoh, opt);
+    AuswResult(c, dim, c.DateTime("von"), Through(c.DateTime("bis")), c.DateTime("vjvon"),
+               Through(c.DateTime("vjbis")), showRoh, opt);
 }
 
 void MonthAnalysis(ServerCall &c, const Dimension &dim, bool showRoh)
@@ -524,7 +555,7 @@ void RegisterAuswertungMethods(MethodRegistry &r)
          vjbis,
          showRoh,
          {"", Ret, Json}},
-        [](ServerCall &c) { Periods(c, kByGroup, c.Bool("showDBRoh")); });
+        [](ServerCall &c) { Periods(c, kByGroup, ShowRoh(c)); });
     add("ComboItems", {{"typ", In, Text}, {"", Ret, Json}}, ComboItems);
     add("Fabrikat", grp({{"maxrow", In, Int}, {"sort", In, Int}, von, bis, vjvon, vjbis, showRoh}),
         [](ServerCall &c) {
@@ -532,8 +563,8 @@ void RegisterAuswertungMethods(MethodRegistry &r)
             static const AuswOptions::Order order[]
                     = {AuswOptions::ByGross, AuswOptions::ByQuantity, AuswOptions::ByGrossProfit};
             const qint64 sort = c.Int("sort");
-            AuswResult(c, kByMake, c.DateTime("von"), c.DateTime("bis"), c.DateTime("vjvon"),
-                       c.DateTime("vjbis"), c.Bool("showDBRoh"),
+            AuswResult(c, kByMake, c.DateTime("von"), Through(c.DateTime("bis")),
+                       c.DateTime("vjvon"), Through(c.DateTime("vjbis")), ShowRoh(c),
                        {.top = int(c.Int("maxrow")),
                         .order = sort >= 0 && sort <= 2 ? order[sort] : AuswOptions::ByGross});
         });
@@ -547,41 +578,42 @@ void RegisterAuswertungMethods(MethodRegistry &r)
              {"modelle", In, Json},
              showRoh}),
         [](ServerCall &c) {
-            AuswResult(c, kBySalesperson, c.DateTime("von"), c.DateTime("bis"), c.DateTime("vjvon"),
-                       c.DateTime("vjbis"), c.Bool("showDBRoh"),
+            AuswResult(c, kBySalesperson, c.DateTime("von"), Through(c.DateTime("bis")),
+                       c.DateTime("vjvon"), Through(c.DateTime("vjbis")), ShowRoh(c),
                        {.top = int(c.Int("maxrow")), .makes = ModelMakes(c)});
         });
     add("Umsatzuebersicht", grp({von, bis}), [](ServerCall &c) {
-        AuswResult(c, kByGroup, c.DateTime("von"), c.DateTime("bis"), c.DateTime("von") - 364,
-                   c.DateTime("bis") - 364, false);
+        AuswResult(c, kByGroup, c.DateTime("von"), Through(c.DateTime("bis")),
+                   c.DateTime("von") - 364, Through(c.DateTime("bis")) - 364, false);
     });
     add("Frequenz",
         grp({{"dayhourtyp", In, Int}, von, bis, {"days", In, Json}, {"hours", In, Json}}),
         [](ServerCall &c) {
             // dayhourtyp 1: by weekday, otherwise by hour.
             AuswResult(c, c.Int("dayhourtyp") == 1 ? kByWeekday : kByHour, c.DateTime("von"),
-                       c.DateTime("bis"), c.DateTime("von") - 364, c.DateTime("bis") - 364, false,
+                       Through(c.DateTime("bis")), c.DateTime("von") - 364,
+                       Through(c.DateTime("bis")) - 364, false,
                        {.days = StrListJson(c, "days"), .hours = StrListJson(c, "hours")});
         });
     add("Filial", grp({{"typ", In, Int}, {"month", In, Int}, {"year", In, Int}}),
         [](ServerCall &c) { MonthAnalysis(c, kByBranch, c.Int("typ") == 1); });
     add("Kurzfristige", grp({showRoh}), [](ServerCall &c) {
         const double end = LastDay(c.Db());
-        AuswResult(c, kByGroup, end - 7, end, end - 7 - 364, end - 364, c.Bool("showDBRoh"));
+        AuswResult(c, kByGroup, end - 7, end, end - 7 - 364, end - 364, ShowRoh(c));
     });
     add("Periodenvergleich", grp({{"month", In, Int}, {"year", In, Int}, showRoh}),
-        [](ServerCall &c) { MonthAnalysis(c, kByGroup, c.Bool("showDBRoh")); });
+        [](ServerCall &c) { MonthAnalysis(c, kByGroup, ShowRoh(c)); });
     add("VerkauferProv",
         grp({{"typ", In, Int}, von, bis, vjvon, vjbis, {"modelle", In, Json}, showRoh}),
         [](ServerCall &c) {
             // typ 1: by gross profit, otherwise by turnover.
-            Periods(c, kBySalesperson, c.Bool("showDBRoh"),
+            Periods(c, kBySalesperson, ShowRoh(c),
                     {.order = c.Int("typ") == 1 ? AuswOptions::ByGrossProfit : AuswOptions::ByGross,
                      .makes = ModelMakes(c)});
         });
     add("PLZ", grp({{"sort", In, Int}, von, bis, vjvon, vjbis, showRoh}), [](ServerCall &c) {
         // sort 1: by postcode, otherwise by turnover.
-        Periods(c, kByPostcode, c.Bool("showDBRoh"),
+        Periods(c, kByPostcode, ShowRoh(c),
                 {.order = c.Int("sort") == 1 ? AuswOptions::ByKey : AuswOptions::ByGross});
     });
     add("ArtRanking", grp({{"ranktyp", In, Int}, {"tage", In, Int}, {"top", In, Int}, showRoh}),
@@ -590,15 +622,14 @@ void RegisterAuswertungMethods(MethodRegistry &r)
             const double end = LastDay(c.Db());
             const int span = days[std::clamp(int(c.Int("tage")), 0, 4)];
             // ranktyp 1: by quantity, otherwise by turnover.
-            AuswResult(c, kByArticle, end - span, end, end - span - 364, end - 364,
-                       c.Bool("showDBRoh"),
+            AuswResult(c, kByArticle, end - span, end, end - span - 364, end - 364, ShowRoh(c),
                        {.top = int(c.Int("top")),
                         .order
                         = c.Int("ranktyp") == 1 ? AuswOptions::ByQuantity : AuswOptions::ByGross});
         });
     add("Filialvergleich", grp({von, bis}), [](ServerCall &c) {
-        AuswResult(c, kByBranch, c.DateTime("von"), c.DateTime("bis"), c.DateTime("von") - 364,
-                   c.DateTime("bis") - 364, false);
+        AuswResult(c, kByBranch, c.DateTime("von"), Through(c.DateTime("bis")),
+                   c.DateTime("von") - 364, Through(c.DateTime("bis")) - 364, false);
     });
     add("Plans", {{"", Ret, Table}}, Plans);
 

@@ -994,12 +994,18 @@ void AgeStructureResult(ServerCall &c, int level, qint64 id, bool showRoh)
 
 void Gewaehlte(ServerCall &c)
 {
-    AgeStructureResult(c, Level(c), c.Int("id"), c.Bool("showDBRoh"));
+    AgeStructureResult(c, AnalysisLevel(c), c.Int("id"), ShowRoh(c));
 }
 
-// ltyp and lid name the tapped row: the level (as text, 1 to 5) and its key.
+// ltyp and lid name the tapped row: the level (as text, 1 to 5) and its key. The first load
+// names no row: it answers the items below the analysed group, each with its type and key, so
+// that a tap can drill down.
 void Untergeordnete(ServerCall &c)
 {
+    if (c.Text("ltyp").trimmed().isEmpty() && c.Text("lid").trimmed().isEmpty()) {
+        AgeStructureResult(c, AnalysisLevel(c), c.Int("id"), false);
+        return;
+    }
     bool okTyp = false, okId = false;
     const int ltyp = c.Text("ltyp").trimmed().toInt(&okTyp);
     const qint64 lid = c.Text("lid").trimmed().toLongLong(&okId);

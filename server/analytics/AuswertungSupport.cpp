@@ -1,10 +1,17 @@
 #include "analytics/AuswertungSupport.h"
 
+#include "core/Refusal.h"
+
 #include <QJsonDocument>
 
 #include <cmath>
 
 namespace ausw {
+
+bool ShowRoh(ServerCall &c)
+{
+    return c.Bool("showDBRoh") && Support::HasRight(c, QLatin1String(kMarginRight));
+}
 
 int Level(const ServerCall &c, const char *name)
 {
@@ -12,6 +19,14 @@ int Level(const ServerCall &c, const char *name)
     if (level < 0 || level > 4)
         throw ServerError(500, QStringLiteral("Unbekannte Gruppenebene %1.").arg(level));
     return int(level);
+}
+
+int AnalysisLevel(const ServerCall &c)
+{
+    const qint64 level = c.Int("level");
+    if (level < -1 || level > 3)
+        throw ServerError(500, QStringLiteral("Unbekannte Gruppenebene %1.").arg(level));
+    return int(level) + 1;
 }
 
 // The document kinds of a card-index filter (empty: all kinds).

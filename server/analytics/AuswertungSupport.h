@@ -47,8 +47,16 @@ using namespace Support;
 // earlier, so weekdays line up.
 constexpr double kVjShift = 364;
 
+// Whether the call's gross-profit and margin figures go out: the client's showDBRoh is only the
+// user's display choice, so they go out only to a user who holds the margin right as well.
+bool ShowRoh(ServerCall &c);
+inline constexpr auto kMarginRight = "RohDBSehen";
+
 // The group level of a call (0 all groups to 4 goods group); anything else is an error.
 int Level(const ServerCall &c, const char *name = "level");
+// The level of a group analysis, which the client counts one lower (-1 all groups to 3 goods
+// group), in the numbering of Level.
+int AnalysisLevel(const ServerCall &c);
 // The document kinds of a card-index filter (empty: all kinds).
 QByteArray FilterTypes(const ServerCall &c, const char *name);
 // One integer list of the card-index filter "filter" ("verkaufkanal", "lieferart").
@@ -73,13 +81,21 @@ public:
     {
         return QJsonObject{{"type", QLatin1String(type)}, {"id", ++fid}, {"fields", fields}};
     }
-    static QJsonArray Field(const QString &caption, bool number, bool percent = false)
+    // A cell: white with black text unless a colour is given (red in the low byte), spanning
+    // span columns in a row with fewer cells than the table has columns.
+    static QJsonArray Field(const QString &caption, bool number, bool percent = false, int span = 0,
+                            int color = 0xFFFFFF)
     {
         return QJsonArray{
-                0,         0,
-                0,         caption,
+                color,     0,
+                span,      caption,
                 QString(), number,
                 true,      percent ? "ffPercent" : (number ? "ff2Decimal" : "ffWithoutFormat")};
+    }
+    // A heading cell, light grey.
+    static QJsonArray Heading(const QString &caption, bool number = false, int span = 0)
+    {
+        return Field(caption, number, false, span, 0xE8E8E8);
     }
 
 private:

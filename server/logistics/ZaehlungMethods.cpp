@@ -228,9 +228,11 @@ void FixMenge(ServerCall &c, qint64 behaelter, const QString &addSernr)
                            .arg(list[0].toInt()));
         if (behaelter)
             RequireContainerOnPlace(db, behaelter, lpnr);
-        db.Exec("DELETE FROM inv_scanpos WHERE scanlistenr = ? AND lagerbehaelternr = ? AND "
-                "(? IS NULL OR artnr = ?)",
-                {list[0], behaelter, Opt(only), Opt(only)});
+        // A serial added to the earlier count keeps the serials counted before.
+        if (addSernr.isEmpty())
+            db.Exec("DELETE FROM inv_scanpos WHERE scanlistenr = ? AND lagerbehaelternr = ? AND "
+                    "(? IS NULL OR artnr = ?)",
+                    {list[0], behaelter, Opt(only), Opt(only)});
         for (auto it = counts.begin(); it != counts.end(); ++it)
             if (it.value() > 0)
                 db.Exec("INSERT INTO inv_scanpos (scanlistenr, lagerbehaelternr, artnr, sernr, "
@@ -432,9 +434,12 @@ void RegisterZaehlungMethods(MethodRegistry &r)
                               {"fabrikat", Text},
                               {"lagerbehaelternr", Int},
                               {"behaelterbarcode", Text},
-                              {"bestand", Float}},
+                              {"bestand", Float},
+                              {"ean", Text},
+                              {"menge", Float}},
                              "SELECT s.artnr, a.artbez, a.fabrikat, s.lagerbehaelternr, "
-                             "b.barcode, sum(s.menge) FROM lagerbestand s JOIN artikel a ON "
+                             "b.barcode, sum(s.menge), a.ean, sum(s.menge) FROM lagerbestand s "
+                             "JOIN artikel a ON "
                              "a.artnr = s.artnr LEFT JOIN lagerbehaelter b ON b.lagerbehaelternr "
                              "= s.lagerbehaelternr WHERE s.standort = ?1 AND s.artnr NOT IN "
                              "(SELECT artnr FROM inv_scanpos WHERE scanlistenr = ?2) GROUP BY "

@@ -344,9 +344,10 @@ void tst_AuswertungMethodsDMClient::salespersonSumsAddUpToTheCardIndexSum()
 
 void tst_AuswertungMethodsDMClient::analysisResultAndChartReadAsContracts()
 {
-    // All makes of all branches in 2025: the chart's bars add up to the year's turnover.
-    auto result = Api()->Fabrikat(0, -1, 1, Ints({}), Ints({}), 0, -1, kJan2025, kJan2026, kJan2024,
-                                  kJan2025, true);
+    // All makes of all branches in 2025 (all groups are level -1, the last day counts): the
+    // chart's bars add up to the year's turnover.
+    auto result = Api()->Fabrikat(-1, -1, 1, Ints({}), Ints({}), 0, -1, kJan2025, kJan2026 - 1,
+                                  kJan2024, kJan2025 - 1, true);
     QCOMPARE(int(result->DataSets.size()), 1);
     const TAuswDataSet &ds = *result->DataSets[0];
     QCOMPARE(int(ds.Charts.size()), 1);
@@ -356,8 +357,13 @@ void tst_AuswertungMethodsDMClient::analysisResultAndChartReadAsContracts()
     for (double v : chart.SeriesList[0]->Values)
         sum += v;
     QCOMPARE(sum, kBrutto2025[0] + kBrutto2025[1] + kBrutto2025[2]);
-    QCOMPARE(int(ds.Tables[0]->Rows.size()), 6);            // caption row and five makes
-    QCOMPARE(int(ds.Tables[0]->Rows[0]->Fields.size()), 6); // with gross profit
+    // The names beside the figures, both under a heading row and a caption row.
+    QCOMPARE(int(ds.Tables.size()), 2);
+    QCOMPARE(int(ds.Tables[0]->Rows.size()), 7);
+    QCOMPARE(int(ds.Tables[1]->Rows.size()), 7);
+    QCOMPARE(int(ds.Tables[1]->Rows[0]->Fields.size()), 1); // spanning the figures
+    QCOMPARE(ds.Tables[1]->Rows[0]->Fields[0].length, 5);
+    QCOMPARE(int(ds.Tables[1]->Rows[1]->Fields.size()), 5); // with gross profit
 
     auto history = Api()->UmsatzHistorieChart(9, 1, 0, 0, kJan2026 - 1);
     QCOMPARE(int(history->XLabels.size()), 12);
@@ -383,23 +389,25 @@ void tst_AuswertungMethodsDMClient::groupAnalysesHonourTheirFiltersAndSort()
         return sum;
     };
     const double von = kJan2025 + 100, bis = kJan2025 + 130;
+    // The analyses take the last day of their period; the card index its end.
+    const double last = bis - 1;
 
     // Only the online channel: the card index with the same channel gives the same turnover.
     TRObjArray<TKarteiTypenFilter> noKinds;
     const Arg<TKarteiFilterList> online{TKarteiFilterList::CreateFrom(noKinds, {2}, {}, {})};
     const double onlineBrutto = CardIndexSum("brutto", von, bis, {}, online);
     QVERIFY(onlineBrutto < CardIndexSum("brutto", von, bis, {}));
-    QCOMPARE(total(bars(Api()->Umsatzuebersicht(0, -1, 1, Ints({}), Ints({}), von, bis))),
+    QCOMPARE(total(bars(Api()->Umsatzuebersicht(-1, -1, 1, Ints({}), Ints({}), von, last))),
              CardIndexSum("brutto", von, bis, {}));
-    QCOMPARE(total(bars(Api()->Umsatzuebersicht(0, -1, 1, Ints({}), Ints({2}), von, bis))),
+    QCOMPARE(total(bars(Api()->Umsatzuebersicht(-1, -1, 1, Ints({}), Ints({2}), von, last))),
              onlineBrutto);
 
     // By weekday (switch 1) every day is a bar; ticking Monday and Tuesday keeps those bars.
     const auto week
-            = bars(Api()->Frequenz(0, -1, 1, Ints({}), Ints({}), 1, von, bis, nullptr, nullptr));
+            = bars(Api()->Frequenz(-1, -1, 1, Ints({}), Ints({}), 1, von, last, nullptr, nullptr));
     QCOMPARE(int(week.size()), 7);
     QCOMPARE(total(week), CardIndexSum("brutto", von, bis, {}));
-    const auto monTue = bars(Api()->Frequenz(0, -1, 1, Ints({}), Ints({}), 1, von, bis,
+    const auto monTue = bars(Api()->Frequenz(-1, -1, 1, Ints({}), Ints({}), 1, von, last,
                                              Strings({"1", "2"}), nullptr));
     QCOMPARE(monTue, (std::map<QString, double>{{"1", week.at("1")}, {"2", week.at("2")}}));
     // The make analysis keeps the first makes of the chosen sort (0 turnover, 1 quantity), as the
@@ -410,10 +418,10 @@ void tst_AuswertungMethodsDMClient::groupAnalysesHonourTheirFiltersAndSort()
         QStringList expected, got;
         for (sums->First(); !sums->Eof(); sums->Next())
             expected << sums->FieldByName("fabrikat").AsString();
-        auto result = Api()->Fabrikat(0, -1, 1, Ints({}), Ints({}), 2, sort, von, bis,
-                                      von - kVjShift, bis - kVjShift, false);
+        auto result = Api()->Fabrikat(-1, -1, 1, Ints({}), Ints({}), 2, sort, von, last,
+                                      von - kVjShift, last - kVjShift, false);
         const auto &rows = result->DataSets[0]->Tables[0]->Rows;
-        for (size_t i = 1; i < rows.size(); ++i)
+        for (size_t i = 2; i < rows.size(); ++i)
             got << rows[i]->Fields[0].Caption;
         QCOMPARE(got, expected);
     }
@@ -427,13 +435,13 @@ void tst_AuswertungMethodsDMClient::groupAnalysesHonourTheirFiltersAndSort()
     for (makes->First(); !makes->Eof(); makes->Next())
         if (makes->FieldByName("fabrikat").AsString() == u"Lumina")
             lumina = makes->FieldByName("brutto").AsFloat();
-    QCOMPARE(total(bars(Api()->Verkaufer(0, -1, 1, Ints({}), Ints({}), 0, -1, von, bis,
-                                         von - kVjShift, bis - kVjShift,
+    QCOMPARE(total(bars(Api()->Verkaufer(-1, -1, 1, Ints({}), Ints({}), 0, -1, von, last,
+                                         von - kVjShift, last - kVjShift,
                                          Ints({models->Values[3]->Value.toInt()}), false))),
              lumina);
     // By hour, ticking one hour keeps one bar.
     const auto nine = bars(
-            Api()->Frequenz(0, -1, 1, Ints({}), Ints({}), 0, von, bis, nullptr, Strings({"9"})));
+            Api()->Frequenz(-1, -1, 1, Ints({}), Ints({}), 0, von, last, nullptr, Strings({"9"})));
     QCOMPARE(int(nine.size()), 1);
     QVERIFY(nine.count("9"));
 }
@@ -809,7 +817,7 @@ void tst_AuswertungMethodsDMClient::ageStructureResultHasNameAndFigureTablesThat
     };
     const double allStock = Sum(*Api()->AlterstrukturGruppeMenge(0, -1, 0, nullptr), "menge");
 
-    auto result = Api()->Gewaehlte(0, -1, 1, Ints({}), Ints({}), nullptr, true);
+    auto result = Api()->Gewaehlte(-1, -1, 1, Ints({}), Ints({}), nullptr, true);
     QCOMPARE(int(result->DataSets.size()), 2); // by business area, then by branch
     const TAuswDataSet &ds = *result->DataSets[0];
     QCOMPARE(int(ds.Tables.size()), 2);
@@ -865,7 +873,7 @@ void tst_AuswertungMethodsDMClient::ageStructureResultHasNameAndFigureTablesThat
     for (makes->First(); !makes->Eof(); makes->Next())
         if (makes->FieldByName("name").AsString() == u"Lumina")
             lumina = makes->FieldByName("bestand").AsFloat();
-    auto filtered = Api()->Gewaehlte(0, -1, 1, Ints({}), Ints({}), Strings({"Lumina"}), false);
+    auto filtered = Api()->Gewaehlte(-1, -1, 1, Ints({}), Ints({}), Strings({"Lumina"}), false);
     const TAuswTable &onlyLumina = *filtered->DataSets[0]->Tables[1];
     QCOMPARE(int(onlyLumina.Rows.size()), 2); // caption row and "Elektro"
     QCOMPARE(total(onlyLumina, 1), lumina);

@@ -1,5 +1,6 @@
 #include "app/analytics/AnalyticsRegistration.h"
 
+#include "app/analytics/AuswContainerFr.h"
 #include "app/analytics/AuswertungMainMenuFr.h"
 #include "app/analytics/MapFr.h"
 #include "app/analytics/UmsatzDetailFr.h"
@@ -14,6 +15,7 @@ void RegisterAnalyticsScreens()
 {
     TScreenRegistry &registry = TScreenRegistry::Instance();
     registry.Register<TAuswertungMainMenuFr>(kAuswertungScreen);
+    registry.Register<TAuswContainerFr>(kAuswContainerScreen);
     registry.Register<TUmsatzUebersichtFr>(kUmsatzUebersichtScreen);
     registry.Register<TUmsatzDetailFr>(kUmsatzDetailScreen);
     registry.Register<TKarteiPositionFr>(kKarteiPositionList);

@@ -2,6 +2,7 @@
 
 #include "app/appointments/CalendarFr.h"
 #include "app/appointments/OrtSucheFr.h"
+#include "app/appointments/PaketManagerFr.h"
 #include "app/appointments/TerminDetailFr.h"
 #include "gui/framework/ScreenRegistry.h"
 
@@ -12,4 +13,5 @@ void RegisterAppointmentsScreens()
     r.Register<TTerminDetailFr>(kTerminDetailScreen);
     r.Register<TLieferSucheFr>(kLieferSucheScreen);
     r.Register<TOrtSucheFr>();
+    r.Register<TPaketManagerFr>(kPaketManagerFrame);
 }

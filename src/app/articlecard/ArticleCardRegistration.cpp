@@ -41,5 +41,5 @@ void RegisterArticleCardScreens()
     registry.Register<TArtikelDatenpoolFr>();
     registry.Register<TArtikelBlattFr>();
     registry.Register<TArtikelAnsichtFr>();
-    registry.Register<TImagePreviewArtikelFr>();
+    registry.Register<TImagePreviewArtikelFr>(kImagePreviewArtikelScreen);
 }

@@ -336,7 +336,7 @@ void TArtikelAnsichtFr::Init(int AArtNr)
                 // On a tablet a tap on a picture opens the big preview.
                 if (!fphone)
                     ScreenEntries::BindTapZone(ImagePreviewFr1->ImgBig,
-                                               QStringLiteral("TImagePreviewArtikelFr"));
+                                               kImagePreviewArtikelScreen.ClassName());
             },
             QString());
     Call<TTable>(

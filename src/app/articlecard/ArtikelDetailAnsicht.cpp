@@ -3,7 +3,7 @@
 
 #include "app/articlecard/ArtikelAnsichtFr.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
-#include "app/articlecard/ImagePreviewArtikelFr.h"
+#include "doors/articlecard/ArtikelCardFrames.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenHost.h"
@@ -29,7 +29,7 @@ void TArtikelDetailNewFr::BindAnsicht(TServicesFr *frame)
 void TArtikelDetailNewFr::OpenImagePreview(const QStringList &images, int index)
 {
     if ((NewLoginF && !NewLoginF->IsTablet()) || images.isEmpty()
-        || !ScreenEntries::Offered(QStringLiteral("TImagePreviewArtikelFr")))
+        || !ScreenEntries::Offered(kImagePreviewArtikelScreen.ClassName()))
         return;
     const auto field = [this](const char *name) {
         const MemField *f = vtArtikel.Active() && vtArtikel.RecordCount() > 0
@@ -41,9 +41,8 @@ void TArtikelDetailNewFr::OpenImagePreview(const QStringList &images, int index)
                                 .ArtBez = field("artbez"),
                                 .Farbe = field("farbe"),
                                 .PriceStr = lblBigPrice->text()};
-    Host().OpenFrame(QStringLiteral("TImagePreviewArtikelFr"),
-                     [images, info, index](TServicesFr *screen) {
-                         if (auto *preview = qobject_cast<TImagePreviewArtikelFr *>(screen))
-                             preview->Init(images, info, index);
-                     });
+    Host().Open<IImagePreviewArtikelScreen>(
+            kImagePreviewArtikelScreen, [images, info, index](IImagePreviewArtikelScreen &preview) {
+                preview.Init(images, info, index);
+            });
 }

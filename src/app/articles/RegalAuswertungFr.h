@@ -1,7 +1,7 @@
 #pragma once
 
+#include "doors/articles/ArticlesDoor.h"
 #include "gui/components/VelkoraFr.h"
-#include "gui/framework/ScreenName.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "platform/MemTable.h"
 
@@ -10,20 +10,7 @@
 #include <memory>
 #include <vector>
 
-class TSearchArtikelSpecialFields;
 class TZOQFGrid;
-
-// The shelf analysis as the search options panel opens it: the day range (7 to 360), the
-// grouping (0 shelves, 1 makes, 2 suppliers, 3 assortments, 4 groups, 5 age classes) and the
-// panel's filters.
-class IRegalAuswertungScreen
-{
-public:
-    virtual ~IRegalAuswertungScreen() = default;
-    virtual void Init(int ATage, int AType, const TSearchArtikelSpecialFields &APars) = 0;
-};
-
-inline const TScreenName<IRegalAuswertungScreen> kRegalAuswertungScreen("TRegalAuswertungFr");
 
 // How the articles the panel's filters find spread over the chosen grouping: the total
 // ("Summe") first, then one row per group, every figure column coloured from red (its smallest

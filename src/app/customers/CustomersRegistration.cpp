@@ -91,7 +91,7 @@ void RegisterCustomersScreens()
     registry.Register<TKundWerbDetFr>();
     registry.Register<TKommunikationsZentrumMenuFr>(kKommunikationScreen);
     registry.Register<TNachrichtenManagerFr>();
-    registry.Register<TUnterschreitungMinDBFr>();
+    registry.Register<TUnterschreitungMinDBFr>(kUnterschreitungMinDBScreen);
     registry.Register<TUsersFr>(kUsersScreen);
     registry.Register<TPersonalSucheFr>(kPersonalSucheScreen);
     registry.Register<TPersonalDetailFr>(kPersonalDetailScreen);

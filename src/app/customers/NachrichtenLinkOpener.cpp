@@ -1,9 +1,9 @@
 #include "app/customers/NachrichtenLinkOpener.h"
 
-#include "app/customers/UnterschreitungMinDBFr.h"
 #include "doors/appointments/AppointmentsDoor.h"
 #include "doors/articlecard/ArtikelCard.h"
 #include "doors/customers/CustomersDoor.h"
+#include "doors/customers/UnterschreitungMinDB.h"
 #include "doors/sales/SalesDoor.h"
 #include "doors/workshop/WorkshopDoor.h"
 #include "gui/framework/ScreenHost.h"
@@ -34,12 +34,10 @@ void Open(IScreenHost &host, const NachrichtenLinks::TLink &link)
                                        [nr](ITerminDetailScreen &termin) { termin.Init(nr); });
     } else if (link.typ == QLatin1String("MinDB")) {
         const NachrichtenLinks::TMinDB v = link.mindb;
-        host.OpenFrame(QString::fromLatin1(TUnterschreitungMinDBFr::staticMetaObject.className()),
-                       [v](TServicesFr *screen) {
-                           if (auto *view = qobject_cast<TUnterschreitungMinDBFr *>(screen))
-                               view->Init(v.usernr, v.rechnr, v.artnr, v.filiale, v.brutto,
-                                          v.rabatt);
-                       });
+        host.Open<IUnterschreitungMinDBScreen>(
+                kUnterschreitungMinDBScreen, [v](IUnterschreitungMinDBScreen &view) {
+                    view.Init(v.usernr, v.rechnr, v.artnr, v.filiale, v.brutto, v.rabatt);
+                });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/customers/MinDBRules.h"
+#include "doors/customers/UnterschreitungMinDB.h"
 #include "gui/components/VelkoraFr.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ class QPushButton;
 // article and its prices, lets the user correct the gross price or the margin (the other figures
 // follow) and sends the undercut with a reason. Opened from a margin-undercut link of a message.
 // GUI thread only.
-class TUnterschreitungMinDBFr : public TVelkoraFr
+class TUnterschreitungMinDBFr : public TVelkoraFr, public IUnterschreitungMinDBScreen
 {
     Q_OBJECT
 
@@ -21,7 +22,8 @@ public:
     explicit TUnterschreitungMinDBFr(QWidget *owner = nullptr);
 
     // Loads the article for the branch and fills the figures.
-    void Init(int AUserNr, int ARechNr, int AArtNr, int AFiliale, double ABrutto, double ARabatt);
+    void Init(int AUserNr, int ARechNr, int AArtNr, int AFiliale, double ABrutto,
+              double ARabatt) override;
 
     // Sends the undercut; the view closes when the server recorded it.
     void btnOKClick();

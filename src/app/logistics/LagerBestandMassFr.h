@@ -1,5 +1,6 @@
 #pragma once
 
+#include "doors/logistics/LogisticsDoor.h"
 #include "gui/components/VelkoraFr.h"
 
 #include <functional>
@@ -13,7 +14,7 @@ class TScanCodeQueue;
 // Picks a storage measure (pallet, half pallet, small load carrier, ...) for a container: by
 // tapping it or by scanning its barcode. It reports the choice to its opener, which closes it.
 // GUI thread only.
-class TLagerBestandMassFr : public TVelkoraFr
+class TLagerBestandMassFr : public TVelkoraFr, public ILagerBestandMassScreen
 {
     Q_OBJECT
 
@@ -23,7 +24,7 @@ public:
     explicit TLagerBestandMassFr(QWidget *owner = nullptr);
 
     // showInfo: the counters of the put-away screen show as well.
-    void Init(bool AShowInfo);
+    void Init(bool AShowInfo) override;
 
     TOnItemSelect fOnItemSelect;
 

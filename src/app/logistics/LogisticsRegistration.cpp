@@ -4,6 +4,7 @@
 #include "app/logistics/LagerBestandMassFr.h"
 #include "app/logistics/LogistikFr.h"
 #include "app/logistics/LogistikInfoFr.h"
+#include "app/logistics/LogistikInventurFr.h"
 #include "app/logistics/LogistikLoginFr.h"
 #include "app/logistics/LogistikMenuFr.h"
 #include "app/logistics/SerialNrWarenAusgabeFr.h"
@@ -29,14 +30,16 @@ void RegisterLogisticsScreens()
     // right itself as well, since the information screen opens it too).
     registry.Register<TLogistikMenuFr>(kLogistikScreen);
     registry.Register<TLogistikLoginFr>();
-    registry.Register<TLogistikFr>();
+    registry.Register<TLogistikFr>(kUmlagerungScreen);
     // Checks "LogistikInformation" itself: the article card and block storage open it too.
     registry.Register<TLogistikInfoFr>(kLogistikInfoScreen);
     // The storage-measure picker of the put-away screen.
-    registry.Register<TLagerBestandMassFr>();
+    registry.Register<TLagerBestandMassFr>(kLagerBestandMassScreen);
     // The menu's block storage and loading lists; each checks its entry right when opened.
-    registry.Register<TUmlagerungBlocklagerFr>();
-    registry.Register<TLadeListenFr>();
+    registry.Register<TUmlagerungBlocklagerFr>(kUmlagerungBlocklagerScreen);
+    registry.Register<TLadeListenFr>(kLadeListenScreen);
+    // Stock-taking; checks "LogistikInventur" itself when opened.
+    registry.Register<TLogistikInventurFr>(kLogistikInventurScreen);
     // The steps of an issue, opened by the goods-issue screen only.
     registry.Register<TSerialNrWarenAusgabeFr>();
     registry.Register<TWarenAusgabeAMPruefungFr>();

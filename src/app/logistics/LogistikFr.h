@@ -26,7 +26,7 @@ QIcon LogistikKeyboardIcon();
 // arrives in one edit from the wedge scanner; what a scan means depends on the state, which lives
 // on the server (the relocation record) and in the logistics session. The screen shows that
 // state and moves it on, one scan at a time. GUI thread only.
-class TLogistikFr : public TVelkoraFr
+class TLogistikFr : public TVelkoraFr, public IUmlagerungScreen
 {
     Q_OBJECT
 
@@ -43,7 +43,7 @@ public:
     static QString EntryRight(TUmlType kind);
 
     // Start: beh_barcode is a container to process at once (empty from the menu).
-    void Init(TUmlType atyp, const QString &beh_barcode);
+    void Init(TUmlType atyp, const QString &beh_barcode) override;
 
     TUmlType Kind() const { return ftyp; }
     TStatusPage StatusPage() const;

@@ -1,18 +1,11 @@
 #pragma once
 
+#include "doors/logistics/LogisticsDoor.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <optional>
-
-// The kind of movement a warehouse screen performs; the ordinal travels to the server.
-enum class TUmlType {
-    einlagerung = 0,
-    umlagerung = 1,
-    nachschube = 2,
-    umlauftrag = 3,
-    kommission = 4
-};
 
 // The device's logistics session: the warehouse vehicle it is logged in with, the relocation
 // being carried out, the current picking run and whether the warehouse runs without pallets.

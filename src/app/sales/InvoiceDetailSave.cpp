@@ -153,6 +153,19 @@ void TInvoiceDetailFr::BuildSaving()
         OpenOther<IPaketManagerFrame>(kPaketManagerFrame, [self, shared](IPaketManagerFrame &f) {
             f.SetIsReadOnly(self && self->GetIsReadOnly());
             f.Init(self && self->fKundeNr ? QVariant(*self->fKundeNr) : QVariant(), **shared);
+            f.SetOnAccept([self, shared](const TArtObjListWrapper &created) {
+                if (!self)
+                    return;
+                auto made = std::make_unique<TArtObjListWrapper>();
+                for (int i = 0; i < created.Count(); ++i)
+                    if (const TArtikelItem *a = created[i]) {
+                        auto copy = std::make_unique<TArtikelItem>();
+                        copy->CopyFrom(*a);
+                        made->Append(std::move(copy));
+                    }
+                self->VTItems.ArtikelList2Dataset(**shared, self->SessionStaff());
+                self->RefreshBeleg(nullptr, std::move(made));
+            });
         });
     });
 

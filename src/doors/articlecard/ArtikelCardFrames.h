@@ -7,6 +7,7 @@
 #include "shared/VelkoraTypen.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -124,6 +125,26 @@ public:
             = 0;
 };
 
+// The article's number, name, colour and price as the picture preview shows them.
+struct TArtikelBaseInfo
+{
+    QString ArtNrStr;
+    QString ArtBez;
+    QString Farbe;
+    QString PriceStr;
+};
+
+// The full-screen picture preview the card opens on tablets: the pictures (numbers of the
+// article's images), the article's header and the picture shown first.
+class IImagePreviewArtikelScreen
+{
+public:
+    virtual ~IImagePreviewArtikelScreen() = default;
+    virtual void Init(const QStringList &AImages, const TArtikelBaseInfo &AArtBaseInfo,
+                      int AImageIndex)
+            = 0;
+};
+
 inline const TScreenName<IArtikelOptionsPanel> kArtikelOptionsPanel("TArtikelOptionsFr");
 inline const TScreenName<IArtikelBestandKorrektur>
         kArtikelBestandKorrekturScreen("TArtikelBestandKorrekturFr");
@@ -131,3 +152,5 @@ inline const TScreenName<IBeschaffungKarteiScreen> kBeschaffungKarteiScreen("TBe
 inline const TScreenName<IArtikelKarteiScreen> kArtikelKarteiScreen("TArtikelKarteiFr");
 inline const TScreenName<IArtStatChartsScreen> kArtStatChartsScreen("TArtStatChartsFr");
 inline const TScreenName<IArtikelKalkulation> kArtikelKalkulationScreen("TArtikelKalkulationFr");
+inline const TScreenName<IImagePreviewArtikelScreen>
+        kImagePreviewArtikelScreen("TImagePreviewArtikelFr");

@@ -10,6 +10,8 @@
 
 #include <QList>
 
+class TSearchArtikelSpecialFields;
+
 // The door of the article search: the screens other areas open or embed, each with the interface
 // through which they initialise it. The picker, the search's entries on something ready, its
 // options panel and drawer and the additional-fields chooser have headers of their own here.
@@ -29,6 +31,7 @@
 // | ArtikelBaumOptions | the group browser's "Weiter" page (a building block) |
 // | ArtikelSucheOptions | the article search's drawer |
 // | kArtikelSucheZusatzFelderScreen | the article search's additional-fields button |
+// | kRegalAuswertungScreen | the search options panel's day tiles (and the tour) |
 
 // The comparison of up to six articles, side by side.
 class IProductCompareScreen
@@ -52,3 +55,15 @@ inline const TScreenName<IBeaconViewerScreen> kBeaconViewerScreen("TBeaconViewer
 // The stock and the price lists of one article (IFrameDetail::Init with the article number).
 inline const TScreenName<IFrameDetail> kBestaendeScreen("TBestaendeFr");
 inline const TScreenName<IFrameDetail> kPreiseListScreen("TPreiseListFr");
+
+// The shelf analysis as the search options panel opens it: the day range (7 to 360), the
+// grouping (0 shelves, 1 makes, 2 suppliers, 3 assortments, 4 groups, 5 age classes) and the
+// panel's filters.
+class IRegalAuswertungScreen
+{
+public:
+    virtual ~IRegalAuswertungScreen() = default;
+    virtual void Init(int ATage, int AType, const TSearchArtikelSpecialFields &APars) = 0;
+};
+
+inline const TScreenName<IRegalAuswertungScreen> kRegalAuswertungScreen("TRegalAuswertungFr");

@@ -105,6 +105,45 @@ public:
     virtual void SetOnNoInfoFound(std::function<void(QObject *Sender)> handler) = 0;
 };
 
+// The kind of movement a warehouse screen performs; the ordinal travels to the server.
+enum class TUmlType {
+    einlagerung = 0,
+    umlagerung = 1,
+    nachschube = 2,
+    umlauftrag = 3,
+    kommission = 4
+};
+
+// Put-away, relocation and replenishment: the kind, and a container to process at once (empty
+// from the menu).
+class IUmlagerungScreen
+{
+public:
+    virtual ~IUmlagerungScreen() = default;
+    virtual void Init(TUmlType atyp, const QString &beh_barcode) = 0;
+};
+
+// The storage-measure picker of put-away and the information screen; with showInfo the
+// put-away counters show as well.
+class ILagerBestandMassScreen
+{
+public:
+    virtual ~ILagerBestandMassScreen() = default;
+    virtual void Init(bool AShowInfo) = 0;
+};
+
+// The menu's tasks (each checks its entry right when opened):
+// | kUmlagerungScreen | put-away, relocation, replenishment; the information screen |
+// | kLagerBestandMassScreen | put-away's and the information screen's measure tile |
+// | kUmlagerungBlocklagerScreen | "Blocklager"; the information screen |
+// | kLadeListenScreen | "Ladeliste" |
+// | kLogistikInventurScreen | "Inventur" |
+inline const TScreenName<IUmlagerungScreen> kUmlagerungScreen("TLogistikFr");
+inline const TScreenName<ILagerBestandMassScreen> kLagerBestandMassScreen("TLagerBestandMassFr");
+inline const TScreenName<IInitScreen> kUmlagerungBlocklagerScreen("TUmlagerungBlocklagerFr");
+inline const TScreenName<IInitScreen> kLadeListenScreen("TLadeListenFr");
+inline const TScreenName<IInitScreen> kLogistikInventurScreen("TLogistikInventurFr");
+
 inline const TScreenName<IInitScreen> kLogistikScreen("TLogistikMenuFr");
 inline const TScreenName<IWarenAusgabeScreen> kWarenAusgabeScreen("TWarenAusgabeFr");
 inline const TScreenName<ILogistikInfoScreen> kLogistikInfoScreen("TLogistikInfoFr");

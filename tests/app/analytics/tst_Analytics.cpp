@@ -88,7 +88,6 @@ private Q_SLOTS:
         fserver = std::make_unique<TRefServer>();
         RegisterShellScreens();
         RegisterAnalyticsScreens();
-        RegisterStandIn(kAuswContainerScreen);
         RegisterStandIn(kAnalysenScreen);
         RegisterStandIn(kFilialAnalyseScreen);
     }

@@ -267,8 +267,8 @@ void tst_Logistik::menu_data()
     const QString annaPass = QStringLiteral("anna123");
     const QString juergen = QStringLiteral("Jürgen/Lager");
     const QString juergenPass = QStringLiteral("p/ss wört");
-    // The picking and stock-taking screens have not landed, so their entries stay hidden whatever
-    // the rights; the order kinds show with a vehicle, block storage only without pallets, the
+    // The picking screen has not landed, so its entry stays hidden whatever the rights; the order
+    // kinds and stock-taking show with a vehicle, block storage only without pallets, the
     // information with a vehicle to those with its right (not Jürgen), the loading list (which
     // Jürgen may not use) without a vehicle too.
     const QStringList kinds{"Einlagerung von WE", "Umlagerung beauftragt", "Umlagerung Nachschübe",
@@ -280,13 +280,15 @@ void tst_Logistik::menu_data()
     QTest::newRow("vehicle known to the server")
             << anna << annaPass << "SCAN-02" << true << false
             << QStringList{"Fahrzeug Abmeldung / FZ-01"} + kinds
-                       + QStringList{"Information", "Ladeliste"};
-    QTest::newRow("vehicle, without pallets") << juergen << juergenPass << "SCAN-02" << true << true
-                                              << QStringList{"Fahrzeug Abmeldung / FZ-01"} + kinds
-                                                         + QStringList{"Umlagerung Blocklager"};
-    QTest::newRow("automatic vehicle") << anna << annaPass << "SCAN-01" << false << false
-                                       << QStringList{"Fahrzeug Abmeldung / FZ-AUTO"} + kinds
-                                                  + QStringList{"Information", "Ladeliste"};
+                       + QStringList{"Information", "Inventur", "Ladeliste"};
+    QTest::newRow("vehicle, without pallets")
+            << juergen << juergenPass << "SCAN-02" << true << true
+            << QStringList{"Fahrzeug Abmeldung / FZ-01"} + kinds
+                       + QStringList{"Umlagerung Blocklager", "Inventur"};
+    QTest::newRow("automatic vehicle")
+            << anna << annaPass << "SCAN-01" << false << false
+            << QStringList{"Fahrzeug Abmeldung / FZ-AUTO"} + kinds
+                       + QStringList{"Information", "Inventur", "Ladeliste"};
 }
 
 void tst_Logistik::menu()

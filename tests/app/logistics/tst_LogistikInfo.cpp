@@ -1,12 +1,16 @@
 #include "LogisticsWorld.h"
 
+#include "api/ClientModule2.h"
 #include "api/LogistikMethodsDMClient.h"
+#include "app/logistics/AvailableLagerplaetzeFr.h"
 #include "app/logistics/LogistikFr.h"
 #include "app/logistics/LogistikInfoFr.h"
 #include "app/logistics/LogistikInfoItems.h"
 #include "datasnap/RestErrors.h"
 #include "gui/blocks/input/KeyBoardFr.h"
 #include "gui/components/ListView.h"
+#include "platform/MemTable.h"
+#include "shared/BaseDSShared.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -34,6 +38,8 @@ private Q_SLOTS:
     void immediateRelocationChecks();
     void nothingFoundGoesToTheOpener();
     void containerItemChangesMeasureAndRelocates();
+    void availablePickingPlaces_data();
+    void availablePickingPlaces();
 };
 
 namespace {
@@ -388,3 +394,59 @@ void tst_LogistikInfo::containerItemChangesMeasureAndRelocates()
 
 QTEST_MAIN(tst_LogistikInfo)
 #include "tst_LogistikInfo.moc"
+
+void tst_LogistikInfo::availablePickingPlaces_data()
+{
+    QTest::addColumn<bool>("holdsCommand");
+    QTest::addRow("picking holds an article") << true;
+    QTest::addRow("nothing held: an empty list") << false;
+}
+
+// The places picking may take the held article from: each named with its container, never
+// offering immediate relocation, and a tap reaching a handler set after the list was loaded.
+void tst_LogistikInfo::availablePickingPlaces()
+{
+    QFETCH(bool, holdsCommand);
+    TRefServer server;
+    LogisticsWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"),
+                         QStringLiteral("SCAN-02"));
+    QVERIFY(world.ok);
+    if (holdsCommand) {
+        TLogistikMethodsDMClient *lg = ClientModule2->GetLogistikMethodsDMClient();
+        auto none = std::make_unique<TIntegerArray>();
+        TNullableInteger noPlace(QVariant{});
+        QVERIFY(lg->CreateKommissionierung(3) > 0);
+        auto step = lg->FirstUmlagerungKommission(QStringLiteral("KP-TEST"), &noPlace, -1, -1,
+                                                  none.get());
+        QCOMPARE(step->FieldByName("artnr").AsInteger(), 200002);
+    }
+    TAvailableLagerplaetzeFr list;
+    list.resize(400, 720);
+    list.Init();
+    QObject *tapped = nullptr;
+    list.SetOnItemClicked([&tapped](QObject *sender) { tapped = sender; });
+    Settle(world);
+
+    const auto places = Frames<TLogistikInfoItem2Fr>(list.lbMain);
+    if (!holdsCommand) {
+        QCOMPARE(list.lbMain->count(), 0);
+        return;
+    }
+    QVERIFY(!places.isEmpty());
+    QStringList names;
+    for (TLogistikInfoItem2Fr *place : places) {
+        names.append(place->txtBez->text());
+        QCOMPARE(place->txtArtNr->text(), QStringLiteral("200002"));
+        QVERIFY(place->btnSofortulagerung->isHidden());
+    }
+    for (int i = 0; i < list.lbMain->count(); ++i)
+        QCOMPARE(list.lbMain->item(i)->sizeHint().height(), 220);
+    // Each place is named with its container's barcode in brackets, empty for a fixed shelf.
+    QCOMPARE(names, QStringList({QStringLiteral("K-01-02()"), QStringLiteral("A-01-02(BH-1011)"),
+                                 QStringLiteral("A-03-01(BH-1041)")}));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.lbMain->scrollToItem(list.lbMain->item(0));
+    QTest::mouseClick(places.front(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(tapped, places.front());
+}

@@ -32,12 +32,11 @@ const QStringList &WaitingForTheirArea()
                "TProjektDetailFr", "TProjektSucheFr", "TAufgabenListFr", "TWerkstattImageListFr",
                "TKundKarteiPositionFr",
                // Appointments, calendar and delivery planning.
-               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TPaketManagerFr",
-               "TServiceTerminFr",
+               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TServiceTerminFr",
                // Purchasing, goods receipt and the price check.
                "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.
-               "TAuswContainerFr", "TAnalysenFr", "TFilialAnalyseFr"};
+               "TAnalysenFr", "TFilialAnalyseFr"};
     return waiting;
 }
 

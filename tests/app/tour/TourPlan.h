@@ -4,20 +4,20 @@
 // that have runs of their own, the controls it leaves alone (with the reason) and the screens it
 // opens directly because no user's path reaches them (with the reason and the sample data).
 
+#include "api/ArtikelMethodsDMClient.h"
 #include "api/ClientModule2.h"
 #include "api/KundeMethodsDMClient.h"
 #include "api/LogistikMethodsDMClient.h"
 #include "app/customers/KundAnsprFr.h"
 #include "app/customers/KundenUmsatzFr.h"
-#include "app/logistics/LadeListenFr.h"
-#include "app/logistics/LagerBestandMassFr.h"
-#include "app/logistics/LogistikFr.h"
-#include "app/logistics/UmlagerungBlocklagerFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
 #include "doors/articlecard/ArtikelCard.h"
+#include "doors/articlecard/ArtikelCardFrames.h"
+#include "doors/articles/ArticlesDoor.h"
 #include "doors/customers/CustomersDoor.h"
+#include "doors/customers/UnterschreitungMinDB.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "doors/sales/SalesDoor.h"
 #include "doors/shell/ShellDoor.h"
@@ -33,6 +33,7 @@
 #include "gui/framework/VelkoraInterfaces.h"
 #include "platform/MemTable.h"
 #include "shared/BaseDSShared.h"
+#include "shared/SearchArtikelSpecialFields.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -157,6 +158,25 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Menü \"Vertrieb\" > \\+ > erste Zeile > .*QLabel \"[^\"]+\": der "
                             "Text braucht \\d+ px"),
              QStringLiteral("offen: die Kacheln der Gruppenwahl auf dem Telefon zu schmal")},
+            // The branch tree's "OK" in the group analyses reloads the analysis shown; before a
+            // type is chosen there is none, and on a tablet the tree stays open.
+            {QStringLiteral("Menü \"Auswertung\" > erste Zeile > OK: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("so gewollt: \"OK\" der Filialauswahl lädt nur eine gezeigte "
+                            "Auswertung neu")},
+            // The period editor's quick choices in the group analyses set the period it shows,
+            // which may be the one shown already; the period goes to the analysis with "OK".
+            {QStringLiteral("Menü \"Auswertung\" > erste Zeile > (\\d+\\.\\d+\\.\\d{4}|Heute|"
+                            "Kal\\.|<<|>>|\\d{4}|Hj \\d|Qu \\d|\\w{3}|D|W): die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("so gewollt: die Schnellwahl des Zeitraumeditors setzt den Zeitraum, "
+                            "den er zeigt; die Auswertung lädt mit \"OK\"")},
+            // The shared group picker and channel tree in the group analyses' side panels.
+            {QStringLiteral("Menü \"Auswertung\" > erste Zeile.*(QLabel \"[^\"]+\": der Text "
+                            "braucht \\d+ px|QPushButton \"RCOption\" ist \\d+x48 px| > "
+                            "RC\\w+: die Schaltfläche tut nichts Sichtbares)"),
+             QStringLiteral("offen: die Kacheln der geteilten Gruppenwahl sind in der 300 px "
+                            "breiten Seitenleiste der Gruppenauswertungen zu schmal")},
             // The order card: the server refuses to delete an order with documents and the
             // card shows its reason.
             {QStringLiteral("Menü \"Service\".* > Löschen, Dialog \"Reparaturauftrag \\d+ hat "
@@ -168,6 +188,12 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("> Speichern, Dialog \"Das Pflichtfeld "),
              QStringLiteral("so gewollt: ein neuer Kunde ohne Pflichtfeld wird mit der Meldung "
                             "des Servers abgelehnt")},
+            // The delivery packages: the package already shown stays shown, and the footer's
+            // "Termin" has no action of its own.
+            {QStringLiteral("TPaketManagerFr.* > (Paket \\d+|Termin): die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("gewollt: das gezeigte Paket bleibt gezeigt; \"Termin\" der Fußleiste "
+                            "hat keine Wirkung")},
             // The order card's organisation entry "Terminkalender" is shown and does nothing.
             {QStringLiteral("> Terminkalender: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("gewollt: der Eintrag \"Terminkalender\" der Auftragskarte hat "
@@ -409,23 +435,7 @@ struct TNotYet
 
 inline const std::vector<TNotYet> &NotReachedYet()
 {
-    static const QString card = QStringLiteral(
-            "offen: auch die direkt geöffnete Karte führt den Rundgang nicht dorthin");
-    static const std::vector<TNotYet> notYet = {
-            {QStringLiteral("TImagePreviewArtikelFr"), card},
-            {QStringLiteral("TRegalAuswertungFr"),
-             QStringLiteral("offen: die Regalauswertung liegt hinter den Suchoptionen")},
-            {QStringLiteral("TUnterschreitungMinDBFr"),
-             QStringLiteral("offen: der Verweis, der sie öffnet, steht in der letzten Nachricht, "
-                            "die der Rundgang nicht öffnet")},
-            // In the appointment detail the supplier search sits in the side drawer of a
-            // supplier row with entries; the tour presses "Speichern" of the form, which ends the
-            // editing, before it gets to the drawer's buttons.
-            {QStringLiteral("TLieferSucheFr"),
-             QStringLiteral("offen: die Bestellung, die sie öffnet, fehlt noch; im Termin liegt "
-                            "sie in der Seitenleiste der Lieferanten, die der Rundgang erst nach "
-                            "\"Speichern\" erreicht")},
-    };
+    static const std::vector<TNotYet> notYet = {};
     return notYet;
 }
 
@@ -469,6 +479,32 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<ITerminDetailScreen>(kTerminDetailScreen,
                                                 [](ITerminDetailScreen &d) { d.Init(900101); });
+             }},
+            // The delivery packages open from a document's "Termin" only when it has delivered or
+            // picked-up positions, which the documents the tour opens have not. A document of
+            // customer 20001 with a delivered article, a delivery charge and a pickup in two
+            // packages.
+            {QStringLiteral("TPaketManagerFr"),
+             QStringLiteral("die Belege des Rundgangs haben keine Lieferpositionen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 static TArtikelList positions;
+                 positions.Clear();
+                 const auto add
+                         = [](int artnr, TVerkaufLieferArt art, int group, const QString &text) {
+                               auto p = std::make_unique<TArtikelItem>(artnr, 1);
+                               p->text = text;
+                               p->Setpreis(49.9);
+                               p->SetLieferArtTyp(art);
+                               p->SetLieferArtGroup(group);
+                               positions.Add(std::move(p));
+                           };
+                 add(100001, TVerkaufLieferArt::vlaAuslieferung, 0,
+                     QStringLiteral("Waschmaschine"));
+                 add(100903, TVerkaufLieferArt::vlaAuslieferung, 0, QStringLiteral("Lieferung"));
+                 add(100002, TVerkaufLieferArt::vlaAbholung, 1, QStringLiteral("Trockner"));
+                 host.Open<IPaketManagerFrame>(kPaketManagerFrame, [](IPaketManagerFrame &f) {
+                     f.Init(20001, positions);
+                 });
              }},
             // The option "Debug" opens the call log of the screen shown; the program offers it
             // only while a debugger is attached. Opened from the main frame, as that option does.
@@ -660,9 +696,8 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              QStringLiteral("das Menü bietet die Einlagerung erst nach der Fahrzeug-Anmeldung per "
                             "Barcode-Scan an, den der Rundgang nicht tippt"),
              [](IScreenHost &host, TMainMenuFr *) {
-                 host.OpenFrame(QStringLiteral("TLogistikFr"), [](TServicesFr *s) {
-                     if (auto *screen = qobject_cast<TLogistikFr *>(s))
-                         screen->Init(TUmlType::einlagerung, QString());
+                 host.Open<IUmlagerungScreen>(kUmlagerungScreen, [](IUmlagerungScreen &s) {
+                     s.Init(TUmlType::einlagerung, QString());
                  });
              }},
             // The storage-measure picker opens from the put-away screen's measure tile, which is
@@ -671,10 +706,8 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              QStringLiteral("die Einlagerung öffnet die Maßauswahl erst mit einer gescannten "
                             "Palette, die der Rundgang nicht tippt"),
              [](IScreenHost &host, TMainMenuFr *) {
-                 host.OpenFrame(QStringLiteral("TLagerBestandMassFr"), [](TServicesFr *s) {
-                     if (auto *picker = qobject_cast<TLagerBestandMassFr *>(s))
-                         picker->Init(true);
-                 });
+                 host.Open<ILagerBestandMassScreen>(
+                         kLagerBestandMassScreen, [](ILagerBestandMassScreen &s) { s.Init(true); });
              }},
             // Block storage is an entry of the logistics menu only without pallets and with a
             // logged-in vehicle; the tour logs FZ-02 (two articles on board) in as a scan would.
@@ -686,10 +719,8 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  const auto areas = TIntegerArray::CreateFrom({2, 3, 4});
                  ClientModule2->GetLogistikMethodsDMClient()->LagerfahrzeugeAnmelden(2,
                                                                                      areas.get());
-                 host.OpenFrame(QStringLiteral("TUmlagerungBlocklagerFr"), [](TServicesFr *s) {
-                     if (auto *screen = qobject_cast<TUmlagerungBlocklagerFr *>(s))
-                         screen->Init();
-                 });
+                 host.Open<IInitScreen>(kUmlagerungBlocklagerScreen,
+                                        [](IInitScreen &s) { s.Init(); });
              }},
             {QStringLiteral("TNumberPickerFr"),
              QStringLiteral("das Blocklager öffnet die Mengeneingabe erst mit einem gewählten "
@@ -706,10 +737,16 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
             {QStringLiteral("TLadeListenFr"),
              QStringLiteral("Logistik > Ladeliste; Liste 2 offen, Liste 1 abgeschlossen"),
              [](IScreenHost &host, TMainMenuFr *) {
-                 host.OpenFrame(QStringLiteral("TLadeListenFr"), [](TServicesFr *s) {
-                     if (auto *screen = qobject_cast<TLadeListenFr *>(s))
-                         screen->Init();
-                 });
+                 host.Open<IInitScreen>(kLadeListenScreen, [](IInitScreen &s) { s.Init(); });
+             }},
+            // Stock-taking is the logistics menu's "Inventur", shown once a vehicle is logged in
+            // by a scan the tour does not type. It opens on the counting groups; the counts and
+            // the place page follow by taps, the counting page needs a place barcode typed.
+            {QStringLiteral("TLogistikInventurFr"),
+             QStringLiteral("das Menü bietet die Inventur erst nach der Fahrzeug-Anmeldung per "
+                            "Barcode-Scan an; Zählgruppe > Zählung > Lagerplatz"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kLogistikInventurScreen, [](IInitScreen &s) { s.Init(); });
              }},
             // The warehouse information is a task of the logistics menu, shown once a vehicle is
             // logged in by a scan the tour does not type; it opens through the door with the
@@ -880,6 +917,63 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              }},
             // The card as the other areas open it: without its search strip, so the walk gets
             // to its tabs, their pages and its options.
+            // The card opens the big picture preview only on a tablet and only for an article
+            // with pictures; the card the tour opens directly (100001) has none. Article 100002's
+            // pictures, as the card hands them over.
+            {QStringLiteral("TImagePreviewArtikelFr"),
+             QStringLiteral(
+                     "die Karte öffnet sie nur auf dem Tablet für einen Artikel mit Bildern; "
+                     "100002"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 QStringList images;
+                 const auto rows
+                         = ClientModule2->GetArtikelMethodsDMClient()->ArtikelImages(100002);
+                 for (rows->First(); !rows->Eof(); rows->Next())
+                     images << rows->FieldByName(QStringLiteral("image")).AsString();
+                 host.Open<IImagePreviewArtikelScreen>(
+                         kImagePreviewArtikelScreen, [images](IImagePreviewArtikelScreen &p) {
+                             p.Init(images,
+                                    {.ArtNrStr = QStringLiteral("100002"),
+                                     .ArtBez = QStringLiteral("Produktfoto"),
+                                     .Farbe = QString(),
+                                     .PriceStr = QStringLiteral("599,00")},
+                                    0);
+                         });
+             }},
+            // The search options of the group browser open the shelf analysis three pages deep
+            // (overview, grouping, days), deeper than the walk's bounds let it get there.
+            {QStringLiteral("TRegalAuswertungFr"),
+             QStringLiteral("Warengruppen-Optionen > Übersicht > Auswertungsart > Tage, tiefer als "
+                            "die Grenzen des Rundgangs; 30 Tage nach Regalen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IRegalAuswertungScreen>(kRegalAuswertungScreen,
+                                                   [](IRegalAuswertungScreen &s) {
+                                                       s.Init(30, 0, TSearchArtikelSpecialFields());
+                                                   });
+             }},
+            // The margin-undercut link is the last of the links of anna's newest message; the
+            // message centre's walk ends its pass before it gets there. The link's own figures.
+            {QStringLiteral("TUnterschreitungMinDBFr"),
+             QStringLiteral("Verweis \"MinDB\" als letzter der Verweise einer Nachricht; Beleg "
+                            "980001, Artikel 100001"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IUnterschreitungMinDBScreen>(kUnterschreitungMinDBScreen,
+                                                        [](IUnterschreitungMinDBScreen &s) {
+                                                            s.Init(1, 980001, 100001, 1, 59.50, 10);
+                                                        });
+             }},
+            // The appointment detail offers the supplier search in the side drawer of a supplier
+            // link, while the appointment is edited; the tour ends the editing with "Speichern"
+            // before it gets to the drawer's buttons.
+            {QStringLiteral("TLieferSucheFr"),
+             QStringLiteral("im Termin nur in der Seitenleiste eines Lieferanten beim Bearbeiten"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 // The search closes itself on a pick; the tour only needs a handler there.
+                 host.Open<ILieferSucheScreen>(kLieferSucheScreen, [](ILieferSucheScreen &s) {
+                     s.SetOnSelected([](const TLieferantData &) {});
+                     s.Init(QString());
+                 });
+             }},
             {QStringLiteral("TArtikelDetailNewFr"),
              QStringLiteral("jeder Weg zur Karte schließt sie über ihre Suchleiste, bevor ihre "
                             "Reiter und Optionen an der Reihe sind"),
