@@ -22,6 +22,13 @@ namespace {
     " LEFT JOIN sales_persons sp ON sp.vnr = b.vnr "
 #define BELEG_ART " v.kurz || ' ' || v.bez "
 #define BELEG_VERKAEUFER " coalesce(sp.komplettname, u.username, '') "
+// A position's state by how much of it has left: nothing, a part, all of it.
+#define POSITION_ERLEDIGT_BILD                                                                     \
+    " CASE WHEN p.menge <> 0 AND p.abgegangen >= p.menge THEN 3"                                   \
+    " WHEN p.abgegangen > 0 THEN 1 ELSE 0 END"
+#define POSITION_ERLEDIGT                                                                          \
+    " CASE WHEN p.menge <> 0 AND p.abgegangen >= p.menge THEN 'erledigt'"                          \
+    " WHEN p.abgegangen > 0 THEN 'teilweise' ELSE 'offen' END"
 
 void BelegSuche(ServerCall &c)
 {
@@ -122,24 +129,23 @@ void BelegPositionen(ServerCall &c)
     RequireUser(c);
     const int rechnr = int(c.Int("rechnr"));
     RequireDocument(c.Db(), rechnr);
-    Support::SetRows(c, "",
-                     {{"posnr", Int},
-                      {"artnr", Int},
-                      {"fabrikat", Text},
-                      {"artbez", Text},
-                      {"menge", Float},
-                      {"preis", Float},
-                      {"rabatt", Float},
-                      {"mwst", Float},
-                      {"brutto", Float},
-                      {"netto", Float},
-                      {"db", Float},
-                      {"abgegangen", Float},
-                      {"ofrechmenge", Float}},
+    Support::SetRows(c, "", {{"posnr", Int},         {"artnr", Int},        {"fabrikat", Text},
+                             {"artbez", Text},       {"menge", Float},      {"preis", Float},
+                             {"rabatt", Float},      {"mwst", Float},       {"brutto", Float},
+                             {"netto", Float},       {"db", Float},         {"abgegangen", Float},
+                             {"ofrechmenge", Float}, {"rechnr", Int},       {"nr", Int},
+                             {"filiale", Int},       {"art2", Text},        {"redatzeit", DateTime},
+                             {"erledigt", Text},     {"erledigt_bild", Int}},
                      "SELECT p.posnr, p.artnr, a.fabrikat, p.text, p.menge, p.preis, p.rabatt, "
                      "p.mwst, p.brutto, p.netto, CASE WHEN p.netto = 0 THEN 0 ELSE "
-                     "round((p.netto - p.ek) / p.netto * 100, 2) END, p.abgegangen, p.ofrechmenge "
-                     "FROM belegpositionen p LEFT JOIN artikel a ON a.artnr = p.artnr "
+                     "round((p.netto - p.ek) / p.netto * 100, 2) END, p.abgegangen, p.ofrechmenge, "
+                     "p.rechnr, p.posnr, coalesce(p.filiale, b.filiale), v.kurz, "
+                     "b.redatzeit, " POSITION_ERLEDIGT
+                     ", CASE WHEN b.storniertvon IS NOT NULL THEN 4 ELSE" POSITION_ERLEDIGT_BILD
+                     " END "
+                     "FROM belegpositionen p JOIN belege b ON b.rechnr = p.rechnr "
+                     "JOIN verkaufarten v ON v.belegart = b.art "
+                     "LEFT JOIN artikel a ON a.artnr = p.artnr "
                      "WHERE p.rechnr = ? ORDER BY p.sort",
                      {rechnr});
 }
@@ -168,11 +174,12 @@ void PositionDetail(ServerCall &c)
                       {"menge", Float},
                       {"brutto", Float},
                       {"netto", Float},
-                      {"db", Float}},
+                      {"db", Float},
+                      {"erledigt", Text}},
                      "SELECT" BELEG_ART ", b.rechnr, b.redatzeit, coalesce(p.filiale, b.filiale), "
                      "a.fabrikat, p.artnr, p.text, b.kundnr, k.vorname, k.name, p.menge, "
                      "p.brutto, p.netto, CASE WHEN p.netto = 0 THEN 0 ELSE "
-                     "round((p.netto - p.ek) / p.netto * 100, 2) END"
+                     "round((p.netto - p.ek) / p.netto * 100, 2) END," POSITION_ERLEDIGT
                      " FROM belegpositionen p JOIN belege b ON b.rechnr = p.rechnr"
                      " JOIN verkaufarten v ON v.belegart = b.art"
                      " LEFT JOIN verkauf_kunden k ON k.kundnr = b.kundnr"

@@ -3,6 +3,7 @@
 #include "app/customers/AufgabenDetailFr.h"
 #include "app/customers/AufgabenFr.h"
 #include "app/customers/AufgabenListFr.h"
+#include "app/customers/BelegPosFr.h"
 #include "app/customers/BelegeDetailFr.h"
 #include "app/customers/CustomColorPickerFr.h"
 #include "app/customers/EmailSendungFr.h"
@@ -157,6 +158,8 @@ void RegisterCustomersScreens()
 
     // A document's header, which the open items, the sales hub and the card index open.
     registry.Register<TBelegeDetailFr>(kBelegeDetailScreen);
+    registry.Register<TBelegPosListFr>(kBelegPosListFrame);
+    registry.Register<TBelegPosDetailFr>(kBelegPosDetailScreen);
 
     // The turnover by year on the statistics tab, and the months of a year it opens.
     registry.Register<TKundenUmsatzMonatFr>();

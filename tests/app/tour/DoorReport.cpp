@@ -29,7 +29,7 @@ const QStringList &WaitingForTheirArea()
                // Sales editor and sales hub.
                "TInvoiceAufgabenFr", "TInvoiceImageListFr",
                // Customers, staff, projects, tasks and communication.
-               "TBelegPosListFr", "TBelegPosDetailFr", "TWerkstattImageListFr",
+               "TWerkstattImageListFr",
                "TKundKarteiPositionFr",
                // Appointments, calendar and delivery planning.
                "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TServiceTerminFr",

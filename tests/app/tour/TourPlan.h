@@ -913,6 +913,22 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.Open<IBelegeDetailScreen>(
                          kBelegeDetailScreen, [](IBelegeDetailScreen &view) { view.Init(900001); });
              }},
+            // A document's positions lie behind the header's option "Positionen", one position
+            // behind a row of them; where a run's steps end before them, the order of 20003 with
+            // 500 positions and its first position open.
+            {QStringLiteral("TBelegPosListFr"),
+             QStringLiteral("liegt hinter der Option \"Positionen\" eines Belegkopfs"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IBelegPosListFrame>(kBelegPosListFrame,
+                                               [](IBelegPosListFrame &list) { list.Init(900601); });
+             }},
+            {QStringLiteral("TBelegPosDetailFr"),
+             QStringLiteral("liegt hinter einer Zeile der Positionen eines Belegs"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IBelegPosDetailScreen>(
+                         kBelegPosDetailScreen,
+                         [](IBelegPosDetailScreen &detail) { detail.Init(900601, 1); });
+             }},
             // A year's turnover by month lies behind a year of the statistics tab and the
             // signpost's popup; where a run's steps end before it, 2023 of 20003 opens.
             {QStringLiteral("TKundenUmsatzMonatFr"),
