@@ -5,7 +5,9 @@
 #include "gui/components/GridUtils.h"
 #include "gui/components/Grids.h"
 #include "gui/framework/Style.h"
+#include "gui/framework/UserQuestions.h"
 #include "gui/framework/ZOQPopupF.h"
+#include "shared/BaseDSShared.h"
 #include "shared/BaseTypes.h"
 
 #include <QComboBox>

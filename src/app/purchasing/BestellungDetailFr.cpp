@@ -365,9 +365,11 @@ QWidget *TBestellungDetailFr::BuildNewTab()
         QPushButton *entry
                 = PurchasingStyle::NewButton(QString::fromUtf8(text), QString(), FLieferantPopover);
         choices->addWidget(entry);
-        connect(entry, &QPushButton::clicked, this, [this, action] {
+        // A structured binding cannot be captured by every compiler we build with.
+        const auto run = action;
+        connect(entry, &QPushButton::clicked, this, [this, run] {
             FLieferantPopover->hide();
-            (this->*action)();
+            (this->*run)();
         });
         if (action == &TBestellungDetailFr::LieferantSearch)
             fsearchEntry = entry;
