@@ -73,13 +73,10 @@ void LieferAdresseList(ServerCall &c)
              {"strasse", Text},
              {"PLZ", Text},
              {"ort", Text},
-             {"ortsteil", Text},
-             {"telefon", Text},
-             {"telefon2", Text}},
+             {"ortsteil", Text}},
             "SELECT l.adressenr, l.kundnr, coalesce(a.anrede, ''), l.titel, l.vorname, l.name, "
             "l.zusatz, l.zusatz2, trim(l.strassenname || ' ' || l.hausnummer), l.plz, l.ort, "
-            "l.ortsteil, l.telefon, l.telefon2 FROM lieferadressen l LEFT JOIN anreden a ON "
-            "a.nr = l.anrede WHERE "
+            "l.ortsteil FROM lieferadressen l LEFT JOIN anreden a ON a.nr = l.anrede WHERE "
             "l.kundnr = ? ORDER BY l.adressenr",
             {c.Int("kundnr")});
 }

@@ -36,9 +36,7 @@ public:
 class WorkshopWorld
 {
 public:
-    explicit WorkshopWorld(TRefServer &server, int width = 1024, int height = 768,
-                           const QString &user = QStringLiteral("anna"),
-                           const QString &password = QStringLiteral("anna123"))
+    explicit WorkshopWorld(TRefServer &server, int width = 1024, int height = 768)
         : fserver(server)
     {
         TScreenRegistry &registry = TScreenRegistry::Instance();
@@ -48,7 +46,7 @@ public:
             registry.RegisterStandIn<TWorkingTimeStandIn>(kArbeitszeitFrame);
         if (!registry.IsRegistered(QStringLiteral("TMainFrameFr")))
             RegisterShellScreens();
-        shell = std::make_unique<ShellWorld>(server, user, password);
+        shell = std::make_unique<ShellWorld>(server);
         shell->Grant({QStringLiteral("TWerkstattSucheFr")});
         shell->form->resize(width, height);
         mainFrame = shell->OpenMainFrame();
