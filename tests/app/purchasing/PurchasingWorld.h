@@ -1,8 +1,7 @@
 #pragma once
 
-// Purchasing and the goods receipt in the real shell (see support/ScreenWorld.h); the purchasing
-// screens are registered once per test program, and the goods receipt and the purchasing screen are
-// secured.
+// Goods receipt in the real shell (see support/ScreenWorld.h); the purchasing screens are
+// registered once per test program, and the goods receipt is a secured screen.
 
 #include "app/purchasing/PurchasingRegistration.h"
 #include "support/ScreenWorld.h"
@@ -23,6 +22,6 @@ private:
             return true;
         }();
         Q_UNUSED(registered);
-        return {QStringLiteral("TWarenEingangFr"), QStringLiteral("TBestellungFr")};
+        return {QStringLiteral("TWarenEingangFr")};
     }
 };

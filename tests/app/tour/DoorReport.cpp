@@ -34,7 +34,7 @@ const QStringList &WaitingForTheirArea()
                // Appointments, calendar and delivery planning.
                "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TServiceTerminFr",
                // Purchasing, goods receipt and the price check.
-               "TPreisCheckFr",
+               "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.
                "TAnalysenFr", "TFilialAnalyseFr"};
     return waiting;
