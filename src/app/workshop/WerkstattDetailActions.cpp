@@ -355,10 +355,16 @@ void TWerkstattDetailFr::BuildActions()
 void TWerkstattDetailFr::LayOutBarButtons()
 {
     auto *grid = static_cast<QGridLayout *>(rctButtons->layout());
-    // One row where all of them and the switch fit with room to spare, else rows of four.
+    // One row where all of them and the switch fit with room to spare, else as many columns (at
+    // most four) as leave every caption its full width: more registered screens mean more
+    // buttons, and a phone cannot give each of them a quarter of its width.
     const int touch = Style::Metrics().touchTarget;
     const int count = int(fbarButtons.size());
-    const int columns = width() >= (count + 1) * (touch + 16) ? qMax(1, count) : 4;
+    int cell = touch + 16;
+    for (const QPushButton *b : std::as_const(fbarButtons))
+        cell = qMax(cell, b->fontMetrics().horizontalAdvance(b->text()) + 40);
+    const int room = width() - (touch + 16);
+    const int columns = room >= count * cell ? qMax(1, count) : qBound(1, room / cell, 4);
     if (columns == fbarColumns)
         return;
     fbarColumns = columns;

@@ -373,6 +373,12 @@ inline const std::vector<TKnown> &Known()
                             "Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: ohne neue Nachrichten bleibt die Liste gleich; eine "
                             "gelöschte Nachricht bleibt im Detail stehen")},
+            // A new customer not saved yet has no documents: its "Dokumente" page is as empty as
+            // the page the walk left.
+            {QStringLiteral("Kundensuche > \\+ > Dokumente: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("offen: ein neuer, ungespeicherter Kunde zeigt unter \"Dokumente\" "
+                            "eine leere Seite wie die davor")},
             // The sales document's mail: after "Senden" the walk reaches a "Herr" that shows no
             // change; found when the mail screen came, not yet looked into.
             {QStringLiteral("Menü \"Vertrieb\".*> E-Mail > Senden > Herr: die Schaltfläche tut "
