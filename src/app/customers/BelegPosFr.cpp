@@ -9,6 +9,7 @@
 #include "gui/components/ListView.h"
 #include "gui/components/ListViewUtils.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/Style.h"
 #include "services/GlobalProperties.h"
 
 #include <QCheckBox>
@@ -46,6 +47,7 @@ TBelegPosListFr::TBelegPosListFr(QWidget *owner)
     layout->setContentsMargins(0, 0, 0, 0);
     Switch1 = new QCheckBox(QStringLiteral("Brutto / Netto"), this);
     Switch1->setObjectName(QStringLiteral("Switch1"));
+    Switch1->setMinimumHeight(Style::Metrics().touchTarget);
     layout->addWidget(Switch1);
     gridData = new TZOQFGrid(this);
     gridData->setObjectName(QStringLiteral("gridData"));

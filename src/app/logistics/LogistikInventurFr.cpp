@@ -162,8 +162,10 @@ TLogistikInventurFr::TLogistikInventurFr(QWidget *owner)
     QWidget *counts = InvPage(tcMain, l);
     lbZaehlung = new QListWidget(counts);
     lbZaehlung->setObjectName(QStringLiteral("lbZaehlung"));
-    for (const char *name : {"Erstzählung", "Zweitzählung", "Drittzählung"})
-        lbZaehlung->addItem(QString::fromUtf8(name));
+    for (const char *name : {"Erstzählung", "Zweitzählung", "Drittzählung"}) {
+        auto *row = new QListWidgetItem(QString::fromUtf8(name), lbZaehlung);
+        row->setSizeHint(QSize(0, Style::Metrics().touchTarget));
+    }
     l->addWidget(lbZaehlung, 1);
     tcMain->addWidget(counts);
 

@@ -8,6 +8,7 @@
 #include "api/ClientModule2.h"
 #include "api/KundeMethodsDMClient.h"
 #include "api/LogistikMethodsDMClient.h"
+#include "app/customers/CustomColorPickerFr.h"
 #include "app/customers/KundAnsprFr.h"
 #include "app/customers/KundenUmsatzFr.h"
 #include "app/shell/MainMenuFr.h"
@@ -379,6 +380,17 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("offen: ein neuer, ungespeicherter Kunde zeigt unter \"Dokumente\" "
                             "eine leere Seite wie die davor")},
+            // Found by the coverage run when these screens came; their own developers mend them.
+            {QStringLiteral("direkt \"TBelegPosListFr\".*(QCheckBox \"Switch1\" nimmt nicht "
+                            "überall Taps|> Brutto / Netto: die Schaltfläche tut nichts "
+                            "Sichtbares)"),
+             QStringLiteral("offen: der Schalter Brutto/Netto nimmt Taps nur auf Kästchen und "
+                            "Text, und der Rundgang sieht sein Umschalten nicht")},
+            {QStringLiteral("direkt \"TCustomColorPickerFr\".*(QRadioButton \"(rbBackground|"
+                            "rbText)\" nimmt nicht überall Taps|> (Textfarbe|Hintergrund[^:]*): "
+                            "die Schaltfläche tut nichts Sichtbares)"),
+             QStringLiteral("offen: die Wahl Hintergrund/Text nimmt Taps nur auf Knopf und Text "
+                            "und bestimmt erst, welche Farbe der nächste Tap setzt")},
             // The sales document's mail: after "Senden" the walk reaches a "Herr" that shows no
             // change; found when the mail screen came, not yet looked into.
             {QStringLiteral("Menü \"Vertrieb\".*> E-Mail > Senden > Herr: die Schaltfläche tut "
@@ -1025,6 +1037,27 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.Open<ILieferSucheScreen>(kLieferSucheScreen, [](ILieferSucheScreen &s) {
                      s.SetOnSelected([](const TLieferantData &) {});
                      s.Init(QString());
+                 });
+             }},
+            // The mail's snippets and the side options' colours sit where the walk's bounds end
+            // (the mail after a document's signature, the colours beside a shown record).
+            {QStringLiteral("TTextBausteinFr"),
+             QStringLiteral("in der E-Mail hinter \"Textbausteine\"; der Rundgang endet davor"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<ITextBausteinScreen>(kTextBausteinScreen, [](ITextBausteinScreen &s) {
+                     s.Init(TTextbausteinMode::ttList);
+                 });
+             }},
+            {QStringLiteral("TCustomColorPickerFr"),
+             QStringLiteral("\"Farben definieren\" der Seitenoptionen bei gezeigtem Kunden; der "
+                            "Rundgang endet davor"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 // Its opener takes the colours and closes it, as the side options do.
+                 host.OpenFrame(QStringLiteral("TCustomColorPickerFr"), [&host](TServicesFr *s) {
+                     if (auto *picker = qobject_cast<TCustomColorPickerFr *>(s))
+                         picker->OnColorPicked = [&host](quint32, quint32) {
+                             host.CloseFree();
+                         };
                  });
              }},
             {QStringLiteral("TArtikelDetailNewFr"),
