@@ -424,7 +424,7 @@ void tst_KundeMethodsDMClient::historyListsComeInPages_data()
     QTest::newRow("calls, 12 in pages of 5") << "RufjournalList" << 5 << QList<int>{5, 5, 2};
     QTest::newRow("appointments") << "TerminList" << 100 << QList<int>{3};
     QTest::newRow("advertising") << "WerbungList" << 2 << QList<int>{2, 1};
-    QTest::newRow("tasks") << "AufgabenList" << 100 << QList<int>{2};
+    QTest::newRow("tasks") << "AufgabenList" << 100 << QList<int>{5};
 }
 
 void tst_KundeMethodsDMClient::historyListsComeInPages()

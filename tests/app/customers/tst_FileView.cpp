@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -220,7 +221,9 @@ void tst_FileView::headerAttachesAPickedFileOnce()
     QVERIFY(header);
     fworld->Idle();
 
-    // No upload folder for the workplace: the browser opens on the downloads.
+    // No upload folder for the workplace: the browser opens on the downloads, which a fresh
+    // machine's home may not have yet.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     header->OptionClicked(QStringLiteral("Belegupload"));
     header->OptionClicked(QStringLiteral("Belegupload"));
     fworld->Idle();
