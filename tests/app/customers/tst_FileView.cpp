@@ -9,10 +9,10 @@
 #include "app/customers/FileViewRules.h"
 
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
-#include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
