@@ -36,7 +36,9 @@ QColor ColorOfRatio(double percent)
 } // namespace
 
 TTerminContCellFr::TTerminContCellFr(TTerTypen innerTyp, QWidget *owner)
-    : QWidget(owner), fInnerTyp(innerTyp), fColor(kLightGreen)
+    : QWidget(owner)
+    , fInnerTyp(innerTyp)
+    , fColor(kLightGreen)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -76,9 +78,8 @@ TTerminContCellFr::TTerminContCellFr(TTerTypen innerTyp, QWidget *owner)
     Paint(RUsed, fColor);
 }
 
-void TTerminContCellFr::Init(const QVariant &aZeitRaumNR, double aTotal, double aUsed,
-                             double aFrom, double aTo, float aOtherPaketsUsed,
-                             bool aIsInteractive)
+void TTerminContCellFr::Init(const QVariant &aZeitRaumNR, double aTotal, double aUsed, double aFrom,
+                             double aTo, float aOtherPaketsUsed, bool aIsInteractive)
 {
     fZeitRaumNR = aZeitRaumNR;
     fTotal = aTotal;
@@ -163,7 +164,7 @@ void TTerminContCellFr::UpdateLayout()
     // The other packages fill the bar but are not this slot's choice: they stay out of its ratio.
     // Without capacity any booking fills it; nothing booked leaves no ratio at all.
     const double booked = own + fUsed;
-    const double percent = fTotal != 0 ? booked / fTotal * 100
+    const double percent = fTotal != 0  ? booked / fTotal * 100
                            : booked > 0 ? HUGE_VAL
                                         : std::nan("");
     SetColor(ColorOfRatio(percent));

@@ -56,22 +56,22 @@ void tst_TerminContCell::calculation_data()
     QTest::newRow("room left: 2 + 1.5 of 8, other packages 1 hour")
             << 8.0 << 2.0 << 60.0f << 90.0 << "4,5 von 8" << kLightGreen << kWhite << 3.0 / 8
             << 1.5 / 8;
-    QTest::newRow("full: 7 + 1 of 8") << 8.0 << 7.0 << 0.0f << 60.0 << "8 von 8" << kRed << kWhite
-                                      << 7.0 / 8 << 1.0 / 8;
-    QTest::newRow("nearly full: 6.5 + 1 of 8") << 8.0 << 6.5 << 0.0f << 60.0 << "7,5 von 8"
-                                               << kYellow << kWhite << 6.5 / 8 << 1.0 / 8;
+    QTest::newRow("full: 7 + 1 of 8")
+            << 8.0 << 7.0 << 0.0f << 60.0 << "8 von 8" << kRed << kWhite << 7.0 / 8 << 1.0 / 8;
+    QTest::newRow("nearly full: 6.5 + 1 of 8")
+            << 8.0 << 6.5 << 0.0f << 60.0 << "7,5 von 8" << kYellow << kWhite << 6.5 / 8 << 1.0 / 8;
     // The other packages fill the bar and the text, but 6 + 1 of 8 stays below 90 %.
     QTest::newRow("other packages outside the ratio")
             << 8.0 << 6.0 << 120.0f << 60.0 << "9 von 8" << kLightGreen << kWhite << 1.0 << 0.0;
-    QTest::newRow("own bar cut at the top") << 8.0 << 6.0 << 0.0f << 180.0 << "9 von 8" << kRed
-                                            << kWhite << 6.0 / 8 << 2.0 / 8;
-    QTest::newRow("nothing booked") << 8.0 << 0.0 << 0.0f << 0.0 << "0 von 8" << kLightGreen
-                                    << kWhite << 0.0 << 0.0;
+    QTest::newRow("own bar cut at the top")
+            << 8.0 << 6.0 << 0.0f << 180.0 << "9 von 8" << kRed << kWhite << 6.0 / 8 << 2.0 / 8;
+    QTest::newRow("nothing booked")
+            << 8.0 << 0.0 << 0.0f << 0.0 << "0 von 8" << kLightGreen << kWhite << 0.0 << 0.0;
     QTest::newRow("capacity shown in whole hours") << 7.6 << 0.25 << 0.0f << 0.0 << "0,3 von 8"
                                                    << kLightGreen << kWhite << 0.25 / 7.6 << 0.0;
     // A day without capacity has no ratio to draw bars from: no bars, the red background.
-    QTest::newRow("capacity 0, booked") << 0.0 << 1.0 << 0.0f << 30.0 << "1,5 von 0" << kRed
-                                        << kRed << 0.0 << 0.0;
+    QTest::newRow("capacity 0, booked")
+            << 0.0 << 1.0 << 0.0f << 30.0 << "1,5 von 0" << kRed << kRed << 0.0 << 0.0;
     QTest::newRow("capacity 0, nothing booked")
             << 0.0 << 0.0 << 0.0f << 0.0 << "0 von 0" << kLightGreen << kRed << 0.0 << 0.0;
 }
@@ -93,7 +93,9 @@ void tst_TerminContCell::calculation()
     cell.show();
     QVERIFY(QTest::qWaitForWindowExposed(&cell));
     int recalculated = 0;
-    cell.fOnRecalculated = [&](TTerminContCellFr *) { ++recalculated; };
+    cell.fOnRecalculated = [&](TTerminContCellFr *) {
+        ++recalculated;
+    };
     cell.Init(3, Days(totalHours), Days(bookedHours), 46000.5, 46000.75, otherMinutes, true);
     // The own duration comes after the slot was filled, as a tap gives it.
     cell.SetZeitDauer(ownMinutes);
@@ -125,7 +127,9 @@ void tst_TerminContCell::tapsSelectOnlyInteractiveCells()
         QVERIFY(QTest::qWaitForWindowExposed(&cell));
         cell.Init(QVariant(), Days(8), 0, 46000, 46000, 0, interactive);
         TTerminContCellFr *tapped = nullptr;
-        cell.fOnItemSelect = [&](TTerminContCellFr *c) { tapped = c; };
+        cell.fOnItemSelect = [&](TTerminContCellFr *c) {
+            tapped = c;
+        };
         QTest::mouseClick(cell.RMain, Qt::LeftButton);
         // The hours text lies over the bar area; a tap on it still reaches the cell.
         QTest::mouseClick(cell.txtAmount, Qt::LeftButton);
