@@ -88,6 +88,10 @@ CREATE TABLE termincontainer_zeitraeume (
 INSERT INTO termincontainer_zeitraeume VALUES
     (1, 1, 'Vormittag', 0.3333333333, 0.5, 0.5), (2, 1, 'Nachmittag', 0.5, 0.75, 0.5),
     (3, 2, 'Ganztags', 0.3333333333, 0.7083333333, 0.75);
+-- Weekdays (0 = Sunday) on which a container takes no deliveries: its slots have no capacity.
+CREATE TABLE termincontainer_ruhetage (tcnr INTEGER NOT NULL, wochentag INTEGER NOT NULL,
+                                       PRIMARY KEY (tcnr, wochentag));
+INSERT INTO termincontainer_ruhetage VALUES (1, 0);
 CREATE TABLE versandtypen_verkauf (
     nr               INTEGER PRIMARY KEY,
     bez              TEXT NOT NULL,
