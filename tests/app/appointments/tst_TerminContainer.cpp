@@ -174,6 +174,10 @@ void tst_TerminContainer::aTapMarksOneCellOfTheDay()
     day.SelectCell(QVariant(), 90);
     QCOMPARE(day.GetSelectedCell(), day.fTagCell);
     QCOMPARE(day.fTagCell->txtAmount->text(), QStringLiteral("1,5 von 16"));
+    // The package's own bar shows at the foot of the cell, under the text that lies over it.
+    QVERIFY(QTest::qWaitForWindowExposed(&day));
+    const QImage bars = day.fTagCell->RMain->grab().toImage();
+    QCOMPARE(bars.pixelColor(bars.width() / 4, bars.height() - 3), QColor(0x46, 0x82, 0xb4));
 
     const auto cells = day.Cells();
     QTest::mouseClick(cells[2]->RMain, Qt::LeftButton);
