@@ -80,17 +80,37 @@ void VersandTypOfLieferArtikel(ServerCall &c)
             {c.Int("lieferartnr")});
 }
 
-// The staff of the position's container, or every delivery person when it names none.
+// Who may deliver the position: the staff of its container; without one, the delivery staff of
+// the parcel service (sent in the shipping-type field) at the branch (sent in the store field);
+// without either, every delivery person.
 void BelegTerminPersonal(ServerCall &c)
 {
     const std::optional<Position> p = ReadArtikelItem(c.Json("aai"), "aai");
     const std::optional<int> tcnr = p ? NullableMember(p->fields, "fcontainer") : std::nullopt;
+    const std::optional<int> dienst = p ? NullableMember(p->fields, "fversandtyp") : std::nullopt;
+    const std::optional<int> filiale = p ? NullableMember(p->fields, "flager") : std::nullopt;
+    const auto value = [](const std::optional<int> &v) {
+        return v ? QVariant(*v) : QVariant();
+    };
+    Database &db = c.Db();
+    const auto rows
+            = tcnr     ? db.Query("SELECT DISTINCT p.vnr, trim(p.vorname || ' ' || p.name) FROM "
+                                      "lieferpersonal l JOIN personal p ON p.vnr = l.vnr WHERE l.tcnr = ? "
+                                      "ORDER BY p.vnr",
+                                  {*tcnr})
+              : dienst ? db.Query("SELECT DISTINCT p.vnr, trim(p.vorname || ' ' || p.name) FROM "
+                                  "paketdienst_personal d JOIN personal p ON p.vnr = d.vnr WHERE "
+                                  "d.paketdienst = ?1 AND (?2 IS NULL OR d.filiale = ?2) ORDER BY "
+                                  "p.vnr",
+                                  {*dienst, value(filiale)})
+                       : db.Query(
+                               "SELECT DISTINCT p.vnr, trim(p.vorname || ' ' || p.name) FROM "
+                               "(SELECT vnr FROM lieferpersonal UNION SELECT vnr FROM "
+                               "paketdienst_personal) l JOIN personal p ON p.vnr = l.vnr ORDER BY "
+                               "p.vnr");
     ContractOut out;
     std::vector<QByteArray> items;
-    for (const auto &row : c.Db().Query(
-                 "SELECT DISTINCT p.vnr, trim(p.vorname || ' ' || p.name) FROM lieferpersonal l "
-                 "JOIN personal p ON p.vnr = l.vnr WHERE ?1 IS NULL OR l.tcnr = ?1 ORDER BY p.vnr",
-                 {tcnr ? QVariant(*tcnr) : QVariant()}))
+    for (const auto &row : rows)
         items.push_back(out.Object("BaseDSSharedU.TKeyValue",
                                    {{"Key", ContractOut::Str(row[0].toString())},
                                     {"Value", ContractOut::Str(row[1].toString())}}));
@@ -151,14 +171,14 @@ void TermincontainerPlanung(ServerCall &c)
                                       {tcnr})) {
             const double capacity = closed ? 0 : z[4].toDouble();
             total += capacity;
-            slots.push_back(out.Object(
-                    "VerkaufDSSharedU.TTermincontainerZeitraum",
-                    {{"tczeitraumnr", ContractOut::Num(z[0].toInt())},
-                     {"name", ContractOut::Str(z[1].toString())},
-                     {"von", ContractOut::Num(day + z[2].toDouble())},
-                     {"bis", ContractOut::Num(day + z[3].toDouble())},
-                     {"totaltime", ContractOut::Num(capacity)},
-                     {"usedtime", ContractOut::Num(BookedDays(db, tcnr, day, z[0]))}}));
+            slots.push_back(
+                    out.Object("VerkaufDSSharedU.TTermincontainerZeitraum",
+                               {{"tczeitraumnr", ContractOut::Num(z[0].toInt())},
+                                {"name", ContractOut::Str(z[1].toString())},
+                                {"von", ContractOut::Num(day + z[2].toDouble())},
+                                {"bis", ContractOut::Num(day + z[3].toDouble())},
+                                {"totaltime", ContractOut::Num(capacity)},
+                                {"usedtime", ContractOut::Num(BookedDays(db, tcnr, day, z[0]))}}));
         }
         days.push_back(out.Object(
                 "VerkaufDSSharedU.TTermincontainerDay",

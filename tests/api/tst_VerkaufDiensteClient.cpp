@@ -316,6 +316,24 @@ void tst_VerkaufDiensteClient::deliveryKindsStoresAndWork()
     QCOMPARE(staff->Count(), 2);
     QCOMPARE(staff->Values[0]->Key, QStringLiteral("14"));
     QVERIFY(!staff->Values[0]->Value.isEmpty());
+
+    // A planned delivery without container carries the parcel service in its shipping-type field
+    // and the branch in its store field: that service's staff of that branch.
+    const auto keys = [&](const QVariant &dienst, const QVariant &filiale) {
+        TArtikelItem planned(0, QVariant());
+        planned.SetVersandTyp(dienst);
+        planned.SetLager(filiale);
+        QStringList out;
+        const auto list = Api()->BelegTerminPersonal(&planned);
+        for (const auto &kv : list->Values)
+            out << kv->Key;
+        return out;
+    };
+    QCOMPARE(keys(4, 1), (QStringList{"2", "6", "17"}));
+    QCOMPARE(keys(4, 2), QStringList{"14"});
+    QCOMPARE(keys(1, 1), QStringList{"10"});
+    QCOMPARE(keys(3, 1), QStringList());
+    QCOMPARE(keys(QVariant(), QVariant()).size(), 6);
 }
 
 void tst_VerkaufDiensteClient::workingTimeConflictBetweenTwoUsers()
