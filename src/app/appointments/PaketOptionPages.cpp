@@ -1,5 +1,6 @@
 #include "app/appointments/PaketOptionPages.h"
 
+#include "app/appointments/LieferOptionsFr.h"
 #include "app/appointments/TerminContainerOptFr.h"
 
 namespace {
@@ -85,7 +86,9 @@ std::unique_ptr<ITerminContainerPage> MakeEmptyTerminContainerPage(QWidget *pare
 TPaketOptionPageFactories &PaketOptionPageFactories()
 {
     static TPaketOptionPageFactories factories{
-            MakeEmptyLieferOptionsPage,
+            [](QWidget *parent) -> std::unique_ptr<ILieferOptionsPage> {
+                return std::make_unique<TLieferOptionsFr>(parent);
+            },
             [](QWidget *parent) -> std::unique_ptr<ITerminContainerPage> {
                 return std::make_unique<TTerminContainerOptFr>(parent);
             }};

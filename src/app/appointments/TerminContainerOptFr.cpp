@@ -138,11 +138,11 @@ void TTerminContainerOptFr::cmbContainerChange()
 
 void TTerminContainerOptFr::SetContainerNr(const QVariant &nr)
 {
-    if (nr.isNull()) {
+    if (VariantConvert::IsNull(nr)) {
         cmbContainer->setCurrentIndex(-1);
         return;
     }
-    const int index = ComboIndexOfVal(cmbContainer, nr.toInt());
+    const int index = ComboIndexOfVal(cmbContainer, VariantConvert::ToInt(nr));
     if (index >= 0)
         cmbContainer->setCurrentIndex(index);
 }
@@ -155,7 +155,8 @@ QVariant TTerminContainerOptFr::GetContainerNr() const
 
 void TTerminContainerOptFr::SetKategorie(const QVariant &kategorie)
 {
-    fKategorie = kategorie;
+    fKategorie = VariantConvert::IsNull(kategorie) ? QVariant()
+                                                   : QVariant(VariantConvert::ToInt(kategorie));
     ShowKategorie();
 }
 
@@ -268,9 +269,9 @@ void TTerminContainerOptFr::UpdateDauerByArbeitswert(
 
 void TTerminContainerOptFr::UpdateKategorieByVersand(const QVariant &versandtyp)
 {
-    if (versandtyp.isNull())
+    if (VariantConvert::IsNull(versandtyp))
         return;
-    const int typ = versandtyp.toInt();
+    const int typ = VariantConvert::ToInt(versandtyp);
     Call<TNullableInteger>(
             [typ](int) { return ClientModule2->GetVerkaufMethodsDMClient()->TerminKategorie(typ); },
             [this](TNullableInteger *kategorie) {

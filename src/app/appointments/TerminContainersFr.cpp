@@ -5,6 +5,7 @@
 #include "app/appointments/TerminContainerFr.h"
 #include "framework/DayNumber.h"
 #include "gui/framework/Style.h"
+#include "shared/BaseDSShared.h"
 #include "shared/VerkaufDSShared.h"
 
 #include <QDateEdit>
@@ -82,15 +83,19 @@ void TTerminContainersFr::Init(const QVariant &aTCnr, const QVariant &aSelectedD
     Clear();
     fInitialized = false;
     fDauer = aDauer;
-    fZeitRaum = aZeitRaum;
-    fSelectedDatum = aSelectedDatum;
-    const double day = aSelectedDatum.isNull() ? DayNumber::Now() + 1 : aSelectedDatum.toDouble();
+    // Callers hand over what their positions hold: null in any form, a number or a date-time.
+    fSelectedDatum = VariantConvert::IsNull(aSelectedDatum)
+                             ? QVariant()
+                             : QVariant(VariantConvert::ToDouble(aSelectedDatum));
+    fZeitRaum = VariantConvert::IsNull(aZeitRaum) ? QVariant()
+                                                  : QVariant(VariantConvert::ToInt(aZeitRaum));
+    const double day = fSelectedDatum.isNull() ? DayNumber::Now() + 1 : fSelectedDatum.toDouble();
     {
         const QSignalBlocker block(DateEdit1);
         DateEdit1->setDate(DayNumber::ToDate(day));
     }
-    ftcnr = aTCnr;
-    if (aTCnr.isNull()) {
+    ftcnr = VariantConvert::IsNull(aTCnr) ? QVariant() : QVariant(VariantConvert::ToInt(aTCnr));
+    if (ftcnr.isNull()) {
         // Nothing to load; an answer still under way for an earlier container is not wanted.
         ++fgeneration;
         return;
