@@ -31,7 +31,7 @@ const QStringList &WaitingForTheirArea()
                // Customers, staff, projects, tasks and communication.
                "TWerkstattImageListFr", "TKundKarteiPositionFr",
                // Appointments, calendar and delivery planning.
-               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TServiceTerminFr",
+               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
                // Purchasing, goods receipt and the price check.
                "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.

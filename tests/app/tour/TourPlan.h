@@ -530,6 +530,16 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                      f.Init(20001, positions);
                  });
              }},
+            // The sales editor shows "Servicetermin" only with a connected service platform,
+            // which this store has not. Customer 20001 has appointments on other days.
+            {QStringLiteral("TServiceTerminFr"),
+             QStringLiteral("\"Servicetermin\" zeigt der Beleg nur mit angebundener "
+                            "Serviceplattform"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IServiceTerminScreen>(kServiceTerminScreen, [](IServiceTerminScreen &s) {
+                     s.Init(TNullableInteger(20001), 45.5);
+                 });
+             }},
             // The option "Debug" opens the call log of the screen shown; the program offers it
             // only while a debugger is attached. Opened from the main frame, as that option does.
             {QStringLiteral("TRestLogFr"),
