@@ -12,6 +12,7 @@
 #include "framework/Exception.h"
 #include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/components/Grids.h"
+#include "gui/components/ListView.h"
 #include "gui/framework/ZOQPopupF.h"
 
 #include <QCheckBox>
@@ -75,6 +76,7 @@ private Q_SLOTS:
 
     void documentsTabsAskForTheCustomerAlone();
     void yearListSendsTheWholeYearAndReloadsOnlyOnAChange();
+    void cancelledPairNamesEachOtherInTheHeader();
 
 private:
     void World()
@@ -239,6 +241,39 @@ void tst_KundenBelege::yearListSendsTheWholeYearAndReloadsOnlyOnAChange()
         } catch (const Exception &e) {
             QCOMPARE(e.Message(), u"Column Index Falsch!"_s);
         }
+    }
+}
+
+void tst_KundenBelege::cancelledPairNamesEachOtherInTheHeader()
+{
+    World();
+    // The original names its cancellation, the cancellation its original; neither shows the
+    // line the server leaves empty.
+    const struct
+    {
+        int rechnr;
+        QString shown, value, absent;
+    } cases[] = {{900701, u"Storniert zu"_s, u"900702"_s, u"Storniert von"_s},
+                 {900702, u"Storniert von"_s, u"900701"_s, u"Storniert zu"_s}};
+    for (const auto &c : cases) {
+        const int rechnr = c.rechnr;
+        auto *header
+                = qobject_cast<TBelegeDetailFr *>(TServicesFr::Host().Open<IBelegeDetailScreen>(
+                        kBelegeDetailScreen,
+                        [rechnr](IBelegeDetailScreen &view) { view.Init(rechnr); }));
+        QVERIFY(header);
+        QVERIFY(fworld->Idle());
+        QHash<QString, QString> items;
+        for (int i = 0; i < header->TableView->ItemCount(); ++i) {
+            const QVariant text = header->TableView->ItemData(i, u"Text"_s);
+            items.insert(text.isValid() ? text.toString() : header->TableView->Item(i).text,
+                         header->TableView->ItemData(i, u"Detail"_s).toString());
+        }
+        QVERIFY2(items.contains(c.shown), qPrintable(c.shown));
+        QCOMPARE(items.value(c.shown), c.value);
+        QVERIFY2(!items.contains(c.absent), qPrintable(c.absent));
+        fworld->shell->form->CloseFree();
+        fworld->Release();
     }
 }
 
