@@ -153,6 +153,7 @@ void tst_KundenBelege::documentsTabsAskForTheCustomerAlone()
     QCOMPARE(positions->VirtualTable1.RecordCount(), 1);
     QCOMPARE(positions->VirtualTable1.FieldByName(u"kundnr"_s).AsInteger(), 20003);
     QCOMPARE(positions->VirtualTable1.FieldByName(u"rechnr"_s).AsInteger(), 900001);
+    fworld->GrabBoth(u"kunde-kartei"_s);
 
     // Away to the open items and out of the tab: coming back shows the documents again.
     record->tcBelege->setCurrentIndex(2);
