@@ -310,9 +310,12 @@ inline const std::vector<TKnown> &Known()
                      "offen: die Webshop-Auswahl der Karte, die das Webshop-Symbol "
                      "geöffnet hat, steht noch offen; ein Tippen daneben schließt sie nicht")},
             // Open faults the tour found in the card-index lists and the turnover detail, opened
-            // directly until the sales hub shows them; each line goes when its fault is mended.
+            // directly until the sales hub shows them, and in the customer's positions card,
+            // which shows the same tool bar and group picker; each line goes when its fault is
+            // mended.
             {QStringLiteral(
-                     "direkt \"T(Kartei\\w+|VerkauferSummenFr|UmsatzDetailFr|MapFr)\".*("
+                     "direkt \"T(Kartei\\w+|KundKarteiPositionFr|VerkauferSummenFr|UmsatzDetailFr|"
+                     "MapFr)\".*("
                      "QLabel \"[^\"]+\": der Text braucht|QPushButton \"(RCOption|btnGruppe|"
                      "BGrid)\" ist|QCheckBox \"(chkMeine|chkProFil)\" nimmt nicht|QTabBar \"\" hat "
                      "einen Reiter|die Schaltfläche tut nichts Sichtbares)"),
