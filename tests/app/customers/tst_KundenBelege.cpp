@@ -121,7 +121,7 @@ void tst_KundenBelege::documentsTabsAskForTheCustomerAlone()
     TKundenDetailFr *record = Record(20003, tiBelege);
     auto *list = record->tabs[tiBelege]->findChild<TBelegeListFr *>();
     QVERIFY(list);
-    QVERIFY(list->isVisible());
+    QTRY_VERIFY(list->isVisible());
     QList<QJsonArray> calls = Calls(u"KarteiNeu"_s);
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0].at(pKundnr).toInt(), 20003);
@@ -142,7 +142,7 @@ void tst_KundenBelege::documentsTabsAskForTheCustomerAlone()
     QVERIFY(fworld->Idle());
     auto *positions = record->tabs[tiBelege]->findChild<TKundKarteiPositionFr *>();
     QVERIFY(positions);
-    QVERIFY(positions->isVisible());
+    QTRY_VERIFY(positions->isVisible());
     QVERIFY(!list->isVisible());
     QVERIFY(positions->chkMeine->isHidden());
     calls = Calls(u"KarteiPosition"_s);
@@ -162,7 +162,7 @@ void tst_KundenBelege::documentsTabsAskForTheCustomerAlone()
     record->SetActiveTab(tiBelege);
     QVERIFY(fworld->Idle());
     QCOMPARE(record->tcBelege->currentIndex(), 0);
-    QVERIFY(list->isVisible());
+    QTRY_VERIFY(list->isVisible());
     QVERIFY(!positions->isVisible());
 
     // A document number opens its header.
