@@ -651,6 +651,14 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          kWerkstattDetailScreen,
                          [](IWerkstattDetailScreen &card) { card.Init(3); });
              }},
+            // The intake wizard: the search's tile "Neuen Auftrag anlegen"; its steps follow a
+            // customer chosen through its tile "Kunde", its pick lists are its own pages.
+            {QStringLiteral("TWerkstattAnnahmeFr"),
+             QStringLiteral("Service > Kachel \"Neuen Auftrag anlegen\"; ein leerer Auftrag"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kWerkstattAnnahmeScreen,
+                                        [](IInitScreen &wizard) { wizard.Init(); });
+             }},
             // A customer's earlier orders: the customer record's tab "Werkstatt"; customer 20444
             // has three orders, one without order type and device kind.
             {QStringLiteral("TKundWerkstattFr"),
