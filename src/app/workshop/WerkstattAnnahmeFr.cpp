@@ -8,10 +8,12 @@
 #include "app/workshop/DetachedWorks.h"
 #include "app/workshop/ServicePlatormFr.h"
 #include "app/workshop/WerkstattRules.h"
+#include "doors/customers/CustomersDoor.h"
 #include "framework/DayNumber.h"
 #include "gui/components/SmallControls.h"
 #include "gui/framework/PopupBox.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ScrollableF.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
@@ -42,28 +44,23 @@ namespace {
 constexpr int kIntakeText = 80;
 constexpr int kIntakeWideText = 300;
 
-// An item of a step: its caption on the left and the record's value on the right; the whole row
-// is one button.
-class TIntakeItemRow : public QPushButton
+// An item of a step: its caption on the left and the record's value on the right, at finger
+// height. A row that opens something is one button; a row that only shows a value is a plain
+// row, so it does not look tappable.
+QLabel *FillIntakeItemRow(QWidget *row, const QString &caption)
 {
-public:
-    TIntakeItemRow(const QString &caption, QWidget *owner)
-        : QPushButton(owner)
-    {
-        setMinimumHeight(Style::Metrics().touchTarget);
-        setFlat(true);
-        auto *line = new QHBoxLayout(this);
-        line->setContentsMargins(8, 0, 8, 0);
-        auto *left = new QLabel(caption, this);
-        detail = new TElidedLabel(this);
-        detail->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-        for (QLabel *label : {left, static_cast<QLabel *>(detail)})
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        line->addWidget(left);
-        line->addWidget(detail, 1);
-    }
-    QLabel *detail;
-};
+    row->setMinimumHeight(Style::Metrics().touchTarget);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(8, 0, 8, 0);
+    auto *left = new QLabel(caption, row);
+    auto *detail = new TElidedLabel(row);
+    detail->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    for (QLabel *label : {left, static_cast<QLabel *>(detail)})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(left);
+    line->addWidget(detail, 1);
+    return detail;
+}
 
 } // namespace
 
@@ -100,8 +97,7 @@ TWerkstattAnnahmeFr::TWerkstattAnnahmeFr(QWidget *owner)
     connect(tcWerkstatt, &QStackedWidget::currentChanged, this, [this] { PageChanged(); });
     connect(tcMain, &QStackedWidget::currentChanged, this, [this] { PageChanged(); });
     for (const WerkstattRules::TRepairType &kind : WerkstattRules::RepairTypes()) {
-        auto *item = new QListWidgetItem(kind.text, liRepart);
-        item->setData(Qt::UserRole, QVariantMap{{QStringLiteral("art"), QString(kind.code)}});
+        AddPickRow(liRepart, kind.text, QVariantMap{{QStringLiteral("art"), QString(kind.code)}});
     }
     PageChanged();
 }
@@ -341,11 +337,20 @@ void TWerkstattAnnahmeFr::PageChanged()
     const TButtons b = Buttons(
             onMain, step, DAAL && DAAL->GetCommonInfo() && DAAL->GetCommonInfo()->isKorvanisDB);
     btnSave->setVisible(b.speichern);
-    btnKartei->setVisible(b.kartei);
+    // The sales history and the photo frame are other areas' screens; while this program does
+    // not offer one, its buttons stay hidden instead of failing or doing nothing when tapped.
+    const TScreenRegistry &registry = TScreenRegistry::Instance();
+    const bool karteiOffered = registry.IsRegistered(kKundKarteiPositionFrame.ClassName());
+    btnKartei->setVisible(b.kartei && karteiOffered);
+    Tile(QStringLiteral("rctKartei"))->setVisible(karteiOffered);
+    Tile(QStringLiteral("btnFoto"))
+            ->setVisible(registry.IsRegistered(kUploadFotosFrame.ClassName()));
     btnOK->setVisible(b.weiter);
     btnServiceplattform->setVisible(b.serviceplattform);
     btnAnlagen->setVisible(false);
     btnSave->setEnabled(!fSaving);
+    // On the first step "Zurück" has nowhere to go: it stays in its place, but greyed.
+    btnBack->setEnabled(!onMain || step != kKunde);
 }
 
 void TWerkstattAnnahmeFr::SetStep(int step)
@@ -408,27 +413,44 @@ void TWerkstattAnnahmeFr::btnCancelClick()
 
 void TWerkstattAnnahmeFr::BackButtonClicked(bool &handled, bool &closeMe)
 {
+    // The device's back button is the way back to where the wizard was opened, as on every other
+    // screen: a pick list goes back to its step as "Zurück" does, a step leaves the intake as a
+    // confirmed "Abbruch" does. Asking here would leave no way out for whoever answers "Nein";
+    // the "Abbruch" button still asks before it throws the intake away.
     handled = true;
     closeMe = false;
-    btnCancelClick();
+    // A create under way finishes first: the order it makes is linked and shown then.
+    if (fSaving)
+        return;
+    if (!OnMain()) {
+        btnBackClick();
+        return;
+    }
+    DropUnlinkedTermin();
+    closeMe = true;
 }
 
 void TWerkstattAnnahmeFr::CancelAndClose()
 {
+    DropUnlinkedTermin();
+    if (Host().CurrentFrame() == this)
+        Host().CloseFree();
+}
+
+void TWerkstattAnnahmeFr::DropUnlinkedTermin()
+{
     // Once the order exists the appointment is linked to it and stays; before, it was booked
     // for nothing and goes again. The wizard closes at once, so the deletion must not depend on
     // the wizard's own works.
-    if (FRepNr == 0 && !FTerminNr.isNull()) {
-        const int nr = FTerminNr.toInt();
-        DetachedWorks::Run<bool>(
-                [nr](int) {
-                    ClientModule2->GetTerminenMethodsDMClient()->DeleteTermin(nr);
-                    return std::make_unique<bool>(true);
-                },
-                {}, QStringLiteral("werkstattannahme deletetermin"));
-    }
-    if (Host().CurrentFrame() == this)
-        Host().CloseFree();
+    if (FRepNr != 0 || FTerminNr.isNull())
+        return;
+    const int nr = FTerminNr.toInt();
+    DetachedWorks::Run<bool>(
+            [nr](int) {
+                ClientModule2->GetTerminenMethodsDMClient()->DeleteTermin(nr);
+                return std::make_unique<bool>(true);
+            },
+            {}, QStringLiteral("werkstattannahme deletetermin"));
 }
 
 // --- Building ------------------------------------------------------------------------------
@@ -464,16 +486,33 @@ QPushButton *TWerkstattAnnahmeFr::AddTile(QVBoxLayout *page, const QString &name
     return tile;
 }
 
-QPushButton *TWerkstattAnnahmeFr::AddItem(QVBoxLayout *page, const QString &name,
-                                          const QString &caption, std::function<void()> click)
+QWidget *TWerkstattAnnahmeFr::AddItem(QVBoxLayout *page, const QString &name,
+                                      const QString &caption, std::function<void()> click)
 {
-    auto *row = new TIntakeItemRow(caption, page->parentWidget());
+    QWidget *row = nullptr;
+    if (click) {
+        auto *button = new QPushButton(page->parentWidget());
+        button->setFlat(true);
+        connect(button, &QPushButton::clicked, this, [click = std::move(click)] { click(); });
+        row = button;
+    } else {
+        row = new QWidget(page->parentWidget());
+    }
     row->setObjectName(name);
+    fdetails.insert(name, FillIntakeItemRow(row, caption));
     page->addWidget(row);
-    fdetails.insert(name, row->detail);
-    if (click)
-        connect(row, &QPushButton::clicked, this, [click = std::move(click)] { click(); });
     return row;
+}
+
+QListWidgetItem *TWerkstattAnnahmeFr::AddPickRow(QListWidget *list, const QString &text,
+                                                 const QVariant &data)
+{
+    // The pick lists are tapped with a finger: rows as high as every other touch target.
+    auto *item = new QListWidgetItem(text, list);
+    item->setSizeHint(QSize(0, Style::Metrics().touchTarget));
+    if (data.isValid())
+        item->setData(Qt::UserRole, data);
+    return item;
 }
 
 QLineEdit *TWerkstattAnnahmeFr::AddEdit(QVBoxLayout *page, const QString &caption,

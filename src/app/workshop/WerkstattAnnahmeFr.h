@@ -43,7 +43,7 @@ public:
 
     // IInitScreen: a new, empty intake on the customer step.
     void Init() override;
-    // IHandleBackButton: the device's back button asks like "Abbruch".
+    // IHandleBackButton: a pick list goes back to its step, a step closes the wizard.
     void BackButtonClicked(bool &handled, bool &closeMe) override;
 
     // The bottom bar.
@@ -154,8 +154,10 @@ private:
     QVBoxLayout *StepPage(int step);
     QPushButton *AddTile(QVBoxLayout *page, const QString &name, const QString &text,
                          std::function<void()> click);
-    QPushButton *AddItem(QVBoxLayout *page, const QString &name, const QString &caption,
-                         std::function<void()> click);
+    QWidget *AddItem(QVBoxLayout *page, const QString &name, const QString &caption,
+                     std::function<void()> click);
+    static QListWidgetItem *AddPickRow(QListWidget *list, const QString &text,
+                                       const QVariant &data = QVariant());
     QLineEdit *AddEdit(QVBoxLayout *page, const QString &caption, const char *field,
                        QPushButton **button = nullptr, const QString &buttonText = QString());
     QListWidget *AddPicker(QWidget *&tab, const char *tabName, const char *listName);
@@ -181,6 +183,7 @@ private:
     void LoadTermin();
     void DeleteTermin();
     void CancelAndClose();
+    void DropUnlinkedTermin();
 
     // Saving (WerkstattAnnahmeSave.cpp).
     void SaveWerkstatt();

@@ -55,7 +55,7 @@ void TWerkstattAnnahmeFr::BuildSteps()
 {
     const auto item = [this](QVBoxLayout *page, const char *name, const char *caption,
                              const char *field, std::function<void()> click = {}) {
-        QPushButton *row
+        QWidget *row
                 = AddItem(page, QLatin1String(name), QString::fromUtf8(caption), std::move(click));
         fdetails.value(QLatin1String(name))->setProperty("field", QLatin1String(field));
         return row;
@@ -153,8 +153,7 @@ void TWerkstattAnnahmeFr::BuildSteps()
     AddEdit(p, QStringLiteral("Erforderl. Anz."), "anzahlung");
     AddEdit(p, QStringLiteral("Kostengrenze"), "kostengrenze");
     AddEdit(p, QStringLiteral("Priorität"), "prior");
-    QPushButton *leih
-            = item(p, "lbiLeihGer", "Leihgerät", "leihgerbez", [this] { lbiLeihGerClick(); });
+    QWidget *leih = item(p, "lbiLeihGer", "Leihgerät", "leihgerbez", [this] { lbiLeihGerClick(); });
     auto *remove = new QPushButton(QStringLiteral("Entfernen"), leih);
     remove->setObjectName(QStringLiteral("BDeleteLeihGer"));
     leih->layout()->addWidget(remove);
@@ -232,11 +231,10 @@ void TWerkstattAnnahmeFr::FillPicker(QListWidget *list, MemTable *rows, const ch
     if (!rows)
         return;
     for (rows->First(); !rows->Eof(); rows->Next()) {
-        auto *item = new QListWidgetItem(IntakeText(*rows, textField), list);
         QVariantMap values;
         for (const auto &[key, field] : data)
             values.insert(QLatin1String(key), IntakeVar(*rows, field));
-        item->setData(Qt::UserRole, values);
+        AddPickRow(list, IntakeText(*rows, textField), values);
     }
 }
 
@@ -450,12 +448,10 @@ void TWerkstattAnnahmeFr::lbiAnsprechClick()
                         return;
                     lvAnsprech->clear();
                     for (rows->First(); !rows->Eof(); rows->Next()) {
-                        auto *item = new QListWidgetItem(
+                        AddPickRow(
+                                lvAnsprech,
                                 QStringLiteral("%1 %2").arg(IntakeText(*rows, "vorname"),
                                                             IntakeText(*rows, "name")),
-                                lvAnsprech);
-                        item->setData(
-                                Qt::UserRole,
                                 QVariantMap{
                                         {QStringLiteral("nr"), IntakeVar(*rows, "ansprechnr")},
                                         {QStringLiteral("vorname"), IntakeText(*rows, "vorname")},
@@ -1028,12 +1024,11 @@ void TWerkstattAnnahmeFr::rctKundeLAClick()
                     vtLA.CopyFrom(*rows);
                     lvLA->clear();
                     for (vtLA.First(); !vtLA.Eof(); vtLA.Next())
-                        new QListWidgetItem(LieferAdresseText(IntakeText(vtLA, "vorname"),
-                                                              IntakeText(vtLA, "name"),
-                                                              IntakeText(vtLA, "PLZ"),
-                                                              IntakeText(vtLA, "ort"),
-                                                              IntakeText(vtLA, "strasse")),
-                                            lvLA);
+                        AddPickRow(lvLA, LieferAdresseText(IntakeText(vtLA, "vorname"),
+                                                           IntakeText(vtLA, "name"),
+                                                           IntakeText(vtLA, "PLZ"),
+                                                           IntakeText(vtLA, "ort"),
+                                                           IntakeText(vtLA, "strasse")));
                 },
                 QStringLiteral("LieferAdresseList"));
     }

@@ -145,6 +145,15 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral(
                      "offen: Kacheln und Knöpfe der Gruppenwahl ohne sichtbare Wirkung, solange "
                      "keine Gruppe gewählt ist")},
+            // The intake wizard's "Suche" for the article opens the article search, whose group
+            // tree shows the same open faults on this path.
+            {QStringLiteral(
+                     "Menü \"Service\".* > Suche > erste Zeile > (([<>=]|\\d+|RC\\w+|"
+                     "LB-Alter|Monate|Tage|QPushButton): die Schaltfläche tut nichts "
+                     "Sichtbares|(erste|letzte) Zeile: QLabel \"[^\"]+\": der Text braucht)"),
+             QStringLiteral("offen: Kacheln und Knöpfe der Gruppenwahl ohne sichtbare Wirkung, "
+                            "solange keine Gruppe gewählt ist, ihre Kacheln auf dem Telefon zu "
+                            "schmal")},
             {QStringLiteral("QPushButton \"(Fabrikat \\+ Bezeichnung|Neue Liste erstellen)\": der "
                             "Text braucht"),
              QStringLiteral("offen: Text der Sortier- und Merklisten-Knöpfe abgeschnitten")},

@@ -10,6 +10,7 @@
 #include "app/workshop/WerkstattSucheFr.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/framework/DialogF.h"
+#include "gui/framework/Style.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -95,6 +96,22 @@ public:
     void SetOnItemAdded(std::function<void()>) override {}
 };
 
+// The customer's sales history: records how it was started.
+class TKarteiStandIn : public TStandInBase, public IKundKarteiPositionFrame
+{
+    Q_OBJECT
+
+public:
+    using TStandInBase::TStandInBase;
+    void Init(int kundnr) override
+    {
+        Log(QStringLiteral("TKundKarteiPositionFr"), QStringLiteral("Init(%1)").arg(kundnr));
+    }
+    void SetFilListSpec(const QList<int> &branches) override { this->branches = branches; }
+    void SetOnSelected(TOnSelected) override {}
+    QList<int> branches;
+};
+
 } // namespace
 
 class tst_WerkstattAnnahme : public QObject
@@ -128,6 +145,7 @@ private Q_SLOTS:
 
     void searchTileOpensTheWizardOnStepOne();
     void pickerPagesReturnToTheirStep();
+    void karteiOnlyWhereTheProgramOffersIt();
     void cancel_data();
     void cancel();
     void consentAndNewCustomer();
@@ -235,6 +253,11 @@ void tst_WerkstattAnnahme::searchTileOpensTheWizardOnStepOne()
     QCOMPARE(w->Step(), int(AnnahmeRules::kKunde));
     w->btnBackClick();
     QCOMPARE(w->Step(), int(AnnahmeRules::kKunde));
+    QVERIFY(!w->btnBack->isEnabled());
+    // A row that only shows a value is no button; the contact row opens its list.
+    QVERIFY(!w->findChild<QAbstractButton *>(QStringLiteral("lbiKundNr")));
+    QVERIFY(w->findChild<QWidget *>(QStringLiteral("lbiKundNr")));
+    QVERIFY(w->findChild<QAbstractButton *>(QStringLiteral("lbiAnsprech")));
     fworld->Grab(QStringLiteral("annahme-1"));
 }
 
@@ -245,6 +268,7 @@ void tst_WerkstattAnnahme::pickerPagesReturnToTheirStep()
     QVERIFY(ChooseCustomer(w, 20002));
     w->btnOKClick();
     QCOMPARE(w->Step(), int(AnnahmeRules::kChooseGeraet));
+    QVERIFY(w->btnBack->isEnabled());
     // Free entry: the order types over step 3; "Zurück" there goes back to the choice.
     w->rctInputClick();
     QCOMPARE(w->Page(), w->tabRauftragTyp);
@@ -257,6 +281,12 @@ void tst_WerkstattAnnahme::pickerPagesReturnToTheirStep()
     w->rctInputClick();
     QVERIFY(QTest::qWaitFor([w] { return w->lvRauftragTyp->count() > 0; }, 10000));
     fworld->Grab(QStringLiteral("annahme-auftragstyp"));
+    // The rows are tapped with a finger, those loaded from the server and the fixed kinds alike.
+    for (QListWidget *list : {w->lvRauftragTyp, w->liRepart}) {
+        QVERIFY(list->count() > 0);
+        QVERIFY2(list->sizeHintForRow(0) >= Style::Metrics().touchTarget,
+                 qPrintable(list->objectName()));
+    }
     w->PickTapped(w->lvRauftragTyp, 0);
     QVERIFY(w->OnMain());
     QCOMPARE(w->Step(), int(AnnahmeRules::kGeraet));
@@ -277,15 +307,47 @@ void tst_WerkstattAnnahme::pickerPagesReturnToTheirStep()
     fworld->Grab(QStringLiteral("annahme-3"));
 }
 
+void tst_WerkstattAnnahme::karteiOnlyWhereTheProgramOffersIt()
+{
+    // Without the sales history in the program its tile and button do not show; once it is
+    // there, the button opens it for the customer with the current firm's branches.
+    TScreenRegistry &registry = TScreenRegistry::Instance();
+    QVERIFY(!registry.IsRegistered(kKundKarteiPositionFrame.ClassName()));
+    TWerkstattAnnahmeFr *w = Wizard();
+    QVERIFY(w);
+    QVERIFY(ChooseCustomer(w, 20002));
+    w->btnOKClick();
+    QCOMPARE(w->Step(), int(AnnahmeRules::kChooseGeraet));
+    QVERIFY(!w->Tile(QStringLiteral("rctKartei"))->isVisibleTo(w));
+    QVERIFY(w->Tile(QStringLiteral("rctHistorie"))->isVisibleTo(w));
+    w->btnOKClick();
+    QCOMPARE(w->Step(), int(AnnahmeRules::kGeraet));
+    QVERIFY(!w->btnKartei->isVisibleTo(w));
+
+    registry.RegisterStandIn<TKarteiStandIn>(kKundKarteiPositionFrame);
+    w->btnBackClick();
+    QVERIFY(w->Tile(QStringLiteral("rctKartei"))->isVisibleTo(w));
+    w->btnOKClick();
+    QVERIFY(w->btnKartei->isVisibleTo(w));
+    w->btnKarteiClick();
+    QVERIFY(QTest::qWaitFor([this] { return fworld->CurrentAs<TKarteiStandIn>() != nullptr; },
+                            10000));
+    QCOMPARE(AreaLog().last(), QStringLiteral("TKundKarteiPositionFr.Init(20002)"));
+    QVERIFY(!fworld->CurrentAs<TKarteiStandIn>()->branches.isEmpty());
+}
+
 void tst_WerkstattAnnahme::cancel_data()
 {
     // Each row books an appointment of its own: the server keeps what a row deleted or linked.
     QTest::addColumn<int>("terminnr"); // 0: none booked
     QTest::addColumn<bool>("created");
     QTest::addColumn<int>("deletions");
-    QTest::newRow("booked") << 1 << false << 1;
-    QTest::newRow("none booked") << 0 << false << 0;
-    QTest::newRow("booked, order created") << 3 << true << 0;
+    QTest::addColumn<bool>("backButton"); // the device's back button instead of "Abbruch"
+    QTest::newRow("booked") << 1 << false << 1 << false;
+    QTest::newRow("none booked") << 0 << false << 0 << false;
+    QTest::newRow("booked, order created") << 3 << true << 0 << false;
+    QTest::newRow("booked, back button") << 4 << false << 1 << true;
+    QTest::newRow("booked, order created, back button") << 5 << true << 0 << true;
 }
 
 void tst_WerkstattAnnahme::cancel()
@@ -293,6 +355,7 @@ void tst_WerkstattAnnahme::cancel()
     QFETCH(int, terminnr);
     QFETCH(bool, created);
     QFETCH(int, deletions);
+    QFETCH(bool, backButton);
     const bool booked = terminnr > 0;
     TWerkstattAnnahmeFr *w = created ? ReadyToSave() : Wizard();
     QVERIFY(w);
@@ -315,9 +378,15 @@ void tst_WerkstattAnnahme::cancel()
     if (booked)
         for (int i = 0; i < 12; ++i)
             w->TerminCreated(terminnr);
-    w->btnCancelClick();
-    QCOMPARE(DialogText(), QStringLiteral("Möchten Sie den Vorgang wirklich abbrechen?"));
-    AnswerYes();
+    if (backButton) {
+        // The way back leaves at once, as from any other screen.
+        fworld->shell->form->BBackClick();
+        QCOMPARE(DialogText(), QString());
+    } else {
+        w->btnCancelClick();
+        QCOMPARE(DialogText(), QStringLiteral("Möchten Sie den Vorgang wirklich abbrechen?"));
+        AnswerYes();
+    }
     fworld->Release();
     QVERIFY(fworld->Current() != w);
     if (deletions > 0)
