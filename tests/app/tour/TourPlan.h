@@ -150,7 +150,7 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral(
                      "Menü \"Service\".* > Suche > erste Zeile > (([<>=]|\\d+|RC\\w+|"
                      "LB-Alter|Monate|Tage|QPushButton): die Schaltfläche tut nichts "
-                     "Sichtbares|(erste|letzte) Zeile: QLabel \"[^\"]+\": der Text braucht)"),
+                     "Sichtbares|[^>:]+: QLabel \"[^\"]+\": der Text braucht \\d+ px, hat 86 px)"),
              QStringLiteral("offen: Kacheln und Knöpfe der Gruppenwahl ohne sichtbare Wirkung, "
                             "solange keine Gruppe gewählt ist, ihre Kacheln auf dem Telefon zu "
                             "schmal")},

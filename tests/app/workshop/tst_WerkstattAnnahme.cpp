@@ -70,6 +70,9 @@ public:
     TOnKundeCreated onCreated;
 };
 
+// How many photos the photo frame holds; more than two are named foto2.jpg, foto3.jpg, ...
+int gPhotos = 2;
+
 // The photo frame with two photos taken, their names as a device gives them.
 class TFotosStandIn : public TStandInBase, public IUploadFotosFrame, public IDocumentView
 {
@@ -80,12 +83,15 @@ public:
     void Init(int, TModullTyp) override {}
     void SetOnSave(std::function<void()>) override {}
     IDocumentView &DocumentView() override { return *this; }
-    int NewImagesCount() const override { return 2; }
+    int NewImagesCount() const override { return gPhotos; }
     void GetNewImages(TNewImage callback) override
     {
         callback(QString(), QStringLiteral("Vorne"), 0, QStringLiteral("/sdcard/DCIM/front.jpg"),
                  QString());
         callback(QString(), QStringLiteral("Hinten"), 1, QStringLiteral("back.jpg"), QString());
+        for (int i = 2; i < gPhotos; ++i)
+            callback(QString(), QStringLiteral("Foto"), i, QStringLiteral("foto%1.jpg").arg(i),
+                     QString());
     }
     void GetItemIconStream(int index, TIconStream callback) override
     {
@@ -154,6 +160,7 @@ private Q_SLOTS:
     void deviceKindNeedsAnOrderType();
     void deliveryAddress();
     void saveChain();
+    void photosUploadedSideBySideAllArrive();
     void noMailAccountCreatesNothing();
     void failedCreateKeepsStepEight();
     void unsignedSignatureThenSpeichernCreatesOnce();
@@ -248,16 +255,16 @@ void tst_WerkstattAnnahme::searchTileOpensTheWizardOnStepOne()
     QCOMPARE(w->Value("prior").toInt(), 2);
     QCOMPARE(w->Value("repart").toString(), QStringLiteral("R"));
     QVERIFY(!w->Value("annehmer").toString().isEmpty());
+    // A row that only shows a value is no button; the contact row opens its list.
+    QVERIFY(!w->findChild<QAbstractButton *>(QStringLiteral("lbiKundNr")));
+    QVERIFY(w->findChild<QWidget *>(QStringLiteral("lbiKundNr")));
+    QVERIFY(w->findChild<QAbstractButton *>(QStringLiteral("lbiAnsprech")));
     w->btnOKClick();
     QCOMPARE(DialogText(), QStringLiteral("Bitte Kunden wählen."));
     QCOMPARE(w->Step(), int(AnnahmeRules::kKunde));
     w->btnBackClick();
     QCOMPARE(w->Step(), int(AnnahmeRules::kKunde));
     QVERIFY(!w->btnBack->isEnabled());
-    // A row that only shows a value is no button; the contact row opens its list.
-    QVERIFY(!w->findChild<QAbstractButton *>(QStringLiteral("lbiKundNr")));
-    QVERIFY(w->findChild<QWidget *>(QStringLiteral("lbiKundNr")));
-    QVERIFY(w->findChild<QAbstractButton *>(QStringLiteral("lbiAnsprech")));
     fworld->Grab(QStringLiteral("annahme-1"));
 }
 
@@ -618,6 +625,29 @@ void tst_WerkstattAnnahme::saveChain()
     const QJsonArray link = fworld->Calls(QStringLiteral("RAuftragInTermin")).first();
     QCOMPARE(link.at(0).toInt(), 2);
     QVERIFY(QJsonDocument(link).toJson(QJsonDocument::Compact).contains(QByteArray::number(repnr)));
+}
+
+void tst_WerkstattAnnahme::photosUploadedSideBySideAllArrive()
+{
+    // The uploads run side by side after the create; each must be stored under a number of its
+    // own instead of failing on one another's.
+    gPhotos = 12;
+    const auto restore = qScopeGuard([] { gPhotos = 2; });
+    TWerkstattAnnahmeFr *w = ReadyToSave();
+    QVERIFY(w);
+    w->btnFotoClick();
+    w->btnBackClick();
+    w->btnSaveClick();
+    QVERIFY(WaitFor(QStringLiteral("UploadImage"), gPhotos));
+    QVERIFY(QTest::qWaitFor(
+            [this] {
+                int done = 0;
+                for (const QJsonValue &entry : fserver->LogOf(QStringLiteral("UploadImage")))
+                    done += entry.toObject()[QStringLiteral("status")].toInt() != 0;
+                return done >= gPhotos;
+            },
+            10000));
+    QCOMPARE(Answered(QStringLiteral("UploadImage")), gPhotos);
 }
 
 void tst_WerkstattAnnahme::noMailAccountCreatesNothing()
