@@ -146,6 +146,15 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral(
                      "offen: Kacheln und Knöpfe der Gruppenwahl ohne sichtbare Wirkung, solange "
                      "keine Gruppe gewählt ist")},
+            // The intake wizard's "Suche" for the article opens the article search, whose group
+            // tree shows the same open faults on this path.
+            {QStringLiteral(
+                     "Menü \"Service\".* > Suche > erste Zeile > (([<>=]|\\d+|RC\\w+|"
+                     "LB-Alter|Monate|Tage|QPushButton): die Schaltfläche tut nichts "
+                     "Sichtbares|[^>:]+: QLabel \"[^\"]+\": der Text braucht \\d+ px, hat 86 px)"),
+             QStringLiteral("offen: Kacheln und Knöpfe der Gruppenwahl ohne sichtbare Wirkung, "
+                            "solange keine Gruppe gewählt ist, ihre Kacheln auf dem Telefon zu "
+                            "schmal")},
             {QStringLiteral("QPushButton \"(Fabrikat \\+ Bezeichnung|Neue Liste erstellen)\": der "
                             "Text braucht"),
              QStringLiteral("offen: Text der Sortier- und Merklisten-Knöpfe abgeschnitten")},
@@ -664,6 +673,14 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.Open<IWerkstattDetailScreen>(
                          kWerkstattDetailScreen,
                          [](IWerkstattDetailScreen &card) { card.Init(3); });
+             }},
+            // The intake wizard: the search's tile "Neuen Auftrag anlegen"; its steps follow a
+            // customer chosen through its tile "Kunde", its pick lists are its own pages.
+            {QStringLiteral("TWerkstattAnnahmeFr"),
+             QStringLiteral("Service > Kachel \"Neuen Auftrag anlegen\"; ein leerer Auftrag"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kWerkstattAnnahmeScreen,
+                                        [](IInitScreen &wizard) { wizard.Init(); });
              }},
             // A customer's earlier orders: the customer record's tab "Werkstatt"; customer 20444
             // has three orders, one without order type and device kind.
