@@ -2,6 +2,7 @@
 
 #include "app/analytics/AuswContainerFr.h"
 #include "app/analytics/AuswertungMainMenuFr.h"
+#include "app/analytics/FilialAnalyseFr.h"
 #include "app/analytics/MapFr.h"
 #include "app/analytics/UmsatzDetailFr.h"
 #include "app/analytics/UmsatzUebersichtFr.h"
@@ -16,6 +17,7 @@ void RegisterAnalyticsScreens()
     TScreenRegistry &registry = TScreenRegistry::Instance();
     registry.Register<TAuswertungMainMenuFr>(kAuswertungScreen);
     registry.Register<TAuswContainerFr>(kAuswContainerScreen);
+    registry.Register<TFilialAnalyseFr>(kFilialAnalyseScreen);
     registry.Register<TUmsatzUebersichtFr>(kUmsatzUebersichtScreen);
     registry.Register<TUmsatzDetailFr>(kUmsatzDetailScreen);
     registry.Register<TKarteiPositionFr>(kKarteiPositionList);
