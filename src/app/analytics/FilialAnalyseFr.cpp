@@ -13,6 +13,7 @@
 #include "gui/components/FlowLayout.h"
 #include "gui/components/GridUtils.h"
 #include "gui/components/Grids.h"
+#include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/ZOQPopupF.h"
@@ -205,6 +206,8 @@ TFilialAnalyseFr::TFilialAnalyseFr(QWidget *owner)
     tabSide->addTab(tiTagen, QStringLiteral("Tage"));
     tabSide->addTab(tiFiliale, QStringLiteral("Filiale"));
     body->addWidget(tabSide);
+    // On a phone the trees would leave the grids no room: they wait for "Filter".
+    tabSide->setVisible(!NewLoginF || NewLoginF->IsTablet());
 
     // The content tabs.
     TabControl1 = new QTabWidget(this);
@@ -432,7 +435,7 @@ void TFilialAnalyseFr::btnDateClick()
 
 void TFilialAnalyseFr::imgToggleFilterClick()
 {
-    tabSide->setVisible(!tabSide->isVisible());
+    tabSide->setVisible(tabSide->isHidden());
 }
 
 void TFilialAnalyseFr::TabControl1Change()

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void percentIsPrintedAsSent();
     void marginFiguresOnlyWithTheRight_data();
     void marginFiguresOnlyWithTheRight();
+    void everyTabFitsAPhone();
 
 private:
     // The screen as the analytics menu opens it: made, then Init.
@@ -406,6 +407,29 @@ void tst_FilialAnalyse::marginFiguresOnlyWithTheRight()
     for (const QString &f : Words("rohertrag rohertragvj rohertragrg db dbrg"))
         QVERIFY2(!s->vtRanking.FieldByName(f).IsNull() == shown, qPrintable(f));
     QVERIFY(!s->vtRanking.FieldByName(QStringLiteral("nettorg")).IsNull());
+}
+
+void tst_FilialAnalyse::everyTabFitsAPhone()
+{
+    TFilialAnalyseFr *s = Open();
+    s->SetPeriod(QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 3, 31), QTime()));
+    s->treeFilialen->SelectNode(s->treeFilialen->Root()->child(0), true);
+    for (int tab = TFilialAnalyseFr::tabTagesumsatz; tab <= TFilialAnalyseFr::tabKundenfrequenz;
+         ++tab) {
+        s->TabControl1->setCurrentIndex(tab);
+        s->LoadData();
+        QVERIFY(fworld->Idle());
+        const QString name = QStringLiteral("filialanalyse-%1").arg(tab);
+        fworld->Grab(name + QStringLiteral("-tablet"));
+        fworld->form->resize(400, 720);
+        QCoreApplication::processEvents();
+        fworld->Grab(name + QStringLiteral("-phone"));
+        // The bar wraps and the side panel shares the width: nothing runs past the phone.
+        QVERIFY2(s->width() <= 400, qPrintable(QString::number(s->width())));
+        QVERIFY(s->btnDate->geometry().right() <= s->width());
+        fworld->form->resize(1024, 768);
+        QCoreApplication::processEvents();
+    }
 }
 
 QTEST_MAIN(tst_FilialAnalyse)
