@@ -2,6 +2,8 @@
 
 #include "app/analytics/AuswContainerFr.h"
 #include "app/analytics/AuswertungMainMenuFr.h"
+#include "app/analytics/ChartDataViewerFr.h"
+#include "app/analytics/ChartMenuFr.h"
 #include "app/analytics/FilialAnalyseFr.h"
 #include "app/analytics/MapFr.h"
 #include "app/analytics/UmsatzDetailFr.h"
@@ -24,4 +26,9 @@ void RegisterAnalyticsScreens()
     registry.Register<TKarteiSummenFr>(kKarteiSummenList);
     registry.Register<TVerkauferSummenFr>(kVerkauferSummenList);
     registry.Register<TMapFr>(kKundenMapScreen);
+    registry.Register<TChartDataViewerFr>(kChartDataViewerScreen);
+    // Every chart that asks the door for its menu gets this one; the strip goes with its chart.
+    ChartMenuAttacher() = [](QWidget *chart, TChartMenuHooks hooks) {
+        new TChartMenuFr(chart, std::move(hooks));
+    };
 }

@@ -1,6 +1,7 @@
 #include "app/analytics/FilialAnalyseFr.h"
 
 #include "api/ClientModule2.h"
+#include "app/analytics/ChartMenuFr.h"
 #include "app/analytics/FilialAnalyseColumns.h"
 #include "datasnap/DataPacket.h"
 #include "framework/DayNumber.h"
@@ -270,6 +271,9 @@ TFilialAnalyseFr::TFilialAnalyseFr(QWidget *owner)
     chartPotenzial = new QChartView(chart, this);
     chartPotenzial->setObjectName(QStringLiteral("chartPotenzial"));
     chartPotenzial->setRenderHint(QPainter::Antialiasing);
+    AttachChartMenu(chartPotenzial, {.figures = [chart] {
+                        return ChartFigures(chart);
+                    }});
     TabControl1->addTab(
             Page(TabControl1, {comboWertTyp_Potenzial, comboAnteil_Potenzial}, chartPotenzial),
             QStringLiteral("Potenzialanalyse"));

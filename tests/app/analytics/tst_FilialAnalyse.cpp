@@ -5,6 +5,8 @@
 #include "TempAppFolder.h"
 
 #include "app/analytics/AnalyticsRegistration.h"
+#include "app/analytics/ChartDataViewerFr.h"
+#include "app/analytics/ChartMenuFr.h"
 #include "app/analytics/FilialAnalyseFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "framework/DayNumber.h"
@@ -14,6 +16,8 @@
 #include "gui/components/Grids.h"
 #include "services/GlobalProperties.h"
 
+#include <QBoxLayout>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
@@ -22,6 +26,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QStandardItem>
 #include <QTabWidget>
@@ -90,6 +95,8 @@ private Q_SLOTS:
     void marginFiguresOnlyWithTheRight_data();
     void marginFiguresOnlyWithTheRight();
     void everyTabFitsAPhone();
+    void theChartMenuMaximisesAndPutsBack();
+    void theChartMenuShowsTheFigures();
 
 private:
     // The screen as the analytics menu opens it: made, then Init.
@@ -430,6 +437,89 @@ void tst_FilialAnalyse::everyTabFitsAPhone()
         fworld->form->resize(1024, 768);
         QCoreApplication::processEvents();
     }
+}
+
+// The potential chart with its points, its menu strip shown by a tap.
+static TChartMenuFr *PotentialMenu(ShellWorld &world, TFilialAnalyseFr *s)
+{
+    s->SetPeriod(QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 3, 31), QTime()));
+    s->treeFilialen->SelectNode(s->treeFilialen->Root()->child(1), true);
+    s->TabControl1->setCurrentIndex(TFilialAnalyseFr::tabPotenzial);
+    if (!world.Idle())
+        return nullptr;
+    auto *menu = s->chartPotenzial->findChild<TChartMenuFr *>();
+    if (menu)
+        QTest::mouseClick(s->chartPotenzial->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
+    return menu;
+}
+
+void tst_FilialAnalyse::theChartMenuMaximisesAndPutsBack()
+{
+    TFilialAnalyseFr *s = Open();
+    TChartMenuFr *menu = PotentialMenu(*fworld, s);
+    QVERIFY(menu);
+    QVERIFY(menu->isVisible());
+    QCOMPARE(menu->Text1->text(), QStringLiteral("Max"));
+    QChartView *chart = s->chartPotenzial;
+    QWidget *parent = chart->parentWidget();
+    auto *box = qobject_cast<QBoxLayout *>(parent->layout());
+    QVERIFY(box);
+    QList<QLayoutItem *> order;
+    for (int i = 0; i < box->count(); ++i)
+        order << box->itemAt(i);
+    const int index = box->indexOf(chart);
+    const int stretch = box->stretch(index);
+    const QSize size = chart->size();
+
+    menu->Text1Click();
+    QCOMPARE(chart->parentWidget(), fworld->form);
+    QCOMPARE(chart->size(), fworld->form->size());
+    QVERIFY(menu->isHidden());
+    // Maximised, the strip has no "Grid" and offers "Min".
+    menu->ShowStrip(true);
+    QVERIFY(menu->Text2->isHidden());
+    QCOMPARE(menu->Text1->text(), QStringLiteral("Min"));
+
+    menu->Text1Click();
+    QCoreApplication::processEvents();
+    QCOMPARE(chart->parentWidget(), parent);
+    QCOMPARE(box->indexOf(chart), index);
+    QCOMPARE(box->stretch(index), stretch);
+    QCOMPARE(box->count(), int(order.size()));
+    for (int i = 0; i < box->count(); ++i)
+        if (i != index)
+            QCOMPARE(box->itemAt(i), order[i]);
+    QCOMPARE(chart->size(), size);
+    QCOMPARE(menu->Text1->text(), QStringLiteral("Max"));
+    QVERIFY(!menu->Text2->isHidden());
+    // Put back by the reset, which does nothing on a chart in its place.
+    menu->Text1Click();
+    menu->ResetChartLayout();
+    QCOMPARE(chart->parentWidget(), parent);
+    menu->ResetChartLayout();
+    QCOMPARE(chart->parentWidget(), parent);
+}
+
+void tst_FilialAnalyse::theChartMenuShowsTheFigures()
+{
+    TFilialAnalyseFr *s = Open();
+    TChartMenuFr *menu = PotentialMenu(*fworld, s);
+    QVERIFY(menu);
+    menu->Text2Click();
+    QVERIFY(fworld->Idle());
+    auto *viewer = fworld->form->findChild<TChartDataViewerFr *>();
+    QVERIFY(viewer);
+    TZOQFGrid *g = viewer->MStringGrid1;
+    QCOMPARE(g->ColumnCount(), 3);
+    QCOMPARE(g->RowCount() - 1, s->seriesPotenzial->count());
+    for (int c = 0; c < g->ColumnCount(); ++c)
+        QCOMPARE(g->columnWidth(c), 150);
+    // The label, then the values with two decimals.
+    QVERIFY(!g->CellText(0, 1).isEmpty());
+    const QString value = g->CellText(2, 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("\\d[.,]\\d\\d$")).match(value).hasMatch(),
+             qPrintable(value));
+    fworld->Grab(QStringLiteral("chart-data-table"));
 }
 
 QTEST_MAIN(tst_FilialAnalyse)
