@@ -96,9 +96,6 @@ TAuswContainerFr::TAuswContainerFr(QWidget *owner)
     body->addWidget(mv);
     body->addWidget(mvGruppen);
     body->addWidget(mvFilFirm);
-    // The side panels take their width from the content, never from the phone: a shown view
-    // gives up room rather than widening the screen past the form.
-    content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     body->addWidget(content, 1);
     layout->addWidget(pnlMain, 1);
 

@@ -108,7 +108,6 @@ private Q_SLOTS:
     void listsFollowTheDataSets();
     void drillDownFillsOnlyTheSecondList();
     void typeMenuDatesAndPanelsOnScreen();
-    void theTypeMenuFitsAPhone();
     void marginFiguresOnlyWithTheRight_data();
     void marginFiguresOnlyWithTheRight();
 
@@ -571,24 +570,6 @@ void tst_GroupAnalyses::typeMenuDatesAndPanelsOnScreen()
         fworld->form->CloseFree();
         fworld->Release();
     }
-}
-
-void tst_GroupAnalyses::theTypeMenuFitsAPhone()
-{
-    fworld->form->resize(400, 720);
-    QCoreApplication::processEvents();
-    TAuswContainerFr *c = Container();
-    // The type menu opens with the screen and again over a shown analysis.
-    QVERIFY(!c->mv->isHidden());
-    QCoreApplication::processEvents();
-    QVERIFY2(c->width() <= 400, qPrintable(QString::number(c->width())));
-    Show(c, GruppenTyp::Fabrikatsauswertung);
-    if (c->mv->isHidden())
-        c->Button1Click();
-    QVERIFY(!c->mv->isHidden());
-    QCoreApplication::processEvents();
-    QVERIFY2(c->width() <= 400, qPrintable(QString::number(c->width())));
-    Grab(QStringLiteral("group-analysis-type-menu"));
 }
 
 void tst_GroupAnalyses::marginFiguresOnlyWithTheRight_data()

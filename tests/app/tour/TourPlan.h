@@ -965,6 +965,12 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                                QStringLiteral("[\"Julia Weber\", 54.3233, 10.1228, 5]")});
                  });
              }},
+            // The analytics menu's third row; the walk takes a list's first and last rows.
+            {QStringLiteral("TFilialAnalyseFr"),
+             QStringLiteral("Menü \"Auswertung\" > \"Filialanalyse\", die dritte Zeile"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kFilialAnalyseScreen, [](IInitScreen &s) { s.Init(); });
+             }},
             // The chart menu opens the figures with "Grid" after a tap on a chart; the walk
             // presses controls and taps no chart.
             {QStringLiteral("TChartDataViewerFr"),
