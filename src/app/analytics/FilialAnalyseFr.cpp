@@ -14,6 +14,7 @@
 #include "gui/components/FlowLayout.h"
 #include "gui/components/GridUtils.h"
 #include "gui/components/Grids.h"
+#include "gui/components/SmallControls.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
@@ -97,6 +98,14 @@ TZOQFGrid *MakeGrid(QWidget *parent, const QString &name, bool rowSelect)
     return grid;
 }
 
+// A gross/net choice for fingers: a touch target high, a tap anywhere on it chooses.
+QRadioButton *Radio(const QString &text, QWidget *parent)
+{
+    auto *radio = new TTouchRadio(text, parent);
+    radio->setMinimumSize(Style::Metrics().touchTarget, Style::Metrics().touchTarget);
+    return radio;
+}
+
 QComboBox *MakeCombo(QWidget *parent, const QString &name, const QStringList &items)
 {
     auto *box = new QComboBox(parent);
@@ -167,12 +176,11 @@ TFilialAnalyseFr::TFilialAnalyseFr(QWidget *owner)
     nbVergleichstag = new QSpinBox(this);
     nbVergleichstag->setObjectName(QStringLiteral("nbVergleichstag"));
     nbVergleichstag->setRange(1, 31);
-    nbVergleichstag->setMinimumHeight(touch);
-    auto check = [this, touch](const char *name, const QString &text) {
-        auto *box = new QCheckBox(text, this);
+    nbVergleichstag->setMinimumSize(2 * touch, touch);
+    auto check = [this](const char *name, const QString &text) {
+        auto *box = new TTouchSwitch(text, this);
         box->setObjectName(QLatin1String(name));
         box->setChecked(true);
-        box->setMinimumHeight(touch);
         return box;
     };
     chbDatenstrich = check("chbDatenstrich", QStringLiteral("Datenstrich"));
@@ -215,9 +223,9 @@ TFilialAnalyseFr::TFilialAnalyseFr(QWidget *owner)
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
     body->addWidget(TabControl1, 1);
 
-    rbtnNetto = new QRadioButton(QStringLiteral("Netto"), this);
+    rbtnNetto = Radio(QStringLiteral("Netto"), this);
     rbtnNetto->setObjectName(QStringLiteral("rbtnNetto"));
-    rbtnBrutto = new QRadioButton(QStringLiteral("Brutto"), this);
+    rbtnBrutto = Radio(QStringLiteral("Brutto"), this);
     rbtnBrutto->setObjectName(QStringLiteral("rbtnBrutto"));
     rbtnNetto->setChecked(true);
     tabAnsicht = new QTabWidget(this);
@@ -229,9 +237,9 @@ TFilialAnalyseFr::TFilialAnalyseFr(QWidget *owner)
     TabControl1->addTab(Page(TabControl1, {rbtnNetto, rbtnBrutto}, tabAnsicht),
                         QStringLiteral("Tagesumsatz"));
 
-    rbtnRankNEtto = new QRadioButton(QStringLiteral("Netto"), this);
+    rbtnRankNEtto = Radio(QStringLiteral("Netto"), this);
     rbtnRankNEtto->setObjectName(QStringLiteral("rbtnRankNEtto"));
-    rbtnRankBrutto = new QRadioButton(QStringLiteral("Brutto"), this);
+    rbtnRankBrutto = Radio(QStringLiteral("Brutto"), this);
     rbtnRankBrutto->setObjectName(QStringLiteral("rbtnRankBrutto"));
     rbtnRankBrutto->setChecked(true);
     chbVJanzeigen = check("chbVJanzeigen", QStringLiteral("VJ anzeigen"));
@@ -278,9 +286,9 @@ TFilialAnalyseFr::TFilialAnalyseFr(QWidget *owner)
             Page(TabControl1, {comboWertTyp_Potenzial, comboAnteil_Potenzial}, chartPotenzial),
             QStringLiteral("Potenzialanalyse"));
 
-    rbNetto_Kunden = new QRadioButton(QStringLiteral("Netto"), this);
+    rbNetto_Kunden = Radio(QStringLiteral("Netto"), this);
     rbNetto_Kunden->setObjectName(QStringLiteral("rbNetto_Kunden"));
-    rbBrutto_Kunden = new QRadioButton(QStringLiteral("Brutto"), this);
+    rbBrutto_Kunden = Radio(QStringLiteral("Brutto"), this);
     rbBrutto_Kunden->setObjectName(QStringLiteral("rbBrutto_Kunden"));
     rbBrutto_Kunden->setChecked(true);
     gridKundenFreq = MakeGrid(this, QStringLiteral("gridKundenFreq"), true);
