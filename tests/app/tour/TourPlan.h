@@ -1019,6 +1019,26 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                                QStringLiteral("[\"Julia Weber\", 54.3233, 10.1228, 5]")});
                  });
              }},
+            // The analytics menu's third row; the walk takes a list's first and last rows.
+            {QStringLiteral("TFilialAnalyseFr"),
+             QStringLiteral("Menü \"Auswertung\" > \"Filialanalyse\", die dritte Zeile"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kFilialAnalyseScreen, [](IInitScreen &s) { s.Init(); });
+             }},
+            // The chart menu opens the figures with "Grid" after a tap on a chart; the walk
+            // presses controls and taps no chart.
+            {QStringLiteral("TChartDataViewerFr"),
+             QStringLiteral("Diagramm antippen > \"Grid\"; zwei Punkte mit Beschriftung"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 auto figures = std::make_shared<MemTable>(QStringLiteral("ChartDataSet1"));
+                 figures->AddField(QStringLiteral("Text"), FieldType::String, 20);
+                 figures->AddField(QStringLiteral("Y1"), FieldType::Float);
+                 figures->Open();
+                 figures->AppendRecord({QStringLiteral("Wohnen"), 1416.5});
+                 figures->AppendRecord({QStringLiteral("Elektro"), 0.25});
+                 host.Open<IChartDataViewer>(kChartDataViewerScreen,
+                                             [figures](IChartDataViewer &v) { v.Init(figures); });
+             }},
             // The overview opens the detail on a figure cell; the tour taps a grid's first
             // cell, the group name.
             {QStringLiteral("TUmsatzDetailFr"),
