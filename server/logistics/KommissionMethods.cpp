@@ -44,6 +44,13 @@ void Kommisionierung(ServerCall &c)
     c.SetTable("", std::move(step));
 }
 
+// The picking screen hides a button without its right; the server refuses its call the same way,
+// with a text the worker reads, and keeps the session.
+void RequireButtonRight(ServerCall &c, const QString &right)
+{
+    Support::RequireRight(c, right, QStringLiteral("Keine Berechtigung für %1").arg(right));
+}
+
 // The menu offers each mode by its right; a run of a mode is created only with one of them.
 void RequireModeRight(ServerCall &c, qint64 typ)
 {
@@ -344,7 +351,7 @@ void FehlBestand(ServerCall &c)
 {
     const int arbplz = Workplace(c);
     RequireRight(c, kRight);
-    RequireRight(c, "Logi_Komm_Fehlbestand");
+    RequireButtonRight(c, QStringLiteral("Logi_Komm_Fehlbestand"));
     const std::optional<double> menge = NullableMenge(c, "amenge");
     const Filter f = ReadFilter(c, "terminpersonals", "aExcludeUmlag", "latestLPNR");
     Run run;
@@ -361,7 +368,8 @@ void Pass(ServerCall &c, bool park, const char *exclude)
 {
     const int arbplz = Workplace(c);
     RequireRight(c, kRight);
-    RequireRight(c, park ? "Logi_Komm_Parken" : "Logi_Komm_Ueberspringen");
+    RequireButtonRight(c, park ? QStringLiteral("Logi_Komm_Parken")
+                               : QStringLiteral("Logi_Komm_Ueberspringen"));
     const Filter f = ReadFilter(c, exclude ? "terminpersonals" : nullptr, exclude,
                                 exclude ? "latestLPNR" : nullptr);
     Run run;
