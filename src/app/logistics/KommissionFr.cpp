@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,6 +60,35 @@ QPushButton *KommButton(const QString &text, QWidget *parent)
     button->setMinimumHeight(Style::Metrics().touchTarget);
     return button;
 }
+
+// A button of the bottom bar: four share a row on a phone, so a long caption wraps onto a
+// second line instead of being cut.
+class TKommNavButton : public QPushButton
+{
+public:
+    TKommNavButton(const QString &text, QWidget *parent)
+        : QPushButton(text, parent)
+    {
+        QFont small = font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        setFont(small);
+        setMinimumHeight(Style::Metrics().touchTarget);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap,
+                         caption);
+    }
+};
 
 QLabel *KommCaption(const QString &text, QWidget *parent)
 {
@@ -405,22 +436,26 @@ QWidget *TKommissionFr::BuildMain()
     RNav->setObjectName(QStringLiteral("RNav"));
     auto *nav = new QGridLayout(RNav);
     nav->setContentsMargins(pad, pad / 2, pad, pad / 2);
-    RFehlbestand = KommButton(QStringLiteral("Fehlbestand"), RNav);
-    RSchliessen = KommButton(QStringLiteral("Schließen"), RNav);
-    RUeberspringen = KommButton(QStringLiteral("Überspringen Nächster Artikel"), RNav);
+    nav->setSpacing(pad / 2);
+    RFehlbestand = new TKommNavButton(QStringLiteral("Fehlbestand"), RNav);
+    RSchliessen = new TKommNavButton(QStringLiteral("Schließen"), RNav);
+    RUeberspringen = new TKommNavButton(QStringLiteral("Überspringen Nächster Artikel"), RNav);
     tcVollOrLeer = new QStackedWidget(RNav);
-    RUebergabe = KommButton(QStringLiteral("Palette voll Übergabeplatz"), tcVollOrLeer);
-    RLPLeer = KommButton(QStringLiteral("Lagerplatz ist leer"), tcVollOrLeer);
+    tcVollOrLeer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    RUebergabe = new TKommNavButton(QStringLiteral("Palette voll Übergabeplatz"), tcVollOrLeer);
+    RLPLeer = new TKommNavButton(QStringLiteral("Lagerplatz ist leer"), tcVollOrLeer);
     tcVollOrLeer->addWidget(RUebergabe);
     tcVollOrLeer->addWidget(RLPLeer);
-    REPOP = KommButton(QStringLiteral("Blinken"), RNav);
-    RArtInfo = KommButton(QStringLiteral("Artikelinformation"), RNav);
-    RFreigegeben = KommButton(QStringLiteral("Parken"), RNav);
-    RBoxVoll = KommButton(QStringLiteral("Box voll"), RNav);
+    REPOP = new TKommNavButton(QStringLiteral("Blinken"), RNav);
+    RArtInfo = new TKommNavButton(QStringLiteral("Artikelinformation"), RNav);
+    RFreigegeben = new TKommNavButton(QStringLiteral("Parken"), RNav);
+    RBoxVoll = new TKommNavButton(QStringLiteral("Box voll"), RNav);
     const QList<QWidget *> navButtons{RFehlbestand, RUeberspringen, tcVollOrLeer, RFreigegeben,
                                       REPOP,        RArtInfo,       RBoxVoll,     RSchliessen};
     for (int i = 0; i < navButtons.size(); ++i)
-        nav->addWidget(navButtons[i], i / 2, i % 2);
+        nav->addWidget(navButtons[i], i / 4, i % 4);
+    for (int column = 0; column < 4; ++column)
+        nav->setColumnStretch(column, 1);
     pageLayout->addWidget(RNav);
 
     connect(RAutoPalette, &QPushButton::clicked, this, &TKommissionFr::AutoPaletteClick);

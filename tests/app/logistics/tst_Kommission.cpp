@@ -760,7 +760,8 @@ void tst_Kommission::screenshots()
         fscreen->RFehlbestand->click();
         grab(QStringLiteral("komm-fehlbestand"));
         fscreen->RSchliessen->click();
-        Scan(Ean(200002));
+        // The second round picks on from where the first handed over.
+        Scan(fscreen->txtEANAsi->text());
         Settle();
         grab(QStringLiteral("komm-bestaetigt"));
         fscreen->RNextArtikel2->click();

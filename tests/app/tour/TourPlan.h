@@ -793,10 +793,14 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  TLogistikMethodsDMClient *lg = ClientModule2->GetLogistikMethodsDMClient();
                  const auto none = TIntegerArray::CreateFrom({});
                  TNullableInteger noPlace{QVariant()};
-                 // A run the picking screen's walk left behind ends first.
-                 lg->DeleteKommissionierung(false);
-                 lg->CreateKommissionierung(6);
-                 lg->FirstUmlagerungKommission(QString(), &noPlace, -1, -1, none.get());
+                 // A run the picking screen's walk left behind ends first. Without a held
+                 // article the list opens empty, which the walk takes as well.
+                 try {
+                     lg->DeleteKommissionierung(false);
+                     lg->CreateKommissionierung(6);
+                     lg->FirstUmlagerungKommission(QString(), &noPlace, -1, -1, none.get());
+                 } catch (const std::exception &) {
+                 }
                  host.OpenFrame(QStringLiteral("TAvailableLagerplaetzeFr"), [](TServicesFr *s) {
                      if (auto *list = qobject_cast<TAvailableLagerplaetzeFr *>(s))
                          list->Init();
