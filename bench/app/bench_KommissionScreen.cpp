@@ -41,7 +41,7 @@ bool MakePositions(const TRefServer &server)
                                       "lagermassnr, kommartnr, mindestbestand, sperrstatus, lkbez) "
                                       "SELECT 10000 + i, 'BP-' || i, 'GB-' || i, 'Z-' || i, 1, 3, "
                                       "2000 + i, NULL, NULL, 0, 0, 'Blocklager' FROM n")
-                           .arg(kPlaces))
+                               .arg(kPlaces))
            && ChangeFromOutside(
                    db, QStringLiteral("INSERT INTO lagerbestand (lagerbehaelternr, lagerplatznr, "
                                       "artnr, sernr, menge, standort) SELECT NULL, lagerplatznr, "
@@ -56,7 +56,7 @@ bool MakePositions(const TRefServer &server)
                                       "INSERT INTO kommpos (typ, belegnr, posnr, artnr, menge, "
                                       "filiale, versandtyp, prioritaet) SELECT 6, 8999, i, "
                                       "200001 + (i % 8), 1, 1, 3, 1 FROM n")
-                           .arg(kPositions));
+                               .arg(kPositions));
 }
 
 void BM_KommissionConfirm(benchmark::State &state)
@@ -83,7 +83,8 @@ void BM_KommissionConfirm(benchmark::State &state)
     for (auto _ : state) {
         for (int i = 0; i < kScans; ++i) {
             const TSessionValue before = world.session.LagerPlatzUmlagerungNr;
-            if (screen->Tab() != TKommissionFr::tiMain || !world.session.HasLagerplatzUmlagerungNr()) {
+            if (screen->Tab() != TKommissionFr::tiMain
+                || !world.session.HasLagerplatzUmlagerungNr()) {
                 state.SkipWithError("no article to confirm");
                 return;
             }
