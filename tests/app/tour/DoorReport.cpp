@@ -35,7 +35,7 @@ const QStringList &WaitingForTheirArea()
                // Purchasing, goods receipt and the price check.
                "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.
-               "TAnalysenFr", "TFilialAnalyseFr"};
+               "TAnalysenFr"};
     return waiting;
 }
 
