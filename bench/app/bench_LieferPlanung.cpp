@@ -1,6 +1,6 @@
 // The delivery planning pages of the package manager, offscreen against the loopback reference
-// server on a store with 40 delivery staff of the own fleet at branch 1 and 400 appointments of
-// theirs on the planned day:
+// server on a store with 40 more delivery staff of the own fleet at branch 1 and 400 appointments
+// of theirs on the planned day:
 // - the staff's day: from asking who delivers to the painted day with their appointments (aim:
 //   p95 at most 150 ms);
 // - a container day of twelve slots with one chosen: the GUI work of one key in the minutes field,
@@ -77,17 +77,20 @@ bool MakeDatabase(const QString &db)
             ok = ok
                  && Exec(q, QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 0 UNION ALL SELECT n "
                                            "+ 1 FROM k WHERE n < %1) INSERT INTO termine (nr, "
-                                           "beginn, ende, bezeichnung, kategorie) SELECT 800000 "
+                                           "beginn, ende, bezeichnung, kategorie, anlagedatum) "
+                                           "SELECT 800000 "
                                            "+ n, %2 + (8 * 60 + (n / %3) * 45) / 1440.0, %2 + (8 "
                                            "* 60 + (n / %3) * 45 + 30) / 1440.0, 'Lieferung ' || "
-                                           "n, 2 FROM k")
+                                           "n, 2, %2 - 1 FROM k")
                                     .arg(kAppointments - 1)
                                     .arg(day, 0, 'f', 1)
                                     .arg(kStaff));
             ok = ok
                  && Exec(q, QStringLiteral("INSERT INTO termin_personal SELECT nr, 100 + (nr - "
-                                           "800000) % %1 FROM termine WHERE nr >= 800000")
-                                    .arg(kStaff));
+                                           "800000) % %1 FROM termine WHERE nr BETWEEN 800000 AND "
+                                           "%2")
+                                    .arg(kStaff)
+                                    .arg(800000 + kAppointments - 1));
             ok = ok
                  && Exec(q, QStringLiteral("INSERT INTO termincontainer VALUES (%1, 'Zwölf "
                                            "Fenster', 2)")
@@ -137,7 +140,7 @@ void BM_StaffDay(benchmark::State &state)
         items = page.PaketTerminFr1->TMSFMXPlanner1->ItemCount();
         state.SetIterationTime(Percentile(painted, 50) / 1000.0);
     }
-    if (columns != kStaff || items != kAppointments)
+    if (columns < kStaff || items < kAppointments)
         state.SkipWithError("the day did not show every staff member and appointment");
     ReportTimes(state, painted, 95, "staff_to_painted_");
 }
