@@ -207,6 +207,7 @@ private Q_SLOTS:
     void deletedTaskFiresTheSaveEventOnce();
     void lateListsLeaveALoadedTask();
     void recordListShowsStateAndReloadsOnceAfterSaving();
+    void documentListShowsTheDocumentsTasks();
     void overviewFilters();
     void overviewDayCountRefusesLetters();
     void infoText_data();
@@ -441,6 +442,20 @@ void tst_Aufgaben::lateListsLeaveALoadedTask()
     QVERIFY(handled);
     QVERIFY(!closeMe);
     QCOMPARE(record->tcAufgabe->currentWidget(), record->tiMain);
+}
+
+void tst_Aufgaben::documentListShowsTheDocumentsTasks()
+{
+    // Invoice 900001 has task 75; a customer of that number would have none.
+    TaskWorld &world = World();
+    auto *list = qobject_cast<TAufgabenListFr *>(TServicesFr::Host().Open<IInvoiceAufgaben>(
+            kInvoiceAufgabenScreen, [](IInvoiceAufgaben &l) { l.Init(900001); }));
+    QVERIFY(list);
+    QVERIFY(world.Idle());
+    QCOMPARE(list->TaskNrs(), QList<int>{75});
+    const QList<QJsonArray> loads = world.Calls(QStringLiteral("AufgabenList"));
+    QCOMPARE(loads.size(), 1);
+    QCOMPARE(loads[0].at(0).toInt(), 900001);
 }
 
 void tst_Aufgaben::recordListShowsStateAndReloadsOnceAfterSaving()
