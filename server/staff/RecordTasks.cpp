@@ -15,7 +15,7 @@ TableResult List(Database &db, Record record, qint64 nr)
                                            {"prioritaet", Int},
                                            {"status", Text},
                                            {"faelligkeit", DateTime},
-                                           {"erledigt", Bool},
+                                           {"erledigt", Int},
                                            {"info", Text},
                                            {"bearbeiter", Text}});
     // The column comes from this code, never from the caller.

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QListWidget>
