@@ -158,15 +158,20 @@ bool MakeDatabase(const QString &db)
         if (sql.open()) {
             QSqlQuery insert(sql);
             // The sample's projects and 20,000 more, with and without customer, begin and end.
-            ok = insert.exec(QStringLiteral(
-                    "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < "
-                    "%1) INSERT INTO projekte (bez, kundnr, startdatum, endedatum, info, "
-                    "anlegernr, anlagedatum) SELECT 'Generiertes Projekt ' || n, CASE WHEN n %% "
-                    "3 <> 0 THEN 20001 + n %% 450 END, CASE WHEN n %% 5 <> 0 THEN 45000 + n %% "
-                    "700 END, CASE WHEN n %% 2 = 0 THEN 45400 + n %% 700 END, '', 17, 45000 FROM "
-                    "k")
-                                     .arg(kProjekte)
-                                     .replace(QStringLiteral("%%"), QStringLiteral("%")));
+            ok = insert.exec(
+                    QStringLiteral(
+                            "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE "
+                            "n < "
+                            "%1) INSERT INTO projekte (bez, kundnr, startdatum, endedatum, info, "
+                            "anlegernr, anlagedatum) SELECT 'Generiertes Projekt ' || n, CASE WHEN "
+                            "n %% "
+                            "3 <> 0 THEN 20001 + n %% 450 END, CASE WHEN n %% 5 <> 0 THEN 45000 + "
+                            "n %% "
+                            "700 END, CASE WHEN n %% 2 = 0 THEN 45400 + n %% 700 END, '', 17, "
+                            "45000 FROM "
+                            "k")
+                            .arg(kProjekte)
+                            .replace(QStringLiteral("%%"), QStringLiteral("%")));
             sql.close();
         }
     }

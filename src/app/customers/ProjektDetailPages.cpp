@@ -67,6 +67,7 @@ void TProjektDetailFr::BuildTermine()
     lvTermine = new QListWidget(tiTermine);
     lvTermine->setObjectName(QStringLiteral("lvTermine"));
     lvTermine->setWordWrap(true);
+    lvTermine->setAlternatingRowColors(true);
     v->addWidget(lvTermine, 1);
     tcMain->addWidget(tiTermine);
     connect(chkMeine, &QCheckBox::toggled, this, [this] { LoadTermine(); });
@@ -104,9 +105,13 @@ void TProjektDetailFr::LoadTermine()
                 if (seq != fTerminSeq || !rows)
                     return;
                 lvTermine->clear();
+                // Two lines a row, at least a finger high.
+                const int rowHeight = qMax(Style::Metrics().touchTarget,
+                                           2 * lvTermine->fontMetrics().lineSpacing() + 16);
                 rows->First();
                 while (!rows->Eof()) {
                     auto *entry = new QListWidgetItem(TerminText(*rows), lvTermine);
+                    entry->setSizeHint(QSize(0, rowHeight));
                     entry->setData(Qt::UserRole,
                                    rows->FieldByName(QStringLiteral("nr")).AsInteger());
                     rows->Next();
