@@ -116,10 +116,7 @@ void BM_AufgabenAnzeigenToPaint(benchmark::State &state)
     state.counters["median_ms"] = Quantile(times, 0.5);
     state.counters["p95_ms"] = Quantile(times, 0.95);
 }
-BENCHMARK(BM_AufgabenAnzeigenToPaint)
-        ->Iterations(20)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+BENCHMARK(BM_AufgabenAnzeigenToPaint)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RtfToPlainText(benchmark::State &state)
 {
