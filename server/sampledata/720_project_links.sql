@@ -22,7 +22,7 @@ UPDATE projekte SET startdatum = NULL WHERE nr = 446;
 -- states 0 to 3. Their numbers lie clear of the other samples'.
 INSERT INTO belege (rechnr, art, rechnr2, redatzeit, anl_dat, filiale, lager, firma, vnr, kundnr,
                     vkanal, summe, netto, rohertrag, ek, bezahlt, zahlsumme, erledigt, vatlist)
-SELECT 900700 + i, art, kurz || '2019-9070' || i, tag, tag, 1, 1, 1, 17, 20333, 1, summe,
+SELECT 900800 + i, art, kurz || '2019-9080' || i, tag, tag, 1, 1, 1, 17, 20333, 1, summe,
        round(summe / 1.19, 2), round(summe / 1.19 * 0.3, 2), round(summe / 1.19 * 0.7, 2),
        bezahlt, CASE WHEN bezahlt = 1 THEN summe ELSE 0 END, erledigt, '[]'
 FROM (SELECT 1 AS i, 1 AS art, 'R' AS kurz, 43525.4 AS tag, 119.0 AS summe, 1 AS bezahlt,
@@ -33,7 +33,7 @@ FROM (SELECT 1 AS i, 1 AS art, 'R' AS kurz, 43525.4 AS tag, 119.0 AS summe, 1 AS
       UNION ALL SELECT 5, 4, 'L', 43529.4, 595.0, 0, 2
       UNION ALL SELECT 6, 5, 'S', 43530.4, 714.0, 0, 3);
 INSERT INTO projekt_belege (nr, rechnr)
-VALUES (10, 900701), (10, 900702), (10, 900703), (10, 900704), (10, 900705), (10, 900706);
+VALUES (10, 900801), (10, 900802), (10, 900803), (10, 900804), (10, 900805), (10, 900806);
 
 -- Project 10's appointments: one with staff and a site visit in March 2019 without.
 INSERT INTO termine (nr, beginn, ende, bezeichnung, kategorie, anlegernr, anlagedatum)

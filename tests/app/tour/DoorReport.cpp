@@ -29,13 +29,13 @@ const QStringList &WaitingForTheirArea()
                // Sales editor and sales hub.
                "TInvoiceImageListFr",
                // Customers, staff, projects, tasks and communication.
-               "TWerkstattImageListFr", "TKundKarteiPositionFr",
+               "TWerkstattImageListFr",
                // Appointments, calendar and delivery planning.
-               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TServiceTerminFr",
+               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
                // Purchasing, goods receipt and the price check.
                "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.
-               "TAnalysenFr", "TFilialAnalyseFr"};
+               "TAnalysenFr"};
     return waiting;
 }
 

@@ -8,6 +8,7 @@
 #include "api/ClientModule2.h"
 #include "api/KundeMethodsDMClient.h"
 #include "api/LogistikMethodsDMClient.h"
+#include "app/customers/BelegeListFr.h"
 #include "app/customers/CustomColorPickerFr.h"
 #include "app/customers/KundAnsprFr.h"
 #include "app/customers/KundenUmsatzFr.h"
@@ -146,6 +147,15 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral(
                      "offen: Kacheln und Knöpfe der Gruppenwahl ohne sichtbare Wirkung, solange "
                      "keine Gruppe gewählt ist")},
+            // The intake wizard's "Suche" for the article opens the article search, whose group
+            // tree shows the same open faults on this path.
+            {QStringLiteral(
+                     "Menü \"Service\".* > Suche > erste Zeile > (([<>=]|\\d+|RC\\w+|"
+                     "LB-Alter|Monate|Tage|QPushButton): die Schaltfläche tut nichts "
+                     "Sichtbares|[^>:]+: QLabel \"[^\"]+\": der Text braucht \\d+ px, hat 86 px)"),
+             QStringLiteral("offen: Kacheln und Knöpfe der Gruppenwahl ohne sichtbare Wirkung, "
+                            "solange keine Gruppe gewählt ist, ihre Kacheln auf dem Telefon zu "
+                            "schmal")},
             {QStringLiteral("QPushButton \"(Fabrikat \\+ Bezeichnung|Neue Liste erstellen)\": der "
                             "Text braucht"),
              QStringLiteral("offen: Text der Sortier- und Merklisten-Knöpfe abgeschnitten")},
@@ -310,9 +320,12 @@ inline const std::vector<TKnown> &Known()
                      "offen: die Webshop-Auswahl der Karte, die das Webshop-Symbol "
                      "geöffnet hat, steht noch offen; ein Tippen daneben schließt sie nicht")},
             // Open faults the tour found in the card-index lists and the turnover detail, opened
-            // directly until the sales hub shows them; each line goes when its fault is mended.
+            // directly until the sales hub shows them, and in the customer's positions card,
+            // which shows the same tool bar and group picker; each line goes when its fault is
+            // mended.
             {QStringLiteral(
-                     "direkt \"T(Kartei\\w+|VerkauferSummenFr|UmsatzDetailFr|MapFr)\".*("
+                     "direkt \"T(Kartei\\w+|KundKarteiPositionFr|VerkauferSummenFr|UmsatzDetailFr|"
+                     "MapFr)\".*("
                      "QLabel \"[^\"]+\": der Text braucht|QPushButton \"(RCOption|btnGruppe|"
                      "BGrid)\" ist|QCheckBox \"(chkMeine|chkProFil)\" nimmt nicht|QTabBar \"\" hat "
                      "einen Reiter|die Schaltfläche tut nichts Sichtbares)"),
@@ -531,6 +544,16 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                      f.Init(20001, positions);
                  });
              }},
+            // The sales editor shows "Servicetermin" only with a connected service platform,
+            // which this store has not. Customer 20001 has appointments on other days.
+            {QStringLiteral("TServiceTerminFr"),
+             QStringLiteral("\"Servicetermin\" zeigt der Beleg nur mit angebundener "
+                            "Serviceplattform"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IServiceTerminScreen>(kServiceTerminScreen, [](IServiceTerminScreen &s) {
+                     s.Init(TNullableInteger(20001), 45.5);
+                 });
+             }},
             // The option "Debug" opens the call log of the screen shown; the program offers it
             // only while a debugger is attached. Opened from the main frame, as that option does.
             {QStringLiteral("TRestLogFr"),
@@ -651,6 +674,14 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.Open<IWerkstattDetailScreen>(
                          kWerkstattDetailScreen,
                          [](IWerkstattDetailScreen &card) { card.Init(3); });
+             }},
+            // The intake wizard: the search's tile "Neuen Auftrag anlegen"; its steps follow a
+            // customer chosen through its tile "Kunde", its pick lists are its own pages.
+            {QStringLiteral("TWerkstattAnnahmeFr"),
+             QStringLiteral("Service > Kachel \"Neuen Auftrag anlegen\"; ein leerer Auftrag"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kWerkstattAnnahmeScreen,
+                                        [](IInitScreen &wizard) { wizard.Init(); });
              }},
             // A customer's earlier orders: the customer record's tab "Werkstatt"; customer 20444
             // has three orders, one without order type and device kind.
@@ -959,6 +990,29 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          months->Init(20003, 2023);
                  });
              }},
+            // A year's documents lie behind the signpost's "Kartei"; where a run's steps end
+            // before it, 2022 of 20003 opens.
+            {QStringLiteral("TBelegeListFr"),
+             QStringLiteral("liegt hinter einem Jahr des Reiters \"Statistik\" und dem Wegweiser"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TBelegeListFr"), [](TServicesFr *s) {
+                     if (auto *list = qobject_cast<TBelegeListFr *>(s))
+                         list->Init(20003, 2022, {2023, 2022, 2021});
+                 });
+             }},
+            // The customer's positions card is a sub-tab of the record's documents; as a screen
+            // of its own the workshop intake opens it, 20003's on a day of its invoices.
+            {QStringLiteral("TKundKarteiPositionFr"),
+             QStringLiteral("ist ein Unterreiter der Belege im Kundenstamm; als Maske öffnet sie "
+                            "die Werkstattannahme"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 if (KundSettingsDM)
+                     KundSettingsDM->FPeriod.SetPeriod(QDateTime(QDate(2021, 1, 4), QTime()),
+                                                       QDateTime(QDate(2021, 1, 4), QTime()));
+                 host.Open<IKundKarteiPositionFrame>(
+                         kKundKarteiPositionFrame,
+                         [](IKundKarteiPositionFrame &card) { card.Init(20003); });
+             }},
             // The sales-history card index: the sales hub's tabs that show the three lists come
             // with the hub; until then each opens on its own, on the card-index sample day
             // (6 February 2023, 120 positions).
@@ -985,6 +1039,26 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                      map.Init({QStringLiteral("[\"Maria Schmidt\", 53.5511, 9.9937, 1]"),
                                QStringLiteral("[\"Julia Weber\", 54.3233, 10.1228, 5]")});
                  });
+             }},
+            // The analytics menu's third row; the walk takes a list's first and last rows.
+            {QStringLiteral("TFilialAnalyseFr"),
+             QStringLiteral("Menü \"Auswertung\" > \"Filialanalyse\", die dritte Zeile"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kFilialAnalyseScreen, [](IInitScreen &s) { s.Init(); });
+             }},
+            // The chart menu opens the figures with "Grid" after a tap on a chart; the walk
+            // presses controls and taps no chart.
+            {QStringLiteral("TChartDataViewerFr"),
+             QStringLiteral("Diagramm antippen > \"Grid\"; zwei Punkte mit Beschriftung"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 auto figures = std::make_shared<MemTable>(QStringLiteral("ChartDataSet1"));
+                 figures->AddField(QStringLiteral("Text"), FieldType::String, 20);
+                 figures->AddField(QStringLiteral("Y1"), FieldType::Float);
+                 figures->Open();
+                 figures->AppendRecord({QStringLiteral("Wohnen"), 1416.5});
+                 figures->AppendRecord({QStringLiteral("Elektro"), 0.25});
+                 host.Open<IChartDataViewer>(kChartDataViewerScreen,
+                                             [figures](IChartDataViewer &v) { v.Init(figures); });
              }},
             // The overview opens the detail on a figure cell; the tour taps a grid's first
             // cell, the group name.
