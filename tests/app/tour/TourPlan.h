@@ -12,6 +12,7 @@
 #include "app/customers/CustomColorPickerFr.h"
 #include "app/customers/KundAnsprFr.h"
 #include "app/customers/KundenUmsatzFr.h"
+#include "app/customers/ProjektImageListFr.h"
 #include "app/logistics/AvailableLagerplaetzeFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
@@ -947,6 +948,14 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                      list.Init(20001, TAufgabeTyp::atKunde);
                  });
              }},
+            // A document's tasks lie behind the editor's option "Aufgabe"; where a run's steps
+            // end before it, those of the open invoice 900001 of 20003.
+            {QStringLiteral("TInvoiceAufgabenFr"),
+             QStringLiteral("liegt hinter der Option \"Aufgabe\" des Belegeditors"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInvoiceAufgaben>(kInvoiceAufgabenScreen,
+                                             [](IInvoiceAufgaben &list) { list.Init(900001); });
+             }},
             {QStringLiteral("TAufgabenFr"),
              QStringLiteral("liegt hinter \"Aufgaben\" des Kommunikationszentrums"),
              [](IScreenHost &host, TMainMenuFr *) {
@@ -968,6 +977,18 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IProjektDetailScreen>(kProjektDetailScreen,
                                                  [](IProjektDetailScreen &r) { r.Init(10); });
+             }},
+            {QStringLiteral("TProjektImageListFr"),
+             QStringLiteral("liegt hinter \"Anlagen\" des Projekts; Projekt 10 mit Foto, PDF und "
+                            "Word-Datei"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TProjektImageListFr"), [](TServicesFr *s) {
+                     if (auto *files = qobject_cast<TProjektImageListFr *>(s)) {
+                         files->ImageSize = 200;
+                         files->Init(10);
+                         files->InitImages();
+                     }
+                 });
              }},
             // A document's header lies behind a row of the record's open items; where a run's
             // steps end before it, the first open invoice of 20003 opens.
