@@ -33,7 +33,7 @@ const QStringList &WaitingForTheirArea()
                // Appointments, calendar and delivery planning.
                "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TServiceTerminFr",
                // Purchasing, goods receipt and the price check.
-               "TBestellungFr", "TPreisCheckFr",
+               "TPreisCheckFr",
                // Sales analytics.
                "TAnalysenFr", "TFilialAnalyseFr"};
     return waiting;

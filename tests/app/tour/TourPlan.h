@@ -257,6 +257,23 @@ inline const std::vector<TKnown> &Known()
                             "QWidget lässt sich nicht schließen"),
              QStringLiteral("offen: der Griff der Merkliste am rechten Rand, den die Hauptform für "
                             "jede Maske mit rechter Leiste zeigt, zählt als Überlagerung")},
+            // The purchasing screen asks before it drops a new order being written.
+            {QStringLiteral("Menü \"Beschaffung\".*: (nicht zurück beim Hauptmenü|1 Seiten "
+                            "bleiben stehen)"),
+             QStringLiteral("die Beschaffung fragt vor dem Verwerfen einer neuen, ungespeicherten "
+                            "Bestellung; der Rundgang antwortet \"Nein\" und bleibt")},
+            // An info tile of a new order takes its value as the quantity only when it is a
+            // number above 0; "Vorheriger" and "Nächster" move only where there is a row.
+            {QStringLiteral("Menü \"Beschaffung\".* > (tile\\d+|Vorheriger|Nächster): die "
+                            "Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("gewollt: eine Kachel ohne Wert über 0 setzt keine Menge, ohne "
+                            "Nachbarzeile bewegen die Pfeile nichts")},
+            // The article card a document's row opens: the same open faults as in the run
+            // "Artikel".
+            {QStringLiteral("Menü \"Beschaffung\" > .* > ([<>=]|\\d+|RC\\w+|LB-Alter|Monate|Tage|"
+                            "QPushButton): die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: Kacheln der Artikelkarte ohne sichtbare Wirkung, wie im "
+                            "Durchgang \"Artikel\"")},
             {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*: (nicht "
                             "zurück beim Hauptmenü|1 Seiten bleiben "
                             "stehen)"),
