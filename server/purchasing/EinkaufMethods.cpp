@@ -23,7 +23,8 @@ namespace {
 using namespace Decl;
 
 // The kinds a new order may have: the purchase-book kinds (as the search sends them) with the
-// purchasing movement kind they are stored as.
+// purchasing movement kind they are stored as. The screen gives the first four a picture; the
+// fifth shows how a kind beyond them is listed.
 struct OrderKind
 {
     int key;
@@ -32,6 +33,7 @@ struct OrderKind
 };
 constexpr OrderKind kOrderKinds[] = {{2, 1, "Bestellung"},
                                      {3, 2, "Bestellwunsch"},
+                                     {4, 3, "Dispo"},
                                      {5, 9, "Virtuelle Bestellung"},
                                      {6, 10, "Preisanfrage"}};
 
@@ -56,7 +58,8 @@ std::optional<Database::Row> Agreement(Database &db, qint64 preisangnr)
 
 // Graduations by descending quantity, so that the first row whose quantity the order reaches
 // holds the best price; every row carries the agreement's normal prices too. An agreement
-// without graduations gives one row of normal prices; an unknown one none.
+// without graduations gives none, as an unknown one: the order keeps the prices it has, also
+// those computed from a list price typed by hand.
 void StaffelEK(ServerCall &c)
 {
     const auto agreement = Agreement(c.Db(), c.Int("preisangnr"));
@@ -76,8 +79,6 @@ void StaffelEK(ServerCall &c)
         for (const auto &s : staffeln)
             rows.push_back(row(s.at(0), PurchasePrices::Compute(liste, s.at(1).toDouble(),
                                                                 agreement->at(2).toDouble())));
-        if (rows.empty())
-            rows.push_back(row(QVariant(), normal));
     }
     c.SetTable("", MakeTable({{"listenEK_normal", Float},
                               {"rechEK_normal", Float},

@@ -2,6 +2,7 @@
 // in BestellungDetailNeu.cpp.
 
 #include "app/purchasing/BestellungDetailFr.h"
+#include "app/purchasing/BestellungInfoTiles.h"
 #include "app/purchasing/PurchasingStyle.h"
 
 #include "api/ClientModule2.h"
@@ -12,6 +13,7 @@
 #include "doors/customers/CustomersDoor.h"
 #include "framework/TableUtils.h"
 #include "gui/blocks/search/ArtikelSearchBoxFr.h"
+#include "gui/components/FlowLayout.h"
 #include "gui/components/GridUtils.h"
 #include "gui/components/Grids.h"
 #include "gui/components/ItemAppearance.h"
@@ -64,27 +66,6 @@ const std::vector<TZoqColumn> kArtikelColumns = {
         {"nettoEK_BESum", "Netto-EK Gesamt"},
         {"lieferant", "Lieferant"},
         {"kondbez", "Kondition"},
-};
-
-// The info tiles: caption and the field shown (the proposal tile is computed).
-struct TInfoTile
-{
-    const char *caption;
-    const char *field;
-};
-const TInfoTile kInfoTiles[12] = {
-        {"Verf.Be.", "verfbestand"},
-        {"Bestellt", "bestellt"},
-        {"MB-M", "minbestellmenge"},
-        {"SP-M", "VPE"},
-        {"BVMH", nullptr},
-        {"BVBR", "bestellprognose"},
-        {"VM7", "vm7"},
-        {"VM30", "vm30"},
-        {"VM60", "vm60"},
-        {"VM90", "vm90"},
-        {"VM360", "vm360"},
-        {"Be.Anf.", "bestellanf"},
 };
 
 // A list of rows drawn from item texts: `lines` detail lines, a right text and the check image.
@@ -180,6 +161,8 @@ void TBestellungDetailFr::BuildLayout()
     tabNew = BuildNewTab();
     TabSaveNew = new QWidget(TabControl1);
     TabSaveNew->setObjectName(QStringLiteral("TabSaveNew"));
+    new QVBoxLayout(TabSaveNew);
+    TabSaveNew->layout()->setContentsMargins(0, 0, 0, 0);
     TabControl1->addWidget(tabDetail);
     TabControl1->addWidget(tabNew);
     TabControl1->addWidget(TabSaveNew);
@@ -238,7 +221,8 @@ QWidget *TBestellungDetailFr::BuildNewTab()
         auto *tileBox = new QVBoxLayout(tile);
         tileBox->setContentsMargins(1, 1, 1, 1);
         tileBox->setSpacing(0);
-        auto *caption = new QLabel(QString::fromUtf8(kInfoTiles[i].caption), tile);
+        auto *caption
+                = new QLabel(QString::fromUtf8(BestellungInfoTiles::kInfoTiles[i].caption), tile);
         caption->setAlignment(Qt::AlignCenter);
         QFont small = caption->font();
         small.setPointSizeF(small.pointSizeF() * 0.8);
@@ -290,7 +274,8 @@ QWidget *TBestellungDetailFr::BuildNewTab()
     auto *actions = new QWidget(tab);
     actions->setObjectName(QStringLiteral("pnlActions"));
     actions->setStyleSheet(QStringLiteral("#pnlActions { background: #F9F9F9; }"));
-    auto *actionBox = new QHBoxLayout(actions);
+    // The actions wrap into a second line where a phone's width does not hold them.
+    auto *actionBox = new TFlowLayout(actions, 4);
     actionBox->setContentsMargins(4, 2, 4, 2);
     btnInfoText = PurchasingStyle::NewButton(QStringLiteral("Info-Texte"),
                                              QStringLiteral("btnInfoText"), actions);
@@ -300,7 +285,14 @@ QWidget *TBestellungDetailFr::BuildNewTab()
                                            actions);
     rctLieferant = PurchasingStyle::NewButton(QStringLiteral("Lieferant"),
                                               QStringLiteral("rctLieferant"), actions);
-    for (QPushButton *b : {btnInfoText, btnCard, btnFilter, rctLieferant})
+    btnMenge = PurchasingStyle::NewButton(QStringLiteral("Menge"), QStringLiteral("btnMenge"),
+                                          actions);
+    btnListenEK = PurchasingStyle::NewButton(QStringLiteral("Listen-EK"),
+                                             QStringLiteral("btnListenEK"), actions);
+    btnLieferantWechsel = PurchasingStyle::NewButton(
+            QStringLiteral("Lieferantenwechsel"), QStringLiteral("btnLieferantWechsel"), actions);
+    for (QPushButton *b : {btnMenge, btnListenEK, btnLieferantWechsel, btnInfoText, btnCard,
+                           btnFilter, rctLieferant})
         actionBox->addWidget(b);
     box->addWidget(actions);
 
@@ -318,8 +310,6 @@ QWidget *TBestellungDetailFr::BuildNewTab()
     sumRows->addLayout(row2);
     btnSpeichern = PurchasingStyle::NewButton(QStringLiteral("Speichern"),
                                               QStringLiteral("btnSpeichern"), summary);
-    // Saving goes through the close-out per supplier, which this screen does not have yet.
-    btnSpeichern->setEnabled(false);
     btnInfo = PurchasingStyle::NewButton(QStringLiteral("Info"), QStringLiteral("btnInfo"),
                                          summary);
     btnInfo->setCheckable(true);
@@ -342,6 +332,7 @@ QWidget *TBestellungDetailFr::BuildNewTab()
     row2->addWidget(LSumme, 1);
     box->addWidget(summary);
 
+    connect(btnSpeichern, &QPushButton::clicked, this, &TBestellungDetailFr::SpeichernClick);
     connect(btnInfo, &QPushButton::clicked, this, &TBestellungDetailFr::InfoClick);
     connect(btnPrev, &QPushButton::clicked, this, &TBestellungDetailFr::PrevClick);
     connect(btnNext, &QPushButton::clicked, this, &TBestellungDetailFr::NextClick);
@@ -349,6 +340,10 @@ QWidget *TBestellungDetailFr::BuildNewTab()
     connect(btnFilter, &QPushButton::clicked, this, &TBestellungDetailFr::FilterClick);
     connect(btnInfoText, &QPushButton::clicked, this, &TBestellungDetailFr::InfoTextClick);
     connect(btnCard, &QPushButton::clicked, this, &TBestellungDetailFr::ArtikelCardClick);
+    connect(btnMenge, &QPushButton::clicked, this, &TBestellungDetailFr::MengeClick);
+    connect(btnListenEK, &QPushButton::clicked, this, &TBestellungDetailFr::ListenEKClick);
+    connect(btnLieferantWechsel, &QPushButton::clicked, this,
+            &TBestellungDetailFr::LieferantWechselClick);
     // The restriction's popover: any supplier, one found in the supplier search (where that
     // screen is registered), the current row's.
     FLieferantPopover = new QFrame(this);

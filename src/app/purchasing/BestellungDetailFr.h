@@ -4,6 +4,7 @@
 #include "gui/blocks/base/GridFr.h"
 #include "platform/MemTable.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QVariant>
@@ -16,6 +17,8 @@ class QPushButton;
 class QStackedWidget;
 class QWidget;
 class TArtikelSearchBoxFr;
+class TArtikelLieferantenFr;
+class TEinkaufAbschlussFr;
 class TMListView;
 class TTouchSwitch;
 class TZOQFGrid;
@@ -43,6 +46,8 @@ public:
     void Init(int rechnr);
     void SetCreatingNew(bool value);
     bool GetCreatingNew() const;
+    // Whether the new order holds an article, i.e. whether dropping it loses anything.
+    bool HasArtikel() const { return !vtArtikel.IsEmpty(); }
     // Adds the articles to the new order as a multi-selection does.
     void AddArtikel(const QList<int> &artnrs);
 
@@ -58,8 +63,27 @@ public:
     void MultiArtikelSelected(const QList<int> &artnrs);
     // Fetches the articles with their purchasing data and enters them.
     void LoadArtikelData(const QList<int> &artnrs);
-    // Sets the quantity of the row of FCurrentArtNr and finishes the row.
+    // Sets the quantity of the row of FCurrentArtNr and prices it.
     void ApplyNewMenge(double menge);
+    // Sets the quantity of the current row; the first quantity of an article just entered keeps
+    // the delivered prices, any other asks for the graduated prices of that quantity.
+    void UpdateMenge(double menge);
+    // The invoice and net price of the row of FCurrentArtNr from its list price, then its
+    // graduated prices.
+    void UpdateEK();
+    // The actions on the current article: its quantity, its list price typed by hand.
+    void MengeClick();
+    void ListenEKClick();
+    // The list-price popup's answer: empty changes nothing, a number is the new list price.
+    void ListenEKChanged(const QString &text);
+    // The supplier picker of the current article; the row chosen there gives the article's
+    // supplier, condition and prices, then its forecast, purchase and graduated prices.
+    void LieferantWechselClick();
+    TArtikelLieferantenFr *LieferantenPicker() const;
+    void LieferantChanged(const MemTable &lieferant);
+    // The order rhythm, sales and forecast of the row of FCurrentArtNr for its supplier, then
+    // its purchase prices.
+    void UpdateBestellungPrognose();
     // A typed quantity for the row of FCurrentArtNr, through the packing-unit check.
     void MengeChanged(const QString &text);
     void UpdateSumme();
@@ -67,6 +91,9 @@ public:
     // the article, cancelling a change keeps the row.
     void ShowMengeEditPopup();
     TBestellungEditValueFr *ValuePopup() const { return fvaluePopup; }
+    // Shows the close-out per supplier of the order (made on the first press and kept).
+    void SpeichernClick();
+    TEinkaufAbschlussFr *Abschluss() const { return FEinkaufAbschlussFr; }
     // The close-out's answer: null goes back to the order, a table of suppliers (kontonr, lsnr)
     // places the order with each supplier's delivery-note number.
     void AbschlussFinished(MemTable *ads);
@@ -133,6 +160,9 @@ public:
     QPushButton *btnFilter = nullptr;
     QPushButton *btnInfoText = nullptr;
     QPushButton *btnCard = nullptr;
+    QPushButton *btnMenge = nullptr;
+    QPushButton *btnListenEK = nullptr;
+    QPushButton *btnLieferantWechsel = nullptr;
 
 private:
     void BuildLayout();
@@ -156,6 +186,7 @@ private:
     void SelectRowInLists(int artnr);
     void OpenArtikelSuche(const QString &text);
     void Bestellen(const MemTable &abschluss);
+    void SavingEnded();
 
     QVariant FLieferant;
     bool FIsEditing = false;
@@ -165,7 +196,16 @@ private:
     bool ffilterOn = false;
     bool fsaving = false;
     int fdocumentLoad = 0;
+    // Counts the new orders started and dropped, so that articles asked for by an order dropped
+    // since are not entered into the next one.
+    int fnewOrder = 0;
+    // The newest graduated-price and purchase-price request per article: older answers are
+    // dropped, so that a row is priced for what it holds now.
+    QHash<int, int> fstaffelTicket;
+    QHash<int, int> fcomputeTicket;
     QString fsearchStyle;
     QPushButton *fsearchEntry = nullptr;
     QPointer<TBestellungEditValueFr> fvaluePopup;
+    TEinkaufAbschlussFr *FEinkaufAbschlussFr = nullptr;
+    QPointer<TArtikelLieferantenFr> fpicker;
 };

@@ -11,8 +11,10 @@
 #include "api/PurchaseOrderRules.h"
 #include "api/SearchArtikelMethodsDMClient.h"
 #include "app/purchasing/BestellungEditFrames.h"
+#include "app/purchasing/BestellungInfoTiles.h"
 #include "app/purchasing/BestellungRules.h"
 #include "app/purchasing/BestellungSettings.h"
+#include "app/purchasing/EinkaufAbschlussFr.h"
 #include "doors/appointments/AppointmentsDoor.h"
 #include "doors/articlecard/ArtikelCard.h"
 #include "doors/articles/ArtikelPicker.h"
@@ -173,6 +175,7 @@ void TBestellungDetailFr::DefineArtikelTable()
 
 void TBestellungDetailFr::SetCreatingNew(bool value)
 {
+    ++fnewOrder;
     if (value) {
         TabControl1->setCurrentWidget(tabNew);
         ShowView(BestellungSettings::Value(BestellungSettings::kViewMode).toInt());
@@ -343,11 +346,10 @@ void TBestellungDetailFr::LoadArtikelData(const QList<int> &artnrs)
                 return ClientModule2->GetArtikelMethodsDMClient()
                         ->ArtikelDataSetWithBestellPrognose(list.get(), days.get());
             },
-            [self, asked = int(numbers.size())](MemTable *rows) {
-                if (!self || !rows)
+            [self, asked = int(numbers.size()), order = fnewOrder](MemTable *rows) {
+                if (!self || !rows || self->fnewOrder != order)
                     return;
                 TBestellungDetailFr &s = *self;
-                s.FIsLoadingArtikelData = true;
                 if (rows->RecordCount() == 0) {
                     s.ArtikelSearchBoxFr1->editSearchArtikel->clear();
                     s.ArtikelSearchBoxFr1->editSearchArtikel->setFocus();
@@ -372,6 +374,8 @@ void TBestellungDetailFr::LoadArtikelData(const QList<int> &artnrs)
                     lastArtNr = artnr;
                     s.SetSearchStyle(QStringLiteral("editgreen"));
                     s.EnterArtikelRow(*rows);
+                    // Its first quantity is priced with the prices delivered with it.
+                    s.FIsLoadingArtikelData = true;
                     s.ArtikelDataLoaded();
                 }
                 s.RebuildLists();
@@ -436,18 +440,6 @@ void TBestellungDetailFr::ArtikelDataLoaded()
     ApplyNewMenge(BestellungRules::FirstMenge(
             in, GlobalFlag(Host(), GlobalProperty::kBestellRythmusRequired)));
     LoadInfoPanel();
-}
-
-void TBestellungDetailFr::ApplyNewMenge(double menge)
-{
-    if (!LocateArtikel(FCurrentArtNr))
-        return;
-    vtArtikel.Edit();
-    vtArtikel.FieldByName(QStringLiteral("menge")).SetAsFloat(menge);
-    FinishRow();
-    FIsLoadingArtikelData = false;
-    ArtikelSearchBoxFr1->editSearchArtikel->clear();
-    ArtikelSearchBoxFr1->editSearchArtikel->setFocus();
 }
 
 void TBestellungDetailFr::FinishRow()
@@ -528,6 +520,7 @@ void TBestellungDetailFr::ShowMengeEditPopup()
             self->MengeChanged(text);
         } else if (first) {
             // Without a first quantity the article is not ordered.
+            self->FIsLoadingArtikelData = false;
             if (self->LocateArtikel(artnr))
                 self->DeleteArtikel();
         } else {
@@ -807,11 +800,11 @@ void TBestellungDetailFr::LoadInfoPanel()
     for (int i = 0; i < 12; ++i) {
         QString text;
         if (have) {
-            if (!kInfoTiles[i].field) {
+            if (!BestellungInfoTiles::kInfoTiles[i].field) {
                 text = PurchasingStyle::Number(Float(vtArtikel, "bestellvorschlag")
                                                - Float(vtArtikel, "bestellanf"));
             } else {
-                const QVariant v = Value(vtArtikel, kInfoTiles[i].field);
+                const QVariant v = Value(vtArtikel, BestellungInfoTiles::kInfoTiles[i].field);
                 text = v.isNull() ? QString() : PurchasingStyle::Number(v.toDouble());
             }
         }
@@ -913,6 +906,19 @@ void TBestellungDetailFr::LieferantSearch()
     });
 }
 
+void TBestellungDetailFr::SpeichernClick()
+{
+    if (!FEinkaufAbschlussFr) {
+        FEinkaufAbschlussFr = new TEinkaufAbschlussFr(TabSaveNew);
+        TabSaveNew->layout()->addWidget(FEinkaufAbschlussFr);
+        FEinkaufAbschlussFr->fOnFinished = [this](MemTable *ads) {
+            AbschlussFinished(ads);
+        };
+    }
+    TabControl1->setCurrentWidget(TabSaveNew);
+    FEinkaufAbschlussFr->Init(vtArtikel);
+}
+
 void TBestellungDetailFr::AbschlussFinished(MemTable *ads)
 {
     if (!ads) {
@@ -953,6 +959,8 @@ void TBestellungDetailFr::Bestellen(const MemTable &abschluss)
     const int art = FEinkaufsArtNr;
     fsaving = true;
     btnSpeichern->setEnabled(false);
+    if (FEinkaufAbschlussFr)
+        FEinkaufAbschlussFr->btnSpeichern->setEnabled(false);
     QPointer<TBestellungDetailFr> self(this);
     Call<int>(
             [list, filiale, lager, art](int) {
@@ -962,7 +970,7 @@ void TBestellungDetailFr::Bestellen(const MemTable &abschluss)
             [self](int *rechnr) {
                 if (!self)
                     return;
-                self->fsaving = false;
+                self->SavingEnded();
                 const int nr = rechnr ? *rechnr : 0;
                 if (nr <= 0) {
                     Questions().ShowErrorMessage(QStringLiteral("Fehler beim Speichern!"));
@@ -976,8 +984,16 @@ void TBestellungDetailFr::Bestellen(const MemTable &abschluss)
             [self](const Exception &e) {
                 if (!self)
                     return;
-                self->fsaving = false;
+                self->SavingEnded();
                 self->ExceptionHandling(e);
             },
             QStringLiteral("Bestellen"));
+}
+
+void TBestellungDetailFr::SavingEnded()
+{
+    fsaving = false;
+    btnSpeichern->setEnabled(true);
+    if (FEinkaufAbschlussFr)
+        FEinkaufAbschlussFr->btnSpeichern->setEnabled(true);
 }

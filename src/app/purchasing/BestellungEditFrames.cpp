@@ -10,14 +10,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// Lays the editor over its owner with a card in the middle; returns the card's layout.
-QVBoxLayout *CoverOwner(QWidget *editor)
+QVBoxLayout *PurchasingStyle::CoverOwner(QWidget *editor)
 {
     editor->setAutoFillBackground(true);
-    editor->setStyleSheet(QStringLiteral("TBestellungEditValueFr, TBestellungEditInfoFr "
-                                         "{ background: rgba(0, 0, 0, 90); }"));
+    editor->setStyleSheet(QStringLiteral("%1 { background: rgba(0, 0, 0, 90); }")
+                                  .arg(QLatin1String(editor->metaObject()->className())));
     QWidget *owner = editor->parentWidget();
     editor->setGeometry(owner->rect());
     auto *outer = new QVBoxLayout(editor);
@@ -35,13 +32,11 @@ QVBoxLayout *CoverOwner(QWidget *editor)
     return box;
 }
 
-} // namespace
-
 TBestellungEditValueFr::TBestellungEditValueFr(QWidget *owner)
     : TVelkoraFr(owner)
 {
     setObjectName(QStringLiteral("BestellungEditValueFr"));
-    QVBoxLayout *box = CoverOwner(this);
+    QVBoxLayout *box = PurchasingStyle::CoverOwner(this);
     QWidget *card = box->parentWidget();
     lblTitle = new QLabel(card);
     lblTitle->setWordWrap(true);
@@ -97,7 +92,7 @@ TBestellungEditInfoFr::TBestellungEditInfoFr(QWidget *owner)
     : TVelkoraFr(owner)
 {
     setObjectName(QStringLiteral("BestellungEditInfoFr"));
-    QVBoxLayout *box = CoverOwner(this);
+    QVBoxLayout *box = PurchasingStyle::CoverOwner(this);
     QWidget *card = box->parentWidget();
     lblTitle = new QLabel(card);
     lblTitle->setWordWrap(true);

@@ -7,9 +7,15 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 // The two small editors the purchase-order detail lays over itself: one value, and the three
 // info texts of a position. Each covers its owner until it reports; the owner frees it.
+
+namespace PurchasingStyle {
+// Lays an editor over its owner with a card in the middle; returns the card's layout.
+QVBoxLayout *CoverOwner(QWidget *editor);
+} // namespace PurchasingStyle
 
 // One quantity: "Anwenden" reports the text, or the prompt when nothing was typed; "Beenden"
 // reports an empty text.

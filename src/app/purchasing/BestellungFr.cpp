@@ -322,7 +322,7 @@ void TBestellungFr::BackButtonClicked(bool &handled, bool &closeMe)
         return;
     }
     handled = true;
-    if (BestellungDetailFr1->GetCreatingNew()) {
+    if (NewOrderToLose()) {
         QPointer<TBestellungFr> self(this);
         Questions().ShowConfirmation(QLatin1String(kQuestion), [self] {
             if (!self)
@@ -336,9 +336,16 @@ void TBestellungFr::BackButtonClicked(bool &handled, bool &closeMe)
     NewBestellungCanceled();
 }
 
+bool TBestellungFr::NewOrderToLose() const
+{
+    // A new order without an article holds nothing the user could lose: it goes without asking.
+    return BestellungDetailFr1->isVisible() && BestellungDetailFr1->GetCreatingNew()
+           && BestellungDetailFr1->HasArtikel();
+}
+
 bool TBestellungFr::CloseNeedConfirmation()
 {
-    if (!BestellungDetailFr1->isVisible() || !BestellungDetailFr1->GetCreatingNew())
+    if (!NewOrderToLose())
         return false;
     QPointer<TBestellungFr> self(this);
     Questions().ShowConfirmation(QLatin1String(kQuestion), [self](TDialogResult res) {

@@ -74,6 +74,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // A new order with articles is shown: leaving it asks first.
+    bool NewOrderToLose() const;
     void LoadEinkaufarten();
     void RefreshNewButtonVisibility();
     void LayoutPanel();

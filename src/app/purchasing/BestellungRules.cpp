@@ -7,6 +7,7 @@
 #include "shared/BaseDSShared.h"
 #include "shared/SearchEinkaufBuchSpecialFields.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace BestellungRules {
@@ -44,6 +45,53 @@ TMengeCheck CheckMenge(double menge, double vpe, double minbestellmenge, bool vp
         return {};
     const double lower = menge - rest;
     return {false, lower, lower + vpe};
+}
+
+std::vector<TLieferantSumme> SummenJeLieferant(const MemTable &order)
+{
+    std::vector<TLieferantSumme> result;
+    const auto value = [&order](const char *name, int row) {
+        return order.FieldByName(QLatin1String(name)).VariantAt(row);
+    };
+    for (int pos = 0; pos < order.RecordCount(); ++pos) {
+        const int row = order.RowAt(pos);
+        const int kontonr = value("kontonr", row).toInt();
+        const double summe = value("rechEK_BESum", row).toDouble();
+        auto known
+                = std::find_if(result.begin(), result.end(), [kontonr](const TLieferantSumme &l) {
+                      return l.kontonr == kontonr;
+                  });
+        if (known != result.end()) {
+            known->summe += summe;
+            continue;
+        }
+        result.push_back({kontonr, value("lieferant", row).toString(), summe,
+                          value("mbeswert", row).toDouble(), value("mbeswertpflicht", row).toBool(),
+                          value("mbeswertzuschlag", row).toDouble(),
+                          value("FreiHausGrenze", row).toDouble()});
+    }
+    return result;
+}
+
+TAbschlussStatus LieferantStatus(const TLieferantSumme &l)
+{
+    if (l.summe < l.mbeswert)
+        return l.mbeswertpflicht ? asVerweigert : asFrage;
+    if (l.summe < l.freiHausGrenze)
+        return asFrage;
+    return asErfuellt;
+}
+
+TAbschlussStatus GesamtStatus(const std::vector<TAbschlussStatus> &status)
+{
+    TAbschlussStatus result = asErfuellt;
+    for (TAbschlussStatus s : status) {
+        if (s == asVerweigert)
+            return asVerweigert;
+        if (s == asFrage)
+            result = asFrage;
+    }
+    return result;
 }
 
 const QStringList &EinkaufArten()

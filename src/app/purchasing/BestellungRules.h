@@ -48,6 +48,32 @@ struct TMengeCheck
 // more are offered. Without the obligation, or without a packing unit, any quantity is taken.
 TMengeCheck CheckMenge(double menge, double vpe, double minbestellmenge, bool vpePflicht);
 
+// One supplier of an order at its close-out: the sum of its rows, with the conditions of its
+// first row.
+struct TLieferantSumme
+{
+    int kontonr = 0;
+    QString lieferant;
+    double summe = 0;
+    double mbeswert = 0;
+    bool mbeswertpflicht = false;
+    double mbeswertzuschlag = 0;
+    double freiHausGrenze = 0;
+};
+
+// The order's suppliers (fields of the order table) in the order of their first row.
+std::vector<TLieferantSumme> SummenJeLieferant(const MemTable &order);
+
+// The close-out's verdict on a supplier or on the whole order.
+enum TAbschlussStatus { asErfuellt = 0, asFrage = 1, asVerweigert = 2 };
+
+// Below a minimum order value: a question, or a refusal when the minimum is obligatory; from
+// the minimum on but below the free-delivery limit: a question; else met. A minimum or limit of
+// 0 is always met.
+TAbschlussStatus LieferantStatus(const TLieferantSumme &lieferant);
+// A refused supplier refuses the order; else any question asks; else met.
+TAbschlussStatus GesamtStatus(const std::vector<TAbschlussStatus> &status);
+
 // The purchase-book kinds without their prefix, in ordinal order.
 const QStringList &EinkaufArten();
 

@@ -1,11 +1,14 @@
 #include "PurchasingWorld.h"
 
 #include "api/EinkaufMethodsDMClient.h"
+#include "app/purchasing/ArtikelLieferantenFr.h"
 #include "app/purchasing/BestellungDetailFr.h"
 #include "app/purchasing/BestellungEditFrames.h"
 #include "app/purchasing/BestellungFr.h"
 #include "app/purchasing/BestellungSettings.h"
 #include "app/purchasing/EBuchSucheFr.h"
+#include "app/purchasing/EinkaufAbschlussFr.h"
+#include "app/purchasing/EinkaufLieferantFr.h"
 #include "gui/blocks/base/GridSettingsDM.h"
 #include "gui/components/ListView.h"
 #include "gui/components/SmallControls.h"
@@ -16,9 +19,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QTableWidget>
 
 // The purchasing screen against the reference server's sample: 130 documents of today by anna
 // (the signed-in buyer), older ones of others; articles 950001 (proposal 5), 950002 (unit 6
@@ -34,6 +40,12 @@ private Q_SLOTS:
 
     void articlesOpenKindsAndGoIntoEveryNewOrder();
     void backOnDocumentNeedsNoQuestion();
+    void emptyOrderGoesWithoutQuestion();
+    void graduatedPricesFollowTheQuantity();
+    void listPriceTypedByHand();
+    void priceAnswersGoToTheirOwnRows();
+    void closeOutAsksAndPlacesWithOrderNumbers();
+    void supplierChangeRunsTheChain();
     void firstQuantitiesAndTotal();
     void pickingAgainConfirmsAndAddsNothing();
     void supplierRestrictionKeepsOthersOut();
@@ -57,6 +69,8 @@ private:
     TBestellungFr *OpenScreen(const QList<int> &artnrs = {});
     TBestellungDetailFr *NewOrder(TBestellungFr *s, const QList<int> &artnrs = {});
     double Menge(TBestellungDetailFr *d, int artnr);
+    // A field of the row of artnr; -1 when there is no such row.
+    double Field(TBestellungDetailFr *d, int artnr, const char *name);
     bool HasRow(TBestellungDetailFr *d, int artnr);
     void Answer(bool yes)
     {
@@ -110,6 +124,15 @@ TBestellungDetailFr *tst_Bestellung::NewOrder(TBestellungFr *s, const QList<int>
     return s->BestellungDetailFr1;
 }
 
+double tst_Bestellung::Field(TBestellungDetailFr *d, int artnr, const char *name)
+{
+    MemTable &t = d->vtArtikel;
+    for (int pos = 0; pos < t.RecordCount(); ++pos)
+        if (t.FieldByName(QStringLiteral("artnr")).VariantAt(t.RowAt(pos)).toInt() == artnr)
+            return t.FieldByName(QLatin1String(name)).VariantAt(t.RowAt(pos)).toDouble();
+    return -1;
+}
+
 double tst_Bestellung::Menge(TBestellungDetailFr *d, int artnr)
 {
     MemTable &t = d->vtArtikel;
@@ -130,11 +153,14 @@ void tst_Bestellung::articlesOpenKindsAndGoIntoEveryNewOrder()
     QVERIFY(s);
     // The popover opens as soon as the kinds are there, each with its picture by position.
     QVERIFY(s->KindPopoverOpen());
-    QCOMPARE(s->lvEinkaufArt->count(), 4);
+    QCOMPARE(s->lvEinkaufArt->count(), 5);
     QCOMPARE(s->lvEinkaufArt->item(0)->data(Qt::UserRole + 1).toString(),
              QStringLiteral("Shopping_cart 64x64"));
     QCOMPARE(s->lvEinkaufArt->item(3)->data(Qt::UserRole + 1).toString(),
              QStringLiteral("rfq 64x64"));
+    // A kind beyond the four pictures is listed without one.
+    QVERIFY(s->lvEinkaufArt->item(4)->data(Qt::UserRole + 1).isNull());
+    QVERIFY(s->lvEinkaufArt->item(4)->icon().isNull());
 
     s->EinkaufArtClicked(1);
     fworld->Idle();
@@ -187,6 +213,138 @@ void tst_Bestellung::backOnDocumentNeedsNoQuestion()
     QVERIFY(!s->CloseNeedConfirmation());
     s->BackButtonClicked(handled, closeMe);
     QVERIFY(!handled);
+}
+
+// A new order without articles has nothing to lose: back and closing drop it without asking,
+// and articles asked for by an order dropped meanwhile do not turn up in the next one.
+void tst_Bestellung::emptyOrderGoesWithoutQuestion()
+{
+    TBestellungFr *s = OpenScreen();
+    TBestellungDetailFr *d = NewOrder(s);
+    QVERIFY(d->GetCreatingNew());
+    QVERIFY(!s->CloseNeedConfirmation());
+    QVERIFY(fworld->DialogText().isEmpty());
+    bool handled = false, closeMe = true;
+    s->BackButtonClicked(handled, closeMe);
+    QVERIFY(handled && !closeMe);
+    QVERIFY(fworld->DialogText().isEmpty());
+    QVERIFY(!d->GetCreatingNew());
+    QVERIFY(!d->isVisible());
+    QVERIFY(s->PanelShown());
+    QVERIFY(s->ToolBar1->isVisible());
+
+    // Articles asked for, the order dropped before they came: they are not entered.
+    s->EinkaufArtClicked(0);
+    d->AddArtikel({950001, 950003});
+    s->BackButtonClicked(handled, closeMe);
+    fworld->Idle();
+    QVERIFY(fworld->DialogText().isEmpty());
+    QVERIFY(d->vtArtikel.IsEmpty());
+    NewOrder(s, {950003});
+    QVERIFY(HasRow(d, 950003));
+    QVERIFY(!HasRow(d, 950001));
+    // With an article the question is back.
+    QVERIFY(s->CloseNeedConfirmation());
+    QCOMPARE(fworld->DialogText(), QString::fromLatin1(TBestellungFr::kQuestion));
+    Answer(false);
+}
+
+// 950007's agreement: from 10 units 8.00, from 5 units 9.00, else the normal 10.50. 950010 has no
+// agreement, so its graduated prices come back empty. First quantities keep the delivered prices
+// and ask for none.
+void tst_Bestellung::graduatedPricesFollowTheQuantity()
+{
+    TBestellungFr *s = OpenScreen();
+    TBestellungDetailFr *d = NewOrder(s, {950007, 950010});
+    QCOMPARE(CountLogged(QStringLiteral("StaffelEK")), 0);
+    const std::pair<double, double> cases[] = {{3, 10.5}, {7, 9}, {12, 8}, {3, 10.5}};
+    for (const auto &[menge, rechEK] : cases) {
+        d->FCurrentArtNr = 950007;
+        d->MengeChanged(QString::number(menge));
+        fworld->Idle();
+        QCOMPARE(Menge(d, 950007), menge);
+        QCOMPARE(Field(d, 950007, "rechEK_BE"), rechEK);
+        QCOMPARE(Field(d, 950007, "rechEK_BESum"), rechEK * menge);
+    }
+    QCOMPARE(CountLogged(QStringLiteral("StaffelEK")), 4);
+
+    const double delivered = Field(d, 950010, "rechEK_BE");
+    QVERIFY(delivered > 0);
+    d->FCurrentArtNr = 950010;
+    d->MengeChanged(QStringLiteral("4"));
+    fworld->Idle();
+    QCOMPARE(CountLogged(QStringLiteral("StaffelEK")), 5);
+    QCOMPARE(Field(d, 950010, "rechEK_BE"), delivered);
+    QCOMPARE(Field(d, 950010, "rechEK_BESum"), delivered * 4);
+    QCOMPARE(d->LSumme->text(), TVelkoraFr::MoneyStr(3 * 10.5 + delivered * 4));
+}
+
+// 950008's agreement takes 4 % and 2 % off the list price and has no graduated prices.
+void tst_Bestellung::listPriceTypedByHand()
+{
+    const QLocale system;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(system); });
+    TBestellungFr *s = OpenScreen();
+    TBestellungDetailFr *d = NewOrder(s, {950008});
+    const double listeBefore = Field(d, 950008, "listenEK_BE");
+    const double rechBefore = Field(d, 950008, "rechEK_BE");
+    const auto type = [&](const QString &text) {
+        d->FCurrentArtNr = 950008;
+        d->ListenEKClick();
+        QVERIFY(d->ValuePopup());
+        QCOMPARE(d->ValuePopup()->lblTitle->text(), QStringLiteral("Neuer Listen-EK"));
+        d->ValuePopup()->edtValue->setText(text);
+        d->ValuePopup()->AnwendenClick();
+        fworld->Idle();
+    };
+    type(QStringLiteral("abc"));
+    QCOMPARE(fworld->DialogText(), QStringLiteral("Kein gültiger Preis!"));
+    fworld->AnswerMessage();
+    QCOMPARE(Field(d, 950008, "listenEK_BE"), listeBefore);
+    QCOMPARE(Field(d, 950008, "rechEK_BE"), rechBefore);
+    QCOMPARE(CountLogged(QStringLiteral("ComputeEK")), 0);
+
+    type(QStringLiteral("12,50"));
+    QVERIFY(fworld->DialogText().isEmpty());
+    QCOMPARE(CountLogged(QStringLiteral("ComputeEK")), 1);
+    QCOMPARE(CountLogged(QStringLiteral("StaffelEK")), 1);
+    const double menge = Menge(d, 950008);
+    QCOMPARE(Field(d, 950008, "listenEK_BE"), 12.5);
+    QCOMPARE(Field(d, 950008, "rechEK_BE"), 12.0);
+    QCOMPARE(Field(d, 950008, "nettoEK_BE"), 11.76);
+    QCOMPARE(Field(d, 950008, "rechEK_BESum"), 12.0 * menge);
+    QCOMPARE(d->LSumme->text(), TVelkoraFr::MoneyStr(12.0 * menge));
+}
+
+// The buyer goes on while prices are asked for: each answer writes the row of its own article,
+// and an answer for a row deleted meanwhile writes nothing.
+void tst_Bestellung::priceAnswersGoToTheirOwnRows()
+{
+    TBestellungFr *s = OpenScreen();
+    TBestellungDetailFr *d = NewOrder(s, {950007, 950010, 950003});
+    const double other = Field(d, 950010, "rechEK_BE");
+    const double third = Field(d, 950003, "rechEK_BE");
+    d->FCurrentArtNr = 950007;
+    d->MengeChanged(QStringLiteral("12"));
+    d->FCurrentArtNr = 950010;
+    d->MengeChanged(QStringLiteral("2"));
+    fworld->Idle();
+    QCOMPARE(Field(d, 950007, "rechEK_BE"), 8.0);
+    QCOMPARE(Field(d, 950007, "rechEK_BESum"), 96.0);
+    QCOMPARE(Field(d, 950010, "rechEK_BE"), other);
+    QCOMPARE(Field(d, 950010, "rechEK_BESum"), other * 2);
+
+    d->FCurrentArtNr = 950007;
+    d->MengeChanged(QStringLiteral("7"));
+    d->DeleteArtikel();
+    d->FCurrentArtNr = 950003;
+    fworld->Idle();
+    QVERIFY(!HasRow(d, 950007));
+    QCOMPARE(d->vtArtikel.RecordCount(), 2);
+    QCOMPARE(Field(d, 950003, "rechEK_BE"), third);
+    QCOMPARE(Field(d, 950010, "rechEK_BE"), other);
+    QCOMPARE(d->LSumme->text(), TVelkoraFr::MoneyStr(other * 2 + third * Menge(d, 950003)));
 }
 
 void tst_Bestellung::firstQuantitiesAndTotal()
@@ -415,6 +573,128 @@ void tst_Bestellung::orderOfTwoSuppliersIsOneCall()
     QCOMPARE(d->vtEinkauf.RecordCount(), 1);
 }
 
+// "Speichern" goes through the close-out: one row per supplier with its conditions (the sample's
+// article rows carry a minimum of 50 and free delivery from 500, so these small orders ask), an
+// order number of at most 25 characters per supplier, "Ändern" back to the order, and the
+// supplier's own conditions from the server on a tap.
+void tst_Bestellung::closeOutAsksAndPlacesWithOrderNumbers()
+{
+    TBestellungFr *s = OpenScreen();
+    TBestellungDetailFr *d = NewOrder(s, {950003, 950005, 950001});
+    QVERIFY(d->btnSpeichern->isEnabled());
+    d->btnSpeichern->click();
+    TEinkaufAbschlussFr *a = d->Abschluss();
+    QVERIFY(a);
+    QCOMPARE(d->TabControl1->currentWidget(), d->TabSaveNew);
+    QVERIFY(d->GetCreatingNew());
+    // Suppliers in the order of their first row (the newest article first): 70000 sums two rows.
+    QCOMPARE(a->vtSum.RecordCount(), 2);
+    a->vtSum.First();
+    QCOMPARE(a->vtSum.FieldByName(QStringLiteral("kontonr")).AsInteger(), 70000);
+    QCOMPARE(a->vtSum.FieldByName(QStringLiteral("rechEK_BESum")).AsFloat(),
+             Field(d, 950001, "rechEK_BESum") + Field(d, 950003, "rechEK_BESum"));
+    QCOMPARE(a->Status(0), BestellungRules::asFrage);
+    QCOMPARE(a->gridSum->item(0, 0)->background().color(), QColor(0xFF, 0xD7, 0x00));
+
+    // At most 25 characters; what is typed is the supplier's order number.
+    QTest::keyClicks(a->LsnrEdit(0), QString(26, QLatin1Char('7')));
+    a->vtSum.First();
+    QCOMPARE(a->vtSum.FieldByName(QStringLiteral("lsnr")).AsString(),
+             QString(25, QLatin1Char('7')));
+    a->btnSpeichern->click();
+    QCOMPARE(fworld->DialogText(),
+             QStringLiteral("Bestellbedingung nicht erfüllt, Bestellung speichern?"));
+    Answer(false);
+    fworld->Idle();
+    QCOMPARE(CountLogged(QStringLiteral("Bestellen")), 0);
+
+    // "Ändern" keeps the rows; the next close-out starts without order numbers.
+    a->btnAendern->click();
+    QCOMPARE(d->TabControl1->currentWidget(), d->tabNew);
+    QCOMPARE(d->vtArtikel.RecordCount(), 3);
+    d->btnSpeichern->click();
+    QVERIFY(a->LsnrEdit(0)->text().isEmpty());
+    a->vtSum.First();
+    QVERIFY(a->vtSum.FieldByName(QStringLiteral("lsnr")).AsString().isEmpty());
+
+    // The supplier's own conditions against its order value: 250 obligatory, free from 500.
+    a->LieferantClicked(0);
+    fworld->Idle();
+    TEinkaufLieferantFr *b = a->Bedingungen();
+    QVERIFY(b);
+    QCOMPARE(b->fvalues[TEinkaufLieferantFr::rMbeswert]->text(), TVelkoraFr::MoneyStr(250));
+    QCOMPARE(b->fvalues[TEinkaufLieferantFr::rPflicht]->text(), QStringLiteral("Ja"));
+    QCOMPARE(b->fvalues[TEinkaufLieferantFr::rFreiHaus]->text(), TVelkoraFr::MoneyStr(500));
+    QVERIFY(b->Missed(TEinkaufLieferantFr::rMbeswert));
+    QVERIFY(b->Missed(TEinkaufLieferantFr::rPflicht));
+    QVERIFY(!b->Missed(TEinkaufLieferantFr::rFreiHaus));
+    b->btnZurueck->click();
+
+    QTest::keyClicks(a->LsnrEdit(1), QStringLiteral("LS-9"));
+    a->btnSpeichern->click();
+    Answer(true);
+    fworld->Idle();
+    QCOMPARE(CountLogged(QStringLiteral("Bestellen")), 1);
+    QVERIFY(d->FRechNr > 0);
+    QVERIFY(!d->GetCreatingNew());
+    QCOMPARE(ServerValue(*fserver, QStringLiteral("SELECT lsnr FROM einkaufbelege WHERE nr >= %1 "
+                                                  "AND kontonr = 70001")
+                                           .arg(d->FRechNr))
+                     .toString(),
+             QStringLiteral("LS-9"));
+}
+
+// 950008 has three suppliers. Choosing the second one writes its name, condition and minimum
+// order data at once; then its forecast, the purchase prices from its list price and the
+// graduated prices follow, in this order, and the total. A double tap chooses once.
+void tst_Bestellung::supplierChangeRunsTheChain()
+{
+    TBestellungFr *s = OpenScreen();
+    TBestellungDetailFr *d = NewOrder(s, {950008});
+    fserver->ClearLog();
+    d->FCurrentArtNr = 950008;
+    d->btnLieferantWechsel->click();
+    fworld->Idle();
+    TArtikelLieferantenFr *p = d->LieferantenPicker();
+    QVERIFY(p);
+    QCOMPARE(p->vt.RecordCount(), 3);
+    int row = 0;
+    for (int i = 1; i <= 3; ++i) {
+        p->vt.SetRecNo(i);
+        if (p->vt.FieldByName(QStringLiteral("kontonr")).AsInteger() == 70001)
+            row = i;
+    }
+    QVERIFY(row > 0);
+    p->RowClicked(row);
+    p->RowClicked(row);
+    const auto text = [d](const char *name) {
+        d->vtArtikel.Locate(QStringLiteral("artnr"), 950008);
+        return d->vtArtikel.FieldByName(QLatin1String(name)).AsString();
+    };
+    QCOMPARE(Field(d, 950008, "kontonr"), 70001.0);
+    QCOMPARE(text("lieferant"), QStringLiteral("Euronics Einkauf"));
+    QCOMPARE(text("kondbez"), QStringLiteral("Aktionskondition"));
+    QCOMPARE(Field(d, 950008, "FreiHausGrenze"), 750.0);
+    QCOMPARE(Field(d, 950008, "preisangnr"), 9500081.0);
+    fworld->Idle();
+    QVERIFY(!d->LieferantenPicker());
+    const QStringList steps{"ArtikelLieferanten", "ArtikelWithBestellPrognose", "ComputeEK",
+                            "StaffelEK"};
+    QStringList chain;
+    for (const QJsonValue &entry : fserver->Log())
+        if (const QString method = entry.toObject().value(QStringLiteral("method")).toString();
+            steps.contains(method))
+            chain << method;
+    QCOMPARE(chain, steps);
+    // 19.00 less 5 % is 18.05, less 2 % cash discount 17.69; no graduated prices.
+    const double menge = Menge(d, 950008);
+    QCOMPARE(Field(d, 950008, "listenEK_BE"), 19.0);
+    QCOMPARE(Field(d, 950008, "rechEK_BE"), 18.05);
+    QCOMPARE(Field(d, 950008, "nettoEK_BE"), 17.69);
+    QCOMPARE(Field(d, 950008, "rechEK_BESum"), 18.05 * menge);
+    QCOMPARE(d->LSumme->text(), TVelkoraFr::MoneyStr(18.05 * menge));
+}
+
 void tst_Bestellung::failedOrderKeepsTheRows()
 {
     TBestellungFr *s = OpenScreen();
@@ -579,6 +859,7 @@ void tst_Bestellung::serverChecksTheOrder()
     const Case cases[] = {{"anna", "anna123", 0, 0, 2, true},
                           {"anna", "anna123", 0, 1, 2, false},            // another store
                           {"anna", "anna123", 1, 0, 2, false},            // another branch
+                          {"anna", "anna123", 0, 0, 4, true},             // the fifth kind
                           {"anna", "anna123", 0, 0, 7, false},            // not a kind of order
                           {"Jürgen/Lager", "p/ss wört", 0, 0, 2, false}}; // no right
     for (const Case &c : cases) {

@@ -1,7 +1,11 @@
 #include "app/purchasing/BestellungRules.h"
 
+#include "api/PurchaseOrderRules.h"
+#include "platform/MemTable.h"
+
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 
 using namespace BestellungRules;
@@ -17,6 +21,9 @@ private Q_SLOTS:
     void checkMenge_data();
     void checkMenge();
     void sortFields();
+    void staffelPrices();
+    void suppliersOfAnOrder();
+    void closeOutStatus();
 };
 
 void tst_BestellungRules::firstMenge_data()
@@ -122,6 +129,91 @@ void tst_BestellungRules::sortFields()
     QCOMPARE(SortFieldOf(QStringLiteral("Menge")), std::nullopt);
     QCOMPARE(EinkaufArten().size(), 11);
     QVERIFY(!EinkaufArten().join(QString()).contains(QLatin1String("sea")));
+}
+
+// The graduated prices as the server sends them: by descending threshold, a row without
+// threshold last, each with the normal prices (10.50) beside its own.
+void tst_BestellungRules::staffelPrices()
+{
+    MemTable t;
+    for (const char *name : {"listenEK_normal", "rechEK_normal", "nettoEK_normal", "menge_staffel",
+                             "listenEK_staffel", "rechEK_staffel", "nettoEK_staffel"})
+        t.AddField(QLatin1String(name), FieldType::Float);
+    t.Open();
+    const std::pair<QVariant, double> rows[] = {{10.0, 8.0}, {5.0, 9.0}, {QVariant(), 10.0}};
+    for (const auto &[menge, rech] : rows)
+        t.AppendRecord({10.5, 10.5, 10.3, menge, 10.5, rech, rech - 0.2});
+    const std::pair<double, double> cases[] = {{3, 10.5}, {5, 9}, {7, 9}, {12, 8}};
+    for (const auto &[menge, rech] : cases) {
+        const auto prices = PurchaseOrderRules::StaffelPrices(t, menge);
+        QVERIFY(prices);
+        QCOMPARE(prices->rechEK, rech);
+        QCOMPARE(prices->listenEK, 10.5);
+    }
+    QCOMPARE(PurchaseOrderRules::StaffelPrices(t, 3)->nettoEK, 10.3);
+    t.EmptyTable();
+    QVERIFY(!PurchaseOrderRules::StaffelPrices(t, 12));
+}
+
+// The close-out's suppliers: in the order of their first row, each with the sum of its rows and
+// the conditions of its first row.
+void tst_BestellungRules::suppliersOfAnOrder()
+{
+    MemTable order;
+    order.AddField(QStringLiteral("kontonr"), FieldType::Integer);
+    order.AddField(QStringLiteral("lieferant"), FieldType::String, 20);
+    order.AddField(QStringLiteral("rechEK_BESum"), FieldType::Float);
+    order.AddField(QStringLiteral("mbeswert"), FieldType::Float);
+    order.AddField(QStringLiteral("mbeswertpflicht"), FieldType::Boolean);
+    order.AddField(QStringLiteral("mbeswertzuschlag"), FieldType::Float);
+    order.AddField(QStringLiteral("FreiHausGrenze"), FieldType::Float);
+    order.Open();
+    order.AppendRecord({70002, QStringLiteral("Zweiter"), 5.0, 0.0, false, 0.0, 0.0});
+    order.AppendRecord({70001, QStringLiteral("Erster"), 30.0, 100.0, true, 15.0, 150.0});
+    order.AppendRecord({70002, QStringLiteral("Zweiter"), 7.0, 0.0, false, 0.0, 0.0});
+    order.AppendRecord({70001, QStringLiteral("Erster"), 50.0, 999.0, false, 0.0, 0.0});
+    const auto sums = SummenJeLieferant(order);
+    QCOMPARE(sums.size(), size_t(2));
+    QCOMPARE(sums[0].kontonr, 70002);
+    QCOMPARE(sums[0].summe, 12.0);
+    QCOMPARE(sums[1].kontonr, 70001);
+    QCOMPARE(sums[1].lieferant, QStringLiteral("Erster"));
+    QCOMPARE(sums[1].summe, 80.0);
+    QCOMPARE(sums[1].mbeswert, 100.0);
+    QVERIFY(sums[1].mbeswertpflicht);
+    QCOMPARE(sums[1].freiHausGrenze, 150.0);
+}
+
+void tst_BestellungRules::closeOutStatus()
+{
+    struct Case
+    {
+        double summe, mbeswert;
+        bool pflicht;
+        double freiHaus;
+        TAbschlussStatus expected;
+    };
+    const Case cases[] = {{80, 100, false, 0, asFrage},     {80, 100, true, 0, asVerweigert},
+                          {120, 100, false, 150, asFrage},  {150, 100, false, 150, asErfuellt},
+                          {100, 100, false, 0, asErfuellt}, {100, 100, true, 0, asErfuellt},
+                          {0, 0, true, 0, asErfuellt},      {99.99, 100, true, 0, asVerweigert}};
+    for (const Case &c : cases) {
+        TLieferantSumme l;
+        l.summe = c.summe;
+        l.mbeswert = c.mbeswert;
+        l.mbeswertpflicht = c.pflicht;
+        l.freiHausGrenze = c.freiHaus;
+        QCOMPARE(LieferantStatus(l), c.expected);
+    }
+    // A refused supplier refuses the order wherever it stands.
+    std::vector<TAbschlussStatus> all{asErfuellt, asFrage, asVerweigert};
+    std::sort(all.begin(), all.end());
+    do
+        QCOMPARE(GesamtStatus(all), asVerweigert);
+    while (std::next_permutation(all.begin(), all.end()));
+    QCOMPARE(GesamtStatus({asErfuellt, asFrage, asErfuellt}), asFrage);
+    QCOMPARE(GesamtStatus({asErfuellt, asErfuellt}), asErfuellt);
+    QCOMPARE(GesamtStatus({}), asErfuellt);
 }
 
 QTEST_APPLESS_MAIN(tst_BestellungRules)

@@ -113,6 +113,32 @@ inline QString SkipReason(const QString &context, const QString &label)
     return QString();
 }
 
+// Questions a screen asks before it drops unsaved work, which the tour answers "Ja" on its way
+// back to the main menu (and only there), so that it leaves the screen; everywhere else it
+// answers "Nein" and changes nothing.
+struct TLeavingQuestion
+{
+    QString screen; // the class name of the screen asking
+    QString text;   // the question, exactly
+};
+
+inline const std::vector<TLeavingQuestion> &LeavingQuestions()
+{
+    static const std::vector<TLeavingQuestion> questions = {
+            // A new order with articles; an empty one goes without asking.
+            {QStringLiteral("TBestellungFr"), QStringLiteral("Wollen Sie wirklich abbrechen?")},
+    };
+    return questions;
+}
+
+inline bool LeavesOnYes(const QString &screen, const QString &text)
+{
+    for (const TLeavingQuestion &q : LeavingQuestions())
+        if (q.screen == screen && q.text == text)
+            return true;
+    return false;
+}
+
 // Findings the tour reports but does not fail on, each with the reason it stays: the behaviour a
 // screen must have, or a fault still open (named in the reason).
 struct TKnown
@@ -257,11 +283,6 @@ inline const std::vector<TKnown> &Known()
                             "QWidget lässt sich nicht schließen"),
              QStringLiteral("offen: der Griff der Merkliste am rechten Rand, den die Hauptform für "
                             "jede Maske mit rechter Leiste zeigt, zählt als Überlagerung")},
-            // The purchasing screen asks before it drops a new order being written.
-            {QStringLiteral("Menü \"Beschaffung\".*: (nicht zurück beim Hauptmenü|1 Seiten "
-                            "bleiben stehen)"),
-             QStringLiteral("die Beschaffung fragt vor dem Verwerfen einer neuen, ungespeicherten "
-                            "Bestellung; der Rundgang antwortet \"Nein\" und bleibt")},
             // An info tile of a new order takes its value as the quantity only when it is a
             // number above 0; "Vorheriger" and "Nächster" move only where there is a row.
             {QStringLiteral("Menü \"Beschaffung\".* > (tile\\d+|Vorheriger|Nächster): die "

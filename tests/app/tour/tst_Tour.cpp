@@ -66,6 +66,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -310,6 +311,8 @@ private:
     QStringList fopenedUrls;
     int fsteps = 0;
     int fmodals = 0;
+    // BackToMainFrame is under way: a question before leaving a screen gets its yes.
+    bool fbackToMain = false;
     bool fabsent = false;
 };
 
@@ -869,8 +872,14 @@ QStringList tst_Tour::AnswerDialogs(const QString &where)
              {dialog->btnSMOK, dialog->btnNoConfirm, dialog->btnNein, dialog->btnAbbrechen})
             if (!answer && b->isVisible())
                 answer = b;
-        // A log-out is the one question the tour says yes to.
+        // A log-out is a question the tour says yes to, and so, on its way back to the main
+        // menu, is the question before a screen drops unsaved work.
         if (where == QLatin1String("Abmelden") && dialog->btnConfirm->isVisible())
+            answer = dialog->btnConfirm;
+        if (fbackToMain && dialog->btnConfirm->isVisible()
+            && TourPlan::LeavesOnYes(
+                    QLatin1String(fform->CurrentFrame()->metaObject()->className()),
+                    dialog->Text()))
             answer = dialog->btnConfirm;
         if (!answer) {
             Problem(where, QStringLiteral("ein Dialog ohne Antwort"));
@@ -1117,6 +1126,8 @@ void tst_Tour::ClickRow(QListWidget *list, const QString &text)
 
 void tst_Tour::BackToMainFrame(const QString &where)
 {
+    fbackToMain = true;
+    const auto done = qScopeGuard([this] { fbackToMain = false; });
     for (int i = 0; i < 10; ++i) {
         if (QWidget *overlay = Overlays().value(0)) {
             CloseOverlay(overlay, where + QStringLiteral(", zurück"));
