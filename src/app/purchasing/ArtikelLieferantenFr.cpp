@@ -44,6 +44,9 @@ TArtikelLieferantenFr::TArtikelLieferantenFr(QWidget *owner)
     vt.Open();
     QVBoxLayout *box = PurchasingStyle::CoverOwner(this);
     QWidget *card = box->parentWidget();
+    // Wide enough for the three columns, as far as the owner allows.
+    card->setMaximumWidth(560);
+    card->setMinimumWidth(qMin(560, owner->width() - 16));
     lblArtikel = new QLabel(QStringLiteral("Artikelbezeichnung"), card);
     lblArtikel->setWordWrap(true);
     box->addWidget(lblArtikel);
@@ -61,7 +64,10 @@ TArtikelLieferantenFr::TArtikelLieferantenFr(QWidget *owner)
     box->addWidget(btnZurueck);
     connect(grid, &QAbstractItemView::clicked, this,
             [this](const QModelIndex &index) { RowClicked(index.row()); });
-    connect(btnZurueck, &QPushButton::clicked, this, &QObject::deleteLater);
+    connect(btnZurueck, &QPushButton::clicked, this, [this] {
+        hide();
+        deleteLater();
+    });
 }
 
 void TArtikelLieferantenFr::Init(int artnr)
@@ -94,6 +100,7 @@ void TArtikelLieferantenFr::RowClicked(int row)
     if (fselected || row < 1 || row > vt.RecordCount())
         return;
     fselected = true;
+    hide();
     vt.SetRecNo(row);
     if (FOnLieferantSelected)
         FOnLieferantSelected(vt);

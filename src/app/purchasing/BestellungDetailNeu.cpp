@@ -494,7 +494,7 @@ void TBestellungDetailFr::MengeChanged(const QString &text)
 
 void TBestellungDetailFr::ShowMengeEditPopup()
 {
-    if (!LocateArtikel(FCurrentArtNr))
+    if (!IsArtikelAvailable())
         return;
     const int artnr = FCurrentArtNr;
     const bool first = !FIsEditing;

@@ -44,7 +44,10 @@ TEinkaufLieferantFr::TEinkaufLieferantFr(QWidget *owner)
     btnZurueck = PurchasingStyle::NewButton(QStringLiteral("Zurück"), QStringLiteral("btnZurueck"),
                                             card);
     box->addWidget(btnZurueck);
-    connect(btnZurueck, &QPushButton::clicked, this, &QObject::deleteLater);
+    connect(btnZurueck, &QPushButton::clicked, this, [this] {
+        hide();
+        deleteLater();
+    });
 }
 
 void TEinkaufLieferantFr::Init(int kontonr, double sum)

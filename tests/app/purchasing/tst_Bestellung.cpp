@@ -914,6 +914,32 @@ void tst_Bestellung::screenshots()
         grab(QStringLiteral("infotexte"));
         d->findChild<TBestellungEditInfoFr *>()->BeendenClick();
         d->ViewClick();
+        // The quantity popup, the packing-unit question, the supplier picker, the close-out and
+        // a supplier's conditions.
+        d->AddArtikel({950008});
+        fworld->Idle();
+        d->FCurrentArtNr = 950002;
+        d->MengeClick();
+        grab(QStringLiteral("menge"));
+        d->ValuePopup()->BeendenClick();
+        fworld->Idle();
+        d->MengeChanged(QStringLiteral("10"));
+        grab(QStringLiteral("vpe-frage"));
+        Answer(true);
+        fworld->Idle();
+        d->FCurrentArtNr = 950008;
+        d->LieferantWechselClick();
+        fworld->Idle();
+        grab(QStringLiteral("lieferanten"));
+        d->LieferantenPicker()->btnZurueck->click();
+        fworld->Idle();
+        d->btnSpeichern->click();
+        grab(QStringLiteral("abschluss"));
+        d->Abschluss()->LieferantClicked(0);
+        fworld->Idle();
+        grab(QStringLiteral("bedingungen"));
+        d->Abschluss()->Bedingungen()->btnZurueck->click();
+        d->Abschluss()->AendernClick();
         fworld->Close();
         fgridSettings.reset();
         fworld.reset();

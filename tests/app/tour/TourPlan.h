@@ -113,9 +113,9 @@ inline QString SkipReason(const QString &context, const QString &label)
     return QString();
 }
 
-// Questions a screen asks before it drops unsaved work, which the tour answers "Ja" on its way
-// back to the main menu (and only there), so that it leaves the screen; everywhere else it
-// answers "Nein" and changes nothing.
+// Questions a screen asks before it drops unsaved work, which the tour answers "Ja" when it
+// presses the back button to go back (to the main menu, or to the screen a step started on), so
+// that it leaves the screen; to a question a step itself raises it answers "Nein".
 struct TLeavingQuestion
 {
     QString screen; // the class name of the screen asking

@@ -311,8 +311,9 @@ private:
     QStringList fopenedUrls;
     int fsteps = 0;
     int fmodals = 0;
-    // BackToMainFrame is under way: a question before leaving a screen gets its yes.
-    bool fbackToMain = false;
+    // The tour goes back (to the main menu, or to the screen a step started on): a question
+    // before leaving a screen gets its yes.
+    bool fgoingBack = false;
     bool fabsent = false;
 };
 
@@ -872,11 +873,11 @@ QStringList tst_Tour::AnswerDialogs(const QString &where)
              {dialog->btnSMOK, dialog->btnNoConfirm, dialog->btnNein, dialog->btnAbbrechen})
             if (!answer && b->isVisible())
                 answer = b;
-        // A log-out is a question the tour says yes to, and so, on its way back to the main
-        // menu, is the question before a screen drops unsaved work.
+        // A log-out is a question the tour says yes to, and so, on its way back, is the question
+        // before a screen drops unsaved work.
         if (where == QLatin1String("Abmelden") && dialog->btnConfirm->isVisible())
             answer = dialog->btnConfirm;
-        if (fbackToMain && dialog->btnConfirm->isVisible()
+        if (fgoingBack && dialog->btnConfirm->isVisible()
             && TourPlan::LeavesOnYes(
                     QLatin1String(fform->CurrentFrame()->metaObject()->className()),
                     dialog->Text()))
@@ -1126,8 +1127,9 @@ void tst_Tour::ClickRow(QListWidget *list, const QString &text)
 
 void tst_Tour::BackToMainFrame(const QString &where)
 {
-    fbackToMain = true;
-    const auto done = qScopeGuard([this] { fbackToMain = false; });
+    const bool wasGoingBack = fgoingBack;
+    fgoingBack = true;
+    const auto done = qScopeGuard([this, wasGoingBack] { fgoingBack = wasGoingBack; });
     for (int i = 0; i < 10; ++i) {
         if (QWidget *overlay = Overlays().value(0)) {
             CloseOverlay(overlay, where + QStringLiteral(", zurück"));
@@ -1404,7 +1406,12 @@ bool tst_Tour::ReturnTo(const TContext &context, const QString &where)
         }
         QTest::mouseClick(fform->BackButton(), Qt::LeftButton);
         Settle();
-        AnswerDialogs(where);
+        {
+            const bool wasGoingBack = fgoingBack;
+            fgoingBack = true;
+            const auto done = qScopeGuard([this, wasGoingBack] { fgoingBack = wasGoingBack; });
+            AnswerDialogs(where);
+        }
         Check(where);
     }
     Problem(where, QStringLiteral("nicht zurück bei %1").arg(context.name));
