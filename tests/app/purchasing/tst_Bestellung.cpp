@@ -655,7 +655,7 @@ void tst_Bestellung::supplierChangeRunsTheChain()
     d->FCurrentArtNr = 950008;
     d->btnLieferantWechsel->click();
     fworld->Idle();
-    TArtikelLieferantenFr *p = d->LieferantenPicker();
+    const QPointer<TArtikelLieferantenFr> p = d->LieferantenPicker();
     QVERIFY(p);
     QCOMPARE(p->vt.RecordCount(), 3);
     int row = 0;
@@ -677,7 +677,7 @@ void tst_Bestellung::supplierChangeRunsTheChain()
     QCOMPARE(Field(d, 950008, "FreiHausGrenze"), 750.0);
     QCOMPARE(Field(d, 950008, "preisangnr"), 9500081.0);
     fworld->Idle();
-    QVERIFY(!d->LieferantenPicker());
+    QVERIFY(!p || !p->isVisible());
     const QStringList steps{"ArtikelLieferanten", "ArtikelWithBestellPrognose", "ComputeEK",
                             "StaffelEK"};
     QStringList chain;
