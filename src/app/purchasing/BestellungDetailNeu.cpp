@@ -507,7 +507,7 @@ void TBestellungDetailFr::ShowMengeEditPopup()
     fvaluePopup = popup;
     popup->Init(QStringLiteral("%1 %2").arg(Value(vtArtikel, "fabrikat").toString(),
                                             Value(vtArtikel, "artbez").toString()),
-                prompt);
+                prompt, &vtArtikel);
     QPointer<TBestellungDetailFr> self(this);
     popup->SetOnGetStrVal([self, artnr, first](const QString &text) {
         if (!self)

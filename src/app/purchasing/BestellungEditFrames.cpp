@@ -1,6 +1,7 @@
 #include "app/purchasing/BestellungEditFrames.h"
 
 #include "app/purchasing/PurchasingStyle.h"
+#include "gui/blocks/input/KeyBoardFr.h"
 #include "gui/framework/Style.h"
 
 #include <QEvent>
@@ -55,13 +56,18 @@ TBestellungEditValueFr::TBestellungEditValueFr(QWidget *owner)
     box->addWidget(lblTitle);
     box->addWidget(edtValue);
     box->addLayout(buttons);
+    CustomKBArtikelFr1 = new TCustomKBArtikelFr(card);
+    CustomKBArtikelFr1->setObjectName(QStringLiteral("CustomKBArtikelFr1"));
+    CustomKBArtikelFr1->AssignEdit(edtValue);
+    box->addWidget(CustomKBArtikelFr1, 1);
     connect(btnAnwenden, &QPushButton::clicked, this, &TBestellungEditValueFr::AnwendenClick);
     connect(edtValue, &QLineEdit::returnPressed, this, &TBestellungEditValueFr::AnwendenClick);
     connect(btnBeenden, &QPushButton::clicked, this, &TBestellungEditValueFr::BeendenClick);
 }
 
-void TBestellungEditValueFr::Init(const QString &title, const QString &prompt)
+void TBestellungEditValueFr::Init(const QString &title, const QString &prompt, MemTable *ads)
 {
+    CustomKBArtikelFr1->InitButtonValue(ads);
     lblTitle->setText(title);
     edtValue->setPlaceholderText(prompt);
     edtValue->setFocus();

@@ -4,8 +4,10 @@
 
 #include <functional>
 
+class MemTable;
 class QLabel;
 class QLineEdit;
+class TCustomKBArtikelFr;
 class QPushButton;
 class QVBoxLayout;
 
@@ -17,8 +19,9 @@ namespace PurchasingStyle {
 QVBoxLayout *CoverOwner(QWidget *editor);
 } // namespace PurchasingStyle
 
-// One quantity: "Anwenden" reports the text, or the prompt when nothing was typed; "Beenden"
-// reports an empty text.
+// One quantity or price: "Anwenden" reports the text, or the prompt when nothing was typed;
+// "Beenden" reports an empty text. A pad with the article's figures as quick values writes into
+// the edit.
 class TBestellungEditValueFr : public TVelkoraFr
 {
     Q_OBJECT
@@ -27,7 +30,8 @@ public:
     using TOnGetStrVal = std::function<void(const QString &text)>;
 
     explicit TBestellungEditValueFr(QWidget *owner);
-    void Init(const QString &title, const QString &prompt);
+    // The pad's quick values come from the current row of ads (none without).
+    void Init(const QString &title, const QString &prompt, MemTable *ads = nullptr);
     void SetOnGetStrVal(TOnGetStrVal event) { fOnGetStrVal = std::move(event); }
     void AnwendenClick();
     void BeendenClick();
@@ -36,6 +40,7 @@ public:
     QLineEdit *edtValue = nullptr;
     QPushButton *btnAnwenden = nullptr;
     QPushButton *btnBeenden = nullptr;
+    TCustomKBArtikelFr *CustomKBArtikelFr1 = nullptr;
 
 private:
     TOnGetStrVal fOnGetStrVal;

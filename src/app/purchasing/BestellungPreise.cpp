@@ -130,7 +130,8 @@ void TBestellungDetailFr::ListenEKClick()
     const int artnr = FCurrentArtNr;
     auto *popup = new TBestellungEditValueFr(this);
     fvaluePopup = popup;
-    popup->Init(QStringLiteral("Neuer Listen-EK"), MoneyStr(RowPrice(vtArtikel, "listenEK_BE")));
+    popup->Init(QStringLiteral("Neuer Listen-EK"), MoneyStr(RowPrice(vtArtikel, "listenEK_BE")),
+                &vtArtikel);
     QPointer<TBestellungDetailFr> self(this);
     popup->SetOnGetStrVal([self, artnr](const QString &text) {
         if (!self)
