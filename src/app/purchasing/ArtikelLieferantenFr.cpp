@@ -7,6 +7,7 @@
 #include "gui/components/GridUtils.h"
 #include "gui/components/Grids.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>

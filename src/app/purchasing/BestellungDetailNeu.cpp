@@ -36,6 +36,7 @@
 #include "shared/SearchArtikelSpecialFields.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>

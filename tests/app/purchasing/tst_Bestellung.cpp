@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTableWidget>
 
 // The purchasing screen against the reference server's sample: 130 documents of today by anna
