@@ -29,9 +29,9 @@ const QStringList &WaitingForTheirArea()
                // Sales editor and sales hub.
                "TInvoiceAufgabenFr", "TInvoiceImageListFr",
                // Customers, staff, projects, tasks and communication.
-               "TWerkstattImageListFr", "TKundKarteiPositionFr",
+               "TWerkstattImageListFr",
                // Appointments, calendar and delivery planning.
-               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr", "TServiceTerminFr",
+               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
                // Purchasing, goods receipt and the price check.
                "TPreisCheckFr",
                // Sales analytics.
