@@ -23,7 +23,8 @@ namespace {
 using namespace Decl;
 
 // The kinds a new order may have: the purchase-book kinds (as the search sends them) with the
-// purchasing movement kind they are stored as.
+// purchasing movement kind they are stored as. The screen gives the first four a picture; the
+// fifth shows how a kind beyond them is listed.
 struct OrderKind
 {
     int key;
@@ -32,6 +33,7 @@ struct OrderKind
 };
 constexpr OrderKind kOrderKinds[] = {{2, 1, "Bestellung"},
                                      {3, 2, "Bestellwunsch"},
+                                     {4, 3, "Dispo"},
                                      {5, 9, "Virtuelle Bestellung"},
                                      {6, 10, "Preisanfrage"}};
 
@@ -56,7 +58,8 @@ std::optional<Database::Row> Agreement(Database &db, qint64 preisangnr)
 
 // Graduations by descending quantity, so that the first row whose quantity the order reaches
 // holds the best price; every row carries the agreement's normal prices too. An agreement
-// without graduations gives one row of normal prices; an unknown one none.
+// without graduations gives none, as an unknown one: the order keeps the prices it has, also
+// those computed from a list price typed by hand.
 void StaffelEK(ServerCall &c)
 {
     const auto agreement = Agreement(c.Db(), c.Int("preisangnr"));
@@ -76,8 +79,6 @@ void StaffelEK(ServerCall &c)
         for (const auto &s : staffeln)
             rows.push_back(row(s.at(0), PurchasePrices::Compute(liste, s.at(1).toDouble(),
                                                                 agreement->at(2).toDouble())));
-        if (rows.empty())
-            rows.push_back(row(QVariant(), normal));
     }
     c.SetTable("", MakeTable({{"listenEK_normal", Float},
                               {"rechEK_normal", Float},
@@ -120,21 +121,24 @@ void Lieferant(ServerCall &c)
 
 void Einkauf(ServerCall &c)
 {
-    SetRows(c, "", {{"nr", Int},          {"belegnr", Int},     {"pos", Int},
-                    {"artnr", Int},       {"artbez", Text},     {"fabrikat", Text},
-                    {"kontonr", Int},     {"lieferant", Text},  {"preisangnr", Int},
-                    {"kondnr", Int},      {"menge", Float},     {"eckpreis", Float},
-                    {"rpreis", Float},    {"npreis", Float},    {"rpreissum", Float},
-                    {"npreissum", Float}, {"kommission", Text}, {"bestellinfo", Text},
-                    {"interninfo", Text}, {"lsnr", Text},       {"art", Text},
-                    {"anl_dat", DateTime}},
+    SetRows(c, "", {{"nr", Int},           {"belegnr", Int},      {"pos", Int},
+                    {"artnr", Int},        {"artbez", Text},      {"fabrikat", Text},
+                    {"kontonr", Int},      {"lieferant", Text},   {"preisangnr", Int},
+                    {"kondnr", Int},       {"menge", Float},      {"eckpreis", Float},
+                    {"rpreis", Float},     {"npreis", Float},     {"rpreissum", Float},
+                    {"npreissum", Float},  {"kommission", Text},  {"bestellinfo", Text},
+                    {"interninfo", Text},  {"lsnr", Text},        {"art", Text},
+                    {"anl_dat", DateTime}, {"vnr", Int},          {"einkaeufer", Text},
+                    {"liefername", Text},  {"lidatum", DateTime}, {"bestellnr", Text}},
             "SELECT p.nr, p.belegnr, p.pos, p.artnr, a.artbez, a.fabrikat, b.kontonr, l.name, "
             "p.preisangnr, p.kondnr, p.menge, p.eckpreis, p.rpreis, p.npreis, "
             "round(p.menge * p.rpreis, 2), round(p.menge * p.npreis, 2), p.kommission, "
-            "p.bestellinfo, p.interninfo, b.lsnr, e.name, b.anl_dat "
+            "p.bestellinfo, p.interninfo, b.lsnr, e.name, b.anl_dat, b.vnr, "
+            "trim(coalesce(v.vorname, '') || ' ' || coalesce(v.name, '')), l.name, NULL, b.lsnr "
             "FROM einkaufpositionen p JOIN einkaufbelege b ON b.nr = p.belegnr "
             "JOIN lieferanten l ON l.kontonr = b.kontonr LEFT JOIN artikel a ON a.artnr = p.artnr "
-            "LEFT JOIN einkaufsarten e ON e.art = b.art WHERE p.belegnr = ? ORDER BY p.pos",
+            "LEFT JOIN einkaufsarten e ON e.art = b.art LEFT JOIN personal v ON v.vnr = b.vnr "
+            "WHERE p.belegnr = ? ORDER BY p.pos",
             {c.Int("RechNr")});
 }
 
@@ -166,6 +170,19 @@ Item ItemOf(const QJsonValue &v)
 // empty list.
 void Bestellen(ServerCall &c)
 {
+    // Orders are placed by whoever may open the purchasing screen, for their own store only:
+    // the workplace's store, or without a workplace one of the stores the user works in.
+    RequireRight(c, QStringLiteral("TBestellungFr"),
+                 QStringLiteral("Keine Berechtigung zum Bestellen."));
+    const Session &session = c.GetSession();
+    const bool ownStore
+            = session.filiale != 0
+                      ? c.Int("Filiale") == session.filiale && c.Int("Lager") == session.lager
+                      : bool(c.Db().QueryOne("SELECT 1 FROM benutzer_lager WHERE usernr = ? AND "
+                                             "filiale = ? AND lager = ?",
+                                             {session.userNr, c.Int("Filiale"), c.Int("Lager")}));
+    if (!ownStore)
+        throw Refusal(QStringLiteral("Bestellungen nur für das eigene Lager."));
     const qint64 key = c.Int("Art");
     const OrderKind *kind = nullptr;
     for (const OrderKind &k : kOrderKinds)
@@ -203,6 +220,13 @@ void Bestellen(ServerCall &c)
                                   .arg(i.artnr)
                                   .arg(i.kontonr));
     }
+    // The sample's article that makes the first order holding it fail once (answer 0).
+    for (const Item &i : items)
+        if (db.QueryOne("SELECT 1 FROM bestellen_nullantwort WHERE artnr = ?", {i.artnr})) {
+            db.Exec("DELETE FROM bestellen_nullantwort WHERE artnr = ?", {i.artnr});
+            c.Set("", 0);
+            return;
+        }
     const auto vnr
             = db.QueryOne("SELECT vnr FROM benutzer WHERE usernr = ?", {c.GetSession().userNr});
     qint64 first = 0;

@@ -157,7 +157,7 @@ void tst_PurchasingClients::kindsOfNewOrders()
     QList<int> keys;
     for (const auto &k : kinds->Values)
         keys << k->Key;
-    QCOMPARE(keys, QList<int>({2, 3, 5, 6}));
+    QCOMPARE(keys, QList<int>({2, 3, 4, 5, 6}));
     QCOMPARE(kinds->Values[0]->Value, QStringLiteral("Bestellung"));
 }
 
@@ -236,8 +236,9 @@ void tst_PurchasingClients::placedOrderFoundAgain()
     QCOMPARE(found->FieldByName("art").AsString(), QStringLiteral("Preisanfrage"));
     QCOMPARE(found->FieldByName("summe").AsFloat(), 134.6);
 
-    // Refused: a kind that is not offered, an agreement of another article.
-    for (int art : {1, 4})
+    // Refused: kinds that are not offered (a receipt, a supplier's offer), an agreement of
+    // another article.
+    for (int art : {1, 7})
         try {
             fmodule->GetEinkaufMethodsDMClient()->Bestellen(list.get(), 1, 1, art);
             QFAIL("kind not refused");

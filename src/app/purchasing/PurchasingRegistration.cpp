@@ -1,5 +1,6 @@
 #include "app/purchasing/PurchasingRegistration.h"
 
+#include "app/purchasing/BestellungFr.h"
 #include "app/purchasing/WarenEingangFr.h"
 #include "doors/purchasing/PurchasingDoor.h"
 #include "gui/blocks/input/BarcodeScanFr.h"
@@ -11,6 +12,9 @@ void RegisterPurchasingScreens()
     TScreenRegistry &registry = TScreenRegistry::Instance();
     // Secured ("Wareneingang"): the main menu opens it as a root screen with Init.
     registry.Register<TWarenEingangFr>(kWarenEingangScreen);
+    // Secured ("Beschaffung"): the menu opens it as a root screen, the article panels with their
+    // articles, the card index of purchases on a document.
+    registry.Register<TBestellungFr>(kBestellungScreen);
     // The camera scan of the delivery note and the capture; other areas may have registered it.
     if (!registry.IsRegistered(QStringLiteral("TBarcodeScanFr")))
         registry.Register<TBarcodeScanFr>();

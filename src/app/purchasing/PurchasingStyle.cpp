@@ -123,3 +123,30 @@ QPixmap EdiGlyph(bool available)
 }
 
 } // namespace PurchasingStyle
+
+#include "gui/framework/SourcesDM.h"
+
+#include <QLocale>
+#include <QPushButton>
+
+namespace PurchasingStyle {
+
+QPixmap Picture(const QString &name)
+{
+    return SourcesDM ? SourcesDM->GetSourceBitmap(name) : QPixmap();
+}
+
+QPushButton *NewButton(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setMinimumHeight(Style::Metrics().touchTarget);
+    return button;
+}
+
+QString Number(double value)
+{
+    return QLocale().toString(value, 'g', 15);
+}
+
+} // namespace PurchasingStyle

@@ -41,3 +41,16 @@ QPixmap StatusPixmap(int index);
 QPixmap EdiGlyph(bool available);
 
 } // namespace PurchasingStyle
+
+class QPushButton;
+
+namespace PurchasingStyle {
+
+// A picture of the shared image list by name; null before the images are loaded.
+QPixmap Picture(const QString &name);
+// A push button of touch height with its object name.
+QPushButton *NewButton(const QString &text, const QString &name, QWidget *parent);
+// A quantity as plain number text in the current format ("12", "4,5").
+QString Number(double value);
+
+} // namespace PurchasingStyle

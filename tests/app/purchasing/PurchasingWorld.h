@@ -1,7 +1,8 @@
 #pragma once
 
-// Goods receipt in the real shell (see support/ScreenWorld.h); the purchasing screens are
-// registered once per test program, and the goods receipt is a secured screen.
+// Purchasing and the goods receipt in the real shell (see support/ScreenWorld.h); the purchasing
+// screens are registered once per test program, and the goods receipt and the purchasing screen are
+// secured.
 
 #include "app/purchasing/PurchasingRegistration.h"
 #include "support/ScreenWorld.h"
@@ -22,6 +23,6 @@ private:
             return true;
         }();
         Q_UNUSED(registered);
-        return {QStringLiteral("TWarenEingangFr")};
+        return {QStringLiteral("TWarenEingangFr"), QStringLiteral("TBestellungFr")};
     }
 };

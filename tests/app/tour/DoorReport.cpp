@@ -33,7 +33,7 @@ const QStringList &WaitingForTheirArea()
                // Appointments, calendar and delivery planning.
                "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
                // Purchasing, goods receipt and the price check.
-               "TBestellungFr", "TPreisCheckFr",
+               "TPreisCheckFr",
                // Sales analytics.
                "TAnalysenFr"};
     return waiting;

@@ -116,6 +116,32 @@ inline QString SkipReason(const QString &context, const QString &label)
     return QString();
 }
 
+// Questions a screen asks before it drops unsaved work, which the tour answers "Ja" when it
+// presses the back button to go back (to the main menu, or to the screen a step started on), so
+// that it leaves the screen; to a question a step itself raises it answers "Nein".
+struct TLeavingQuestion
+{
+    QString screen; // the class name of the screen asking
+    QString text;   // the question, exactly
+};
+
+inline const std::vector<TLeavingQuestion> &LeavingQuestions()
+{
+    static const std::vector<TLeavingQuestion> questions = {
+            // A new order with articles; an empty one goes without asking.
+            {QStringLiteral("TBestellungFr"), QStringLiteral("Wollen Sie wirklich abbrechen?")},
+    };
+    return questions;
+}
+
+inline bool LeavesOnYes(const QString &screen, const QString &text)
+{
+    for (const TLeavingQuestion &q : LeavingQuestions())
+        if (q.screen == screen && q.text == text)
+            return true;
+    return false;
+}
+
 // Findings the tour reports but does not fail on, each with the reason it stays: the behaviour a
 // screen must have, or a fault still open (named in the reason).
 struct TKnown
@@ -269,6 +295,18 @@ inline const std::vector<TKnown> &Known()
                             "QWidget lässt sich nicht schließen"),
              QStringLiteral("offen: der Griff der Merkliste am rechten Rand, den die Hauptform für "
                             "jede Maske mit rechter Leiste zeigt, zählt als Überlagerung")},
+            // An info tile of a new order takes its value as the quantity only when it is a
+            // number above 0; "Vorheriger" and "Nächster" move only where there is a row.
+            {QStringLiteral("Menü \"Beschaffung\".* > (tile\\d+|Vorheriger|Nächster): die "
+                            "Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("gewollt: eine Kachel ohne Wert über 0 setzt keine Menge, ohne "
+                            "Nachbarzeile bewegen die Pfeile nichts")},
+            // The article card a document's row opens: the same open faults as in the run
+            // "Artikel".
+            {QStringLiteral("Menü \"Beschaffung\" > .* > ([<>=]|\\d+|RC\\w+|LB-Alter|Monate|Tage|"
+                            "QPushButton): die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: Kacheln der Artikelkarte ohne sichtbare Wirkung, wie im "
+                            "Durchgang \"Artikel\"")},
             {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*: (nicht "
                             "zurück beim Hauptmenü|1 Seiten bleiben "
                             "stehen)"),

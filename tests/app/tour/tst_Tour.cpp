@@ -66,6 +66,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -310,6 +311,9 @@ private:
     QStringList fopenedUrls;
     int fsteps = 0;
     int fmodals = 0;
+    // The tour goes back (to the main menu, or to the screen a step started on): a question
+    // before leaving a screen gets its yes.
+    bool fgoingBack = false;
     bool fabsent = false;
 };
 
@@ -869,8 +873,14 @@ QStringList tst_Tour::AnswerDialogs(const QString &where)
              {dialog->btnSMOK, dialog->btnNoConfirm, dialog->btnNein, dialog->btnAbbrechen})
             if (!answer && b->isVisible())
                 answer = b;
-        // A log-out is the one question the tour says yes to.
+        // A log-out is a question the tour says yes to, and so, on its way back, is the question
+        // before a screen drops unsaved work.
         if (where == QLatin1String("Abmelden") && dialog->btnConfirm->isVisible())
+            answer = dialog->btnConfirm;
+        if (fgoingBack && dialog->btnConfirm->isVisible()
+            && TourPlan::LeavesOnYes(
+                    QLatin1String(fform->CurrentFrame()->metaObject()->className()),
+                    dialog->Text()))
             answer = dialog->btnConfirm;
         if (!answer) {
             Problem(where, QStringLiteral("ein Dialog ohne Antwort"));
@@ -1117,6 +1127,9 @@ void tst_Tour::ClickRow(QListWidget *list, const QString &text)
 
 void tst_Tour::BackToMainFrame(const QString &where)
 {
+    const bool wasGoingBack = fgoingBack;
+    fgoingBack = true;
+    const auto done = qScopeGuard([this, wasGoingBack] { fgoingBack = wasGoingBack; });
     for (int i = 0; i < 10; ++i) {
         if (QWidget *overlay = Overlays().value(0)) {
             CloseOverlay(overlay, where + QStringLiteral(", zurück"));
@@ -1393,7 +1406,12 @@ bool tst_Tour::ReturnTo(const TContext &context, const QString &where)
         }
         QTest::mouseClick(fform->BackButton(), Qt::LeftButton);
         Settle();
-        AnswerDialogs(where);
+        {
+            const bool wasGoingBack = fgoingBack;
+            fgoingBack = true;
+            const auto done = qScopeGuard([this, wasGoingBack] { fgoingBack = wasGoingBack; });
+            AnswerDialogs(where);
+        }
         Check(where);
     }
     Problem(where, QStringLiteral("nicht zurück bei %1").arg(context.name));
