@@ -413,10 +413,8 @@ void TWerkstattAnnahmeFr::btnCancelClick()
 
 void TWerkstattAnnahmeFr::BackButtonClicked(bool &handled, bool &closeMe)
 {
-    // The device's back button is the way back to where the wizard was opened, as on every other
-    // screen: a pick list goes back to its step as "Zurück" does, a step leaves the intake as a
-    // confirmed "Abbruch" does. Asking here would leave no way out for whoever answers "Nein";
-    // the "Abbruch" button still asks before it throws the intake away.
+    // A pick list goes back to its step as "Zurück" does; on a step the device's back button
+    // asks as "Abbruch" does before the intake is thrown away ("Ja" leaves, "Nein" stays).
     handled = true;
     closeMe = false;
     // A create under way finishes first: the order it makes is linked and shown then.
@@ -426,8 +424,7 @@ void TWerkstattAnnahmeFr::BackButtonClicked(bool &handled, bool &closeMe)
         btnBackClick();
         return;
     }
-    DropUnlinkedTermin();
-    closeMe = true;
+    btnCancelClick();
 }
 
 void TWerkstattAnnahmeFr::CancelAndClose()

@@ -130,6 +130,9 @@ inline const std::vector<TLeavingQuestion> &LeavingQuestions()
     static const std::vector<TLeavingQuestion> questions = {
             // A new order with articles; an empty one goes without asking.
             {QStringLiteral("TBestellungFr"), QStringLiteral("Wollen Sie wirklich abbrechen?")},
+            // The intake wizard asks before it throws a started intake away.
+            {QStringLiteral("TWerkstattAnnahmeFr"),
+             QStringLiteral("Möchten Sie den Vorgang wirklich abbrechen?")},
     };
     return questions;
 }

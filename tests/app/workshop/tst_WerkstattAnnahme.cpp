@@ -385,15 +385,13 @@ void tst_WerkstattAnnahme::cancel()
     if (booked)
         for (int i = 0; i < 12; ++i)
             w->TerminCreated(terminnr);
-    if (backButton) {
-        // The way back leaves at once, as from any other screen.
+    // The device's back button asks as "Abbruch" does.
+    if (backButton)
         fworld->shell->form->BBackClick();
-        QCOMPARE(DialogText(), QString());
-    } else {
+    else
         w->btnCancelClick();
-        QCOMPARE(DialogText(), QStringLiteral("Möchten Sie den Vorgang wirklich abbrechen?"));
-        AnswerYes();
-    }
+    QCOMPARE(DialogText(), QStringLiteral("Möchten Sie den Vorgang wirklich abbrechen?"));
+    AnswerYes();
     fworld->Release();
     QVERIFY(fworld->Current() != w);
     if (deletions > 0)
