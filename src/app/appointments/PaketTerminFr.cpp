@@ -1,5 +1,6 @@
 #include "app/appointments/PaketTerminFr.h"
 
+#include "app/appointments/DayStepper.h"
 #include "app/appointments/PlannerWorkingHours.h"
 
 #include "api/ClientModule2.h"
@@ -39,29 +40,17 @@ TPaketTerminFr::TPaketTerminFr(QWidget *owner)
     btnPersListToggle->setObjectName(QStringLiteral("btnPersListToggle"));
     btnPersListToggle->setCheckable(true);
     btnPersListToggle->setChecked(true);
-    RLeft = new QPushButton(QStringLiteral("<"), this);
-    RLeft->setObjectName(QStringLiteral("RLeft"));
-    RLeft->setToolTip(QStringLiteral("Vorheriger Tag"));
-    DateEdit1 = new QDateEdit(this);
-    DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
-    DateEdit1->setCalendarPopup(true);
-    DateEdit1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    RRight = new QPushButton(QStringLiteral(">"), this);
-    RRight->setObjectName(QStringLiteral("RRight"));
-    RRight->setToolTip(QStringLiteral("Nächster Tag"));
+    bar->addWidget(btnPersListToggle);
+    const TDayStepper day = AddDayStepper(this, bar);
+    RLeft = day.left;
+    DateEdit1 = day.date;
+    RRight = day.right;
     RZoom = new QPushButton(QStringLiteral("Vergrößern"), this);
     RZoom->setObjectName(QStringLiteral("RZoom"));
     RZoom->setCheckable(true);
     const int touch = Style::Metrics().touchTarget;
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{btnPersListToggle, RLeft, DateEdit1, RRight, RZoom})
+    for (QWidget *w : std::initializer_list<QWidget *>{btnPersListToggle, RZoom})
         w->setMinimumHeight(touch);
-    RLeft->setFixedWidth(touch);
-    RRight->setFixedWidth(touch);
-    bar->addWidget(btnPersListToggle);
-    bar->addWidget(RLeft);
-    bar->addWidget(DateEdit1, 1);
-    bar->addWidget(RRight);
     bar->addWidget(RZoom);
     box->addLayout(bar);
 
@@ -87,10 +76,6 @@ TPaketTerminFr::TPaketTerminFr(QWidget *owner)
     box->addLayout(body, 1);
 
     connect(btnPersListToggle, &QPushButton::toggled, ListView1, &QWidget::setVisible);
-    connect(RLeft, &QPushButton::clicked, this,
-            [this] { DateEdit1->setDate(DateEdit1->date().addDays(-1)); });
-    connect(RRight, &QPushButton::clicked, this,
-            [this] { DateEdit1->setDate(DateEdit1->date().addDays(1)); });
     connect(RZoom, &QPushButton::clicked, this, [this] {
         if (fOnZoomed)
             fOnZoomed();

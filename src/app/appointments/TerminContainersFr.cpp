@@ -2,6 +2,7 @@
 
 #include "api/ClientModule2.h"
 #include "api/VerkaufMethodsDMClient.h"
+#include "app/appointments/DayStepper.h"
 #include "app/appointments/TerminContainerFr.h"
 #include "framework/DayNumber.h"
 #include "gui/framework/Style.h"
@@ -21,24 +22,10 @@ TTerminContainersFr::TTerminContainersFr(QWidget *owner)
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     auto *row = new QHBoxLayout;
-    RLeft = new QPushButton(QStringLiteral("<"), this);
-    RLeft->setObjectName(QStringLiteral("RLeft"));
-    RLeft->setToolTip(QStringLiteral("Vorheriger Tag"));
-    DateEdit1 = new QDateEdit(this);
-    DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
-    DateEdit1->setCalendarPopup(true);
-    DateEdit1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    RRight = new QPushButton(QStringLiteral(">"), this);
-    RRight->setObjectName(QStringLiteral("RRight"));
-    RRight->setToolTip(QStringLiteral("Nächster Tag"));
-    const int touch = Style::Metrics().touchTarget;
-    for (QWidget *w : std::initializer_list<QWidget *>{RLeft, DateEdit1, RRight})
-        w->setMinimumHeight(touch);
-    RLeft->setFixedWidth(touch);
-    RRight->setFixedWidth(touch);
-    row->addWidget(RLeft);
-    row->addWidget(DateEdit1, 1);
-    row->addWidget(RRight);
+    const TDayStepper day = AddDayStepper(this, row);
+    RLeft = day.left;
+    DateEdit1 = day.date;
+    RRight = day.right;
     box->addLayout(row);
 
     HorzScrollBox1 = new QScrollArea(this);
@@ -54,8 +41,6 @@ TTerminContainersFr::TTerminContainersFr(QWidget *owner)
     HorzScrollBox1->setMinimumHeight(300);
     box->addWidget(HorzScrollBox1, 1);
 
-    connect(RLeft, &QPushButton::clicked, this, [this] { MoveDays(-1); });
-    connect(RRight, &QPushButton::clicked, this, [this] { MoveDays(1); });
     // A date set by Init itself loads once, from Init; the user's changes load at once.
     connect(DateEdit1, &QDateEdit::dateChanged, this, [this] {
         if (fInitialized)
@@ -101,11 +86,6 @@ void TTerminContainersFr::Init(const QVariant &aTCnr, const QVariant &aSelectedD
         return;
     }
     Load();
-}
-
-void TTerminContainersFr::MoveDays(int days)
-{
-    DateEdit1->setDate(DateEdit1->date().addDays(days));
 }
 
 double TTerminContainersFr::SelectedDate() const

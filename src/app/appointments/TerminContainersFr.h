@@ -54,7 +54,6 @@ public:
 
 private:
     void Load();
-    void MoveDays(int days);
 
     bool fInitialized = false;
     float fDauer = 0;
