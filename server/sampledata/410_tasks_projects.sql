@@ -39,8 +39,8 @@ INSERT INTO aufgaben (nr, bez, prioritaet, status, kategorie, erledigt, beginn, 
 SELECT n,
        CASE n % 4 WHEN 0 THEN 'Kunden zurückrufen' WHEN 1 THEN 'Angebot nachfassen'
                   WHEN 2 THEN 'Reklamation prüfen' ELSE 'Ware nachbestellen' END || ' ' || n,
-       1 + n % 4, CASE WHEN n % 5 = 0 THEN 4 ELSE 1 + n % 3 END, 1 + n % 4,
-       CASE WHEN n % 5 = 0 THEN 1 ELSE 0 END, heute - 20 + n % 10, heute - 15 + n % 40,
+       n % 3, CASE WHEN n % 5 = 0 THEN 4 ELSE 1 + n % 3 END, 1 + n % 4,
+       CASE WHEN n % 5 = 0 THEN 4 ELSE 0 END, heute - 20 + n % 10, heute - 15 + n % 40,
        'Aufgabe ' || n, 1 + (n * 3) % 40, heute - 30, CASE WHEN n % 3 = 0 THEN 20000 + n END
 FROM t;
 INSERT INTO aufgaben_personal SELECT nr, 1 + (nr * 7) % 40, 1 FROM aufgaben;
@@ -48,10 +48,10 @@ INSERT INTO aufgaben_personal SELECT nr, 1 + (nr * 7) % 40, 1 FROM aufgaben;
 -- The two open tasks of customer 20001 that its record lists.
 INSERT INTO aufgaben (nr, bez, prioritaet, status, kategorie, beginn, faelligkeit, anlegernr,
                       anlagedatum, kundnr)
-SELECT 61, 'Angebot nachfassen', 2, 1, 1, heute, heute + 3, 17, heute - 5, 20001 FROM
+SELECT 61, 'Angebot nachfassen', 1, 1, 1, heute, heute + 3, 17, heute - 5, 20001 FROM
     (SELECT CAST(julianday('now', 'localtime') - 2415018.5 AS INTEGER) AS heute)
 UNION ALL
-SELECT 62, 'Reklamation prüfen', 3, 2, 3, heute - 4, heute - 2, 17, heute - 5, 20001 FROM
+SELECT 62, 'Reklamation prüfen', 2, 2, 3, heute - 4, heute - 2, 17, heute - 5, 20001 FROM
     (SELECT CAST(julianday('now', 'localtime') - 2415018.5 AS INTEGER) AS heute);
 INSERT INTO aufgaben_personal (aufgabenr, vnr, pos) VALUES (61, 17, 1), (62, 23, 1), (62, 17, 2);
 

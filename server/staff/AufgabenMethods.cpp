@@ -205,10 +205,10 @@ void AufgabenDetail(ServerCall &c)
              {"katnr", Int},
              {"dateiname", Text},
              {"dateibez", Text}},
-            "SELECT a.nr, a.bez, a.prioritaet, CASE a.prioritaet WHEN 1 THEN 'niedrig' "
-            "WHEN 2 THEN 'normal' WHEN 3 THEN 'hoch' WHEN 4 THEN 'dringend' END, a.status, s.bez, "
-            "a.kategorie, k.name, a.erledigt, CASE a.erledigt WHEN 1 THEN 'erledigt' ELSE 'offen' "
-            "END, "
+            "SELECT a.nr, a.bez, a.prioritaet, CASE a.prioritaet WHEN 0 THEN 'Niedrig' "
+            "WHEN 1 THEN 'Normal' WHEN 2 THEN 'Hoch' END, a.status, s.bez, "
+            "a.kategorie, k.name, a.erledigt, CASE a.erledigt WHEN 0 THEN '0%' WHEN 1 THEN '25%' "
+            "WHEN 2 THEN '50%' WHEN 3 THEN '75%' WHEN 4 THEN '100%' END, "
             "a.beginn, a.faelligkeit, a.erinnerung, a.info, a.loesung, "
             "(SELECT group_concat(vnr, ',') FROM (SELECT vnr FROM aufgaben_personal "
             " WHERE aufgabenr = a.nr ORDER BY pos)), "
@@ -268,7 +268,7 @@ void Aufgaben(ServerCall &c)
     std::vector<QVariant> binds;
     switch (c.Int("faellig")) {
     case 0: {
-        where += " AND a.erledigt = 0";
+        where += " AND a.erledigt < 4";
         switch (c.Int("faelligoffen")) {
         case 0:
             break;
@@ -298,11 +298,11 @@ void Aufgaben(ServerCall &c)
         break;
     }
     case 1:
-        where += " AND a.erledigt = 0 AND a.faelligkeit < ?";
+        where += " AND a.erledigt < 4 AND a.faelligkeit < ?";
         binds.emplace_back(today);
         break;
     case 2:
-        where += " AND a.erledigt = 1";
+        where += " AND a.erledigt = 4";
         break;
     case 3:
         break;

@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Support;
 
@@ -226,7 +227,9 @@ void VerlinkungKunden(ServerCall &c)
 }
 
 // The linked documents with their details from the document store, narrowed by kind (the
-// search's document kinds, 0 all), the user's own and the period [von, bis) when one is given.
+// search's document kinds, 0 all), the user's own and the days from von to bis, both included.
+// Equal bounds (the page opens with today in both) or a reversed pair ask for every date: the
+// record also reads all its links that way.
 void VerlinkungBelege(ServerCall &c)
 {
     static const char *const kOrder[] = {"pb.rechnr", "nachname", "b.summe", "b.redatzeit"};
@@ -261,7 +264,7 @@ void VerlinkungBelege(ServerCall &c)
                           {"erledigt", Int},
                           {"bezahlt", Int}},
                          c.Db().Query(
-                                 QByteArray("SELECT pb.rechnr, v.bez, b.redatzeit, b.summe, "
+                                 QByteArray("SELECT pb.rechnr, v.kurz, b.redatzeit, b.summe, "
                                             "k.name AS nachname, k.vorname, trim(coalesce("
                                             "p.vorname, '') || ' ' || coalesce(p.name, '')), "
                                             "b.erledigt, b.bezahlt FROM projekt_belege pb "
@@ -273,12 +276,13 @@ void VerlinkungBelege(ServerCall &c)
                                             "(SELECT value FROM json_each(?2))) AND (NOT ?3 OR "
                                             "b.vnr = (SELECT vnr FROM benutzer WHERE usernr = ?4)) "
                                             "AND (?5 >= ?6 OR (b.redatzeit >= ?5 AND "
-                                            "b.redatzeit < ?6)) ORDER BY ")
+                                            "b.redatzeit < ?7)) ORDER BY ")
                                          + order + "pb.rechnr",
                                  {c.Int("nr"),
                                   QString::fromUtf8(
                                           QJsonDocument(arten).toJson(QJsonDocument::Compact)),
-                                  c.Bool("meine"), c.GetSession().userNr, von, bis})));
+                                  c.Bool("meine"), c.GetSession().userNr, std::floor(von),
+                                  std::floor(bis), std::floor(bis) + 1})));
 }
 
 void UpdateVerlinkung(ServerCall &c)

@@ -10,7 +10,8 @@ namespace RecordTasks {
 
 enum class Record { Beleg, Werkstatt };
 
-// "nr", "bez", "prioritaet", "status" (its name), "faelligkeit", "erledigt", "info".
+// "aufgabenr", "bez", "prioritaet", "status" (its name), "faelligkeit", "erledigt", "info",
+// "bearbeiter" (the assignees' names).
 TableResult List(Database &db, Record record, qint64 nr);
 
 } // namespace RecordTasks

@@ -638,7 +638,8 @@ std::unique_ptr<MemTable> TaskRow(const TaskCase &c)
     ds->AddField("info", FieldType::String, 200);
     ds->AddField("personals", FieldType::String, 200);
     ds->Open();
-    ds->AppendRecord({c.bez, 2, 1, 1, c.done ? 1 : 0,
+    // Completion in steps 0 to 4; done is the last.
+    ds->AppendRecord({c.bez, 1, 1, 1, c.done ? 4 : 0,
                       c.due ? QVariant(DayNumber::ToDateTime(Day(*c.due, 12))) : QVariant(), "",
                       QString::number(c.assignee)});
     return ds;

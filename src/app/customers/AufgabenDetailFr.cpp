@@ -7,8 +7,10 @@
 #include "framework/TableUtils.h"
 #include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/components/SmallControls.h"
+#include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/ScrollableF.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
 #include "platform/VirtualTableFunctions.h"
@@ -21,11 +23,14 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <array>
 
@@ -878,4 +883,39 @@ void TAufgabenDetailFr::Delete()
                 ExceptionHandling(e);
             },
             QStringLiteral("DeleteAufgabe"));
+}
+
+void TAufgabenDetailFr::OnVKOn(QObject *Sender, bool KeyboardVisible, const QRect &Bounds)
+{
+    QWidget *form = NewLoginF ? NewLoginF->Form() : nullptr;
+    QWidget *focused = form ? form->focusWidget() : nullptr;
+    QTextEdit *memo = nullptr;
+    for (QTextEdit *m : {memoInfo, memoLoesung})
+        if (focused && (focused == m || m->isAncestorOf(focused)))
+            memo = m;
+    QScrollArea *scroll = nullptr;
+    for (QWidget *w = memo ? memo->parentWidget() : nullptr; w && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<QScrollArea *>(w);
+    // A memo further down than the screen is first brought into view, so that the general lift
+    // sees the keyboard cover it.
+    if (scroll)
+        scroll->ensureWidgetVisible(memo);
+    TCRUDFr::OnVKOn(Sender, KeyboardVisible, Bounds);
+    if (!scroll)
+        return;
+    // The general lift made room below the content; once the list has laid that room out, it
+    // moves up until the memo's bottom meets the keyboard's top.
+    const int keyboardTop = form->mapFromGlobal(Bounds.topLeft()).y();
+    QPointer<QScrollArea> area(scroll);
+    QPointer<QTextEdit> shown(memo);
+    QPointer<QWidget> main(form);
+    QTimer::singleShot(0, this, [area, shown, main, keyboardTop] {
+        if (!area || !shown || !main)
+            return;
+        const int memoBottom = shown->mapTo(main, QPoint(0, shown->height())).y();
+        if (memoBottom > keyboardTop) {
+            QScrollBar *bar = area->verticalScrollBar();
+            bar->setValue(bar->value() + memoBottom - keyboardTop);
+        }
+    });
 }

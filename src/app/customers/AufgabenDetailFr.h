@@ -104,6 +104,10 @@ public:
     // The task's staff as the server lists them; kept, shown nowhere.
     MemTable vtPersonal{QStringLiteral("vtPersonal")};
 
+    // The keyboard lift, and for a memo the whole memo above the keyboard: a memo is taller
+    // than the room the general lift leaves it.
+    void OnVKOn(QObject *Sender, bool KeyboardVisible, const QRect &Bounds) override;
+
 protected:
     void DoApplyClick() override;
     void DoCancelClick() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/components/VelkoraFr.h"
+#include "gui/framework/ShellScreens.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "platform/MemTable.h"
 
@@ -64,12 +65,15 @@ public:
     QPushButton *btnMinus;
     QPushButton *btnPlus;
 
+protected:
+    // Fills the list from the overview's answer (the benchmark times it).
+    virtual void FillList(MemTable &rows);
+
 private:
     QWidget *AddPanel(const char *name, QPushButton *menu,
                       const QList<std::pair<const char *, const char *>> &choices);
     void HidePanels();
     void ChooseStaff(QPushButton *menu);
-    void FillList(MemTable &rows);
 
     int fseq = 0;
 };

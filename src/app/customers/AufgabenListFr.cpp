@@ -216,3 +216,9 @@ TKundAufgabenFr::TKundAufgabenFr(QWidget *owner)
 {
     setObjectName(QStringLiteral("KundAufgabenFr"));
 }
+
+TInvoiceAufgabenFr::TInvoiceAufgabenFr(QWidget *owner)
+    : TAufgabenListFr(owner)
+{
+    setObjectName(QStringLiteral("InvoiceAufgabenFr"));
+}

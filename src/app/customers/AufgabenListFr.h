@@ -1,6 +1,7 @@
 #pragma once
 
 #include "doors/customers/CustomersDoor.h"
+#include "doors/sales/SalesDoor.h"
 #include "gui/components/VelkoraFr.h"
 
 #include <QPointer>
@@ -79,4 +80,15 @@ public:
     explicit TKundAufgabenFr(QWidget *owner = nullptr);
     using TAufgabenListFr::Init;
     void Init(int kundnr) { TAufgabenListFr::Init(kundnr, TAufgabeTyp::atKunde); }
+};
+
+// The tasks of a sales document, opened from the document editor's options.
+class TInvoiceAufgabenFr : public TAufgabenListFr, public IInvoiceAufgaben
+{
+    Q_OBJECT
+
+public:
+    explicit TInvoiceAufgabenFr(QWidget *owner = nullptr);
+    using TAufgabenListFr::Init;
+    void Init(int rechnr) override { TAufgabenListFr::Init(rechnr, TAufgabeTyp::atBeleg); }
 };

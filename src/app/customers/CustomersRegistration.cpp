@@ -25,6 +25,7 @@
 #include "app/customers/PersonalKarteiFr.h"
 #include "app/customers/PersonalSucheFr.h"
 #include "app/customers/ProjektDetailFr.h"
+#include "app/customers/ProjektImageListFr.h"
 #include "app/customers/ProjektSucheFr.h"
 #include "app/customers/TextBausteinFr.h"
 #include "app/customers/UnterschreitungMinDBFr.h"
@@ -106,9 +107,11 @@ void RegisterCustomersScreens()
     registry.Register<TPersonalKarteiSumFr>();
     registry.Register<TAufgabenDetailFr>(kAufgabenDetailScreen);
     registry.Register<TAufgabenListFr>(kAufgabenListFrame);
+    registry.Register<TInvoiceAufgabenFr>(kInvoiceAufgabenScreen);
     registry.Register<TAufgabenFr>();
     registry.Register<TProjektSucheFr>(kProjektSucheScreen);
     registry.Register<TProjektDetailFr>(kProjektDetailScreen);
+    registry.Register<TProjektImageListFr>();
     // The record's picture gallery and the signature its consent asks for; another area may
     // have registered them already.
     if (!registry.IsRegistered(QStringLiteral("TRichGalleryFr")))

@@ -139,6 +139,7 @@ TProjektDetailFr::TProjektDetailFr(QWidget *owner)
     };
     tasksBox->addWidget(lvAufgaben);
     tcMain->addWidget(tiAufgaben);
+    BuildTermine();
 
     SetEnableDeleteButton(true);
     FinishCreate();
@@ -283,7 +284,12 @@ void TProjektDetailFr::BuildMain(QWidget *page)
     btnFoto->setObjectName(QStringLiteral("btnFoto"));
     // The photo upload belongs to another screen; the button shows once that screen is there.
     btnFoto->setVisible(ScreenEntries::Offered(kUploadFotosFrame));
-    for (QPushButton *b : {btnOptionen, btnBearbeiten, btnFoto}) {
+    btnAnlagen = new QPushButton(QStringLiteral("Anlagen"), PnlSummary);
+    btnAnlagen->setObjectName(QStringLiteral("btnAnlagen"));
+    btnNeuerBeleg = new QPushButton(QStringLiteral("Neuer Beleg"), PnlSummary);
+    btnNeuerBeleg->setObjectName(QStringLiteral("btnNeuerBeleg"));
+    btnNeuerBeleg->setVisible(BelegOffered());
+    for (QPushButton *b : {btnOptionen, btnBearbeiten, btnFoto, btnAnlagen, btnNeuerBeleg}) {
         b->setMinimumHeight(touch);
         bar->addWidget(b);
     }
@@ -294,6 +300,8 @@ void TProjektDetailFr::BuildMain(QWidget *page)
             [this] { OptionClicked(QStringLiteral("Projekt bearbeiten")); });
     connect(btnFoto, &QPushButton::clicked, this,
             [this] { OptionClicked(QStringLiteral("Foto hochladen")); });
+    connect(btnAnlagen, &QPushButton::clicked, this, &TProjektDetailFr::OpenAnlagen);
+    connect(btnNeuerBeleg, &QPushButton::clicked, this, &TProjektDetailFr::ShowBelegart);
 }
 
 TProjektDetailFr::TStaffPage TProjektDetailFr::BuildStaffPage(const char *name,
@@ -485,6 +493,8 @@ void TProjektDetailFr::DoModeChanged()
         RenderStaff(fMitarbeiter);
         RenderStaff(fVerantwortlicher);
         fTermine.clear();
+        ++fTerminSeq;
+        lvTermine->clear();
         fKunden.clear();
         fBelege.clear();
         lvAufgaben->Init(0, TAufgabeTyp::atProjekt);
@@ -508,6 +518,8 @@ void TProjektDetailFr::ShowPage(QWidget *page)
     tcMain->setCurrentWidget(page);
     if (page == tiAufgaben)
         lvAufgaben->Init(FNr, TAufgabeTyp::atProjekt);
+    else if (page == tiTermine)
+        LoadTermine();
     ShowButtons();
 }
 
@@ -530,13 +542,18 @@ void TProjektDetailFr::ToggleOptions()
         lvOption->addItem(QStringLiteral("Projekt bearbeiten"));
         if (ScreenEntries::Offered(kUploadFotosFrame))
             lvOption->addItem(QStringLiteral("Foto hochladen"));
+        lvOption->addItem(QStringLiteral("Anlagen"));
         lvOption->addItem(QStringLiteral("Zugeordnete Aufgaben"));
+        lvOption->addItem(QStringLiteral("Zugeordnete Termine"));
+        if (BelegOffered())
+            lvOption->addItem(QStringLiteral("Neuer Beleg"));
         for (int i = 0; i < lvOption->count(); ++i)
             lvOption->item(i)->setSizeHint(QSize(0, Style::Metrics().touchTarget));
     }
     rctOptionsDetail->setFixedHeight(open ? 0 : kOptionsHeight);
-    for (QPushButton *b : {btnBearbeiten, btnFoto})
-        if (b != btnFoto || ScreenEntries::Offered(kUploadFotosFrame))
+    for (QPushButton *b : {btnBearbeiten, btnFoto, btnAnlagen, btnNeuerBeleg})
+        if ((b != btnFoto || ScreenEntries::Offered(kUploadFotosFrame))
+            && (b != btnNeuerBeleg || BelegOffered()))
             b->setVisible(open);
 }
 
@@ -554,8 +571,14 @@ void TProjektDetailFr::OptionClicked(const QString &text)
         Host().Open<IUploadFotosFrame>(kUploadFotosFrame, [nr](IUploadFotosFrame &upload) {
             upload.Init(nr, TModullTyp::mtProjekt);
         });
+    } else if (text == QLatin1String("Anlagen")) {
+        OpenAnlagen();
     } else if (text == QLatin1String("Zugeordnete Aufgaben")) {
         ShowPage(tiAufgaben);
+    } else if (text == QLatin1String("Zugeordnete Termine")) {
+        ShowPage(tiTermine);
+    } else if (text == QLatin1String("Neuer Beleg")) {
+        ShowBelegart();
     }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "doors/customers/CustomersDoor.h"
+#include "doors/sales/SalesDoor.h"
 #include "gui/blocks/base/CRUDFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "platform/MemTable.h"
 
 #include <QList>
+#include <QPointer>
 
 class QCheckBox;
 class QDateEdit;
@@ -17,9 +19,11 @@ class QTextEdit;
 class TAufgabenListFr;
 class TLBEdit;
 class TProjektFieldsEditor;
+class TServicesFr;
 
 // The project record: shows, creates, edits and deletes one project, with the pages of its staff,
-// its responsible persons and its tasks.
+// its responsible persons, its tasks and its appointments; it starts new sales documents for the
+// project and opens its attachments.
 //
 // Every save replaces all of the project's link lists on the server with the lists sent, so the
 // record loads each of them with the project, also those it has no page for, and sends them back
@@ -71,10 +75,24 @@ public:
     void OptionClicked(const QString &text);
     void ToggleOptions();
     void AskDelete();
+    // The appointments page.
+    void LoadTermine();
+    void NewTermin();
+    void OpenTermin(int terminnr);
+    // The appointment screen made an appointment from this page.
+    void TerminCreated(int terminnr);
+    // "Neuer Beleg": the kind popover, the chosen kind, the document the hub made.
+    void ShowBelegart();
+    void BelegartChosen(TVerkaufTyp typ, const QString &caption);
+    void BelegCreated(int rechnr);
+    void OpenAnlagen();
 
     QStackedWidget *tcMain;
     QWidget *tiMain;
     QWidget *tiAufgaben;
+    QWidget *tiTermine;
+    QListWidget *lvTermine;
+    QCheckBox *chkMeine;
     QLabel *lblNr;
     TLBEdit *EBez;
     TDateRow fBeginn;
@@ -87,6 +105,9 @@ public:
     QPushButton *btnOptionen;
     QPushButton *btnBearbeiten;
     QPushButton *btnFoto;
+    QPushButton *btnAnlagen;
+    QPushButton *btnNeuerBeleg;
+    QWidget *mvBelegart;
     QWidget *rctOptionsDetail;
     QListWidget *lvOption;
     TStaffPage fMitarbeiter;
@@ -115,13 +136,22 @@ private:
     void SaveFailed(const Exception &e, bool created);
     void TaskCreated(int aufgabenr);
     void ShowButtons();
+    void BuildTermine();
+    // The entries of the options panel and of the bottom bar whose screens are in the program.
+    bool BelegOffered() const;
 
     int FNr = 0;
     bool fSaveRunning = false;
     bool fDeleteRunning = false;
     // Only the answer to the latest load fills the record.
     int fLoadSeq = 0;
-    // The links the record has no page for, as loaded: they go back unchanged with a save.
+    int fTerminSeq = 0;
+    // The appointment screen opened from the appointments page, and the hub opened for a new
+    // document: a second choice while the hub is open starts no second document.
+    QPointer<TServicesFr> fTermin;
+    QPointer<TServicesFr> fHub;
+    // The links the record has no page for, as loaded: they go back unchanged with a save. The
+    // appointments page adds what it made to fTermine.
     QList<int> fTermine;
     QList<int> fKunden;
     QList<int> fBelege;

@@ -38,9 +38,9 @@ protected:
     std::unique_ptr<TKriteriumList> GetKriteriumList() override;
     std::unique_ptr<MemTable> GetSearchResult(const QString &AKritID, const QString &ASearchText,
                                               int APage, bool &AMoreRes) override;
+    // Appends one page of matches to the list (the benchmark times it).
+    virtual void PageArrived(MemTable &page);
 
 private:
-    void PageArrived(MemTable &page);
-
     TOnSelected FOnSelected;
 };

@@ -207,6 +207,8 @@ private Q_SLOTS:
     void deletedTaskFiresTheSaveEventOnce();
     void lateListsLeaveALoadedTask();
     void recordListShowsStateAndReloadsOnceAfterSaving();
+    void documentListShowsTheDocumentsTasks();
+    void theKeyboardLiftsAMemoAboveIt();
     void overviewFilters();
     void overviewDayCountRefusesLetters();
     void infoText_data();
@@ -249,6 +251,10 @@ void tst_Aufgaben::newTaskSavedUntouchedOnce()
     QCOMPARE(stored->FieldByName(QStringLiteral("bez")).AsString(), QStringLiteral("Unberührt"));
     QCOMPARE(stored->FieldByName(QStringLiteral("prioritaet")).AsInteger(), 1);
     QCOMPARE(stored->FieldByName(QStringLiteral("erledigt")).AsInteger(), 0);
+    // The server names them on the record's scales, as the record's choices do.
+    QCOMPARE(stored->FieldByName(QStringLiteral("prioritaet_bez")).AsString(),
+             QStringLiteral("Normal"));
+    QCOMPARE(stored->FieldByName(QStringLiteral("erledigt_bez")).AsString(), QStringLiteral("0%"));
     QCOMPARE(stored->FieldByName(QStringLiteral("kategorie")).AsInteger(), 1); // the standard
     QCOMPARE(stored->FieldByName(QStringLiteral("status")).AsInteger(), 1);    // the first
     for (const char *field : {"beginn", "faelligkeit", "erinnerung"})
@@ -415,7 +421,7 @@ void tst_Aufgaben::deletedTaskFiresTheSaveEventOnce()
 
 void tst_Aufgaben::lateListsLeaveALoadedTask()
 {
-    // Task 62: priority 3, category 3 ("Reklamation"), state 2 ("in Arbeit").
+    // Task 62: priority 2 ("Hoch"), category 3 ("Reklamation"), state 2 ("in Arbeit").
     fserver->AddFault({{"method", "Kategorie"}, {"delayMs", 500}});
     fserver->AddFault({{"method", "Status"}, {"delayMs", 500}});
     TaskWorld &world = World();
@@ -425,7 +431,7 @@ void tst_Aufgaben::lateListsLeaveALoadedTask()
     QVERIFY(world.Idle());
     QCOMPARE(record->vtData.FieldByName(QStringLiteral("kategorie")).AsInteger(), 3);
     QCOMPARE(record->vtData.FieldByName(QStringLiteral("status")).AsInteger(), 2);
-    QCOMPARE(record->vtData.FieldByName(QStringLiteral("prioritaet")).AsInteger(), 3);
+    QCOMPARE(record->vtData.FieldByName(QStringLiteral("prioritaet")).AsInteger(), 2);
     QCOMPARE(record->vtData.FieldByName(QStringLiteral("kategorie_bez")).AsString(),
              QStringLiteral("Reklamation"));
     // Shown, its choices change nothing; only editing does.
@@ -441,6 +447,46 @@ void tst_Aufgaben::lateListsLeaveALoadedTask()
     QVERIFY(handled);
     QVERIFY(!closeMe);
     QCOMPARE(record->tcAufgabe->currentWidget(), record->tiMain);
+}
+
+void tst_Aufgaben::documentListShowsTheDocumentsTasks()
+{
+    // Invoice 900001 has task 75; a customer of that number would have none.
+    TaskWorld &world = World();
+    auto *list = qobject_cast<TAufgabenListFr *>(TServicesFr::Host().Open<IInvoiceAufgaben>(
+            kInvoiceAufgabenScreen, [](IInvoiceAufgaben &l) { l.Init(900001); }));
+    QVERIFY(list);
+    QVERIFY(world.Idle());
+    QCOMPARE(list->TaskNrs(), QList<int>{75});
+    const QList<QJsonArray> loads = world.Calls(QStringLiteral("AufgabenList"));
+    QCOMPARE(loads.size(), 1);
+    QCOMPARE(loads[0].at(0).toInt(), 900001);
+}
+
+void tst_Aufgaben::theKeyboardLiftsAMemoAboveIt()
+{
+    TaskWorld &world = World();
+    world.shell->form->resize(400, 720);
+    TAufgabenDetailFr *record = world.Record(
+            [](IAufgabenDetailScreen &r) { r.Init(70, 20001, TAufgabeTyp::atKunde); });
+    QVERIFY(record);
+    QWidget *form = world.shell->form;
+    form->show();
+    form->activateWindow();
+    QApplication::processEvents();
+    const int keyboardHeight = 300;
+    const QRect keyboard(form->mapToGlobal(QPoint(0, form->height() - keyboardHeight)),
+                         QSize(form->width(), keyboardHeight));
+    for (QTextEdit *memo : {record->memoInfo, record->memoLoesung}) {
+        memo->setFocus();
+        QApplication::processEvents();
+        record->OnVKOn(nullptr, true, keyboard);
+        QApplication::processEvents();
+        const int bottom = memo->mapTo(form, QPoint(0, memo->height())).y();
+        QVERIFY2(bottom <= form->height() - keyboardHeight, qPrintable(QString::number(bottom)));
+        QVERIFY(memo->visibleRegion().boundingRect().height() > 0);
+        record->OnVKOff(nullptr, false, keyboard);
+    }
 }
 
 void tst_Aufgaben::recordListShowsStateAndReloadsOnceAfterSaving()

@@ -1,6 +1,7 @@
 // The project record offscreen in the logged-in shell against the reference server: the field
 // editor it sends, reloads that list each person once, saves that keep the links it has no page
-// for, staff joining once the server took them, and tasks made on its page.
+// for, staff joining once the server took them, tasks and appointments made on its pages, new
+// sales documents through the hub, its attachments and the linked documents the server serves.
 
 #include "ShellWorld.h"
 
@@ -10,21 +11,27 @@
 #include "app/customers/AufgabenListFr.h"
 #include "app/customers/CustomersRegistration.h"
 #include "app/customers/ProjektDetailFr.h"
+#include "app/customers/ProjektImageListFr.h"
+#include "doors/shell/ShellDoor.h"
 #include "framework/DayNumber.h"
+#include "gui/blocks/lists/ImagePreviewFr.h"
 #include "gui/components/ListView.h"
 #include "gui/components/SmallControls.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/ScreenHost.h"
 #include "shared/ProjektDSShared.h"
+#include "shared/SearchGBuecherSpecialFields.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -43,7 +50,8 @@ public:
         if (!TScreenRegistry::Instance().IsRegistered(QStringLiteral("TMainFrameFr")))
             RegisterShellScreens();
         shell = std::make_unique<ShellWorld>(server);
-        shell->Grant({QStringLiteral("TAufgabenDetailFr"), QStringLiteral("TPersonalSucheFr")});
+        shell->Grant({QStringLiteral("TAufgabenDetailFr"), QStringLiteral("TPersonalSucheFr"),
+                      QStringLiteral("TInvoiceFr"), QStringLiteral("TInvoiceDetailFr")});
         shell->form->resize(1024, 768);
         shell->OpenMainFrame();
         Idle();
@@ -110,6 +118,106 @@ int Rows(std::unique_ptr<MemTable> table)
     return table ? table->RecordCount() : -1;
 }
 
+// What the stand-ins of the sales area and the PDF viewer were told, in order.
+QStringList &Told()
+{
+    static QStringList told;
+    return told;
+}
+
+class TBelegartStandIn : public TServicesFr, public IBelegartSel
+{
+    Q_OBJECT
+public:
+    using TServicesFr::TServicesFr;
+    void Init() override {}
+    void SetOnSelectedItem(std::function<void(TVerkaufTyp, const QString &)> event) override
+    {
+        onSelected = std::move(event);
+    }
+    void SetOnItemInited(std::function<void()>) override {}
+    void InitWithVerkauftyp(TVerkaufTyp) override {}
+    std::function<void(TVerkaufTyp, const QString &)> onSelected;
+};
+
+class TBelegHubStandIn : public TServicesFr, public IBelegScreen
+{
+    Q_OBJECT
+public:
+    using TServicesFr::TServicesFr;
+    void InitFrom(int) override {}
+    void InitFrom(int, const QString &) override {}
+    void InitArtikel(const QList<int> &) override {}
+    void InitArtikelHub(const QList<int> &, std::function<void(int)>) override {}
+    void InitKunde(std::optional<int> kundnr, int anr, TVerkaufTyp typ, const QString &caption,
+                   TInitFromTyp from, std::function<void(int)> created) override
+    {
+        onCreated = std::move(created);
+        Told() << QStringLiteral("InitKunde(%1,%2,%3,%4,%5)")
+                          .arg(kundnr ? QString::number(*kundnr) : QStringLiteral("null"))
+                          .arg(anr)
+                          .arg(int(typ))
+                          .arg(caption)
+                          .arg(int(from));
+    }
+    std::function<void(int)> onCreated;
+};
+
+class TEditorStandIn : public TServicesFr, public IInvoiceDetail
+{
+    Q_OBJECT
+public:
+    using TServicesFr::TServicesFr;
+    void Init(TVerkaufTyp, const QString &, TInitFromTyp) override {}
+    void Init(int anr, TInitMode amode, TVerkaufTyp, TInitFromTyp) override
+    {
+        Told() << QStringLiteral("Editor(%1,%2)").arg(anr).arg(int(amode));
+    }
+    void InitFrom(std::optional<int>, int, TInitFromTyp, bool, bool) override {}
+    void InitFrom(const QList<int> &) override {}
+    void EnableEditMode() override {}
+    void ScanModeActive(bool) override {}
+    void ToggleSecrets(bool) override {}
+    bool IsCreatingOrEditing() const override { return false; }
+    std::optional<int> BelegNR() const override { return std::nullopt; }
+    bool IsDetailPanelVisible() const override { return false; }
+    void HideDetailPanel() override {}
+    bool IsOnFirstPage() const override { return true; }
+    void ShowFirstPage() override {}
+    void SetOnInvoiceCreated(TOnInvoiceCreated) override {}
+    void SetOnRequestChangeView(TOnRequestChangeView) override {}
+    void SetOnEditingBegun(TEditingBeginEvent) override {}
+    void SetOnEditingFinished(TEditingFinishEvent) override {}
+    void SetOnPnlOptionShown(TOnPnlOptionShown) override {}
+    void SetOnFakturieren(TFakturierenEvent) override {}
+};
+
+class TPdfViewerStandIn : public TServicesFr, public IAddressScreen
+{
+    Q_OBJECT
+public:
+    using TServicesFr::TServicesFr;
+    void Init(const QString &address) override { Told() << QStringLiteral("PDF ") + address; }
+};
+
+template<class TStandIn, class I>
+void StandIn(const TScreenName<I> &name)
+{
+    if (!TScreenRegistry::Instance().IsRegistered(name.ClassName()))
+        TScreenRegistry::Instance().RegisterStandIn<TStandIn>(name);
+}
+
+QStringList Arts(MemTable *rows)
+{
+    QStringList arts;
+    rows->First();
+    while (!rows->Eof()) {
+        arts << rows->FieldByName(QStringLiteral("art")).AsString();
+        rows->Next();
+    }
+    return arts;
+}
+
 } // namespace
 
 class tst_ProjektDetail : public QObject
@@ -117,8 +225,25 @@ class tst_ProjektDetail : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { fserver = std::make_unique<TRefServer>(); }
-    void init() { fserver->ClearLog(); }
+    void initTestCase()
+    {
+        fserver = std::make_unique<TRefServer>();
+        QVERIFY(fdocs.isValid());
+        TVelkoraFr::SetDocumentsFolderForTesting(fdocs.path());
+        // The sales area and the PDF viewer are other areas: stand-ins note what they are told.
+        StandIn<TBelegartStandIn>(kBelegartSelScreen);
+        StandIn<TBelegHubStandIn>(kInvoiceScreen);
+        StandIn<TEditorStandIn>(kInvoiceDetailScreen);
+        StandIn<TPdfViewerStandIn>(kPDFViewerScreen);
+        if (!TScreenRegistry::Instance().IsRegistered(kImagePreviewScreen.ClassName()))
+            TScreenRegistry::Instance().Register<TImagePreviewFr>(kImagePreviewScreen);
+    }
+    void cleanupTestCase() { TVelkoraFr::SetDocumentsFolderForTesting(QString()); }
+    void init()
+    {
+        fserver->ClearLog();
+        Told().clear();
+    }
     void cleanup() { fworld.reset(); }
 
     void newProjectSendsTheSixFieldsOnce();
@@ -128,6 +253,12 @@ private Q_SLOTS:
     void staffJoinOnceTheServerTookThem();
     void tasksMadeOnThePageAreLinkedOnlyOnce();
     void backReturnsToTheMainPage();
+    void appointmentsListAndLinkWhatWasMade();
+    void newDocumentGoesThroughTheHubOnce_data();
+    void newDocumentGoesThroughTheHubOnce();
+    void attachmentsOpenPhotosAndPdfsOnly();
+    void linkedDocumentsByKindAndDay_data();
+    void linkedDocumentsByKindAndDay();
 
 private:
     ProjectWorld &World()
@@ -136,6 +267,7 @@ private:
         return *fworld;
     }
 
+    QTemporaryDir fdocs;
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<ProjectWorld> fworld;
 };
@@ -346,7 +478,7 @@ void tst_ProjektDetail::backReturnsToTheMainPage()
     TProjektDetailFr *record = world.Record(10);
     QVERIFY(record);
     bool handled = false, closeMe = true;
-    for (QWidget *page : {record->tiAufgaben, record->fMitarbeiter.page}) {
+    for (QWidget *page : {record->tiAufgaben, record->fMitarbeiter.page, record->tiTermine}) {
         record->ShowPage(page);
         record->BackButtonClicked(handled, closeMe);
         QVERIFY(handled);
@@ -356,6 +488,180 @@ void tst_ProjektDetail::backReturnsToTheMainPage()
     record->BackButtonClicked(handled, closeMe);
     QVERIFY(!handled);
     QVERIFY(!closeMe);
+}
+
+void tst_ProjektDetail::appointmentsListAndLinkWhatWasMade()
+{
+    ProjectWorld &world = World();
+    TProjekteMethodsDMClient *projekte = ClientModule2->GetProjekteMethodsDMClient();
+    std::unique_ptr<MemTable> linked = projekte->TerminList(10, false);
+    QVERIFY(linked->RecordCount() >= 2);
+    TProjektDetailFr *record = world.Record(10);
+    QVERIFY(record);
+    record->OptionClicked(QStringLiteral("Zugeordnete Termine"));
+    QVERIFY(world.Idle());
+    QCOMPARE(record->tcMain->currentWidget(), record->tiTermine);
+    QCOMPARE(record->lvTermine->count(), linked->RecordCount());
+    // Title, then the day it begins and who attends; one without staff ends after the day.
+    linked->First();
+    const QString first
+            = linked->FieldByName(QStringLiteral("bezeichnung")).AsString() + "\n"
+              + DayNumber::ToDate(linked->FieldByName(QStringLiteral("beginn")).AsDateTime())
+                        .toString(QStringLiteral("dd.MM.yyyy"))
+              + ", " + linked->FieldByName(QStringLiteral("personal")).AsString();
+    QCOMPARE(record->lvTermine->item(0)->text(), first);
+    world.GrabBoth(QStringLiteral("projekt-termine"));
+
+    record->chkMeine->setChecked(true);
+    QVERIFY(world.Idle());
+    const QList<QJsonArray> loads = world.Calls(QStringLiteral("TerminList"));
+    QVERIFY(!loads.isEmpty());
+    QCOMPARE(loads.last().at(1).toBool(), true);
+    QCOMPARE(record->lvTermine->count(), Rows(projekte->TerminList(10, true)));
+    record->chkMeine->setChecked(false);
+    QVERIFY(world.Idle());
+
+    // An appointment made from the page is linked once and the page loads again with it.
+    QList<int> listed;
+    for (linked->First(); !linked->Eof(); linked->Next())
+        listed << linked->FieldByName(QStringLiteral("nr")).AsInteger();
+    int made = 2;
+    while (listed.contains(made))
+        ++made;
+    fserver->ClearLog();
+    record->TerminCreated(made);
+    QVERIFY(world.Idle());
+    const QList<QJsonArray> adds = world.Calls(QStringLiteral("AddTermin"));
+    QCOMPARE(adds.size(), 1);
+    QCOMPARE(adds[0].at(0).toInt(), 10);
+    QCOMPARE(adds[0].at(1).toInt(), made);
+    QCOMPARE(world.Calls(QStringLiteral("TerminList")).size(), 1);
+    QCOMPARE(record->lvTermine->count(), linked->RecordCount() + 1);
+    record->TerminCreated(made);
+    QVERIFY(world.Idle());
+    QCOMPARE(world.Calls(QStringLiteral("AddTermin")).size(), 1);
+}
+
+void tst_ProjektDetail::newDocumentGoesThroughTheHubOnce_data()
+{
+    QTest::addColumn<int>("projekt");
+    QTest::addColumn<QString>("kunde");
+    // Project 10 belongs to a customer, project 12 to none.
+    QTest::newRow("with customer") << 10 << QStringLiteral("20071");
+    QTest::newRow("without customer") << 12 << QStringLiteral("null");
+}
+
+void tst_ProjektDetail::newDocumentGoesThroughTheHubOnce()
+{
+    QFETCH(int, projekt);
+    QFETCH(QString, kunde);
+    ProjectWorld &world = World();
+    TProjektDetailFr *record = world.Record(projekt);
+    QVERIFY(record);
+    QVERIFY(record->btnNeuerBeleg->isVisibleTo(record));
+    record->btnNeuerBeleg->click();
+    QVERIFY(record->mvBelegart->isVisible());
+    QCOMPARE(record->mvBelegart->width(), 300);
+    auto *picker = record->mvBelegart->findChild<TBelegartStandIn *>();
+    QVERIFY(picker && picker->onSelected);
+    picker->onSelected(TVerkaufTyp::vtRechnung, QStringLiteral("Rechnung"));
+    QVERIFY(!record->mvBelegart->isVisible());
+    auto *hub = qobject_cast<TBelegHubStandIn *>(world.Current());
+    QVERIFY(hub);
+    // A second tap while the hub of the first is open starts no second document.
+    picker->onSelected(TVerkaufTyp::vtRechnung, QStringLiteral("Rechnung"));
+    QCOMPARE(Told(), QStringList{QStringLiteral("InitKunde(%1,%2,%3,Rechnung,%4)")
+                                         .arg(kunde)
+                                         .arg(projekt)
+                                         .arg(int(TVerkaufTyp::vtRechnung))
+                                         .arg(int(TInitFromTyp::iftProjekt))});
+    fserver->ClearLog();
+    hub->onCreated(4711);
+    QVERIFY(world.Idle());
+    QCOMPARE(Told().last(), QStringLiteral("Editor(4711,%1)").arg(int(TInitMode::imNormal)));
+    QCOMPARE(world.Calls(QStringLiteral("ProjektInfo")).size(), 1);
+    QCOMPARE(record->tcMain->currentWidget(), record->tiMain);
+    QCOMPARE(record->GetCurrentMode(), TCurrentMode::Normal);
+}
+
+void tst_ProjektDetail::attachmentsOpenPhotosAndPdfsOnly()
+{
+    ProjectWorld &world = World();
+    TProjektDetailFr *record = world.Record(10);
+    QVERIFY(record);
+    record->btnAnlagen->click();
+    QVERIFY(world.Idle());
+    auto *files = qobject_cast<TProjektImageListFr *>(world.Current());
+    QVERIFY(files);
+    QCOMPARE(files->ImageSize, 200);
+    // "b.jpeg", "a.JPG", "c.pdf", "d.docx": only the upper-case JPG counts as a photo.
+    QCOMPARE(files->ListView()->ItemCount(), 4);
+    QCOMPARE(files->Images(),
+             (QStringList{QString(), QStringLiteral("7302"), QString(), QString()}));
+    world.GrabBoth(QStringLiteral("projekt-anlagen"));
+
+    // Neither the picture under "jpeg" nor the Word file opens anything.
+    for (int index : {0, 3})
+        files->MListView1ItemClick(index);
+    QVERIFY(world.Idle());
+    QCOMPARE(world.Current(), files);
+    QVERIFY(world.Calls(QStringLiteral("GetFile")).isEmpty());
+
+    // The PDF is fetched and shown.
+    files->MListView1ItemClick(2);
+    QVERIFY(world.Idle());
+    const QList<QJsonArray> fetched = world.Calls(QStringLiteral("GetFile"));
+    QCOMPARE(fetched.size(), 1);
+    QCOMPARE(fetched[0].at(0).toString(), QStringLiteral("7303"));
+    QCOMPARE(Told().size(), 1);
+    const QString path = Told().first().mid(4);
+    QVERIFY2(Told().first().startsWith(QStringLiteral("PDF ")), qPrintable(Told().first()));
+    QFile pdf(path);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.readAll().startsWith("%PDF"));
+    TServicesFr::Host().CloseFree();
+    QVERIFY(world.Idle());
+
+    // The photo opens the viewer with one entry per row, at its own place.
+    QCOMPARE(world.Current(), files);
+    files->MListView1ItemClick(1);
+    QVERIFY(world.Idle());
+    auto *preview = qobject_cast<TImagePreviewFr *>(world.Current());
+    QVERIFY(preview);
+    QCOMPARE(preview->Images(), files->Images());
+    QCOMPARE(preview->ImageIndex(), 1);
+}
+
+void tst_ProjektDetail::linkedDocumentsByKindAndDay_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<QDate>("von");
+    QTest::addColumn<QDate>("bis");
+    QTest::addColumn<QStringList>("arts");
+    // Project 10's documents of 1 to 6 March 2019: "R" paid, "R" unpaid, "U", "A", "L", "S".
+    const QDate today = QDate::currentDate();
+    const QStringList all{"R", "R", "U", "A", "L", "S"};
+    QTest::newRow("the page's start: every kind, today twice") << 0 << today << today << all;
+    QTest::newRow("invoices") << 1 << today << today << QStringList{"R", "R"};
+    QTest::newRow("orders and invoices") << 15 << today << today << QStringList{"R", "R", "U"};
+    QTest::newRow("the last day counts")
+            << 0 << QDate(2019, 3, 1) << QDate(2019, 3, 2) << QStringList{"R", "R"};
+    QTest::newRow("outside the days")
+            << 0 << QDate(2020, 1, 1) << QDate(2020, 12, 31) << QStringList{};
+}
+
+void tst_ProjektDetail::linkedDocumentsByKindAndDay()
+{
+    QFETCH(int, art);
+    QFETCH(QDate, von);
+    QFETCH(QDate, bis);
+    QFETCH(QStringList, arts);
+    World(); // logged on
+    const TRechbuchOrderBy none;
+    std::unique_ptr<MemTable> rows = ClientModule2->GetProjekteMethodsDMClient()->VerlinkungBelege(
+            10, art, false, &none, DayNumber::FromDate(von), DayNumber::FromDate(bis));
+    QVERIFY(rows);
+    QCOMPARE(Arts(rows.get()), arts);
 }
 
 QTEST_MAIN(tst_ProjektDetail)

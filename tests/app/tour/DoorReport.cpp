@@ -27,7 +27,7 @@ const QStringList &WaitingForTheirArea()
                "TArtikelKarteiFr", "TBeschaffungKarteiFr", "TArtStatChartsFr", "TDocumentViewFr",
                "TUploadFotosFr",
                // Sales editor and sales hub.
-               "TInvoiceAufgabenFr", "TInvoiceImageListFr",
+               "TInvoiceImageListFr",
                // Customers, staff, projects, tasks and communication.
                "TWerkstattImageListFr",
                // Appointments, calendar and delivery planning.
@@ -35,7 +35,7 @@ const QStringList &WaitingForTheirArea()
                // Purchasing, goods receipt and the price check.
                "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.
-               "TAnalysenFr", "TFilialAnalyseFr"};
+               "TAnalysenFr"};
     return waiting;
 }
 

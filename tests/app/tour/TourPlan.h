@@ -12,6 +12,8 @@
 #include "app/customers/CustomColorPickerFr.h"
 #include "app/customers/KundAnsprFr.h"
 #include "app/customers/KundenUmsatzFr.h"
+#include "app/customers/ProjektImageListFr.h"
+#include "app/logistics/AvailableLagerplaetzeFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
@@ -146,6 +148,15 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral(
                      "offen: Kacheln und Knöpfe der Gruppenwahl ohne sichtbare Wirkung, solange "
                      "keine Gruppe gewählt ist")},
+            // The intake wizard's "Suche" for the article opens the article search, whose group
+            // tree shows the same open faults on this path.
+            {QStringLiteral(
+                     "Menü \"Service\".* > Suche > erste Zeile > (([<>=]|\\d+|RC\\w+|"
+                     "LB-Alter|Monate|Tage|QPushButton): die Schaltfläche tut nichts "
+                     "Sichtbares|[^>:]+: QLabel \"[^\"]+\": der Text braucht \\d+ px, hat 86 px)"),
+             QStringLiteral("offen: Kacheln und Knöpfe der Gruppenwahl ohne sichtbare Wirkung, "
+                            "solange keine Gruppe gewählt ist, ihre Kacheln auf dem Telefon zu "
+                            "schmal")},
             {QStringLiteral("QPushButton \"(Fabrikat \\+ Bezeichnung|Neue Liste erstellen)\": der "
                             "Text braucht"),
              QStringLiteral("offen: Text der Sortier- und Merklisten-Knöpfe abgeschnitten")},
@@ -665,6 +676,14 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          kWerkstattDetailScreen,
                          [](IWerkstattDetailScreen &card) { card.Init(3); });
              }},
+            // The intake wizard: the search's tile "Neuen Auftrag anlegen"; its steps follow a
+            // customer chosen through its tile "Kunde", its pick lists are its own pages.
+            {QStringLiteral("TWerkstattAnnahmeFr"),
+             QStringLiteral("Service > Kachel \"Neuen Auftrag anlegen\"; ein leerer Auftrag"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kWerkstattAnnahmeScreen,
+                                        [](IInitScreen &wizard) { wizard.Init(); });
+             }},
             // A customer's earlier orders: the customer record's tab "Werkstatt"; customer 20444
             // has three orders, one without order type and device kind.
             {QStringLiteral("TKundWerkstattFr"),
@@ -786,6 +805,39 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IInitScreen>(kLogistikInventurScreen, [](IInitScreen &s) { s.Init(); });
              }},
+            // Picking is the logistics menu's "Kommissionierung", shown once a vehicle is logged
+            // in by a scan the tour does not type. It opens on the mode menu; "Abholungen" starts
+            // a pickup run and "Automatisch" takes a new pallet, so the scan tab shows an
+            // article without a typed barcode.
+            {QStringLiteral("TKommissionFr"),
+             QStringLiteral("das Menü bietet die Kommissionierung erst nach der "
+                            "Fahrzeug-Anmeldung per Barcode-Scan an; Abholungen > Automatisch"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kKommissionScreen, [](IInitScreen &s) { s.Init(); });
+             }},
+            // The other source places open from the article's place box on picking's scan tab;
+            // the tour starts a pickup run on a new pallet first, as "Automatisch" does, so the
+            // list holds the places of the article picking holds.
+            {QStringLiteral("TAvailableLagerplaetzeFr"),
+             QStringLiteral("die Kommissionierung öffnet die Lagerplatzliste über das "
+                            "Lagerplatz-Feld eines Artikels; Abholung auf neuer Palette"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 TLogistikMethodsDMClient *lg = ClientModule2->GetLogistikMethodsDMClient();
+                 const auto none = TIntegerArray::CreateFrom({});
+                 TNullableInteger noPlace{QVariant()};
+                 // A run the picking screen's walk left behind ends first. Without a held
+                 // article the list opens empty, which the walk takes as well.
+                 try {
+                     lg->DeleteKommissionierung(false);
+                     lg->CreateKommissionierung(6);
+                     lg->FirstUmlagerungKommission(QString(), &noPlace, -1, -1, none.get());
+                 } catch (const std::exception &) {
+                 }
+                 host.OpenFrame(QStringLiteral("TAvailableLagerplaetzeFr"), [](TServicesFr *s) {
+                     if (auto *list = qobject_cast<TAvailableLagerplaetzeFr *>(s))
+                         list->Init();
+                 });
+             }},
             // The warehouse information is a task of the logistics menu, shown once a vehicle is
             // logged in by a scan the tour does not type; it opens through the door with the
             // block place GS-BL02 (a plain article and one with serials), as the card's
@@ -896,6 +948,14 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                      list.Init(20001, TAufgabeTyp::atKunde);
                  });
              }},
+            // A document's tasks lie behind the editor's option "Aufgabe"; where a run's steps
+            // end before it, those of the open invoice 900001 of 20003.
+            {QStringLiteral("TInvoiceAufgabenFr"),
+             QStringLiteral("liegt hinter der Option \"Aufgabe\" des Belegeditors"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInvoiceAufgaben>(kInvoiceAufgabenScreen,
+                                             [](IInvoiceAufgaben &list) { list.Init(900001); });
+             }},
             {QStringLiteral("TAufgabenFr"),
              QStringLiteral("liegt hinter \"Aufgaben\" des Kommunikationszentrums"),
              [](IScreenHost &host, TMainMenuFr *) {
@@ -917,6 +977,18 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IProjektDetailScreen>(kProjektDetailScreen,
                                                  [](IProjektDetailScreen &r) { r.Init(10); });
+             }},
+            {QStringLiteral("TProjektImageListFr"),
+             QStringLiteral("liegt hinter \"Anlagen\" des Projekts; Projekt 10 mit Foto, PDF und "
+                            "Word-Datei"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TProjektImageListFr"), [](TServicesFr *s) {
+                     if (auto *files = qobject_cast<TProjektImageListFr *>(s)) {
+                         files->ImageSize = 200;
+                         files->Init(10);
+                         files->InitImages();
+                     }
+                 });
              }},
             // A document's header lies behind a row of the record's open items; where a run's
             // steps end before it, the first open invoice of 20003 opens.
@@ -1001,6 +1073,26 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                      map.Init({QStringLiteral("[\"Maria Schmidt\", 53.5511, 9.9937, 1]"),
                                QStringLiteral("[\"Julia Weber\", 54.3233, 10.1228, 5]")});
                  });
+             }},
+            // The analytics menu's third row; the walk takes a list's first and last rows.
+            {QStringLiteral("TFilialAnalyseFr"),
+             QStringLiteral("Menü \"Auswertung\" > \"Filialanalyse\", die dritte Zeile"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kFilialAnalyseScreen, [](IInitScreen &s) { s.Init(); });
+             }},
+            // The chart menu opens the figures with "Grid" after a tap on a chart; the walk
+            // presses controls and taps no chart.
+            {QStringLiteral("TChartDataViewerFr"),
+             QStringLiteral("Diagramm antippen > \"Grid\"; zwei Punkte mit Beschriftung"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 auto figures = std::make_shared<MemTable>(QStringLiteral("ChartDataSet1"));
+                 figures->AddField(QStringLiteral("Text"), FieldType::String, 20);
+                 figures->AddField(QStringLiteral("Y1"), FieldType::Float);
+                 figures->Open();
+                 figures->AppendRecord({QStringLiteral("Wohnen"), 1416.5});
+                 figures->AppendRecord({QStringLiteral("Elektro"), 0.25});
+                 host.Open<IChartDataViewer>(kChartDataViewerScreen,
+                                             [figures](IChartDataViewer &v) { v.Init(figures); });
              }},
             // The overview opens the detail on a figure cell; the tour taps a grid's first
             // cell, the group name.

@@ -28,7 +28,7 @@ public:
     void LoadArtikel(int) override {}
 };
 
-class TDocumentTasksStandIn : public TServicesFr, public IInvoiceAufgaben
+class TDocumentFilesStandIn : public TServicesFr, public IInvoiceImageList
 {
     Q_OBJECT
 public:
@@ -81,12 +81,12 @@ private Q_SLOTS:
                 << kArtikelDetailScreen.ClassName();
         QTest::newRow("a door name registered without its interface")
                 << TRegistration([](TScreenRegistry &r) {
-                       r.Register(kInvoiceAufgabenScreen.ClassName(),
+                       r.Register(kInvoiceImageListScreen.ClassName(),
                                   [](QWidget *owner) -> TServicesFr * {
                                       return new TPlainStandIn(owner);
                                   });
                    })
-                << kInvoiceAufgabenScreen.ClassName();
+                << kInvoiceImageListScreen.ClassName();
         QTest::newRow("a door name registered with another interface")
                 << TRegistration([](TScreenRegistry &r) {
                        r.Register(
@@ -124,17 +124,17 @@ private Q_SLOTS:
     void aStandInTakesTheDoorsNameNotTheClassName()
     {
         TScreenRegistry &registry = TScreenRegistry::Instance();
-        registry.RegisterStandIn<TDocumentTasksStandIn>(kInvoiceAufgabenScreen);
+        registry.RegisterStandIn<TDocumentFilesStandIn>(kInvoiceImageListScreen);
         QWidget owner;
-        TServicesFr *screen = registry.Create(kInvoiceAufgabenScreen.ClassName(), &owner);
-        auto *tasks = qobject_cast<TDocumentTasksStandIn *>(screen);
+        TServicesFr *screen = registry.Create(kInvoiceImageListScreen.ClassName(), &owner);
+        auto *tasks = qobject_cast<TDocumentFilesStandIn *>(screen);
         QVERIFY(tasks);
-        kInvoiceAufgabenScreen.InitAction([](IInvoiceAufgaben &t) { t.Init(4711); })(screen);
+        kInvoiceImageListScreen.InitAction([](IInvoiceImageList &t) { t.Init(4711); })(screen);
         QCOMPARE(tasks->told, QStringList{"Init(4711)"});
-        QCOMPARE(
-                DoorReport::Mismatches(),
-                QStringList{"TInvoiceAufgabenFr: registriert, steht aber noch auf der Warteliste"});
-        registry.Unregister(kInvoiceAufgabenScreen.ClassName());
+        QCOMPARE(DoorReport::Mismatches(),
+                 QStringList{
+                         "TInvoiceImageListFr: registriert, steht aber noch auf der Warteliste"});
+        registry.Unregister(kInvoiceImageListScreen.ClassName());
         QVERIFY(DoorReport::Mismatches().isEmpty());
     }
 
@@ -156,9 +156,9 @@ private Q_SLOTS:
 
         priceCheck->show(); // a screen that shows the entry itself, past the rule
         auto *tasks = new QListWidgetItem(QStringLiteral("Aufgaben"), rows);
-        ScreenEntries::BindRow(tasks, kInvoiceAufgabenScreen.ClassName());
+        ScreenEntries::BindRow(tasks, kInvoiceImageListScreen.ClassName());
         QCOMPARE(ScreenEntries::ShownEntriesLeadingNowhere(&screen),
-                 (QStringList{"TPreisCheckFr", "TInvoiceAufgabenFr"}));
+                 (QStringList{"TPreisCheckFr", "TInvoiceImageListFr"}));
         tasks->setHidden(true);
         QCOMPARE(DoorReport::EntriesLeadingNowhere(&screen, QStringLiteral("Kasse: ")),
                  QStringList{
