@@ -84,6 +84,7 @@ TInvoiceDetailFr::TInvoiceDetailFr(QWidget *owner)
     BuildOptions();
     BuildSaving();
     BuildCustomerArea();
+    BuildServiceTermin();
     RVertrag->hide();
     const TCommonInfo *common = DAAL ? DAAL->GetCommonInfo() : nullptr;
     btnServiceTermin->setVisible(common && common->isVeloConnect);
@@ -461,6 +462,7 @@ void TInvoiceDetailFr::ClearHeader()
     UpdateRechnungVersand(0);
     frepnr.reset();
     fProjektNr.reset();
+    fServiceTerminNr.reset();
     fbelegrabatt.reset();
     fbelegrabatttyp = 0;
     fbelegrabattstr.clear();

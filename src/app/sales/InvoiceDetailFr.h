@@ -373,6 +373,8 @@ private:
     std::optional<int> fKundeNr;
     std::optional<int> frepnr;
     std::optional<int> fProjektNr;
+    // The service appointment chosen for the document; linked to it by every save.
+    std::optional<int> fServiceTerminNr;
     double fDatum = 0;
     std::optional<double> fbelegrabatt;
     int fbelegrabatttyp = 0;
@@ -446,6 +448,12 @@ private:
     void SaveFormInner();
     void SaveBeleg();
     void SaveDone(int nr);
+    void BuildServiceTermin();
+    void btnServiceTerminClick();
+    void OpenServiceTermin(double zeitBedarf);
+    void KeepServiceTermin(int terminnr, const QString &extBelegNr);
+    void RenameServiceTermin();
+    void SaveServiceTermin(int rechnr);
     void TestP4PVoraussetzung(int nr);
     void SaveBelegFinished(int nr);
     void OpenSerialCheck(int row, int menge);
@@ -475,6 +483,8 @@ private:
     int FBelegLadenRechNr = 0;
     TVerkaufTyp FBelegLadenTyp = TVerkaufTyp::vtNone;
     bool fsubmitting = false;
+    // The working time for the service appointment is on its way.
+    bool fServiceTerminLoading = false;
     bool fsaveaftertermin = false;
     std::optional<int> fzbnr;
     bool FIsExtBelegNrRequired = false;

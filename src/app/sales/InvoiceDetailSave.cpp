@@ -454,6 +454,7 @@ void TInvoiceDetailFr::SaveDone(int nr)
     ResetFakturierungParams();
     SetAuftragNr(nr);
     lblInvoiceNr->show();
+    SaveServiceTermin(nr);
     TestP4PVoraussetzung(nr);
 }
 

@@ -9,6 +9,7 @@
 #include "app/sales/InvoiceOptionPanel.h"
 #include "app/sales/InvoiceOptionsDrawer.h"
 #include "app/sales/PaymentSelFr.h"
+#include "doors/appointments/AppointmentsDoor.h"
 #include "doors/customers/CustomersDoor.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "framework/DayNumber.h"
@@ -68,6 +69,21 @@ public:
     void SetActiveTab(int index) override { calls << QStringLiteral("tab %1").arg(index); }
     void btnEditClick() override { calls << QStringLiteral("edit"); }
     int GetRechnungsversand() const override { return versand; }
+};
+
+// The service appointment screen: what it was opened with, and its two answers.
+class TServiceTerminStandIn : public TVelkoraFr, public IServiceTerminScreen
+{
+public:
+    using TVelkoraFr::TVelkoraFr;
+    static inline QStringList inits;
+    static inline TTerminEvent created, used;
+    void Init(const TNullableInteger &kundnr, double zeitBedarf) override
+    {
+        inits << QStringLiteral("%1 %2").arg(kundnr.fisnull ? -1 : kundnr.fvalue).arg(zeitBedarf);
+    }
+    void SetOnTerminCreated(TTerminEvent handler) override { created = std::move(handler); }
+    void SetOnTerminUsed(TTerminEvent handler) override { used = std::move(handler); }
 };
 
 std::unique_ptr<TArtikelItem> Item(int artnr, double menge,
@@ -163,6 +179,8 @@ private Q_SLOTS:
     void dateNeedsTheOption();
     void kundeUebernehmen_data();
     void kundeUebernehmen();
+    void serviceTermin_data();
+    void serviceTermin();
     void looks();
 
 private:
@@ -254,7 +272,8 @@ void tst_InvoiceSave::CloseOpened()
     for (int i = 0; i < 5; ++i) {
         TServicesFr *top = TServicesFr::Host().CurrentFrame();
         if (!(qobject_cast<TSerialNrFr *>(top) || dynamic_cast<TKundenDetailStandIn *>(top)
-              || dynamic_cast<TKundenSucheStandIn *>(top)))
+              || dynamic_cast<TKundenSucheStandIn *>(top)
+              || dynamic_cast<TServiceTerminStandIn *>(top)))
             return;
         TServicesFr::Host().CloseFree();
     }
@@ -266,9 +285,9 @@ void tst_InvoiceSave::Login(const QString &user, const QString &password)
     fworld = std::make_unique<SalesWorld>(*fserver, user, password);
     QVERIFY(fworld->ok);
     // The user may open the customer search and record and the serial numbers.
-    fworld->rights.LoadAccessRights({QStringLiteral("TKundenSucheFr"),
-                                     QStringLiteral("TKundenDetailFr"),
-                                     QStringLiteral("TSerialNrFr")});
+    fworld->rights.LoadAccessRights(
+            {QStringLiteral("TKundenSucheFr"), QStringLiteral("TKundenDetailFr"),
+             QStringLiteral("TSerialNrFr"), QStringLiteral("TServiceTerminFr")});
 }
 
 void tst_InvoiceSave::initTestCase()
@@ -278,6 +297,7 @@ void tst_InvoiceSave::initTestCase()
     TScreenRegistry &registry = TScreenRegistry::Instance();
     registry.RegisterStandIn<TKundenSucheStandIn>(kKundenSucheScreen);
     registry.RegisterStandIn<TKundenDetailStandIn>(kKundenDetailScreen);
+    registry.RegisterStandIn<TServiceTerminStandIn>(kServiceTerminScreen);
     if (!registry.IsRegistered(kSerialNrScreen.ClassName()))
         registry.Register<TSerialNrFr>(kSerialNrScreen);
 }
@@ -297,6 +317,9 @@ void tst_InvoiceSave::cleanup()
     TKundenSucheStandIn::opened = 0;
     TKundenDetailStandIn::calls.clear();
     TKundenDetailStandIn::back = nullptr;
+    TServiceTerminStandIn::inits.clear();
+    TServiceTerminStandIn::created = nullptr;
+    TServiceTerminStandIn::used = nullptr;
 }
 
 void tst_InvoiceSave::saveTable_data()
@@ -1262,6 +1285,73 @@ void tst_InvoiceSave::kundeUebernehmen()
     if (answer == QLatin1String("Abbrechen")) {
         // The pick is forgotten: a later answer would load nothing.
         QCOMPARE(editor->BelegNR(), std::nullopt);
+    }
+}
+
+void tst_InvoiceSave::serviceTermin_data()
+{
+    QTest::addColumn<QString>("answer"); // of the appointment screen: created, used or none
+    QTest::addColumn<bool>("saveFails");
+    QTest::addColumn<int>("renames");
+    QTest::addColumn<int>("links");
+    QTest::newRow("new appointment") << "created" << false << 0 << 1;
+    QTest::newRow("existing appointment") << "used" << false << 1 << 1;
+    QTest::newRow("none chosen") << "none" << false << 0 << 0;
+    QTest::newRow("save refused") << "created" << true << 0 << 0;
+}
+
+void tst_InvoiceSave::serviceTermin()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, saveFails);
+    QFETCH(int, renames);
+    QFETCH(int, links);
+    std::vector<std::unique_ptr<TArtikelItem>> items;
+    items.push_back(Item(100902, 2)); // 45 minutes of work each
+    items.push_back(Item(4, 1));
+    TInvoiceDetailFr *editor = NewDocument(TVerkaufTyp::vtAuftrag, std::move(items));
+    fserver->ClearLog();
+    // A double tap asks the working time once and opens the screen once.
+    editor->btnServiceTermin->click();
+    editor->btnServiceTermin->click();
+    Settle();
+    QCOMPARE(fserver->LogOf(QStringLiteral("ArbeitszeitBedarf")).size(), 1);
+    QCOMPARE(TServiceTerminStandIn::inits, QStringList{QStringLiteral("20002 90")});
+    QVERIFY(dynamic_cast<TServiceTerminStandIn *>(TServicesFr::Host().CurrentFrame()));
+    if (answer == QLatin1String("created"))
+        TServiceTerminStandIn::created(7, QStringLiteral("SP-4711"));
+    else if (answer == QLatin1String("used"))
+        TServiceTerminStandIn::used(7, QStringLiteral("SP-4711"));
+    else
+        TServicesFr::Host().CloseFree();
+    Settle();
+    QVERIFY(!dynamic_cast<TServiceTerminStandIn *>(TServicesFr::Host().CurrentFrame()));
+    const QJsonArray renamed = fserver->LogOf(QStringLiteral("UpdateTerminBez"));
+    QCOMPARE(renamed.size(), renames);
+    if (renames) {
+        QCOMPARE(Params(renamed[0])[0].toInt(), 7);
+        QCOMPARE(Params(renamed[0])[1].toString(), QStringLiteral("SP-4711"));
+    }
+    if (saveFails)
+        fserver->AddFault({{"method", "BelegAnlegen"}, {"status", 500}, {"times", 1}});
+    editor->BSpeichern->click();
+    Settle();
+    editor->PaymentSelected(QVariant(1), QStringLiteral("bar"));
+    Settle();
+    while (fworld->form->GetDialog()->isVisible())
+        fworld->Answer(false);
+    Settle();
+    const QJsonArray saves = fserver->LogOf(QStringLiteral("BelegAnlegen"));
+    QCOMPARE(saves.size(), 1);
+    // The appointment's document number goes with the save.
+    if (!saveFails)
+        QCOMPARE(Params(saves[0])[15].toString(),
+                 answer == QLatin1String("none") ? QString() : QStringLiteral("SP-4711"));
+    const QJsonArray linked = fserver->LogOf(QStringLiteral("SaveServiceTermin"));
+    QCOMPARE(linked.size(), links);
+    if (links) {
+        QCOMPARE(Params(linked[0])[0].toInt(), 7);
+        QCOMPARE(Params(linked[0])[1].toInt(), *editor->BelegNR());
     }
 }
 
