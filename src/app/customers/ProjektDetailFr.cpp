@@ -332,7 +332,7 @@ TProjektDetailFr::TStaffPage TProjektDetailFr::BuildStaffPage(const char *name,
     const bool resp = verantwortlich;
     connect(add, &QPushButton::clicked, this,
             [this, resp] { NewPerson(resp ? fVerantwortlicher : fMitarbeiter); });
-    connect(page.list, &QListWidget::itemClicked, this, [this](QListWidgetItem *entry) {
+    connect(page.list, &QListWidget::itemClicked, this, [](QListWidgetItem *entry) {
         if (!ScreenEntries::Offered(kPersonalDetailScreen))
             return;
         const int vnr = entry->data(Qt::UserRole).toInt();

@@ -255,7 +255,7 @@ QWidget *TKommissionFr::BuildMenu()
     layout->addStretch(1);
     auto *close = KommButton(QStringLiteral("Schließen"), page);
     close->setObjectName(QStringLiteral("menuSchliessen"));
-    connect(close, &QPushButton::clicked, this, [this] { Host().CloseFree(); });
+    connect(close, &QPushButton::clicked, this, [] { Host().CloseFree(); });
     layout->addWidget(close);
     return page;
 }
