@@ -24,6 +24,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kDocThumbSize = 40;
@@ -197,13 +199,14 @@ void TDocumentViewFr::RefreshItem(int index)
     const QImage &picture = entry.image.isNull() && !DocumentRules::IsImage(entry.fileName)
                                     ? fDefaultIcon
                                     : entry.image;
-    if (picture.isNull()) {
-        item->setIcon(QIcon());
-        return;
-    }
-    // The thumbnail on a square, so the texts of all rows start at one edge.
+    // The thumbnail on a square, so the texts of all rows start at one edge; a server picture
+    // not fetched yet keeps the square empty.
     QPixmap thumb(kDocThumbSize, kDocThumbSize);
     thumb.fill(Qt::transparent);
+    if (picture.isNull()) {
+        item->setIcon(QIcon(thumb));
+        return;
+    }
     QPainter painter(&thumb);
     const QImage scaled = picture.scaled(kDocThumbSize, kDocThumbSize, Qt::KeepAspectRatio,
                                          Qt::SmoothTransformation);

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QSaveFile>
 
+#include <memory>
+
 namespace StoredFiles {
 
 namespace {

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 struct TPhotoUploaded
@@ -69,12 +71,26 @@ TUploadFotosFr::TUploadFotosFr(QWidget *owner)
 
     DocumentViewFr1->OnItemAdded
             = [this](const QString &, const QString &, const QString &, const QString &, int) {
+                  UpdateUploadButton();
                   if (OnLastItemChanged)
                       OnLastItemChanged();
               };
     connect(RUpload, &QPushButton::clicked, this, &TUploadFotosFr::RUploadClick);
     connect(RTakePhoto, &QPushButton::clicked, this, &TUploadFotosFr::RTakePhotoClick);
     connect(RTakeLib, &QPushButton::clicked, this, &TUploadFotosFr::RTakeLibClick);
+    UpdateUploadButton();
+}
+
+void TUploadFotosFr::UpdateUploadButton()
+{
+    // Without photos there is nothing to upload; an opener that takes them itself decides.
+    RUpload->setEnabled(fOnSave || DocumentViewFr1->NewImagesCount() > 0);
+}
+
+void TUploadFotosFr::SetOnSave(std::function<void()> handler)
+{
+    fOnSave = std::move(handler);
+    UpdateUploadButton();
 }
 
 TUploadFotosFr::~TUploadFotosFr() = default;
@@ -119,6 +135,7 @@ void TUploadFotosFr::PhotoTaken(const QImage &photo)
 void TUploadFotosFr::Reset()
 {
     DocumentViewFr1->ClearAllItems();
+    UpdateUploadButton();
 }
 
 void TUploadFotosFr::LoadAllImagesExplicitly()
@@ -217,6 +234,7 @@ void TUploadFotosFr::UploadEnded(quint64 key, bool taken)
     for (quint64 done : fTaken)
         DocumentViewFr1->RemoveItem(DocumentViewFr1->IndexOfKey(done));
     fTaken.clear();
+    UpdateUploadButton();
     if (!fAnyFailed && DocumentViewFr1->ItemCount() == 0)
         CloseSelf();
 }

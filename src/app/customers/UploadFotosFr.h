@@ -27,7 +27,7 @@ public:
     ~TUploadFotosFr() override;
 
     void Init(int nr, TModullTyp typ) override;
-    void SetOnSave(std::function<void()> handler) override { fOnSave = std::move(handler); }
+    void SetOnSave(std::function<void()> handler) override;
     IDocumentView &DocumentView() override;
     TDocumentViewFr *DocumentViewFr1;
 
@@ -61,6 +61,7 @@ private:
                    const QByteArray &jpeg);
     void UploadEnded(quint64 key, bool taken);
     void CloseSelf();
+    void UpdateUploadButton();
 
     int fNr = 0;
     TModullTyp fTyp = TModullTyp::mtArtikel;

@@ -88,6 +88,10 @@ inline const std::vector<TSkip> &Skips()
             {QStringLiteral("TRichGalleryFr"), QStringLiteral("^Foto aus der Galerie$"),
              QStringLiteral("öffnet den Dateidialog des Systems, der das Programm anhält, bis "
                             "jemand eine Datei wählt")},
+            {QStringLiteral("T(UploadFotos|KundenUpload|AufgabenUpload)Fr"),
+             QStringLiteral("^Foto aus der Galerie$"),
+             QStringLiteral("öffnet den Dateidialog des Systems, der das Programm anhält, bis "
+                            "jemand eine Datei wählt")},
             // The rows of the order card include those of its document-type popover: a type
             // opens a new document for the order in the document hub, which asks before it
             // drops an unsaved document; the tour answers "Nein" and would stay there. The hub
