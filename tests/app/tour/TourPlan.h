@@ -11,6 +11,7 @@
 #include "app/customers/CustomColorPickerFr.h"
 #include "app/customers/KundAnsprFr.h"
 #include "app/customers/KundenUmsatzFr.h"
+#include "app/customers/UploadEingebundeneDokuFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
@@ -884,6 +885,25 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IAufgabenListFrame>(kAufgabenListFrame, [](IAufgabenListFrame &list) {
                      list.Init(20001, TAufgabeTyp::atKunde);
+                 });
+             }},
+            {QStringLiteral("TWerkstattImageListFr"),
+             QStringLiteral("die Werkstattkarte öffnet sie über \"Anlagen\"; Auftrag 440"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IWerkstattImageListFrame>(kWerkstattImageListFrame,
+                                                     [](IWerkstattImageListFrame &list) {
+                                                         list.SetImageSize(200);
+                                                         list.Init(440);
+                                                         list.InitImages();
+                                                     });
+             }},
+            {QStringLiteral("TAufgabenUploadFr"),
+             QStringLiteral("die Aufgabe öffnet sie nur beim Bearbeiten über \"Eingebundene "
+                            "Dokumente\"; Aufgabe 1"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TAufgabenUploadFr"), [](TServicesFr *s) {
+                     if (auto *upload = qobject_cast<TUploadEingebundeneDokuFr *>(s))
+                         upload->Init(1);
                  });
              }},
             {QStringLiteral("TAufgabenFr"),
