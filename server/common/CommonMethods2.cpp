@@ -10,6 +10,7 @@
 #include "customers/KundeSupport.h"
 #include "sales/DocumentStore.h"
 
+#include <QDate>
 #include <QLocale>
 
 using namespace Decl;
@@ -279,12 +280,18 @@ void WarenGruppeEinstellungen(ServerCall &c)
             {c.Int("artikel")});
 }
 
+// The delivery window is stored as times of day; the client puts it on its planner as
+// date-times, so it is answered on the next working day (a bare time would be 30.12.1899).
 void AuslieferungEinstellungen(ServerCall &c)
 {
     const auto row = c.Db().QueryOne(
             "SELECT von, bis, dauer, gleittermin FROM auslieferung_einstellungen");
-    c.Set("von", row->at(0).toDouble());
-    c.Set("bis", row->at(1).toDouble());
+    QDate day = QDate::currentDate().addDays(1);
+    while (day.dayOfWeek() > 5)
+        day = day.addDays(1);
+    const double base = double(QDate(1899, 12, 30).daysTo(day));
+    c.Set("von", base + row->at(0).toDouble());
+    c.Set("bis", base + row->at(1).toDouble());
     c.Set("dauer", row->at(2).toDouble());
     c.Set("gleittermin", row->at(3).toBool());
 }

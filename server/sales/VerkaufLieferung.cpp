@@ -80,17 +80,37 @@ void VersandTypOfLieferArtikel(ServerCall &c)
             {c.Int("lieferartnr")});
 }
 
-// The staff of the position's container, or every delivery person when it names none.
+// Who may deliver the position: the staff of its container; without one, the delivery staff of
+// the parcel service (sent in the shipping-type field) at the branch (sent in the store field);
+// without either, every delivery person.
 void BelegTerminPersonal(ServerCall &c)
 {
     const std::optional<Position> p = ReadArtikelItem(c.Json("aai"), "aai");
     const std::optional<int> tcnr = p ? NullableMember(p->fields, "fcontainer") : std::nullopt;
+    const std::optional<int> dienst = p ? NullableMember(p->fields, "fversandtyp") : std::nullopt;
+    const std::optional<int> filiale = p ? NullableMember(p->fields, "flager") : std::nullopt;
+    const auto value = [](const std::optional<int> &v) {
+        return v ? QVariant(*v) : QVariant();
+    };
+    Database &db = c.Db();
+    const auto rows
+            = tcnr     ? db.Query("SELECT DISTINCT p.vnr, trim(p.vorname || ' ' || p.name) FROM "
+                                      "lieferpersonal l JOIN personal p ON p.vnr = l.vnr WHERE l.tcnr = ? "
+                                      "ORDER BY p.vnr",
+                                  {*tcnr})
+              : dienst ? db.Query("SELECT DISTINCT p.vnr, trim(p.vorname || ' ' || p.name) FROM "
+                                  "paketdienst_personal d JOIN personal p ON p.vnr = d.vnr WHERE "
+                                  "d.paketdienst = ?1 AND (?2 IS NULL OR d.filiale = ?2) ORDER BY "
+                                  "p.vnr",
+                                  {*dienst, value(filiale)})
+                       : db.Query(
+                               "SELECT DISTINCT p.vnr, trim(p.vorname || ' ' || p.name) FROM "
+                               "(SELECT vnr FROM lieferpersonal UNION SELECT vnr FROM "
+                               "paketdienst_personal) l JOIN personal p ON p.vnr = l.vnr ORDER BY "
+                               "p.vnr");
     ContractOut out;
     std::vector<QByteArray> items;
-    for (const auto &row : c.Db().Query(
-                 "SELECT DISTINCT p.vnr, trim(p.vorname || ' ' || p.name) FROM lieferpersonal l "
-                 "JOIN personal p ON p.vnr = l.vnr WHERE ?1 IS NULL OR l.tcnr = ?1 ORDER BY p.vnr",
-                 {tcnr ? QVariant(*tcnr) : QVariant()}))
+    for (const auto &row : rows)
         items.push_back(out.Object("BaseDSSharedU.TKeyValue",
                                    {{"Key", ContractOut::Str(row[0].toString())},
                                     {"Value", ContractOut::Str(row[1].toString())}}));
@@ -98,8 +118,31 @@ void BelegTerminPersonal(ServerCall &c)
                              {{"DefaultKey", "null"}, {"Values", ContractOut::Array(items)}}));
 }
 
-// One entry per day from von: each slot's capacity and the days already booked into it by
-// saved positions of delivery appointments (their duration, or the work their articles need).
+// The days booked by saved positions of delivery appointments of a container on one day (their
+// duration, or the work their articles need): either into one slot, or, with slot null, into the
+// day without a slot.
+double BookedDays(Database &db, qint64 tcnr, double day, const QVariant &slot)
+{
+    const auto row = db.QueryOne(
+            "SELECT coalesce(sum(coalesce(CASE WHEN json_extract(bp.item, "
+            "'$.fdauer.fields.fisnull') THEN NULL ELSE json_extract(bp.item, "
+            "'$.fdauer.fields.fvalue') END, (SELECT a.minuten FROM artikel_arbeitswerte a WHERE "
+            "a.artnr = bp.artnr) * abs(bp.menge) / 1440.0, 0)), 0) FROM belegpositionen bp JOIN "
+            "belege b ON b.rechnr = bp.rechnr WHERE b.storniertvon IS NULL AND b.stornozu IS NULL "
+            "AND json_extract(bp.item, '$.fcontainer.fields.fvalue') = ?1 AND "
+            "NOT coalesce(json_extract(bp.item, '$.fcontainer.fields.fisnull'), 0) AND "
+            "floor(json_extract(bp.item, '$.fLieferVon.fields.fvalue')) = ?2 AND CASE WHEN ?3 IS "
+            "NULL THEN coalesce(json_extract(bp.item, '$.fzeitraum.fields.fisnull'), 1) OR "
+            "json_extract(bp.item, '$.fzeitraum.fields.fvalue') IS NULL ELSE NOT "
+            "coalesce(json_extract(bp.item, '$.fzeitraum.fields.fisnull'), 0) AND "
+            "json_extract(bp.item, '$.fzeitraum.fields.fvalue') = ?3 END",
+            {tcnr, day, slot});
+    return row ? row->at(0).toDouble() : 0;
+}
+
+// One entry per day from von: each slot's capacity and the days already booked into it, and the
+// day's capacity with the days booked into the container that day without a slot. The client
+// adds the slots to the day itself, so the day's used time must not count them again.
 void TermincontainerPlanung(ServerCall &c)
 {
     Database &db = c.Db();
@@ -115,35 +158,33 @@ void TermincontainerPlanung(ServerCall &c)
     for (qint64 d = 0; d < count; ++d) {
         const double day = first + double(d);
         std::vector<QByteArray> slots;
-        double total = 0, used = 0;
-        for (const auto &z :
-             db.Query("SELECT z.tczeitraumnr, z.name, z.von, z.bis, z.totaltime, coalesce((SELECT "
-                      "sum(coalesce(CASE WHEN json_extract(bp.item, '$.fdauer.fields.fisnull') "
-                      "THEN NULL ELSE json_extract(bp.item, '$.fdauer.fields.fvalue') END, "
-                      "(SELECT a.minuten FROM artikel_arbeitswerte a WHERE a.artnr = bp.artnr) * "
-                      "abs(bp.menge) / 1440.0, 0)) FROM belegpositionen bp JOIN belege b ON "
-                      "b.rechnr = bp.rechnr WHERE b.storniertvon IS NULL AND b.stornozu IS NULL "
-                      "AND json_extract(bp.item, '$.fcontainer.fields.fvalue') = z.tcnr AND "
-                      "NOT coalesce(json_extract(bp.item, '$.fcontainer.fields.fisnull'), 0) AND "
-                      "json_extract(bp.item, '$.fzeitraum.fields.fvalue') = z.tczeitraumnr AND "
-                      "floor(json_extract(bp.item, '$.fLieferVon.fields.fvalue')) = ?), 0) "
-                      "FROM termincontainer_zeitraeume z WHERE z.tcnr = ? ORDER BY z.von",
-                      {day, tcnr})) {
-            total += z[4].toDouble();
-            used += z[5].toDouble();
-            slots.push_back(out.Object("VerkaufDSSharedU.TTermincontainerZeitraum",
-                                       {{"tczeitraumnr", ContractOut::Num(z[0].toInt())},
-                                        {"name", ContractOut::Str(z[1].toString())},
-                                        {"von", ContractOut::Num(day + z[2].toDouble())},
-                                        {"bis", ContractOut::Num(day + z[3].toDouble())},
-                                        {"totaltime", ContractOut::Num(z[4].toDouble())},
-                                        {"usedtime", ContractOut::Num(z[5].toDouble())}}));
+        double total = 0;
+        // On its day of rest a container offers its slots without capacity. Day 1 was a Sunday;
+        // weekdays count from Sunday as 0.
+        const qint64 weekday = (qint64(day) + 6) % 7;
+        const bool closed = db.QueryOne("SELECT 1 FROM termincontainer_ruhetage WHERE tcnr = ? "
+                                        "AND wochentag = ?",
+                                        {tcnr, weekday})
+                                    .has_value();
+        for (const auto &z : db.Query("SELECT tczeitraumnr, name, von, bis, totaltime FROM "
+                                      "termincontainer_zeitraeume WHERE tcnr = ? ORDER BY von",
+                                      {tcnr})) {
+            const double capacity = closed ? 0 : z[4].toDouble();
+            total += capacity;
+            slots.push_back(
+                    out.Object("VerkaufDSSharedU.TTermincontainerZeitraum",
+                               {{"tczeitraumnr", ContractOut::Num(z[0].toInt())},
+                                {"name", ContractOut::Str(z[1].toString())},
+                                {"von", ContractOut::Num(day + z[2].toDouble())},
+                                {"bis", ContractOut::Num(day + z[3].toDouble())},
+                                {"totaltime", ContractOut::Num(capacity)},
+                                {"usedtime", ContractOut::Num(BookedDays(db, tcnr, day, z[0]))}}));
         }
         days.push_back(out.Object(
                 "VerkaufDSSharedU.TTermincontainerDay",
                 {{"datum", ContractOut::Num(day)},
                  {"totaltime", ContractOut::Num(total)},
-                 {"usedtime", ContractOut::Num(used)},
+                 {"usedtime", ContractOut::Num(BookedDays(db, tcnr, day, QVariant()))},
                  {"zeitraum",
                   out.Values("BaseDSSharedU.TRObjArray<VerkaufDSSharedU.TTermincontainerZeitraum>",
                              slots)}}));

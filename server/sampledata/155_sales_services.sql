@@ -88,6 +88,10 @@ CREATE TABLE termincontainer_zeitraeume (
 INSERT INTO termincontainer_zeitraeume VALUES
     (1, 1, 'Vormittag', 0.3333333333, 0.5, 0.5), (2, 1, 'Nachmittag', 0.5, 0.75, 0.5),
     (3, 2, 'Ganztags', 0.3333333333, 0.7083333333, 0.75);
+-- Weekdays (0 = Sunday) on which a container takes no deliveries: its slots have no capacity.
+CREATE TABLE termincontainer_ruhetage (tcnr INTEGER NOT NULL, wochentag INTEGER NOT NULL,
+                                       PRIMARY KEY (tcnr, wochentag));
+INSERT INTO termincontainer_ruhetage VALUES (1, 0);
 CREATE TABLE versandtypen_verkauf (
     nr               INTEGER PRIMARY KEY,
     bez              TEXT NOT NULL,
@@ -108,6 +112,10 @@ INSERT INTO artikel_arbeitswerte VALUES
 CREATE TABLE lieferpersonal (tcnr INTEGER NOT NULL, vnr INTEGER NOT NULL,
                              PRIMARY KEY (tcnr, vnr));
 INSERT INTO lieferpersonal VALUES (1, 2), (1, 6), (1, 10), (2, 14), (2, 18);
+-- Who delivers for a parcel service, per branch: the own fleet (4) and DHL (1) differ.
+CREATE TABLE paketdienst_personal (paketdienst INTEGER NOT NULL, filiale INTEGER NOT NULL,
+                                   vnr INTEGER NOT NULL, PRIMARY KEY (paketdienst, filiale, vnr));
+INSERT INTO paketdienst_personal VALUES (4, 1, 2), (4, 1, 6), (4, 1, 17), (4, 2, 14), (1, 1, 10);
 -- The central store from which delivered goods leave.
 CREATE TABLE zentrallager (filiale INTEGER NOT NULL, lager INTEGER NOT NULL);
 INSERT INTO zentrallager VALUES (1, 2);

@@ -2,6 +2,7 @@
 #include "ServerCalls.h"
 #include "api/ClientModule2.h"
 #include "datasnap/RestErrors.h"
+#include "framework/DayNumber.h"
 #include "platform/MemTable.h"
 #include "shared/BaseDSShared.h"
 #include "shared/CommonDSShared.h"
@@ -254,6 +255,11 @@ void tst_CommonMethodsDMClient::listsForFiltersAndSettings()
     bool gleit = false;
     Api()->AuslieferungEinstellungen(von, bis, dauer, gleit);
     QVERIFY(von < bis && dauer > 0 && gleit);
+    // The window comes as date-times of the next working day, not as bare times of day.
+    const QDateTime start = DayNumber::ToDateTime(von);
+    QVERIFY(start.date() > QDate::currentDate() && start.date().dayOfWeek() <= 5);
+    QCOMPARE(start.time(), QTime(8, 0));
+    QCOMPARE(DayNumber::ToDateTime(bis), QDateTime(start.date(), QTime(18, 0)));
     // A position reported now is in the history of the last minutes.
     Api()->SaveGeolocation(10.1357, 54.3233);
     auto positions = Api()->GeolocationHistory(480);

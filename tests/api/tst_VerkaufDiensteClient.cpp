@@ -233,8 +233,9 @@ void tst_VerkaufDiensteClient::containerLoadGrowsWithABookedDelivery()
     QCOMPARE(int(before.zeitraum->Count()), 2);
     const double usedBefore = before.usedtime;
 
-    // A delivery of three hours booked into the morning slot, and one whose duration comes from
-    // the work its article needs (30 minutes a unit, two units).
+    // A delivery of three hours booked into the morning slot, one whose duration comes from the
+    // work its article needs (30 minutes a unit, two units) in the afternoon, and one of two hours
+    // booked into the day without a slot.
     TArtikelList list;
     auto fridge = Item(100001, 1);
     fridge->SetLieferArtTyp(TVerkaufLieferArt::vlaAuslieferung);
@@ -249,16 +250,29 @@ void tst_VerkaufDiensteClient::containerLoadGrowsWithABookedDelivery()
     delivery->SetTermincontainerZeitraumNr(2);
     delivery->SetLieferVon(kDay + 0.55);
     list.Add(std::move(delivery));
+    auto wholeDay = Item(100002, 1);
+    wholeDay->SetLieferArtTyp(TVerkaufLieferArt::vlaAuslieferung);
+    wholeDay->SetTermincontainerNr(1);
+    wholeDay->SetLieferVon(kDay + 0.4);
+    wholeDay->SetDauer(2.0 / 24);
+    list.Add(std::move(wholeDay));
     Save(list);
 
     plan = Api()->TermincontainerPlanung(kDay, 1, 1);
     const TTermincontainerDay &after = *plan->Values[0];
-    QVERIFY(qAbs(after.usedtime - usedBefore - (0.125 + 60.0 / 1440)) < 1e-9);
+    // The day's own used time is the booking without a slot only: the client adds the slots to
+    // it, so counting them here would count them twice.
+    QVERIFY(qAbs(after.usedtime - usedBefore - 2.0 / 24) < 1e-9);
     QVERIFY(qAbs(after.zeitraum->Values[0]->usedtime - 0.125) < 1e-9);
     QVERIFY(qAbs(after.zeitraum->Values[1]->usedtime - 60.0 / 1440) < 1e-9);
     // Another container and the next day are untouched.
     QCOMPARE(Api()->TermincontainerPlanung(kDay, 1, 2)->Values[0]->usedtime, 0.0);
     QCOMPARE(Api()->TermincontainerPlanung(kDay + 1, 1, 1)->Values[0]->usedtime, 0.0);
+    // The container rests on Sundays (kDay is a Thursday): that day offers no capacity.
+    plan = Api()->TermincontainerPlanung(kDay + 3, 1, 1);
+    QCOMPARE(plan->Values[0]->totaltime, 0.0);
+    QCOMPARE(plan->Values[0]->zeitraum->Values[0]->totaltime, 0.0);
+    QCOMPARE(Api()->TermincontainerPlanung(kDay + 3, 1, 2)->Values[0]->totaltime, 0.75);
     QCOMPARE(Refusal([&] { Api()->TermincontainerPlanung(kDay, 1, 99); }),
              QStringLiteral("Terminbehälter 99 nicht gefunden."));
 }
@@ -302,6 +316,24 @@ void tst_VerkaufDiensteClient::deliveryKindsStoresAndWork()
     QCOMPARE(staff->Count(), 2);
     QCOMPARE(staff->Values[0]->Key, QStringLiteral("14"));
     QVERIFY(!staff->Values[0]->Value.isEmpty());
+
+    // A planned delivery without container carries the parcel service in its shipping-type field
+    // and the branch in its store field: that service's staff of that branch.
+    const auto keys = [&](const QVariant &dienst, const QVariant &filiale) {
+        TArtikelItem planned(0, QVariant());
+        planned.SetVersandTyp(dienst);
+        planned.SetLager(filiale);
+        QStringList out;
+        const auto list = Api()->BelegTerminPersonal(&planned);
+        for (const auto &kv : list->Values)
+            out << kv->Key;
+        return out;
+    };
+    QCOMPARE(keys(4, 1), (QStringList{"2", "6", "17"}));
+    QCOMPARE(keys(4, 2), QStringList{"14"});
+    QCOMPARE(keys(1, 1), QStringList{"10"});
+    QCOMPARE(keys(3, 1), QStringList());
+    QCOMPARE(keys(QVariant(), QVariant()).size(), 6);
 }
 
 void tst_VerkaufDiensteClient::workingTimeConflictBetweenTwoUsers()

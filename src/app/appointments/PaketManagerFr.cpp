@@ -155,6 +155,9 @@ TPaketManagerFr::TPaketManagerFr(QWidget *owner)
     tiLieferadresse->layout()->addWidget(FLieferAdresse);
     FTTermContOpt = PaketOptionPageFactories().containerOptions(tiContainer);
     tiContainer->layout()->addWidget(FTTermContOpt->Widget());
+    FTTermContOpt->SetOtherPaketsSource([this](double datum, QHash<int, float> &dict) {
+        FillOtherPaketsDauerSum(datum, dict);
+    });
     FLieferungenFr = new TLieferungenFr(tiLiefer);
     tiLiefer->layout()->addWidget(FLieferungenFr);
     FLieferungenFr->SetOnCheckChanged([this](TCustomListItemFr *item) { LieferungenChange(item); });

@@ -1,5 +1,8 @@
 #include "app/appointments/PaketOptionPages.h"
 
+#include "app/appointments/LieferOptionsFr.h"
+#include "app/appointments/TerminContainerOptFr.h"
+
 namespace {
 
 // The empty pages keep what they are given so a package switch reads back what it wrote; they
@@ -44,6 +47,7 @@ public:
             done();
     }
     void SetOnLoad(std::function<void()> handler) override { fonload = std::move(handler); }
+    void SetOtherPaketsSource(std::function<void(double, QHash<int, float> &)>) override {}
     void SetContainerNr(const QVariant &) override {}
     QVariant GetContainerNr() const override { return {}; }
     void SetKategorie(const QVariant &) override {}
@@ -81,7 +85,12 @@ std::unique_ptr<ITerminContainerPage> MakeEmptyTerminContainerPage(QWidget *pare
 
 TPaketOptionPageFactories &PaketOptionPageFactories()
 {
-    static TPaketOptionPageFactories factories{MakeEmptyLieferOptionsPage,
-                                               MakeEmptyTerminContainerPage};
+    static TPaketOptionPageFactories factories{
+            [](QWidget *parent) -> std::unique_ptr<ILieferOptionsPage> {
+                return std::make_unique<TLieferOptionsFr>(parent);
+            },
+            [](QWidget *parent) -> std::unique_ptr<ITerminContainerPage> {
+                return std::make_unique<TTerminContainerOptFr>(parent);
+            }};
     return factories;
 }

@@ -4,6 +4,7 @@
 #include "shared/VelkoraTypen.h"
 #include "shared/VerkaufDSShared.h"
 
+#include <QHash>
 #include <QVariant>
 #include <QWidget>
 
@@ -13,8 +14,8 @@
 
 // The two appointment pages of the delivery package manager: the delivery options with the
 // staff day planner, and the appointment-container options with their day strip. The manager
-// knows them only through these interfaces; until the frames are part of the program the pages
-// stay empty and their getters answer null and "no container".
+// knows them only through these interfaces; a page not built yet stays empty and its getters
+// answer null and "no container".
 
 class ILieferOptionsPage
 {
@@ -45,6 +46,8 @@ public:
     // Loads the containers; done runs after the answer (when given).
     virtual void Load(std::function<void()> done) = 0;
     virtual void SetOnLoad(std::function<void()> handler) = 0;
+    // Where a day of the strip learns the minutes the document's other packages book on it.
+    virtual void SetOtherPaketsSource(std::function<void(double, QHash<int, float> &)> source) = 0;
     virtual void SetContainerNr(const QVariant &nr) = 0;
     virtual QVariant GetContainerNr() const = 0;
     virtual void SetKategorie(const QVariant &kategorie) = 0;

@@ -62,6 +62,9 @@ TTerminContCellFr::TTerminContCellFr(TTerTypen innerTyp, QWidget *owner)
     txtAmount = new QLabel(QStringLiteral("0 %"), RMain);
     txtAmount->setAlignment(Qt::AlignCenter);
     txtAmount->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The bar area's background rule reaches its children too; the text would paint it over the
+    // bars it lies on.
+    txtAmount->setStyleSheet(QStringLiteral("background: transparent;"));
 
     RSelected = new QWidget(this);
     RSelected->setAttribute(Qt::WA_StyledBackground);

@@ -153,6 +153,8 @@ public:
     // Selects the cells of one position from row to row and reports the range.
     void SelectCells(int position, int fromRow, int toRow);
     bool HasSelection() const { return fselPos >= 0; }
+    // The position of the selected cells; -1 without a selection.
+    int SelectionPosition() const { return fselPos; }
     double SelectionStart() const;
     double SelectionEnd() const; // the start of the last selected cell
     void Navigate(bool forward);

@@ -79,6 +79,7 @@ public:
             done();
     }
     void SetOnLoad(std::function<void()>) override {}
+    void SetOtherPaketsSource(std::function<void(double, QHash<int, float> &)>) override {}
     void SetContainerNr(const QVariant &nr) override { container = nr; }
     QVariant GetContainerNr() const override { return container; }
     void SetKategorie(const QVariant &k) override { kategorie = k; }
