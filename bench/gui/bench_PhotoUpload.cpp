@@ -104,8 +104,8 @@ void BM_PhotoUpload(benchmark::State &state)
     std::sort(perPhoto.begin(), perPhoto.end());
     state.counters["photos"] = double(perPhoto.size());
     state.counters["median_ms_per_photo"] = perPhoto[perPhoto.size() / 2];
-    state.counters["p95_ms_per_photo"] = perPhoto[std::min(perPhoto.size() - 1,
-                                                           perPhoto.size() * 95 / 100)];
+    state.counters["p95_ms_per_photo"]
+            = perPhoto[std::min(perPhoto.size() - 1, perPhoto.size() * 95 / 100)];
     state.counters["peak_growth_mb"] = StatusMb("VmHWM:") - rssBefore;
     state.counters["uploads"] = double(server.LogOf(QStringLiteral("UploadImage")).size());
 }
