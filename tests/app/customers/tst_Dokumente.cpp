@@ -278,12 +278,20 @@ void tst_Dokumente::listOfACustomersAttachments()
     const QString pdf = QDir(fcache->path()).filePath(view->GetNR(3) + QStringLiteral(".pdf"));
     QVERIFY(QFile(pdf).size() > 0);
     QVERIFY(QFile(pdf).open(QIODevice::ReadOnly));
-    TServicesFr::Host().CloseFree(); // the PDF viewer, where the program has one
-    fworld->Release();
-    if (fworld->Current() != view) {
-        // Nothing opened over the list.
-        QVERIFY(fworld->Current() != nullptr);
-    }
+    // This program has no PDF viewer registered: it says so, and the list stays.
+    QCOMPARE(fworld->Current(), view);
+    fworld->Dialog()->hide();
+
+    // Any other file goes to the file viewer by its number and extension.
+    view->btnBack->click();
+    view->ItemClick(4);
+    view->btnShow->click();
+    fworld->Idle();
+    auto *viewer = qobject_cast<TFileViewFr *>(fworld->Current());
+    QVERIFY(viewer);
+    QCOMPARE(viewer->ShownFile(),
+             QDir(fcache->path()).filePath(view->GetNR(4) + QStringLiteral(".docx")));
+    QCOMPARE(fserver->LogOf(QStringLiteral("GetFile")).size(), 2);
 }
 
 void tst_Dokumente::uploadGoesToTheKindsServerClass_data()
