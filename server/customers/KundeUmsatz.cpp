@@ -45,12 +45,16 @@ struct KarteiFilter
     QByteArray kinds = "[]", channels = "[]", deliveries = "[]";
 };
 
+// -1 in a list stands for "all" (the sales filter sends it while every channel is checked).
 QByteArray ValuesOf(const QJsonValue &array)
 {
     const QJsonArray values = array.toObject().value("fields").toObject().value("Values").toArray();
     QJsonArray out;
-    for (const QJsonValue v : values)
+    for (const QJsonValue v : values) {
+        if (v.toInt() == -1)
+            return QByteArrayLiteral("[]");
         out.append(v.toInt());
+    }
     return QJsonDocument(out).toJson(QJsonDocument::Compact);
 }
 
@@ -112,13 +116,16 @@ void KarteiNeu(ServerCall &c)
     c.SetTable("", std::move(t));
 }
 
-// Invoices of the customer with an amount still open, not cancelled.
+// Invoices of the customer with an amount still open, not cancelled, with the highest dunning
+// level reached and the date of that notice.
 constexpr const char *kOpenItems
         = "SELECT b.rechnr, b.redatzeit, b.redatzeit + coalesce(z.tage, 0) AS faelligdat, "
           "b.summe, round(b.summe - b.zahlsumme, 2) AS zarest, CASE WHEN abs(b.summe - "
           "b.zahlsumme) < 0.005 THEN 1 WHEN b.zahlsumme <> 0 THEN 2 ELSE 0 END AS erledigt, "
-          "NULL AS erledigtdatum, 0 AS mahnstufe, NULL AS mahndatum, b.rechnr2 FROM belege b "
-          "LEFT JOIN zahlungsbedingungen z ON z.zbnr = b.zbnr WHERE b.kundnr = ?1 AND b.art = 1 "
+          "NULL AS erledigtdatum, coalesce(m.mahnstufe, 0) AS mahnstufe, m.mahndatum, b.rechnr2 "
+          "FROM belege b LEFT JOIN zahlungsbedingungen z ON z.zbnr = b.zbnr LEFT JOIN (SELECT "
+          "rechnr, max(mahnstufe) AS mahnstufe, max(mahndatum) AS mahndatum FROM mahnungen GROUP "
+          "BY rechnr) m ON m.rechnr = b.rechnr WHERE b.kundnr = ?1 AND b.art = 1 "
           "AND b.storniertvon IS NULL AND b.stornozu IS NULL AND abs(b.summe - b.zahlsumme) >= "
           "0.005";
 

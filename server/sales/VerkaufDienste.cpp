@@ -40,6 +40,18 @@ void ServiceTerminAnlegen(ServerCall &c)
     const qint64 vnr = c.Int("vnr");
     if (!db.QueryOne("SELECT 1 FROM personal WHERE vnr = ?", {vnr}))
         throw Support::Refusal(QStringLiteral("Mitarbeiter %1 nicht gefunden.").arg(vnr));
+    // A service appointment is an appointment of the service category: the caller needs that
+    // category's add right, for another staff member the right to add for others, as when the
+    // calendar creates one.
+    const auto own
+            = db.QueryOne("SELECT vnr FROM benutzer WHERE usernr = ?", {c.GetSession().userNr});
+    const bool forOthers = !own || own->at(0).isNull() || own->at(0).toLongLong() != vnr;
+    const auto right = db.QueryOne("SELECT meine_hinzufuegen, andere_hinzufuegen FROM "
+                                   "termin_rechte WHERE usernr = ? AND kategnr = ?",
+                                   {c.GetSession().userNr, kServiceKategorie});
+    if (!right || !right->at(forOthers ? 1 : 0).toBool())
+        throw Support::Refusal(
+                QStringLiteral("Keine Berechtigung, Termine dieser Kategorie anzulegen."));
     const std::optional<double> kundnr = NullableNumber(c.Json("kundnr"), "kundnr");
     if (kundnr && !db.QueryOne("SELECT 1 FROM verkauf_kunden WHERE kundnr = ?", {qint64(*kundnr)}))
         throw Support::Refusal(QStringLiteral("Kunde %1 nicht gefunden.").arg(qint64(*kundnr)));

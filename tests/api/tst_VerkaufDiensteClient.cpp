@@ -398,6 +398,19 @@ void tst_VerkaufDiensteClient::appointmentAndProjectAreLinked()
              QStringLiteral("Das Ende des Termins liegt nicht nach dem Beginn."));
     QCOMPARE(Refusal([&] { Api()->SaveProjekt(999999, nr); }),
              QStringLiteral("Projekt 999999 nicht gefunden."));
+
+    // The service category's add right: Jürgen books service appointments for himself (staff
+    // 23) only.
+    auto juergen = ServerCalls::LoggedOn(*fserver, QStringLiteral("Jürgen/Lager"),
+                                         QStringLiteral("p/ss wört"));
+    const auto book = [&](int vnr) {
+        return juergen->GetVerkaufMethodsDMClient()->ServiceTerminAnlegen(
+                QString(), QString(), kDay + 0.4, kDay + 0.45, &TNullableInteger::NullNullableInt(),
+                vnr);
+    };
+    QVERIFY(book(23) > 0);
+    QCOMPARE(Refusal([&] { book(17); }),
+             QStringLiteral("Keine Berechtigung, Termine dieser Kategorie anzulegen."));
 }
 
 void tst_VerkaufDiensteClient::attachmentsAreStoredUnderSafeNames()

@@ -3,6 +3,7 @@
 #include "app/appointments/CalendarFr.h"
 #include "app/appointments/OrtSucheFr.h"
 #include "app/appointments/PaketManagerFr.h"
+#include "app/appointments/ServiceTerminFr.h"
 #include "app/appointments/TerminDetailFr.h"
 #include "gui/framework/ScreenRegistry.h"
 
@@ -14,4 +15,5 @@ void RegisterAppointmentsScreens()
     r.Register<TLieferSucheFr>(kLieferSucheScreen);
     r.Register<TOrtSucheFr>();
     r.Register<TPaketManagerFr>(kPaketManagerFrame);
+    r.Register<TServiceTerminFr>(kServiceTerminScreen);
 }

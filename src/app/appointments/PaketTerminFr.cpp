@@ -1,5 +1,7 @@
 #include "app/appointments/PaketTerminFr.h"
 
+#include "app/appointments/PlannerWorkingHours.h"
+
 #include "api/ClientModule2.h"
 #include "api/TerminenMethodsDMClient.h"
 #include "api/VerkaufMethodsDMClient.h"
@@ -10,7 +12,6 @@
 #include "platform/MemTable.h"
 #include "services/DataSnapAccessDM.h"
 #include "shared/BaseDSShared.h"
-#include "shared/CommonDSShared.h"
 #include "shared/VerkaufDSShared.h"
 
 #include <QDateEdit>
@@ -131,28 +132,10 @@ TPaketTerminFr::TPaketTerminFr(QWidget *owner)
 
 TPaketTerminFr::~TPaketTerminFr() = default;
 
-void TPaketTerminFr::ApplyArbeitZeit()
-{
-    const TCommonInfo *common = DAAL ? DAAL->GetCommonInfo() : nullptr;
-    if (!common)
-        return;
-    const int von = DayNumber::ToTime(common->kalenderarbzeitvon).hour();
-    const int bis = DayNumber::ToTime(common->kalenderarbzeitbis).hour();
-    const double unitMinutes = TMSFMXPlanner1->UnitDays() * 1440.0;
-    const int perHour = unitMinutes >= 1 ? int(60 / unitMinutes) : 0;
-    if (bis <= von || perHour == 0)
-        return;
-    TPlannerTimeline &timeline = TMSFMXPlanner1->Timeline();
-    timeline.ActiveStart = perHour * von;
-    timeline.ActiveEnd = perHour * bis;
-    timeline.ViewStart = perHour * von;
-    TMSFMXPlanner1->TimelineChanged();
-}
-
 void TPaketTerminFr::Init(TArtikelItem *AArtItem)
 {
     fInitialization = true;
-    ApplyArbeitZeit();
+    ApplyArbeitZeit(*TMSFMXPlanner1);
     fArtItem = AArtItem;
     const QVariant start = AArtItem ? AArtItem->LieferVon() : QVariant();
     const QDate day = VariantConvert::IsNull(start)

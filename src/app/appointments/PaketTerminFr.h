@@ -49,7 +49,6 @@ public:
 
 private:
     void DateEdit1Change();
-    void ApplyArbeitZeit();
     void LoadTerminPersonal();
     void LoadTermine();
     void ShowSelectedPersonalsInListView();

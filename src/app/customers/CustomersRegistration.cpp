@@ -5,6 +5,7 @@
 #include "app/customers/AufgabenListFr.h"
 #include "app/customers/BelegPosFr.h"
 #include "app/customers/BelegeDetailFr.h"
+#include "app/customers/BelegeListFr.h"
 #include "app/customers/CustomColorPickerFr.h"
 #include "app/customers/DocumentViewFr.h"
 #include "app/customers/EmailSendungFr.h"
@@ -12,6 +13,7 @@
 #include "app/customers/KommunikationsZentrumMenuFr.h"
 #include "app/customers/KundAnsprFr.h"
 #include "app/customers/KundEreignisseFr.h"
+#include "app/customers/KundKarteiPositionFr.h"
 #include "app/customers/KundeRabattFr.h"
 #include "app/customers/KundenDetailFr.h"
 #include "app/customers/KundenGeoFr.h"
@@ -171,6 +173,21 @@ void RegisterCustomersScreens()
     TKundenDetailFr::SetTabContent(tiStatistik, ByKundNr<TKundenUmsatzJahrFr>());
     // The open items, third sub-tab of the documents.
     TKundenDetailFr::SetTabContent(TKundenDetailFr::kBelegeTabKey + 2, ByKundNr<TKundenOPFr>());
+    // The customer's documents, first sub-tab, and one year of them, which the turnover opens.
+    registry.Register<TBelegeListFr>();
+    TKundenDetailFr::TTabContent belege;
+    belege.make = [](TKundenDetailFr &, QWidget *page) -> QWidget * {
+        return new TBelegeListFr(page);
+    };
+    belege.init = [](TKundenDetailFr &record, QWidget *frame) {
+        if (record.KundNr())
+            static_cast<TBelegeListFr *>(frame)->Init(*record.KundNr(), QString());
+    };
+    TKundenDetailFr::SetTabContent(tiBelege, belege);
+    // The customer's sales-history positions, second sub-tab; the workshop intake opens them too.
+    registry.Register<TKundKarteiPositionFr>(kKundKarteiPositionFrame);
+    TKundenDetailFr::SetTabContent(TKundenDetailFr::kBelegeTabKey + 1,
+                                   ByKundNr<TKundKarteiPositionFr>());
 
     // Composing an e-mail the server sends, and the text snippets it and the sales editor use.
     registry.Register<TEmailSendungFr>(kEmailSendungScreen);

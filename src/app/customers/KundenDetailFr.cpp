@@ -824,6 +824,9 @@ void TKundenDetailFr::RefreshTab()
         for (int i = 1; i < int(std::size(kBelege)); ++i)
             if (QWidget *frame = fTabFrames.value(kBelegeTabKey + i))
                 frame->hide();
+        // The first sub-tab's list was hidden when another sub-tab was chosen.
+        if (QWidget *frame = fTabFrames.value(tiBelege))
+            frame->show();
     }
     if (tab == tiWerkstatt) {
         // The workshop history belongs to the workshop area and is made by class once it is there.

@@ -1,6 +1,7 @@
 #include "app/customers/KundenUmsatzFr.h"
 
 #include "api/ClientModule2.h"
+#include "app/customers/BelegeListFr.h"
 #include "gui/blocks/base/ChartHelper.h"
 #include "gui/components/GridUtils.h"
 #include "gui/components/Grids.h"
@@ -155,7 +156,6 @@ TKundstBrutSignPostFr::TKundstBrutSignPostFr(QWidget *owner)
     btnKartei = tile(QStringLiteral("Kartei"), TOptions::Kartei);
     btnMonat = tile(QStringLiteral("Monatumsatz"), TOptions::Monat);
     btnMonat->setObjectName(QStringLiteral("btnMonat"));
-    btnKartei->setVisible(false);
 }
 
 void TKundstBrutSignPostFr::Init(int kundnr, int jahr, const QList<int> &jahrlist)
@@ -167,14 +167,19 @@ void TKundstBrutSignPostFr::Init(int kundnr, int jahr, const QList<int> &jahrlis
 
 void TKundstBrutSignPostFr::Choose(TOptions option)
 {
-    // The year's document list is not part of the program yet: its tile stays hidden.
-    if (option != TOptions::Monat)
-        return;
     const int kundnr = fKundNr, jahr = fJahr;
-    Host().OpenFrame(QStringLiteral("TKundenUmsatzMonatFr"), [kundnr, jahr](TServicesFr *f) {
-        if (auto *months = qobject_cast<TKundenUmsatzMonatFr *>(f))
-            months->Init(kundnr, jahr);
-    });
+    if (option == TOptions::Kartei) {
+        const QList<int> jahrlist = fJahrList;
+        Host().OpenFrame(QStringLiteral("TBelegeListFr"), [kundnr, jahr, jahrlist](TServicesFr *f) {
+            if (auto *list = qobject_cast<TBelegeListFr *>(f))
+                list->Init(kundnr, jahr, jahrlist);
+        });
+    } else {
+        Host().OpenFrame(QStringLiteral("TKundenUmsatzMonatFr"), [kundnr, jahr](TServicesFr *f) {
+            if (auto *months = qobject_cast<TKundenUmsatzMonatFr *>(f))
+                months->Init(kundnr, jahr);
+        });
+    }
     if (OnSelected)
         OnSelected();
 }

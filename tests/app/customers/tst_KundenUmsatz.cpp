@@ -198,6 +198,9 @@ void tst_KundenUmsatz::openItemsArriveInPagesAndSortOnTheServer()
     QCOMPARE(calls.last().at(3).toInt(), 7);
     QCOMPARE(calls.last().at(4).toBool(), true);
     QCOMPARE(items->VirtualTable1.RecordCount(), 100);
+    // The dunned invoices come first, with the date of their last notice.
+    QCOMPARE(Column(items->gridData, QStringLiteral("mahnstufe")).first(), QStringLiteral("3"));
+    QVERIFY(!Column(items->gridData, QStringLiteral("mahndatum")).first().isEmpty());
 
     QVERIFY_THROWS_EXCEPTION(Exception, items->gridDataColumnSorted(9, false));
     QVERIFY_THROWS_EXCEPTION(Exception, items->gridDataColumnSorted(-1, false));

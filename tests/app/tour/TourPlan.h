@@ -8,6 +8,7 @@
 #include "api/ClientModule2.h"
 #include "api/KundeMethodsDMClient.h"
 #include "api/LogistikMethodsDMClient.h"
+#include "app/customers/BelegeListFr.h"
 #include "app/customers/CustomColorPickerFr.h"
 #include "app/customers/KundAnsprFr.h"
 #include "app/customers/KundenUmsatzFr.h"
@@ -314,9 +315,12 @@ inline const std::vector<TKnown> &Known()
                      "offen: die Webshop-Auswahl der Karte, die das Webshop-Symbol "
                      "geöffnet hat, steht noch offen; ein Tippen daneben schließt sie nicht")},
             // Open faults the tour found in the card-index lists and the turnover detail, opened
-            // directly until the sales hub shows them; each line goes when its fault is mended.
+            // directly until the sales hub shows them, and in the customer's positions card,
+            // which shows the same tool bar and group picker; each line goes when its fault is
+            // mended.
             {QStringLiteral(
-                     "direkt \"T(Kartei\\w+|VerkauferSummenFr|UmsatzDetailFr|MapFr)\".*("
+                     "direkt \"T(Kartei\\w+|KundKarteiPositionFr|VerkauferSummenFr|UmsatzDetailFr|"
+                     "MapFr)\".*("
                      "QLabel \"[^\"]+\": der Text braucht|QPushButton \"(RCOption|btnGruppe|"
                      "BGrid)\" ist|QCheckBox \"(chkMeine|chkProFil)\" nimmt nicht|QTabBar \"\" hat "
                      "einen Reiter|die Schaltfläche tut nichts Sichtbares)"),
@@ -533,6 +537,16 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  add(100002, TVerkaufLieferArt::vlaAbholung, 1, QStringLiteral("Trockner"));
                  host.Open<IPaketManagerFrame>(kPaketManagerFrame, [](IPaketManagerFrame &f) {
                      f.Init(20001, positions);
+                 });
+             }},
+            // The sales editor shows "Servicetermin" only with a connected service platform,
+            // which this store has not. Customer 20001 has appointments on other days.
+            {QStringLiteral("TServiceTerminFr"),
+             QStringLiteral("\"Servicetermin\" zeigt der Beleg nur mit angebundener "
+                            "Serviceplattform"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IServiceTerminScreen>(kServiceTerminScreen, [](IServiceTerminScreen &s) {
+                     s.Init(TNullableInteger(20001), 45.5);
                  });
              }},
             // The option "Debug" opens the call log of the screen shown; the program offers it
@@ -961,6 +975,29 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                      if (auto *months = qobject_cast<TKundenUmsatzMonatFr *>(s))
                          months->Init(20003, 2023);
                  });
+             }},
+            // A year's documents lie behind the signpost's "Kartei"; where a run's steps end
+            // before it, 2022 of 20003 opens.
+            {QStringLiteral("TBelegeListFr"),
+             QStringLiteral("liegt hinter einem Jahr des Reiters \"Statistik\" und dem Wegweiser"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TBelegeListFr"), [](TServicesFr *s) {
+                     if (auto *list = qobject_cast<TBelegeListFr *>(s))
+                         list->Init(20003, 2022, {2023, 2022, 2021});
+                 });
+             }},
+            // The customer's positions card is a sub-tab of the record's documents; as a screen
+            // of its own the workshop intake opens it, 20003's on a day of its invoices.
+            {QStringLiteral("TKundKarteiPositionFr"),
+             QStringLiteral("ist ein Unterreiter der Belege im Kundenstamm; als Maske öffnet sie "
+                            "die Werkstattannahme"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 if (KundSettingsDM)
+                     KundSettingsDM->FPeriod.SetPeriod(QDateTime(QDate(2021, 1, 4), QTime()),
+                                                       QDateTime(QDate(2021, 1, 4), QTime()));
+                 host.Open<IKundKarteiPositionFrame>(
+                         kKundKarteiPositionFrame,
+                         [](IKundKarteiPositionFrame &card) { card.Init(20003); });
              }},
             // The sales-history card index: the sales hub's tabs that show the three lists come
             // with the hub; until then each opens on its own, on the card-index sample day
