@@ -9,6 +9,7 @@
 #include "analytics/AuswertungSupport.h"
 #include "core/CallInputs.h"
 #include "core/Database.h"
+#include "core/Refusal.h"
 #include "core/ServerCore.h"
 #include "search/ArtikelFilterConditions.h"
 
@@ -369,6 +370,18 @@ void UmsatzNachVertriebsKanal(ServerCall &c)
 // The branch analysis compares a period with the same days 52 weeks earlier (its "vj" columns);
 // the number of comparison days it is sent does not change that here.
 
+const QDate kDayZero(1899, 12, 30);
+
+// Gross profit and margin go out only to a user with the margin right: without it the row's
+// fields from first on (those figures) go out empty.
+Database::Row WithoutMargins(Database::Row row, size_t first, bool margins)
+{
+    if (!margins)
+        for (size_t i = first; i < row.size(); ++i)
+            row[i] = QVariant();
+    return row;
+}
+
 // Daily turnover of the period against the comparison days: value, comparison value,
 // cumulated values, difference and change, for gross, net and gross profit; the margin; and the
 // totals in QSum.
@@ -388,7 +401,12 @@ void FilialanalyseTagesumsatz(ServerCall &c)
     std::map<qint64, std::pair<Sums, Sums>> days;
     for (const auto &r : rows)
         days[r[0].toLongLong()] = {Sums::From(r, 1), Sums::From(r, 6)};
-    std::vector<TableColumn> columns{{"datum", DateTime}};
+    // The day of the month and the month, the day itself and its comparison day as dates.
+    std::vector<TableColumn> columns{{"datum", DateTime},
+                                     {"day", Int},
+                                     {"month", Int},
+                                     {"tag", Text, 10},
+                                     {"tagvj", Text, 10}};
     static const char *const kinds[] = {"brutto", "netto", "rohertrag"};
     for (const char *k : kinds)
         for (const char *suffix : {"", "vj", "kum", "vjkum", "diff", "proz", "kumproz"})
@@ -406,7 +424,10 @@ void FilialanalyseTagesumsatz(ServerCall &c)
         const Sums vj = it == days.end() ? Sums{} : it->second.second;
         cum += now;
         cumVj += vj;
-        Database::Row row{double(day)};
+        const QDate date = kDayZero.addDays(day);
+        Database::Row row{double(day), date.day(), date.month(),
+                          date.toString(QStringLiteral("dd.MM.yyyy")),
+                          date.addDays(-qint64(kVjShift)).toString(QStringLiteral("dd.MM.yyyy"))};
         const auto a = values(now), b = values(vj), ka = values(cum), kb = values(cumVj);
         for (int k = 0; k < 3; ++k)
             row.insert(row.end(), {Round2(a[k]), Round2(b[k]), Round2(ka[k]), Round2(kb[k]),
@@ -414,22 +435,30 @@ void FilialanalyseTagesumsatz(ServerCall &c)
         row.insert(row.end(), {now.Db(), vj.Db(), cum.Db(), cumVj.Db()});
         out.push_back(std::move(row));
     }
-    c.SetTable("QSum",
-               MakeTable({{"brutto", Float},
-                          {"bruttovj", Float},
-                          {"bruttoproz", Float},
-                          {"netto", Float},
-                          {"nettovj", Float},
-                          {"nettoproz", Float},
-                          {"rohertrag", Float},
-                          {"rohertragvj", Float},
-                          {"rohertragproz", Float},
-                          {"db", Float},
-                          {"dbvj", Float}},
-                         {{Round2(cum.brutto), Round2(cumVj.brutto), Proz(cum.brutto, cumVj.brutto),
-                           Round2(cum.netto), Round2(cumVj.netto), Proz(cum.netto, cumVj.netto),
-                           Round2(cum.roh), Round2(cumVj.roh), Proz(cum.roh, cumVj.roh), cum.Db(),
-                           cumVj.Db()}}));
+    const bool margins = Support::HasRight(c, QLatin1String(kMarginRight));
+    c.SetTable("QSum", MakeTable({{"info", Text, 20},
+                                  {"typ", Int},
+                                  {"brutto", Float},
+                                  {"bruttovj", Float},
+                                  {"bruttoproz", Float},
+                                  {"netto", Float},
+                                  {"nettovj", Float},
+                                  {"nettoproz", Float},
+                                  {"rohertrag", Float},
+                                  {"rohertragvj", Float},
+                                  {"rohertragproz", Float},
+                                  {"db", Float},
+                                  {"dbvj", Float}},
+                                 {WithoutMargins({QStringLiteral("Summe"), 0, Round2(cum.brutto),
+                                                  Round2(cumVj.brutto),
+                                                  Proz(cum.brutto, cumVj.brutto), Round2(cum.netto),
+                                                  Round2(cumVj.netto), Proz(cum.netto, cumVj.netto),
+                                                  Round2(cum.roh), Round2(cumVj.roh),
+                                                  Proz(cum.roh, cumVj.roh), cum.Db(), cumVj.Db()},
+                                                 8, margins)}));
+    if (!margins)
+        for (auto &row : out)
+            row = WithoutMargins(std::move(row), 5 + 14, false);
     c.SetJson("GridColor", GridColors({{"brutto", ColumnColor::Bar},
                                        {"bruttoproz", ColumnColor::Change},
                                        {"nettoproz", ColumnColor::Change},
@@ -459,55 +488,67 @@ void FilialanalyseRanking(ServerCall &c)
         double (*value)(const Sums &, double flaeche, double ma);
         bool ranked;
     };
+    // Every turnover figure is ranked; quantity, area and staff are not.
     static const Figure figures[] = {
             {"brutto", [](const Sums &s, double, double) { return s.brutto; }, true},
             {"netto", [](const Sums &s, double, double) { return s.netto; }, true},
             {"rohertrag", [](const Sums &s, double, double) { return s.roh; }, true},
-            {"db", [](const Sums &s, double, double) { return s.Db(); }, false},
-            {"flaechenetto", [](const Sums &s, double f, double) { return Div(s.netto, f); },
-             false},
+            {"db", [](const Sums &s, double, double) { return s.Db(); }, true},
+            {"flaechenetto", [](const Sums &s, double f, double) { return Div(s.netto, f); }, true},
             {"flaechebrutto", [](const Sums &s, double f, double) { return Div(s.brutto, f); },
-             false},
-            {"manetto", [](const Sums &s, double, double m) { return Div(s.netto, m); }, false},
-            {"mabrutto", [](const Sums &s, double, double m) { return Div(s.brutto, m); }, false},
-            {"dnetto", [](const Sums &s, double, double) { return Div(s.netto, s.anzahl); }, false},
+             true},
+            {"manetto", [](const Sums &s, double, double m) { return Div(s.netto, m); }, true},
+            {"mabrutto", [](const Sums &s, double, double m) { return Div(s.brutto, m); }, true},
+            {"dnetto", [](const Sums &s, double, double) { return Div(s.netto, s.anzahl); }, true},
             {"dbrutto", [](const Sums &s, double, double) { return Div(s.brutto, s.anzahl); },
-             false},
+             true},
             {"menge", [](const Sums &s, double, double) { return s.menge; }, false},
             {"flaeche", [](const Sums &, double f, double) { return f; }, false},
             {"ma", [](const Sums &, double, double m) { return m; }, false}};
-    std::vector<TableColumn> columns{{"filiale", Int}, {"bezeichnung", Text, 40}};
+    // The branch's number and name; "bezeichnung" repeats the name for older readers.
+    std::vector<TableColumn> columns{
+            {"filialenr", Int}, {"filiale", Text, 40}, {"bezeichnung", Text, 40}};
+    // Where each ranked figure's value and rank stand in a row.
+    std::vector<std::pair<size_t, size_t>> ranked;
     for (const Figure &f : figures) {
         const QString n = QLatin1String(f.name);
+        const size_t at = columns.size();
         columns.push_back({n, Float});
         columns.push_back({n + "vj", Float});
         columns.push_back({n + "proz", Float});
-        if (f.ranked)
+        if (f.ranked) {
+            ranked.push_back({at, columns.size()});
             columns.push_back({n + "rg", Int});
+        }
     }
+    const bool margins = Support::HasRight(c, QLatin1String(kMarginRight));
     std::vector<Database::Row> out;
-    std::vector<std::array<double, 3>> rankBase;
     for (const auto &r : rows) {
         const Sums now = Sums::From(r, 6), vj = Sums::From(r, 11);
-        Database::Row row{r[0], r[1]};
+        Database::Row row{r[0], r[1], r[1]};
         for (const Figure &f : figures) {
             const double a = Round2(f.value(now, r[2].toDouble(), r[4].toDouble()));
             const double b = Round2(f.value(vj, r[3].toDouble(), r[5].toDouble()));
-            row.insert(row.end(), {a, b, Proz(a, b)});
+            const bool secret
+                    = !margins && (qstrcmp(f.name, "rohertrag") == 0 || qstrcmp(f.name, "db") == 0);
+            if (secret)
+                row.insert(row.end(), {QVariant(), QVariant(), QVariant()});
+            else
+                row.insert(row.end(), {a, b, Proz(a, b)});
             if (f.ranked)
-                row.push_back(0); // filled below
+                row.push_back(QVariant()); // filled below
         }
-        rankBase.push_back({now.brutto, now.netto, now.roh});
         out.push_back(std::move(row));
     }
-    // Rank 1 is the highest value; equal values share a rank.
-    static const int rankColumn[] = {2 + 3, 2 + 3 + 4, 2 + 3 + 4 + 4};
-    for (size_t i = 0; i < out.size(); ++i)
-        for (int k = 0; k < 3; ++k) {
-            int rank = 1;
-            for (const auto &other : rankBase)
-                rank += other[k] > rankBase[i][k];
-            out[i][rankColumn[k]] = rank;
+    // Rank 1 is the highest value; equal values share a rank; a figure withheld has none.
+    for (const auto &[value, rank] : ranked)
+        for (auto &row : out) {
+            if (row[value].isNull())
+                continue;
+            int place = 1;
+            for (const auto &other : out)
+                place += other[value].toDouble() > row[value].toDouble();
+            row[rank] = place;
         }
     c.SetJson("GridColor", GridColors({{"brutto", ColumnColor::Bar},
                                        {"netto", ColumnColor::Bar},
@@ -570,19 +611,19 @@ void FilialanalysePotenzialanalyse(ServerCall &c)
         const double avgShare = Div(shareSum, compared);
         const double shown = c.Int("anteiltyp") == 1 ? 100.0 * Div(own, groupTotal) : ownShare;
         const auto it = names.find(group);
-        out.push_back(
-                {group, it == names.end() ? QString::number(group) : it->second, Round2(own),
-                 Round2(shown), Round2(avgShare),
-                 Round2(std::max(0.0, (avgShare - ownShare) / 100.0 * branchTotal[filiale]))});
+        out.push_back({it == names.end() ? QString::number(group) : it->second,
+                       Round2(std::max(0.0, (avgShare - ownShare) / 100.0 * branchTotal[filiale])),
+                       group, Round2(own), Round2(shown), Round2(avgShare)});
     }
     c.SetJson("GridColor",
               GridColors({{"anteil", ColumnColor::Scale}, {"potenzial", ColumnColor::Bar}}));
-    c.SetTable("", MakeTable({{"gruppe", Int},
-                              {"bezeichnung", Text, 60},
+    // The chart takes the first field as a point's label and the second as its value.
+    c.SetTable("", MakeTable({{"bezeichnung", Text, 60},
+                              {"potenzial", Float},
+                              {"gruppe", Int},
                               {"wert", Float},
                               {"anteil", Float},
-                              {"anteilvergleich", Float},
-                              {"potenzial", Float}},
+                              {"anteilvergleich", Float}},
                              std::move(out)));
 }
 

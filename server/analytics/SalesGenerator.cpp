@@ -32,6 +32,22 @@ constexpr const char *kPositions
           "(1 + b.rechnr % 2) * a.epreis, 1 + b.rechnr % 3, b.rechnr % 5, b.filiale, 1 "
           "FROM belege b JOIN artikel a ON a.artnr = 1 + b.rechnr % 12 WHERE b.rechnr >= 2000000";
 
+// A second firm of 300 branches (1001 to 1300) with their sales areas and staff, for measuring
+// the branch analysis on a large firm; every tenth document is sold in one of them.
+constexpr const char *kBranches
+        = "INSERT INTO firmen (firma, bez) VALUES (90, 'Velkora Filialnetz GmbH');"
+          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+          "INSERT INTO filialen (filiale, firma, bez) "
+          "SELECT 1001 + i, 90, 'Filiale ' || (1001 + i) FROM n;"
+          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+          "INSERT INTO sales_branch_facts (filiale, flaeche, flaechevj, mitarbeiter, "
+          "mitarbeitervj) "
+          "SELECT 1001 + i, 200 + i % 50 * 10, 200 + i % 40 * 10, 3 + i % 7, 3 + i % 5 FROM n;"
+          "UPDATE belege SET filiale = 1001 + (rechnr / 10) % 300, firma = 90 "
+          "WHERE rechnr >= 2000000 AND rechnr % 10 = 9;"
+          "UPDATE belegpositionen SET filiale = (SELECT b.filiale FROM belege b "
+          "WHERE b.rechnr = belegpositionen.rechnr) WHERE rechnr >= 2000000 AND rechnr % 10 = 9";
+
 } // namespace
 
 void Generate(const QString &path, qint64 count)
@@ -57,6 +73,7 @@ void Generate(const QString &path, qint64 count)
     done = done && sqlite3_bind_int64(st, 1, count) == SQLITE_OK && sqlite3_step(st) == SQLITE_DONE;
     sqlite3_finalize(st);
     done = done && sqlite3_exec(db, kPositions, nullptr, nullptr, nullptr) == SQLITE_OK;
+    done = done && sqlite3_exec(db, kBranches, nullptr, nullptr, nullptr) == SQLITE_OK;
     done = done && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     // Without statistics of the documents and positions the planner walks the few articles and
     // their positions, then sorts every sale of the period; with them it reads the period from

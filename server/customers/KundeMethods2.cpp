@@ -73,10 +73,13 @@ void LieferAdresseList(ServerCall &c)
              {"strasse", Text},
              {"PLZ", Text},
              {"ort", Text},
-             {"ortsteil", Text}},
+             {"ortsteil", Text},
+             {"telefon", Text},
+             {"telefon2", Text}},
             "SELECT l.adressenr, l.kundnr, coalesce(a.anrede, ''), l.titel, l.vorname, l.name, "
             "l.zusatz, l.zusatz2, trim(l.strassenname || ' ' || l.hausnummer), l.plz, l.ort, "
-            "l.ortsteil FROM lieferadressen l LEFT JOIN anreden a ON a.nr = l.anrede WHERE "
+            "l.ortsteil, l.telefon, l.telefon2 FROM lieferadressen l LEFT JOIN anreden a ON "
+            "a.nr = l.anrede WHERE "
             "l.kundnr = ? ORDER BY l.adressenr",
             {c.Int("kundnr")});
 }

@@ -144,14 +144,18 @@ void UploadImage(ServerCall &c)
     const qint64 repnr = c.Int("repnr");
     Werkstatt::RequireOrder(c.Db(), repnr);
     const QString data = Support::Fields(c, "data").value(QStringLiteral("fdata")).toString();
-    c.Set("", RecordFiles::StoreJpeg(c.Db(),
-                                     {"werkstatt",
-                                      repnr,
-                                      {},
-                                      c.Text("dateiname"),
-                                      c.Text("bezeichnung"),
-                                      c.Text("info")},
-                                     data));
+    // The store numbers a picture after the highest number so far: photos uploaded side by side
+    // would take the same number, so the numbering and the insert run as one transaction.
+    c.Set("", InTransaction(c.Db(), [&] {
+              return RecordFiles::StoreJpeg(c.Db(),
+                                            {"werkstatt",
+                                             repnr,
+                                             {},
+                                             c.Text("dateiname"),
+                                             c.Text("bezeichnung"),
+                                             c.Text("info")},
+                                            data);
+          }));
 }
 
 } // namespace

@@ -456,7 +456,7 @@ void RegisterWerkstattOrders(MethodRegistry &r)
     List(r, "GerArtVorschlag",
          {{"ATYP", Int}, {"Gruppennr", Int}, {"GERARTNR", Int}, {"GERAETEART", Text}},
          "SELECT atyp, gruppennr, gerartnr, geraeteart FROM werkstatt_geraetearten "
-         "WHERE vorschlag ORDER BY atyp, gruppennr");
+         "WHERE vorschlag ORDER BY atyp, vorschlagnr, gerartnr");
     List(r, "Zubehoer", {{"Bemerkung", Text}},
          "SELECT bemerkung FROM werkstatt_zubehoer ORDER BY nr");
     List(r, "FehlerInfo", {{"fehlerinfo", Text}},

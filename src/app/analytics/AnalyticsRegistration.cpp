@@ -2,6 +2,9 @@
 
 #include "app/analytics/AuswContainerFr.h"
 #include "app/analytics/AuswertungMainMenuFr.h"
+#include "app/analytics/ChartDataViewerFr.h"
+#include "app/analytics/ChartMenuFr.h"
+#include "app/analytics/FilialAnalyseFr.h"
 #include "app/analytics/MapFr.h"
 #include "app/analytics/UmsatzDetailFr.h"
 #include "app/analytics/UmsatzUebersichtFr.h"
@@ -16,10 +19,16 @@ void RegisterAnalyticsScreens()
     TScreenRegistry &registry = TScreenRegistry::Instance();
     registry.Register<TAuswertungMainMenuFr>(kAuswertungScreen);
     registry.Register<TAuswContainerFr>(kAuswContainerScreen);
+    registry.Register<TFilialAnalyseFr>(kFilialAnalyseScreen);
     registry.Register<TUmsatzUebersichtFr>(kUmsatzUebersichtScreen);
     registry.Register<TUmsatzDetailFr>(kUmsatzDetailScreen);
     registry.Register<TKarteiPositionFr>(kKarteiPositionList);
     registry.Register<TKarteiSummenFr>(kKarteiSummenList);
     registry.Register<TVerkauferSummenFr>(kVerkauferSummenList);
     registry.Register<TMapFr>(kKundenMapScreen);
+    registry.Register<TChartDataViewerFr>(kChartDataViewerScreen);
+    // Every chart that asks the door for its menu gets this one; the strip goes with its chart.
+    ChartMenuAttacher() = [](QWidget *chart, TChartMenuHooks hooks) {
+        new TChartMenuFr(chart, std::move(hooks));
+    };
 }

@@ -4,6 +4,7 @@
 #include "app/workshop/KundWerkstattFr.h"
 #include "app/workshop/RauftragZeitenFr.h"
 #include "app/workshop/ServicePlatormFr.h"
+#include "app/workshop/WerkstattAnnahmeFr.h"
 #include "app/workshop/WerkstattDetailFr.h"
 #include "app/workshop/WerkstattStatusListFr.h"
 #include "app/workshop/WerkstattSucheFr.h"
@@ -20,6 +21,7 @@ void RegisterWorkshopScreens()
     registry.Register<TWerkstattDetailFr>(kWerkstattDetailScreen);
     registry.Register<TServicePlatormFr>(kServicePlatformScreen);
     registry.Register<TKundWerkstattFr>(kKundWerkstattFrame);
+    registry.Register<TWerkstattAnnahmeFr>(kWerkstattAnnahmeScreen);
     // Opened from the search and the card only.
     registry.Register<TWerkstattStatusListFr>();
     registry.Register<TRauftragZeitenFr>();

@@ -9,8 +9,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class MemTable;
+class QWidget;
 
 // The door of sales analytics: the screens other areas open or embed, each with the interface
 // through which they initialise it.
@@ -33,7 +35,9 @@ class MemTable;
 // card-index list with a period | | `kKarteiPositionList` "TKarteiPositionFr",
 // `kKarteiSummenList` "TKarteiSummenFr", `kVerkauferSummenList` "TVerkauferSummenFr"
 // (`IKarteiList`, frames) | the sales hub's three card-index tabs | | `kKundenMapScreen` "TMapFr"
-// (`IKundenMap`) | the card-index lists (embedded); the ad-hoc analyses (as a screen) |
+// (`IKundenMap`) | the card-index lists (embedded); the ad-hoc analyses (as a screen) | |
+// `AttachChartMenu` (`TChartMenuHooks`) | every screen with charts | | `kChartDataViewerScreen`
+// "TChartDataViewerFr" (`IChartDataViewer`) | the chart menu's "Grid" |
 
 // One group of a product-group path: its level (1 business area to 4 goods group), id and name.
 struct TUmsatzGruppe
@@ -124,6 +128,42 @@ inline const TScreenName<IInitScreen> kAnalysenScreen("TAnalysenFr");
 inline const TScreenName<IInitScreen> kFilialAnalyseScreen("TFilialAnalyseFr");
 inline const TScreenName<IUmsatzUebersichtScreen> kUmsatzUebersichtScreen("TUmsatzUebersichtFr");
 inline const TScreenName<IUmsatzDetailScreen> kUmsatzDetailScreen("TUmsatzDetailFr");
+
+// The chart menu of every chart: a tap on the chart shows a strip with "Max" (the chart fills the
+// main form; then "Min" puts it back where it was, in its old place among its siblings) and
+// "Grid" (the chart's figures as a table, a screen of its own). A screen attaches it to each of
+// its charts through AttachChartMenu; the analytics provide the menu when they register.
+struct TChartMenuHooks
+{
+    // The chart's figures, one column per value of its points; asked for when "Grid" is tapped.
+    std::function<std::shared_ptr<MemTable>()> figures;
+    // Told after the chart was maximised and after it was put back.
+    std::function<void(QWidget *chart)> maximized;
+    std::function<void(QWidget *chart)> minimized;
+};
+using TChartMenuAttach = std::function<void(QWidget *chart, TChartMenuHooks hooks)>;
+
+inline TChartMenuAttach &ChartMenuAttacher()
+{
+    static TChartMenuAttach attach;
+    return attach;
+}
+
+// Gives the chart its menu; nothing when no menu is registered.
+inline void AttachChartMenu(QWidget *chart, TChartMenuHooks hooks)
+{
+    if (ChartMenuAttacher())
+        ChartMenuAttacher()(chart, std::move(hooks));
+}
+
+// The table of a chart's figures that "Grid" opens.
+class IChartDataViewer
+{
+public:
+    virtual ~IChartDataViewer() = default;
+    virtual void Init(std::shared_ptr<MemTable> figures) = 0;
+};
+inline const TScreenName<IChartDataViewer> kChartDataViewerScreen("TChartDataViewerFr");
 
 // Moved here from the shell's list of screens:
 // | kAuswertungScreen | the main menu |

@@ -19,6 +19,7 @@
 // | kWerkstattDetailScreen | the customer relations' screens (an order by its number) |
 // | kKundWerkstattFrame | embedded by the customer record (the customer's repair history) |
 // | kServicePlatformScreen | the card's action panel ("Serviceplattform") |
+// | kWerkstattAnnahmeScreen | the search's tile "Neuen Auftrag anlegen" (a new repair order) |
 
 // A workshop order: an existing one by its number, or a new, empty one. The prints run in the
 // background; afterAction follows a finished print.
@@ -73,6 +74,8 @@ inline const TScreenName<ISearchScreen> kWerkstattSucheScreen("TWerkstattSucheFr
 inline const TScreenName<IWerkstattDetailScreen> kWerkstattDetailScreen("TWerkstattDetailFr");
 inline const TScreenName<IKundWerkstattFrame> kKundWerkstattFrame("TKundWerkstattFr");
 inline const TScreenName<IServicePlatformScreen> kServicePlatformScreen("TServicePlatormFr");
+// Takes a new repair order in, step by step; Init starts an empty intake.
+inline const TScreenName<IInitScreen> kWerkstattAnnahmeScreen("TWerkstattAnnahmeFr");
 
 // Opens the workshop search as a picker (an empty search); null when the screen is not there or
 // not granted.

@@ -32,7 +32,7 @@ const QStringList &WaitingForTheirArea()
                // Purchasing, goods receipt and the price check.
                "TBestellungFr", "TPreisCheckFr",
                // Sales analytics.
-               "TAnalysenFr", "TFilialAnalyseFr"};
+               "TAnalysenFr"};
     return waiting;
 }
 

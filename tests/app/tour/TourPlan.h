@@ -151,6 +151,15 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral(
                      "offen: Kacheln und Knöpfe der Gruppenwahl ohne sichtbare Wirkung, solange "
                      "keine Gruppe gewählt ist")},
+            // The intake wizard's "Suche" for the article opens the article search, whose group
+            // tree shows the same open faults on this path.
+            {QStringLiteral(
+                     "Menü \"Service\".* > Suche > erste Zeile > (([<>=]|\\d+|RC\\w+|"
+                     "LB-Alter|Monate|Tage|QPushButton): die Schaltfläche tut nichts "
+                     "Sichtbares|[^>:]+: QLabel \"[^\"]+\": der Text braucht \\d+ px, hat 86 px)"),
+             QStringLiteral("offen: Kacheln und Knöpfe der Gruppenwahl ohne sichtbare Wirkung, "
+                            "solange keine Gruppe gewählt ist, ihre Kacheln auf dem Telefon zu "
+                            "schmal")},
             {QStringLiteral("QPushButton \"(Fabrikat \\+ Bezeichnung|Neue Liste erstellen)\": der "
                             "Text braucht"),
              QStringLiteral("offen: Text der Sortier- und Merklisten-Knöpfe abgeschnitten")},
@@ -670,6 +679,14 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          kWerkstattDetailScreen,
                          [](IWerkstattDetailScreen &card) { card.Init(3); });
              }},
+            // The intake wizard: the search's tile "Neuen Auftrag anlegen"; its steps follow a
+            // customer chosen through its tile "Kunde", its pick lists are its own pages.
+            {QStringLiteral("TWerkstattAnnahmeFr"),
+             QStringLiteral("Service > Kachel \"Neuen Auftrag anlegen\"; ein leerer Auftrag"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kWerkstattAnnahmeScreen,
+                                        [](IInitScreen &wizard) { wizard.Init(); });
+             }},
             // A customer's earlier orders: the customer record's tab "Werkstatt"; customer 20444
             // has three orders, one without order type and device kind.
             {QStringLiteral("TKundWerkstattFr"),
@@ -1025,6 +1042,26 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                      map.Init({QStringLiteral("[\"Maria Schmidt\", 53.5511, 9.9937, 1]"),
                                QStringLiteral("[\"Julia Weber\", 54.3233, 10.1228, 5]")});
                  });
+             }},
+            // The analytics menu's third row; the walk takes a list's first and last rows.
+            {QStringLiteral("TFilialAnalyseFr"),
+             QStringLiteral("Menü \"Auswertung\" > \"Filialanalyse\", die dritte Zeile"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kFilialAnalyseScreen, [](IInitScreen &s) { s.Init(); });
+             }},
+            // The chart menu opens the figures with "Grid" after a tap on a chart; the walk
+            // presses controls and taps no chart.
+            {QStringLiteral("TChartDataViewerFr"),
+             QStringLiteral("Diagramm antippen > \"Grid\"; zwei Punkte mit Beschriftung"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 auto figures = std::make_shared<MemTable>(QStringLiteral("ChartDataSet1"));
+                 figures->AddField(QStringLiteral("Text"), FieldType::String, 20);
+                 figures->AddField(QStringLiteral("Y1"), FieldType::Float);
+                 figures->Open();
+                 figures->AppendRecord({QStringLiteral("Wohnen"), 1416.5});
+                 figures->AppendRecord({QStringLiteral("Elektro"), 0.25});
+                 host.Open<IChartDataViewer>(kChartDataViewerScreen,
+                                             [figures](IChartDataViewer &v) { v.Init(figures); });
              }},
             // The overview opens the detail on a figure cell; the tour taps a grid's first
             // cell, the group name.

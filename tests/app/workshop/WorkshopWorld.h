@@ -36,7 +36,9 @@ public:
 class WorkshopWorld
 {
 public:
-    explicit WorkshopWorld(TRefServer &server, int width = 1024, int height = 768)
+    explicit WorkshopWorld(TRefServer &server, int width = 1024, int height = 768,
+                           const QString &user = QStringLiteral("anna"),
+                           const QString &password = QStringLiteral("anna123"))
         : fserver(server)
     {
         TScreenRegistry &registry = TScreenRegistry::Instance();
@@ -46,7 +48,7 @@ public:
             registry.RegisterStandIn<TWorkingTimeStandIn>(kArbeitszeitFrame);
         if (!registry.IsRegistered(QStringLiteral("TMainFrameFr")))
             RegisterShellScreens();
-        shell = std::make_unique<ShellWorld>(server);
+        shell = std::make_unique<ShellWorld>(server, user, password);
         shell->Grant({QStringLiteral("TWerkstattSucheFr")});
         shell->form->resize(width, height);
         mainFrame = shell->OpenMainFrame();

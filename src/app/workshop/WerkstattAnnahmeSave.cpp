@@ -1,0 +1,287 @@
+// The intake wizard's save: the order is created once, then the photos go up, the appointment
+// is linked, and the signature, the e-mail or the order card follow.
+
+#include "api/ClientModule2.h"
+#include "api/CommonMethodsDMClient.h"
+#include "api/TerminenMethodsDMClient.h"
+#include "api/WerkstattMethodsDMClient.h"
+#include "app/workshop/DetachedWorks.h"
+#include "app/workshop/WerkstattAnnahmeFr.h"
+#include "doors/customers/CustomersDoor.h"
+#include "doors/workshop/WorkshopDoor.h"
+#include "framework/HelperStrings.h"
+#include "gui/blocks/input/SignatureFr.h"
+#include "gui/framework/ScreenHost.h"
+#include "gui/framework/UserQuestions.h"
+#include "shared/BaseDSShared.h"
+#include "shared/TerminDSShared.h"
+#include "shared/WerkstattDSShared.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+
+using namespace AnnahmeRules;
+
+namespace {
+
+struct TIntakeCreateRequest
+{
+    std::unique_ptr<TWerkstattFieldsEditor> fields;
+    TLieferAdresse lieferadr;
+    TStatusAuftrag status;
+    int leihgernr = 0;
+};
+
+} // namespace
+
+int TWerkstattAnnahmeFr::SubType() const
+{
+    return int(Value("isaussen").toBool() ? TWerkstattAuftragSubType::wastAussendienst
+                                          : TWerkstattAuftragSubType::wastInnendienst);
+}
+
+void TWerkstattAnnahmeFr::btnSaveClick()
+{
+    // One create at a time; a tap while it runs is the same save.
+    if (fSaving)
+        return;
+    // The order exists already (the signature was left unsigned, or the e-mail account was
+    // missing afterwards): "Speichern" goes on with that order instead of creating another.
+    if (FRepNr > 0) {
+        ContinueAfterCreate();
+        return;
+    }
+    if (!FNeedSendEmail) {
+        SaveWerkstatt();
+        return;
+    }
+    fSaving = true;
+    PageChanged();
+    Call<MemTable>([](int) { return ClientModule2->GetCommonMethodsDMClient()->EmailKontos(); },
+                   [this](MemTable *accounts) {
+                       if (!accounts || accounts->IsEmpty()) {
+                           fSaving = false;
+                           PageChanged();
+                           Questions().ShowMessage(
+                                   QStringLiteral("Bitte hinterlegen Sie ein E-Mailkonto an "
+                                                  "Ihrem Benutzer."),
+                                   QStringLiteral("Info"));
+                           return;
+                       }
+                       SaveWerkstatt();
+                   },
+                   [this](const Exception &e) {
+                       fSaving = false;
+                       PageChanged();
+                       ExceptionHandling(e);
+                   },
+                   QString());
+}
+
+void TWerkstattAnnahmeFr::SaveWerkstatt()
+{
+    fSaving = true;
+    PageChanged();
+    // The request is built here, on the GUI thread, from the record as it is now.
+    auto request = std::make_shared<TIntakeCreateRequest>();
+    request->fields = WerkstattFieldList::Editor(IntakeFields(vtData, QDate::currentDate()));
+    const auto s = [this](const char *f) {
+        return Value(f).toString();
+    };
+    request->lieferadr.kundnr = Value("LA_kundnr").toInt();
+    request->lieferadr.vorname = s("LA_vorname");
+    request->lieferadr.name = s("LA_name");
+    request->lieferadr.strasse = s("LA_strasse");
+    request->lieferadr.PLZ = s("LA_plz");
+    request->lieferadr.ort = s("LA_ort");
+    request->lieferadr.telefon1 = s("LA_telefon1");
+    request->lieferadr.telefon2 = s("LA_telefon2");
+    request->status.kaufdatum = Value("kaufdatum").toDouble();
+    request->status.garantieM = Value("garantie").toInt();
+    request->status.anzahlung = Value("anzahlung").toDouble();
+    request->leihgernr = Value("leihgernr").toInt();
+    Call<int>(
+            [request](int) {
+                return std::make_unique<int>(
+                        ClientModule2->GetWerkstattMethodsDMClient()->CreateWerkstatt(
+                                request->fields.get(), &request->lieferadr, &request->status,
+                                request->leihgernr));
+            },
+            [this](int *repnr) {
+                fSaving = false;
+                PageChanged();
+                // Last: the chain may close the wizard.
+                if (repnr)
+                    Created(*repnr);
+            },
+            [this](const Exception &e) {
+                // Nothing was created: the steps keep their data and step 8 can save again.
+                fSaving = false;
+                PageChanged();
+                ExceptionHandling(e);
+            },
+            QString());
+}
+
+void TWerkstattAnnahmeFr::Created(int repnr)
+{
+    FRepNr = repnr;
+    UploadFotos();
+    if (!FTerminNr.isNull()) {
+        const int nr = FTerminNr.toInt();
+        // Started just before the wizard may close: it must not go with the wizard's works.
+        DetachedWorks::Run<bool>(
+                [nr, repnr](int) {
+                    const auto numbers = TIntArrayWrap::CreateFrom({repnr});
+                    ClientModule2->GetTerminenMethodsDMClient()->RAuftragInTermin(nr,
+                                                                                  numbers.get());
+                    return std::make_unique<bool>(true);
+                },
+                {}, QStringLiteral("WerkstattAnnahme RAuftragInTermin"));
+    }
+    ContinueAfterCreate();
+}
+
+void TWerkstattAnnahmeFr::ContinueAfterCreate()
+{
+    if (FNeedSignature)
+        DoSignature();
+    else if (FNeedSendEmail)
+        SendEmail();
+    else
+        LoadWerkstatt();
+}
+
+void TWerkstattAnnahmeFr::UploadFotos()
+{
+    if (!FUploadFotosFr)
+        return;
+    IDocumentView &view = FUploadFotosFr->DocumentView();
+    if (view.NewImagesCount() <= 0)
+        return;
+    const int repnr = FRepNr;
+    QList<std::pair<int, std::pair<QString, QString>>> images;
+    view.GetNewImages([&images](const QString &, const QString &caption, int index,
+                                const QString &fileName, const QString &) {
+        images.append({index, {caption, fileName}});
+    });
+    for (const auto &[index, names] : std::as_const(images)) {
+        // Only the file's own name goes to the server: a path from the device would name a
+        // place outside the order's documents.
+        const QString fileName = QFileInfo(names.second).fileName();
+        const QString caption = names.first;
+        view.GetItemIconStream(index, [repnr, fileName, caption](const QByteArray &stream) {
+            auto wrap = std::make_shared<TStreamWrap>();
+            wrap->fdata = QString::fromLatin1(stream.toBase64());
+            DetachedWorks::Run<int>(
+                    [repnr, fileName, caption, wrap](int) {
+                        return std::make_unique<int>(
+                                ClientModule2->GetWerkstattMethodsDMClient()->UploadImage(
+                                        repnr, fileName, caption, QString(), wrap.get()));
+                    },
+                    {}, QString());
+        });
+    }
+}
+
+void TWerkstattAnnahmeFr::DoSignature()
+{
+    QPointer<TWerkstattAnnahmeFr> self(this);
+    Host().OpenFrame(QString::fromLatin1(TSignatureFr::staticMetaObject.className()),
+                     [self](TServicesFr *screen) {
+                         auto *pad = qobject_cast<TSignatureFr *>(screen);
+                         if (!pad)
+                             return;
+                         pad->Init();
+                         pad->OnGetSignatureStream = [self](const QByteArray &image) {
+                             // The pad frees its image when the event returns: the bytes are
+                             // copied now, the work that sends them runs later.
+                             const QByteArray copy(image.constData(), image.size());
+                             if (self && !copy.isEmpty())
+                                 self->SaveSignature(copy);
+                         };
+                     });
+}
+
+void TWerkstattAnnahmeFr::SaveSignature(const QByteArray &image)
+{
+    auto wrap = std::make_shared<TStreamWrap>();
+    wrap->fdata = QString::fromLatin1(image.toBase64());
+    const int repnr = FRepNr;
+    const int atyp = FATyp;
+    const int subtype = SubType();
+    const auto next = [this] {
+        if (FNeedSendEmail)
+            SendEmail();
+        else
+            LoadWerkstatt();
+    };
+    Call<int>(
+            [repnr, atyp, subtype, wrap](int) {
+                return std::make_unique<int>(
+                        ClientModule2->GetWerkstattMethodsDMClient()->SavePDFWithSignature(
+                                repnr, atyp, subtype, wrap.get()));
+            },
+            [next](int *) { next(); },
+            [this](const Exception &e) {
+                ExceptionHandling(e);
+                LoadWerkstatt();
+            },
+            QString());
+}
+
+void TWerkstattAnnahmeFr::SendEmail()
+{
+    const int repnr = FRepNr;
+    const int atyp = FATyp;
+    const int subtype = SubType();
+    Call<QString>(
+            [repnr, atyp, subtype](int) {
+                return std::make_unique<QString>(
+                        ClientModule2->GetWerkstattMethodsDMClient()->PrintRepNr(repnr, atyp,
+                                                                                 subtype));
+            },
+            [this, repnr](QString *pdf) {
+                if (!pdf)
+                    return;
+                // The platform's own separator: a fixed backslash names no folder on a phone.
+                const QString file = QDir(GetSharedFolderPath())
+                                             .filePath(QStringLiteral("ID_%1.pdf").arg(repnr));
+                THelperStrings::UnzippAndDecompress(*pdf, file);
+                const int kundnr = Value("kundnr").toInt();
+                const QString name = Value("name").toString();
+                const QString vorname = Value("vorname").toString();
+                const QString email = Value("email").toString();
+                LoadWerkstatt();
+                Host().Open<IEmailSendungScreen>(
+                        kEmailSendungScreen, [=](IEmailSendungScreen &mail) {
+                            mail.SetSubject(QStringLiteral("Ihr Serviceauftrag ")
+                                            + QString::number(repnr));
+                            mail.SetAttachment(file);
+                            mail.Init(kundnr, name, vorname, email);
+                        });
+            },
+            [this](const Exception &e) {
+                ExceptionHandling(e);
+                LoadWerkstatt();
+            },
+            QStringLiteral("WerkstattAnnahme PrintRepNr"));
+}
+
+void TWerkstattAnnahmeFr::LoadWerkstatt()
+{
+    const int repnr = FRepNr;
+    const int subtype = SubType();
+    const bool pdf = FNeedPrintPDF;
+    const bool etikett = FNeedPrintEtikett;
+    if (Host().CurrentFrame() == this)
+        Host().CloseFree();
+    Host().Open<IWerkstattDetailScreen>(kWerkstattDetailScreen, [=](IWerkstattDetailScreen &card) {
+        card.Init(repnr);
+        if (pdf)
+            card.PrintPDF(subtype, {});
+        if (etikett)
+            card.PrintEtikett();
+    });
+}
