@@ -90,8 +90,8 @@ inline const std::vector<TSkip> &Skips()
             {QStringLiteral("TRichGalleryFr"), QStringLiteral("^Foto aus der Galerie$"),
              QStringLiteral("öffnet den Dateidialog des Systems, der das Programm anhält, bis "
                             "jemand eine Datei wählt")},
-            {QStringLiteral("T(UploadFotos|KundenUpload|AufgabenUpload)Fr"),
-             QStringLiteral("^Foto aus der Galerie$"),
+            // The photo screens, also where another screen embeds them (the workshop intake).
+            {QString(), QStringLiteral("^Foto aus der Galerie$"),
              QStringLiteral("öffnet den Dateidialog des Systems, der das Programm anhält, bis "
                             "jemand eine Datei wählt")},
             // The rows of the order card include those of its document-type popover: a type
