@@ -5,6 +5,7 @@
 
 #include "core/CallInputs.h"
 #include "core/ContractOut.h"
+#include "core/Refusal.h"
 #include "logistics/KommissionSteps.h"
 
 #include <QJsonArray>
@@ -43,13 +44,54 @@ void Kommisionierung(ServerCall &c)
     c.SetTable("", std::move(step));
 }
 
+// The picking screen hides a button without its right; the server refuses its call the same way,
+// with a text the worker reads, and keeps the session.
+void RequireButtonRight(ServerCall &c, const QString &right)
+{
+    Support::RequireRight(c, right, QStringLiteral("Keine Berechtigung für %1").arg(right));
+}
+
+// The menu offers each mode by its right; a run of a mode is created only with one of them.
+void RequireModeRight(ServerCall &c, qint64 typ)
+{
+    QStringList rights;
+    switch (typ) {
+    case 3:
+        rights = {QStringLiteral("Logi_Komm_Komm_EPO")};
+        break;
+    case 4:
+        rights = {QStringLiteral("Logi_Komm_Komm_MEPO"),
+                  QStringLiteral("Logi_Komm_Komm_MULTIMEPO")};
+        break;
+    case 5:
+        rights = {QStringLiteral("Logi_Komm_Komm_FILIAL"),
+                  QStringLiteral("Logi_Komm_Komm_MULTIFIL")};
+        break;
+    case 6:
+        rights = {QStringLiteral("Logi_Komm_Komm_Abhol"),
+                  QStringLiteral("Logi_Komm_Komm_AbholEinzel")};
+        break;
+    case 8:
+        rights = {QStringLiteral("Logi_Komm_Komm_Rueck")};
+        break;
+    default:
+        Refuse(QStringLiteral("Unbekannte Kommissionierart %1.").arg(typ));
+    }
+    for (const QString &right : rights)
+        if (Support::HasRight(c, right))
+            return;
+    throw ServerError(
+            403,
+            QStringLiteral("Keine Berechtigung für %1").arg(rights.join(QStringLiteral(" oder "))));
+}
+
 void CreateKommissionierung(ServerCall &c)
 {
     const int arbplz = Workplace(c);
     RequireRight(c, kRight);
-    c.Set("", InTransaction(c.Db(), [&] {
-              return CreateRun(c.Db(), arbplz, c.Int("atyp"), false, false);
-          }));
+    const qint64 typ = c.Int("atyp");
+    RequireModeRight(c, typ);
+    c.Set("", InTransaction(c.Db(), [&] { return CreateRun(c.Db(), arbplz, typ, false, false); }));
 }
 
 // Ends the run: the held command and every position not yet on the pallet go back to the pool.
@@ -309,6 +351,7 @@ void FehlBestand(ServerCall &c)
 {
     const int arbplz = Workplace(c);
     RequireRight(c, kRight);
+    RequireButtonRight(c, QStringLiteral("Logi_Komm_Fehlbestand"));
     const std::optional<double> menge = NullableMenge(c, "amenge");
     const Filter f = ReadFilter(c, "terminpersonals", "aExcludeUmlag", "latestLPNR");
     Run run;
@@ -325,6 +368,8 @@ void Pass(ServerCall &c, bool park, const char *exclude)
 {
     const int arbplz = Workplace(c);
     RequireRight(c, kRight);
+    RequireButtonRight(c, park ? QStringLiteral("Logi_Komm_Parken")
+                               : QStringLiteral("Logi_Komm_Ueberspringen"));
     const Filter f = ReadFilter(c, exclude ? "terminpersonals" : nullptr, exclude,
                                 exclude ? "latestLPNR" : nullptr);
     Run run;
@@ -349,7 +394,9 @@ void NichtFreigegeben(ServerCall &c)
     Pass(c, true, "aExcludeUmlag");
 }
 
-// The places the held command's article could be taken from instead.
+// The containers the held command's article could be taken from instead. A choice names its
+// container, so loose stock on a shelf is not offered: it could not be taken. The symbol is the
+// place's category symbol (1-11), as the information screen shows it.
 void AvailableKommLagerplaetze(ServerCall &c)
 {
     const int arbplz = Workplace(c);
@@ -367,16 +414,15 @@ void AvailableKommLagerplaetze(ServerCall &c)
              {"gruppenbez", Text},
              {"ean", Text},
              {"lbbarcode", Text},
-             {"symbol", Text}},
+             {"symbol", Int}},
             "SELECT s.lagerbehaelternr, a.artnr, pl.lagerplatznr, sum(s.menge), pl.bez, pl.lkbez, "
-            "a.artbez, a.fabrikat, g.name, a.ean, b.barcode, "
-            "CASE pl.platzart WHEN 1 THEN 'Block' ELSE 'Regal' END "
+            "a.artbez, a.fabrikat, g.name, a.ean, b.barcode, pl.symbol "
             "FROM lagerbestand s JOIN artikel a ON a.artnr = s.artnr "
             "LEFT JOIN gruppenpfad g ON g.gruppe = a.gruppe "
             "LEFT JOIN lagerbehaelter b ON b.lagerbehaelternr = s.lagerbehaelternr "
             "JOIN lagerplaetze pl ON pl.lagerplatznr = coalesce(s.lagerplatznr, b.lagerplatznr) "
             "WHERE s.artnr = ? AND pl.platzart IN (0, 1, 3) AND pl.sperrstatus = 0 "
-            "AND ifnull(b.kommpalette, 0) = 0 "
+            "AND s.lagerbehaelternr IS NOT NULL AND ifnull(b.kommpalette, 0) = 0 "
             "GROUP BY s.lagerbehaelternr, pl.lagerplatznr ORDER BY pl.wegfolge",
             {held && held->at(9).isValid() && !held->at(9).isNull() ? held->at(5) : QVariant(0)});
 }

@@ -1,5 +1,7 @@
 #include "app/logistics/LogisticsRegistration.h"
 
+#include "app/logistics/AvailableLagerplaetzeFr.h"
+#include "app/logistics/KommissionFr.h"
 #include "app/logistics/LadeListenFr.h"
 #include "app/logistics/LagerBestandMassFr.h"
 #include "app/logistics/LogistikFr.h"
@@ -40,6 +42,10 @@ void RegisterLogisticsScreens()
     registry.Register<TLadeListenFr>(kLadeListenScreen);
     // Stock-taking; checks "LogistikInventur" itself when opened.
     registry.Register<TLogistikInventurFr>(kLogistikInventurScreen);
+    // Picking; checks "Kommissionierung" itself when opened. Its list of other source places is
+    // opened by picking only.
+    registry.Register<TKommissionFr>(kKommissionScreen);
+    registry.Register<TAvailableLagerplaetzeFr>();
     // The steps of an issue, opened by the goods-issue screen only.
     registry.Register<TSerialNrWarenAusgabeFr>();
     registry.Register<TWarenAusgabeAMPruefungFr>();

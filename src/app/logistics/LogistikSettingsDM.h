@@ -60,11 +60,15 @@ public:
     bool FuerAutomatikLagerplatz = false;
     bool IsMultiMepo = false;
     bool IsPickliste = false;
+    // An unassigned field reads as an empty text and as false, as the null test leaves it.
     bool IsKommissionierungPalette() const
     {
-        return !IsNull(KommissPalette) && !KommissPalette->toString().isEmpty();
+        return !IsNull(KommissPalette) && !KommissPalette.value_or(QVariant()).toString().isEmpty();
     }
-    bool IsFehlBestand() const { return !IsNull(FehlBestand) && FehlBestand->toBool(); }
+    bool IsFehlBestand() const
+    {
+        return !IsNull(FehlBestand) && FehlBestand.value_or(QVariant()).toBool();
+    }
     bool IsEinzelAbholung() const { return !IsNull(BelegNr); }
     void ResetEinzelAbholung() { BelegNr = Null(); }
 

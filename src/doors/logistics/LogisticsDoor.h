@@ -138,11 +138,13 @@ public:
 // | kUmlagerungBlocklagerScreen | "Blocklager"; the information screen |
 // | kLadeListenScreen | "Ladeliste" |
 // | kLogistikInventurScreen | "Inventur" |
+// | kKommissionScreen | "Kommissionierung" |
 inline const TScreenName<IUmlagerungScreen> kUmlagerungScreen("TLogistikFr");
 inline const TScreenName<ILagerBestandMassScreen> kLagerBestandMassScreen("TLagerBestandMassFr");
 inline const TScreenName<IInitScreen> kUmlagerungBlocklagerScreen("TUmlagerungBlocklagerFr");
 inline const TScreenName<IInitScreen> kLadeListenScreen("TLadeListenFr");
 inline const TScreenName<IInitScreen> kLogistikInventurScreen("TLogistikInventurFr");
+inline const TScreenName<IInitScreen> kKommissionScreen("TKommissionFr");
 
 inline const TScreenName<IInitScreen> kLogistikScreen("TLogistikMenuFr");
 inline const TScreenName<IWarenAusgabeScreen> kWarenAusgabeScreen("TWarenAusgabeFr");

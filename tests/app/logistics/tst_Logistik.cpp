@@ -235,13 +235,14 @@ void tst_Logistik::session()
     QVERIFY(TLogistikSettingsDM::IsNull(s.ARTNR));
     QCOMPARE(s.ZielPlatzBez, QStringLiteral("A-02-02"));
 
-    // Derived flags on null, empty and false values.
+    // Derived flags on unassigned, null, empty and false values.
     const struct
     {
         TSessionValue value;
         bool palette;
         bool fehlbestand;
-    } cases[] = {{TLogistikSettingsDM::Null(), false, false},
+    } cases[] = {{std::nullopt, false, false},
+                 {TLogistikSettingsDM::Null(), false, false},
                  {QVariant(QString()), false, false},
                  {QVariant(false), true, false},
                  {QVariant(true), true, true}};
@@ -267,10 +268,9 @@ void tst_Logistik::menu_data()
     const QString annaPass = QStringLiteral("anna123");
     const QString juergen = QStringLiteral("Jürgen/Lager");
     const QString juergenPass = QStringLiteral("p/ss wört");
-    // The picking screen has not landed, so its entry stays hidden whatever the rights; the order
-    // kinds and stock-taking show with a vehicle, block storage only without pallets, the
-    // information with a vehicle to those with its right (not Jürgen), the loading list (which
-    // Jürgen may not use) without a vehicle too.
+    // Picking, the order kinds and stock-taking show with a vehicle, block storage only without
+    // pallets, the information with a vehicle to those with its right (not Jürgen), the loading
+    // list (which Jürgen may not use) without a vehicle too.
     const QStringList kinds{"Einlagerung von WE", "Umlagerung beauftragt", "Umlagerung Nachschübe",
                             "Umlagerung manuell"};
     QTest::newRow("no vehicle") << anna << annaPass << "SCAN-02" << false << false
@@ -280,15 +280,15 @@ void tst_Logistik::menu_data()
     QTest::newRow("vehicle known to the server")
             << anna << annaPass << "SCAN-02" << true << false
             << QStringList{"Fahrzeug Abmeldung / FZ-01"} + kinds
-                       + QStringList{"Information", "Inventur", "Ladeliste"};
+                       + QStringList{"Kommissionierung", "Information", "Inventur", "Ladeliste"};
     QTest::newRow("vehicle, without pallets")
             << juergen << juergenPass << "SCAN-02" << true << true
             << QStringList{"Fahrzeug Abmeldung / FZ-01"} + kinds
-                       + QStringList{"Umlagerung Blocklager", "Inventur"};
+                       + QStringList{"Umlagerung Blocklager", "Kommissionierung", "Inventur"};
     QTest::newRow("automatic vehicle")
             << anna << annaPass << "SCAN-01" << false << false
             << QStringList{"Fahrzeug Abmeldung / FZ-AUTO"} + kinds
-                       + QStringList{"Information", "Inventur", "Ladeliste"};
+                       + QStringList{"Kommissionierung", "Information", "Inventur", "Ladeliste"};
 }
 
 void tst_Logistik::menu()

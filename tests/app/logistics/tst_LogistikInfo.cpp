@@ -441,9 +441,10 @@ void tst_LogistikInfo::availablePickingPlaces()
     }
     for (int i = 0; i < list.lbMain->count(); ++i)
         QCOMPARE(list.lbMain->item(i)->sizeHint().height(), 220);
-    // Each place is named with its container's barcode in brackets, empty for a fixed shelf.
-    QCOMPARE(names, QStringList({QStringLiteral("K-01-02()"), QStringLiteral("A-01-02(BH-1011)"),
-                                 QStringLiteral("A-03-01(BH-1041)")}));
+    // Each place is named with its container's barcode in brackets. Loose stock on the fixed
+    // shelf K-01-02 is not offered: a tap names a container, and picking could not take it.
+    QCOMPARE(names,
+             QStringList({QStringLiteral("A-01-02(BH-1011)"), QStringLiteral("A-03-01(BH-1041)")}));
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     list.lbMain->scrollToItem(list.lbMain->item(0));

@@ -13,6 +13,7 @@
 #include "app/customers/KundAnsprFr.h"
 #include "app/customers/KundenUmsatzFr.h"
 #include "app/customers/UploadEingebundeneDokuFr.h"
+#include "app/logistics/AvailableLagerplaetzeFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
@@ -807,6 +808,39 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                             "Barcode-Scan an; Zählgruppe > Zählung > Lagerplatz"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IInitScreen>(kLogistikInventurScreen, [](IInitScreen &s) { s.Init(); });
+             }},
+            // Picking is the logistics menu's "Kommissionierung", shown once a vehicle is logged
+            // in by a scan the tour does not type. It opens on the mode menu; "Abholungen" starts
+            // a pickup run and "Automatisch" takes a new pallet, so the scan tab shows an
+            // article without a typed barcode.
+            {QStringLiteral("TKommissionFr"),
+             QStringLiteral("das Menü bietet die Kommissionierung erst nach der "
+                            "Fahrzeug-Anmeldung per Barcode-Scan an; Abholungen > Automatisch"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kKommissionScreen, [](IInitScreen &s) { s.Init(); });
+             }},
+            // The other source places open from the article's place box on picking's scan tab;
+            // the tour starts a pickup run on a new pallet first, as "Automatisch" does, so the
+            // list holds the places of the article picking holds.
+            {QStringLiteral("TAvailableLagerplaetzeFr"),
+             QStringLiteral("die Kommissionierung öffnet die Lagerplatzliste über das "
+                            "Lagerplatz-Feld eines Artikels; Abholung auf neuer Palette"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 TLogistikMethodsDMClient *lg = ClientModule2->GetLogistikMethodsDMClient();
+                 const auto none = TIntegerArray::CreateFrom({});
+                 TNullableInteger noPlace{QVariant()};
+                 // A run the picking screen's walk left behind ends first. Without a held
+                 // article the list opens empty, which the walk takes as well.
+                 try {
+                     lg->DeleteKommissionierung(false);
+                     lg->CreateKommissionierung(6);
+                     lg->FirstUmlagerungKommission(QString(), &noPlace, -1, -1, none.get());
+                 } catch (const std::exception &) {
+                 }
+                 host.OpenFrame(QStringLiteral("TAvailableLagerplaetzeFr"), [](TServicesFr *s) {
+                     if (auto *list = qobject_cast<TAvailableLagerplaetzeFr *>(s))
+                         list->Init();
+                 });
              }},
             // The warehouse information is a task of the logistics menu, shown once a vehicle is
             // logged in by a scan the tour does not type; it opens through the door with the
