@@ -37,9 +37,14 @@ qint64 KeyOf(const QString &id)
     return ok && key > 0 ? key : 0;
 }
 
+// The file store first; a customer's attached photo is kept with the customer's documents,
+// whose numbers lie in a range of their own (sample 471).
 QString StoredPicture(ServerCall &c, const QString &id)
 {
-    const auto row = c.Db().QueryOne("SELECT data FROM bilder WHERE bildnr = ?", {KeyOf(id)});
+    const qint64 key = KeyOf(id);
+    auto row = c.Db().QueryOne("SELECT data FROM bilder WHERE bildnr = ?", {key});
+    if (!row)
+        row = c.Db().QueryOne("SELECT data FROM kunde_dokumente WHERE nr = ?", {key});
     if (!row)
         throw ServerError(500, QStringLiteral("Bild \"%1\" nicht gefunden").arg(id));
     return row->at(0).toString();
@@ -80,10 +85,25 @@ void GetIcon(ServerCall &c)
 void GetFile(ServerCall &c)
 {
     const QString id = c.Text("id");
-    const auto row = c.Db().QueryOne("SELECT data FROM dateien WHERE dateinr = ?", {KeyOf(id)});
-    if (!row)
-        throw ServerError(500, QStringLiteral("Datei \"%1\" nicht gefunden").arg(id));
-    c.Set("", row->at(0));
+    const qint64 key = KeyOf(id);
+    // The stored files, then the documents attached to records: those of tasks, projects,
+    // documents and repair orders share their numbers with the pictures, the articles' and the
+    // customers' lie in ranges of their own (sample 471). An article's document is kept as it
+    // is, the others as Base64.
+    for (const char *query :
+         {"SELECT data FROM dateien WHERE dateinr = ?",
+          "SELECT data FROM eingebundene_dokumente WHERE nr = ? AND data IS NOT NULL",
+          "SELECT data FROM kunde_dokumente WHERE nr = ?"})
+        if (const auto row = c.Db().QueryOne(query, {key})) {
+            c.Set("", row->at(0));
+            return;
+        }
+    if (const auto row
+        = c.Db().QueryOne("SELECT data FROM artikel_dokumente WHERE nr = ?", {key})) {
+        c.Set("", QString::fromLatin1(row->at(0).toByteArray().toBase64()));
+        return;
+    }
+    throw ServerError(500, QStringLiteral("Datei \"%1\" nicht gefunden").arg(id));
 }
 
 // Every byte value once, so a client sees whether a stream answer arrives unchanged.

@@ -2,6 +2,7 @@
 
 #include "api/AufgabenMethodsDMClient.h"
 #include "api/ClientModule2.h"
+#include "app/customers/UploadEingebundeneDokuFr.h"
 #include "framework/DayNumber.h"
 #include "framework/Exception.h"
 #include "framework/TableUtils.h"
@@ -10,6 +11,7 @@
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ScrollableF.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
@@ -551,8 +553,11 @@ void TAufgabenDetailFr::ShowDetails()
     itemStatus->setText(text("status_bez") + more);
     itemBearbeiter->setText(text("personalsname") + more);
     // The attached documents take taps only where a screen for them exists.
-    itemDokumente->setEnabled(GetCurrentMode() == TCurrentMode::Normal && FAufgabeNr
-                              && ScreenEntries::Offered(kUploadFotosFrame));
+    // In Normal the photo upload of a saved task, while editing the task's own attachment.
+    itemDokumente->setEnabled(GetCurrentMode() == TCurrentMode::Normal
+                                      ? FAufgabeNr && ScreenEntries::Offered(kUploadFotosFrame)
+                                      : TScreenRegistry::Instance().IsRegistered(
+                                              QStringLiteral("TAufgabenUploadFr")));
     const QString datei = text("dateiname");
     itemDokumente->setText(datei.isEmpty() && text("dateibez").isEmpty()
                                    ? QStringLiteral("›")
@@ -699,8 +704,26 @@ void TAufgabenDetailFr::DateItemTapped(TDateItem &item)
 
 void TAufgabenDetailFr::DokumenteClick()
 {
-    if (GetCurrentMode() != TCurrentMode::Normal || !FAufgabeNr
-        || !ScreenEntries::Offered(kUploadFotosFrame))
+    if (GetCurrentMode() != TCurrentMode::Normal) {
+        // The picture of a new task is kept and travels with it; a saved task's goes up at once.
+        const std::optional<int> nr = FAufgabeNr;
+        const QPointer<TAufgabenDetailFr> self(this);
+        fUploadScreen = Host().OpenFrame(
+                QStringLiteral("TAufgabenUploadFr"), [nr, self](TServicesFr *frame) {
+                    auto *upload = qobject_cast<TUploadEingebundeneDokuFr *>(frame);
+                    if (!upload)
+                        return;
+                    upload->SetOnImgSelected([self](int katnr, const QString &dateiname,
+                                                    const QString &bezeichnung,
+                                                    const QImage &picture) {
+                        if (self)
+                            self->PictureChosen(katnr, dateiname, bezeichnung, picture);
+                    });
+                    upload->Init(nr);
+                });
+        return;
+    }
+    if (!FAufgabeNr || !ScreenEntries::Offered(kUploadFotosFrame))
         return;
     const int nr = *FAufgabeNr;
     Host().Open<IUploadFotosFrame>(kUploadFotosFrame, [nr](IUploadFotosFrame &upload) {

@@ -7,6 +7,7 @@
 #include "app/customers/BelegeDetailFr.h"
 #include "app/customers/BelegeListFr.h"
 #include "app/customers/CustomColorPickerFr.h"
+#include "app/customers/DocumentViewFr.h"
 #include "app/customers/EmailSendungFr.h"
 #include "app/customers/FileViewFr.h"
 #include "app/customers/KommunikationsZentrumMenuFr.h"
@@ -29,13 +30,17 @@
 #include "app/customers/ProjektSucheFr.h"
 #include "app/customers/TextBausteinFr.h"
 #include "app/customers/UnterschreitungMinDBFr.h"
+#include "app/customers/UploadEingebundeneDokuFr.h"
+#include "app/customers/UploadFotosFr.h"
 #include "app/customers/UsersFr.h"
+#include "app/customers/WerkstattImageListFr.h"
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/blocks/lists/RichGalleryFr.h"
 #include "gui/framework/ScreenRegistry.h"
 
 using KundenDetailRules::tiAnsprech;
 using KundenDetailRules::tiBelege;
+using KundenDetailRules::tiDokumente;
 using KundenDetailRules::tiMap;
 using KundenDetailRules::tiRabatte;
 using KundenDetailRules::tiStatistik;
@@ -211,4 +216,27 @@ void RegisterCustomersScreens()
     TKundenDetailFr::SetTabContent(tiMap, karte);
     // The colours of the record's side menu.
     registry.Register<TCustomColorPickerFr>();
+
+    // Attached documents and photos: the list the article panel opens, the photo upload of six
+    // kinds of record, the attachment upload of a customer and of a task, and the attachment
+    // lists of a repair order and of the record's documents tab.
+    registry.Register<TDocumentViewFr>(kDocumentViewScreen);
+    registry.Register<TUploadFotosFr>(kUploadFotosFrame);
+    registry.Register<TKundenUploadFr>();
+    registry.Register<TAufgabenUploadFr>();
+    registry.Register<TWerkstattImageListFr>(kWerkstattImageListFrame);
+    TKundenDetailFr::TTabContent dokumente;
+    dokumente.make = [](TKundenDetailFr &, QWidget *page) -> QWidget * {
+        auto *list = new TKundenImageListFr(page);
+        list->SetImageSize(200);
+        return list;
+    };
+    dokumente.init = [](TKundenDetailFr &record, QWidget *frame) {
+        if (!record.KundNr())
+            return;
+        auto *list = static_cast<TKundenImageListFr *>(frame);
+        list->Init(*record.KundNr());
+        list->InitImages();
+    };
+    TKundenDetailFr::SetTabContent(tiDokumente, dokumente);
 }

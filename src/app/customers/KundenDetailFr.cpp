@@ -5,6 +5,7 @@
 #include "api/KundeMethodsDMClient.h"
 #include "app/customers/KundDirektmarketingTab.h"
 #include "app/customers/KundSettingsSeam.h"
+#include "app/customers/UploadEingebundeneDokuFr.h"
 #include "datasnap/DataPacket.h"
 #include "framework/Exception.h"
 #include "gui/blocks/input/FieldLink.h"
@@ -474,6 +475,25 @@ void TKundenDetailFr::BuildSideMenu(QWidget *parent)
         lv->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, tab = tab] { SlideTo(tab); });
     }
+    // "Hochladen" adds a photo to the customer's documents; a customer not saved yet has none.
+    if (TScreenRegistry::Instance().IsRegistered(QStringLiteral("TKundenUploadFr"))) {
+        btnHochladen = new QPushButton(QStringLiteral("Hochladen"), list);
+        btnHochladen->setObjectName(QStringLiteral("btnHochladen"));
+        btnHochladen->setProperty("long", QStringLiteral("Hochladen"));
+        btnHochladen->setProperty("short", QStringLiteral("Ho"));
+        btnHochladen->setMinimumHeight(Style::Metrics().touchTarget);
+        btnHochladen->setStyleSheet(Style::ButtonStyleSheet());
+        lv->addWidget(btnHochladen);
+        connect(btnHochladen, &QPushButton::clicked, this, [this] {
+            if (!fkundnr)
+                return;
+            const int kundnr = *fkundnr;
+            Host().OpenFrame(QStringLiteral("TKundenUploadFr"), [kundnr](TServicesFr *frame) {
+                if (auto *upload = qobject_cast<TUploadEingebundeneDokuFr *>(frame))
+                    upload->Init(kundnr);
+            });
+        });
+    }
     lv->addStretch(1);
     scroll->setWidget(list);
     v->addWidget(scroll, 1);
@@ -512,8 +532,11 @@ void TKundenDetailFr::BuildBottom(QWidget *parent)
     btnShowHideMenu->setFixedSize(touch, touch);
     btnShowHideMenu->setToolTip(QStringLiteral("Menü"));
     bar->addWidget(btnShowHideMenu);
-    connect(btnShowHideMenu, &QPushButton::clicked, this,
-            [this] { Rectangle1->setVisible(Rectangle1->isHidden()); });
+    connect(btnShowHideMenu, &QPushButton::clicked, this, [this] {
+        if (btnHochladen)
+            btnHochladen->setVisible(fkundnr.has_value());
+        Rectangle1->setVisible(Rectangle1->isHidden());
+    });
 
     auto makeRow = [&](const char *name) {
         auto *scroll = new QScrollArea(PnlSummary);

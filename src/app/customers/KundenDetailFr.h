@@ -144,6 +144,8 @@ public:
     QWidget *Rectangle1;
     QPushButton *btnShowHideMenu;
     QPushButton *btnZoom;
+    // The side menu's upload tile; null where the upload screen is not part of the program.
+    QPushButton *btnHochladen = nullptr;
 
     MemTable vtData{QStringLiteral("vtData")};
     MemTable vtPreisliste{QStringLiteral("vtPreisliste")};

@@ -179,13 +179,13 @@ void tst_KundenDetail::optionPanelOpensAndIsFilledOnce()
     QVERIFY(!record->rctOptions->isHidden());
     const int entries = record->optionLists[0]->count() + record->optionLists[1]->count()
                         + record->optionLists[2]->count() + record->optionLists[3]->count();
-    // Photo upload is left out while its screen is not registered; the new task is offered.
-    QCOMPARE(entries, 3 + 6 + 5 + 3 + 1);
+    // Every entry is offered: the photo upload and the new task have their screens.
+    QCOMPARE(entries, 3 + 6 + 6 + 4);
     record->btnSwitchDetailOptions->click();
     QVERIFY(QTest::qWaitFor([&] { return record->rctOptionsDetail->height() == 0; }, 5000));
     record->btnSwitchDetailOptions->click();
     QVERIFY(QTest::qWaitFor([&] { return record->rctOptionsDetail->height() == 250; }, 5000));
-    QCOMPARE(record->optionLists[2]->count(), 5);
+    QCOMPARE(record->optionLists[2]->count(), 6);
     // An entry takes the record to its tab and the panel stays open.
     record->OptionClicked(QStringLiteral("Rufjournal"));
     QCOMPARE(record->ActiveTab(), int(tiEreignisse));

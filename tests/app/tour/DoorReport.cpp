@@ -24,12 +24,9 @@ const QStringList &WaitingForTheirArea()
 {
     static const QStringList waiting
             = {// The article card's action and card-index screens of areas still to come.
-               "TArtikelKarteiFr", "TBeschaffungKarteiFr", "TArtStatChartsFr", "TDocumentViewFr",
-               "TUploadFotosFr",
+               "TArtikelKarteiFr", "TBeschaffungKarteiFr", "TArtStatChartsFr",
                // Sales editor and sales hub.
                "TInvoiceImageListFr",
-               // Customers, staff, projects, tasks and communication.
-               "TWerkstattImageListFr",
                // Appointments, calendar and delivery planning.
                "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
                // Purchasing, goods receipt and the price check.

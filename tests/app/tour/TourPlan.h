@@ -13,6 +13,7 @@
 #include "app/customers/KundAnsprFr.h"
 #include "app/customers/KundenUmsatzFr.h"
 #include "app/customers/ProjektImageListFr.h"
+#include "app/customers/UploadEingebundeneDokuFr.h"
 #include "app/logistics/AvailableLagerplaetzeFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
@@ -89,6 +90,10 @@ inline const std::vector<TSkip> &Skips()
             {QString(), QStringLiteral("abmelden$"),
              QStringLiteral("meldet ab; das tut jeder Durchgang an seinem Ende")},
             {QStringLiteral("TRichGalleryFr"), QStringLiteral("^Foto aus der Galerie$"),
+             QStringLiteral("öffnet den Dateidialog des Systems, der das Programm anhält, bis "
+                            "jemand eine Datei wählt")},
+            // The photo screens, also where another screen embeds them (the workshop intake).
+            {QString(), QStringLiteral("^Foto aus der Galerie$"),
              QStringLiteral("öffnet den Dateidialog des Systems, der das Programm anhält, bis "
                             "jemand eine Datei wählt")},
             // The rows of the order card include those of its document-type popover: a type
@@ -996,6 +1001,25 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IInvoiceAufgaben>(kInvoiceAufgabenScreen,
                                              [](IInvoiceAufgaben &list) { list.Init(900001); });
+             }},
+            {QStringLiteral("TWerkstattImageListFr"),
+             QStringLiteral("die Werkstattkarte öffnet sie über \"Anlagen\"; Auftrag 440"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IWerkstattImageListFrame>(kWerkstattImageListFrame,
+                                                     [](IWerkstattImageListFrame &list) {
+                                                         list.SetImageSize(200);
+                                                         list.Init(440);
+                                                         list.InitImages();
+                                                     });
+             }},
+            {QStringLiteral("TAufgabenUploadFr"),
+             QStringLiteral("die Aufgabe öffnet sie nur beim Bearbeiten über \"Eingebundene "
+                            "Dokumente\"; Aufgabe 1"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TAufgabenUploadFr"), [](TServicesFr *s) {
+                     if (auto *upload = qobject_cast<TUploadEingebundeneDokuFr *>(s))
+                         upload->Init(1);
+                 });
              }},
             {QStringLiteral("TAufgabenFr"),
              QStringLiteral("liegt hinter \"Aufgaben\" des Kommunikationszentrums"),
