@@ -378,6 +378,14 @@ inline const std::vector<TKnown> &Known()
                      "einen Reiter|die Schaltfläche tut nichts Sichtbares)"),
              QStringLiteral("offen: in den Karteilisten sind Gruppenkacheln, Knöpfe und "
                             "Beschriftungen zu schmal und \"Meine\" nimmt nicht überall Taps")},
+            // The intake wizard's "Gerät aus Kundenkartei" opens the customer's positions card:
+            // the card-index lists' open faults show there too.
+            {QStringLiteral("> Gerät aus Kundenkartei( > [^:]*)?: (QLabel \"[^\"]+\": der Text "
+                            "braucht|QPushButton \"(RCOption|btnGruppe|BGrid)\" ist|QCheckBox "
+                            "\"(chkMeine|chkProFil)\" nimmt nicht|QTabBar \"\" hat einen "
+                            "Reiter|die Schaltfläche tut nichts Sichtbares)"),
+             QStringLiteral("offen: in den Karteilisten sind Gruppenkacheln, Knöpfe und "
+                            "Beschriftungen zu schmal und \"Meine\" nimmt nicht überall Taps")},
             // The customer record opened from a card-index list or the map: a fault still open.
             {QStringLiteral("QPushButton \"btnZoom\" ist 42x48 px"),
              QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
