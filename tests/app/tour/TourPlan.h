@@ -444,8 +444,8 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("so gewollt: ohne neue Nachrichten bleibt die Liste gleich; eine "
                             "gelöschte Nachricht bleibt im Detail stehen")},
             // A new customer not saved yet has no documents: its "Dokumente" page is as empty as
-            // the page the walk left.
-            {QStringLiteral("Kundensuche > \\+ > Dokumente: die Schaltfläche tut nichts "
+            // the page the walk left (the customer search's "+", also from the intake's "Suche").
+            {QStringLiteral("(Kundensuche|Suche) > \\+ > Dokumente: die Schaltfläche tut nichts "
                             "Sichtbares"),
              QStringLiteral("offen: ein neuer, ungespeicherter Kunde zeigt unter \"Dokumente\" "
                             "eine leere Seite wie die davor")},
