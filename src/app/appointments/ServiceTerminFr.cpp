@@ -11,6 +11,7 @@
 #include "framework/HelperColor.h"
 #include "framework/HelperDate.h"
 #include "gui/components/Planner.h"
+#include "gui/components/SmallControls.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
@@ -100,8 +101,8 @@ TServiceTerminFr::TServiceTerminFr(QWidget *owner)
     rectMitarbeiter->setObjectName(QStringLiteral("rectMitarbeiter"));
     auto *staff = new QVBoxLayout(rectMitarbeiter);
     staff->setContentsMargins(0, 0, 0, 0);
-    ckbAktFil = new QCheckBox(QStringLiteral("Nur Mitarbeiter der aktuellen Filiale anzeigen"),
-                              rectMitarbeiter);
+    ckbAktFil = new TTouchSwitch(QStringLiteral("Nur Mitarbeiter der aktuellen Filiale anzeigen"),
+                                 rectMitarbeiter);
     ckbAktFil->setObjectName(QStringLiteral("ckbAktFil"));
     ckbAktFil->setChecked(true);
     ckbAktFil->setMinimumHeight(touch);

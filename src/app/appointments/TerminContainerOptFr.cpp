@@ -5,6 +5,7 @@
 #include "app/appointments/CalKatSelFr.h"
 #include "app/appointments/TerminContainerFr.h"
 #include "app/appointments/TerminContainersFr.h"
+#include "gui/components/SmallControls.h"
 #include "gui/framework/PlatformFunctions.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
@@ -37,7 +38,7 @@ TTerminContainerOptFr::TTerminContainerOptFr(QWidget *owner)
     cmbContainer = new QComboBox(this);
     cmbContainer->setObjectName(QStringLiteral("cmbContainer"));
     form->addRow(QStringLiteral("Container"), cmbContainer);
-    CheckBox1 = new QCheckBox(QStringLiteral("Termin nach Vereinbarung"), this);
+    CheckBox1 = new TTouchSwitch(QStringLiteral("Termin nach Vereinbarung"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     form->addRow(CheckBox1);
     btnKategorie = new QPushButton(kNoKategorie, this);

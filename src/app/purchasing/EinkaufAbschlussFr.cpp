@@ -56,7 +56,9 @@ TEinkaufAbschlussFr::TEinkaufAbschlussFr(QWidget *owner)
     gridSum->setHorizontalHeaderLabels(
             {QStringLiteral("Lieferant"), QStringLiteral("R-Summe"), QStringLiteral("Auftr.-Nr.")});
     gridSum->verticalHeader()->hide();
-    gridSum->verticalHeader()->setDefaultSectionSize(qMax(30, Style::Metrics().touchTarget));
+    // The order number's edit sits in the row: the row keeps a finger's height for it beside
+    // the grid line.
+    gridSum->verticalHeader()->setDefaultSectionSize(Style::Metrics().touchTarget + 1);
     gridSum->horizontalHeader()->setDefaultSectionSize(80);
     gridSum->horizontalHeader()->setSectionResizeMode(scLsnr, QHeaderView::Stretch);
     gridSum->setSelectionMode(QAbstractItemView::NoSelection);

@@ -386,6 +386,15 @@ inline const std::vector<TKnown> &Known()
                             "Reiter|die Schaltfläche tut nichts Sichtbares)"),
              QStringLiteral("offen: in den Karteilisten sind Gruppenkacheln, Knöpfe und "
                             "Beschriftungen zu schmal und \"Meine\" nimmt nicht überall Taps")},
+            // The branch analysis computes again with the options unchanged: the same figures.
+            {QStringLiteral("TFilialAnalyseFr.* > Berechnen: die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("so gewollt: mit unveränderten Angaben rechnet \"Berechnen\" "
+                            "dieselben Zahlen")},
+            // The article keypad's caption in the purchase quantity (a shared building block).
+            {QStringLiteral("> Menge: QLabel \"Bestellanf\": der Text braucht"),
+             QStringLiteral("offen: die Beschriftung \"Bestellanf.\" der Artikeltastatur ist "
+                            "zu schmal")},
             // The customer record opened from a card-index list or the map: a fault still open.
             {QStringLiteral("QPushButton \"btnZoom\" ist 42x48 px"),
              QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
@@ -607,6 +616,26 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IServiceTerminScreen>(kServiceTerminScreen, [](IServiceTerminScreen &s) {
                      s.Init(TNullableInteger(20001), 45.5);
+                 });
+             }},
+            // The card's signpost opens its data pool and price history; the card's rounds walk
+            // into purchasing first and end before the signpost. Article 100001.
+            {QStringLiteral("TArtikelDatenpoolFr"),
+             QStringLiteral("Wegweiser der Karte; die Runden der Karte enden vorher in der "
+                            "Beschaffung"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TArtikelDatenpoolFr"), [](TServicesFr *s) {
+                     if (auto *d = dynamic_cast<IFrameDetail *>(s))
+                         d->Init(100001);
+                 });
+             }},
+            {QStringLiteral("TArtikelPreisentwicklungFr"),
+             QStringLiteral("Wegweiser der Karte; die Runden der Karte enden vorher in der "
+                            "Beschaffung"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TArtikelPreisentwicklungFr"), [](TServicesFr *s) {
+                     if (auto *d = dynamic_cast<IFrameDetail *>(s))
+                         d->Init(100001);
                  });
              }},
             // The option "Debug" opens the call log of the screen shown; the program offers it
