@@ -89,6 +89,8 @@ private Q_SLOTS:
         RegisterShellScreens();
         RegisterAnalyticsScreens();
         RegisterStandIn(kAnalysenScreen);
+        // The branch analysis is the area's own screen; the menu's tests record what it opens.
+        TScreenRegistry::Instance().Unregister(kFilialAnalyseScreen.ClassName());
         RegisterStandIn(kFilialAnalyseScreen);
     }
     void init()
