@@ -464,9 +464,12 @@ void tst_ProjektDetail::tasksMadeOnThePageAreLinkedOnlyOnce()
     task->btnApply->click();
     QVERIFY(world.Idle());
     QCOMPARE(world.Current(), record);
-    QVERIFY(task->AufgabeNr());
-    const int made = *task->AufgabeNr();
-    QCOMPARE(tasks->TaskNrs(), (QList<int>{14, made}));
+    // The task's screen is closed and freed by now: the new number is read from the list.
+    const QList<int> listed = tasks->TaskNrs();
+    QCOMPARE(listed.size(), 2);
+    QCOMPARE(listed.first(), 14);
+    const int made = listed.last();
+    QVERIFY(made > 0);
     const QList<QJsonArray> adds = world.Calls(QStringLiteral("AddAufgabe"));
     QCOMPARE(adds.size(), 1);
     QCOMPARE(adds[0].at(1).toInt(), made);
