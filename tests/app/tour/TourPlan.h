@@ -350,8 +350,9 @@ inline const std::vector<TKnown> &Known()
                             "der Drucker; das Gerät zeigt nichts dazu")},
             // Open faults the tour found in the card's tabs once it walked them; each line goes
             // when its fault is mended.
-            {QStringLiteral("> Preise > letzte Zeile > (Tabellen|Zeitraum: [^>]+> [^:>]+): die "
-                            "Schaltfläche tut nichts Sichtbares"),
+            {QStringLiteral("(> Preise > letzte Zeile|direkt \"TArtikelPreisentwicklungFr\".*) "
+                            "> (Tabellen|Zeitraum: [^>]+> [^:>]+): die Schaltfläche tut nichts "
+                            "Sichtbares"),
              QStringLiteral("offen: Tabellenansicht und Zeitraumwahl des Preisverlaufs zeigen bei "
                             "den Beispieldaten keine Änderung")},
             {QStringLiteral("> V-Statistik > (Tabelle|V-Menge|pro Mon\\.): die Schaltfläche tut "
@@ -392,7 +393,7 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("so gewollt: mit unveränderten Angaben rechnet \"Berechnen\" "
                             "dieselben Zahlen")},
             // The article keypad's caption in the purchase quantity (a shared building block).
-            {QStringLiteral("> Menge: QLabel \"Bestellanf\": der Text braucht"),
+            {QStringLiteral("QLabel \"Bestellanf\": der Text braucht"),
              QStringLiteral("offen: die Beschriftung \"Bestellanf.\" der Artikeltastatur ist "
                             "zu schmal")},
             // The customer record opened from a card-index list or the map: a fault still open.
