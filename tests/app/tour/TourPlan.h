@@ -396,11 +396,12 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("QLabel \"Bestellanf\": der Text braucht"),
              QStringLiteral("offen: die Beschriftung \"Bestellanf.\" der Artikeltastatur ist "
                             "zu schmal")},
-            // The group picker moves to the next level once a main group is chosen: its tile
-            // then names the page already shown.
-            {QStringLiteral("> erste Zeile > RCOG: die Schaltfläche tut nichts Sichtbares"),
-             QStringLiteral("so gewollt: nach der Wahl einer Hauptgruppe zeigt die Gruppenauswahl "
-                            "schon die Ebene, deren Kachel \"OG\" getippt wird")},
+            // The group picker moves to the next level once a main group is chosen: the tiles
+            // of the levels below show the page already shown until a group of theirs is chosen.
+            {QStringLiteral("> erste Zeile > RC(OG|UG|WG): die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("so gewollt: nach der Wahl einer Hauptgruppe zeigen die Kacheln der "
+                            "Ebenen darunter die schon gezeigte Seite")},
             // The customer record opened from a card-index list or the map: a fault still open.
             {QStringLiteral("QPushButton \"btnZoom\" ist 42x48 px"),
              QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
