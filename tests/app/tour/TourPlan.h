@@ -396,12 +396,12 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("QLabel \"Bestellanf\": der Text braucht"),
              QStringLiteral("offen: die Beschriftung \"Bestellanf.\" der Artikeltastatur ist "
                             "zu schmal")},
-            // The group picker moves to the next level once a main group is chosen: the tiles
-            // of the levels below show the page already shown until a group of theirs is chosen.
-            {QStringLiteral("> erste Zeile > RC(OG|UG|WG): die Schaltfläche tut nichts "
+            // The group picker (a shared building block) after a main group was chosen: its tiles
+            // show no change. Not yet looked into.
+            {QStringLiteral("> erste Zeile > RC(OG|UG|WG|Option): die Schaltfläche tut nichts "
                             "Sichtbares"),
-             QStringLiteral("so gewollt: nach der Wahl einer Hauptgruppe zeigen die Kacheln der "
-                            "Ebenen darunter die schon gezeigte Seite")},
+             QStringLiteral("offen: nach der Wahl einer Hauptgruppe zeigen die Kacheln der "
+                            "Gruppenauswahl keine Änderung")},
             // The customer record opened from a card-index list or the map: a fault still open.
             {QStringLiteral("QPushButton \"btnZoom\" ist 42x48 px"),
              QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
