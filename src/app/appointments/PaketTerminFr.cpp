@@ -219,13 +219,9 @@ void TPaketTerminFr::LoadTermine()
                 TMSFMXPlanner1->BeginUpdate();
                 TMSFMXPlanner1->ClearItems();
                 for (rows->First(); !rows->Eof(); rows->Next()) {
-                    const QString staff
-                            = rows->FieldByName(QStringLiteral("personalnr")).AsString();
-                    const auto &resources = TMSFMXPlanner1->Resources();
-                    int position = -1;
-                    for (size_t i = 0; i < resources.size(); ++i)
-                        if (QString::number(resources[i].DataInteger) == staff)
-                            position = int(i);
+                    const int position = StaffColumn(
+                            *TMSFMXPlanner1,
+                            rows->FieldByName(QStringLiteral("personalnr")).AsInteger());
                     if (position < 0)
                         continue;
                     TPlannerItem *item = TMSFMXPlanner1->AddItem(

@@ -5,6 +5,15 @@
 #include "services/DataSnapAccessDM.h"
 #include "shared/CommonDSShared.h"
 
+int StaffColumn(const TPlanner &planner, int vnr)
+{
+    const auto &resources = planner.Resources();
+    for (size_t i = 0; i < resources.size(); ++i)
+        if (resources[i].DataInteger == vnr)
+            return int(i);
+    return -1;
+}
+
 void ApplyArbeitZeit(TPlanner &planner)
 {
     const TCommonInfo *common = DAAL ? DAAL->GetCommonInfo() : nullptr;

@@ -277,13 +277,10 @@ void TServiceTerminFr::LoadTermine()
                     return;
                 TMSFMXPlanner1->BeginUpdate();
                 TMSFMXPlanner1->ClearItems();
-                const auto &resources = TMSFMXPlanner1->Resources();
                 for (rows->First(); !rows->Eof(); rows->Next()) {
-                    const int staff = rows->FieldByName(QStringLiteral("personalnr")).AsInteger();
-                    int position = -1;
-                    for (size_t i = 0; i < resources.size(); ++i)
-                        if (resources[i].DataInteger == staff)
-                            position = int(i);
+                    const int position = StaffColumn(
+                            *TMSFMXPlanner1,
+                            rows->FieldByName(QStringLiteral("personalnr")).AsInteger());
                     // An appointment of someone without a column is not this day's to show.
                     if (position < 0)
                         continue;
