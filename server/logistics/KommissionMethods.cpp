@@ -306,6 +306,9 @@ void FirstUmlagerungKommission(ServerCall &c)
     RequireRight(c, kRight);
     const QString palette = Scan(c, "aPalette");
     const std::optional<int> beleg = Support::NullableInt(c, "belegnr");
+    // A run for one pickup document is the menu's "Abholung Einzelbeleg", offered by this right.
+    if (beleg)
+        RequireRight(c, "Logi_Komm_Komm_AbholEinzel");
     const Filter f = ReadFilter(c, "terminpersonals", nullptr, nullptr);
     Database &db = c.Db();
     Run run;

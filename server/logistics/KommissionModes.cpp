@@ -32,6 +32,8 @@ void CreateKommissionierungWithPickListe(ServerCall &c)
 {
     const int arbplz = Workplace(c);
     RequireRight(c, kRight);
+    // The menu offers collective picking by this right; the run is created only with it.
+    RequireRight(c, "Logi_Komm_Komm_EPOMEPO");
     const std::vector<int> lists = IdList(c, "picklistenrs");
     if (lists.empty())
         Refuse(QStringLiteral("Nichts ausgewählt."));
@@ -214,8 +216,17 @@ qint64 StartBoxes(ServerCall &c, Run &run, const std::vector<int> &versand, cons
     const QStringList boxes = BoxNames(c, "boxes");
     return InTransaction(db, [&] {
         run = RequireRun(db, arbplz);
-        if (run.typ != kMEPO || !run.multimepo || !run.palette)
-            Refuse(QStringLiteral("Die Kommissionierung mit Boxen braucht zuerst eine Palette."));
+        if (run.typ != kMEPO)
+            Refuse(QStringLiteral(
+                    "Die Kommissionierung ist keine Mehrpositions-Kommissionierung."));
+        // A run created from the menu becomes a box run with its boxes; the quick start comes
+        // without a scanned pallet and gets a new one.
+        if (!run.multimepo) {
+            db.Exec("UPDATE lagerkommissionierung SET ismultimepo = 1 WHERE lknr = ?", {run.lknr});
+            run.multimepo = true;
+        }
+        if (!run.palette)
+            SetPallet(db, run, QString());
         Append(db, run.lknr, 2, versand);
         RegisterBoxes(db, run, boxes);
         FillBoxes(db, run, f);
@@ -230,6 +241,7 @@ qint64 StartBoxes(ServerCall &c, Run &run, const std::vector<int> &versand, cons
 void MultiMepoStart(ServerCall &c)
 {
     RequireRight(c, kRight);
+    RequireRight(c, "Logi_Komm_Komm_MULTIMEPO");
     const std::vector<int> versand = IdList(c, "aVersandTypen");
     const Filter f = ReadFilter(c, "terminpersonals", nullptr, nullptr);
     Run run;
@@ -240,6 +252,7 @@ void MultiMepoStart(ServerCall &c)
 void MultiMepoStartSchnell(ServerCall &c)
 {
     RequireRight(c, kRight);
+    RequireRight(c, "Logi_Komm_Komm_MULTIMEPO");
     const Filter f = ReadFilter(c, nullptr, nullptr, nullptr);
     Run run;
     std::vector<Row> staff;
@@ -343,6 +356,7 @@ void ICMultiFilialPrepare(ServerCall &c)
 {
     const int arbplz = Workplace(c);
     RequireRight(c, kRight);
+    RequireRight(c, "Logi_Komm_Komm_MULTIFIL");
     const QStringList boxes = BoxNames(c, "boxes");
     const qint64 erloes = c.Int("erloesfiliale");
     Database &db = c.Db();
@@ -420,7 +434,10 @@ void ICFahrbefehle(ServerCall &c)
             "   JOIN lagerplaetze pl ON pl.lagerplatznr = coalesce(s.lagerplatznr, b.lagerplatznr) "
             "   WHERE s.artnr = p.artnr AND pl.platzart IN (0, 1, 3) ORDER BY pl.wegfolge LIMIT "
             "1), "
-            "  'Beleg ' || p.belegnr, CASE WHEN p.status = 2 THEN 1 ELSE 0 END, p.prioritaet "
+            "  'Beleg ' || p.belegnr, "
+            // 1 done, 4 picked short, 3 held by a run, 0 open.
+            "  CASE WHEN p.status = 2 THEN 1 WHEN p.fehlmenge > 0 THEN 4 "
+            "       WHEN p.lknr IS NOT NULL THEN 3 ELSE 0 END, p.prioritaet "
             "FROM kommpos p JOIN filialen f ON f.filiale = p.filiale "
             "WHERE p.typ = 5 AND p.artnr = ?1 AND p.freigegeben = 1 "
             "AND (p.lknr IS NULL OR p.lknr = ?2) AND (?3 IS NULL OR p.erloesfiliale = ?3) "
