@@ -5,6 +5,8 @@
 
 #include "api/ClientModule2.h"
 #include "api/LogistikMethodsDMClient.h"
+#include "app/logistics/GruppenSelFr.h"
+#include "app/logistics/KommissionWidgets.h"
 #include "app/logistics/LogistikFr.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
@@ -21,11 +23,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,35 +61,6 @@ QPushButton *KommButton(const QString &text, QWidget *parent)
     button->setMinimumHeight(Style::Metrics().touchTarget);
     return button;
 }
-
-// A button of the bottom bar: four share a row on a phone, so a long caption wraps onto a
-// second line instead of being cut.
-class TKommNavButton : public QPushButton
-{
-public:
-    TKommNavButton(const QString &text, QWidget *parent)
-        : QPushButton(text, parent)
-    {
-        QFont small = font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
-        setFont(small);
-        setMinimumHeight(Style::Metrics().touchTarget);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QString caption = option.text;
-        option.text.clear();
-        painter.drawControl(QStyle::CE_PushButton, option);
-        painter.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap,
-                         caption);
-    }
-};
 
 QLabel *KommCaption(const QString &text, QWidget *parent)
 {
@@ -158,17 +130,34 @@ void TKommissionFr::BuildForm()
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
     TabControl1->addWidget(BuildMenu());
     TabControl1->addWidget(BuildMain());
-    TabControl1->addWidget(BuildPlaceholder(QStringLiteral("Spediteure")));
-    TabControl1->addWidget(BuildPlaceholder(QStringLiteral("Filialen")));
-    TabControl1->addWidget(BuildPlaceholder(QStringLiteral("Abholung Einzelbeleg")));
+    TabControl1->addWidget(BuildTileTab(QStringLiteral("Spediteure"), flowLaySpedition,
+                                        {{&RZuruck, QStringLiteral("Zurück")},
+                                         {&RAuswahlen, QStringLiteral("Auswählen")},
+                                         {&RAlleSped, QStringLiteral("Alle")},
+                                         {&RStartKomm, QStringLiteral("Start Kommissionierung")}}));
+    TabControl1->addWidget(
+            BuildTileTab(QStringLiteral("Filialen"), flowLayFil,
+                         {{&Rectangle9, QStringLiteral("Zurück")},
+                          {&Rectangle10, QStringLiteral("Auswählen")},
+                          {&Rectangle11, QStringLiteral("Alle")},
+                          {&RStartKommFil, QStringLiteral("Start Kommissionierung")}}));
+    TabControl1->addWidget(BuildAbholEinzel());
     TabControl1->addWidget(BuildConfirmation());
-    TabControl1->addWidget(BuildPlaceholder(QStringLiteral("Personal")));
-    TabControl1->addWidget(BuildPlaceholder(QStringLiteral("Boxen")));
+    TabControl1->addWidget(BuildTileTab(QStringLiteral("Personal"), flowPersonals,
+                                        {{&Rectangle30, QStringLiteral("Zurück")},
+                                         {&Rectangle31, QStringLiteral("Auswählen")},
+                                         {&Rectangle32, QStringLiteral("Alle")}}));
+    TabControl1->addWidget(BuildBoxReg());
     TabControl1->addWidget(BuildPreUebergabe());
-    TabControl1->addWidget(BuildPlaceholder(QStringLiteral("MULTI-Filialumlagerung")));
-    TabControl1->addWidget(BuildPlaceholder(QStringLiteral("MULTI-Filialumlagerung")));
-    TabControl1->addWidget(BuildPlaceholder(QStringLiteral("ESL Zuordnung")));
-    TabControl1->addWidget(BuildPlaceholder(QStringLiteral("Picklisten")));
+    TabControl1->addWidget(BuildMultiFilialEAN());
+    TabControl1->addWidget(BuildMultiFilialMain());
+    TabControl1->addWidget(BuildESL());
+    TabControl1->addWidget(
+            BuildTileTab(QStringLiteral("Picklisten"), flowLayoutPickliste,
+                         {{&Rectangle63, QStringLiteral("Zurück")},
+                          {&RPicklisteAuswahl, QStringLiteral("Auswählen")},
+                          {&Rectangle65, QStringLiteral("Alle")},
+                          {&Rectangle66, QStringLiteral("Start Kommissionierung")}}));
     outer->addWidget(TabControl1, 1);
 
     // The bottom info bar, under every tab.
@@ -194,6 +183,25 @@ void TKommissionFr::BuildForm()
     info->addWidget(RGlyphDoc);
     info->addWidget(txtKommMengeBeleg);
     outer->addWidget(RBottomInfo);
+    RBottomInfo->installEventFilter(this);
+
+    for (QPushButton *back : {RZuruck, Rectangle9, Rectangle30, Rectangle63})
+        connect(back, &QPushButton::clicked, this, &TKommissionFr::ZurueckClick);
+    for (QPushButton *choose : {RAuswahlen, Rectangle10, Rectangle31, RPicklisteAuswahl})
+        connect(choose, &QPushButton::clicked, this,
+                [this, choose] { ChooseSelectedItemsClick(choose); });
+    const std::pair<QPushButton *, QWidget *> alle[] = {{RAlleSped, flowLaySpedition},
+                                                        {Rectangle11, flowLayFil},
+                                                        {Rectangle32, flowPersonals},
+                                                        {Rectangle65, flowLayoutPickliste}};
+    for (const auto &entry : alle) {
+        QWidget *container = entry.second;
+        connect(entry.first, &QPushButton::clicked, this,
+                [this, container] { AlleClick(container); });
+    }
+    connect(RStartKomm, &QPushButton::clicked, this, &TKommissionFr::StartKommClick);
+    connect(RStartKommFil, &QPushButton::clicked, this, &TKommissionFr::StartKommFilClick);
+    connect(Rectangle66, &QPushButton::clicked, this, &TKommissionFr::PicklisteStartClick);
 
     // An empty Enter is refused at once; only "Automatisch" sends an empty input.
     connect(EInput, &QLineEdit::returnPressed, this, [this] {
@@ -232,44 +240,30 @@ QWidget *TKommissionFr::BuildMenu()
     auto *layout = new QVBoxLayout(page);
     const int pad = Style::Metrics().padding;
     layout->setContentsMargins(pad, pad, pad, pad);
-    // The modes whose start tabs (carriers, branches, staff, pick lists, boxes, the single
-    // document) are not built yet are listed but never shown.
     AddModeItem(layout, lbiEPO, QStringLiteral("EPO Einpositionsauftrag"),
-                QStringLiteral("Logi_Komm_Komm_EPO"), false, [] {});
+                QStringLiteral("Logi_Komm_Komm_EPO"), true, [this] { EPOClick(); });
     AddModeItem(layout, lbiMEPO, QStringLiteral("MEPO Mehrpositionsauftrag"),
-                QStringLiteral("Logi_Komm_Komm_MEPO"), false, [] {});
+                QStringLiteral("Logi_Komm_Komm_MEPO"), true, [this] { MEPOClick(); });
     AddModeItem(layout, lbiMultiMepo, QStringLiteral("MULTI-MEPO Mehrpositionsauftrag mit Boxen"),
-                QStringLiteral("Logi_Komm_Komm_MULTIMEPO"), false, [] {});
+                QStringLiteral("Logi_Komm_Komm_MULTIMEPO"), true, [this] { MultiMepoClick(); });
     AddModeItem(layout, lbiPickliste, QStringLiteral("EPO/MEPO Sammelkommissionierung"),
-                QStringLiteral("Logi_Komm_Komm_EPOMEPO"), false, [] {});
+                QStringLiteral("Logi_Komm_Komm_EPOMEPO"), true, [this] { PicklisteClick(); });
     AddModeItem(layout, lbiFilum, QStringLiteral("Filialumlagerung"),
-                QStringLiteral("Logi_Komm_Komm_FILIAL"), false, [] {});
+                QStringLiteral("Logi_Komm_Komm_FILIAL"), true, [this] { FilumClick(); });
     AddModeItem(layout, lbiFilialMulti, QStringLiteral("MULTI-Filialumlagerung mit Boxen"),
-                QStringLiteral("Logi_Komm_Komm_MULTIFIL"), false, [] {});
+                QStringLiteral("Logi_Komm_Komm_MULTIFIL"), true, [this] { FilialMultiClick(); });
     AddModeItem(layout, lbiAbholungen, QStringLiteral("Abholungen"),
                 QStringLiteral("Logi_Komm_Komm_Abhol"), true, [this] { AbholungenClick(); });
     AddModeItem(layout, lbiAbholungenEinzel, QStringLiteral("Abholung Einzelbeleg"),
-                QStringLiteral("Logi_Komm_Komm_AbholEinzel"), false, [] {});
+                QStringLiteral("Logi_Komm_Komm_AbholEinzel"), true,
+                [this] { AbholungenEinzelClick(); });
     AddModeItem(layout, lbiRucksendung, QStringLiteral("Rücksendung"),
-                QStringLiteral("Logi_Komm_Komm_Rueck"), false, [] {});
+                QStringLiteral("Logi_Komm_Komm_Rueck"), true, [this] { RucksendungClick(); });
     layout->addStretch(1);
     auto *close = KommButton(QStringLiteral("Schließen"), page);
     close->setObjectName(QStringLiteral("menuSchliessen"));
     connect(close, &QPushButton::clicked, this, [] { Host().CloseFree(); });
     layout->addWidget(close);
-    return page;
-}
-
-QWidget *TKommissionFr::BuildPlaceholder(const QString &caption)
-{
-    auto *page = new QWidget(TabControl1);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(KommValue(page, true));
-    static_cast<QLabel *>(layout->itemAt(0)->widget())->setText(caption);
-    layout->addStretch(1);
-    auto *back = KommButton(QStringLiteral("Zurück"), page);
-    connect(back, &QPushButton::clicked, this, &TKommissionFr::ZurueckClick);
-    layout->addWidget(back);
     return page;
 }
 
@@ -398,10 +392,18 @@ QWidget *TKommissionFr::BuildMain()
     tabInfo->addWidget(artikel);
     // tiNotFound, tiOKMessage, tiError, tiEmpty
     tabInfo->addWidget(new QWidget(tabInfo));
-    Text9 = KommValue(tabInfo, true);
+    auto *okMessage = new QWidget(tabInfo);
+    auto *okLayout = new QVBoxLayout(okMessage);
+    okLayout->setContentsMargins(0, 0, 0, 0);
+    Text9 = KommValue(okMessage, true);
     Text9->setAlignment(Qt::AlignCenter);
     Text9->setStyleSheet(QStringLiteral("color: #228B22;"));
-    tabInfo->addWidget(Text9);
+    okLayout->addWidget(Text9);
+    RESL = KommButton(QStringLiteral("ESL Zuordnung"), okMessage);
+    RESL->setObjectName(QStringLiteral("RESL"));
+    okLayout->addWidget(RESL);
+    okLayout->addStretch(1);
+    tabInfo->addWidget(okMessage);
     tabInfo->addWidget(new QWidget(tabInfo));
     tabInfo->addWidget(new QWidget(tabInfo));
     // tiUbergabe
@@ -422,10 +424,16 @@ QWidget *TKommissionFr::BuildMain()
     RArtikelAlreadyInLP = KommValue(ueber);
     RArtikelAlreadyInLP->setStyleSheet(QStringLiteral("color: #FF4500;"));
     chbWaren = new QCheckBox(QStringLiteral("Übergabe an AP + sofortige Warenausgabe"), ueber);
+    lvBoxesStatus = new QListWidget(ueber);
+    lvBoxesStatus->setObjectName(QStringLiteral("lvBoxesStatus"));
+    lvBoxesStatus->setWordWrap(true);
+    lvBoxesStatus->setMinimumHeight(3 * Style::Metrics().touchTarget);
+    connect(lvBoxesStatus, &QListWidget::itemClicked, this, &TKommissionFr::BoxStatusTapped);
     for (QWidget *w :
          std::initializer_list<QWidget *>{RUeberLiefer, RUeberAbhol, RUeberKeineWiteren,
                                           RParkedFahrbefehle, RArtikelAlreadyInLP, chbWaren})
         u->addWidget(w);
+    u->addWidget(lvBoxesStatus, 1);
     u->addStretch(1);
     tabInfo->addWidget(ueber);
     layout->addWidget(tabInfo, 1);
@@ -468,7 +476,7 @@ QWidget *TKommissionFr::BuildMain()
     connect(RSchliessen, &QPushButton::clicked, this, &TKommissionFr::SchliessenClick);
     connect(RArtInfo, &QPushButton::clicked, this, &TKommissionFr::ArtInfoClick);
     connect(REPOP, &QPushButton::clicked, this, &TKommissionFr::EPOPClick);
-    // "Box voll" belongs to box picking, which is not built yet; the layout never shows it here.
+    connect(RBoxVoll, &QPushButton::clicked, this, &TKommissionFr::BoxVollClick);
     return page;
 }
 
@@ -533,7 +541,17 @@ bool TKommissionFr::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == RQuellPlatz && event->type() == QEvent::MouseButtonRelease)
         QuellPlatzClick();
+    if (watched == RBottomInfo && event->type() == QEvent::MouseButtonRelease)
+        BottomInfoClick();
+    if (watched == EBelegNr && event->type() == QEvent::KeyRelease)
+        feinzelbeleg = true;
     return TVelkoraFr::eventFilter(watched, event);
+}
+
+void TKommissionFr::resizeEvent(QResizeEvent *event)
+{
+    TVelkoraFr::resizeEvent(event);
+    RecalcFlowHeight();
 }
 
 void TKommissionFr::OnShownFrame()
@@ -671,6 +689,7 @@ void TKommissionFr::Init()
         if (self)
             self->fScans->Release();
     });
+    txtMultiFilialEANDone->hide();
     for (TModeItem *item : {&lbiEPO, &lbiMEPO, &lbiMultiMepo, &lbiPickliste, &lbiFilum,
                             &lbiFilialMulti, &lbiAbholungen, &lbiAbholungenEinzel, &lbiRucksendung})
         item->button->parentWidget()->setVisible(item->landed && DAAL->HasAccess(item->right));
@@ -728,10 +747,14 @@ void TKommissionFr::ProcessData(MemTable *ds, KommisionDataTyp kind)
         && (s.IsKommissionierungPalette() || FUeberGeben)) {
         FKeineWeiterenData = true;
         UpdateLastArtikel();
-        if (!IsFilialMulti())
+        if (!IsFilialMulti()) {
             DoUebergaben();
-        else
-            SetTab(flastmultifilialean.isEmpty() ? tiMultiFilialEAN : tiMultiFilialMain);
+        } else if (flastmultifilialean.isEmpty()) {
+            SetTab(tiMultiFilialEAN);
+        } else {
+            SetTab(tiMultiFilialMain);
+            LoadFilialMultiFahrbefehle(flastmultifilialean);
+        }
     } else if (!empty && kind != KommisionDataTyp::ktNothingActive) {
         SetTab(tiMain);
         LoadKommisData(*ds);
@@ -750,6 +773,7 @@ void TKommissionFr::ProcessData(MemTable *ds, KommisionDataTyp kind)
         }
     } else if (IsFilialMulti()) {
         SetTab(tiMultiFilialEAN);
+        EFilialMultiEan->setFocus();
     } else {
         SetTab(tiMenu);
     }
@@ -759,16 +783,78 @@ void TKommissionFr::ProcessData(MemTable *ds, KommisionDataTyp kind)
 
 // --- Starting a mode -----------------------------------------------------------------------------
 
+void TKommissionFr::StartMode(TUmlagerungTyp typ, bool multimepo)
+{
+    if (fStarting)
+        return;
+    FTyp = typ;
+    LogistikSettingsDM->IsMultiMepo = multimepo;
+    QPointer<TKommissionFr> self(this);
+    CheckOffeneAuftraege(
+            FTyp,
+            [self] {
+                if (self)
+                    self->OpenGroupPicker();
+            },
+            true);
+}
+
+void TKommissionFr::EPOClick()
+{
+    StartMode(TUmlagerungTyp::utEPO, false);
+}
+
+void TKommissionFr::MEPOClick()
+{
+    StartMode(TUmlagerungTyp::utMEPO, false);
+}
+
+void TKommissionFr::MultiMepoClick()
+{
+    StartMode(TUmlagerungTyp::utMEPO, true);
+}
+
+void TKommissionFr::FilumClick()
+{
+    StartMode(TUmlagerungTyp::utIntercompany, false);
+}
+
+void TKommissionFr::FilialMultiClick()
+{
+    StartMode(TUmlagerungTyp::utIntercompany, true);
+}
+
 void TKommissionFr::AbholungenClick()
 {
     if (fStarting)
         return;
-    FTyp = TUmlagerungTyp::utAbholung;
     feinzelbeleg = false;
-    LogistikSettingsDM->IsMultiMepo = false;
-    // The group picker is not built yet: the choice is all groups, as its "Alles" reports.
-    CheckOffeneAuftraege(
-            FTyp, [this] { GroupSelect(TVelkoraGroup::AllesGroup()); }, true);
+    StartMode(TUmlagerungTyp::utAbholung, false);
+}
+
+void TKommissionFr::RucksendungClick()
+{
+    StartMode(TUmlagerungTyp::utRuecksendung, false);
+}
+
+void TKommissionFr::OpenGroupPicker()
+{
+    QPointer<TKommissionFr> self(this);
+    const int typ = int(FTyp);
+    Host().OpenFrame(QStringLiteral("TGrupSelKommisionFr"), [self, typ](TServicesFr *screen) {
+        auto *picker = qobject_cast<TGrupSelKommisionFr *>(screen);
+        if (!picker)
+            return;
+        picker->SetOnSelected([self](const TVelkoraGroup &group) {
+            if (self)
+                self->GroupSelect(group);
+        });
+        picker->SetOnGoBack([self] {
+            if (self)
+                self->DoKommDelete();
+        });
+        picker->InitWithTyp(TVelkoraGroup::AllesGroup(), typ);
+    });
 }
 
 void TKommissionFr::CheckOffeneAuftraege(TUmlagerungTyp mode, std::function<void()> callback,
@@ -777,8 +863,12 @@ void TKommissionFr::CheckOffeneAuftraege(TUmlagerungTyp mode, std::function<void
     SchnellEinsteigRequested = false;
     if (mode == TUmlagerungTyp::utMEPO)
         UpdateKommMengeBeleg();
-    if (first)
+    if (first) {
         activeGroup = TVelkoraGroup::AllesGroup();
+    } else {
+        FillFilialen({});
+        FillSpediteur({});
+    }
     fStarting = true;
     QPointer<TKommissionFr> self(this);
     const int groupid = GroupId();
@@ -815,6 +905,13 @@ void TKommissionFr::CheckOffeneAuftraege(TUmlagerungTyp mode, std::function<void
 void TKommissionFr::GroupSelect(const TVelkoraGroup &group)
 {
     activeGroup = group;
+    if (LogistikSettingsDM->IsPickliste) {
+        if (fQuickKomm)
+            StartQuickPicklisteKomm();
+        else
+            SetTab(tiSpediteur);
+        return;
+    }
     CheckOffeneAuftraege(
             FTyp,
             [this] {
@@ -837,7 +934,11 @@ void TKommissionFr::GroupSelect(const TVelkoraGroup &group)
                 default:
                     break;
                 }
-                CreateProcess(FTyp, {});
+                QPointer<TKommissionFr> self(this);
+                CreateProcess(FTyp, [self] {
+                    if (self && self->IsFilialMulti())
+                        self->LoadErloesFilialen();
+                });
             },
             false);
 }

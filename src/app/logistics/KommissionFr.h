@@ -9,14 +9,20 @@
 #include "shared/LogistikDSSHared.h"
 #include "shared/VelkoraTypen.h"
 
+#include <QList>
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class MemTable;
 class QCheckBox;
+class QListWidget;
+class QListWidgetItem;
+class TKommTile;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -68,6 +74,13 @@ public:
 
     void Init() override;
 
+    // Paints the main form's top bar by whether pick-ups are ready; the main frame's poll and
+    // every booked handover call it. Needs no screen.
+    static void DoWithAbholungenStatus(bool isready);
+    // The height a tile area needs for count tiles at the given form width: one row more than
+    // the full rows, so a last, partly filled row always fits.
+    static int FlowHeight(int count, int formWidth, int hgap, int vgap);
+
     TOuterTab Tab() const;
     void SetTab(TOuterTab tab);
     TInfoTab Info() const;
@@ -79,7 +92,44 @@ public:
     bool HasRun() const;
 
     // Mode menu.
+    void EPOClick();
+    void MEPOClick();
+    void MultiMepoClick();
+    void PicklisteClick();
+    void FilumClick();
+    void FilialMultiClick();
     void AbholungenClick();
+    void AbholungenEinzelClick();
+    void RucksendungClick();
+    // Tile tabs: the tiles of a container in their order, and a tap on one.
+    QList<TKommTile *> Tiles(QWidget *container) const;
+    void TileTapped(TKommTile *tile);
+    // The tags of the selected tiles, or of all tiles with allTiles, in tile order.
+    std::vector<qint32> SelectedVals(QWidget *container, bool allTiles) const;
+    void ChooseSelectedItemsClick(QPushButton *button);
+    void StartKommClick();
+    void StartKommFilClick();
+    void AlleClick(QWidget *container);
+    void PicklisteStartClick();
+    // Boxes.
+    void BoxInputEntered(const QString &text);
+    void BoxWeiterClick();
+    void BoxVollClick();
+    void BoxStatusTapped(QListWidgetItem *item);
+    // Refills the box states of the handover from the server's box-state rows.
+    void FillBoxStatus(MemTable &boxes);
+    // Multi-branch transfer.
+    void FilialMultiEanEntered(const QString &text);
+    void FahrbefehlTapped(QListWidgetItem *item);
+    void AlleBestaetigenClick();
+    void NaechsteEanClick();
+    // Single pickup document.
+    void BelegNrInserted();
+    void AbholEinzelCameraClick();
+    void AbholEinzelSchliessenClick();
+    // The bottom info bar: the goods still to pick.
+    void BottomInfoClick();
+    int SelectedErloesFiliale = 0;
     // Scan screen.
     void AutoPaletteClick();
     void FehlbestandClick();
@@ -171,8 +221,36 @@ public:
     QLabel *RGlyphSumme;
     QLabel *txtKommMengeBeleg;
     QLabel *RGlyphDoc;
+    // tiOKMessage
+    QPushButton *RESL;
+    // tiSpediteur, tiFilialen, tiTerminPersonals, tiPickliste: the tile areas and their buttons
+    QWidget *flowLaySpedition, *flowLayFil, *flowPersonals, *flowLayoutPickliste;
+    QPushButton *RZuruck, *RAuswahlen, *RAlleSped, *RStartKomm;
+    QPushButton *Rectangle9, *Rectangle10, *Rectangle11, *RStartKommFil;
+    QPushButton *Rectangle30, *Rectangle31, *Rectangle32;
+    QPushButton *Rectangle63, *RPicklisteAuswahl, *Rectangle65, *Rectangle66;
+    // tiBoxReg and the box states of the handover
+    QLineEdit *Eboxinput;
+    QListWidget *lvBoxes;
+    QPushButton *RBoxClose, *Rectangle36;
+    QListWidget *lvBoxesStatus;
+    // tiMultiFilialEAN
+    QLineEdit *EFilialMultiEan;
+    QPushButton *Rectangle58, *Rectangle57, *RUebergabe1;
+    // tiMultiFilialMain
+    QLabel *txtFMArtBez, *txtFMBestellNR, *txtFMFarbeDIM, *txtFMEAN, *txtMultiFilialEANDone;
+    QListWidget *lvFahrbefehle;
+    QPushButton *Rectangle54, *Rectangle56, *Rectangle61, *RAlleBestaetigen;
+    // tabAbholEinzel
+    QLineEdit *EBelegNr;
+    QPushButton *Rectangle16, *Rectangle17;
+    QStackedWidget *tcAbhol; // tiAbholEmpty, tiAbholError
+    QLabel *txtAbholError;
+    // tiESLZuordnung
+    QListWidget *lvZuordnung;
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void OnShownFrame() override;
     void OnHideFrame() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -187,9 +265,18 @@ private:
     QWidget *BuildMain();
     QWidget *BuildConfirmation();
     QWidget *BuildPreUebergabe();
-    QWidget *BuildPlaceholder(const QString &caption);
+    QWidget *BuildESL();
+    // A tile tab: its title, the tile area, and the buttons in a wrapping bar.
+    QWidget *BuildTileTab(const QString &title, QWidget *&container,
+                          std::initializer_list<std::pair<QPushButton **, QString>> buttons);
+    QWidget *BuildBoxReg();
+    QWidget *BuildMultiFilialEAN();
+    QWidget *BuildMultiFilialMain();
+    QWidget *BuildAbholEinzel();
     void AddModeItem(QVBoxLayout *layout, TModeItem &item, const QString &caption,
                      const QString &right, bool landed, std::function<void()> onTap);
+    void StartMode(TUmlagerungTyp typ, bool multimepo);
+    void OpenGroupPicker();
     void Refuse();
 
     // Run and tabs.
@@ -204,6 +291,47 @@ private:
     void DoKommDelete();
     void ClearKommissionierungState();
     void ShowMenu();
+
+    // Tiles and their appending steps.
+    enum class TTileKind { Spediteur, Filialen, Personal, Pickliste };
+    QWidget *ContainerOf(TTileKind kind) const;
+    void ClearTiles(QWidget *container);
+    void AddTile(TTileKind kind, int tag, const QString &first, const QString &second,
+                 const QString &count);
+    void FillTiles(TTileKind kind, std::function<void()> andThen);
+    void FillSpediteur(std::function<void()> andThen) { FillTiles(TTileKind::Spediteur, andThen); }
+    void FillFilialen(std::function<void()> andThen) { FillTiles(TTileKind::Filialen, andThen); }
+    void FillPersonal(std::function<void()> andThen) { FillTiles(TTileKind::Personal, andThen); }
+    void AppendSelected(TTileKind kind, std::function<void()> andThen);
+    void StartSchnellEinsteigKomm();
+    void RecalcFlowHeight();
+    // The buttons of the tile tabs and of the box registration are off while one of their
+    // calls runs, so a second tap sends nothing.
+    void BeginTileCall();
+    void EndTileCall();
+    // Pick lists.
+    void CreateKommissionierungWithPickListe(const std::vector<qint32> &numbers);
+    void StartQuickPicklisteKomm();
+    void StartPicklisteKommissionierung();
+    void HandlePicklisteInput(const QString &aLPOrEAN, TFinish finish);
+    void ProcessFehlbestand_Pickliste(const QVariant &amenge, TFinish finish);
+    void PicklisteSkip(TFinish finish);
+    // Boxes.
+    void GotoBoxes();
+    std::vector<QString> BoxNames() const;
+    bool HasBox(const QString &name) const;
+    void DoMultiMepo(bool schnell);
+    // Multi-branch transfer.
+    void LoadErloesFilialen();
+    void StartFilialMulti();
+    void ICMultiFilialPrepare();
+    void LoadFilialMultiFahrbefehle(const QString &ean);
+    // Pickups.
+    void CreatePickupRun();
+    void ShowAbholError(const QString &text);
+    void CheckAbholungenStatus();
+    // The goods list's choice.
+    void StartKommission(int nr);
 
     // Input and article.
     void ProcessInput(const QString &text, TFinish finish);
@@ -269,5 +397,9 @@ private:
     int fCounterSeq = 0;
     int fMengeBelegSeq = 0;
     int fHintsSeq = 0;
+    int fTileCalls = 0;
+    bool fBoxBusy = false;
+    bool fBelegBusy = false;
+    bool fBestaetigenBusy = false;
     TScanCodeQueue *fScans;
 };

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -31,6 +32,10 @@ void TKommissionFr::UpdateLayout()
     const bool hints = info == tiUbergabe && tab == tiMain;
     RNav->setFixedHeight(hints ? 0 : kNavHeight);
     RNav->setVisible(!hints);
+    const bool filialStart
+            = FTyp == TUmlagerungTyp::utIntercompany || FTyp == TUmlagerungTyp::utRuecksendung;
+    RStartKommFil->setVisible(filialStart);
+    RStartKomm->setVisible(!filialStart);
     const bool counters = tab != tiFilialen && tab != tiSpediteur && tab != tiTerminPersonals;
     txtAnzahlPalette->setVisible(counters);
     RGlyphSumme->setVisible(counters);
@@ -38,6 +43,7 @@ void TKommissionFr::UpdateLayout()
     const bool mengeBeleg = counters && FTyp == TUmlagerungTyp::utMEPO && palette;
     txtKommMengeBeleg->setVisible(mengeBeleg);
     RGlyphDoc->setVisible(mengeBeleg);
+    lvBoxesStatus->setVisible(s.IsMultiMepo && FUeberGeben);
     RBoxName->setVisible(s.IsMultiMepo && palette && info == tiArtikel);
     if (!FUeberGeben)
         txtEmpfaenger->clear();
@@ -86,8 +92,21 @@ void TKommissionFr::UpdateLayout()
     UpdateAuftraegeAnzahl();
     FUeberSpringen = false;
     UpdateByAccessRights();
+    if (IsFilialMulti()) {
+        RBoxVoll->setVisible(RUeberspringen->isVisibleTo(RNav));
+        RUeberspringen->hide();
+        RUebergabe->hide();
+        txtEmpfaenger->hide();
+    } else {
+        txtEmpfaenger->show();
+    }
+    RUebergabe1->setVisible(!txtMultiFilialEANDone->isHidden());
+    RESL->setVisible(DAAL->HasAccess(QStringLiteral("AbholESL"))
+                     && FTyp == TUmlagerungTyp::utAbholung && !feinzelbeleg);
     RBottomInfo->setVisible(tab != tiMultiFilialEAN && tab != tiMultiFilialMain);
+    RAlleBestaetigen->setVisible(DAAL->HasAccess(QStringLiteral("Logi_Komm_MultiICBestAlle")));
     if (s.IsPickliste) {
+        RStartKomm->hide();
         RUeberspringen->show();
         Rectangle7->hide();
         Rectangle25->hide();
@@ -97,6 +116,8 @@ void TKommissionFr::UpdateLayout()
         Rectangle7->show();
         Rectangle25->show();
     }
+    if (fIsErloesFilialePick)
+        RStartKommFil->hide();
 }
 
 void TKommissionFr::UpdateByAccessRights()

@@ -49,6 +49,7 @@ struct TKommHintsObj
     QString gegenscan;
     QString kommpaletten;
     std::unique_ptr<MemTable> offen;
+    std::unique_ptr<MemTable> boxes;
     QString empfaenger;
 };
 
@@ -129,16 +130,31 @@ void TKommissionFr::AutoPaletteClick()
 void TKommissionFr::ProcessInput(const QString &text, TFinish finish)
 {
     TLogistikSettingsDM &s = *LogistikSettingsDM;
-    UpdateKommMengeBeleg();
+    // A missing quantity is a number in every kind of picking: a text would book a shortage of
+    // nothing.
+    QVariant menge;
     if (s.IsFehlBestand()) {
         bool ok = false;
-        const double menge = QLocale::c().toDouble(
+        const double value = QLocale::c().toDouble(
                 QString(text).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
         if (!ok) {
             ShowError(QStringLiteral("Fehlmenge ist nicht korrekt!"));
             finish();
             return;
         }
+        menge = value;
+    }
+    if (s.IsPickliste) {
+        if (s.IsFehlBestand())
+            ProcessFehlbestand_Pickliste(menge, finish);
+        else if (FUeberGeben)
+            HandleUebergabePlatz(text, finish);
+        else
+            HandlePicklisteInput(text, finish);
+        return;
+    }
+    UpdateKommMengeBeleg();
+    if (s.IsFehlBestand()) {
         ProcessFehlbestand(menge, finish);
         return;
     }
@@ -190,19 +206,41 @@ void TKommissionFr::HandleKommContinue(const QString &aPalette, TFinish finish)
 void TKommissionFr::ContinueInKommissionierung(const QString &aPalette, TFinish finish)
 {
     QPointer<TKommissionFr> self(this);
+    if (LogistikSettingsDM->IsMultiMepo) {
+        Call<TKommNoneObj>(
+                [aPalette](int) {
+                    ClientModule2->GetLogistikMethodsDMClient()
+                            ->CreateMultiMepoKommissionierungAndPalette(aPalette);
+                    return std::make_unique<TKommNoneObj>();
+                },
+                [self, finish](TKommNoneObj *) {
+                    if (self)
+                        self->GotoBoxes();
+                    finish();
+                },
+                [self, finish](const Exception &) {
+                    if (self)
+                        self->DoKommDelete();
+                    finish();
+                },
+                QStringLiteral("TKommissionFr CreateMultiMepoKommissionierungAndPalette"));
+        return;
+    }
     const int typ = int(FTyp);
     const int groupid = GroupId();
     const int grouplev = GroupLev();
     std::shared_ptr<TIntegerArray> personal = TerminPersonalsArg();
+    std::shared_ptr<TIntegerArray> versand
+            = TIntegerArray::CreateFrom(SelectedVals(flowLaySpedition, false));
+    std::shared_ptr<TIntegerArray> filialen
+            = TIntegerArray::CreateFrom(SelectedVals(flowLayFil, false));
     const bool pickliste = LogistikSettingsDM->IsPickliste;
-    // No carrier or branch tiles are chosen in the modes built so far.
     Step(
             QStringLiteral("ContinueInKommissionierung"),
-            [typ, aPalette, groupid, grouplev, personal, pickliste] {
-                const auto none = TIntegerArray::CreateFrom({});
+            [typ, aPalette, versand, filialen, groupid, grouplev, personal, pickliste] {
                 return ClientModule2->GetLogistikMethodsDMClient()->ContinueInKommissionierung(
-                        typ, aPalette, none.get(), none.get(), groupid, grouplev, personal.get(),
-                        pickliste);
+                        typ, aPalette, versand.get(), filialen.get(), groupid, grouplev,
+                        personal.get(), pickliste);
             },
             [self, finish](MemTable *ds) {
                 self->ProcessData(ds, KommisionDataTyp::ktKommUmlagerung);
@@ -219,6 +257,25 @@ void TKommissionFr::ContinueInKommissionierung(const QString &aPalette, TFinish 
 void TKommissionFr::HandleKommPaletteInput(const QString &aPalette, TFinish finish)
 {
     QPointer<TKommissionFr> self(this);
+    if (LogistikSettingsDM->IsMultiMepo) {
+        Call<TKommNoneObj>(
+                [aPalette](int) {
+                    ClientModule2->GetLogistikMethodsDMClient()->CreatePalette(aPalette);
+                    return std::make_unique<TKommNoneObj>();
+                },
+                [self, finish](TKommNoneObj *) {
+                    if (self)
+                        self->GotoBoxes();
+                    finish();
+                },
+                [self, finish](const Exception &e) {
+                    if (self)
+                        self->ExceptionHandling(e);
+                    finish();
+                },
+                QStringLiteral("TKommissionFr CreatePalette"));
+        return;
+    }
     const int groupid = GroupId();
     const int grouplev = GroupLev();
     std::shared_ptr<TIntegerArray> personal = TerminPersonalsArg();
@@ -488,10 +545,14 @@ void TKommissionFr::LPLeerClick()
     // scan.
     fScans->Hold();
     QPointer<TKommissionFr> self(this);
-    ProcessFehlbestand(QVariant(), [self] {
+    auto release = [self] {
         if (self)
             self->fScans->Release();
-    });
+    };
+    if (LogistikSettingsDM->IsPickliste)
+        ProcessFehlbestand_Pickliste(QVariant(), release);
+    else
+        ProcessFehlbestand(QVariant(), release);
 }
 
 void TKommissionFr::ProcessFehlbestand(const QVariant &amenge, TFinish finish)
@@ -528,10 +589,14 @@ void TKommissionFr::UeberspringenClick()
 {
     fScans->Hold();
     QPointer<TKommissionFr> self(this);
-    PassStep(false, [self] {
+    auto release = [self] {
         if (self)
             self->fScans->Release();
-    });
+    };
+    if (LogistikSettingsDM->IsPickliste)
+        PicklisteSkip(release);
+    else
+        PassStep(false, release);
 }
 
 void TKommissionFr::FreigegebenClick()
@@ -706,7 +771,8 @@ void TKommissionFr::UbergabeHints()
                 auto res = std::make_unique<TKommHintsObj>();
                 TLogistikMethodsDMClient *client = ClientModule2->GetLogistikMethodsDMClient();
                 if (askMepo)
-                    client->MepoInfo(res->anyparked, res->gegenscan, res->kommpaletten);
+                    res->boxes
+                            = client->MepoInfo(res->anyparked, res->gegenscan, res->kommpaletten);
                 if (mepo)
                     res->offen = client->OffeneKommissionierauftraege(groupid, grouplev,
                                                                       personal.get());
@@ -717,6 +783,8 @@ void TKommissionFr::UbergabeHints()
                 if (!self || seq != self->fHintsSeq)
                     return;
                 if (askMepo) {
+                    if (res->boxes)
+                        self->FillBoxStatus(*res->boxes);
                     self->RParkedFahrbefehle->setVisible(res->anyparked);
                     if (multimepo || res->gegenscan.isEmpty()) {
                         self->RArtikelAlreadyInLP->hide();
@@ -793,6 +861,7 @@ void TKommissionFr::HandleUebergabePlatz(const QString &aPlatz, TFinish finish)
                         self->SetTab(tiMenu);
                     self->ClearKommissionierungState();
                     self->UpdateLayout();
+                    self->CheckAbholungenStatus();
                 }
                 finish();
             },

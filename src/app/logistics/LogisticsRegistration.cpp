@@ -1,6 +1,8 @@
 #include "app/logistics/LogisticsRegistration.h"
 
 #include "app/logistics/AvailableLagerplaetzeFr.h"
+#include "app/logistics/GruppenSelFr.h"
+#include "app/logistics/KommissWareFr.h"
 #include "app/logistics/KommissionFr.h"
 #include "app/logistics/LadeListenFr.h"
 #include "app/logistics/LagerBestandMassFr.h"
@@ -9,6 +11,7 @@
 #include "app/logistics/LogistikInventurFr.h"
 #include "app/logistics/LogistikLoginFr.h"
 #include "app/logistics/LogistikMenuFr.h"
+#include "app/logistics/MultiMepoBoxDetailFr.h"
 #include "app/logistics/SerialNrWarenAusgabeFr.h"
 #include "app/logistics/UmlagerungBlocklagerFr.h"
 #include "app/logistics/WarenAusgabeAMPruefungFr.h"
@@ -46,6 +49,10 @@ void RegisterLogisticsScreens()
     // opened by picking only.
     registry.Register<TKommissionFr>(kKommissionScreen);
     registry.Register<TAvailableLagerplaetzeFr>();
+    // Picking's group picker, goods list and box content, opened by picking only.
+    registry.Register<TGrupSelKommisionFr>();
+    registry.Register<TKommissWareFr>();
+    registry.Register<TMultiMepoBoxDetailFr>();
     // The steps of an issue, opened by the goods-issue screen only.
     registry.Register<TSerialNrWarenAusgabeFr>();
     registry.Register<TWarenAusgabeAMPruefungFr>();

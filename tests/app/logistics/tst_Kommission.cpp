@@ -2,6 +2,7 @@
 
 #include "api/LogistikMethodsDMClient.h"
 #include "app/logistics/AvailableLagerplaetzeFr.h"
+#include "app/logistics/GruppenSelFr.h"
 #include "app/logistics/KommissionFr.h"
 #include "app/logistics/LogistikInfoItems.h"
 #include "shared/BaseDSShared.h"
@@ -57,6 +58,8 @@ private:
     QVariant Value(const QString &sql);
     void Write(const QString &sql);
     TKommissionFr *OpenScreen();
+    // Starts the pickups from the menu, for all groups as the group picker's "Alles" chooses.
+    void StartPickups();
     // Starts a pickup run from the menu and takes a new picking pallet ("Automatisch").
     TKommissionFr *StartPickupOnNewPallet();
     QString Ean(int artnr);
@@ -156,13 +159,22 @@ TKommissionFr *tst_Kommission::OpenScreen()
     return fscreen;
 }
 
+void tst_Kommission::StartPickups()
+{
+    fscreen->lbiAbholungen.button->click();
+    Settle();
+    auto *picker = qobject_cast<TGrupSelKommisionFr *>(TServicesFr::Host().CurrentFrame());
+    QVERIFY(picker);
+    picker->btnAlles->click();
+    Settle();
+}
+
 TKommissionFr *tst_Kommission::StartPickupOnNewPallet()
 {
     OpenScreen();
     if (!fscreen)
         return nullptr;
-    fscreen->lbiAbholungen.button->click();
-    Settle();
+    StartPickups();
     fscreen->RAutoPalette->click();
     Settle();
     return fscreen;
@@ -242,9 +254,9 @@ void tst_Kommission::resume()
         QVERIFY(!fscreen->RSchliessen->isVisibleTo(fscreen));
         QCOMPARE(fscreen->txtEmpfaenger->text(), QStringLiteral("Petersen, Hamburg"));
     }
-    // Only the pickups are offered so far, by their right.
+    // Every mode is offered by its right.
     QVERIFY(fscreen->lbiAbholungen.button->isVisibleTo(fscreen->TabControl1->widget(0)));
-    QVERIFY(!fscreen->lbiEPO.button->isVisibleTo(fscreen->TabControl1->widget(0)));
+    QVERIFY(fscreen->lbiEPO.button->isVisibleTo(fscreen->TabControl1->widget(0)));
 }
 
 // --- A pickup run --------------------------------------------------------------------------------
@@ -255,8 +267,7 @@ void tst_Kommission::pickupRunToHandover()
     Start();
     OpenScreen();
     QVERIFY(fscreen);
-    fscreen->lbiAbholungen.button->click();
-    Settle();
+    StartPickups();
     QCOMPARE(fscreen->Tab(), TKommissionFr::tiMain);
     QCOMPARE(fscreen->LTopCaption->text(), QStringLiteral("Kommissionierpaletten-Nr."));
     QVERIFY(fscreen->RAutoPalette->isVisibleTo(fscreen));
@@ -477,8 +488,7 @@ void tst_Kommission::layoutByStateAndRights()
              Value(QStringLiteral("SELECT count(*) FROM kommpos WHERE status = 0 AND "
                                   "freigegeben = 1"))
                      .toString());
-    fscreen->lbiAbholungen.button->click();
-    Settle();
+    StartPickups();
     QCOMPARE(fscreen->txtAnzahlPalette->text(),
              Value(QStringLiteral("SELECT count(*) FROM kommpos WHERE typ = 6 AND status = 0 AND "
                                   "freigegeben = 1"))
@@ -752,8 +762,7 @@ void tst_Kommission::screenshots()
         OpenScreen();
         QVERIFY(fscreen);
         grab(QStringLiteral("komm-menue"));
-        fscreen->lbiAbholungen.button->click();
-        Settle();
+        StartPickups();
         fscreen->RAutoPalette->click();
         Settle();
         grab(QStringLiteral("komm-artikel"));

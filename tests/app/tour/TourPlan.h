@@ -15,6 +15,9 @@
 #include "app/customers/ProjektImageListFr.h"
 #include "app/customers/UploadEingebundeneDokuFr.h"
 #include "app/logistics/AvailableLagerplaetzeFr.h"
+#include "app/logistics/GruppenSelFr.h"
+#include "app/logistics/KommissWareFr.h"
+#include "app/logistics/MultiMepoBoxDetailFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
@@ -933,6 +936,58 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.OpenFrame(QStringLiteral("TAvailableLagerplaetzeFr"), [](TServicesFr *s) {
                      if (auto *list = qobject_cast<TAvailableLagerplaetzeFr *>(s))
                          list->Init();
+                 });
+             }},
+            // Picking's group picker opens from a mode of the picking menu, which the menu offers
+            // only after the vehicle log-in by scan; it opens here as a mode opens it, for the
+            // pickups.
+            {QStringLiteral("TGrupSelKommisionFr"),
+             QStringLiteral("die Kommissionierung öffnet die Warengruppenwahl mit einer Art des "
+                            "Menüs; Abholungen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TGrupSelKommisionFr"), [](TServicesFr *s) {
+                     if (auto *picker = qobject_cast<TGrupSelKommisionFr *>(s))
+                         picker->InitWithTyp(TVelkoraGroup::AllesGroup(), 6);
+                 });
+             }},
+            // The goods still to pick open from the bottom bar of a running picking; all groups,
+            // all staff.
+            {QStringLiteral("TKommissWareFr"),
+             QStringLiteral("die Kommissionierung öffnet die kommissionierende Ware über ihre "
+                            "Fußleiste; alle Warengruppen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TKommissWareFr"), [&host](TServicesFr *s) {
+                     if (auto *list = qobject_cast<TKommissWareFr *>(s)) {
+                         list->SetOnSelected([&host](int) { host.CloseFree(); });
+                         list->Init(-1, -1, {});
+                     }
+                 });
+             }},
+            // A box's content opens from the box states of a box run's handover; the tour makes
+            // a box run with one box on a new pallet.
+            {QStringLiteral("TMultiMepoBoxDetailFr"),
+             QStringLiteral("die Kommissionierung öffnet den Boxinhalt aus den Boxständen der "
+                            "Übergabe; Boxlauf mit der Box TOUR-BOX"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 TLogistikMethodsDMClient *lg = ClientModule2->GetLogistikMethodsDMClient();
+                 int box = 0;
+                 try {
+                     lg->DeleteKommissionierung(false);
+                     lg->CreateMultiMepoKommissionierungAndPalette(QString());
+                     TGenericList<QString> boxes;
+                     boxes.Add(QStringLiteral("TOUR-BOX"));
+                     std::unique_ptr<TIntegerArray> staff;
+                     lg->MultiMepoStartSchnell(&boxes, -1, -1, staff);
+                     bool parked = false;
+                     QString place, pallets;
+                     std::unique_ptr<MemTable> states = lg->MepoInfo(parked, place, pallets);
+                     if (states && !states->IsEmpty())
+                         box = states->FieldByName(QStringLiteral("lagerboxnr")).AsInteger();
+                 } catch (const std::exception &) {
+                 }
+                 host.OpenFrame(QStringLiteral("TMultiMepoBoxDetailFr"), [box](TServicesFr *s) {
+                     if (auto *detail = qobject_cast<TMultiMepoBoxDetailFr *>(s))
+                         detail->Init(box, QStringLiteral("TOUR-BOX"));
                  });
              }},
             // The warehouse information is a task of the logistics menu, shown once a vehicle is
