@@ -48,8 +48,11 @@ const char *const kNextSql
           "AND (?3 = -1 OR ?4 = -1 OR CASE ?4 WHEN 0 THEN a.gbereich WHEN 1 THEN a.obergruppe "
           "     WHEN 2 THEN a.untergruppe ELSE a.gruppe END = ?3) "
           "AND (?5 = '[]' OR p.terminpersonal IN (SELECT value FROM json_each(?5))) "
+          // In a multi-branch run (a revenue branch set) the chosen branch is the revenue
+          // branch; the boxes name the receiving ones.
           "AND (NOT EXISTS (SELECT 1 FROM lagerkomm_auswahl x WHERE x.lknr = ?2 AND x.art = 1) "
-          "     OR p.filiale IN (SELECT wert FROM lagerkomm_auswahl WHERE lknr = ?2 AND art = 1)) "
+          "     OR CASE WHEN ?14 IS NULL THEN p.filiale ELSE p.erloesfiliale END "
+          "        IN (SELECT wert FROM lagerkomm_auswahl WHERE lknr = ?2 AND art = 1)) "
           "AND (NOT EXISTS (SELECT 1 FROM lagerkomm_auswahl x WHERE x.lknr = ?2 AND x.art = 2) "
           "     OR p.versandtyp IN (SELECT wert FROM lagerkomm_auswahl WHERE lknr = ?2 AND art = "
           "2)) "

@@ -421,14 +421,9 @@ void ICFahrbefehle(ServerCall &c)
              {"detail", Text},
              {"status", Int},
              {"prioritaet", Int}},
-            "SELECT (SELECT max(u.lagerplatzumlagerungnr) FROM lagerplatzumlagerung u "
-            "        WHERE u.kommposnr = p.kommposnr), p.kommposnr, "
-            "  (SELECT pl.bez FROM lagerbestand s "
-            "   LEFT JOIN lagerbehaelter b ON b.lagerbehaelternr = s.lagerbehaelternr "
-            "   JOIN lagerplaetze pl ON pl.lagerplatznr = coalesce(s.lagerplatznr, b.lagerplatznr) "
-            "   WHERE s.artnr = p.artnr AND pl.platzart IN (0, 1, 3) ORDER BY pl.wegfolge LIMIT "
-            "1), "
-            "  f.bez, p.menge, "
+            // As in the goods list, lagerplatzumlagerungnr names the waiting position that
+            // ICFahrbefehlStart takes; bez is the receiving branch.
+            "SELECT p.kommposnr, p.kommposnr, f.bez, f.bez, p.menge, "
             "  (SELECT pl.barcodegegenscan FROM lagerbestand s "
             "   LEFT JOIN lagerbehaelter b ON b.lagerbehaelternr = s.lagerbehaelternr "
             "   JOIN lagerplaetze pl ON pl.lagerplatznr = coalesce(s.lagerplatznr, b.lagerplatznr) "

@@ -48,10 +48,6 @@ TKommissWareFr::TKommissWareFr(QWidget *owner)
     gridData->SetAutoSizeCols(true);
     gridData->SetAutoSizeRaws(false);
     gridData->verticalHeader()->setDefaultSectionSize(Style::Metrics().touchTarget);
-    std::vector<TZoqColumn> columns;
-    for (const TWareColumn &c : kColumns)
-        columns.push_back({QLatin1String(c.id), QString::fromUtf8(c.header)});
-    gridData->SetColumns(std::move(columns));
     gridData->OnGetCellLayout = [this](int col, int, TCellLayout &cell) {
         const int real = gridData->RealColumn(col);
         if (real >= 0 && real < int(kColumns.size()) && kColumns[size_t(real)].right)
@@ -93,6 +89,12 @@ void TKommissWareFr::Init(int agroupid, int agrouplev, const std::vector<qint32>
                     return;
                 self->gridData->setUpdatesEnabled(false);
                 ::Fill(self->gridData, self->VirtualTable1, *rows);
+                // The columns name the answer's fields: they are set once the table has them.
+                std::vector<TZoqColumn> columns;
+                for (const TWareColumn &c : kColumns)
+                    columns.push_back({QLatin1String(c.id), QString::fromUtf8(c.header)});
+                self->gridData->SetColumns(std::move(columns));
+                RefreshGrid(self->gridData);
                 self->gridData->setUpdatesEnabled(true);
             },
             QStringLiteral("kommware"));

@@ -45,11 +45,6 @@ struct TAbholReadyObj
     bool ready = false;
 };
 
-struct TKommQuickStartObj
-{
-    std::unique_ptr<MemTable> ds;
-};
-
 } // namespace
 
 // --- Form ----------------------------------------------------------------------------------------

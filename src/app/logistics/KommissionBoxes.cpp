@@ -44,7 +44,7 @@ QString BoxKey(const QString &name)
     return name.trimmed().toLower();
 }
 
-QPixmap Picture(const char *name)
+QPixmap BoxPicture(const char *name)
 {
     return SourcesDM ? SourcesDM->GetSourceBitmap(QLatin1String(name)) : QPixmap();
 }
@@ -139,8 +139,8 @@ void TKommissionFr::BoxInputEntered(const QString &text)
                     self->ShowError(QStringLiteral("Boxnummer mehrfach vorhanden."));
                     return;
                 }
-                auto *item
-                        = new QListWidgetItem(QIcon(Picture("inbox_empty")), text, self->lvBoxes);
+                auto *item = new QListWidgetItem(QIcon(BoxPicture("inbox_empty")), text,
+                                                 self->lvBoxes);
                 item->setSizeHint(QSize(0, Style::Metrics().touchTarget));
             },
             [self](const Exception &e) {
@@ -266,7 +266,7 @@ void TKommissionFr::FillBoxStatus(MemTable &boxes)
             break;
         }
         if (image)
-            item->setIcon(QIcon(Picture(image)));
+            item->setIcon(QIcon(BoxPicture(image)));
         item->setData(Qt::UserRole + 2, image ? QString::fromLatin1(image) : QString());
         item->setData(kBoxNrRole, boxes.FieldByName(QStringLiteral("lagerboxnr")).AsInteger());
         item->setData(kBoxNameRole, barcode);

@@ -87,6 +87,8 @@ public:
     void SetInfo(TInfoTab tab);
     TUmlagerungTyp Typ() const { return FTyp; }
     const std::vector<qint32> &ExcludedUmlags() const { return FExcludedUmlags; }
+    // The staff whose appointments the run picks (empty: no restriction).
+    const std::vector<qint32> &TerminPersonals() const { return terminpersonals; }
     bool UeberGeben() const { return FUeberGeben; }
     bool PreUebergabe() const { return IsPreUebergabe; }
     bool HasRun() const;
@@ -171,7 +173,7 @@ public:
     QLabel *txtFabrikat;
     QWidget *Rectangle7;
     QLabel *txtBehaelter;
-    QFrame *RQuellPlatz;
+    QFrame *RQuellPlatz = nullptr;
     QLabel *txtLagerplatz;
     QLabel *txtEANAsi;
     QLabel *txtArtKat;
@@ -213,7 +215,7 @@ public:
             *txtBoxVP;
     QPushButton *RPreuebergabe;
     // The bottom info bar
-    QWidget *RBottomInfo;
+    QWidget *RBottomInfo = nullptr;
     QLabel *txtKommArt;
     QLabel *Glyph5;
     QLabel *Text8;
@@ -242,7 +244,7 @@ public:
     QListWidget *lvFahrbefehle;
     QPushButton *Rectangle54, *Rectangle56, *Rectangle61, *RAlleBestaetigen;
     // tabAbholEinzel
-    QLineEdit *EBelegNr;
+    QLineEdit *EBelegNr = nullptr;
     QPushButton *Rectangle16, *Rectangle17;
     QStackedWidget *tcAbhol; // tiAbholEmpty, tiAbholError
     QLabel *txtAbholError;

@@ -65,12 +65,12 @@ const char *PrioImage(int prio)
     }
 }
 
-QPixmap Picture(const char *name)
+QPixmap OrderPicture(const char *name)
 {
     return SourcesDM ? SourcesDM->GetSourceBitmap(QLatin1String(name)) : QPixmap();
 }
 
-QLabel *Value(QWidget *parent)
+QLabel *FMValue(QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setWordWrap(true);
@@ -156,11 +156,11 @@ QWidget *TKommissionFr::BuildMultiFilialMain()
     bold.setBold(true);
     artikel->setFont(bold);
     layout->addWidget(artikel);
-    txtFMArtBez = Value(page);
+    txtFMArtBez = FMValue(page);
     txtFMArtBez->setFont(bold);
-    txtFMBestellNR = Value(page);
-    txtFMFarbeDIM = Value(page);
-    txtFMEAN = Value(page);
+    txtFMBestellNR = FMValue(page);
+    txtFMFarbeDIM = FMValue(page);
+    txtFMEAN = FMValue(page);
     for (QLabel *l : {txtFMArtBez, txtFMBestellNR, txtFMFarbeDIM, txtFMEAN})
         layout->addWidget(l);
     auto *uebersicht = new QLabel(QStringLiteral("Übersicht Fahrbefehle"), page);
@@ -170,7 +170,7 @@ QWidget *TKommissionFr::BuildMultiFilialMain()
     lvFahrbefehle->setObjectName(QStringLiteral("lvFahrbefehle"));
     lvFahrbefehle->setWordWrap(true);
     layout->addWidget(lvFahrbefehle, 1);
-    txtMultiFilialEANDone = Value(page);
+    txtMultiFilialEANDone = FMValue(page);
     txtMultiFilialEANDone->setText(QStringLiteral(
             "Alle Fahrbefehle für diesen Artikel sind bearbeitet. Bitte nächste EAN scannen."));
     layout->addWidget(txtMultiFilialEANDone);
@@ -341,7 +341,7 @@ void TKommissionFr::LoadFilialMultiFahrbefehle(const QString &ean)
                                                              + text("bez") + QLatin1Char('\n')
                                                              + text("barcodegegenscan"),
                                                      self->lvFahrbefehle);
-                    item->setIcon(QIcon(Picture(StatusImage(status))));
+                    item->setIcon(QIcon(OrderPicture(StatusImage(status))));
                     item->setData(kLpunrRole,
                                   orders.FieldByName(QStringLiteral("lagerplatzumlagerungnr"))
                                           .AsInteger());

@@ -45,7 +45,7 @@ struct TKommDoneObj
 {
 };
 
-QString Text(const MemTable &ds, const char *field)
+QString TileField(const MemTable &ds, const char *field)
 {
     const MemField *f = ds.FindField(QLatin1String(field));
     return f ? f->AsString() : QString();
@@ -229,25 +229,25 @@ void TKommissionFr::FillTiles(TTileKind kind, std::function<void()> andThen)
                 self->ClearTiles(self->ContainerOf(kind));
                 MemTable &ds = *res->ds;
                 for (ds.First(); !ds.Eof(); ds.Next()) {
-                    const QString count = Text(ds, "cnt");
+                    const QString count = TileField(ds, "cnt");
                     switch (kind) {
                     case TTileKind::Spediteur:
                         self->AddTile(kind, ds.FieldByName(QStringLiteral("nr")).AsInteger(),
-                                      Text(ds, "name"), Text(ds, "bez"), count);
+                                      TileField(ds, "name"), TileField(ds, "bez"), count);
                         break;
                     case TTileKind::Filialen:
                         self->AddTile(kind, ds.FieldByName(QStringLiteral("filiale")).AsInteger(),
-                                      Text(ds, "filiale"), Text(ds, "bez"), count);
+                                      TileField(ds, "filiale"), TileField(ds, "bez"), count);
                         break;
                     case TTileKind::Personal:
                         self->AddTile(kind, ds.FieldByName(QStringLiteral("vnr")).AsInteger(),
-                                      Text(ds, "komplettname"), QString(),
+                                      TileField(ds, "komplettname"), QString(),
                                       QStringLiteral("(%1)").arg(count));
                         break;
                     case TTileKind::Pickliste:
                         self->AddTile(kind,
                                       ds.FieldByName(QStringLiteral("picklistenr")).AsInteger(),
-                                      Text(ds, "bez"), QString(), QString());
+                                      TileField(ds, "bez"), QString(), QString());
                         break;
                     }
                 }
@@ -511,7 +511,7 @@ void TKommissionFr::PicklisteClick()
                 for (ds.First(); !ds.Eof(); ds.Next())
                     self->AddTile(TTileKind::Pickliste,
                                   ds.FieldByName(QStringLiteral("picklistenr")).AsInteger(),
-                                  Text(ds, "bez"), QString(), QString());
+                                  TileField(ds, "bez"), QString(), QString());
                 self->SetTab(tiPickliste);
                 self->UpdateLayout();
             },

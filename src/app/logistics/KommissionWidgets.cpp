@@ -50,6 +50,8 @@ void TKommNavButton::paintEvent(QPaintEvent *)
 TTemplate2Fr::TTemplate2Fr(QWidget *parent)
     : QFrame(parent)
 {
+    // The tile under it takes the taps.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 0);
     txtVal = TileText(this, false);
@@ -71,6 +73,7 @@ void TTemplate2Fr::resizeEvent(QResizeEvent *event)
 TTemplate3Fr::TTemplate3Fr(QWidget *parent)
     : QFrame(parent)
 {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(4, 1, 4, 1);
     layout->setSpacing(0);

@@ -340,7 +340,7 @@ void tst_Kommission::pickupRunToHandover()
     QCOMPARE(Methods(),
              (QStringList{"KommissionBestaetige", "KommissionBestaetige", "KommissionBestaetige",
                           "KommissionBestaetige", "CheckIfEmptyPalette", "KommissionUbergabePlatz",
-                          "KommissionUbergabePlatz"}));
+                          "KommissionUbergabePlatz", "IsAbholungReady"}));
     // The pallet stands on the handover place with what was picked.
     QCOMPARE(Value(QStringLiteral("SELECT p.barcode FROM lagerbehaelter b JOIN lagerplaetze p ON "
                                   "p.lagerplatznr = b.lagerplatznr WHERE b.barcode = '%1'")

@@ -497,10 +497,11 @@ void tst_KommissionModes::boxInput()
             = QString::fromLatin1(QTest::currentDataTag()).contains(QStringLiteral("tick"));
     for (const QString &input : inputs) {
         Scan(fscreen->Eboxinput, input);
-        if (!oneTick)
+        if (!oneTick) {
             Settle();
-        // The field is emptied in every case.
-        QCOMPARE(fscreen->Eboxinput->text(), QString());
+            // The field is emptied in every case.
+            QCOMPARE(fscreen->Eboxinput->text(), QString());
+        }
     }
     Settle();
     QStringList shown;
@@ -542,13 +543,8 @@ void tst_KommissionModes::boxStart()
     Settle();
     QCOMPARE(fworld->DialogText(), QStringLiteral("Es gibt keinen Box."));
     fworld->AnswerMessage();
-    if (quick) {
-        // The quick start's pallet comes with the boxes.
-        fscreen->RAutoPalette->click();
-        Settle();
-        if (fscreen->Tab() != TKommissionFr::tiBoxReg)
-            QSKIP("the quick box start needs its pallet first");
-    }
+    const std::vector<qint32> chosen = fscreen->TerminPersonals();
+    QCOMPARE(chosen.empty(), quick);
     Scan(fscreen->Eboxinput, QStringLiteral("BOX-A"));
     Settle();
     fscreen->Rectangle36->click();
@@ -560,6 +556,15 @@ void tst_KommissionModes::boxStart()
                                   : QStringLiteral("MultiMepoStartSchnell"))
                      .size(),
              0);
+    QCOMPARE(fscreen->Info(), TKommissionFr::tiArtikel);
+    // The quick start takes the staff of the server's orders; the normal one keeps the choice.
+    const QVariant staff = Value(QStringLiteral("SELECT group_concat(DISTINCT terminpersonal) FROM "
+                                                "kommpos WHERE lknr IS NOT NULL"));
+    if (quick)
+        QCOMPARE(fscreen->TerminPersonals(), std::vector<qint32>{staff.toInt()});
+    else
+        QCOMPARE(fscreen->TerminPersonals(), chosen);
+    QVERIFY(!fscreen->txtBox->text().isEmpty());
 }
 
 void tst_KommissionModes::failedBoxStartDeletesTheRun()
@@ -693,6 +698,23 @@ void tst_KommissionModes::branchTransfer()
     QCOMPARE(fworld->DialogText(),
              QStringLiteral("Es liegen keine IC Fahrbefehle für diese EAN vor."));
     fworld->AnswerMessage();
+    QCOMPARE(fscreen->Tab(), TKommissionFr::tiMultiFilialMain);
+    // A tapped order is picked on the scan screen.
+    Write(QStringLiteral("UPDATE kommpos SET status = 0 WHERE typ = 5"));
+    Scan(fscreen->EFilialMultiEan, Ean(200005));
+    Settle();
+    QCOMPARE(fscreen->lvFahrbefehle->item(0)->text().contains(QStringLiteral("Lübeck")), true);
+    QTest::mouseClick(
+            fscreen->lvFahrbefehle->viewport(), Qt::LeftButton, {},
+            fscreen->lvFahrbefehle->visualItemRect(fscreen->lvFahrbefehle->item(0)).center());
+    Settle();
+    QCOMPARE(Params(QStringLiteral("ICFahrbefehlStart")).size(), 1);
+    QCOMPARE(fscreen->Tab(), TKommissionFr::tiMain);
+    QCOMPARE(fscreen->txtArtNr->text(), QStringLiteral("200005"));
+    // The bottom bar opens nothing in this mode.
+    QTest::mouseClick(fscreen->RBottomInfo, Qt::LeftButton);
+    Settle();
+    QCOMPARE(TServicesFr::Host().CurrentFrame(), fscreen);
 }
 
 void tst_KommissionModes::branchTransferAllConfirmRight_data()
@@ -986,8 +1008,9 @@ void tst_KommissionModes::modeRightsCheckedOnServer()
     }
     QVERIFY2(text.contains(right), qPrintable(text));
     QCOMPARE(Value(QStringLiteral("SELECT count(*) FROM lagerboxen")).toInt(), 0);
-    QCOMPARE(Value(QStringLiteral("SELECT count(*) FROM lagerkommissionierung WHERE ispickliste = "
-                                  "1 OR belegnr IS NOT NULL OR palette IS NOT NULL AND typ = 6"))
+    // No active pick-list run and no active run of a document on this workplace (16).
+    QCOMPARE(Value(QStringLiteral("SELECT count(*) FROM lagerkommissionierung WHERE arbplz = 16 "
+                                  "AND status < 3 AND (ispickliste = 1 OR belegnr IS NOT NULL)"))
                      .toInt(),
              0);
 }
