@@ -622,16 +622,6 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                      f.Init(20001, positions);
                  });
              }},
-            // The sales editor shows "Servicetermin" only with a connected service platform,
-            // which this store has not. Customer 20001 has appointments on other days.
-            {QStringLiteral("TServiceTerminFr"),
-             QStringLiteral("\"Servicetermin\" zeigt der Beleg nur mit angebundener "
-                            "Serviceplattform"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IServiceTerminScreen>(kServiceTerminScreen, [](IServiceTerminScreen &s) {
-                     s.Init(TNullableInteger(20001), 45.5);
-                 });
-             }},
             // The card's signpost opens its data pool and price history; the card's rounds walk
             // into purchasing first and end before the signpost. Article 100001.
             {QStringLiteral("TArtikelDatenpoolFr"),
