@@ -392,10 +392,6 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("so gewollt: mit unveränderten Angaben rechnet \"Berechnen\" "
                             "dieselben Zahlen")},
-            // The article keypad's caption in the purchase quantity (a shared building block).
-            {QStringLiteral("QLabel \"Bestellanf\": der Text braucht"),
-             QStringLiteral("offen: die Beschriftung \"Bestellanf.\" der Artikeltastatur ist "
-                            "zu schmal")},
             // The card's rounds walk into a new order ("Beschaffung" after the calculation's
             // save) since purchasing came; what they find there is not looked into yet. The
             // menu's "Beschaffung" walks the same screens in the start run without these.
