@@ -27,8 +27,6 @@ const QStringList &WaitingForTheirArea()
                "TArtikelKarteiFr", "TBeschaffungKarteiFr", "TArtStatChartsFr",
                // Sales editor and sales hub.
                "TInvoiceImageListFr",
-               // Appointments, calendar and delivery planning.
-               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
                // Purchasing, goods receipt and the price check.
                "TPreisCheckFr",
                // Sales analytics.
