@@ -37,6 +37,11 @@ struct TFolderAnswer
     QString folder;
 };
 
+struct TFileSent
+{
+    bool read = false;
+};
+
 } // namespace
 
 void TInvoiceDetailFr::EnsureAttachFrame()
@@ -216,26 +221,35 @@ void TInvoiceDetailFr::UploadFileToServer(const QString &AFileName)
     }
     ffileUploading = true;
     QPointer<TInvoiceDetailFr> self(this);
-    Call<bool>(
+    Call<TFileSent>(
             [rechnr = *fAUftragNR, AFileName](int) {
+                auto sent = std::make_unique<TFileSent>();
                 QFile file(AFileName);
                 QByteArray data;
                 if (file.open(QIODevice::ReadOnly))
                     data = file.readAll();
+                // Nothing to send: told on the GUI thread, as the user's own error rather than
+                // as a fault of the program.
                 if (data.isEmpty())
-                    throw Exception(QStringLiteral("Cannot read file! ") + AFileName);
+                    return sent;
                 TRArray<quint8> bytes;
                 bytes.Values.assign(data.cbegin(), data.cend());
                 // Only the file's own name: the device's folders are none of the server's
                 // business.
                 ClientModule2->GetVerkaufMethodsDMClient()->AddNewFileForAuftrag(
                         rechnr, QFileInfo(AFileName).fileName(), &bytes);
-                return std::make_unique<bool>(true);
+                sent->read = true;
+                return sent;
             },
-            [self](bool *) {
+            [self, AFileName](TFileSent *sent) {
                 if (!self)
                     return;
                 self->ffileUploading = false;
+                if (!sent || !sent->read) {
+                    self->ExceptionHandling(
+                            Exception(QStringLiteral("Cannot read file! ") + AFileName));
+                    return;
+                }
                 // The list shows the new file among the others.
                 self->btnAnlagenClick();
             },

@@ -11,6 +11,7 @@
 #include "app/sales/InvoiceOptionPanel.h"
 #include "doors/customers/CustomersDoor.h"
 #include "framework/DayNumber.h"
+#include "gui/components/ListView.h"
 #include "gui/framework/ScreenHost.h"
 #include "services/ThreadDM.h"
 #include "shared/KundeDSShared.h"
@@ -291,10 +292,13 @@ void tst_InvoiceAttachments::photosGoUpWithTheSave()
     QCOMPARE(uploads.size(), photos);
     QSet<QString> names;
     for (const QJsonValue &upload : uploads) {
-        QCOMPARE(Params(upload)[0].toInt(), nr);
-        names << Params(upload)[1].toString();
+        const QJsonArray params = Params(upload);
+        if (params.isEmpty())
+            continue; // refused by the fault before the server read it
+        QCOMPARE(params[0].toInt(), nr);
+        names << params[1].toString();
     }
-    QCOMPARE(names.size(), photos);
+    QCOMPARE(names.size(), uploadFails ? photos - 1 : photos);
     QStringList expected(photos, QStringLiteral("UploadImage"));
     if (!uploadFails)
         expected << QStringLiteral("IsP4PVoraussetzung");
