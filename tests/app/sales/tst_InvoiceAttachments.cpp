@@ -82,6 +82,7 @@ private Q_SLOTS:
     void attachmentList();
     void projectLink_data();
     void projectLink();
+    void looks();
 
 private:
     int SaveQuote();
@@ -503,6 +504,33 @@ void tst_InvoiceAttachments::projectLink()
         QCOMPARE(Params(links[0])[0].toInt(), 10);
         QCOMPARE(Params(links[0])[1].toInt(), *editor->BelegNR());
     }
+}
+
+// The photo panel with two photos beside a saved document at phone and tablet size; the pictures
+// go to VELKORA_GRAB_DIR when it is set. The panel and its buttons stay inside the editor.
+void tst_InvoiceAttachments::looks()
+{
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    TInvoiceDetailFr *editor = Open(900802);
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        fworld->form->resize(size);
+        editor->setGeometry(QRect(QPoint(), size));
+        TUploadFotosFr *panel = ShowPhotoPanel(editor);
+        QVERIFY(panel);
+        if (panel->DocumentViewFr1->ItemCount() == 0) {
+            panel->PhotoTaken(Photo(Qt::darkCyan));
+            panel->PhotoTaken(Photo(Qt::darkYellow));
+        }
+        QCoreApplication::processEvents();
+        const QRect inEditor(panel->mapTo(editor, QPoint()), panel->size());
+        QVERIFY(editor->rect().contains(inEditor));
+        QVERIFY(panel->RUpload->height() >= 48);
+        if (!dir.isEmpty())
+            editor->grab().save(
+                    QStringLiteral("%1/attach-photos-%2.png").arg(dir).arg(size.width()));
+        editor->OptionPanel()->btnCancelOption->click();
+    }
+    fworld->form->resize(1024, 768);
 }
 
 QTEST_MAIN(tst_InvoiceAttachments)
