@@ -11,7 +11,6 @@
 #include "framework/DayNumber.h"
 #include "framework/Exception.h"
 #include "gui/blocks/pickers/CustomSelFr.h"
-#include "gui/components/CustomListItemAppearances.h"
 #include "gui/components/ItemAppearance.h"
 #include "gui/components/ListView.h"
 #include "gui/components/VelkoraFr.h"
@@ -38,6 +37,7 @@
 
 namespace {
 
+constexpr int kBelegItemHeight = 72;
 constexpr int kKundeLineHeight = 22;
 // The name of the arrow a sort caption shows, empty for none.
 constexpr int kArrowRole = Qt::UserRole + 1;
@@ -79,6 +79,55 @@ QList<int> ItemNrs(TMListView *list)
     return nrs;
 }
 
+// A document: the state flag at the left, the name with the detail's two lines beside it, the
+// total and the paid dot at the right.
+std::unique_ptr<TListItemAppearance> BelegAppearance()
+{
+    auto look = std::make_unique<TListItemAppearance>();
+    look->SetItemHeight(kBelegItemHeight);
+    TListItemObject image;
+    image.name = QStringLiteral("Image");
+    image.kind = TItemObjectKind::Image;
+    image.width = 28;
+    image.height = 28;
+    image.verticalAlign = TItemAlign::Center;
+    image.offset = QPointF(4, 0);
+    look->Add(image);
+    TListItemObject text;
+    text.name = QStringLiteral("Text");
+    text.width = -130;
+    text.height = 24;
+    text.offset = QPointF(38, 4);
+    look->Add(text);
+    TListItemObject detail;
+    detail.name = QStringLiteral("Detail");
+    detail.width = -40;
+    detail.height = 42;
+    detail.offset = QPointF(38, 28);
+    detail.isDetailText = true;
+    detail.wordWrap = true;
+    detail.textVerticalAlign = TItemAlign::Leading;
+    detail.fontSize = float(Style::TextFont().pointSizeF() * 0.85);
+    look->Add(detail);
+    TListItemObject right;
+    right.name = QStringLiteral("TextRight");
+    right.align = TItemAlign::Trailing;
+    right.width = 120;
+    right.height = 24;
+    right.offset = QPointF(-8, 4);
+    right.textAlign = TItemAlign::Trailing;
+    look->Add(right);
+    TListItemObject middle;
+    middle.name = QStringLiteral("ImageMiddle");
+    middle.kind = TItemObjectKind::Image;
+    middle.align = TItemAlign::Trailing;
+    middle.width = 18;
+    middle.height = 18;
+    middle.offset = QPointF(-12, 40);
+    look->Add(middle);
+    return look;
+}
+
 // A customer: three columns of three lines; the second and the third in the detail colour.
 std::unique_ptr<TListItemAppearance> KundeAppearance(int listWidth)
 {
@@ -95,8 +144,9 @@ std::unique_ptr<TListItemAppearance> KundeAppearance(int listWidth)
         o.width = float(qMax(0, widths[i / 3] - 8));
         o.height = kKundeLineHeight;
         o.isDetailText = i >= 3;
-        if (i % 3 != 0 || i >= 3)
-            o.fontSize = float(Style::TextFont().pointSizeF() * 0.85);
+        // The phone numbers share the narrow third column.
+        const double scale = i >= 6 ? 0.7 : i % 3 != 0 || i >= 3 ? 0.85 : 1.0;
+        o.fontSize = float(Style::TextFont().pointSizeF() * scale);
         look->Add(o);
     }
     return look;
@@ -181,7 +231,11 @@ void TProjektDetailFr::BuildVerlinkungen()
     tcVerlinkungen->setObjectName(QStringLiteral("tcVerlinkungen"));
     tcVerlinkungen->setTabPosition(QTabWidget::South);
     tcVerlinkungen->tabBar()->setExpanding(true);
-    tcVerlinkungen->tabBar()->setMinimumHeight(touch);
+    // Tabs a finger can hit, each half as wide as a phone.
+    tcVerlinkungen->tabBar()->setStyleSheet(
+            QStringLiteral("QTabBar::tab { min-height: %1px; min-width: %2px; }")
+                    .arg(touch)
+                    .arg(3 * touch));
     v->addWidget(tcVerlinkungen, 1);
 
     tiBeleg = new QWidget(tcVerlinkungen);
@@ -201,7 +255,7 @@ void TProjektDetailFr::BuildVerlinkungen()
     lv->addWidget(rectVerlinkBelegOptions);
     lvBeleg = new TMListView(tiBelegList);
     lvBeleg->setObjectName(QStringLiteral("lvBeleg"));
-    lvBeleg->SetItemAppearance(std::make_unique<TDetailBelowTextItemAppearance>(0.0f));
+    lvBeleg->SetItemAppearance(BelegAppearance());
     lv->addWidget(lvBeleg, 1);
     tcBeleg->addWidget(tiBelegList);
 
