@@ -24,7 +24,7 @@ const QStringList &WaitingForTheirArea()
 {
     static const QStringList waiting
             = {// The article card's action and card-index screens of areas still to come.
-               "TArtikelKarteiFr", "TBeschaffungKarteiFr",
+               "TArtikelKarteiFr", "TBeschaffungKarteiFr", "TArtStatChartsFr",
                // Purchasing, goods receipt and the price check.
                "TPreisCheckFr",
                // Sales analytics.
