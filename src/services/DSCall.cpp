@@ -155,8 +155,10 @@ std::unique_ptr<TWorkerThread> DSCall::CreateWorkerThread(TThreadPool *pool)
 void DSCall::DoBeforeExecution(const QString &workname)
 {
     TCaller::DoBeforeExecution(workname);
-    CurrentClientModule2();
-    if (!tLoggedIn) {
+    TClientModule2 &module = CurrentClientModule2();
+    // An error answer makes the connection forget its session id. Without a fresh log-on the
+    // next work would reach the server without a user, be refused and go out a second time.
+    if (!tLoggedIn || module.DSRestConnection1().SessionID().isEmpty()) {
         tLoggedIn = true;
         try {
             LogOnWorker(*this, workname);

@@ -111,6 +111,7 @@ private Q_SLOTS:
     void failedWorks();
     void failedFirstLogin_data();
     void failedFirstLogin();
+    void workAfterARefusalLogsOnFirst();
     void unreadableAnswerToAChangeThatRanIsNotRepeated_data();
     void unreadableAnswerToAChangeThatRanIsNotRepeated();
     void failureAfterAChangeOfTheWorkIsNotRepeated_data();
@@ -553,6 +554,21 @@ void tst_DSCall::failedFirstLogin()
         QVERIFY2(out.message.contains(message), qPrintable(out.message));
     QCOMPARE(fserver->LogOf(QStringLiteral("Login")).size(), logins);
     QCOMPARE(fserver->LogOf(method).size(), ok ? 1 : 0);
+}
+
+// A refused call leaves the worker's connection without a session. The worker's next change
+// must not go out on that: the server would refuse it as not logged on and it would be sent twice.
+void tst_DSCall::workAfterARefusalLogsOnFirst()
+{
+    auto caller = NewCaller(QStringLiteral("anna"), QStringLiteral("anna123"), true);
+    fserver->AddFault({{"method", "ChangeFilialeLager"}, {"status", 500}, {"body", "kaputt"}});
+    QVERIFY(!Run(*caller, [] { CallTestMethod(QStringLiteral("ChangeFilialeLager")); }).ok);
+    fserver->ClearLog();
+    QVERIFY(Run(*caller, [] { CallTestMethod(QStringLiteral("ChangeFilialeLager")); }).ok);
+    const QJsonArray changes = fserver->LogOf(QStringLiteral("ChangeFilialeLager"));
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes[0].toObject().value(QStringLiteral("status")).toInt(), 200);
+    QCOMPARE(fserver->LogOf(QStringLiteral("Login")).size(), 1);
 }
 
 void tst_DSCall::unreadableAnswerToAChangeThatRanIsNotRepeated_data()
