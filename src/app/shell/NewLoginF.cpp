@@ -532,8 +532,13 @@ TServicesFr *TNewLoginF::OpenFrame(const QString &className, TInitAction initAct
                                 .arg(className));
     frm->setObjectName(QString());
     ShowNewFrame(frm, checkAccessRight);
-    if (initAction)
+    if (initAction) {
         initAction(frm);
+        // The header was written when the screen was placed; a caption that names what the
+        // screen was opened with (a box, a document) is known only now.
+        if (ScreenOf(Page(ActivePage())) == frm)
+            Label1->setText(frm->FrameCaption());
+    }
     SetRightFrameFor(frm);
     return frm;
 }

@@ -635,6 +635,7 @@ void tst_KommissionModes::boxStatesAndContent()
     auto *detail = qobject_cast<TMultiMepoBoxDetailFr *>(TServicesFr::Host().CurrentFrame());
     QVERIFY(detail);
     QCOMPARE(detail->FrameCaption(), QStringLiteral("B-OFFEN"));
+    QCOMPARE(fworld->form->Caption()->text(), QStringLiteral("B-OFFEN"));
     QCOMPARE(detail->ListView1->count(), 1);
     QVERIFY(detail->ListView1->item(0)->text().endsWith(QStringLiteral("1 Stck.")));
     TServicesFr::Host().CloseFree();
