@@ -23,6 +23,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int kMaxBoxChars = 50;
@@ -120,21 +123,27 @@ void TKommissionFr::BoxInputEntered(const QString &text)
         ShowError(QStringLiteral("BoxNr. ist nicht korrekt. (Länge 1-50) "));
         return;
     }
-    if (HasBox(text)) {
+    const QString key = BoxKey(text);
+    if (HasBox(text)
+        || std::find(fBoxesChecking.begin(), fBoxesChecking.end(), key) != fBoxesChecking.end()) {
         ShowError(QStringLiteral("Boxnummer mehrfach vorhanden."));
         return;
     }
+    fBoxesChecking.push_back(key);
     QPointer<TKommissionFr> self(this);
+    const auto checked = [self, key] {
+        if (self)
+            std::erase(self->fBoxesChecking, key);
+        return self != nullptr;
+    };
     Call<TBoxCheckObj>(
             [text](int) {
                 ClientModule2->GetLogistikMethodsDMClient()->CheckMultiMepoBoxName(text);
                 return std::make_unique<TBoxCheckObj>();
             },
-            [self, text](TBoxCheckObj *) {
-                if (!self)
+            [self, text, checked](TBoxCheckObj *) {
+                if (!checked())
                     return;
-                // The same box typed twice quickly passed the first test twice: the answer is
-                // tested again.
                 if (self->HasBox(text)) {
                     self->ShowError(QStringLiteral("Boxnummer mehrfach vorhanden."));
                     return;
@@ -143,8 +152,8 @@ void TKommissionFr::BoxInputEntered(const QString &text)
                                                  self->lvBoxes);
                 item->setSizeHint(QSize(0, Style::Metrics().touchTarget));
             },
-            [self](const Exception &e) {
-                if (self)
+            [self, checked](const Exception &e) {
+                if (checked())
                     self->ShowError(self->InnerExceptionText(e));
             },
             QStringLiteral("TKommissionFr CheckMultiMepoBoxName"));

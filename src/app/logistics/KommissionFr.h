@@ -401,6 +401,9 @@ private:
     int fHintsSeq = 0;
     int fTileCalls = 0;
     bool fBoxBusy = false;
+    // The boxes whose names the server is checking: a second scan of one of them is refused at
+    // once, so the first scan is the one listed whichever answer comes back first.
+    std::vector<QString> fBoxesChecking;
     bool fBelegBusy = false;
     bool fBestaetigenBusy = false;
     TScanCodeQueue *fScans;

@@ -495,6 +495,9 @@ void tst_KommissionModes::boxInput()
     QCOMPARE(fscreen->Tab(), TKommissionFr::tiBoxReg);
     const bool oneTick
             = QString::fromLatin1(QTest::currentDataTag()).contains(QStringLiteral("tick"));
+    // The first scan's check answers last: still the first scan is the box listed.
+    if (oneTick)
+        fserver->AddFault({{"method", "CheckMultiMepoBoxName"}, {"delayMs", 400}});
     for (const QString &input : inputs) {
         Scan(fscreen->Eboxinput, input);
         if (!oneTick) {
