@@ -32,7 +32,8 @@ const QStringList &WaitingForTheirArea()
                // Purchasing, goods receipt and the price check.
                "TPreisCheckFr",
                // Sales analytics.
-               "TAnalysenFr"};
+               "TAnalysenFr", "TBestandChartFr", "TBestandChartsFr", "TPeriodenChartsFr",
+               "TPlanChartsFr"};
     return waiting;
 }
 
