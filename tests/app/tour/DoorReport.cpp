@@ -32,8 +32,7 @@ const QStringList &WaitingForTheirArea()
                // Purchasing, goods receipt and the price check.
                "TPreisCheckFr",
                // Sales analytics.
-               "TAnalysenFr", "TBestandChartFr", "TBestandChartsFr", "TPeriodenChartsFr",
-               "TPlanChartsFr"};
+               "TAnalysenFr"};
     return waiting;
 }
 
