@@ -844,12 +844,16 @@ void tst_AuswertungMethodsDMClient::articleFiguresAgreeWithTheStatistics()
 
 void tst_AuswertungMethodsDMClient::ageStructureResultHasNameAndFigureTablesThatDrillDown()
 {
+    // The sample's age classes, one row each.
+    auto ages = Api()->AlterstrukturGruppeMenge(0, -1, 0, nullptr);
+    const int classes = ages->RecordCount();
+    QCOMPARE(classes, 5);
     // The total stock of a result: the "Gesamt" cells of the figure table (after the classes).
-    auto total = [](const TAuswTable &figures, int row) {
+    auto total = [classes](const TAuswTable &figures, int row) {
         const auto &fields = figures.Rows[size_t(row)]->Fields;
-        return fields[4].Caption.toDouble();
+        return fields[size_t(classes)].Caption.toDouble();
     };
-    const double allStock = Sum(*Api()->AlterstrukturGruppeMenge(0, -1, 0, nullptr), "menge");
+    const double allStock = Sum(*ages, "menge");
 
     auto result = Api()->Gewaehlte(-1, -1, 1, Ints({}), Ints({}), nullptr, true);
     QCOMPARE(int(result->DataSets.size()), 2); // by business area, then by branch
@@ -858,7 +862,7 @@ void tst_AuswertungMethodsDMClient::ageStructureResultHasNameAndFigureTablesThat
     const TAuswTable &names = *ds.Tables[0], &figures = *ds.Tables[1];
     QCOMPARE(names.Rows.size(), figures.Rows.size());
     QCOMPARE(int(names.Rows.size()), 7); // caption row and the six business areas with stock
-    QCOMPARE(int(figures.Rows[0]->Fields.size()), 7); // four classes, total, value, margin
+    QCOMPARE(int(figures.Rows[0]->Fields.size()), classes + 3); // classes, total, value, margin
     QCOMPARE(int(ds.Charts.size()), 1);
     QVERIFY(ds.Charts[0]->Pie);
     double chartSum = 0;

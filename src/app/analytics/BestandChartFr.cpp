@@ -148,7 +148,9 @@ void TBestandChartFr::FillAgeClasses(MemTable &ds)
     chart->addSeries(fseries);
     // Every left-axis label reads the caption the screen was opened with.
     QBarCategoryAxis *left = ChartParts::Categories(chart, Qt::AlignLeft, {fseries});
-    left->append(fcaption);
+    // A category axis drops an empty text and numbers the bar instead; an invisible mark keeps
+    // the label empty.
+    left->setCategories({fcaption.isEmpty() ? QString(QChar(0x200B)) : fcaption});
     QValueAxis *bottom = ChartParts::Values(chart, Qt::AlignBottom, {fseries});
     bottom->setRange(0, 100);
     bottom->setTickCount(6);

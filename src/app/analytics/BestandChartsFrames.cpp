@@ -328,6 +328,6 @@ void TPreisBestChartDFr::Init(MemTable &ds)
     });
     LabelRows(fbottom, rows);
     QList<double> values = ValuesOf({Series2});
-    values.append(ValuesOf({Series1}));
+    values.append(ValuesOfLines({Series1}));
     FitValues(fleft, values);
 }

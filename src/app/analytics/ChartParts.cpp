@@ -88,7 +88,7 @@ QList<double> ValuesOf(const QList<QBarSet *> &sets)
     return out;
 }
 
-QList<double> ValuesOf(const QList<QLineSeries *> &lines)
+QList<double> ValuesOfLines(const QList<QLineSeries *> &lines)
 {
     QList<double> out;
     for (const QLineSeries *line : lines)

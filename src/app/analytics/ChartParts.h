@@ -42,7 +42,7 @@ QValueAxis *Values(QChart *chart, Qt::Alignment alignment, const QList<QAbstract
 void FitValues(QValueAxis *axis, const QList<double> &values);
 // The values of bar sets and lines, for FitValues.
 QList<double> ValuesOf(const QList<QBarSet *> &sets);
-QList<double> ValuesOf(const QList<QLineSeries *> &lines);
+QList<double> ValuesOfLines(const QList<QLineSeries *> &lines);
 // Removes every value of the bar sets and every point of the lines.
 void Clear(const QList<QBarSet *> &sets, const QList<QLineSeries *> &lines = {});
 

@@ -102,7 +102,7 @@ void TYearLinesChartFr::ClearSeries()
 
 void TYearLinesChartFr::FitAxis()
 {
-    FitValues(fleft, ValuesOf({SeriesJahr, SeriesVorjahr}));
+    FitValues(fleft, ValuesOfLines({SeriesJahr, SeriesVorjahr}));
 }
 
 TPreisentChartFr::TPreisentChartFr(QWidget *owner)

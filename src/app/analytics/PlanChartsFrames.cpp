@@ -245,6 +245,6 @@ void TPlanUmRohChartFr::Init(MemTable &ds)
     for (int i = 0; i < Series1->count(); ++i)
         own.append(QString::number(i));
     ApplyAxisLabels(fbottom, own);
-    QList<double> values = ValuesOf({Series1, Series2});
+    QList<double> values = ValuesOf(QList<QBarSet *>{Series1, Series2});
     FitValues(fleft, values);
 }

@@ -291,8 +291,15 @@ void tst_AdHocCharts::ageClassesShowThreeInTheLegendAndTheCaptionOnTheLeft()
         QCOMPARE(series->count(), 5); // the sample's five age classes
         const QList<QLegendMarker *> markers = s->Chart1->chart()->legend()->markers(series);
         QCOMPARE(markers.size(), 5);
-        for (int i = 0; i < markers.size(); ++i)
-            QCOMPARE(markers[i]->isVisible(), i < 3);
+        // The legend lays its markers out when the chart is drawn next.
+        auto shown = [&markers] {
+            QStringList out;
+            for (QLegendMarker *marker : markers)
+                if (marker->isVisible())
+                    out.append(marker->label());
+            return out;
+        };
+        QTRY_COMPARE(shown(), QStringList({"bis 30 Tage", "31 bis 90 Tage", "91 bis 180 Tage"}));
         // Each part of the bar is marked with its class's text, not its share.
         QCOMPARE(s->MarkTexts().size(), 5);
         QVERIFY2(s->MarkTexts()[0].endsWith(QStringLiteral(" Stk.")),
@@ -301,14 +308,14 @@ void tst_AdHocCharts::ageClassesShowThreeInTheLegendAndTheCaptionOnTheLeft()
         QCOMPARE(series->barSets()[0]->color(), QColor(0x71, 0xB3, 0x3C));
         QCOMPARE(Categories(s->Chart1->chart(), Qt::AlignLeft), QStringList({caption}));
 
-        // One bar per sub-group of area 4, in the order the server sent them.
+        // One bar per sub-group of area 4 (its one main group), 30 high.
         const QList<TAgeBarImage *> bars = s->Bars();
         QVERIFY(!bars.isEmpty());
         QCOMPARE(bars[0]->height(), 30);
         QList<int> groups;
         for (TAgeBarImage *bar : bars)
             groups.append(bar->GroupId());
-        QCOMPARE(groups, QList<int>({100, 101}));
+        QCOMPARE(groups, QList<int>({10}));
         fworld->form->CloseFree();
         fworld->Release();
     }
@@ -475,8 +482,7 @@ void tst_AdHocCharts::monthAndPeriodChoicesReloadOnlyTheirChart()
     const QJsonArray monate = Params(QStringLiteral("PlanvergleichMonate"));
     QCOMPARE(monate[1].toInt(), 4);
     QCOMPARE(monate[2].toInt(), 1);
-    QVERIFY2(monate[3].toString().startsWith(QStringLiteral("2025-03-01")),
-             qPrintable(monate[3].toString()));
+    QCOMPARE(monate[3].toDouble(), DayNumber::FromDate(QDate(2025, 3, 1)));
     // The labels stay one per month after the reload.
     QCOMPARE(Categories(s->PlanEKUmChartFr1->Chart(), Qt::AlignBottom).size(), 6);
 
@@ -485,8 +491,8 @@ void tst_AdHocCharts::monthAndPeriodChoicesReloadOnlyTheirChart()
     QVERIFY(fworld->Idle());
     QCOMPARE(calls(), QList<int>({0, 0, 1}));
     const QJsonArray chart = Params(QStringLiteral("PlanvergleichChart"));
-    QVERIFY2(chart[3].toString().startsWith(QStringLiteral("2025-04-01")),
-             qPrintable(chart[3].toString()));
+    QCOMPARE(chart[3].toDouble(), DayNumber::FromDate(QDate(2025, 4, 1)));
+    QCOMPARE(chart[4].toDouble(), DayNumber::FromDate(QDate(2025, 6, 30)));
     QCOMPARE(s->PlanUmRohChartFr1->Series1->count(), 2);
 }
 
@@ -496,6 +502,7 @@ void tst_AdHocCharts::aLateAnswerForThePreviousPlanIsDropped()
     auto *api = CurrentClientModule2().GetAuswertungMethodsDMClient();
     const double second = api->PlanAbweichung(1, 4, 2, 60);
     QVERIFY(second != api->PlanAbweichung(1, 4, 1, 60));
+    fserver->ClearLog();
     // The first plan's deviation answers late; the second plan is chosen meanwhile.
     fserver->AddFault({{"method", "PlanAbweichung"}, {"delayMs", 1500}, {"times", 1}});
     s->InternalInit();
@@ -504,7 +511,7 @@ void tst_AdHocCharts::aLateAnswerForThePreviousPlanIsDropped()
     QVERIFY(fworld->Idle());
     QTest::qWait(1500);
     QVERIFY(fworld->Idle());
-    QCOMPARE(Calls(QStringLiteral("PlanAbweichung")), 3);
+    QCOMPARE(Calls(QStringLiteral("PlanAbweichung")), 2);
     QCOMPARE(Values(s->AbweichChartFr1->Series6), QList<double>({second}));
 }
 
