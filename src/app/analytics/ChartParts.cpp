@@ -58,7 +58,8 @@ QBarCategoryAxis *Categories(QChart *chart, Qt::Alignment alignment,
 QValueAxis *Values(QChart *chart, Qt::Alignment alignment, const QList<QAbstractSeries *> &series)
 {
     auto *axis = new QValueAxis;
-    axis->setLabelFormat(QStringLiteral("%.0f"));
+    // Ratios lie below 1, turnover runs into the hundred thousands: the shortest form fits both.
+    axis->setLabelFormat(QStringLiteral("%g"));
     chart->addAxis(axis, alignment);
     for (QAbstractSeries *s : series)
         s->attachAxis(axis);

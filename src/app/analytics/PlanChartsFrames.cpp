@@ -9,12 +9,14 @@
 #include "gui/blocks/base/BlocksStyle.h"
 #include "gui/blocks/periods/MonthYearSelectorFr.h"
 #include "gui/blocks/periods/PeriodSelectorFr.h"
+#include "gui/framework/Style.h"
 #include "platform/MemTable.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QStackedBarSeries>
@@ -32,12 +34,16 @@ constexpr quint32 kEkUmsatz = 0xFFFDC738;
 constexpr quint32 kPlanrohertrag = 0xFFB1F1A1;
 constexpr quint32 kUmsatz = 0xFF75BFFF;
 constexpr quint32 kRohertrag = 0xFFFDC738;
+// A chart frame with settings under it is this high while they are closed.
+constexpr int kFrameWithSettingsHeight = 250;
 // The deviation looks back over this many days.
 constexpr int kRWTage = 60;
 
-// The chart's frame with an expander under the chart.
-TSettingsExpander *AddExpander(QWidget *frame)
+// An expander under the chart of a frame. The chart keeps its height when the settings open; the
+// frame grows instead.
+TSettingsExpander *AddExpander(TAnalyseChartFr *frame)
 {
+    frame->GetChart()->setMinimumHeight(kFrameWithSettingsHeight - Style::Metrics().touchTarget);
     auto *expander = new TSettingsExpander(frame);
     if (auto *layout = qobject_cast<QBoxLayout *>(frame->layout()))
         layout->addWidget(expander);
