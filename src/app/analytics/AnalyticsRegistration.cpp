@@ -2,10 +2,14 @@
 
 #include "app/analytics/AuswContainerFr.h"
 #include "app/analytics/AuswertungMainMenuFr.h"
+#include "app/analytics/BestandChartFr.h"
+#include "app/analytics/BestandChartsFr.h"
 #include "app/analytics/ChartDataViewerFr.h"
 #include "app/analytics/ChartMenuFr.h"
 #include "app/analytics/FilialAnalyseFr.h"
 #include "app/analytics/MapFr.h"
+#include "app/analytics/PeriodenChartsFr.h"
+#include "app/analytics/PlanChartsFr.h"
 #include "app/analytics/UmsatzDetailFr.h"
 #include "app/analytics/UmsatzUebersichtFr.h"
 #include "app/analytics/VerkauferSummenFr.h"
@@ -27,6 +31,10 @@ void RegisterAnalyticsScreens()
     registry.Register<TVerkauferSummenFr>(kVerkauferSummenList);
     registry.Register<TMapFr>(kKundenMapScreen);
     registry.Register<TChartDataViewerFr>(kChartDataViewerScreen);
+    registry.Register<TBestandChartFr>(kBestandChartScreen);
+    registry.Register<TBestandChartsFr>(kBestandChartsScreen);
+    registry.Register<TPeriodenChartsFr>(kPeriodenChartsScreen);
+    registry.Register<TPlanChartsFr>(kPlanChartsScreen);
     // Every chart that asks the door for its menu gets this one; the strip goes with its chart.
     ChartMenuAttacher() = [](QWidget *chart, TChartMenuHooks hooks) {
         new TChartMenuFr(chart, std::move(hooks));

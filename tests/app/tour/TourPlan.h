@@ -1251,6 +1251,44 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.Open<IChartDataViewer>(kChartDataViewerScreen,
                                              [figures](IChartDataViewer &v) { v.Init(figures); });
              }},
+            // The chart screens of the ad-hoc analyses open from its tiles; until that screen is
+            // there, each is opened as its tiles would open it, on business area 4 (level 1).
+            {QStringLiteral("TBestandChartFr"),
+             QStringLiteral("Kachel \"Alterstruktur\" der Ad-hoc-Analysen, die noch fehlen; "
+                            "Bereich 4"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IBestandChartScreen>(kBestandChartScreen, [](IBestandChartScreen &s) {
+                     s.Init(1, 4, QString());
+                 });
+             }},
+            {QStringLiteral("TBestandChartsFr"),
+             QStringLiteral("Kachel \"Bestand Charts\" der Ad-hoc-Analysen, die noch fehlen; "
+                            "Bereich 4 im Jahr 2025"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IBestandChartsScreen>(kBestandChartsScreen, [](IBestandChartsScreen &s) {
+                     s.Init(TPreisgruppenLevel::plGBereich, TGruppenLevelAllesGruppe::glagGBereich,
+                            4, TArtikelrankingTage::art90, QDateTime(QDate(2025, 1, 1), QTime()),
+                            QDateTime(QDate(2025, 12, 31), QTime()));
+                 });
+             }},
+            {QStringLiteral("TPeriodenChartsFr"),
+             QStringLiteral("Kachel \"Perioden Charts\" der Ad-hoc-Analysen, die noch fehlen; "
+                            "Bereich 4"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IPeriodenChartsScreen>(
+                         kPeriodenChartsScreen, [](IPeriodenChartsScreen &s) {
+                             s.Init(TGruppenLevelGbereichGruppe::glggGBereich,
+                                    TGruppenLevelAllesGruppe::glagGBereich, 4, 1, 0);
+                         });
+             }},
+            {QStringLiteral("TPlanChartsFr"),
+             QStringLiteral("Kachel \"Plan Charts\" der Ad-hoc-Analysen, die noch fehlen; "
+                            "Bereich 4"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IPlanChartsScreen>(kPlanChartsScreen, [](IPlanChartsScreen &s) {
+                     s.Init(TGruppenLevelAllesGruppe::glagGBereich, 4);
+                 });
+             }},
             // The overview opens the detail on a figure cell; the tour taps a grid's first
             // cell, the group name.
             {QStringLiteral("TUmsatzDetailFr"),
