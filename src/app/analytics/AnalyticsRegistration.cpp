@@ -1,5 +1,7 @@
 #include "app/analytics/AnalyticsRegistration.h"
 
+#include "app/analytics/AnalysenFr.h"
+#include "app/analytics/ArtStatChartsFr.h"
 #include "app/analytics/AuswContainerFr.h"
 #include "app/analytics/AuswertungMainMenuFr.h"
 #include "app/analytics/ChartDataViewerFr.h"
@@ -10,6 +12,7 @@
 #include "app/analytics/UmsatzUebersichtFr.h"
 #include "app/analytics/VerkauferSummenFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
+#include "doors/articlecard/ArtikelCardFrames.h"
 #include "gui/blocks/kartei/KarteiPositionFr.h"
 #include "gui/blocks/kartei/KarteiSummenFr.h"
 #include "gui/framework/ScreenRegistry.h"
@@ -27,6 +30,8 @@ void RegisterAnalyticsScreens()
     registry.Register<TVerkauferSummenFr>(kVerkauferSummenList);
     registry.Register<TMapFr>(kKundenMapScreen);
     registry.Register<TChartDataViewerFr>(kChartDataViewerScreen);
+    registry.Register<TArtStatChartsFr>(kArtStatChartsScreen);
+    registry.Register<TAnalysenFr>(kAnalysenScreen);
     // Every chart that asks the door for its menu gets this one; the strip goes with its chart.
     ChartMenuAttacher() = [](QWidget *chart, TChartMenuHooks hooks) {
         new TChartMenuFr(chart, std::move(hooks));

@@ -24,7 +24,7 @@ const QStringList &WaitingForTheirArea()
 {
     static const QStringList waiting
             = {// The article card's action and card-index screens of areas still to come.
-               "TArtikelKarteiFr", "TBeschaffungKarteiFr", "TArtStatChartsFr",
+               "TArtikelKarteiFr", "TBeschaffungKarteiFr",
                // Sales editor and sales hub.
                "TInvoiceImageListFr",
                // Appointments, calendar and delivery planning.
@@ -32,7 +32,7 @@ const QStringList &WaitingForTheirArea()
                // Purchasing, goods receipt and the price check.
                "TPreisCheckFr",
                // Sales analytics.
-               "TAnalysenFr", "TBestandChartFr", "TBestandChartsFr", "TPeriodenChartsFr",
+               "TBestandChartFr", "TBestandChartsFr", "TPeriodenChartsFr",
                "TPlanChartsFr"};
     return waiting;
 }
