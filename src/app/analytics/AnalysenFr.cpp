@@ -44,7 +44,9 @@ QRectF Band(const QRectF &cell)
 
 // The data bar's light blue.
 const QColor kBarColour = QColor::fromRgba(0xFFADD8E6);
-constexpr int kFigureWidth = 60;
+// The figure columns: wide enough for a turnover in millions at the grid's font.
+constexpr int kTabletFigureWidth = 110;
+constexpr int kPhoneFigureWidth = 80;
 constexpr int kTabletAgeWidth = 400;
 constexpr int kTabletFont = 11;
 constexpr int kPhoneFont = 9;
@@ -158,7 +160,11 @@ TAnalysenFr::TAnalysenFr(QWidget *owner)
     ScreenEntries::Bind(RCGruppenausw, kAuswContainerScreen);
     RCArtStamm->setVisible(ArtikelSucheEntry::IsAvailable());
 
+    // The period may need two lines on a phone.
+    LOther->setWordWrap(true);
     for (TZOQGrid *grid : {gridGB, gridOG, gridUG, gridWG, gridData}) {
+        // The name takes the room the figures leave.
+        grid->horizontalHeader()->setStretchLastSection(false);
         grid->OnCellBeforeDraw
                 = [this, grid](QPainter *painter, const QRectF &rect, int col, int row) {
                       PaintCell(grid, painter, rect, col, row);
@@ -232,7 +238,6 @@ void TAnalysenFr::Init()
     fLevel = 0;
     fID = -1;
     fZeitRaumSummenOrderBy = 0;
-    fColumnWidth = kFigureWidth;
     DoInit();
 }
 
@@ -259,6 +264,7 @@ void TAnalysenFr::DoInit()
     // A phone has no room for the age structure.
     const bool tablet = NewLoginF && NewLoginF->IsTablet();
     fFontSize = tablet ? kTabletFont : kPhoneFont;
+    fColumnWidth = tablet ? kTabletFigureWidth : kPhoneFigureWidth;
     for (TZOQGrid *grid : {gridGB, gridOG, gridUG, gridWG, gridData}) {
         grid->setColumnWidth(kAlterstruktur, tablet ? kTabletAgeWidth : 0);
         grid->setColumnHidden(kAlterstruktur, !tablet);
@@ -313,6 +319,11 @@ void TAnalysenFr::LoadLevel(TZOQGrid *grid, const TVelkoraGroup &group)
         // A level left meanwhile keeps what it shows now.
         if (ticket != fLoads.value(grid))
             return;
+        // The server's age-class colours carry no alpha; drawn as they come they would not
+        // show.
+        for (TAlterstrItem &item : *ages)
+            if ((quint32(item.Color) >> 24) == 0)
+                item.Color = qint32(quint32(item.Color) | 0xFF000000u);
         fAlterListArray[size_t(tab + 1)] = std::move(*ages);
         TableOf(grid).EmptyTable();
         LoadVerkauf(grid, group);

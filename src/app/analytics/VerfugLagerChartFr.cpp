@@ -32,6 +32,8 @@ TVerfugLagerChartFr::TVerfugLagerChartFr(QWidget *owner)
     Chart()->addSeries(Series1);
     AxisX = new QValueAxis;
     AxisX->setLabelFormat(QStringLiteral("%.0f €"));
+    // Prices in thousands fit a phone only aslant.
+    AxisX->setLabelsAngle(-45);
     AxisY = new QValueAxis;
     AxisY->setLabelFormat(QStringLiteral("%.0f"));
     Chart()->addAxis(AxisX, Qt::AlignBottom);
