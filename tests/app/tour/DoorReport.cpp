@@ -32,8 +32,7 @@ const QStringList &WaitingForTheirArea()
                // Purchasing, goods receipt and the price check.
                "TPreisCheckFr",
                // Sales analytics.
-               "TBestandChartFr", "TBestandChartsFr", "TPeriodenChartsFr",
-               "TPlanChartsFr"};
+               "TBestandChartFr", "TBestandChartsFr", "TPeriodenChartsFr", "TPlanChartsFr"};
     return waiting;
 }
 
