@@ -18,6 +18,7 @@
 #include "services/GlobalProperties.h"
 #include "shared/AuswertungDSShared.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -160,8 +161,10 @@ TAnalysenFr::TAnalysenFr(QWidget *owner)
     ScreenEntries::Bind(RCGruppenausw, kAuswContainerScreen);
     RCArtStamm->setVisible(ArtikelSucheEntry::IsAvailable());
 
-    // The period may need two lines on a phone.
+    // The period needs two lines and a wider tile on a phone.
     LOther->setWordWrap(true);
+    if (auto *bar = qobject_cast<QBoxLayout *>(layout()->itemAt(0)->layout()))
+        bar->setStretchFactor(RCOther, 2);
     for (TZOQGrid *grid : {gridGB, gridOG, gridUG, gridWG, gridData}) {
         // The name takes the room the figures leave.
         grid->horizontalHeader()->setStretchLastSection(false);

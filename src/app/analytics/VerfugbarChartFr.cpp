@@ -39,9 +39,10 @@ TVerfugbarChartFr::TVerfugbarChartFr(QWidget *owner)
     AxisAngle->setRange(0, 360);
     AxisStock = new QValueAxis;
     AxisStock->setLabelFormat(QStringLiteral("%.0f"));
+    // The prices have a scale of their own; its labels would lie over the quantities'.
     AxisPrice = new QValueAxis;
-    AxisPrice->setLabelFormat(QStringLiteral("%.0f €"));
     AxisPrice->setLabelsVisible(false);
+    AxisPrice->setGridLineVisible(false);
     polar->addAxis(AxisAngle, QPolarChart::PolarOrientationAngular);
     polar->addAxis(AxisStock, QPolarChart::PolarOrientationRadial);
     polar->addAxis(AxisPrice, QPolarChart::PolarOrientationRadial);
@@ -89,7 +90,6 @@ void TVerfugbarChartFr::Init(MemTable &ds)
     const bool full = ftyp == 1;
     SeriesBrutto->setVisible(full);
     SeriesMenge->setVisible(full);
-    AxisPrice->setLabelsVisible(full);
     Chart()->legend()->setVisible(full);
     const MemField &bez = fData.FieldByName(QStringLiteral("artbez"));
     const MemField &verf = fData.FieldByName(QStringLiteral("verfbestand"));
