@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kCircleLabelLength = 18;
+
 QScatterSeries *NewSeries(const QString &name, QRgb colour)
 {
     auto *series = new QScatterSeries;
@@ -114,8 +116,14 @@ void TVerfugbarChartFr::Init(MemTable &ds)
     // The angle of point j carries circle label (count - j) mod count, which is the point's own.
     const QStringList circle = [&] {
         QStringList labels;
-        for (int j = 0; j < count; ++j)
-            labels.append(CircleLabel((count - j) % count));
+        for (int j = 0; j < count; ++j) {
+            // Long names round the circle would leave the circle no room on a phone; the full
+            // label stays in fLabels.
+            QString label = CircleLabel((count - j) % count);
+            if (label.size() > kCircleLabelLength)
+                label = label.left(kCircleLabelLength - 1) + QChar(0x2026);
+            labels.append(label);
+        }
         return DistinctLabels(labels);
     }();
     AxisAngle->setStartValue(-fAngleIncrement / 2);
