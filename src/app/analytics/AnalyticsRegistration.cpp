@@ -1,5 +1,7 @@
 #include "app/analytics/AnalyticsRegistration.h"
 
+#include "app/analytics/AnalysenFr.h"
+#include "app/analytics/ArtStatChartsFr.h"
 #include "app/analytics/AuswContainerFr.h"
 #include "app/analytics/AuswertungMainMenuFr.h"
 #include "app/analytics/BestandChartFr.h"
@@ -14,6 +16,7 @@
 #include "app/analytics/UmsatzUebersichtFr.h"
 #include "app/analytics/VerkauferSummenFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
+#include "doors/articlecard/ArtikelCardFrames.h"
 #include "gui/blocks/kartei/KarteiPositionFr.h"
 #include "gui/blocks/kartei/KarteiSummenFr.h"
 #include "gui/framework/ScreenRegistry.h"
@@ -35,6 +38,8 @@ void RegisterAnalyticsScreens()
     registry.Register<TBestandChartsFr>(kBestandChartsScreen);
     registry.Register<TPeriodenChartsFr>(kPeriodenChartsScreen);
     registry.Register<TPlanChartsFr>(kPlanChartsScreen);
+    registry.Register<TArtStatChartsFr>(kArtStatChartsScreen);
+    registry.Register<TAnalysenFr>(kAnalysenScreen);
     // Every chart that asks the door for its menu gets this one; the strip goes with its chart.
     ChartMenuAttacher() = [](QWidget *chart, TChartMenuHooks hooks) {
         new TChartMenuFr(chart, std::move(hooks));

@@ -24,15 +24,13 @@ const QStringList &WaitingForTheirArea()
 {
     static const QStringList waiting
             = {// The article card's action and card-index screens of areas still to come.
-               "TArtikelKarteiFr", "TBeschaffungKarteiFr", "TArtStatChartsFr",
+               "TArtikelKarteiFr", "TBeschaffungKarteiFr",
                // Sales editor and sales hub.
                "TInvoiceImageListFr",
                // Appointments, calendar and delivery planning.
                "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
                // Purchasing, goods receipt and the price check.
-               "TPreisCheckFr",
-               // Sales analytics.
-               "TAnalysenFr"};
+               "TPreisCheckFr"};
     return waiting;
 }
 

@@ -1223,8 +1223,8 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  OpenKarteiList(host, kVerkauferSummenList);
              }},
             {QStringLiteral("TMapFr"),
-             QStringLiteral("die Karteilisten betten sie ein; als Maske öffnen sie erst die "
-                            "Ad-hoc-Analysen, die noch fehlen"),
+             QStringLiteral("die Karteilisten betten sie ein; als Maske öffnet sie \"Karte\" "
+                            "der Ad-hoc-Analysen erst nach einer Abfrage"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IKundenMap>(kKundenMapScreen, [](IKundenMap &map) {
                      map.Init({QStringLiteral("[\"Maria Schmidt\", 53.5511, 9.9937, 1]"),
