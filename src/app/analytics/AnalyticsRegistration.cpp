@@ -27,8 +27,21 @@ void RegisterAnalyticsScreens()
     registry.Register<TVerkauferSummenFr>(kVerkauferSummenList);
     registry.Register<TMapFr>(kKundenMapScreen);
     registry.Register<TChartDataViewerFr>(kChartDataViewerScreen);
+    RegisterChartMenu();
+}
+
+void RegisterChartMenu()
+{
     // Every chart that asks the door for its menu gets this one; the strip goes with its chart.
     ChartMenuAttacher() = [](QWidget *chart, TChartMenuHooks hooks) {
         new TChartMenuFr(chart, std::move(hooks));
+    };
+    ChartMenuResetter() = [](QWidget *chart) {
+        auto *menu = chart ? chart->findChild<TChartMenuFr *>(QString(), Qt::FindDirectChildrenOnly)
+                           : nullptr;
+        if (!menu || !menu->IsMaximized())
+            return false;
+        menu->ResetChartLayout();
+        return true;
     };
 }

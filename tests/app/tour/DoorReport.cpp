@@ -23,8 +23,8 @@ namespace DoorReport {
 const QStringList &WaitingForTheirArea()
 {
     static const QStringList waiting
-            = {// The article card's action and card-index screens of areas still to come.
-               "TArtikelKarteiFr", "TBeschaffungKarteiFr", "TArtStatChartsFr",
+            = {// The article card's statistics charts of an area still to come.
+               "TArtStatChartsFr",
                // Sales editor and sales hub.
                "TInvoiceImageListFr",
                // Appointments, calendar and delivery planning.
