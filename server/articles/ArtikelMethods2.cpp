@@ -350,18 +350,21 @@ void BeschaffungNeu(ServerCall &c)
     c.SetTable("", std::move(page));
 }
 
-// The article's positions in the sales documents the sales methods write (the analyses' view
-// sales), with the document's customer: names from the analyses' customers or the searchable
-// ones, coordinates only from the former. ?1 article, ?2 firms, ?3 branches, ?4 von, ?5 bis
-// (exclusive), then the filter contract's clauses.
+// The article's positions in the sales documents the sales methods write, read from the
+// documents themselves (the analyses' view leaves out documents dated by the clock), with the
+// document's customer: names from the analyses' customers or the searchable ones, coordinates
+// only from the former. s carries the columns the filter contract reads there. ?1 article,
+// ?2 firms, ?3 branches, ?4 von, ?5 bis (exclusive), then the filter contract's clauses.
 #define KARTEI_FROM_WHERE                                                                          \
-    " FROM sales s JOIN belegpositionen p ON p.bpnr = s.posnr"                                     \
+    " FROM (SELECT p.bpnr AS posnr, b.redatzeit AS datum, b.filiale, b.firma,"                     \
+    " coalesce(b.vnr, 0) AS vnr, coalesce(b.kundnr, 0) AS kundnr, p.artnr, b.vkanal"               \
+    " FROM belegpositionen p JOIN belege b ON b.rechnr = p.rechnr WHERE p.artnr = ?1) s"           \
+    " JOIN belegpositionen p ON p.bpnr = s.posnr"                                                  \
     " JOIN belege b ON b.rechnr = p.rechnr JOIN artikel a ON a.artnr = s.artnr"                    \
     " LEFT JOIN sales_customers k ON k.kundnr = s.kundnr"                                          \
     " LEFT JOIN suchkunden c ON c.kundnr = s.kundnr"                                               \
     " LEFT JOIN verkaufarten v ON v.belegart = b.art"                                              \
-    " WHERE s.artnr = ?1"                                                                          \
-    " AND (json_array_length(?2) = 0 OR s.firma IN (SELECT value FROM json_each(?2)))"             \
+    " WHERE (json_array_length(?2) = 0 OR s.firma IN (SELECT value FROM json_each(?2)))"           \
     " AND (json_array_length(?3) = 0 OR s.filiale IN (SELECT value FROM json_each(?3)))"           \
     " AND s.datum >= ?4 AND s.datum < ?5"
 

@@ -656,7 +656,6 @@ void tst_ArticleCard::chartMenuMaximisesACardChartAndPutsItBack()
     QVERIFY(card->IsSeriesClickable());
     QCOMPARE(menu->Text1->text(), QStringLiteral("Min"));
     QVERIFY(menu->Text2->isHidden());
-    fworld->Grab(QStringLiteral("card-chart-max"));
 
     // "Min" puts it back into its cell, where it takes no taps.
     menu->Text1->click();

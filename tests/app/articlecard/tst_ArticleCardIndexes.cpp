@@ -315,6 +315,8 @@ void tst_ArticleCardIndexes::procurementColumnsSortByTheirKey()
 
 void tst_ArticleCardIndexes::procurementRowOpensThePurchaseDocument()
 {
+    // The purchasing screen is secured.
+    fworld->Grant({kBestellungScreen.ClassName()});
     auto *list = Procurement(TEinkaufsArt::eaBestellung);
     QVERIFY(list->VirtualTable1.RecordCount() > 0);
     // Columns outside the server's fifteen have no sort key.
