@@ -392,7 +392,7 @@ void KarteiOB(ServerCall &c)
                      "nullif(p.netto, 0), 2) AS db, s.vnr, p.liefertyp, b.rechnr, c.strasse, "
                      "c.ort, coalesce(c.plz, k.plz) AS plz, c.land, p.netto, round(p.netto - "
                      "p.preis * p.menge / (1 + p.mwst / 100.0), 2), round(p.netto - p.ek, 2), "
-                     "s.kundnr" KARTEI_FROM_WHERE
+                     "s.kundnr, a.fabrikat, a.artbez" KARTEI_FROM_WHERE
                      + QByteArray::fromStdString(where);
     sql += OrderBy(c, keys, "s.posnr");
     c.SetTable("", MakeTable({{"filiale", Int},      {"erledigt", Int},  {"art", Text},
@@ -401,7 +401,8 @@ void KarteiOB(ServerCall &c)
                               {"vnr", Int},          {"lieferart", Int}, {"rechnr", Int},
                               {"strasse", Text},     {"ort", Text},      {"plz", Text},
                               {"land", Text},        {"netto", Float},   {"nabw", Float},
-                              {"erohertrag", Float}, {"kundnr", Int}},
+                              {"erohertrag", Float}, {"kundnr", Int},    {"fabrikat", Text},
+                              {"artbez", Text}},
                              c.Db().Query(sql, binds)));
 }
 
