@@ -52,8 +52,9 @@ namespace {
 void CommonInfo(ServerCall &c)
 {
     const Session &s = c.GetSession();
-    const auto info = c.Db().QueryOne("SELECT currency, defpreisliste, versioncheck, "
-                                      "bestellvorschlag, isvirtualshelf FROM commoninfo");
+    const auto info
+            = c.Db().QueryOne("SELECT currency, defpreisliste, versioncheck, "
+                              "bestellvorschlag, isvirtualshelf, isveloconnect FROM commoninfo");
     const auto user
             = c.Db().QueryOne("SELECT username, vnr FROM benutzer WHERE usernr = ?", {s.userNr});
     const auto settings = c.Db().QueryOne(
@@ -88,7 +89,7 @@ void CommonInfo(ServerCall &c)
             {QStringLiteral("defpreisliste"), info->at(1).toInt()},
             {QStringLiteral("isvirtualshelf"), info->at(4).toBool()},
             {QStringLiteral("isKorvanisDB"), false},
-            {QStringLiteral("isVeloConnect"), false}};
+            {QStringLiteral("isVeloConnect"), info->at(5).toBool()}};
     const QJsonObject obj{{QStringLiteral("type"), QStringLiteral("CommonDSSharedU.TCommonInfo")},
                           {QStringLiteral("id"), 1},
                           {QStringLiteral("fields"), fields}};

@@ -1311,6 +1311,8 @@ void tst_InvoiceSave::serviceTermin()
     items.push_back(Item(4, 1));
     TInvoiceDetailFr *editor = NewDocument(TVerkaufTyp::vtAuftrag, std::move(items));
     fserver->ClearLog();
+    // The sample store has its service platform connected, so the document offers the button.
+    QVERIFY(editor->btnServiceTermin->isVisibleTo(editor));
     // A double tap asks the working time once and opens the screen once.
     editor->btnServiceTermin->click();
     editor->btnServiceTermin->click();

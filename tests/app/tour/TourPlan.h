@@ -392,10 +392,6 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("so gewollt: mit unveränderten Angaben rechnet \"Berechnen\" "
                             "dieselben Zahlen")},
-            // The article keypad's caption in the purchase quantity (a shared building block).
-            {QStringLiteral("QLabel \"Bestellanf\": der Text braucht"),
-             QStringLiteral("offen: die Beschriftung \"Bestellanf.\" der Artikeltastatur ist "
-                            "zu schmal")},
             // The card's rounds walk into a new order ("Beschaffung" after the calculation's
             // save) since purchasing came; what they find there is not looked into yet. The
             // menu's "Beschaffung" walks the same screens in the start run without these.
@@ -620,16 +616,6 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  add(100002, TVerkaufLieferArt::vlaAbholung, 1, QStringLiteral("Trockner"));
                  host.Open<IPaketManagerFrame>(kPaketManagerFrame, [](IPaketManagerFrame &f) {
                      f.Init(20001, positions);
-                 });
-             }},
-            // The sales editor shows "Servicetermin" only with a connected service platform,
-            // which this store has not. Customer 20001 has appointments on other days.
-            {QStringLiteral("TServiceTerminFr"),
-             QStringLiteral("\"Servicetermin\" zeigt der Beleg nur mit angebundener "
-                            "Serviceplattform"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IServiceTerminScreen>(kServiceTerminScreen, [](IServiceTerminScreen &s) {
-                     s.Init(TNullableInteger(20001), 45.5);
                  });
              }},
             // The card's signpost opens its data pool and price history; the card's rounds walk

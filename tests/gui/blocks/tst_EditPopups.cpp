@@ -256,6 +256,17 @@ private Q_SLOTS:
         GrabIfAsked(&world.mainForm, QStringLiteral("order-quantity-popup-phone"));
         for (QPushButton *b : popup->findChildren<QPushButton *>())
             QVERIFY2(b->height() >= Style::Metrics().touchTarget, qPrintable(b->text()));
+        // Every tile's caption keeps room for its whole text ("Bestellanf" was cut).
+        TCustomKBArtikelFr *pad = popup->ArtikelPad();
+        for (const auto *tile :
+             {&pad->btnVM7, &pad->btnVM30, &pad->btnVM60, &pad->btnVM90, &pad->btnVM360,
+              &pad->btnVerfBe, &pad->btnBestellt, &pad->btnBestellAnf, &pad->btnMBMenge,
+              &pad->btnSPMenge, &pad->btnBV}) {
+            const QLabel *caption = tile->caption;
+            QVERIFY2(caption->contentsRect().width() + 1
+                             >= caption->fontMetrics().horizontalAdvance(caption->text()),
+                     qPrintable(caption->text()));
+        }
         popup->Close();
         auto *picker = new TNumberPickerFr;
         world.Place(picker);

@@ -7,6 +7,7 @@
 #include "platform/MemTable.h"
 #include "services/GlobalProperties.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,10 +127,12 @@ TCustomKBArtikelFr::TTile TCustomKBArtikelFr::MakeTile(const QString &caption, c
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(l);
     }
-    // Captions are small, so "Bestellanf" fits a phone's narrow tile.
+    // Captions are small, so "Bestellanf" fits a phone's narrow tile; the caption still claims
+    // its whole width, or a phone's grid squeezes the tile below it and cuts the caption.
     QFont small = tile.caption->font();
     small.setPixelSize(11);
     tile.caption->setFont(small);
+    tile.caption->setMinimumWidth(QFontMetrics(small).horizontalAdvance(caption));
     QFont bold = tile.value->font();
     bold.setBold(true);
     tile.value->setFont(bold);
