@@ -254,5 +254,7 @@ SELECT p.bpnr AS posnr, b.redatzeit AS datum, b.filiale, b.firma, coalesce(b.vnr
        p.menge, p.brutto, p.netto, p.ek
 FROM belegpositionen p JOIN belege b ON b.rechnr = p.rechnr
 -- Order 990001 (the position scan check's) is dated by the clock, a day before the database was
--- made, not by the sample's calendar; counted here it would move every statistic's last day.
-WHERE p.artnr IS NOT NULL AND b.art IN (1, 2, 3) AND b.rechnr <> 990001;
+-- made, not by the sample's calendar; counted here it would move every statistic's last day. So
+-- are the article card indexes' documents 986001 to 986030 (730_article_card_indexes.sql).
+WHERE p.artnr IS NOT NULL AND b.art IN (1, 2, 3) AND b.rechnr <> 990001
+  AND b.rechnr NOT BETWEEN 986001 AND 986030;

@@ -40,8 +40,21 @@ void RegisterAnalyticsScreens()
     registry.Register<TPlanChartsFr>(kPlanChartsScreen);
     registry.Register<TArtStatChartsFr>(kArtStatChartsScreen);
     registry.Register<TAnalysenFr>(kAnalysenScreen);
+    RegisterChartMenu();
+}
+
+void RegisterChartMenu()
+{
     // Every chart that asks the door for its menu gets this one; the strip goes with its chart.
     ChartMenuAttacher() = [](QWidget *chart, TChartMenuHooks hooks) {
         new TChartMenuFr(chart, std::move(hooks));
+    };
+    ChartMenuResetter() = [](QWidget *chart) {
+        auto *menu = chart ? chart->findChild<TChartMenuFr *>(QString(), Qt::FindDirectChildrenOnly)
+                           : nullptr;
+        if (!menu || !menu->IsMaximized())
+            return false;
+        menu->ResetChartLayout();
+        return true;
     };
 }

@@ -207,6 +207,21 @@ inline void AttachChartMenu(QWidget *chart, TChartMenuHooks hooks)
         ChartMenuAttacher()(chart, std::move(hooks));
 }
 
+// Puts a chart its menu has maximised back where it was, as "Min" does, and says whether it did;
+// false for a chart without a menu or one in its place.
+using TChartMenuReset = std::function<bool(QWidget *chart)>;
+
+inline TChartMenuReset &ChartMenuResetter()
+{
+    static TChartMenuReset reset;
+    return reset;
+}
+
+inline bool ResetChartMenu(QWidget *chart)
+{
+    return ChartMenuResetter() && ChartMenuResetter()(chart);
+}
+
 // The table of a chart's figures that "Grid" opens.
 class IChartDataViewer
 {

@@ -22,15 +22,12 @@ namespace DoorReport {
 
 const QStringList &WaitingForTheirArea()
 {
-    static const QStringList waiting
-            = {// The article card's action and card-index screens of areas still to come.
-               "TArtikelKarteiFr", "TBeschaffungKarteiFr",
-               // Sales editor and sales hub.
-               "TInvoiceImageListFr",
-               // Appointments, calendar and delivery planning.
-               "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
-               // Purchasing, goods receipt and the price check.
-               "TPreisCheckFr"};
+    static const QStringList waiting = {// Sales editor and sales hub.
+                                        "TInvoiceImageListFr",
+                                        // Appointments, calendar and delivery planning.
+                                        "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
+                                        // Purchasing, goods receipt and the price check.
+                                        "TPreisCheckFr"};
     return waiting;
 }
 

@@ -1384,6 +1384,23 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          };
                  });
              }},
+            // The card's "Bestellt" and "VM 90" cells, its action panel's "B-Kartei" and
+            // "V-Kartei" and the procurement panel's rows open the article's card indexes; where a
+            // pass ends before them, they open here on the card's article 100001.
+            {QStringLiteral("TBeschaffungKarteiFr"),
+             QStringLiteral("hinter \"Bestellt\" der Karte und \"B-Kartei\" ihrer Optionen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IBeschaffungKarteiScreen>(kBeschaffungKarteiScreen,
+                                                     [](IBeschaffungKarteiScreen &s) {
+                                                         s.Init(100001, TEinkaufsArt::eaBestellung);
+                                                     });
+             }},
+            {QStringLiteral("TArtikelKarteiFr"),
+             QStringLiteral("hinter \"VM 90\" der Karte und \"V-Kartei\" ihrer Optionen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IArtikelKarteiScreen>(
+                         kArtikelKarteiScreen, [](IArtikelKarteiScreen &s) { s.Init(100001, 90); });
+             }},
             {QStringLiteral("TArtikelDetailNewFr"),
              QStringLiteral("jeder Weg zur Karte schließt sie über ihre Suchleiste, bevor ihre "
                             "Reiter und Optionen an der Reihe sind"),
