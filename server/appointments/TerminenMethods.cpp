@@ -531,26 +531,30 @@ void AddBeleg(ServerCall &c)
 {
     const qint64 nr = c.Int("nr");
     RequireRight(c, nr, kChange);
+    if (!c.Db().QueryOne("SELECT 1 FROM belege WHERE rechnr = ?", {c.Int("rechnr")}))
+        throw Support::Refusal(QStringLiteral("Beleg %1 nicht gefunden.").arg(c.Int("rechnr")));
     c.Db().Exec("INSERT OR IGNORE INTO termin_belege (terminnr, rechnr) VALUES (?, ?)",
                 {nr, c.Int("rechnr")});
 }
 
+// The staff member's appointments from that day on (and those still running then), by start.
 void TerminlistOfPersonal(ServerCall &c)
 {
     const double day = std::floor(c.DateTime("beginn"));
     SetRows(c, "", {{"nr", Int}, {"beginn", DateTime}, {"ende", DateTime}},
             "SELECT t.nr, t.beginn, t.ende FROM termin_personal tp "
             "JOIN termine t ON t.nr = tp.terminnr "
-            "WHERE tp.personalnr = ? AND t.beginn < ? AND t.ende > ? ORDER BY t.beginn, t.nr",
-            {c.Int("vnr"), day + 1, day});
+            "WHERE tp.personalnr = ? AND t.ende > ? ORDER BY t.beginn, t.nr",
+            {c.Int("vnr"), day});
 }
 
 // The appointment with its first customer, once per article position of each linked document
 // (in the documents' order, so that a document's rows follow each other); once without
-// documents. A position is stock-kept when its article has stock records.
+// documents. A position is stock-kept when its article has stock records. Without a document the
+// make and article of the first linked workshop order stand in the row.
 void TerminInfoOfPersonal(ServerCall &c)
 {
-    SetRows(c, "", {{"terminnr", Int},      {"farbe", Int},     {"kategorie", Int},
+    SetRows(c, "", {{"terminnr", Int},      {"farbe", Int},     {"kategorie", Text},
                     {"Beginn", DateTime},   {"Ende", DateTime}, {"projektnr", Int},
                     {"projektkundnr", Int}, {"kundnr", Int},    {"Bezeichnung", Text},
                     {"rechnr", Int},        {"repnr", Int},     {"ANREDE", Text},
@@ -559,14 +563,15 @@ void TerminInfoOfPersonal(ServerCall &c)
                     {"TEL", Text},          {"email", Text},    {"status", Int},
                     {"ATYP", Int},          {"Info", Text},     {"Bestandsfuehrung", Int},
                     {"lieferart", Int},     {"fabrikat", Text}, {"artbez", Text}},
-            "SELECT t.nr, k.farbe, t.kategorie, t.beginn, t.ende, pt.nr, pr.kundnr, tk.kundnr, "
+            "SELECT t.nr, k.farbe, k.bez, t.beginn, t.ende, pt.nr, pr.kundnr, tk.kundnr, "
             "t.bezeichnung, tb.rechnr, "
             "(SELECT min(repnr) FROM termin_werkstatt w WHERE w.terminnr = t.nr), "
             "CASE WHEN ku.kundnr IS NOT NULL THEN '' END, ku.vorname, ku.name, ku.strasse, ku.plz, "
             "ku.ort, ku.land, ku.telefon1, ku.email, t.status, t.kategorie, t.info, "
             "CASE WHEN bp.artnr IS NOT NULL THEN "
             "  EXISTS (SELECT 1 FROM bestand s WHERE s.artnr = bp.artnr) END, "
-            "bp.lieferart, a.fabrikat, coalesce(nullif(bp.text, ''), a.artbez) "
+            "bp.lieferart, coalesce(a.fabrikat, wa.fabrikat), "
+            "coalesce(nullif(bp.text, ''), a.artbez, wa.artikel) "
             "FROM termine t JOIN termin_kategorien k ON k.nr = t.kategorie "
             "LEFT JOIN termin_kunden tk ON tk.terminnr = t.nr AND tk.rowid = "
             " (SELECT min(rowid) FROM termin_kunden x WHERE x.terminnr = t.nr) "
@@ -576,6 +581,8 @@ void TerminInfoOfPersonal(ServerCall &c)
             "LEFT JOIN termin_belege tb ON tb.terminnr = t.nr "
             "LEFT JOIN belegpositionen bp ON bp.rechnr = tb.rechnr AND bp.artnr IS NOT NULL "
             "LEFT JOIN artikel a ON a.artnr = bp.artnr "
+            "LEFT JOIN werkstatt wa ON wa.repnr = "
+            " (SELECT min(repnr) FROM termin_werkstatt w WHERE w.terminnr = t.nr) "
             "WHERE t.nr = ? ORDER BY tb.rechnr, bp.sort",
             {c.Int("terminnr")});
 }

@@ -123,8 +123,10 @@ void RechbucharbzeitStart(ServerCall &c)
         if (!db.QueryOne("SELECT 1 FROM beleg_arbeitszeiten WHERE rechnr = ? AND usernr = ? AND "
                          "bis IS NULL",
                          {c.Int("rechnr"), c.GetSession().userNr}))
-            db.Exec("INSERT INTO beleg_arbeitszeiten (rechnr, usernr, von) VALUES (?, ?, ?)",
-                    {c.Int("rechnr"), c.GetSession().userNr, Now()});
+            db.Exec("INSERT INTO beleg_arbeitszeiten (rechnr, usernr, von, arbplatz) "
+                    "VALUES (?, ?, ?, ?)",
+                    {c.Int("rechnr"), c.GetSession().userNr, Now(),
+                     c.GetSession().arbplz > 0 ? QVariant(c.GetSession().arbplz) : QVariant()});
     });
 }
 
@@ -145,21 +147,37 @@ void RechbucharbzeitFertig(ServerCall &c)
                 {Now(), c.Int("rechnr")});
 }
 
+// One row per stretch of work with its day and time of start and end, workplace, user and the
+// user's staff member; dauer in whole minutes (up to now for a running stretch), so that the
+// client can add the rows up. username stays for older callers.
 void ArbZeitHistorie(ServerCall &c)
 {
     RequireDocument(c.Db(), int(c.Int("rechnr")));
-    Support::SetRows(c, "",
-                     {{"nr", Int},
-                      {"username", Text},
-                      {"von", DateTime},
-                      {"bis", DateTime},
-                      {"dauer", Float},
-                      {"art", Text},
-                      {"grund", Text}},
-                     "SELECT a.nr, u.username, a.von, a.bis, round((coalesce(a.bis, ?) - a.von) "
-                     "* 1440, 1), a.art, a.grund FROM beleg_arbeitszeiten a JOIN benutzer u ON "
-                     "u.usernr = a.usernr WHERE a.rechnr = ? ORDER BY a.nr",
-                     {Now(), c.Int("rechnr")});
+    Support::SetRows(
+            c, "",
+            {{"nr", Int},
+             {"datumvon", Text},
+             {"datumbis", Text},
+             {"arbplatznr", Int},
+             {"arbplatzbez", Text},
+             {"usernr", Int},
+             {"name", Text},
+             {"username", Text},
+             {"vnr", Int},
+             {"personalkomplettname", Text},
+             {"von", DateTime},
+             {"bis", DateTime},
+             {"grund", Text},
+             {"dauer", Int},
+             {"art", Text}},
+            "SELECT a.nr, strftime('%d.%m.%Y', a.von + 2415018.5), "
+            "strftime('%d.%m.%Y', a.bis + 2415018.5), a.arbplatz, ap.bez, a.usernr, u.username, "
+            "u.username, u.vnr, trim(coalesce(p.vorname, '') || ' ' || coalesce(p.name, '')), "
+            "a.von, a.bis, a.grund, CAST(round((coalesce(a.bis, ?) - a.von) * 1440) AS INTEGER), "
+            "a.art FROM beleg_arbeitszeiten a JOIN benutzer u ON u.usernr = a.usernr "
+            "LEFT JOIN arbeitsplaetze ap ON ap.arbplz = a.arbplatz "
+            "LEFT JOIN personal p ON p.vnr = u.vnr WHERE a.rechnr = ? ORDER BY a.nr",
+            {Now(), c.Int("rechnr")});
 }
 
 void UploadImage(ServerCall &c)

@@ -129,7 +129,8 @@ CREATE TABLE beleg_arbeitszeiten (
     von    REAL NOT NULL,
     bis    REAL,
     grund  TEXT NOT NULL DEFAULT '',
-    art    TEXT NOT NULL DEFAULT 'Arbeit'
+    art    TEXT NOT NULL DEFAULT 'Arbeit',
+    arbplatz INTEGER -- the workplace where the work was started
 );
 CREATE INDEX beleg_arbeitszeiten_rechnr ON beleg_arbeitszeiten (rechnr);
 

@@ -9,6 +9,8 @@
 #include "core/Tables.h"
 #include "workshop/WerkstattSupport.h"
 
+#include <algorithm>
+
 using namespace Decl;
 using Support::SetRows;
 
@@ -25,7 +27,11 @@ std::vector<int> CheckBooking(ServerCall &c)
                 QStringLiteral("Unbekannte Tätigkeit %1.").arg(c.Int("taetigkeitnr")));
     if (!db.QueryOne("SELECT 1 FROM werkstatt_modi WHERE modus = ?", {c.Int("modus")}))
         throw Support::Refusal(QStringLiteral("Unbekannter Modus %1.").arg(c.Int("modus")));
-    const std::vector<int> vnrs = Support::IntList(c, "vnrs");
+    std::vector<int> vnrs;
+    // A staff member named twice is booked once: a second booking would end the first at once.
+    for (const int vnr : Support::IntList(c, "vnrs"))
+        if (std::find(vnrs.begin(), vnrs.end(), vnr) == vnrs.end())
+            vnrs.push_back(vnr);
     if (vnrs.empty())
         throw Support::Refusal(QStringLiteral("Kein Mitarbeiter gewählt."));
     for (const int vnr : vnrs)

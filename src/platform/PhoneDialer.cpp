@@ -29,3 +29,15 @@ QString TPhoneDialer::DialableNumber(const QString &text)
             number += c;
     return number;
 }
+
+QString TPhoneDialer::TelAddress(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    if (digits.isEmpty())
+        return QString();
+    const bool international = text.trimmed().startsWith(QLatin1Char('+'));
+    return QStringLiteral("tel:") + (international ? QStringLiteral("+") : QString()) + digits;
+}

@@ -23,4 +23,8 @@ public:
     // The number with every character but digits, "+", "*" and "#" removed, so that a stored
     // text cannot carry dialer commands, pauses or a link of another kind.
     static QString DialableNumber(const QString &text);
+    // A "tel:" address of the number's digits, with a "+" only when the number starts with one
+    // (after blanks); empty when the text holds no digit. Nothing else of a stored text reaches
+    // the dialer.
+    static QString TelAddress(const QString &text);
 };

@@ -1,10 +1,13 @@
 #include "app/appointments/AppointmentsRegistration.h"
 
+#include "app/appointments/ArbeitszeitFr.h"
 #include "app/appointments/CalendarFr.h"
+#include "app/appointments/InvoiceArbeitszeitFr.h"
 #include "app/appointments/OrtSucheFr.h"
 #include "app/appointments/PaketManagerFr.h"
 #include "app/appointments/ServiceTerminFr.h"
 #include "app/appointments/TerminDetailFr.h"
+#include "app/appointments/TerminListFr.h"
 #include "gui/framework/ScreenRegistry.h"
 
 void RegisterAppointmentsScreens()
@@ -16,4 +19,7 @@ void RegisterAppointmentsScreens()
     r.Register<TOrtSucheFr>();
     r.Register<TPaketManagerFr>(kPaketManagerFrame);
     r.Register<TServiceTerminFr>(kServiceTerminScreen);
+    r.Register<TTerminListFr>(kTerminListScreen);
+    r.Register<TArbeitszeitFr>(kArbeitszeitFrame);
+    r.Register<TInvoiceArbeitszeitFr>(kInvoiceArbeitszeitFrame);
 }

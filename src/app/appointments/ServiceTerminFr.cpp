@@ -15,6 +15,7 @@
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
+#include "gui/framework/UserQuestions.h"
 #include "platform/MemTable.h"
 #include "platform/ValueText.h"
 #include "shared/BaseDSShared.h"

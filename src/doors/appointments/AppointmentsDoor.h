@@ -4,6 +4,7 @@
 #include "gui/framework/ShellScreens.h"
 #include "shared/BaseDSShared.h"
 #include "shared/BaseTypes.h"
+#include "shared/VelkoraTypen.h"
 #include "shared/VerkaufDSShared.h"
 
 #include <QDateTime>
@@ -90,11 +91,37 @@ public:
     virtual bool GetExistsArbZeitItem() = 0;
     virtual void SetOnMerkListArtikelSelected(TArtikelSelected handler) = 0;
 };
-// The working-time history of one sales document.
+
+// A working-time screen opened from a card of the appointment list: the list reloads when the
+// screen reports its back step (the screen then closes itself).
+class IArbeitszeitBack
+{
+public:
+    virtual ~IArbeitszeitBack() = default;
+    virtual void SetOnBack(std::function<void()> handler) = 0;
+};
+
+// The working time on one repair order: Init(repnr, kundnr, terminnr) with the appointment the
+// staff come from (0: none). The workshop opens it through its own door's interface with the same
+// Init.
+class IRepairArbeitszeitScreen : public IArbeitszeitBack
+{
+public:
+    virtual void Init(int repnr, int kundnr, int terminnr) = 0;
+};
+
+// The working time on one sales document: its history alone (Init(rechnr)); the document with its
+// customer in the embedded editor; or a new document of a kind, for a customer or without one.
+// OnNewBelegCreated receives the number of a new document once it was saved.
 class IInvoiceArbeitszeitFrame : public IArbeitszeitFrame
 {
 public:
     virtual void Init(int rechnr) = 0;
+    virtual void Init(int rechnr, int kundnr) = 0;
+    virtual void Init(int kundnr, TVerkaufTyp belegtyp) = 0;
+    virtual void CreateNewBeleg(TVerkaufTyp belegtyp) = 0;
+    virtual void SetOnNewBelegCreated(std::function<void(int rechnr)> handler) = 0;
+    virtual void SetOnBack(std::function<void()> handler) = 0;
 };
 inline const TScreenName<IArbeitszeitFrame> kArbeitszeitFrame("TArbeitszeitFr");
 inline const TScreenName<IInvoiceArbeitszeitFrame>

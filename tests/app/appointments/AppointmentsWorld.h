@@ -91,6 +91,7 @@ public:
                 r.Unregister(kTerminDetailScreen.ClassName());
                 r.RegisterStandIn<TTerminDetailStandIn>(kTerminDetailScreen);
             }
+            r.Unregister(kTerminListScreen.ClassName());
             r.RegisterStandIn<TTerminListStandIn>(kTerminListScreen);
             return true;
         }();

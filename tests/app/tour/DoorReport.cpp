@@ -22,11 +22,7 @@ namespace DoorReport {
 
 const QStringList &WaitingForTheirArea()
 {
-    static const QStringList waiting = {// Sales editor and sales hub.
-                                        "TInvoiceImageListFr",
-                                        // Appointments, calendar and delivery planning.
-                                        "TTerminListFr", "TArbeitszeitFr", "TInvoiceArbeitszeitFr",
-                                        // Purchasing, goods receipt and the price check.
+    static const QStringList waiting = {// Purchasing, goods receipt and the price check.
                                         "TPreisCheckFr"};
     return waiting;
 }

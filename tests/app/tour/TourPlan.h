@@ -43,6 +43,7 @@
 #include "shared/BaseDSShared.h"
 #include "shared/SearchArtikelSpecialFields.h"
 
+#include <QDate>
 #include <QDir>
 #include <QRegularExpression>
 #include <QString>
@@ -620,6 +621,35 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.Open<IPaketManagerFrame>(kPaketManagerFrame, [](IPaketManagerFrame &f) {
                      f.Init(20001, positions);
                  });
+             }},
+            // The appointment list of anna's sample day (400 days ahead): cards without
+            // customer, with a project, documents and workshop orders.
+            {QStringLiteral("TTerminListFr"),
+             QStringLiteral("die Liste des Kalenders zeigt heute keine Werkstatt- und "
+                            "Belegtermine"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<ITerminListScreen>(kTerminListScreen, [](ITerminListScreen &l) {
+                     l.Init(17, QStringLiteral("Ralf Köhler"),
+                            double(QDate(1899, 12, 30).daysTo(QDate::currentDate()) + 400));
+                 });
+             }},
+            // The working time of workshop order 443 from its appointment 960005, with a running
+            // and an ended booking.
+            {QStringLiteral("TArbeitszeitFr"),
+             QStringLiteral("die Terminkarten mit Werkstattauftrag liegen am Beispieltag"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(kArbeitszeitFrame.ClassName(), [](TServicesFr *s) {
+                     if (auto *zeit = dynamic_cast<IRepairArbeitszeitScreen *>(s))
+                         zeit->Init(443, 20443, 960005);
+                 });
+             }},
+            // The working time of document 960101 with its customer, 90 minutes booked.
+            {QStringLiteral("TInvoiceArbeitszeitFr"),
+             QStringLiteral("die Terminkarten mit Beleg liegen am Beispieltag"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInvoiceArbeitszeitFrame>(
+                         kInvoiceArbeitszeitFrame,
+                         [](IInvoiceArbeitszeitFrame &f) { f.Init(960101, 20006); });
              }},
             // The card's signpost opens its data pool and price history; the card's rounds walk
             // into purchasing first and end before the signpost. Article 100001.
