@@ -185,11 +185,18 @@ void UploadImage(ServerCall &c)
     const int rechnr = int(c.Int("rechnr"));
     RequireDocument(c.Db(), rechnr);
     const QString data = Support::Fields(c, "data").value(QStringLiteral("fdata")).toString();
-    c.Set("",
-          RecordFiles::StoreJpeg(
-                  c.Db(),
-                  {"beleg", rechnr, {}, c.Text("dateiname"), c.Text("bezeichnung"), c.Text("info")},
-                  data));
+    // The store numbers a picture after the highest number so far: the photos of one save go up
+    // side by side and would take the same number, so numbering and insert are one transaction.
+    c.Set("", InTransaction(c.Db(), [&] {
+              return RecordFiles::StoreJpeg(c.Db(),
+                                            {"beleg",
+                                             rechnr,
+                                             {},
+                                             c.Text("dateiname"),
+                                             c.Text("bezeichnung"),
+                                             c.Text("info")},
+                                            data);
+          }));
 }
 
 void AddNewFileForAuftrag(ServerCall &c)
@@ -208,9 +215,11 @@ void AddNewFileForAuftrag(ServerCall &c)
             throw Support::Refusal(QStringLiteral("Die Dateidaten sind keine Bytes."));
         bytes.append(char(int(b)));
     }
-    const qint64 nr = RecordFiles::StoreFile(
-            c.Db(), {"beleg", rechnr, {}, c.Text("filename"), c.Text("filename"), QString()},
-            bytes);
+    const qint64 nr = InTransaction(c.Db(), [&] {
+        return RecordFiles::StoreFile(
+                c.Db(), {"beleg", rechnr, {}, c.Text("filename"), c.Text("filename"), QString()},
+                bytes);
+    });
     c.SetJson("", WriteNullableInt(int(nr)));
 }
 

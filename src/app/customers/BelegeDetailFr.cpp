@@ -110,7 +110,7 @@ QString ScreenOf(const QString &option)
     if (option == QLatin1String("Belegupload"))
         return kFileViewScreen.ClassName();
     if (option == QLatin1String("Anlagen"))
-        return QStringLiteral("TInvoiceImageListFr");
+        return kInvoiceImageListScreen.ClassName();
     if (option == QLatin1String("Aufgabe"))
         return QStringLiteral("TInvoiceAufgabenFr");
     if (option == QLatin1String("Positionen"))
@@ -299,6 +299,9 @@ void TBelegeDetailFr::OptionClicked(const QString &text)
         Print();
     else if (text == QLatin1String("Belegupload"))
         ChooseUploadFile();
+    else if (text == QLatin1String("Anlagen"))
+        Host().Open<IInvoiceImageList>(kInvoiceImageListScreen,
+                                       [belegnr](IInvoiceImageList &list) { list.Init(belegnr); });
     else if (text == QLatin1String("Positionen"))
         Host().Open<IBelegPosListFrame>(
                 kBelegPosListFrame, [belegnr](IBelegPosListFrame &list) { list.Init(belegnr); });

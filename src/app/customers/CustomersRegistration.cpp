@@ -225,6 +225,7 @@ void RegisterCustomersScreens()
     registry.Register<TKundenUploadFr>();
     registry.Register<TAufgabenUploadFr>();
     registry.Register<TWerkstattImageListFr>(kWerkstattImageListFrame);
+    registry.Register<TInvoiceImageListFr>(kInvoiceImageListScreen);
     TKundenDetailFr::TTabContent dokumente;
     dokumente.make = [](TKundenDetailFr &, QWidget *page) -> QWidget * {
         auto *list = new TKundenImageListFr(page);

@@ -42,7 +42,7 @@ public:
                 const QString &afilename, QImage image = QImage());
     void ClearAllItems();
     // Takes one entry out (the photo upload drops the photos the server has taken).
-    void RemoveItem(int index);
+    void RemoveItem(int index) override;
     int ItemCount() const { return int(fItems.size()); }
     bool IsInDetail() const;
     QString GetNR(int itemindex) const;

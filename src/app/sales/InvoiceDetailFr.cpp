@@ -399,6 +399,8 @@ void TInvoiceDetailFr::BuildButtons()
     });
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
     connect(btnSignature, &QPushButton::clicked, this, [this] { btnSignatureClick(); });
+    connect(btnUploadImage, &QPushButton::clicked, this, [this] { btnUploadImageClick(); });
+    connect(btnAnlagen, &QPushButton::clicked, this, [this] { btnAnlagenClick(); });
     connect(btnVertragsArtVerkauf, &QPushButton::clicked, this,
             [this] { btnVertragsArtVerkaufClick(); });
     connect(btnDeletePos, &QPushButton::clicked, this, [this] {

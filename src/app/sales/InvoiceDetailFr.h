@@ -38,6 +38,8 @@ class TBelegartSelFr;
 class IArtikelPicker;
 struct TPersonalData;
 struct TKundeData;
+class IDocumentView;
+class IUploadFotosFrame;
 
 // The sales document editor: one quote, order, invoice, delivery note or other sales document,
 // new or saved. The document lives on the server; the editor holds a working copy of its header
@@ -240,6 +242,25 @@ public:
     void SaveSignature(const QByteArray &Signature);
     void rctSendEmailClick();
     void rctQRCodeClick();
+
+    // Attachments and the project link (InvoiceDetailAttachments.cpp). Photos wait in the photo
+    // panel until the document has a number; a saved document sends them with "Übernehmen".
+    // One upload batch runs at a time.
+    void btnUploadImageClick();
+    void SaveImage();
+    void SaveAttachments(int rechnr);
+    bool AttachmentsUploading() const { return fattachBatch.running; }
+    // The photo panel's document view; null until the panel was first shown (or when the
+    // customers area that holds it is not part of the program).
+    IDocumentView *AttachmentView() const;
+    QWidget *AttachmentFrame() const { return fattachFrame; }
+    void btnAnlagenClick();
+    // "Dateiupload": the file browser on the folder the server names for this workplace.
+    void UploadFile();
+    void UploadFileToServer(const QString &AFileName);
+    void ProjektSelected(int AProjektNr);
+    void SaveProjektVerlinkung();
+    std::optional<int> ProjektNr() const { return fProjektNr; }
 
     // Add-on sales (InvoiceDetailAddOns.cpp): the phone contract, insurance and the warranty
     // provider's web form. The wizard and the picker belong to the till and are opened through
@@ -479,6 +500,24 @@ private:
     // The contract position the wizard re-opened (its id), replaced when the wizard saves.
     std::optional<int> fVertragEditId;
     QPointer<TServicesFr> fvertragWizard, fversPicker;
+
+    // The photo panel (the customers area's photo frame, kept for the editor's life) and the
+    // upload batch that runs from it: the document number, the view's entries it sends and how
+    // many of them answered.
+    void EnsureAttachFrame();
+    void AttachmentUploaded(int index, bool ok);
+    QPointer<TServicesFr> fattachFrame;
+    IUploadFotosFrame *fattach = nullptr; // not owned: the interface of fattachFrame
+    struct
+    {
+        bool running = false;
+        int rechnr = 0;
+        int count = 0;
+        int answered = 0;
+        QList<int> uploaded; // view indices the server took
+    } fattachBatch;
+    bool fuploadFolderLoading = false;
+    bool ffileUploading = false;
 
     int FBelegLadenRechNr = 0;
     TVerkaufTyp FBelegLadenTyp = TVerkaufTyp::vtNone;

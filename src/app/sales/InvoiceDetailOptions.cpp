@@ -141,11 +141,8 @@ void TInvoiceDetailFr::OptionChosen(const QString &caption)
     case TAction::ProjektSuchen:
         OpenOther<IProjektSucheScreen>(kProjektSucheScreen, [self](IProjektSucheScreen &s) {
             s.SetOnSelected([self](int projektnr) {
-                if (!self)
-                    return;
-                // Linking the project to the document comes with the project step; the choice
-                // is kept for the next save.
-                self->fProjektNr = projektnr;
+                if (self)
+                    self->ProjektSelected(projektnr);
                 Host().CloseFree();
             });
             s.Init(QString());
@@ -279,9 +276,11 @@ void TInvoiceDetailFr::OptionChosen(const QString &caption)
     case TAction::Versicherung:
         ShowWertgarantieWeb();
         break;
-    case TAction::Kommentar:
     case TAction::Dateiupload:
-        // These come with the comment and the attachments; until then the entries do nothing.
+        UploadFile();
+        break;
+    case TAction::Kommentar:
+        // This comes with the comment; until then the entry does nothing.
         break;
     }
 }

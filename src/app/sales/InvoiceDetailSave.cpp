@@ -11,6 +11,7 @@
 #include "app/sales/OpenOther.h"
 #include "app/sales/PaymentSelFr.h"
 #include "doors/appointments/AppointmentsDoor.h"
+#include "doors/customers/CustomersDoor.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
@@ -454,8 +455,18 @@ void TInvoiceDetailFr::SaveDone(int nr)
     ResetFakturierungParams();
     SetAuftragNr(nr);
     lblInvoiceNr->show();
+    // The follow-ups run side by side; only the customer-data check leads to the last step,
+    // after the photos when there are any. A batch the photo panel started already ends in
+    // that check itself.
+    const IDocumentView *photos = AttachmentView();
+    if (!AttachmentsUploading()) {
+        if (photos && photos->NewImagesCount() > 0)
+            SaveAttachments(nr);
+        else
+            TestP4PVoraussetzung(nr);
+    }
     SaveServiceTermin(nr);
-    TestP4PVoraussetzung(nr);
+    SaveProjektVerlinkung();
 }
 
 void TInvoiceDetailFr::TestP4PVoraussetzung(int nr)

@@ -74,6 +74,12 @@ void TInvoiceOptionPanel::FreeHosted()
 {
     if (!fhosted)
         return;
+    if (fhostedKept) {
+        fhosted->hide();
+        fhosted = nullptr;
+        fhostedKept = false;
+        return;
+    }
     if (auto *screen = qobject_cast<TServicesFr *>(fhosted.data()))
         screen->StopExecution();
     fhosted->hide();
@@ -94,8 +100,11 @@ void TInvoiceOptionPanel::ShowOption(QWidget *frame, std::function<void()> save)
     gplSaveCancel->show();
     Close();
     if (frame) {
-        frame->setParent(ROptContainer);
-        ROptContainer->layout()->addWidget(frame);
+        // A kept frame shown again is in the layout already.
+        if (ROptContainer->layout()->indexOf(frame) < 0) {
+            frame->setParent(ROptContainer);
+            ROptContainer->layout()->addWidget(frame);
+        }
         frame->show();
         fhosted = frame;
     }
@@ -103,6 +112,12 @@ void TInvoiceOptionPanel::ShowOption(QWidget *frame, std::function<void()> save)
     tcArtOrText->show();
     tcArtOrText->setCurrentWidget(ROptContainer);
     fsave = std::move(save);
+}
+
+void TInvoiceOptionPanel::ShowKeptOption(QWidget *frame, std::function<void()> save)
+{
+    ShowOption(frame, std::move(save));
+    fhostedKept = frame != nullptr;
 }
 
 void TInvoiceOptionPanel::ShowTextSelection(std::function<void()> save, std::function<void()> leer)

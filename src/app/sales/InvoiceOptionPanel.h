@@ -42,6 +42,10 @@ public:
     // Shows frame (made with this panel as parent) on the option page; "Übernehmen" runs save
     // until whoever shows something next points it elsewhere.
     void ShowOption(QWidget *frame, std::function<void()> save);
+    // As ShowOption, but the frame is its creator's and outlives the panel's content: closing
+    // the panel or showing another frame only hides it (the photos of a document wait in it for
+    // the save).
+    void ShowKeptOption(QWidget *frame, std::function<void()> save);
     // The text line entry: the choices, "Leerzeile" to leer, "Übernehmen" to save.
     void ShowTextSelection(std::function<void()> save, std::function<void()> leer);
     // The long text entry in the text picker.
@@ -76,5 +80,6 @@ private:
 
     QWidget *fpanel;
     QPointer<QWidget> fhosted;
+    bool fhostedKept = false;
     std::function<void()> fsave;
 };

@@ -315,6 +315,8 @@ public:
     virtual void GetItemIconStream(int index, TIconStream callback) = 0;
     // Number of items minus 1.
     virtual int GetLastIndex() const = 0;
+    // Takes entry index out; the entries behind it move up by one.
+    virtual void RemoveItem(int index) = 0;
     virtual void SetOnInitialized(std::function<void()> handler) = 0;
     virtual void SetOnItemAdded(std::function<void()> handler) = 0;
 };

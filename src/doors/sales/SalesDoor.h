@@ -36,7 +36,8 @@ struct TVelkoraGroup;
 // document-kind picker: the hub, the editor, the article card's actions, the workshop and calendar
 // screens | | `kInvoiceAufgabenScreen` / `IInvoiceAufgaben` | the task list of a document: the
 // customers' document view | | `kInvoiceImageListScreen` / `IInvoiceImageList` | the attachment
-// list of a document: the customers' document view | | `kRechSucheScreen` / `IRechSuche` |
+// list of a document (the customers area registers it): the editor's "Anlagen" and file upload,
+// the customers' document header | | `kRechSucheScreen` / `IRechSuche` |
 // the document search list: embedded by the hub; opened or embedded by the goods issue, the
 // appointment and project screens, the document loader and the till, through
 // `RechSuche::Create` | (the linked articles of an article, `kVerbundeneArtikelScreen`, are in

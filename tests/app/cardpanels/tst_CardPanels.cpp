@@ -51,6 +51,7 @@ public:
     void GetNewImages(TNewImage) override {}
     void GetItemIconStream(int, TIconStream) override {}
     int GetLastIndex() const override { return -1; }
+    void RemoveItem(int) override {}
     void SetOnInitialized(std::function<void()>) override {}
     void SetOnItemAdded(std::function<void()>) override {}
 };

@@ -1124,6 +1124,15 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.Open<IInvoiceAufgaben>(kInvoiceAufgabenScreen,
                                              [](IInvoiceAufgaben &list) { list.Init(900001); });
              }},
+            // A document's attachments lie behind the editor's "Anlagen" and the document
+            // header's option "Anlagen"; where a run's steps end before them, those of invoice
+            // 900802 (a photo and a PDF).
+            {QStringLiteral("TInvoiceImageListFr"),
+             QStringLiteral("liegt hinter \"Anlagen\" des Belegeditors und des Belegkopfs"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInvoiceImageList>(kInvoiceImageListScreen,
+                                              [](IInvoiceImageList &list) { list.Init(900802); });
+             }},
             {QStringLiteral("TWerkstattImageListFr"),
              QStringLiteral("die Werkstattkarte öffnet sie über \"Anlagen\"; Auftrag 440"),
              [](IScreenHost &host, TMainMenuFr *) {

@@ -5,6 +5,7 @@
 #include "DoorReport.h"
 
 #include "app/StartUp.h"
+#include "doors/analytics/AnalyticsDoor.h"
 #include "doors/articlecard/ArticleCardDoor.h"
 #include "doors/purchasing/PurchasingDoor.h"
 #include "doors/sales/SalesDoor.h"
@@ -28,12 +29,12 @@ public:
     void LoadArtikel(int) override {}
 };
 
-class TDocumentFilesStandIn : public TServicesFr, public IInvoiceImageList
+class TAnalysesStandIn : public TServicesFr, public IInitScreen
 {
     Q_OBJECT
 public:
     using TServicesFr::TServicesFr;
-    void Init(int rechnr) override { told << QStringLiteral("Init(%1)").arg(rechnr); }
+    void Init() override { told << QStringLiteral("Init()"); }
     QStringList told;
 };
 
@@ -81,12 +82,11 @@ private Q_SLOTS:
                 << kArtikelDetailScreen.ClassName();
         QTest::newRow("a door name registered without its interface")
                 << TRegistration([](TScreenRegistry &r) {
-                       r.Register(kInvoiceImageListScreen.ClassName(),
-                                  [](QWidget *owner) -> TServicesFr * {
-                                      return new TPlainStandIn(owner);
-                                  });
+                       r.Register(kAnalysenScreen.ClassName(), [](QWidget *owner) -> TServicesFr * {
+                           return new TPlainStandIn(owner);
+                       });
                    })
-                << kInvoiceImageListScreen.ClassName();
+                << kAnalysenScreen.ClassName();
         QTest::newRow("a door name registered with another interface")
                 << TRegistration([](TScreenRegistry &r) {
                        r.Register(
@@ -124,17 +124,16 @@ private Q_SLOTS:
     void aStandInTakesTheDoorsNameNotTheClassName()
     {
         TScreenRegistry &registry = TScreenRegistry::Instance();
-        registry.RegisterStandIn<TDocumentFilesStandIn>(kInvoiceImageListScreen);
+        registry.RegisterStandIn<TAnalysesStandIn>(kAnalysenScreen);
         QWidget owner;
-        TServicesFr *screen = registry.Create(kInvoiceImageListScreen.ClassName(), &owner);
-        auto *tasks = qobject_cast<TDocumentFilesStandIn *>(screen);
-        QVERIFY(tasks);
-        kInvoiceImageListScreen.InitAction([](IInvoiceImageList &t) { t.Init(4711); })(screen);
-        QCOMPARE(tasks->told, QStringList{"Init(4711)"});
+        TServicesFr *screen = registry.Create(kAnalysenScreen.ClassName(), &owner);
+        auto *analyses = qobject_cast<TAnalysesStandIn *>(screen);
+        QVERIFY(analyses);
+        kAnalysenScreen.InitAction([](IInitScreen &t) { t.Init(); })(screen);
+        QCOMPARE(analyses->told, QStringList{"Init()"});
         QCOMPARE(DoorReport::Mismatches(),
-                 QStringList{
-                         "TInvoiceImageListFr: registriert, steht aber noch auf der Warteliste"});
-        registry.Unregister(kInvoiceImageListScreen.ClassName());
+                 QStringList{"TAnalysenFr: registriert, steht aber noch auf der Warteliste"});
+        registry.Unregister(kAnalysenScreen.ClassName());
         QVERIFY(DoorReport::Mismatches().isEmpty());
     }
 
@@ -156,9 +155,9 @@ private Q_SLOTS:
 
         priceCheck->show(); // a screen that shows the entry itself, past the rule
         auto *tasks = new QListWidgetItem(QStringLiteral("Aufgaben"), rows);
-        ScreenEntries::BindRow(tasks, kInvoiceImageListScreen.ClassName());
+        ScreenEntries::BindRow(tasks, kAnalysenScreen.ClassName());
         QCOMPARE(ScreenEntries::ShownEntriesLeadingNowhere(&screen),
-                 (QStringList{"TPreisCheckFr", "TInvoiceImageListFr"}));
+                 (QStringList{"TPreisCheckFr", "TAnalysenFr"}));
         tasks->setHidden(true);
         QCOMPARE(DoorReport::EntriesLeadingNowhere(&screen, QStringLiteral("Kasse: ")),
                  QStringList{

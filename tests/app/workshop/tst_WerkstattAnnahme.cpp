@@ -98,6 +98,7 @@ public:
         callback(Picture("JPG", index));
     }
     int GetLastIndex() const override { return 1; }
+    void RemoveItem(int) override {}
     void SetOnInitialized(std::function<void()>) override {}
     void SetOnItemAdded(std::function<void()>) override {}
 };
