@@ -35,6 +35,9 @@ FROM (SELECT 1 AS i, 1 AS art, 'R' AS kurz, 43525.4 AS tag, 119.0 AS summe, 1 AS
 INSERT INTO projekt_belege (nr, rechnr)
 VALUES (10, 900801), (10, 900802), (10, 900803), (10, 900804), (10, 900805), (10, 900806);
 
+-- A second customer linked to project 10, with a title and a second company line.
+INSERT INTO projekt_kunden (nr, kundnr) VALUES (10, 20024);
+
 -- Project 10's appointments: one with staff and a site visit in March 2019 without.
 INSERT INTO termine (nr, beginn, ende, bezeichnung, kategorie, anlegernr, anlagedatum)
 VALUES (97301, 43529.375, 43529.5, 'Aufmaß ohne Personal', 1, 1, 43520);

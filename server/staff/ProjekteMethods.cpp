@@ -220,8 +220,8 @@ void VerlinkungKunden(ServerCall &c)
              {"telefon1", Text},
              {"telefon2", Text},
              {"mobiltel", Text}},
-            "SELECT k.kundnr, '', k.name, k.vorname, k.strasse, k.plz, k.ort, k.firma, '', "
-            "k.email, k.telefon1, '', k.mobiltel FROM projekt_kunden pk "
+            "SELECT k.kundnr, k.titel, k.name, k.vorname, k.strasse, k.plz, k.ort, k.firma, "
+            "k.firma2, k.email, k.telefon1, k.telefon2, k.mobiltel FROM projekt_kunden pk "
             "JOIN suchkunden k ON k.kundnr = pk.kundnr WHERE pk.nr = ? ORDER BY pk.rowid",
             {c.Int("nr")});
 }

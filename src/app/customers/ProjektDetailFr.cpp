@@ -140,6 +140,7 @@ TProjektDetailFr::TProjektDetailFr(QWidget *owner)
     tasksBox->addWidget(lvAufgaben);
     tcMain->addWidget(tiAufgaben);
     BuildTermine();
+    BuildVerlinkungen();
 
     SetEnableDeleteButton(true);
     FinishCreate();
@@ -406,6 +407,12 @@ void TProjektDetailFr::Load()
                 fTermine = r->termine;
                 fKunden = r->kunden;
                 fBelege = r->belege;
+                // What the server holds now is no longer waiting to be saved.
+                for (int nr : fKunden)
+                    fNeueKunden.removeAll(nr);
+                for (int nr : fBelege)
+                    fNeueBelege.removeAll(nr);
+                ShowSaveVerlinkung();
                 if (vtData.State() != TableState::Browse)
                     vtData.Cancel();
                 vtData.EmptyTable();
@@ -497,8 +504,15 @@ void TProjektDetailFr::DoModeChanged()
         lvTermine->clear();
         fKunden.clear();
         fBelege.clear();
+        fNeueKunden.clear();
+        fNeueBelege.clear();
+        ++fBelegSeq;
+        ++fKundeSeq;
+        lvBeleg->ClearItems();
+        lvKunde->ClearItems();
         lvAufgaben->Init(0, TAufgabeTyp::atProjekt);
     }
+    ShowSaveVerlinkung();
     ShowButtons();
 }
 
@@ -520,6 +534,8 @@ void TProjektDetailFr::ShowPage(QWidget *page)
         lvAufgaben->Init(FNr, TAufgabeTyp::atProjekt);
     else if (page == tiTermine)
         LoadTermine();
+    else if (page == tiVerlinkungen)
+        LoadBelege();
     ShowButtons();
 }
 
@@ -543,6 +559,7 @@ void TProjektDetailFr::ToggleOptions()
         if (ScreenEntries::Offered(kUploadFotosFrame))
             lvOption->addItem(QStringLiteral("Foto hochladen"));
         lvOption->addItem(QStringLiteral("Anlagen"));
+        lvOption->addItem(QStringLiteral("Verlinkungen"));
         lvOption->addItem(QStringLiteral("Zugeordnete Aufgaben"));
         lvOption->addItem(QStringLiteral("Zugeordnete Termine"));
         if (BelegOffered())
@@ -573,6 +590,8 @@ void TProjektDetailFr::OptionClicked(const QString &text)
         });
     } else if (text == QLatin1String("Anlagen")) {
         OpenAnlagen();
+    } else if (text == QLatin1String("Verlinkungen")) {
+        ShowPage(tiVerlinkungen);
     } else if (text == QLatin1String("Zugeordnete Aufgaben")) {
         ShowPage(tiAufgaben);
     } else if (text == QLatin1String("Zugeordnete Termine")) {
@@ -745,8 +764,8 @@ void TProjektDetailFr::DoApplyClick()
     links.verantw = Array(TableNrs(vtVerantwortlicher));
     links.aufgaben = Array(lvAufgaben->TaskNrs());
     links.termine = Array(fTermine);
-    links.kunden = Array(fKunden);
-    links.belege = Array(fBelege);
+    links.kunden = Array(LinkedKunden());
+    links.belege = Array(LinkedBelege());
     fSaveRunning = true;
     btnApply->setEnabled(false);
     if (mode == TCurrentMode::Insert) {

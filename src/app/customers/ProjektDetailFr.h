@@ -5,6 +5,7 @@
 #include "gui/blocks/base/CRUDFr.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "platform/MemTable.h"
+#include "shared/SearchGBuecherSpecialFields.h"
 
 #include <QList>
 #include <QPointer>
@@ -15,19 +16,24 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
+class QTabWidget;
 class QTextEdit;
 class TAufgabenListFr;
+class TCustomSelFr;
+class TMListView;
 class TLBEdit;
 class TProjektFieldsEditor;
 class TServicesFr;
 
 // The project record: shows, creates, edits and deletes one project, with the pages of its staff,
-// its responsible persons, its tasks and its appointments; it starts new sales documents for the
-// project and opens its attachments.
+// its responsible persons, its tasks, its appointments and its linked documents and customers;
+// it starts new sales documents for the project and opens its attachments.
 //
 // Every save replaces all of the project's link lists on the server with the lists sent, so the
-// record loads each of them with the project, also those it has no page for, and sends them back
-// as loaded. Each load empties what the one before filled. One save or delete runs at a time.
+// record loads each of them whole with the project and sends them back as loaded, with what was
+// added since. The links page shows the documents through its filters, so a save never takes
+// its lists from what the page happens to show. Each load empties what the one before filled.
+// One save or delete runs at a time.
 class TProjektDetailFr : public TCRUDFr, public IProjektDetailScreen, public IHandleBackButton
 {
     Q_OBJECT
@@ -86,6 +92,18 @@ public:
     void BelegartChosen(TVerkaufTyp typ, const QString &caption);
     void BelegCreated(int rechnr);
     void OpenAnlagen();
+    // The links page: its two tabs, the documents' kind and sort pages, adding, saving and
+    // removing links, and a tap on a linked record.
+    void LoadBelege();
+    void LoadKunden();
+    void VerlinkungTabChanged();
+    void SortItemClick(int index);
+    void NeueVerlinkung();
+    void BelegFound(QObject *sender, int rechnr);
+    void KundeLinked(int kundnr, const QString &name);
+    void SaveVerlinkung();
+    void RemoveVerlinkung();
+    void LinkTapped(TMListView *list, int index, int x);
 
     QStackedWidget *tcMain;
     QWidget *tiMain;
@@ -113,6 +131,29 @@ public:
     TStaffPage fMitarbeiter;
     TStaffPage fVerantwortlicher;
     TAufgabenListFr *lvAufgaben;
+    QWidget *tiVerlinkungen;
+    QTabWidget *tcVerlinkungen;
+    QWidget *tiBeleg;
+    QWidget *tiKunde;
+    QStackedWidget *tcBeleg;
+    QWidget *tiBelegList;
+    QWidget *tiBelegArt;
+    QWidget *tiBelegSort;
+    QWidget *rectVerlinkBelegOptions;
+    QPushButton *btnBelegArt;
+    QPushButton *btnSort;
+    QDateEdit *dateVon;
+    QDateEdit *dateBis;
+    QCheckBox *chkBelegMeine;
+    TCustomSelFr *CustSelArt;
+    QListWidget *lvSort;
+    QPushButton *btnSortOK;
+    TMListView *lvBeleg = nullptr;
+    TMListView *lvKunde = nullptr;
+    QPushButton *btnSaveVerlinkung;
+    QPushButton *btnNeueVerlinkung;
+    QPushButton *btnVerlinkungEntfernen;
+    TRechbuchOrderBy FSortKey;
     MemTable vtData{QStringLiteral("vtData")};
     MemTable vtMitarbeiter{QStringLiteral("vtMitarbeiter")};
     MemTable vtVerantwortlicher{QStringLiteral("vtVerantwortlicher")};
@@ -123,6 +164,7 @@ protected:
     void DoModeChanged() override;
     void DoDelete() override;
     MemTable *GetDataDataset() override { return &vtData; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildMain(QWidget *page);
@@ -137,6 +179,12 @@ private:
     void TaskCreated(int aufgabenr);
     void ShowButtons();
     void BuildTermine();
+    void BuildVerlinkungen();
+    QWidget *BuildBelegOptions(QWidget *owner);
+    void ShowSaveVerlinkung();
+    // The lists a save sends: the links loaded with the project and those added since.
+    QList<int> LinkedBelege() const;
+    QList<int> LinkedKunden() const;
     // The entries of the options panel and of the bottom bar whose screens are in the program.
     bool BelegOffered() const;
 
@@ -150,9 +198,18 @@ private:
     // document: a second choice while the hub is open starts no second document.
     QPointer<TServicesFr> fTermin;
     QPointer<TServicesFr> fHub;
-    // The links the record has no page for, as loaded: they go back unchanged with a save. The
-    // appointments page adds what it made to fTermine.
+    // The appointments, customers and documents linked to the project, as loaded whole with it;
+    // the appointments page adds what it made to fTermine.
     QList<int> fTermine;
     QList<int> fKunden;
     QList<int> fBelege;
+    // Links added on the links page that the server has not taken yet: they go with
+    // btnSaveVerlinkung or the next save of the project, and a reload keeps them.
+    QList<int> fNeueKunden;
+    QList<int> fNeueBelege;
+    bool fLinkSaveRunning = false;
+    int fBelegSeq = 0;
+    int fKundeSeq = 0;
+    // Where the last press on a link list landed, read when the press becomes a tap.
+    int fPressX = -1;
 };

@@ -1,7 +1,8 @@
 // The project record offscreen in the logged-in shell against the reference server: the field
 // editor it sends, reloads that list each person once, saves that keep the links it has no page
 // for, staff joining once the server took them, tasks and appointments made on its pages, new
-// sales documents through the hub, its attachments and the linked documents the server serves.
+// sales documents through the hub, its attachments, and the links page with its linked
+// documents and customers.
 
 #include "ShellWorld.h"
 
@@ -12,9 +13,12 @@
 #include "app/customers/CustomersRegistration.h"
 #include "app/customers/ProjektDetailFr.h"
 #include "app/customers/ProjektImageListFr.h"
+#include "app/customers/ProjektLinkRules.h"
 #include "doors/shell/ShellDoor.h"
 #include "framework/DayNumber.h"
+#include "framework/Exception.h"
 #include "gui/blocks/lists/ImagePreviewFr.h"
+#include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/components/ListView.h"
 #include "gui/components/SmallControls.h"
 #include "gui/framework/DialogF.h"
@@ -27,13 +31,17 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <cmath>
 
 using TCurrentMode = TCRUDFr::TCurrentMode;
 
@@ -51,7 +59,9 @@ public:
             RegisterShellScreens();
         shell = std::make_unique<ShellWorld>(server);
         shell->Grant({QStringLiteral("TAufgabenDetailFr"), QStringLiteral("TPersonalSucheFr"),
-                      QStringLiteral("TInvoiceFr"), QStringLiteral("TInvoiceDetailFr")});
+                      QStringLiteral("TInvoiceFr"), QStringLiteral("TInvoiceDetailFr"),
+                      QStringLiteral("TRechSucheFr"), QStringLiteral("TKundenSucheFr"),
+                      QStringLiteral("TKundenDetailFr")});
         shell->form->resize(1024, 768);
         shell->OpenMainFrame();
         Idle();
@@ -200,6 +210,57 @@ public:
     void Init(const QString &address) override { Told() << QStringLiteral("PDF ") + address; }
 };
 
+// The document search: hands over the row of the document the test chooses.
+class TRechSucheStandIn : public TServicesFr, public IRechSuche
+{
+    Q_OBJECT
+public:
+    explicit TRechSucheStandIn(QWidget *owner = nullptr)
+        : TServicesFr(owner)
+    {
+        rows.AddField(QStringLiteral("rechnr"), FieldType::Integer);
+        rows.AddField(QStringLiteral("art"), FieldType::String, 5);
+        rows.AddField(QStringLiteral("nachname"), FieldType::String, 50);
+        rows.AddField(QStringLiteral("vorname"), FieldType::String, 50);
+        rows.AddField(QStringLiteral("summe"), FieldType::Float);
+        rows.AddField(QStringLiteral("redatzeit"), FieldType::DateTime);
+        rows.AddField(QStringLiteral("verkaeufer"), FieldType::String, 50);
+        rows.AddField(QStringLiteral("erledigt"), FieldType::Integer);
+        rows.AddField(QStringLiteral("bezahlt"), FieldType::Integer);
+        rows.Open();
+    }
+    void Init() override {}
+    void SearchMine() override {}
+    void Search4Warenausgabe() override {}
+    QDate GetDate() const override { return QDate::currentDate(); }
+    bool TryGetData(MemTable *&aDS, int &aNr) override
+    {
+        if (chosen <= 0)
+            return false;
+        for (rows.First(); !rows.Eof(); rows.Next())
+            if (rows.FieldByName(QStringLiteral("rechnr")).AsInteger() == chosen)
+                break;
+        aDS = &rows;
+        aNr = chosen;
+        return true;
+    }
+    bool TryGetData(QString &, int &) override { return false; }
+    void Init(const QList<TBelegeItem> &) override {}
+    void SetOnSelectedItem(TOnSelectedItem event) override { onSelected = std::move(event); }
+    void SetOnButtonClicked(TOnButtonClicked) override {}
+    void SetOnCreateNewBeleg(TOnCreateNewBeleg) override {}
+    // The user taps the document.
+    void Choose(int rechnr)
+    {
+        chosen = rechnr;
+        onSelected(this, rechnr);
+    }
+
+    MemTable rows{QStringLiteral("rows")};
+    int chosen = 0;
+    TOnSelectedItem onSelected;
+};
+
 template<class TStandIn, class I>
 void StandIn(const TScreenName<I> &name)
 {
@@ -235,6 +296,7 @@ private Q_SLOTS:
         StandIn<TBelegHubStandIn>(kInvoiceScreen);
         StandIn<TEditorStandIn>(kInvoiceDetailScreen);
         StandIn<TPdfViewerStandIn>(kPDFViewerScreen);
+        StandIn<TRechSucheStandIn>(kRechSucheScreen);
         if (!TScreenRegistry::Instance().IsRegistered(kImagePreviewScreen.ClassName()))
             TScreenRegistry::Instance().Register<TImagePreviewFr>(kImagePreviewScreen);
     }
@@ -259,6 +321,13 @@ private Q_SLOTS:
     void attachmentsOpenPhotosAndPdfsOnly();
     void linkedDocumentsByKindAndDay_data();
     void linkedDocumentsByKindAndDay();
+    void unknownKindOrSortIsRefused_data();
+    void unknownKindOrSortIsRefused();
+    void linksPageShowsDocumentsAndCustomers();
+    void documentKindAndSortLoadWhatWasChosen();
+    void sortCaptions();
+    void tapSelectsOnTheLeftAndOpensOnTheRight();
+    void addedLinksWaitForTheirSave();
 
 private:
     ProjectWorld &World()
@@ -665,6 +734,407 @@ void tst_ProjektDetail::linkedDocumentsByKindAndDay()
             10, art, false, &none, DayNumber::FromDate(von), DayNumber::FromDate(bis));
     QVERIFY(rows);
     QCOMPARE(Arts(rows.get()), arts);
+}
+
+void tst_ProjektDetail::unknownKindOrSortIsRefused_data()
+{
+    QTest::addColumn<int>("art");
+    QTest::addColumn<int>("sort");
+    QTest::addColumn<QString>("message");
+    // The server maps kinds and sort fields through its own lists; anything else is refused.
+    QTest::newRow("kind past the last") << 16 << -1 << QStringLiteral("Unbekannte Belegart 16");
+    QTest::newRow("negative kind") << -1 << -1 << QStringLiteral("Unbekannte Belegart -1");
+    QTest::newRow("sort field past the last")
+            << 0 << 4 << QStringLiteral("Sortierung 4 wird nicht unterstützt");
+}
+
+void tst_ProjektDetail::unknownKindOrSortIsRefused()
+{
+    QFETCH(int, art);
+    QFETCH(int, sort);
+    QFETCH(QString, message);
+    World(); // logged on
+    TRechbuchOrderBy orderby;
+    if (sort >= 0)
+        orderby.orderbyitems.emplace_back(TRechbuchOrderByField(sort), false);
+    QString error;
+    try {
+        ClientModule2->GetProjekteMethodsDMClient()->VerlinkungBelege(10, art, false, &orderby, 0,
+                                                                      0);
+    } catch (const Exception &e) {
+        error = e.Message();
+    }
+    QVERIFY2(error.contains(message), qPrintable(error));
+}
+
+namespace {
+
+// The order items of a logged order object (its JSON text).
+QJsonArray OrderItems(const QJsonValue &orderby)
+{
+    return QJsonDocument::fromJson(orderby.toString().toUtf8())
+            .object()[QStringLiteral("fields")]
+            .toObject()[QStringLiteral("orderbyitems")]
+            .toArray();
+}
+
+QList<int> ItemNrs(TMListView *list)
+{
+    QList<int> nrs;
+    for (int i = 0; i < list->ItemCount(); ++i)
+        nrs << list->ItemData(i, QStringLiteral("nr")).toInt();
+    return nrs;
+}
+
+QList<int> Numbers(std::unique_ptr<MemTable> rows, const char *field)
+{
+    QList<int> nrs;
+    for (rows->First(); !rows->Eof(); rows->Next())
+        nrs << rows->FieldByName(QLatin1String(field)).AsInteger();
+    return nrs;
+}
+
+QList<int> LinkedBelege(int projekt)
+{
+    const TRechbuchOrderBy none;
+    return Numbers(ClientModule2->GetProjekteMethodsDMClient()->VerlinkungBelege(projekt, 0, false,
+                                                                                 &none, 0, 0),
+                   "rechnr");
+}
+
+QList<int> LinkedKunden(int projekt)
+{
+    return Numbers(ClientModule2->GetProjekteMethodsDMClient()->VerlinkungKunden(projekt),
+                   "kundnr");
+}
+
+void Link(int projekt, const QList<int> &belege, const QList<int> &kunden)
+{
+    const std::unique_ptr<TIntegerArray> b(
+            TIntegerArray::CreateFrom(std::vector<qint32>(belege.cbegin(), belege.cend())));
+    const std::unique_ptr<TIntegerArray> k(
+            TIntegerArray::CreateFrom(std::vector<qint32>(kunden.cbegin(), kunden.cend())));
+    ClientModule2->GetProjekteMethodsDMClient()->UpdateVerlinkung(projekt, b.get(), k.get());
+}
+
+// A tap on the item at this share of the list's width.
+void Tap(TMListView *list, int index, double share)
+{
+    const QRect item = list->visualRect(list->model()->index(index, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(int(list->viewport()->width() * share), item.center().y()));
+}
+
+} // namespace
+
+void tst_ProjektDetail::linksPageShowsDocumentsAndCustomers()
+{
+    ProjectWorld &world = World();
+    TProjektDetailFr *record = world.Record(10);
+    QVERIFY(record);
+    fserver->ClearLog();
+    record->btnOptionen->click();
+    QList<QListWidgetItem *> entry
+            = record->lvOption->findItems(QStringLiteral("Verlinkungen"), Qt::MatchExactly);
+    QCOMPARE(entry.size(), 1);
+    Q_EMIT record->lvOption->itemClicked(entry[0]);
+    QVERIFY(world.Idle());
+    QCOMPARE(record->tcMain->currentWidget(), record->tiVerlinkungen);
+    QCOMPARE(record->tcVerlinkungen->currentWidget(), record->tiBeleg);
+    QVERIFY(!record->btnSaveVerlinkung->isVisibleTo(record));
+
+    // The first load: every kind, not only the user's own, no order, today as both bounds.
+    const QList<QJsonArray> loads = world.Calls(QStringLiteral("VerlinkungBelege"));
+    QCOMPARE(loads.size(), 1);
+    const double today = DayNumber::FromDate(QDate::currentDate());
+    QCOMPARE(loads[0].at(0).toInt(), 10);
+    QCOMPARE(loads[0].at(1).toInt(), 0);
+    QCOMPARE(loads[0].at(2).toBool(), false);
+    QVERIFY2(loads[0].at(3).toString().contains(QStringLiteral("orderbyitems")),
+             qPrintable(loads[0].at(3).toString()));
+    QVERIFY(OrderItems(loads[0].at(3)).isEmpty());
+    QCOMPARE(std::floor(loads[0].at(4).toDouble()), today);
+    QCOMPARE(std::floor(loads[0].at(5).toDouble()), today);
+
+    // A flag by state (none for 3), and for an invoice a dot, green when paid.
+    struct
+    {
+        int nr;
+        const char *flag;
+        const char *dot;
+    } const expected[] = {{900801, "signal_flag5 64x64", "dot_green 64x64"},
+                          {900802, "signal_flag8 64x64", "dot_red 64x64"},
+                          {900803, "signal_flag8 64x64", ""},
+                          {900804, "signal_flag5 64x64", ""},
+                          {900805, "signal_flag2 64x64", ""},
+                          {900806, "", ""}};
+    TMListView *belege = record->lvBeleg;
+    QCOMPARE(belege->ItemCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(belege->ItemData(i, QStringLiteral("nr")).toInt(), expected[i].nr);
+        QCOMPARE(belege->ItemData(i, QStringLiteral("Image#name")).toString(),
+                 QLatin1String(expected[i].flag));
+        QCOMPARE(belege->ItemData(i, QStringLiteral("ImageMiddle#name")).toString(),
+                 QLatin1String(expected[i].dot));
+    }
+    QCOMPARE(belege->ItemData(0, QStringLiteral("TextRight")).toString(),
+             TVelkoraFr::MoneyStr(119.0));
+    const QString detail = belege->ItemData(0, QStringLiteral("Detail")).toString();
+    QVERIFY2(detail.startsWith(QStringLiteral("R - 900801 - 01.03.2019\n")), qPrintable(detail));
+    QVERIFY(!belege->ItemData(0, QStringLiteral("Text")).toString().isEmpty());
+    world.GrabBoth(QStringLiteral("projekt-verlinkungen-belege"));
+    record->btnBelegArt->click();
+    QCOMPARE(record->tcBeleg->currentWidget(), record->tiBelegArt);
+    world.GrabBoth(QStringLiteral("projekt-verlinkungen-art"));
+    record->btnSort->click();
+    QCOMPARE(record->tcBeleg->currentWidget(), record->tiBelegSort);
+    world.GrabBoth(QStringLiteral("projekt-verlinkungen-sortierung"));
+
+    // The customers: loaded when their tab shows, three columns of three lines.
+    record->tcVerlinkungen->setCurrentWidget(record->tiKunde);
+    QVERIFY(world.Idle());
+    QVERIFY(!record->rectVerlinkBelegOptions->isVisibleTo(record));
+    QCOMPARE(world.Calls(QStringLiteral("VerlinkungKunden")).size(), 1);
+    TMListView *kunden = record->lvKunde;
+    QCOMPARE(ItemNrs(kunden), (QList<int>{20071, 20024}));
+    const auto text = [kunden](int n) {
+        return kunden->ItemData(1, QStringLiteral("Text%1").arg(n)).toString();
+    };
+    QVERIFY2(text(1).endsWith(QStringLiteral(", Dr.")), qPrintable(text(1)));
+    QVERIFY2(text(4).endsWith(QStringLiteral(", Niederlassung Nord")), qPrintable(text(4)));
+    QCOMPARE(text(5), QStringLiteral("20024"));
+    QVERIFY(!kunden->ItemData(0, QStringLiteral("Text1")).toString().endsWith(QLatin1Char(',')));
+    const int width = kunden->viewport()->width();
+    const int w = (width - 90) / 2;
+    QHash<QString, QRectF> placed;
+    for (const TPlacedObject &o :
+         kunden->ItemObjects(0, QRectF(0, 0, width, kunden->ItemAppearance()->ItemHeight())))
+        placed.insert(o.object.name, o.rect);
+    for (const auto &[name, left] : {std::pair{"Text3", 0}, std::pair{"Text4", 1},
+                                     std::pair{"Text6", 1}, std::pair{"Text9", 2}}) {
+        const int x = left == 0 ? 0 : left == 1 ? w : width - 90;
+        QVERIFY2(placed.value(QLatin1String(name)).left() >= x
+                         && placed.value(QLatin1String(name)).left() < x + 10,
+                 name);
+    }
+    QVERIFY(placed.value(QStringLiteral("Text9")).right() <= width);
+    world.GrabBoth(QStringLiteral("projekt-verlinkungen-kunden"));
+}
+
+void tst_ProjektDetail::documentKindAndSortLoadWhatWasChosen()
+{
+    ProjectWorld &world = World();
+    TProjektDetailFr *record = world.Record(10);
+    QVERIFY(record);
+    record->ShowPage(record->tiVerlinkungen);
+    QVERIFY(world.Idle());
+
+    // A kind is sent by its place in the list and loads at once.
+    for (const auto &[art, name, count] :
+         {std::tuple{15, "AuftraegeRechnungen", 3}, std::tuple{0, "Alles", 6}}) {
+        fserver->ClearLog();
+        record->btnBelegArt->click();
+        QCOMPARE(record->CustSelArt->TextByVal(art), QLatin1String(name));
+        record->CustSelArt->ListView1ItemClick(art);
+        QVERIFY(world.Idle());
+        QCOMPARE(record->tcBeleg->currentWidget(), record->tiBelegList);
+        const QList<QJsonArray> loads = world.Calls(QStringLiteral("VerlinkungBelege"));
+        QCOMPARE(loads.size(), 1);
+        QCOMPARE(loads[0].at(1).toInt(), art);
+        QCOMPARE(record->lvBeleg->ItemCount(), count);
+        QCOMPARE(record->btnBelegArt->text(), QLatin1String(name));
+    }
+
+    // A caption sorts ascending at its first tap, descending at the next; only "OK" loads.
+    fserver->ClearLog();
+    record->btnSort->click();
+    QListWidget *sort = record->lvSort;
+    const auto arrow = [sort](int row) {
+        return sort->item(row)->data(Qt::UserRole + 1).toString();
+    };
+    QVERIFY(arrow(2).isEmpty());
+    for (const auto &[desc, shown] :
+         {std::pair{false, "arrow_up 32x32"}, std::pair{true, "arrow_down 32x32"}}) {
+        record->SortItemClick(2);
+        QCOMPARE(sort->item(2)->data(Qt::UserRole).toBool(), desc);
+        QCOMPARE(arrow(2), QLatin1String(shown));
+        QVERIFY(arrow(0).isEmpty());
+    }
+    QVERIFY(world.Idle());
+    QVERIFY(world.Calls(QStringLiteral("VerlinkungBelege")).isEmpty());
+    record->btnSortOK->click();
+    QVERIFY(world.Idle());
+    const QList<QJsonArray> loads = world.Calls(QStringLiteral("VerlinkungBelege"));
+    QCOMPARE(loads.size(), 1);
+    const QJsonArray order = OrderItems(loads[0].at(3));
+    QCOMPARE(order.size(), 1);
+    QCOMPARE(order[0].toArray().at(0).toInt(), int(TRechbuchOrderByField::robsumme));
+    QCOMPARE(order[0].toArray().at(1).toBool(), true);
+    QCOMPARE(ItemNrs(record->lvBeleg),
+             (QList<int>{900806, 900805, 900804, 900803, 900802, 900801}));
+    // Another caption starts afresh and takes the arrow.
+    record->SortItemClick(0);
+    QCOMPARE(sort->item(0)->data(Qt::UserRole).toBool(), false);
+    QVERIFY(arrow(2).isEmpty());
+    QCOMPARE(sort->item(2)->data(Qt::UserRole).toBool(), true);
+}
+
+void tst_ProjektDetail::sortCaptions()
+{
+    using ProjektLinkRules::SortFieldOf;
+    QCOMPARE(SortFieldOf(QStringLiteral("RechNr")), TRechbuchOrderByField::robrechnr);
+    QCOMPARE(SortFieldOf(QStringLiteral("name")), TRechbuchOrderByField::robname);
+    QCOMPARE(SortFieldOf(QStringLiteral("SUMME")), TRechbuchOrderByField::robsumme);
+    QCOMPARE(SortFieldOf(QStringLiteral("Datum")), TRechbuchOrderByField::robdatum);
+    QString error;
+    try {
+        SortFieldOf(QStringLiteral("Kunde"));
+    } catch (const Exception &e) {
+        error = e.Message();
+    }
+    QCOMPARE(error, QStringLiteral("Sort type Kunde is not implemented!"));
+}
+
+void tst_ProjektDetail::tapSelectsOnTheLeftAndOpensOnTheRight()
+{
+    // Project 12 has no links of its own: an invoice and an order and a customer are linked.
+    ProjectWorld &world = World();
+    Link(12, {900801, 900803}, {20024});
+    TProjektDetailFr *record = world.Record(12);
+    QVERIFY(record);
+    record->ShowPage(record->tiVerlinkungen);
+    QVERIFY(world.Idle());
+    TMListView *belege = record->lvBeleg;
+    QCOMPARE(ItemNrs(belege), (QList<int>{900801, 900803}));
+
+    // Nothing selected: nothing to remove, nothing sent.
+    fserver->ClearLog();
+    record->btnVerlinkungEntfernen->click();
+    QVERIFY(world.Idle());
+    QVERIFY(world.Calls(QStringLiteral("DeleteVerlinkungBeleg")).isEmpty());
+    QCOMPARE(belege->ItemCount(), 2);
+
+    // A tap left of the last quarter only selects; the removal takes the selected document.
+    Tap(belege, 1, 0.7);
+    QVERIFY(world.Idle());
+    QCOMPARE(world.Current(), record);
+    QCOMPARE(belege->SelectedIndex(), 1);
+    QVERIFY(Told().isEmpty());
+    record->btnVerlinkungEntfernen->click();
+    QVERIFY(world.Idle());
+    const QList<QJsonArray> removed = world.Calls(QStringLiteral("DeleteVerlinkungBeleg"));
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(removed[0].at(0).toInt(), 12);
+    QCOMPARE(removed[0].at(1).toInt(), 900803);
+    QCOMPARE(ItemNrs(belege), QList<int>{900801});
+    QCOMPARE(LinkedBelege(12), QList<int>{900801});
+
+    // On the last quarter the tap opens the document.
+    Tap(belege, 0, 0.8);
+    QVERIFY(world.Idle());
+    QCOMPARE(Told(),
+             QStringList{QStringLiteral("Editor(900801,%1)").arg(int(TInitMode::imNormal))});
+    TServicesFr::Host().CloseFree();
+    QVERIFY(world.Idle());
+    QCOMPARE(world.Current(), record);
+
+    // The same on the customers tab: the record opens on the right, the link goes on the left.
+    record->tcVerlinkungen->setCurrentWidget(record->tiKunde);
+    QVERIFY(world.Idle());
+    TMListView *kunden = record->lvKunde;
+    QCOMPARE(ItemNrs(kunden), QList<int>{20024});
+    Tap(kunden, 0, 0.9);
+    QVERIFY(world.Idle());
+    QVERIFY(world.Current() != record);
+    QCOMPARE(world.Current()->metaObject()->className(), "TKundenDetailFr");
+    TServicesFr::Host().CloseFree();
+    QVERIFY(world.Idle());
+    QCOMPARE(world.Current(), record);
+    Tap(kunden, 0, 0.2);
+    record->btnVerlinkungEntfernen->click();
+    QVERIFY(world.Idle());
+    QCOMPARE(world.Calls(QStringLiteral("DeleteVerlinkungKunde")).size(), 1);
+    QCOMPARE(kunden->ItemCount(), 0);
+    QVERIFY(LinkedKunden(12).isEmpty());
+}
+
+void tst_ProjektDetail::addedLinksWaitForTheirSave()
+{
+    // Project 16 has its customer 20113 and an order linked; the page shows invoices only.
+    ProjectWorld &world = World();
+    Link(16, {900803}, {20113});
+    TProjektDetailFr *record = world.Record(16);
+    QVERIFY(record);
+    record->ShowPage(record->tiVerlinkungen);
+    QVERIFY(world.Idle());
+    record->CustSelArt->ListView1ItemClick(1);
+    QVERIFY(world.Idle());
+    QCOMPARE(record->lvBeleg->ItemCount(), 0);
+    fserver->ClearLog();
+
+    // A document from the search joins the list at once and closes the search.
+    record->btnNeueVerlinkung->click();
+    QVERIFY(world.Idle());
+    auto *search = qobject_cast<TRechSucheStandIn *>(world.Current());
+    QVERIFY(search);
+    search->rows.AppendRecord({900802, QStringLiteral("R"), QStringLiteral("Kunde"),
+                               QStringLiteral("Karl"), 238.0, 43526.4, QStringLiteral("anna"), 0,
+                               0});
+    search->Choose(900802);
+    QVERIFY(world.Idle());
+    QCOMPARE(world.Current(), record);
+    QCOMPARE(ItemNrs(record->lvBeleg), QList<int>{900802});
+    QCOMPARE(record->lvBeleg->ItemData(0, QStringLiteral("ImageMiddle#name")).toString(),
+             QStringLiteral("dot_red 64x64"));
+    QVERIFY(record->btnSaveVerlinkung->isVisibleTo(record));
+    // Linked already, also where the page does not show it: the search stays open.
+    for (const int nr : {900802, 900803}) {
+        record->btnNeueVerlinkung->click();
+        QVERIFY(world.Idle());
+        search = qobject_cast<TRechSucheStandIn *>(world.Current());
+        QVERIFY(search);
+        search->Choose(nr);
+        QVERIFY(world.Idle());
+        QCOMPARE(world.Current(), search);
+        TServicesFr::Host().CloseFree();
+        QVERIFY(world.Idle());
+    }
+    QCOMPARE(record->lvBeleg->ItemCount(), 1);
+
+    // A customer linked already changes nothing; another one joins.
+    record->tcVerlinkungen->setCurrentWidget(record->tiKunde);
+    QVERIFY(world.Idle());
+    record->KundeLinked(20113, QStringLiteral("Schon da"));
+    record->KundeLinked(20024, QStringLiteral("Dr. Neu"));
+    QCOMPARE(ItemNrs(record->lvKunde), (QList<int>{20113, 20024}));
+    QCOMPARE(record->lvKunde->ItemData(1, QStringLiteral("Text1")).toString(),
+             QStringLiteral("Dr. Neu"));
+    QVERIFY(world.Calls(QStringLiteral("UpdateVerlinkung")).isEmpty());
+
+    // Saved once, with every link of the project, also the one the filter hides.
+    fserver->AddFault({{"method", "UpdateVerlinkung"}, {"delayMs", 400}});
+    record->btnSaveVerlinkung->click();
+    record->btnSaveVerlinkung->click();
+    QVERIFY(world.Idle());
+    QCOMPARE(world.Calls(QStringLiteral("UpdateVerlinkung")).size(), 1);
+    QVERIFY(!record->btnSaveVerlinkung->isVisibleTo(record));
+    QCOMPARE(LinkedBelege(16), (QList<int>{900802, 900803}));
+    QCOMPARE(LinkedKunden(16), (QList<int>{20113, 20024}));
+
+    // While editing the button stays hidden: an added link goes with the project's save.
+    record->ShowPage(record->tiMain);
+    record->btnEdit->click();
+    record->ShowPage(record->tiVerlinkungen);
+    record->tcVerlinkungen->setCurrentWidget(record->tiKunde);
+    QVERIFY(world.Idle());
+    record->KundeLinked(20030, QStringLiteral("Neu"));
+    QVERIFY(!record->btnSaveVerlinkung->isVisibleTo(record));
+    record->ShowPage(record->tiMain);
+    record->btnApply->click();
+    QVERIFY(world.Idle());
+    QCOMPARE(record->GetCurrentMode(), TCurrentMode::Normal);
+    QCOMPARE(LinkedKunden(16), (QList<int>{20113, 20024, 20030}));
+    QCOMPARE(LinkedBelege(16), (QList<int>{900802, 900803}));
 }
 
 QTEST_MAIN(tst_ProjektDetail)
