@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -80,6 +81,7 @@ TAuswContainerFr::TAuswContainerFr(QWidget *owner)
     mvGruppen = SidePanel(pnlMain, QStringLiteral("mvGruppen"));
     mvFilFirm = SidePanel(pnlMain, QStringLiteral("mvFilFirm"));
     auto *content = new QWidget(pnlMain);
+    fcontent = content;
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
@@ -105,8 +107,6 @@ TAuswContainerFr::TAuswContainerFr(QWidget *owner)
     FMonthYearSelectorFr = new TMonthYearSelectorFr(RDateSel);
     FMonthYearSelectorFr->hide();
     FMonthYearSelectorFr->ChangeIsSelection = true;
-    const int editorWidth = IsTablet() ? 450 : (NewLoginF ? NewLoginF->RealWidth() : 400);
-    FPeriodenEditorFr->setMaximumWidth(editorWidth);
     dateLayout->addWidget(FPeriodenEditorFr, 0, Qt::AlignHCenter);
     dateLayout->addWidget(FMonthYearSelectorFr, 0, Qt::AlignHCenter);
 
@@ -159,12 +159,8 @@ TAuswContainerFr::TAuswContainerFr(QWidget *owner)
     ShowPanel(mvGruppen, false, 300);
     ShowPanel(mvFilFirm, false, 250);
     OpenFilFirm();
-    // 13: narrower buttons on a phone.
-    if (!IsTablet()) {
-        BFilFirm->setFixedWidth(50);
-        BDate->setMinimumWidth(70);
-        BGruppe->setMinimumWidth(100);
-    }
+    // 2 and 13: the period editor's width and narrower buttons on a phone.
+    ApplyFormFactor();
 
     connect(Button1, &QPushButton::clicked, this, &TAuswContainerFr::Button1Click);
     connect(BGruppe, &QPushButton::clicked, this, &TAuswContainerFr::BGruppeClick);
@@ -189,8 +185,62 @@ bool TAuswContainerFr::IsTablet() const
     return NewLoginF && NewLoginF->IsTablet();
 }
 
+void TAuswContainerFr::ApplyFormFactor()
+{
+    // Taken again whenever the form changes size (a device turned, a window resized), so that
+    // the sizes always fit the form as it is now and never hold it wider than a phone.
+    const bool tablet = IsTablet();
+    if (tablet == ftabletLayout)
+        return;
+    ftabletLayout = tablet;
+    const int touch = Style::Metrics().touchTarget;
+    // A phone gives the period editor its whole width and no more, whatever the editor asks.
+    FPeriodenEditorFr->setMaximumWidth(tablet ? 450 : QWIDGETSIZE_MAX);
+    FPeriodenEditorFr->setSizePolicy(tablet ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                     FPeriodenEditorFr->sizePolicy().verticalPolicy());
+    RDateSel->layout()->setAlignment(FPeriodenEditorFr,
+                                     tablet ? Qt::AlignHCenter : Qt::Alignment());
+    if (tablet) {
+        BFilFirm->setMinimumWidth(touch);
+        BFilFirm->setMaximumWidth(QWIDGETSIZE_MAX);
+        BDate->setMinimumWidth(touch);
+        BGruppe->setMinimumWidth(touch);
+    } else {
+        BFilFirm->setFixedWidth(50);
+        BDate->setMinimumWidth(70);
+        BGruppe->setMinimumWidth(100);
+        // One column on a phone: a side panel and a result beside it do not both fit.
+        if (CurrentView() && mv->width() != 0)
+            ShowPanel(mv, false, 0);
+    }
+    // The group panel's width belongs to the size it was opened at; an open one would hold the
+    // form at its old width, so it closes and opens again at the new size.
+    if (mvGruppen->width() != 0)
+        ShowPanel(mvGruppen, false, 0);
+}
+
+int TAuswContainerFr::GruppenWidth() const
+{
+    return IsTablet() || mv->width() != 0 ? 300 : GruppenWidthOnPhone();
+}
+
+int TAuswContainerFr::GruppenWidthOnPhone() const
+{
+    return NewLoginF ? NewLoginF->RealWidth() : width();
+}
+
+void TAuswContainerFr::resizeEvent(QResizeEvent *event)
+{
+    TVelkoraFr::resizeEvent(event);
+    ApplyFormFactor();
+}
+
 void TAuswContainerFr::ShowPanel(QWidget *panel, bool shown, int width)
 {
+    // A group panel as wide as the form covers the result, which would widen the form; the
+    // result goes first, before the panel's width makes the form grow.
+    if (panel == mvGruppen)
+        fcontent->setVisible(!shown || width < GruppenWidthOnPhone());
     panel->setFixedWidth(shown ? width : 0);
     panel->setVisible(shown);
 }
@@ -233,9 +283,7 @@ void TAuswContainerFr::BGruppeClick()
     // A phone has no room for the type menu beside the group tree.
     if (!IsTablet())
         ShowPanel(mv, false, 0);
-    const int width
-            = IsTablet() || mv->width() != 0 ? 300 : (NewLoginF ? NewLoginF->RealWidth() : 400);
-    ShowPanel(mvGruppen, true, width);
+    ShowPanel(mvGruppen, true, GruppenWidth());
     IScreenHost &host = Host();
     if (!KarteiOptions::SharedGruppen(host))
         KarteiOptions::InitKarteiOptions(host);
@@ -302,6 +350,9 @@ void TAuswContainerFr::Button1Click()
 void TAuswContainerFr::ItemSelected(int typ)
 {
     RDateSel->hide();
+    // On a phone the result takes the whole width; "Menu" brings the types back.
+    if (!IsTablet())
+        ShowPanel(mv, false, 0);
     ChangeTyp(GruppenTyp(typ));
 }
 

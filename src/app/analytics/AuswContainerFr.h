@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 class QPushButton;
 class TAuswertungGruppenMenuFr;
@@ -76,7 +77,15 @@ public:
     TMonthYearSelectorFr *FMonthYearSelectorFr;
     TFilFirmCheckFr *FFilFirmSel = nullptr;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The phone or tablet sizes of the period editor, the buttons and the side panels.
+    void ApplyFormFactor();
+    // The group panel: beside the type menu or on a tablet 300 wide, else the form's width.
+    int GruppenWidth() const;
+    int GruppenWidthOnPhone() const;
     void OpenFilFirm();
     void UpdateDateSelector();
     void RefreshDateLabel();
@@ -98,4 +107,7 @@ private:
     int fyear = 2000;
     // The shared picker while the group panel holds it.
     QPointer<TKarteiGruppenFr> fgruppen;
+    // The form factor the sizes were last set for; none before the first.
+    std::optional<bool> ftabletLayout;
+    QWidget *fcontent = nullptr; // the date panel and the result, beside the side panels
 };

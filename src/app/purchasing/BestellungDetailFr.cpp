@@ -27,8 +27,10 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPoint>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -67,6 +69,14 @@ const std::vector<TZoqColumn> kArtikelColumns = {
         {"lieferant", "Lieferant"},
         {"kondbez", "Kondition"},
 };
+
+// A tapped cell as the click handlers count it: the displayed column, and the displayed row,
+// whose records start at 1 under the header.
+QPoint DisplayedCell(const TZoqGridBase *grid, const QModelIndex &index)
+{
+    return {grid->horizontalHeader()->visualIndex(index.column()),
+            index.row() + (grid->ShowColumnHeader() ? 1 : 0)};
+}
 
 // A list of rows drawn from item texts: `lines` detail lines, a right text and the check image.
 void SetItemLook(TMListView *lv, int height, int lines, bool rightText)
@@ -185,8 +195,10 @@ QWidget *TBestellungDetailFr::BuildDetailTab()
     bar->addStretch(1);
     bar->addWidget(btnPdf);
     box->addLayout(bar);
-    connect(gridData, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex &index) { GridDataClicked(index.row(), index.column()); });
+    connect(gridData, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        const QPoint cell = DisplayedCell(gridData, index);
+        GridDataClicked(cell.y(), cell.x());
+    });
     connect(btnPdf, &QPushButton::clicked, this, &TBestellungDetailFr::PdfClick);
     return tab;
 }
@@ -267,8 +279,15 @@ QWidget *TBestellungDetailFr::BuildNewTab()
     for (TMListView *list : {lvArtikel, lvArtikelKompakt})
         new TTapFilter(list,
                        [this, list](int index, bool right) { ListItemTapped(list, index, right); });
-    connect(gridArtikel, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex &index) { GridArtikelClicked(index.row(), index.column()); });
+    connect(gridArtikel, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        const QPoint cell = DisplayedCell(gridArtikel, index);
+        GridArtikelClicked(cell.y(), cell.x());
+    });
+    // The quantity can be typed into its cell too; the text takes the popup's way.
+    gridArtikel->SetColumnEditable(QStringLiteral("menge"), Qt::ImhFormattedNumbersOnly);
+    connect(gridArtikel, &TZoqGridBase::CellEditStarted, this, [this] { FIsEditing = true; });
+    connect(gridArtikel, &TZoqGridBase::CellEdited, this,
+            [this](int, int row, const QString &text) { MengeCellEdited(row, text); });
 
     // The action bar: icons of the actions on the current article.
     auto *actions = new QWidget(tab);

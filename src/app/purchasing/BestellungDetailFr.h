@@ -91,6 +91,13 @@ public:
     // the article, cancelling a change keeps the row.
     void ShowMengeEditPopup();
     TBestellungEditValueFr *ValuePopup() const { return fvaluePopup; }
+    // The quantity popup's answer for the row of FCurrentArtNr: a text is the new quantity; an
+    // empty one (cancelled) ends a change, or removes an article still waiting for its first
+    // quantity.
+    void GetModifiedMenge(const QString &text);
+    // A quantity typed into the grid's cell of displayed row `row` (from 1): that row becomes
+    // current; an empty text keeps the quantity the row has.
+    void MengeCellEdited(int row, const QString &text);
     // Shows the close-out per supplier of the order (made on the first press and kept).
     void SpeichernClick();
     TEinkaufAbschlussFr *Abschluss() const { return FEinkaufAbschlussFr; }

@@ -141,15 +141,6 @@ const char *const kCopiedFields[] = {"artnr",
 
 const char *const kViewNames[3] = {"Tabelle", "Detail", "Kompakt"};
 
-bool GlobalFlag(IScreenHost &host, const char *key)
-{
-    try {
-        return host.GetGlobalProperty(QLatin1String(key)).toBool();
-    } catch (const EGlobalPropertyNotFound &) {
-        return false;
-    }
-}
-
 QVariant Value(const MemTable &t, const char *name)
 {
     const MemField *f = t.FindField(QLatin1String(name));
@@ -424,7 +415,8 @@ void TBestellungDetailFr::ArtikelDataLoaded()
 {
     FCurrentArtNr = vtArtikel.FieldByName(QStringLiteral("artnr")).AsInteger();
     FIsEditing = false;
-    if (GlobalFlag(Host(), GlobalProperty::kMengeRequired) && FIsAddingSingleArtikel) {
+    if (BestellungSettings::GlobalFlag(Host(), GlobalProperty::kMengeRequired)
+        && FIsAddingSingleArtikel) {
         ShowMengeEditPopup();
         LoadInfoPanel();
         return;
@@ -439,7 +431,7 @@ void TBestellungDetailFr::ArtikelDataLoaded()
     in.vpe = Float(vtArtikel, "VPE");
     in.vpePflicht = Value(vtArtikel, "VPEPFLICHT").toBool();
     ApplyNewMenge(BestellungRules::FirstMenge(
-            in, GlobalFlag(Host(), GlobalProperty::kBestellRythmusRequired)));
+            in, BestellungSettings::GlobalFlag(Host(), GlobalProperty::kBestellRythmusRequired)));
     LoadInfoPanel();
 }
 
@@ -513,21 +505,45 @@ void TBestellungDetailFr::ShowMengeEditPopup()
     popup->SetOnGetStrVal([self, artnr, first](const QString &text) {
         if (!self)
             return;
-        if (self->fvaluePopup)
-            self->fvaluePopup->deleteLater();
+        // The answer belongs to the article and the kind of entry the popup was opened for.
         self->FCurrentArtNr = artnr;
-        if (!text.isEmpty()) {
-            self->FIsEditing = !first;
-            self->MengeChanged(text);
-        } else if (first) {
-            // Without a first quantity the article is not ordered.
-            self->FIsLoadingArtikelData = false;
-            if (self->LocateArtikel(artnr))
-                self->DeleteArtikel();
-        } else {
-            self->FIsEditing = false;
-        }
+        self->FIsEditing = !first;
+        self->GetModifiedMenge(text);
     });
+}
+
+void TBestellungDetailFr::GetModifiedMenge(const QString &text)
+{
+    if (fvaluePopup)
+        fvaluePopup->deleteLater();
+    if (!text.isEmpty()) {
+        MengeChanged(text);
+    } else if (FIsEditing) {
+        FIsEditing = false;
+    } else {
+        // Without a first quantity the article is not ordered.
+        FIsLoadingArtikelData = false;
+        if (LocateArtikel(FCurrentArtNr))
+            DeleteArtikel();
+    }
+}
+
+void TBestellungDetailFr::MengeCellEdited(int row, const QString &text)
+{
+    const int pos = row - 1;
+    if (pos < 0 || pos >= vtArtikel.RecordCount()) {
+        FIsEditing = false;
+        return;
+    }
+    vtArtikel.SetRecNo(pos + 1);
+    FCurrentArtNr = vtArtikel.FieldByName(QStringLiteral("artnr")).AsInteger();
+    SelectRowInLists(FCurrentArtNr);
+    if (text.trimmed().isEmpty()) {
+        // Nothing typed: the cell shows the row's quantity again, nothing is asked.
+        FIsEditing = false;
+        return;
+    }
+    MengeChanged(text);
 }
 
 void TBestellungDetailFr::UpdateSumme()

@@ -1,14 +1,20 @@
 #include "app/purchasing/BestellungEditFrames.h"
 
+#include "app/purchasing/BestellungSettings.h"
 #include "app/purchasing/PurchasingStyle.h"
 #include "gui/blocks/input/KeyBoardFr.h"
+#include "gui/framework/MainFormServices.h"
+#include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
+#include "services/GlobalProperties.h"
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 QVBoxLayout *PurchasingStyle::CoverOwner(QWidget *editor)
@@ -63,6 +69,35 @@ TBestellungEditValueFr::TBestellungEditValueFr(QWidget *owner)
     connect(btnAnwenden, &QPushButton::clicked, this, &TBestellungEditValueFr::AnwendenClick);
     connect(edtValue, &QLineEdit::returnPressed, this, &TBestellungEditValueFr::AnwendenClick);
     connect(btnBeenden, &QPushButton::clicked, this, &TBestellungEditValueFr::BeendenClick);
+}
+
+TBestellungEditValueFr::~TBestellungEditValueFr()
+{
+    GiveKeyboardBack();
+}
+
+void TBestellungEditValueFr::showEvent(QShowEvent *event)
+{
+    TVelkoraFr::showEvent(event);
+    if (!NewLoginF || !NewLoginF->IsTablet()
+        || BestellungSettings::GlobalFlag(Host(), GlobalProperty::kShowKeyboard))
+        return;
+    fkeyboardKeptDown = true;
+    SetVKShowMode(TVKShowMode::Never);
+}
+
+void TBestellungEditValueFr::hideEvent(QHideEvent *event)
+{
+    GiveKeyboardBack();
+    TVelkoraFr::hideEvent(event);
+}
+
+void TBestellungEditValueFr::GiveKeyboardBack()
+{
+    if (!fkeyboardKeptDown)
+        return;
+    fkeyboardKeptDown = false;
+    SetVKShowMode(TVKShowMode::SystemDefault);
 }
 
 void TBestellungEditValueFr::Init(const QString &title, const QString &prompt, MemTable *ads)

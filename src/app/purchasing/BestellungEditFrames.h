@@ -30,6 +30,7 @@ public:
     using TOnGetStrVal = std::function<void(const QString &text)>;
 
     explicit TBestellungEditValueFr(QWidget *owner);
+    ~TBestellungEditValueFr() override;
     // The pad's quick values come from the current row of ads (none without).
     void Init(const QString &title, const QString &prompt, MemTable *ads = nullptr);
     void SetOnGetStrVal(TOnGetStrVal event) { fOnGetStrVal = std::move(event); }
@@ -42,9 +43,19 @@ public:
     QPushButton *btnBeenden = nullptr;
     TCustomKBArtikelFr *CustomKBArtikelFr1 = nullptr;
 
+protected:
+    // On a tablet the device keyboard stays down while the popup shows, unless the user asked
+    // for it ("showkeyboard"): the pad covers the typing. Leaving gives the choice back to the
+    // system.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
+    void GiveKeyboardBack();
+
     TOnGetStrVal fOnGetStrVal;
     bool freported = false;
+    bool fkeyboardKeptDown = false;
 };
 
 // The position's commission, order info and internal info. The texts are stored with 20

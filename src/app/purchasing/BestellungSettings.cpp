@@ -1,6 +1,8 @@
 #include "app/purchasing/BestellungSettings.h"
 
 #include "framework/Exception.h"
+#include "gui/framework/ScreenHost.h"
+#include "services/GlobalProperties.h"
 #include "services/SettingsDM.h"
 
 namespace BestellungSettings {
@@ -44,3 +46,12 @@ bool SetValue(const char *column, const QVariant &value)
 }
 
 } // namespace BestellungSettings
+
+bool BestellungSettings::GlobalFlag(IScreenHost &host, const char *key)
+{
+    try {
+        return host.GetGlobalProperty(QLatin1String(key)).toBool();
+    } catch (const EGlobalPropertyNotFound &) {
+        return false;
+    }
+}

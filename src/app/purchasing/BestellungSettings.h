@@ -2,6 +2,8 @@
 
 #include <QVariant>
 
+class IScreenHost;
+
 // The device's purchasing options in the local settings database (table "bestellungsettings",
 // one row under the key "zoq", shared by everyone who logs in on the device): whether the
 // quantity of a single added article is asked for, the view of a new order, whether its info
@@ -18,5 +20,9 @@ inline constexpr auto kUseBVBR = "usebvbr";
 QVariant Value(const char *column);
 // False when the database cannot be written; the option then holds for this run only.
 bool SetValue(const char *column, const QVariant &value);
+
+// A session-wide flag of the main form ("mengerequired", "showkeyboard", ...); off while the
+// main form has not set it.
+bool GlobalFlag(IScreenHost &host, const char *key);
 
 } // namespace BestellungSettings

@@ -65,6 +65,23 @@ void TFieldGridModel::Reload()
     endResetModel();
 }
 
+void TFieldGridModel::SetFieldEditable(const QString &fieldName, bool editable)
+{
+    if (editable)
+        feditableFields.insert(fieldName);
+    else
+        feditableFields.remove(fieldName);
+}
+
+Qt::ItemFlags TFieldGridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() < int(fcolumns.size())
+        && feditableFields.contains(fcolumns[size_t(index.column())].fieldName))
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
 int TFieldGridModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : frows;

@@ -4,6 +4,8 @@
 #include "platform/MemTableBinding.h"
 
 #include <QAbstractTableModel>
+#include <QSet>
+#include <QString>
 
 #include <vector>
 
@@ -42,6 +44,11 @@ public:
     void Clear();
     void Reload();
 
+    // The cells of a field the view may open an editor on. The model itself never writes a
+    // cell: what an edited text means is the screen's business.
+    void SetFieldEditable(const QString &fieldName, bool editable);
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -66,6 +73,7 @@ private:
 
     MemTableBinding fbinding{*this};
     std::vector<TFieldColumnDef> fcolumns;
+    QSet<QString> feditableFields;
     std::vector<const MemField *> ffields; // resolved fields of the columns
     int frows = 0;
     bool fcleared = false;

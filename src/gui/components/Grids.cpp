@@ -4,6 +4,7 @@
 #include "gui/components/ComponentsStyle.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -204,6 +205,29 @@ public:
         text.alignment = layout.alignment;
         RenderTextLayout(painter, text);
         fgrid->CellDrawn(painter, option.rect, index.column(), index.row());
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &index) const override
+    {
+        if (!fgrid->IsColumnEditable(index.column()))
+            return nullptr;
+        auto *editor = new QLineEdit(parent);
+        editor->setFont(fgrid->CellLayout(index.column(), index.row()).font);
+        editor->setInputMethodHints(fgrid->EditHints(index.column()));
+        fgrid->EditStarted(index);
+        return editor;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        // The text as the cell shows it, so the user edits what they see.
+        auto *edit = static_cast<QLineEdit *>(editor);
+        edit->setText(index.data().toString());
+        edit->selectAll();
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *,
+                      const QModelIndex &index) const override
+    {
+        fgrid->EditCommitted(index, static_cast<QLineEdit *>(editor)->text());
     }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -652,6 +676,51 @@ QString TZoqGridBase::CellText(int displayedCol, int displayedRow) const
     if (row < 0 || row >= fmodel->rowCount() || col < 0 || col >= ColumnCount())
         return QString();
     return fmodel->index(row, col).data().toString();
+}
+
+void TZoqGridBase::SetColumnEditable(const QString &id, Qt::InputMethodHints hints)
+{
+    feditable.insert(id, hints);
+    fmodel->SetFieldEditable(id, true);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                    | QAbstractItemView::EditKeyPressed);
+}
+
+bool TZoqGridBase::IsColumnEditable(int realCol) const
+{
+    return realCol >= 0 && realCol < ColumnCount()
+           && feditable.contains(fcolumns[size_t(realCol)].ID);
+}
+
+Qt::InputMethodHints TZoqGridBase::EditHints(int realCol) const
+{
+    return IsColumnEditable(realCol) ? feditable.value(fcolumns[size_t(realCol)].ID) : Qt::ImhNone;
+}
+
+void TZoqGridBase::EditStarted(const QModelIndex &index)
+{
+    fpendingEdit.reset();
+    Q_EMIT CellEditStarted(horizontalHeader()->visualIndex(index.column()),
+                           index.row() + (FShowColumnHeader ? 1 : 0));
+}
+
+void TZoqGridBase::EditCommitted(const QModelIndex &index, const QString &text)
+{
+    fpendingEdit = TPendingEdit{horizontalHeader()->visualIndex(index.column()),
+                                index.row() + (FShowColumnHeader ? 1 : 0), text};
+}
+
+void TZoqGridBase::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Escape closes without a commit, so nothing is pending then. A refill of the grid while
+    // the editor is open drops the editor without closing it here: its text is not reported
+    // for a row that may have moved.
+    QTableView::closeEditor(editor, hint);
+    if (!fpendingEdit)
+        return;
+    const TPendingEdit edit = std::move(*fpendingEdit);
+    fpendingEdit.reset();
+    Q_EMIT CellEdited(edit.col, edit.row, edit.text);
 }
 
 void TZoqGridBase::ClearComponent()

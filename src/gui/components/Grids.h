@@ -255,6 +255,18 @@ public:
     // text of the record; "<error>" for a header beyond the columns.
     QString CellText(int displayedCol, int displayedRow) const;
 
+    // Cell editing. A cell of an editable column (by ID) opens a line editor with its text and
+    // the given keyboard hints on a tap of the current row's cell, a double tap or F2. Enter, or
+    // leaving the editor, reports the text through CellEdited once the editor has closed, so a
+    // handler may refill the grid; Escape closes it and reports nothing. The grid writes nothing
+    // into the data source: the screen decides what a text means.
+    void SetColumnEditable(const QString &id, Qt::InputMethodHints hints = Qt::ImhNone);
+    bool IsColumnEditable(int realCol) const;
+    Qt::InputMethodHints EditHints(int realCol) const;
+    // The delegate's steps of an edit (model row and column).
+    void EditStarted(const QModelIndex &index);
+    void EditCommitted(const QModelIndex &index, const QString &text);
+
     // Drawn over a data cell's fill and under its text (a bar behind the value).
     TOnCellAfterDraw OnCellBeforeDraw;
     TOnCellAfterDraw OnCellAfterDraw;
@@ -269,13 +281,29 @@ public:
     void CellBackgroundDrawn(QPainter *painter, const QRectF &rect, int modelCol, int modelRow);
     void CellDrawn(QPainter *painter, const QRectF &rect, int modelCol, int modelRow);
 
+Q_SIGNALS:
+    // Column and row count as for the layout handlers: the displayed column, and the displayed
+    // row (records from 1 under a header).
+    void CellEditStarted(int col, int row);
+    void CellEdited(int col, int row, const QString &text);
+
 protected:
     virtual QFont CellFont() const;
     void UpdateRowHeight();
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    struct TPendingEdit
+    {
+        int col = 0;
+        int row = 0;
+        QString text;
+    };
+
     TFieldGridModel *fmodel;
     std::vector<TZoqColumn> fcolumns;
+    QHash<QString, Qt::InputMethodHints> feditable; // column ID -> keyboard hints
+    std::optional<TPendingEdit> fpendingEdit;
     bool FShowColumnHeader = true;
     bool FAutoSizeColumns = true;
     bool FAutoSizeRows = true;

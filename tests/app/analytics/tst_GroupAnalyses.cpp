@@ -139,14 +139,29 @@ private:
                 .toObject()[QStringLiteral("params")]
                 .toArray();
     }
-    void Grab(const QString &name)
+    // A device's screen keeps its size whatever the content asked for before it took the new
+    // size's layout, so each size is set again once the screen has laid itself out for it.
+    void Resize(int width, int height)
+    {
+        // Layout requests climb one parent per round of events.
+        for (int i = 0; i < 8 && fworld->form->size() != QSize(width, height); ++i) {
+            fworld->form->resize(width, height);
+            QCoreApplication::processEvents();
+        }
+    }
+    // Pictures at tablet and phone size; the screen must fit a phone's width. reopen brings
+    // back what a change of size closes.
+    void Grab(const QString &name, const std::function<void()> &reopen = {})
     {
         fworld->Grab(name + QStringLiteral("-tablet"));
-        fworld->form->resize(400, 720);
-        QCoreApplication::processEvents();
+        Resize(400, 720);
+        QCOMPARE(fworld->form->width(), 400);
+        if (reopen)
+            reopen();
         fworld->Grab(name + QStringLiteral("-phone"));
-        fworld->form->resize(1024, 768);
-        QCoreApplication::processEvents();
+        Resize(1024, 768);
+        if (reopen)
+            reopen();
     }
     // A view with a base panel whose load returns what make gives.
     TAuswertungFr *LocalView(std::function<std::unique_ptr<TAuswResult>()> make)
@@ -553,7 +568,11 @@ void tst_GroupAnalyses::typeMenuDatesAndPanelsOnScreen()
     Grab(QStringLiteral("group-analysis-chart"));
     c->BGruppeClick();
     QVERIFY(c->mvGruppen->width() > 0);
-    Grab(QStringLiteral("group-analysis-groups"));
+    const auto openGroups = [c] {
+        if (c->mvGruppen->width() == 0)
+            c->BGruppeClick();
+    };
+    Grab(QStringLiteral("group-analysis-groups"), openGroups);
     c->BGruppeClick();
     c->BFilFirmClick();
     QVERIFY(c->mvFilFirm->width() > 0);

@@ -10,6 +10,7 @@
 #include "app/purchasing/EinkaufAbschlussFr.h"
 #include "app/purchasing/EinkaufLieferantFr.h"
 #include "gui/blocks/base/GridSettingsDM.h"
+#include "gui/components/Grids.h"
 #include "gui/components/ListView.h"
 #include "gui/components/SmallControls.h"
 #include "services/GlobalProperties.h"
@@ -19,11 +20,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
 
@@ -53,6 +57,11 @@ private Q_SLOTS:
     void filterHidesConfirmedRows();
     void deletingTheLastRowLeavesZero();
     void quantityAskedOnlyForSinglePick();
+    void quantityTypedIntoItsCell();
+    void tappedGridRowIsTheOneUsed();
+    void cancelledChangeKeepsTheRow();
+    void valuePopupKeepsTheTabletKeyboardDown_data();
+    void valuePopupKeepsTheTabletKeyboardDown();
     void infoTextsTakeTwentyCharacters();
     void viewIsKeptForTheNextOrder();
     void orderOfTwoSuppliersIsOneCall();
@@ -486,6 +495,143 @@ void tst_Bestellung::quantityAskedOnlyForSinglePick()
     d->ValuePopup()->BeendenClick();
     QVERIFY(!HasRow(d, 950004));
     QCOMPARE(d->vtArtikel.RecordCount(), 3);
+}
+
+// The quantity typed into the grid's cell goes the popup's way: a number is priced for its
+// graduated price, an emptied cell keeps the row as it was, a text that is no number is
+// refused, and Escape changes nothing. 950007 earns 8.00 from 10 units.
+void tst_Bestellung::quantityTypedIntoItsCell()
+{
+    TBestellungFr *s = OpenScreen();
+    TBestellungDetailFr *d = NewOrder(s, {950007, 950003});
+    d->TabControl2->setCurrentWidget(d->gridArtikel);
+    TZOQFGrid *grid = d->gridArtikel;
+    const int col = grid->RealColumnByID(QStringLiteral("menge"));
+    const auto rowOf = [d](int artnr) {
+        MemTable &t = d->vtArtikel;
+        for (int pos = 0; pos < t.RecordCount(); ++pos)
+            if (t.FieldByName(QStringLiteral("artnr")).VariantAt(t.RowAt(pos)).toInt() == artnr)
+                return pos;
+        return -1;
+    };
+    // Types text into the quantity cell of artnr and ends with key.
+    const auto type = [&](int artnr, const QString &text, Qt::Key key) {
+        d->FCurrentArtNr = 950003; // another row is current while typing
+        grid->setCurrentIndex(grid->Model()->index(rowOf(artnr), col));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
+            if (!e->isHidden())
+                editor = e;
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("1"));
+        editor->clear();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, key);
+        QCoreApplication::processEvents();
+        QVERIFY(fworld->Idle());
+    };
+    const double before = Field(d, 950007, "rechEK_BE");
+
+    type(950007, QString(), Qt::Key_Return);
+    type(950007, QStringLiteral("5"), Qt::Key_Escape);
+    type(950007, QStringLiteral("abc"), Qt::Key_Return);
+    QCOMPARE(fworld->DialogText(), QStringLiteral("Keine gültige Menge!"));
+    fworld->AnswerMessage();
+    QCOMPARE(Menge(d, 950007), 1.0);
+    QCOMPARE(Field(d, 950007, "rechEK_BE"), before);
+    QCOMPARE(grid->CellText(grid->horizontalHeader()->visualIndex(col), rowOf(950007) + 1),
+             QStringLiteral("1"));
+    QCOMPARE(CountLogged(QStringLiteral("StaffelEK")), 0);
+
+    type(950007, QStringLiteral("12"), Qt::Key_Return);
+    QCOMPARE(d->FCurrentArtNr, 950007);
+    QCOMPARE(CountLogged(QStringLiteral("StaffelEK")), 1);
+    QCOMPARE(Menge(d, 950007), 12.0);
+    QCOMPARE(Field(d, 950007, "rechEK_BE"), 8.0);
+    QCOMPARE(Field(d, 950007, "rechEK_BESum"), 96.0);
+    QCOMPARE(Menge(d, 950003), 1.0);
+}
+
+// A tap on the order grid acts on the row tapped, the first one included.
+void tst_Bestellung::tappedGridRowIsTheOneUsed()
+{
+    TBestellungFr *s = OpenScreen();
+    TBestellungDetailFr *d = NewOrder(s, {950001, 950003});
+    d->TabControl2->setCurrentWidget(d->gridArtikel);
+    TZOQFGrid *grid = d->gridArtikel;
+    const int col = grid->RealColumnByID(QStringLiteral("menge"));
+    MemTable &t = d->vtArtikel;
+    for (int pos : {0, 1}) {
+        const int artnr = t.FieldByName(QStringLiteral("artnr")).VariantAt(t.RowAt(pos)).toInt();
+        d->FCurrentArtNr = 0;
+        Q_EMIT grid->clicked(grid->Model()->index(pos, col));
+        QCOMPARE(d->FCurrentArtNr, artnr);
+        QVERIFY(d->IsConfirmed(artnr));
+    }
+}
+
+// Cancelling the quantity popup of a row already in the order leaves its quantity and prices
+// and asks the server nothing; the next first quantity is asked as a first one again.
+void tst_Bestellung::cancelledChangeKeepsTheRow()
+{
+    TBestellungFr *s = OpenScreen();
+    TBestellungDetailFr *d = NewOrder(s, {950007});
+    const double rech = Field(d, 950007, "rechEK_BESum");
+    fserver->ClearLog();
+    d->FCurrentArtNr = 950007;
+    d->MengeClick();
+    QVERIFY(d->ValuePopup());
+    d->ValuePopup()->BeendenClick();
+    QVERIFY(fworld->Idle());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!d->ValuePopup());
+    QVERIFY(HasRow(d, 950007));
+    QCOMPARE(Menge(d, 950007), 1.0);
+    QCOMPARE(Field(d, 950007, "rechEK_BESum"), rech);
+    QCOMPARE(fserver->LogOf(QStringLiteral("StaffelEK")).size(), 0);
+
+    TServicesFr::Host().SetGlobalProperty(QLatin1String(GlobalProperty::kMengeRequired), true);
+    d->ArtikelSelected(950003);
+    QVERIFY(fworld->Idle());
+    QVERIFY(d->ValuePopup());
+    d->ValuePopup()->BeendenClick();
+    QVERIFY(!HasRow(d, 950003));
+    QVERIFY(HasRow(d, 950007));
+}
+
+void tst_Bestellung::valuePopupKeepsTheTabletKeyboardDown_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("showKeyboard");
+    QTest::addColumn<bool>("keptDown");
+    QTest::newRow("tablet, keyboard off") << 1024 << false << true;
+    QTest::newRow("tablet, keyboard on") << 1024 << true << false;
+    QTest::newRow("phone") << 400 << false << false;
+}
+
+void tst_Bestellung::valuePopupKeepsTheTabletKeyboardDown()
+{
+    QFETCH(int, width);
+    QFETCH(bool, showKeyboard);
+    QFETCH(bool, keptDown);
+    using Mode = TVelkoraFr::TVKShowMode;
+    TVelkoraFr::SetVKShowMode(Mode::SystemDefault);
+    fworld->form->resize(width, 768);
+    TServicesFr::Host().SetGlobalProperty(QLatin1String(GlobalProperty::kShowKeyboard),
+                                          showKeyboard);
+    TBestellungFr *s = OpenScreen();
+    TBestellungDetailFr *d = NewOrder(s, {950003});
+    d->FCurrentArtNr = 950003;
+    d->MengeClick();
+    QVERIFY(d->ValuePopup());
+    QCOMPARE(TVelkoraFr::VKShowMode(), keptDown ? Mode::Never : Mode::SystemDefault);
+    d->ValuePopup()->BeendenClick();
+    QVERIFY(fworld->Idle());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!d->ValuePopup());
+    QCOMPARE(TVelkoraFr::VKShowMode(), Mode::SystemDefault);
+    fworld->form->resize(1024, 768);
 }
 
 void tst_Bestellung::infoTextsTakeTwentyCharacters()

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -88,6 +89,8 @@ private Q_SLOTS:
     void appendingRowsKeepsTheUsersPlace();
     void clearedGridStaysEmptyUntilRefilled();
     void stringGridCellsAndAlignment();
+    void cellEditsReportOnlyCommittedTexts();
+    void refillWhileEditingReportsNothing();
     void iconCache();
     void picture();
 };
@@ -452,6 +455,114 @@ void tst_Grids::picture()
     QVERIFY(grid.horizontalHeader()->height() >= 48);
     QVERIFY(grid.rowHeight(0) >= 48);
     GrabIfAsked(&grid, QStringLiteral("zoqfgrid"));
+}
+
+namespace {
+
+// A ZOQF grid on ten articles whose description column is editable, shown and focused.
+struct EditableGrid
+{
+    std::unique_ptr<MemTable> table = ArticleTable(10);
+    TZOQFGrid grid;
+    QSignalSpy started{&grid, &TZoqGridBase::CellEditStarted};
+    QSignalSpy edited{&grid, &TZoqGridBase::CellEdited};
+
+    EditableGrid()
+    {
+        grid.SetDataSource(table.get());
+        grid.ColumnsFromDataSource();
+        grid.SetColumnEditable(QStringLiteral("bez"), Qt::ImhNoPredictiveText);
+        grid.resize(640, 420);
+        grid.show();
+        grid.activateWindow();
+        grid.setFocus();
+    }
+    // The open editor; a closed one is hidden at once and freed later.
+    QLineEdit *Editor()
+    {
+        for (QLineEdit *e : grid.viewport()->findChildren<QLineEdit *>())
+            if (!e->isHidden())
+                return e;
+        return nullptr;
+    }
+    // F2 on the cell of model row and column.
+    QLineEdit *OpenWithKey(int row, int col)
+    {
+        grid.setCurrentIndex(grid.Model()->index(row, col));
+        QTest::keyClick(&grid, Qt::Key_F2);
+        return Editor();
+    }
+};
+
+} // namespace
+
+// Enter reports the typed text with the displayed column and row once the editor is gone,
+// Escape reports nothing, a column that is not editable opens no editor, and the grid writes
+// nothing into its table.
+void tst_Grids::cellEditsReportOnlyCommittedTexts()
+{
+    EditableGrid g;
+    QVERIFY(!g.OpenWithKey(2, 0));
+    QCOMPARE(g.started.count(), 0);
+
+    QLineEdit *editor = g.OpenWithKey(2, 1);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("Holzleim 500 g"));
+    QCOMPARE(editor->inputMethodHints(), Qt::InputMethodHints(Qt::ImhNoPredictiveText));
+    QCOMPARE(g.started.count(), 1);
+    QCOMPARE(g.started.at(0), (QVariantList{1, 3}));
+    QTest::keyClicks(editor, QStringLiteral("Leim"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QVERIFY(!g.Editor());
+    QCoreApplication::processEvents();
+    QCOMPARE(g.edited.count(), 0);
+
+    // The description shown first: the reported column is the displayed one.
+    g.grid.horizontalHeader()->moveSection(1, 0);
+    editor = g.OpenWithKey(4, 1);
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("LED-Leuchtmittel E27"));
+    editor->clear();
+    QTest::keyClicks(editor, QStringLiteral("Lampe"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(g.edited.count(), 1);
+    QVERIFY(!g.Editor());
+    QCOMPARE(g.edited.at(0), (QVariantList{0, 5, QStringLiteral("Lampe")}));
+    QCOMPARE(g.grid.CellText(0, 5), QStringLiteral("LED-Leuchtmittel E27"));
+
+    // An emptied editor reports an empty text; the screen decides what it means.
+    editor = g.OpenWithKey(0, 1);
+    QVERIFY(editor);
+    editor->clear();
+    QTest::keyClick(editor, Qt::Key_Enter);
+    QTRY_COMPARE(g.edited.count(), 2);
+    QCOMPARE(g.edited.at(1), (QVariantList{0, 1, QString()}));
+}
+
+// A handler that refills the grid on a report, and a refill while an editor is open: the editor
+// goes without a report for a row that may have moved, and nothing is touched after it is gone.
+void tst_Grids::refillWhileEditingReportsNothing()
+{
+    EditableGrid g;
+    QObject::connect(&g.grid, &TZoqGridBase::CellEdited, &g.grid, [&g] {
+        g.table->First();
+        g.table->Delete();
+        g.grid.SetRealRowCount();
+    });
+    QLineEdit *editor = g.OpenWithKey(1, 1);
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(g.edited.count(), 1);
+    QCOMPARE(g.grid.Model()->rowCount(), 9);
+
+    editor = g.OpenWithKey(3, 1);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("x"));
+    g.grid.SetRealRowCount();
+    QTRY_VERIFY(!g.Editor());
+    QCoreApplication::processEvents();
+    QCOMPARE(g.edited.count(), 1);
+    QCOMPARE(g.grid.Model()->rowCount(), 9);
 }
 
 QTEST_MAIN(tst_Grids)
