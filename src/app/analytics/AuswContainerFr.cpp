@@ -205,14 +205,22 @@ void TAuswContainerFr::ApplyFormFactor()
         BFilFirm->setMaximumWidth(QWIDGETSIZE_MAX);
         BDate->setMinimumWidth(touch);
         BGruppe->setMinimumWidth(touch);
+        Button1->setMinimumWidth(touch);
+        BEinstellung->setMinimumWidth(touch);
     } else {
         BFilFirm->setFixedWidth(50);
         BDate->setMinimumWidth(70);
         BGruppe->setMinimumWidth(100);
+        // The remaining buttons keep room for their captions.
+        for (QPushButton *button : {Button1, BEinstellung})
+            button->setMinimumWidth(button->sizeHint().width());
         // One column on a phone: a side panel and a result beside it do not both fit.
         if (CurrentView() && mv->width() != 0)
             ShowPanel(mv, false, 0);
     }
+    // The period's caption goes on one or two lines by the form factor.
+    if (CurrentView())
+        RefreshDateLabel();
     // The group panel's width belongs to the size it was opened at; an open one would hold the
     // form at its old width, so it closes and opens again at the new size.
     if (mvGruppen->width() != 0)
@@ -241,6 +249,11 @@ void TAuswContainerFr::ShowPanel(QWidget *panel, bool shown, int width)
     // result goes first, before the panel's width makes the form grow.
     if (panel == mvGruppen)
         fcontent->setVisible(!shown || width < GruppenWidthOnPhone());
+    // One side panel at a time on a phone; two of them would widen the form.
+    if (shown && !IsTablet())
+        for (QWidget *other : {mv, mvGruppen, mvFilFirm})
+            if (other != panel && other->width() != 0)
+                ShowPanel(other, false, 0);
     panel->setFixedWidth(shown ? width : 0);
     panel->setVisible(shown);
 }
@@ -509,8 +522,12 @@ void TAuswContainerFr::RefreshDateLabel()
 
 void TAuswContainerFr::BDateClick()
 {
-    if (CurrentView())
-        RDateSel->setVisible(!RDateSel->isVisible());
+    if (!CurrentView())
+        return;
+    // The date panel sits above the result, which a group panel on a phone covers.
+    if (!RDateSel->isVisible() && !fcontent->isVisibleTo(this))
+        ShowPanel(mvGruppen, false, 0);
+    RDateSel->setVisible(!RDateSel->isVisible());
 }
 
 void TAuswContainerFr::PeriodSelected(const QDate &AVon, const QDate &ABis, const QDate &,
