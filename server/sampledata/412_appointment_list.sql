@@ -13,7 +13,7 @@ CREATE TEMP TABLE listtag AS
 SELECT CAST(julianday('now', 'localtime') - 2415018.5 AS INTEGER) + 400 AS d;
 
 INSERT INTO projekte (nr, bez, kundnr, startdatum, info, anlegernr, anlagedatum)
-SELECT 9601, 'Projekt Außenlager', 20002, d - 10, '', 17, d - 10 FROM listtag;
+SELECT 9601, 'Umbau Außenlager', 20002, d - 10, '', 17, d - 10 FROM listtag;
 
 INSERT INTO termine (nr, beginn, ende, bezeichnung, info, kategorie, status, anlegernr,
                      anlagedatum)

@@ -11,6 +11,7 @@
 #include "framework/DayNumber.h"
 #include "gui/blocks/input/PopupEditF.h"
 #include "gui/components/RichListView.h"
+#include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
 #include "services/DataSnapAccessDM.h"
 #include "services/ThreadDM.h"
@@ -204,7 +205,7 @@ void TInvoiceDetailFr::DoFakturierung()
         column->addWidget(fbelegartSel, 1);
         auto *cancel = new QPushButton(QStringLiteral("Abbrechen"), popover);
         cancel->setObjectName(QStringLiteral("btnBelegArtCancel"));
-        cancel->setMinimumHeight(44);
+        cancel->setMinimumHeight(Style::Metrics().touchTarget);
         column->addWidget(cancel);
         connect(cancel, &QPushButton::clicked, popover, &QWidget::hide);
         fbelegartSel->SetOnSelectedItem([this](TVerkaufTyp typ, const QString &caption) {

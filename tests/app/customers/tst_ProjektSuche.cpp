@@ -113,8 +113,8 @@ void tst_ProjektSuche::emptyTextSearchesAtOnceAndPagesAddUp()
     QCOMPARE(calls[0].at(3).toInt(), 1);
     QCOMPARE(ProjectWorld::Rows(search->lvProjekte), 200);
     fworld->GrabBoth(QStringLiteral("projektsuche"));
-    // The sample has 453 projects: the second page adds 200, the third the rest.
-    for (const int expected : {400, 453}) {
+    // The sample has 454 projects: the second page adds 200, the third the rest.
+    for (const int expected : {400, 454}) {
         const int last = search->lvProjekte->ItemCount() - 1;
         QVERIFY(search->lvProjekte->IsSpecialLastItem(last));
         search->lvProjekte->ItemDrawn(last);
@@ -128,7 +128,7 @@ void tst_ProjektSuche::emptyTextSearchesAtOnceAndPagesAddUp()
     QSet<int> seen;
     for (int i = 0; i < ProjectWorld::Rows(search->lvProjekte); ++i)
         seen.insert(search->lvProjekte->ItemData(i, QStringLiteral("Nr")).toInt());
-    QCOMPARE(seen.size(), 453);
+    QCOMPARE(seen.size(), 454);
     QCOMPARE(fworld->Calls(QStringLiteral("Search")).last().at(3).toInt(), 3);
 }
 

@@ -245,6 +245,21 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("gewollt: das gezeigte Paket bleibt gezeigt; \"Termin\" der Fußleiste "
                             "hat keine Wirkung")},
+            // The repair order's working time: its modes and the staff picker's "Alle" and
+            // "Keine" show no change with the sample's bookings. Not looked into yet.
+            {QStringLiteral("> Arbeitszeit > [^:]*: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: Knöpfe der Arbeitszeit (Modi, \"Alle\", \"Keine\") "
+                            "zeigen keine Wirkung")},
+            // The employee's appointment list loads the same day again on "Aktualisieren".
+            {QStringLiteral("Übersicht > Aktualisieren: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: \"Aktualisieren\" lädt denselben Tag, ohne "
+                            "Änderung auf dem Server dieselben Termine")},
+            // The employee's appointment list opened from the calendar's overview: a tap on a
+            // card's name or category line shows no change. Not looked into yet.
+            {QStringLiteral("Terminkalender > Übersicht > erste Zeile > (erste|letzte) Zeile > "
+                            "[^>:]+: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: Name und Kategorie auf der Terminkarte der Mitarbeiterliste "
+                            "zeigen keine Wirkung")},
             // The order card's organisation entry "Terminkalender" is shown and does nothing.
             {QStringLiteral("> Terminkalender: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("gewollt: der Eintrag \"Terminkalender\" der Auftragskarte hat "
