@@ -184,6 +184,9 @@ void TKarteiFr::BuildToolBar()
     const auto button = [&](const QString &text, const QString &name) {
         QPushButton *b = BlocksStyle::Cell(text, ToolBar);
         b->setObjectName(name);
+        // The period label takes the spare width; a short caption ("Alles", "Liste") alone
+        // would leave its button narrower than a finger.
+        b->setMinimumWidth(Style::Metrics().touchTarget);
         bar->addWidget(b);
         return b;
     };
