@@ -398,11 +398,11 @@ inline const std::vector<TKnown> &Known()
                      "einen Reiter|die Schaltfläche tut nichts Sichtbares)"),
              QStringLiteral("offen: in den Karteilisten sind Gruppenkacheln, Knöpfe und "
                             "Beschriftungen zu schmal und \"Meine\" nimmt nicht überall Taps")},
-            // The period selector of a card index opens with "Von" as the end being edited; a
-            // tap on it keeps that end.
-            {QStringLiteral("> Datum > Von: die Schaltfläche tut nichts Sichtbares"),
-             QStringLiteral("so gewollt: der Zeitraumwähler öffnet mit \"Von\" als gewähltem "
-                            "Ende; ein Tipp darauf wählt es noch einmal")},
+            // The period selector of a card index opens with "Von" as the end being edited and
+            // "Tage zurück" as the way of choosing; a tap on either keeps what is shown.
+            {QStringLiteral("> Datum > (Von|Tage zurück): die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: der Zeitraumwähler öffnet mit \"Von\" und \"Tage "
+                            "zurück\" gewählt; ein Tipp darauf wählt sie noch einmal")},
             // The intake wizard's "Gerät aus Kundenkartei" opens the customer's positions card:
             // the card-index lists' open faults show there too.
             {QStringLiteral("> Gerät aus Kundenkartei( > [^:]*)?: (QLabel \"[^\"]+\": der Text "
