@@ -399,10 +399,13 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: in den Karteilisten sind Gruppenkacheln, Knöpfe und "
                             "Beschriftungen zu schmal und \"Meine\" nimmt nicht überall Taps")},
             // The period selector of a card index opens with "Von" as the end being edited and
-            // "Tage zurück" as the way of choosing; a tap on either keeps what is shown.
-            {QStringLiteral("> Datum > (Von|Tage zurück): die Schaltfläche tut nichts Sichtbares"),
+            // "Tage zurück" as the way of choosing, so a tap on either keeps what is shown; "Man"
+            // has no action of its own.
+            {QStringLiteral("> Datum > (Von|Tage zurück|Man): die Schaltfläche tut nichts "
+                            "Sichtbares"),
              QStringLiteral("so gewollt: der Zeitraumwähler öffnet mit \"Von\" und \"Tage "
-                            "zurück\" gewählt; ein Tipp darauf wählt sie noch einmal")},
+                            "zurück\" gewählt, ein Tipp darauf wählt sie noch einmal; \"Man\" "
+                            "hat keine eigene Wirkung")},
             // The intake wizard's "Gerät aus Kundenkartei" opens the customer's positions card:
             // the card-index lists' open faults show there too.
             {QStringLiteral("> Gerät aus Kundenkartei( > [^:]*)?: (QLabel \"[^\"]+\": der Text "
