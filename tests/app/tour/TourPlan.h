@@ -1293,6 +1293,22 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                                QStringLiteral("[\"Julia Weber\", 54.3233, 10.1228, 5]")});
                  });
              }},
+            // The analytics menu's second row; the walk takes a list's first and last rows.
+            {QStringLiteral("TAnalysenFr"),
+             QStringLiteral("Menü \"Auswertung\" > \"Ad-hoc-Analysen\", die zweite Zeile"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kAnalysenScreen, [](IInitScreen &s) { s.Init(); });
+             }},
+            // The card opens the group's statistics charts from the icon of its cell "U-Ant%/rel.
+            // S", which the walk does not get to. Group 1000 with its article 1, branch 1.
+            {QStringLiteral("TArtStatChartsFr"),
+             QStringLiteral("Zelle \"U-Ant%/rel. S\" der Karte; Gruppe 1000, Artikel 1"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IArtStatChartsScreen>(kArtStatChartsScreen, [](IArtStatChartsScreen &s) {
+                     s.Init(TGruppenLevelAllesGruppe::glagGruppe, 1000, 1,
+                            TArtikelrankingTage::art90, 1);
+                 });
+             }},
             // The analytics menu's third row; the walk takes a list's first and last rows.
             {QStringLiteral("TFilialAnalyseFr"),
              QStringLiteral("Menü \"Auswertung\" > \"Filialanalyse\", die dritte Zeile"),
@@ -1313,10 +1329,10 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.Open<IChartDataViewer>(kChartDataViewerScreen,
                                              [figures](IChartDataViewer &v) { v.Init(figures); });
              }},
-            // The chart screens of the ad-hoc analyses open from its tiles; until that screen is
-            // there, each is opened as its tiles would open it, on business area 4 (level 1).
+            // The chart screens of the ad-hoc analyses open from its option tiles; each is opened
+            // as its tile would open it, on business area 4 (level 1).
             {QStringLiteral("TBestandChartFr"),
-             QStringLiteral("Kachel \"Alterstruktur\" der Ad-hoc-Analysen, die noch fehlen; "
+             QStringLiteral("Kachel \"Alterstruktur\" der Ad-hoc-Analysen; "
                             "Bereich 4"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IBestandChartScreen>(kBestandChartScreen, [](IBestandChartScreen &s) {
@@ -1324,7 +1340,7 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  });
              }},
             {QStringLiteral("TBestandChartsFr"),
-             QStringLiteral("Kachel \"Bestand Charts\" der Ad-hoc-Analysen, die noch fehlen; "
+             QStringLiteral("Kachel \"Bestand Charts\" der Ad-hoc-Analysen; "
                             "Bereich 4 im Jahr 2025"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IBestandChartsScreen>(kBestandChartsScreen, [](IBestandChartsScreen &s) {
@@ -1334,7 +1350,7 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  });
              }},
             {QStringLiteral("TPeriodenChartsFr"),
-             QStringLiteral("Kachel \"Perioden Charts\" der Ad-hoc-Analysen, die noch fehlen; "
+             QStringLiteral("Kachel \"Perioden Charts\" der Ad-hoc-Analysen; "
                             "Bereich 4"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IPeriodenChartsScreen>(
@@ -1344,7 +1360,7 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          });
              }},
             {QStringLiteral("TPlanChartsFr"),
-             QStringLiteral("Kachel \"Plan Charts\" der Ad-hoc-Analysen, die noch fehlen; "
+             QStringLiteral("Kachel \"Plan Charts\" der Ad-hoc-Analysen; "
                             "Bereich 4"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IPlanChartsScreen>(kPlanChartsScreen, [](IPlanChartsScreen &s) {
