@@ -6,6 +6,7 @@
 #include "analytics/KarteiMethods.h"
 #include "core/Database.h"
 #include "core/RefServer.h"
+#include "core/Refusal.h"
 #include "core/ServerCore.h"
 
 #include <QDate>
@@ -14,7 +15,9 @@
 #include <QJsonObject>
 #include <QXmlStreamWriter>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 
 using namespace ausw;
@@ -289,23 +292,174 @@ void Plans(ServerCall &c)
 
 // ---- ad-hoc period sums ------------------------------------------------------------------------
 
-void SetGesamt(ServerCall &c, double von, double bis, const QByteArray &filialen)
+// The article column of the groups one level below ?1 (all groups: the business areas), and the
+// level of their names in gruppenstamm. A goods group lists itself.
+struct ChildLevel
 {
-    const auto total = c.Db().Query("SELECT" SALES_SUMS SALES_FROM SALES_WHERE,
-                                    {Level(c), c.Int("id"), von, bis, filialen, c.Int("firma")});
-    c.SetTable("gesamt", MakeTable(SumColumns(), total));
+    const char *column;
+    int nameLevel;
+};
+ChildLevel ChildOf(int level)
+{
+    static const ChildLevel children[] = {{"a.gbereich", 0},
+                                          {"a.obergruppe", 1},
+                                          {"a.untergruppe", 2},
+                                          {"a.gruppe", 3},
+                                          {"a.gruppe", 3}};
+    return children[level];
 }
 
+// The four figures the ad-hoc analyses choose from, with what each row adds to the plain sums:
+// the change against the same days 52 weeks earlier ("proz", on a colour box, red in the low
+// byte), the share of the total ("anteil", in percent) and the bar ("datenstrich", the fraction
+// of the largest row). "db" is a margin in percent: no share and no bar. Gross profit and margin
+// go out empty to a user without the margin right.
+struct Figure
+{
+    const char *name;
+    int column; // in the sums row: 0 brutto, 1 netto, 2 rohertrag, 3 db, 4 menge
+    bool margin;
+    bool shared;
+};
+constexpr Figure kFigures[] = {{"numsatz", 1, false, true},
+                               {"rohertrag", 2, true, true},
+                               {"db", 3, true, false},
+                               {"menge", 4, false, true}};
+constexpr int kUpColour = 0x66CC66;   // green (red in the low byte)
+constexpr int kDownColour = 0x6666E0; // red
+
+std::vector<TableColumn> PeriodSumColumns(std::vector<TableColumn> keys)
+{
+    std::vector<TableColumn> columns = With(std::move(keys), SumColumns());
+    columns.push_back({"id", Int});
+    columns.push_back({"bez", Text, 60});
+    columns.push_back({"numsatz", Float});
+    for (const Figure &f : kFigures)
+        columns.push_back({QStringLiteral("proz") + QLatin1String(f.name), Float});
+    for (const Figure &f : kFigures)
+        columns.push_back({QStringLiteral("color") + QLatin1String(f.name), Int});
+    for (const Figure &f : kFigures)
+        if (f.shared)
+            columns.push_back({QStringLiteral("datenstrich") + QLatin1String(f.name), Float});
+    for (const Figure &f : kFigures)
+        if (f.shared)
+            columns.push_back({QStringLiteral("anteil") + QLatin1String(f.name), Float});
+    return columns;
+}
+
+// rows: the key columns (keyCount of them, the first a number or a text, the last the name),
+// then the five sums. previous: the first key and the sums 52 weeks earlier. The totals row
+// gets the name "Gesamt".
+std::vector<Database::Row> WithFigures(std::vector<Database::Row> rows,
+                                       const std::vector<Database::Row> &previous, int keyCount,
+                                       bool margins, bool totals)
+{
+    std::map<QString, const Database::Row *> before;
+    for (const Database::Row &r : previous)
+        before[r[0].toString()] = &r;
+    std::array<double, 5> largest{}, sum{};
+    for (const Database::Row &r : rows)
+        for (int k = 0; k < 5; ++k) {
+            largest[size_t(k)] = std::max(largest[size_t(k)], r[size_t(keyCount + k)].toDouble());
+            sum[size_t(k)] += r[size_t(keyCount + k)].toDouble();
+        }
+    int n = 0;
+    for (Database::Row &r : rows) {
+        ++n;
+        const auto it = before.find(r[0].toString());
+        const Database::Row *vj = it == before.end() ? nullptr : it->second;
+        auto value = [&](const Database::Row &row, int column, int offset) {
+            return row[size_t(offset + column)].toDouble();
+        };
+        Database::Row out = r;
+        if (!margins)
+            out[size_t(keyCount + 2)] = out[size_t(keyCount + 3)] = QVariant();
+        const bool numericKey = r[0].typeId() != QMetaType::QString;
+        out.push_back(totals ? QVariant(0) : numericKey ? r[0] : QVariant(n));
+        out.push_back(totals ? QStringLiteral("Gesamt") : r[size_t(keyCount - 1)]);
+        out.push_back(r[size_t(keyCount + 1)]);
+        std::vector<QVariant> proz, color, bar, share;
+        for (const Figure &f : kFigures) {
+            if (f.margin && !margins) {
+                proz.emplace_back();
+                color.emplace_back();
+                if (f.shared) {
+                    bar.emplace_back();
+                    share.emplace_back();
+                }
+                continue;
+            }
+            const double now = value(r, f.column, keyCount);
+            const double change = vj ? Proz(now, value(*vj, f.column, 1)) : 0.0;
+            proz.emplace_back(change);
+            color.emplace_back(change < 0 ? kDownColour : kUpColour);
+            if (f.shared) {
+                const double top = largest[size_t(f.column)];
+                bar.emplace_back(totals || top <= 0 ? 0.0 : std::max(0.0, now / top));
+                const double all = totals ? now : sum[size_t(f.column)];
+                share.emplace_back(all == 0 ? 0.0 : std::round(10000.0 * now / all) / 100.0);
+            }
+        }
+        for (auto *part : {&proz, &color, &bar, &share})
+            out.insert(out.end(), part->begin(), part->end());
+        r = std::move(out);
+    }
+    return rows;
+}
+
+// The sums of the call's group in a period, its previous-year sums and the result with the
+// figures: the rows (keys and sums) come from sql with the binds (level, id, von, bis, branches,
+// firm, and what follows).
+std::vector<Database::Row> PeriodRows(ServerCall &c, const QByteArray &sql,
+                                      std::vector<QVariant> binds, int keyCount, bool totals)
+{
+    const bool margins = Support::HasRight(c, QLatin1String(kMarginRight));
+    auto rows = c.Db().Query(sql, binds);
+    binds[2] = binds[2].toDouble() - kVjShift;
+    binds[3] = binds[3].toDouble() - kVjShift;
+    // The previous year is matched by key; its rows need no limit.
+    if (binds.size() > 6)
+        binds[6] = -1;
+    // Keyed by the first key column (the totals by a key of their own), then the sums.
+    const int keys = totals ? 0 : keyCount;
+    std::vector<Database::Row> previous;
+    for (Database::Row &r : c.Db().Query(sql, binds)) {
+        Database::Row keyed{totals ? QVariant(0) : r[0]};
+        keyed.insert(keyed.end(), r.begin() + keys, r.end());
+        previous.push_back(std::move(keyed));
+    }
+    if (totals)
+        for (Database::Row &r : rows)
+            r.insert(r.begin(), QVariant(0));
+    return WithFigures(std::move(rows), previous, totals ? 1 : keyCount, margins, totals);
+}
+
+void SetGesamt(ServerCall &c, double von, double bis, const QByteArray &filialen)
+{
+    auto total = PeriodRows(c, "SELECT" SALES_SUMS SALES_FROM SALES_WHERE,
+                            {Level(c), c.Int("id"), von, bis, filialen, c.Int("firma")}, 1, true);
+    // The totals carry no key column of their own.
+    for (Database::Row &r : total)
+        r.erase(r.begin());
+    c.SetTable("gesamt", MakeTable(PeriodSumColumns({}), std::move(total)));
+}
+
+// The groups one level below the call's group with their sums (all groups: the business
+// areas).
 void VerkaufZeitraumSummen(ServerCall &c)
 {
     const double von = c.DateTime("von"), bis = c.DateTime("bis");
     const QByteArray fil = OneBranch(c.Int("filiale"));
-    const auto rows
-            = c.Db().Query("SELECT a.gruppe, g.name," SALES_SUMS SALES_FROM
-                           " JOIN gruppenstamm g ON g.level = 3 AND g.id = a.gruppe" SALES_WHERE
-                           " GROUP BY a.gruppe ORDER BY a.gruppe",
-                           {Level(c), c.Int("id"), von, bis, fil, c.Int("firma")});
-    c.SetTable("", MakeTable(With({{"gruppe", Int}, {"name", Text, 60}}, SumColumns()), rows));
+    const ChildLevel child = ChildOf(Level(c));
+    const QByteArray key = child.column;
+    const QByteArray sql = "SELECT " + key
+                           + ", g.name," SALES_SUMS SALES_FROM " JOIN gruppenstamm g ON g.level = "
+                           + QByteArray::number(child.nameLevel) + " AND g.id = " + key
+                           + SALES_WHERE " GROUP BY " + key + " ORDER BY " + key;
+    auto rows
+            = PeriodRows(c, sql, {Level(c), c.Int("id"), von, bis, fil, c.Int("firma")}, 2, false);
+    c.SetTable("",
+               MakeTable(PeriodSumColumns({{"gruppe", Int}, {"name", Text, 60}}), std::move(rows)));
     SetGesamt(c, von, bis, fil);
 }
 
@@ -320,9 +474,12 @@ void RankedSums(ServerCall &c, const char *sqlByGross, const char *sqlByNet, con
                       : order == 1 ? sqlByNet
                       : order == 2 ? sqlByQty
                                    : sqlByName;
-    const auto rows = c.Db().Query(sql, {Level(c), c.Int("id"), von, bis, fil, c.Int("firma"),
-                                         c.Int("maxcount") > 0 ? c.Int("maxcount") : -1});
-    c.SetTable("", MakeTable(With(std::move(keyColumns), SumColumns()), rows));
+    const int keyCount = int(keyColumns.size());
+    auto rows = PeriodRows(c, sql,
+                           {Level(c), c.Int("id"), von, bis, fil, c.Int("firma"),
+                            c.Int("maxcount") > 0 ? c.Int("maxcount") : -1},
+                           keyCount, false);
+    c.SetTable("", MakeTable(PeriodSumColumns(std::move(keyColumns)), std::move(rows)));
     SetGesamt(c, von, bis, fil);
 }
 
@@ -331,8 +488,8 @@ void RankedSums(ServerCall &c, const char *sqlByGross, const char *sqlByNet, con
     " JOIN sales_persons p ON p.vnr = s.vnr" SALES_WHERE " GROUP BY s.vnr ORDER BY " ORDER         \
     " LIMIT ?7"
 #define FABRIKAT_SUMS(ORDER)                                                                       \
-    "SELECT a.fabrikat," SALES_SUMS SALES_FROM SALES_WHERE " GROUP BY a.fabrikat ORDER BY " ORDER  \
-    " LIMIT ?7"
+    "SELECT a.fabrikat, a.fabrikat," SALES_SUMS SALES_FROM SALES_WHERE                             \
+    " GROUP BY a.fabrikat ORDER BY " ORDER " LIMIT ?7"
 
 void VerkaeuferZeitraumSummen(ServerCall &c)
 {
@@ -344,7 +501,8 @@ void VerkaeuferZeitraumSummen(ServerCall &c)
 void FabrikatZeitraumSummen(ServerCall &c)
 {
     RankedSums(c, FABRIKAT_SUMS("brutto DESC"), FABRIKAT_SUMS("netto DESC"),
-               FABRIKAT_SUMS("menge DESC"), FABRIKAT_SUMS("a.fabrikat"), {{"fabrikat", Text, 40}});
+               FABRIKAT_SUMS("menge DESC"), FABRIKAT_SUMS("a.fabrikat"),
+               {{"fabrikat", Text, 40}, {"fabrikatname", Text, 40}});
 }
 
 const std::vector<TableColumn> kAddressColumns{{"vorname", Text, 40},
@@ -355,12 +513,12 @@ const std::vector<TableColumn> kAddressColumns{{"vorname", Text, 40},
 
 void VerkaufAdresse(ServerCall &c)
 {
-    // The end date itself is sent here; its whole day counts.
+    // Periods are whole days: bis is the start of the day after the last, as for the sums.
     const auto rows
             = c.Db().Query("SELECT k.vorname, k.name, k.latitude, k.longitude, k.kundnr" SALES_FROM
                            " JOIN sales_customers k ON k.kundnr = s.kundnr" SALES_WHERE
                            " GROUP BY k.kundnr ORDER BY k.kundnr",
-                           {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis") + 1,
+                           {Level(c), c.Int("id"), c.DateTime("von"), c.DateTime("bis"),
                             OneBranch(c.Int("filiale")), c.Int("firma")});
     c.SetTable("", MakeTable(kAddressColumns, rows));
 }

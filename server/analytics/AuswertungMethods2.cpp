@@ -692,7 +692,10 @@ Sums GroupSums(ServerCall &c, int level, double von, double bis)
     return Sums::From(*r, 0);
 }
 
-// The plan is the previous year's net turnover of the same days times the plan's factor.
+// The plan is the previous year's net turnover of the same days times the plan's factor (the
+// plan's gross profit likewise). The chart compares in percent: actual of the plan and actual of
+// the previous year, for turnover and gross profit (0 where there is nothing to compare with).
+// The amounts come along for those who read the chart's figures.
 void PlanvergleichChart(ServerCall &c)
 {
     const int level = Level(c);
@@ -700,12 +703,21 @@ void PlanvergleichChart(ServerCall &c)
     const double von = std::floor(c.DateTime("von")), bis = EndOfDay(c.DateTime("bis"));
     const Sums ist = GroupSums(c, level, von, bis);
     const Sums vj = GroupSums(c, level, von - kVjShift, bis - kVjShift);
+    auto percentOf = [](double a, double b) {
+        return Round2(100.0 * Div(a, b));
+    };
     c.SetTable("", MakeTable({{"planum", Float},
                               {"istplanumsatz", Float},
                               {"istplanrohertrag", Float},
                               {"istvjnumsatz", Float},
-                              {"istvjrohertrag", Float}},
-                             {{Round2(vj.netto * faktor), Round2(ist.netto), Round2(ist.roh),
+                              {"istvjrohertrag", Float},
+                              {"umsatz", Float},
+                              {"rohertrag", Float},
+                              {"vjumsatz", Float},
+                              {"vjrohertrag", Float}},
+                             {{Round2(vj.netto * faktor), percentOf(ist.netto, vj.netto * faktor),
+                               percentOf(ist.roh, vj.roh * faktor), percentOf(ist.netto, vj.netto),
+                               percentOf(ist.roh, vj.roh), Round2(ist.netto), Round2(ist.roh),
                                Round2(vj.netto), Round2(vj.roh)}}));
 }
 
@@ -771,21 +783,28 @@ std::vector<Database::Row> SoldAndStock(ServerCall &c, int by, int level, double
     return c.Db().Query(sql.c_str(), {level, c.Int("id"), c.Int("filiale"), von, bis});
 }
 
-// Rows with name, sold quantity, stock, their ratios and the two together.
+// Rows with name, sold quantity, stock and their ratios, then a totals row "Gesamt" (the only
+// one whose "gesamt" is true) over all of them.
 void VMengeBestand(ServerCall &c, int by, int level, double von, double bis)
 {
     std::vector<Database::Row> out;
+    auto add = [&out](const QVariant &name, double menge, double bestand, bool total) {
+        out.push_back({name, menge, bestand, Round2(Div(menge, bestand)),
+                       Round2(Div(bestand, menge)), total});
+    };
+    double mengeSum = 0, bestandSum = 0;
     for (const auto &r : SoldAndStock(c, by, level, von, bis)) {
-        const double menge = r[1].toDouble(), bestand = r[2].toDouble();
-        out.push_back({r[0], r[1], r[2], Round2(Div(menge, bestand)), Round2(Div(bestand, menge)),
-                       menge + bestand});
+        add(r[0], r[1].toDouble(), r[2].toDouble(), false);
+        mengeSum += r[1].toDouble();
+        bestandSum += r[2].toDouble();
     }
+    add(QStringLiteral("Gesamt"), mengeSum, bestandSum, true);
     c.SetTable("", MakeTable({{"name", Text, 40},
                               {"menge", Int},
                               {"bestand", Int},
                               {"mengedivbestand", Float},
                               {"bestanddivmenge", Float},
-                              {"gesamt", Int}},
+                              {"gesamt", Bool}},
                              std::move(out)));
 }
 
@@ -800,8 +819,9 @@ void VMengeBestandVonBis(ServerCall &c, int by, int level)
     VMengeBestand(c, by, level, std::floor(c.DateTime("von")), EndOfDay(c.DateTime("bis")));
 }
 
-// Per price band: the stock ("gesamt") and how far it lies above (positive) or below the stock
-// that the sales of the day range would need for RWTage days.
+// Per price band: the stock and how far it lies above (positive) or below the stock that the
+// sales of the day range would need for RWTage days; then a totals row "Gesamt" (the only one
+// whose "gesamt" is true).
 void PreisgruppenBestandsabweichung(ServerCall &c)
 {
     const double end = LastDay(c.Db());
@@ -810,12 +830,20 @@ void PreisgruppenBestandsabweichung(ServerCall &c)
     if (rw <= 0)
         throw ServerError(500, QStringLiteral("Ungültige Anzahl Tage %1.").arg(rw));
     std::vector<Database::Row> out;
+    double bestandSum = 0, differenzSum = 0;
     for (const auto &r : SoldAndStock(c, 1, PriceBandLevel(c), end - days, end)) {
         const double needed = r[1].toDouble() / days * double(rw);
-        out.push_back({r[0], r[2], Round2(r[2].toDouble() - needed)});
+        const double differenz = Round2(r[2].toDouble() - needed);
+        out.push_back({r[0], r[2], differenz, false});
+        bestandSum += r[2].toDouble();
+        differenzSum += differenz;
     }
-    c.SetTable("", MakeTable({{"name", Text, 40}, {"gesamt", Int}, {"differenz", Float}},
-                             std::move(out)));
+    out.push_back({QStringLiteral("Gesamt"), bestandSum, Round2(differenzSum), true});
+    c.SetTable(
+            "",
+            MakeTable(
+                    {{"name", Text, 40}, {"bestand", Int}, {"differenz", Float}, {"gesamt", Bool}},
+                    std::move(out)));
 }
 
 struct AgeClass

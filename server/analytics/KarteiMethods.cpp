@@ -109,30 +109,10 @@ QJsonArray ValuesOf(const QJsonValue &v)
                        : v.toObject().value("fields").toObject().value("Values").toArray();
 }
 
-// The card-index filter: period, group, branches, salesperson, customer, then the filter
-// contract's document types with their done states, channels, delivery types and value
-// clauses.
-Where KarteiWhere(ServerCall &c, bool withCustomer)
+// The filter contract's document types with their done states, channels, delivery types and
+// value clauses.
+void FilterContract(ServerCall &c, Where &w)
 {
-    Where w;
-    w.sql = " WHERE s.datum >= " + w.Bind(c.DateTime("von")) + " AND s.datum < "
-            + w.Bind(c.DateTime("bis"));
-    const Sql level = w.Bind(Level(c)), id = w.Bind(c.Int("id"));
-    w.sql += " AND (" + level + " = 0 OR (" + level + " = 1 AND a.gbereich = " + id + ") OR ("
-             + level + " = 2 AND a.obergruppe = " + id + ") OR (" + level
-             + " = 3 AND a.untergruppe = " + id + ") OR (" + level + " = 4 AND a.gruppe = " + id
-             + "))";
-    const Sql branches = w.Bind(IntListJson(c, "filialen"));
-    w.sql += " AND (json_array_length(" + branches
-             + ") = 0 OR s.filiale IN (SELECT value FROM "
-               "json_each("
-             + branches + ")))";
-    if (const std::optional<int> vnr = NullableInt(c, "vnr"))
-        w.sql += " AND s.vnr = " + w.Bind(*vnr);
-    if (withCustomer)
-        if (const std::optional<int> kundnr = NullableInt(c, "kundnr"))
-            w.sql += " AND s.kundnr = " + w.Bind(*kundnr);
-
     const QJsonObject f = Fields(c, "filter");
     const bool erledigtNeeded = f.value("isErledigtNeeded").toBool();
     Sql types;
@@ -160,6 +140,33 @@ Where KarteiWhere(ServerCall &c, bool withCustomer)
              + kinds + ")))";
     for (const QJsonValue clause : ValuesOf(f.value("filter")))
         w.sql += ValueClause(clause.toString(), w);
+}
+
+// The card-index filter: period, group, branches, salesperson, customer, then the filter
+// contract's document types with their done states, channels, delivery types and value
+// clauses.
+Where KarteiWhere(ServerCall &c, bool withCustomer)
+{
+    Where w;
+    w.sql = " WHERE s.datum >= " + w.Bind(c.DateTime("von")) + " AND s.datum < "
+            + w.Bind(c.DateTime("bis"));
+    const Sql level = w.Bind(Level(c)), id = w.Bind(c.Int("id"));
+    w.sql += " AND (" + level + " = 0 OR (" + level + " = 1 AND a.gbereich = " + id + ") OR ("
+             + level + " = 2 AND a.obergruppe = " + id + ") OR (" + level
+             + " = 3 AND a.untergruppe = " + id + ") OR (" + level + " = 4 AND a.gruppe = " + id
+             + "))";
+    const Sql branches = w.Bind(IntListJson(c, "filialen"));
+    w.sql += " AND (json_array_length(" + branches
+             + ") = 0 OR s.filiale IN (SELECT value FROM "
+               "json_each("
+             + branches + ")))";
+    if (const std::optional<int> vnr = NullableInt(c, "vnr"))
+        w.sql += " AND s.vnr = " + w.Bind(*vnr);
+    if (withCustomer)
+        if (const std::optional<int> kundnr = NullableInt(c, "kundnr"))
+            w.sql += " AND s.kundnr = " + w.Bind(*kundnr);
+
+    FilterContract(c, w);
     return w;
 }
 
@@ -380,6 +387,14 @@ void KundenGeoPosition(ServerCall &c)
                               {"longitude", Float},
                               {"kundnr", Int}},
                              c.Db().Query(QByteArray::fromStdString(sql), w.binds)));
+}
+
+std::string FilterContractSql(ServerCall &c, std::vector<QVariant> &binds)
+{
+    Where w{{}, std::move(binds)};
+    FilterContract(c, w);
+    binds = std::move(w.binds);
+    return w.sql;
 }
 
 } // namespace kartei

@@ -2,6 +2,7 @@
 // market prices, supplier conditions, purchasing and sales histories, serial numbers, texts,
 // thumbnails, web shops, documents, properties and the purchase advisor.
 
+#include "analytics/KarteiMethods.h"
 #include "articles/ArtikelSupport.h"
 #include "core/Database.h"
 #include "core/Refusal.h"
@@ -22,6 +23,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -295,25 +298,33 @@ QByteArray OrderBy(ServerCall &c, const std::vector<const char *> &keys, const c
     return QByteArray(" ORDER BY ") + keys[size_t(key)] + dir + ", " + tieBreak + dir;
 }
 
-// The purchasing movements of the article, paged, sorted by one of the fifteen columns in the
-// order of the sort keys. Empty firm, branch or kind lists do not restrict; bis is exclusive.
+// The longest page a paged article list hands out, whatever the client asks for.
+constexpr qint64 kMaxPageLength = 500;
+
+// The purchasing movements of the article: the positions of the purchase documents the
+// purchasing methods write, paged, sorted by one of the fifteen columns in the order of the sort
+// keys. Empty firm, branch or kind lists do not restrict; bis is exclusive. rechnr is the
+// purchase document's number.
 void BeschaffungNeu(ServerCall &c)
 {
-    static const std::vector<const char *> keys{"b.filiale", "e.name",   "b.art2",    "b.lsnr",
-                                                "b.lidatum", "l.name",   "b.menge",   "b.eckpreis",
-                                                "b.rpreis",  "b.npreis", "b.orechnr", "b.termin",
-                                                "b.anl_dat", "b.vnr",    "b.rechnr"};
+    static const std::vector<const char *> keys{"b.filiale", "e.name",   "art2",    "b.lsnr",
+                                                "lidatum",   "l.name",   "p.menge", "p.eckpreis",
+                                                "p.rpreis",  "p.npreis", "orechnr", "termin",
+                                                "b.anl_dat", "b.vnr",    "b.nr"};
     QByteArray sql
-            = "SELECT b.filiale, e.name, b.art2, b.lsnr, b.lidatum, l.name, b.menge, "
-              "b.eckpreis, b.rpreis, b.npreis, b.orechnr, b.termin, b.anl_dat, b.vnr, "
-              "b.rechnr FROM beschaffungen b JOIN einkaufsarten e ON e.art = b.art "
-              "JOIN lieferanten l ON l.kontonr = b.kontonr JOIN filialen f ON f.filiale = "
-              "b.filiale WHERE b.artnr = ?1 "
+            = "SELECT b.filiale, e.name, CASE WHEN b.art IN (0, 21) THEN 'Lieferschein' WHEN b.art "
+              "IN (1, 9, 20) THEN 'Lagerbestellung' ELSE 'Anfrage' END AS art2, nullif(b.lsnr, "
+              "''), "
+              "CASE WHEN b.art IN (0, 21) THEN b.anl_dat END AS lidatum, l.name, p.menge, "
+              "p.eckpreis, p.rpreis, p.npreis, NULL AS orechnr, NULL AS termin, b.anl_dat, b.vnr, "
+              "b.nr FROM einkaufpositionen p JOIN einkaufbelege b ON b.nr = p.belegnr "
+              "JOIN einkaufsarten e ON e.art = b.art JOIN lieferanten l ON l.kontonr = b.kontonr "
+              "JOIN filialen f ON f.filiale = b.filiale WHERE p.artnr = ?1 "
               "AND (json_array_length(?2) = 0 OR f.firma IN (SELECT value FROM json_each(?2))) "
               "AND (json_array_length(?3) = 0 OR b.filiale IN (SELECT value FROM "
               "json_each(?3))) AND b.anl_dat >= ?4 AND b.anl_dat < ?5 "
               "AND (json_array_length(?6) = 0 OR b.art IN (SELECT value FROM json_each(?6)))";
-    sql += OrderBy(c, keys, "b.nr");
+    sql += OrderBy(c, keys, "p.nr");
     bool more = false;
     TableResult page
             = Support::Page(c.Db(), sql,
@@ -334,108 +345,84 @@ void BeschaffungNeu(ServerCall &c)
                                      {"anl_dat", DateTime},
                                      {"vnr", Int},
                                      {"rechnr", Int}}),
-                            c.Int("pagelength"), c.Int("page"), more);
+                            std::min(c.Int("pagelength"), kMaxPageLength), c.Int("page"), more);
     c.Set("moreresults", more);
     c.SetTable("", std::move(page));
 }
 
-// The card-index filter as bound values: the document kinds with the done states each accepts
-// ([[kind, [states]], ...]; the states only where the filter asks for them), the sales
-// channels and the delivery kinds.
-struct KarteiFilter
-{
-    QByteArray typen = "[]", verkaufkanal = "[]", lieferart = "[]";
-};
-
-KarteiFilter ReadKarteiFilter(const ServerCall &c)
-{
-    const QJsonObject f = Fields(c, "filter");
-    const auto values = [&](const QJsonValue &array) {
-        return array.toObject()
-                .value(QStringLiteral("fields"))
-                .toObject()
-                .value(QStringLiteral("Values"))
-                .toArray();
-    };
-    const auto text = [](const QJsonArray &a) {
-        return QJsonDocument(a).toJson(QJsonDocument::Compact);
-    };
-    const bool erledigt = f.value(QStringLiteral("isErledigtNeeded")).toBool();
-    QJsonArray typen;
-    for (const QJsonValue t : values(f.value(QStringLiteral("typenfilterlist")))) {
-        const QJsonObject tf = t.toObject().value(QStringLiteral("fields")).toObject();
-        typen.append(
-                QJsonArray{tf.value(QStringLiteral("typ")).toInt(),
-                           erledigt ? values(tf.value(QStringLiteral("erledigt"))) : QJsonArray()});
-    }
-    return {text(typen), text(values(f.value(QStringLiteral("verkaufkanal")))),
-            text(values(f.value(QStringLiteral("lieferart"))))};
-}
-
-// ?1 article, ?2 firms, ?3 branches, ?4 von, ?5 bis (exclusive), ?6 kinds with done states,
-// ?7 sales channels, ?8 delivery kinds.
+// The article's positions in the sales documents the sales methods write, read from the
+// documents themselves (the analyses' view leaves out documents dated by the clock), with the
+// document's customer: names from the analyses' customers or the searchable ones, coordinates
+// only from the former. s carries the columns the filter contract reads there. ?1 article,
+// ?2 firms, ?3 branches, ?4 von, ?5 bis (exclusive), then the filter contract's clauses.
 #define KARTEI_FROM_WHERE                                                                          \
-    " FROM artikel_verkaeufe v JOIN artikel a ON a.artnr = v.artnr"                                \
-    " JOIN artkartei_kunden k ON k.kundnr = v.kundnr JOIN filialen f ON f.filiale = v.filiale"     \
-    " WHERE v.artnr = ?1"                                                                          \
-    " AND (json_array_length(?2) = 0 OR f.firma IN (SELECT value FROM json_each(?2)))"             \
-    " AND (json_array_length(?3) = 0 OR v.filiale IN (SELECT value FROM json_each(?3)))"           \
-    " AND v.vdatum >= ?4 AND v.vdatum < ?5"                                                        \
-    " AND (json_array_length(?6) = 0 OR EXISTS (SELECT 1 FROM json_each(?6) t"                     \
-    " WHERE json_extract(t.value, '$[0]') = v.art"                                                 \
-    " AND (json_array_length(json_extract(t.value, '$[1]')) = 0 OR v.erledigt IN"                  \
-    " (SELECT value FROM json_each(json_extract(t.value, '$[1]'))))))"                             \
-    " AND (json_array_length(?7) = 0 OR v.vkanal IN (SELECT value FROM json_each(?7)))"            \
-    " AND (json_array_length(?8) = 0 OR v.lieferart IN (SELECT value FROM json_each(?8)))"
+    " FROM (SELECT p.bpnr AS posnr, b.redatzeit AS datum, b.filiale, b.firma,"                     \
+    " coalesce(b.vnr, 0) AS vnr, coalesce(b.kundnr, 0) AS kundnr, p.artnr, b.vkanal"               \
+    " FROM belegpositionen p JOIN belege b ON b.rechnr = p.rechnr WHERE p.artnr = ?1) s"           \
+    " JOIN belegpositionen p ON p.bpnr = s.posnr"                                                  \
+    " JOIN belege b ON b.rechnr = p.rechnr JOIN artikel a ON a.artnr = s.artnr"                    \
+    " LEFT JOIN sales_customers k ON k.kundnr = s.kundnr"                                          \
+    " LEFT JOIN suchkunden c ON c.kundnr = s.kundnr"                                               \
+    " LEFT JOIN verkaufarten v ON v.belegart = b.art"                                              \
+    " WHERE (json_array_length(?2) = 0 OR s.firma IN (SELECT value FROM json_each(?2)))"           \
+    " AND (json_array_length(?3) = 0 OR s.filiale IN (SELECT value FROM json_each(?3)))"           \
+    " AND s.datum >= ?4 AND s.datum < ?5"
 
-std::vector<QVariant> KarteiBinds(const ServerCall &c)
+// The statement's values; the filter contract's clauses go to `where`.
+std::vector<QVariant> KarteiBinds(ServerCall &c, std::string &where)
 {
-    const KarteiFilter f = ReadKarteiFilter(c);
-    return {c.Int("artnr"),
-            IntListJson(c, "firmen"),
-            IntListJson(c, "filialen"),
-            c.DateTime("von"),
-            c.DateTime("bis"),
-            f.typen,
-            f.verkaufkanal,
-            f.lieferart};
+    std::vector<QVariant> binds{c.Int("artnr"), IntListJson(c, "firmen"),
+                                IntListJson(c, "filialen"), c.DateTime("von"), c.DateTime("bis")};
+    where = kartei::FilterContractSql(c, binds);
+    return binds;
 }
 
 // The sales positions of the article, sorted by one of the sixteen sort keys; not paged.
 void KarteiOB(ServerCall &c)
 {
     static const std::vector<const char *> keys{
-            "v.filiale", "v.erledigt", "v.art", "v.vdatum", "k.vorname",   "k.name",
-            "v.menge",   "v.brutto",   "db",    "v.vnr",    "v.lieferart", "v.rechnr",
-            "k.strasse", "k.ort",      "k.plz", "k.land"};
-    QByteArray sql
-            = "SELECT v.filiale, v.erledigt, CASE v.art WHEN 0 THEN 'Rechnung' WHEN 1 THEN "
-              "'Auftrag' ELSE 'Angebot' END, v.vdatum, k.vorname, k.name, v.menge, v.brutto, "
-              "round((v.netto - v.ek) / v.netto * 100, 2) AS db, v.vnr, v.lieferart, v.rechnr, "
-              "k.strasse, k.ort, k.plz, k.land, v.netto, round(v.netto - round(a.brutto * v.menge "
-              "/ (1 + a.mwst / 100), 2), 2), round(v.netto - v.ek, 2), v.kundnr" KARTEI_FROM_WHERE;
-    sql += OrderBy(c, keys, "v.nr");
-    c.SetTable("", MakeTable({{"filiale", Int},      {"erledigt", Bool}, {"art", Text},
+            "s.filiale", "b.erledigt", "v.bez", "s.datum", "vorname",     "nachname",
+            "p.menge",   "p.brutto",   "db",    "s.vnr",   "p.liefertyp", "b.rechnr",
+            "c.strasse", "c.ort",      "plz",   "c.land"};
+    std::string where;
+    std::vector<QVariant> binds = KarteiBinds(c, where);
+    QByteArray sql = "SELECT s.filiale, b.erledigt, coalesce(v.bez, ''), s.datum, "
+                     "coalesce(k.vorname, c.vorname) AS vorname, coalesce(k.name, c.name) AS "
+                     "nachname, p.menge, p.brutto, round(100.0 * (p.netto - p.ek) / "
+                     "nullif(p.netto, 0), 2) AS db, s.vnr, p.liefertyp, b.rechnr, c.strasse, "
+                     "c.ort, coalesce(c.plz, k.plz) AS plz, c.land, p.netto, round(p.netto - "
+                     "p.preis * p.menge / (1 + p.mwst / 100.0), 2), round(p.netto - p.ek, 2), "
+                     "s.kundnr, a.fabrikat, a.artbez" KARTEI_FROM_WHERE
+                     + QByteArray::fromStdString(where);
+    sql += OrderBy(c, keys, "s.posnr");
+    c.SetTable("", MakeTable({{"filiale", Int},      {"erledigt", Int},  {"art", Text},
                               {"vdatum", DateTime},  {"vorname", Text},  {"nachname", Text},
                               {"menge", Float},      {"brutto", Float},  {"db", Float},
                               {"vnr", Int},          {"lieferart", Int}, {"rechnr", Int},
                               {"strasse", Text},     {"ort", Text},      {"plz", Text},
                               {"land", Text},        {"netto", Float},   {"nabw", Float},
-                              {"erohertrag", Float}, {"kundnr", Int}},
-                             c.Db().Query(sql, KarteiBinds(c))));
+                              {"erohertrag", Float}, {"kundnr", Int},    {"fabrikat", Text},
+                              {"artbez", Text}},
+                             c.Db().Query(sql, binds)));
 }
 
+// The located customers among the buyers of the article in the period, one row each.
 void KundenGeoPosition(ServerCall &c)
 {
+    std::string where;
+    std::vector<QVariant> binds = KarteiBinds(c, where);
     c.SetTable("", MakeTable({{"vorname", Text},
                               {"name", Text},
                               {"latitude", Float},
                               {"longitude", Float},
                               {"kundnr", Int}},
-                             c.Db().Query("SELECT DISTINCT k.vorname, k.name, k.latitude, "
-                                          "k.longitude, k.kundnr" KARTEI_FROM_WHERE
-                                          " ORDER BY k.kundnr",
-                                          KarteiBinds(c))));
+                             c.Db().Query(
+                                     "SELECT k.vorname, k.name, k.latitude, k.longitude, "
+                                     "k.kundnr" KARTEI_FROM_WHERE
+                                             + QByteArray::fromStdString(where)
+                                             + " AND k.latitude IS NOT NULL AND k.longitude IS NOT "
+                                               "NULL GROUP BY k.kundnr ORDER BY k.kundnr",
+                                     binds)));
 }
 
 // ---- serial numbers ----------------------------------------------------------------------------

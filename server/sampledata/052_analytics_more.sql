@@ -25,7 +25,8 @@ CREATE TABLE sales_age_classes (
 
 INSERT INTO sales_age_classes (nr, caption, von, bis, color) VALUES
     (1, 'bis 30 Tage', 0, 31, 3978097), (2, '31 bis 90 Tage', 31, 91, 16761095),
-    (3, '91 bis 180 Tage', 91, 181, 16750592), (4, 'über 180 Tage', 181, 100000, 15022389);
+    (3, '91 bis 180 Tage', 91, 181, 16750592), (4, '181 bis 365 Tage', 181, 366, 15022389),
+    (5, 'über 365 Tage', 366, 100000, 9109643);
 
 -- The three-level sales-channel tree; sales.vkanal is the finest level.
 CREATE TABLE sales_channels (

@@ -255,7 +255,9 @@ SELECT p.bpnr AS posnr, b.redatzeit AS datum, b.filiale, b.firma, coalesce(b.vnr
 FROM belegpositionen p JOIN belege b ON b.rechnr = p.rechnr
 -- Order 990001 (the position scan check's) is dated by the clock, a day before the database was
 -- made, not by the sample's calendar; counted here it would move every statistic's last day. So
--- are the appointment list's orders 960101 and 960102, dated beside their appointments a year
--- ahead (412_appointment_list.sql).
+-- are the article card indexes' documents 986001 to 986030 (730_article_card_indexes.sql) and
+-- the appointment list's orders 960101 and 960102, dated beside their appointments a year ahead
+-- (412_appointment_list.sql).
 WHERE p.artnr IS NOT NULL AND b.art IN (1, 2, 3) AND b.rechnr <> 990001
+  AND b.rechnr NOT BETWEEN 986001 AND 986030
   AND b.rechnr NOT BETWEEN 960101 AND 960102;

@@ -767,7 +767,8 @@ void tst_ArtikelMethodsDMClient::marketPricesFollowTheSwitches()
 
 void tst_ArtikelMethodsDMClient::purchasingHistoryFiltersSortsAndPages()
 {
-    const int artnr = 100008;
+    // The card's article, with its movements in the purchase documents.
+    const int artnr = 100001;
     const double von = DayNumber::Now() - 400, bis = DayNumber::Now() + 1;
     const auto branch = TIntegerArray::CreateFrom({1});
     TIntegerArray all;
@@ -818,7 +819,8 @@ void tst_ArtikelMethodsDMClient::purchasingHistoryFiltersSortsAndPages()
 
 void tst_ArtikelMethodsDMClient::salesHistoryAndItsCustomers()
 {
-    const int artnr = 100009;
+    // The card's article, with its positions in the sales documents.
+    const int artnr = 100001;
     const double von = DayNumber::Now() - 800, bis = DayNumber::Now() + 1;
     TIntegerArray all;
     TKarteiFilterList filter;
@@ -834,17 +836,21 @@ void tst_ArtikelMethodsDMClient::salesHistoryAndItsCustomers()
         customers.insert(rows->FieldByName("kundnr").AsInteger());
     }
 
-    // The map shows each customer of those rows once.
+    // The map shows each located customer of those rows once; 20002 has no coordinates.
+    QVERIFY(customers.contains(20002));
     auto geo = Api()->KundenGeoPosition(artnr, &all, &all, &filter, von, bis);
-    QCOMPARE(geo->RecordCount(), customers.size());
+    QSet<int> onMap;
     for (geo->First(); !geo->Eof(); geo->Next()) {
+        onMap.insert(geo->FieldByName("kundnr").AsInteger());
         QVERIFY(customers.contains(geo->FieldByName("kundnr").AsInteger()));
         QVERIFY(Field(*geo, "latitude") > 50);
     }
+    QCOMPARE(int(onMap.size()), geo->RecordCount());
+    QVERIFY(onMap.size() >= 8 && !onMap.contains(20002));
 
-    // Only invoices (kind 0) of branch 2.
+    // Only invoices (document type 1) of branch 2.
     TRObjArray<TKarteiTypenFilter> kinds;
-    kinds.Append(TKarteiTypenFilter::CreateFrom(0, {}));
+    kinds.Append(TKarteiTypenFilter::CreateFrom(1, {}));
     auto invoices = TKarteiFilterList::CreateFrom(kinds, {}, {}, {});
     const auto branch = TIntegerArray::CreateFrom({2});
     auto some = Api()->KarteiOB(artnr, &all, branch.get(), invoices.get(), von, bis, 11, false);

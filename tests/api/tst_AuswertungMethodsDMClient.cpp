@@ -12,6 +12,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <cmath>
+#include <utility>
 
 // A contract argument made for one call; it passes as the borrowed pointer the proxy takes.
 template<class T>
@@ -83,6 +84,24 @@ double Sum(MemTable &t, const char *column)
     for (t.First(); !t.Eof(); t.Next())
         sum += t.FieldByName(column).AsFloat();
     return sum;
+}
+
+// The sum of a column over the rows that are not the totals row ("gesamt" true), and that
+// column of the totals row, which must come last and only once.
+std::pair<double, double> GroupsAndTotal(MemTable &t, const char *column)
+{
+    double groups = 0, total = -1;
+    int totals = 0;
+    for (t.First(); !t.Eof(); t.Next()) {
+        if (t.FieldByName("gesamt").AsBoolean()) {
+            ++totals;
+            total = t.FieldByName(column).AsFloat();
+        } else {
+            groups += t.FieldByName(column).AsFloat();
+        }
+    }
+    t.Last();
+    return {groups, totals == 1 && t.FieldByName("gesamt").AsBoolean() ? total : -1};
 }
 
 // Money sums of rounded rows may differ from the rounded whole by a cent per row.
@@ -688,14 +707,23 @@ void tst_AuswertungMethodsDMClient::planAndPeriodChartsAgreeWithThePeriodSums()
     };
     auto chart = Api()->PlanvergleichChart(1, 4, 1, von, bis);
     QCOMPARE(chart->RecordCount(), 1);
-    QVERIFY_NEAR(chart->FieldByName("istplanumsatz").AsFloat(), netto(von, bis + 1));
-    QVERIFY_NEAR(chart->FieldByName("istvjnumsatz").AsFloat(),
-                 netto(von - kVjShift, bis + 1 - kVjShift));
+    const double umsatz = chart->FieldByName("umsatz").AsFloat();
+    const double vjumsatz = chart->FieldByName("vjumsatz").AsFloat();
+    QVERIFY_NEAR(umsatz, netto(von, bis + 1));
+    QVERIFY_NEAR(vjumsatz, netto(von - kVjShift, bis + 1 - kVjShift));
+    // The chart's bars are percentages: actual of the plan (plan 1: 1.05 times the previous
+    // year) and actual of the previous year.
+    QVERIFY_NEAR(chart->FieldByName("planum").AsFloat(), vjumsatz * 1.05);
+    QVERIFY_NEAR(chart->FieldByName("istplanumsatz").AsFloat(), 100.0 * umsatz / (vjumsatz * 1.05));
+    QVERIFY_NEAR(chart->FieldByName("istvjnumsatz").AsFloat(), 100.0 * umsatz / vjumsatz);
+    QVERIFY_NEAR(chart->FieldByName("istvjrohertrag").AsFloat(),
+                 100.0 * chart->FieldByName("rohertrag").AsFloat()
+                         / chart->FieldByName("vjrohertrag").AsFloat());
 
     // The deviation of the last 60 days is the chart's actual against its plan.
     auto last60 = Api()->PlanvergleichChart(1, 4, 2, kJan2026 - 60, kJan2026 - 1);
     const double plan = last60->FieldByName("planum").AsFloat();
-    const double ist = last60->FieldByName("istplanumsatz").AsFloat();
+    const double ist = last60->FieldByName("umsatz").AsFloat();
     QVERIFY(plan > 0);
     QVERIFY_NEAR(Api()->PlanAbweichung(1, 4, 2, 60), 100.0 * (ist - plan) / plan);
 
@@ -733,15 +761,21 @@ void tst_AuswertungMethodsDMClient::stockChartsAgreeWithTheArticleStatistics()
     auto bands = Api()->PreisgruppenVMengeBestand(0, 4, 1, 3);
     auto makesVonBis = Api()->FabrikatVMengeBestandVonBis(1, 4, 1, kJan2026 - 90, kJan2026 - 1);
     auto bandsVonBis = Api()->PreisgruppenVMengeBestandVonBis(0, 4, 1, kJan2026 - 90, kJan2026 - 1);
+    // Each ends with its totals row "Gesamt" over the groups above it.
+    using Pair = std::pair<double, double>;
     for (MemTable *t : {makes.get(), bands.get(), makesVonBis.get(), bandsVonBis.get()}) {
-        QCOMPARE(Sum(*t, "menge"), menge);
-        QCOMPARE(Sum(*t, "bestand"), bestand);
-        QCOMPARE(Sum(*t, "gesamt"), menge + bestand);
+        QCOMPARE(GroupsAndTotal(*t, "menge"), Pair(menge, menge));
+        QCOMPARE(GroupsAndTotal(*t, "bestand"), Pair(bestand, bestand));
+        QCOMPARE(t->FieldByName("name").AsString(), QStringLiteral("Gesamt"));
     }
-    QCOMPARE(Sum(*Api()->PreisgruppenBestandsabweichung(0, 4, 1, 3, 60), "gesamt"), bestand);
+    auto deviation = Api()->PreisgruppenBestandsabweichung(0, 4, 1, 3, 60);
+    QCOMPARE(GroupsAndTotal(*deviation, "bestand"), Pair(bestand, bestand));
+    const Pair differenz = GroupsAndTotal(*deviation, "differenz");
+    QVERIFY_NEAR(differenz.first, differenz.second);
 
+    // The sample's five age classes.
     auto ages = Api()->AlterstrukturGruppeMenge(1, 4, 1, nullptr);
-    QCOMPARE(ages->RecordCount(), 4);
+    QCOMPARE(ages->RecordCount(), 5);
     QCOMPARE(Sum(*ages, "menge"), bestand);
     QVERIFY_NEAR(Sum(*ages, "proz"), 100.0);
     ages->First();
@@ -810,12 +844,16 @@ void tst_AuswertungMethodsDMClient::articleFiguresAgreeWithTheStatistics()
 
 void tst_AuswertungMethodsDMClient::ageStructureResultHasNameAndFigureTablesThatDrillDown()
 {
+    // The sample's age classes, one row each.
+    auto ages = Api()->AlterstrukturGruppeMenge(0, -1, 0, nullptr);
+    const int classes = ages->RecordCount();
+    QCOMPARE(classes, 5);
     // The total stock of a result: the "Gesamt" cells of the figure table (after the classes).
-    auto total = [](const TAuswTable &figures, int row) {
+    auto total = [classes](const TAuswTable &figures, int row) {
         const auto &fields = figures.Rows[size_t(row)]->Fields;
-        return fields[4].Caption.toDouble();
+        return fields[size_t(classes)].Caption.toDouble();
     };
-    const double allStock = Sum(*Api()->AlterstrukturGruppeMenge(0, -1, 0, nullptr), "menge");
+    const double allStock = Sum(*ages, "menge");
 
     auto result = Api()->Gewaehlte(-1, -1, 1, Ints({}), Ints({}), nullptr, true);
     QCOMPARE(int(result->DataSets.size()), 2); // by business area, then by branch
@@ -824,7 +862,7 @@ void tst_AuswertungMethodsDMClient::ageStructureResultHasNameAndFigureTablesThat
     const TAuswTable &names = *ds.Tables[0], &figures = *ds.Tables[1];
     QCOMPARE(names.Rows.size(), figures.Rows.size());
     QCOMPARE(int(names.Rows.size()), 7); // caption row and the six business areas with stock
-    QCOMPARE(int(figures.Rows[0]->Fields.size()), 7); // four classes, total, value, margin
+    QCOMPARE(int(figures.Rows[0]->Fields.size()), classes + 3); // classes, total, value, margin
     QCOMPARE(int(ds.Charts.size()), 1);
     QVERIFY(ds.Charts[0]->Pie);
     double chartSum = 0;

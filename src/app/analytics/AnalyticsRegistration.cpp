@@ -1,15 +1,22 @@
 #include "app/analytics/AnalyticsRegistration.h"
 
+#include "app/analytics/AnalysenFr.h"
+#include "app/analytics/ArtStatChartsFr.h"
 #include "app/analytics/AuswContainerFr.h"
 #include "app/analytics/AuswertungMainMenuFr.h"
+#include "app/analytics/BestandChartFr.h"
+#include "app/analytics/BestandChartsFr.h"
 #include "app/analytics/ChartDataViewerFr.h"
 #include "app/analytics/ChartMenuFr.h"
 #include "app/analytics/FilialAnalyseFr.h"
 #include "app/analytics/MapFr.h"
+#include "app/analytics/PeriodenChartsFr.h"
+#include "app/analytics/PlanChartsFr.h"
 #include "app/analytics/UmsatzDetailFr.h"
 #include "app/analytics/UmsatzUebersichtFr.h"
 #include "app/analytics/VerkauferSummenFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
+#include "doors/articlecard/ArtikelCardFrames.h"
 #include "gui/blocks/kartei/KarteiPositionFr.h"
 #include "gui/blocks/kartei/KarteiSummenFr.h"
 #include "gui/framework/ScreenRegistry.h"
@@ -27,8 +34,27 @@ void RegisterAnalyticsScreens()
     registry.Register<TVerkauferSummenFr>(kVerkauferSummenList);
     registry.Register<TMapFr>(kKundenMapScreen);
     registry.Register<TChartDataViewerFr>(kChartDataViewerScreen);
+    registry.Register<TBestandChartFr>(kBestandChartScreen);
+    registry.Register<TBestandChartsFr>(kBestandChartsScreen);
+    registry.Register<TPeriodenChartsFr>(kPeriodenChartsScreen);
+    registry.Register<TPlanChartsFr>(kPlanChartsScreen);
+    registry.Register<TArtStatChartsFr>(kArtStatChartsScreen);
+    registry.Register<TAnalysenFr>(kAnalysenScreen);
+    RegisterChartMenu();
+}
+
+void RegisterChartMenu()
+{
     // Every chart that asks the door for its menu gets this one; the strip goes with its chart.
     ChartMenuAttacher() = [](QWidget *chart, TChartMenuHooks hooks) {
         new TChartMenuFr(chart, std::move(hooks));
+    };
+    ChartMenuResetter() = [](QWidget *chart) {
+        auto *menu = chart ? chart->findChild<TChartMenuFr *>(QString(), Qt::FindDirectChildrenOnly)
+                           : nullptr;
+        if (!menu || !menu->IsMaximized())
+            return false;
+        menu->ResetChartLayout();
+        return true;
     };
 }

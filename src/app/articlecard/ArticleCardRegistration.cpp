@@ -7,10 +7,12 @@
 #include "app/articlecard/ArtikelDatenpoolFr.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
 #include "app/articlecard/ArtikelKalkulationFr.h"
+#include "app/articlecard/ArtikelKarteiFr.h"
 #include "app/articlecard/ArtikelMonatMengeFr.h"
 #include "app/articlecard/ArtikelOptionsFr.h"
 #include "app/articlecard/ArtikelPreisentwicklungFr.h"
 #include "app/articlecard/ArtikelTivomarkMarktpreiseFr.h"
+#include "app/articlecard/BeschaffungKarteiFr.h"
 #include "app/articlecard/EPOPArtikelMappingFr.h"
 #include "app/articlecard/ImagePreviewArtikelFr.h"
 #include "app/articlecard/VirtualShelfFr.h"
@@ -42,4 +44,7 @@ void RegisterArticleCardScreens()
     registry.Register<TArtikelBlattFr>();
     registry.Register<TArtikelAnsichtFr>();
     registry.Register<TImagePreviewArtikelFr>(kImagePreviewArtikelScreen);
+    // The article's card indexes of purchases and of sales.
+    registry.Register<TBeschaffungKarteiFr>(kBeschaffungKarteiScreen);
+    registry.Register<TArtikelKarteiFr>(kArtikelKarteiScreen);
 }

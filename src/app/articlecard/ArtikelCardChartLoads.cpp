@@ -5,6 +5,7 @@
 #include "app/articlecard/ArtikelCardChartView.h"
 #include "app/articlecard/ArtikelCardCharts.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
+#include "doors/analytics/AnalyticsDoor.h"
 #include "doors/articlecard/ArtikelCard.h"
 #include "framework/DayNumber.h"
 #include "gui/framework/MainOptionsFr.h"
@@ -185,10 +186,17 @@ void TArtikelDetailNewFr::ChartMaximized(TArtikelCardChartView *achart)
     FIsSeriesClickable = true;
     fMaximizedChart = achart;
     fCardCharts->SetMaximizedLook(achart, true, Global(GlobalProperty::kRohDBVisibility));
-    // Over the whole card until it is restored.
-    achart->setParent(this);
+    // Its cell's fixed height no longer holds.
     achart->setMinimumHeight(0);
     achart->setMaximumHeight(QWIDGETSIZE_MAX);
+    if (!fCardCharts->AtHome(achart)) {
+        // Its menu has laid it over the main form already.
+        if (QWidget *over = achart->parentWidget())
+            achart->setGeometry(over->rect());
+        return;
+    }
+    // Over the whole card until it is restored.
+    achart->setParent(this);
     achart->setGeometry(rect());
     achart->show();
     achart->raise();
@@ -197,18 +205,24 @@ void TArtikelDetailNewFr::ChartMaximized(TArtikelCardChartView *achart)
 void TArtikelDetailNewFr::ChartMinimized(TArtikelCardChartView *achart)
 {
     FIsSeriesClickable = false;
+    if (fMaximizedChart == achart)
+        fMaximizedChart = nullptr;
     fCardCharts->SetMaximizedLook(achart, false, Global(GlobalProperty::kRohDBVisibility));
+    // Back into its place among the cell's texts, wherever it was laid.
+    if (!fCardCharts->AtHome(achart)) {
+        fCardCharts->ReturnHome(achart);
+        achart->show();
+    }
 }
 
 void TArtikelDetailNewFr::ResetChartView()
 {
     TArtikelCardChartView *view = fMaximizedChart;
-    fMaximizedChart = nullptr;
     if (!view)
         return;
-    fCardCharts->ReturnHome(view);
-    view->show();
-    ChartMinimized(view);
+    // A chart its menu maximised goes back through the menu, whose "Min" tells ChartMinimized.
+    if (!ResetChartMenu(view))
+        ChartMinimized(view);
 }
 
 void TArtikelDetailNewFr::ChartClicked(TArtikelCardChartView *chart, int index)

@@ -2,6 +2,7 @@
 
 #include "app/articlecard/ArtikelCardHistoryPager.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
+#include "doors/analytics/AnalyticsDoor.h"
 #include "framework/HelperDate.h"
 #include "gui/blocks/base/ChartHelper.h"
 #include "gui/framework/MainOptionsFr.h"
@@ -13,6 +14,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidgetItem>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -127,6 +129,7 @@ void TArtikelCardCharts::Build()
                          [this, view](int index) { fCard.ChartClicked(view, index); });
         fViews[QString::fromLatin1(def.name)] = view;
         fHomes[view] = cell;
+        AttachMenu(view);
         ReturnHome(view);
         view->hide();
     }
@@ -135,6 +138,47 @@ void TArtikelCardCharts::Build()
     fHistory->setFixedHeight(kChartHeight);
     static_cast<QBoxLayout *>(cell->layout()->itemAt(0)->layout())->addWidget(fHistory);
     fHistory->hide();
+}
+
+void TArtikelCardCharts::AttachMenu(TArtikelCardChartView *view)
+{
+    // "Max" lays the chart over the main form and "Min" puts it back; the card is told of both,
+    // so that a maximised chart shows its scale and takes taps. "Grid" lists its bars.
+    const QPointer<TArtikelDetailNewFr> card(&fCard);
+    const QPointer<TArtikelCardChartView> chart(view);
+    AttachChartMenu(
+            view, {.figures = [chart] { return BarFigures(chart ? chart->Bars() : QList<TBar>()); },
+                   .maximized =
+                           [card, chart](QWidget *) {
+                               if (card && chart)
+                                   card->ChartMaximized(chart);
+                           },
+                   .minimized =
+                           [card, chart](QWidget *) {
+                               if (card && chart)
+                                   card->ChartMinimized(chart);
+                           }});
+}
+
+std::shared_ptr<MemTable> TArtikelCardCharts::BarFigures(const QList<TBar> &bars)
+{
+    auto table = std::make_shared<MemTable>(QStringLiteral("ChartDataSet1"));
+    table->AddField(QStringLiteral("Text"), FieldType::String, 100);
+    table->AddField(QStringLiteral("Artikel"), FieldType::Integer);
+    table->AddField(QStringLiteral("Wert"), FieldType::Float);
+    table->Open();
+    for (const TBar &bar : bars)
+        table->AppendRecord({bar.label, bar.artnr, bar.value});
+    return table;
+}
+
+bool TArtikelCardCharts::AtHome(const TArtikelCardChartView *view) const
+{
+    QWidget *cell = fHomes.value(const_cast<TArtikelCardChartView *>(view));
+    if (!cell || view->parentWidget() != cell)
+        return false;
+    const auto *box = static_cast<QBoxLayout *>(cell->layout()->itemAt(0)->layout());
+    return box->indexOf(view) >= 0;
 }
 
 void TArtikelCardCharts::ReturnHome(TArtikelCardChartView *view)

@@ -91,9 +91,14 @@ public:
 
     // Puts a maximised chart back into its cell.
     void ReturnHome(TArtikelCardChartView *view);
+    // Whether the chart sits in its cell.
+    bool AtHome(const TArtikelCardChartView *view) const;
+    // A chart's bars as the table its menu's "Grid" shows: label, article and value.
+    static std::shared_ptr<MemTable> BarFigures(const QList<TBar> &bars);
 
 private:
     void Build();
+    void AttachMenu(TArtikelCardChartView *view);
     void DrawField(const QString &name, MemTable &table, const QString &field, int shownArtnr);
     // The table's rows in its current order, or from the last row to the first.
     static QList<TBar> RowsAsBars(MemTable &table, const QString &field, int shownArtnr,

@@ -2,6 +2,7 @@
 
 #include "gui/framework/ScreenName.h"
 #include "gui/framework/ShellScreens.h"
+#include "shared/AuswertungDSShared.h"
 
 #include <QDateTime>
 #include <QList>
@@ -36,8 +37,13 @@ class QWidget;
 // `kKarteiSummenList` "TKarteiSummenFr", `kVerkauferSummenList` "TVerkauferSummenFr"
 // (`IKarteiList`, frames) | the sales hub's three card-index tabs | | `kKundenMapScreen` "TMapFr"
 // (`IKundenMap`) | the card-index lists (embedded); the ad-hoc analyses (as a screen) | |
-// `AttachChartMenu` (`TChartMenuHooks`) | every screen with charts | | `kChartDataViewerScreen`
-// "TChartDataViewerFr" (`IChartDataViewer`) | the chart menu's "Grid" |
+// `AttachChartMenu` (`TChartMenuHooks`) | every screen with charts |
+// | `kBestandChartScreen` "TBestandChartFr" (`IBestandChartScreen`) | the ad-hoc analyses'
+// "Alterstruktur" | | `kBestandChartsScreen` "TBestandChartsFr" (`IBestandChartsScreen`) | the
+// ad-hoc analyses' "Bestand Charts" | | `kPeriodenChartsScreen` "TPeriodenChartsFr"
+// (`IPeriodenChartsScreen`) | the ad-hoc analyses' "Perioden Charts" | | `kPlanChartsScreen`
+// "TPlanChartsFr" (`IPlanChartsScreen`) | the ad-hoc analyses' "Plan Charts" | |
+// `kChartDataViewerScreen` "TChartDataViewerFr" (`IChartDataViewer`) | the chart menu's "Grid" |
 
 // One group of a product-group path: its level (1 business area to 4 goods group), id and name.
 struct TUmsatzGruppe
@@ -123,6 +129,51 @@ inline const TScreenName<IKarteiList> kKarteiSummenList("TKarteiSummenFr");
 inline const TScreenName<IKarteiList> kVerkauferSummenList("TVerkauferSummenFr");
 inline const TScreenName<IKundenMap> kKundenMapScreen("TMapFr");
 
+// The stock of one product group by age class, with a bar per sub-group below; the caption is
+// the text of every left-axis label ("" from the ad-hoc analyses). level 0 and id -1: all groups.
+class IBestandChartScreen
+{
+public:
+    virtual ~IBestandChartScreen() = default;
+    virtual void Init(int level, int id, const QString &acaption) = 0;
+};
+
+// Stock against quantity sold of a product group over a period, by make and by price group.
+// preislevel is the group level less one: below 0 (all groups) the price-group charts stay
+// empty. tage is the ranking period of the price groups' stock deviation.
+class IBestandChartsScreen
+{
+public:
+    virtual ~IBestandChartsScreen() = default;
+    virtual void Init(TPreisgruppenLevel preislevel, TGruppenLevelAllesGruppe gruppenlevel, int id,
+                      TArtikelrankingTage tage, const QDateTime &von, const QDateTime &bis)
+            = 0;
+};
+
+// This year's month figures of a product group against the previous year; nonalleslevel is the
+// group level less one, below 0 for all groups (then the group's shares are not shown).
+class IPeriodenChartsScreen
+{
+public:
+    virtual ~IPeriodenChartsScreen() = default;
+    virtual void Init(TGruppenLevelGbereichGruppe nonalleslevel,
+                      TGruppenLevelAllesGruppe alleslevel, int id, int firma, int filiale)
+            = 0;
+};
+
+// Actual figures of a product group against a sales plan the user picks.
+class IPlanChartsScreen
+{
+public:
+    virtual ~IPlanChartsScreen() = default;
+    virtual void Init(TGruppenLevelAllesGruppe level, int id) = 0;
+};
+
+inline const TScreenName<IBestandChartScreen> kBestandChartScreen("TBestandChartFr");
+inline const TScreenName<IBestandChartsScreen> kBestandChartsScreen("TBestandChartsFr");
+inline const TScreenName<IPeriodenChartsScreen> kPeriodenChartsScreen("TPeriodenChartsFr");
+inline const TScreenName<IPlanChartsScreen> kPlanChartsScreen("TPlanChartsFr");
+
 inline const TScreenName<IAuswContainerScreen> kAuswContainerScreen("TAuswContainerFr");
 inline const TScreenName<IInitScreen> kAnalysenScreen("TAnalysenFr");
 inline const TScreenName<IInitScreen> kFilialAnalyseScreen("TFilialAnalyseFr");
@@ -154,6 +205,21 @@ inline void AttachChartMenu(QWidget *chart, TChartMenuHooks hooks)
 {
     if (ChartMenuAttacher())
         ChartMenuAttacher()(chart, std::move(hooks));
+}
+
+// Puts a chart its menu has maximised back where it was, as "Min" does, and says whether it did;
+// false for a chart without a menu or one in its place.
+using TChartMenuReset = std::function<bool(QWidget *chart)>;
+
+inline TChartMenuReset &ChartMenuResetter()
+{
+    static TChartMenuReset reset;
+    return reset;
+}
+
+inline bool ResetChartMenu(QWidget *chart)
+{
+    return ChartMenuResetter() && ChartMenuResetter()(chart);
 }
 
 // The table of a chart's figures that "Grid" opens.

@@ -31,6 +31,8 @@
 #include "gui/components/ListView.h"
 #include "gui/components/SmallControls.h"
 #include "gui/framework/DialogF.h"
+#include "gui/framework/PopupBox.h"
+#include "gui/framework/Style.h"
 #include "services/GlobalProperties.h"
 #include "shared/AuswertungDSShared.h"
 #include "shared/BaseDSShared.h"
@@ -159,6 +161,9 @@ private Q_SLOTS:
     void pagesFollowTheOrderOfOneLongPage_data();
     void pagesFollowTheOrderOfOneLongPage();
     void typeButtonsAndDoneStates();
+    void toolBarButtonsAreFingerWide_data();
+    void toolBarButtonsAreFingerWide();
+    void groupPanelTilesKeepTheirTexts();
     void mapOfThePositionList();
     void sumsList();
     void salespeople();
@@ -584,6 +589,82 @@ void tst_Kartei::pagesFollowTheOrderOfOneLongPage()
             r.orderbydesc, more, &none);
     QVERIFY(!more);
     QCOMPARE(PositionKeys(list->VirtualTable1), PositionKeys(*all));
+}
+
+void tst_Kartei::toolBarButtonsAreFingerWide_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("tablet") << QSize(1024, 768);
+    QTest::newRow("phone") << QSize(400, 720);
+}
+
+// The period label takes the tool bar's spare width; the buttons beside it keep a finger's width
+// even with a short caption such as "Alles".
+void tst_Kartei::toolBarButtonsAreFingerWide()
+{
+    QFETCH(QSize, size);
+    fworld->form->resize(size);
+    auto *list = List<TKarteiPositionFr>(kKarteiPositionList.ClassName());
+    QCoreApplication::processEvents();
+    const int finger = Style::Metrics().touchTarget;
+    QVERIFY(list->btnGruppe->isVisible());
+    for (QPushButton *button : list->ToolBar->findChildren<QPushButton *>())
+        if (button->isVisible())
+            QVERIFY2(button->width() >= finger && button->height() >= finger,
+                     qPrintable(QStringLiteral("%1 ist %2x%3 px")
+                                        .arg(button->objectName())
+                                        .arg(button->width())
+                                        .arg(button->height())));
+}
+
+// The labels under root whose text is cut at their edge: a one-line text wider than its label,
+// or a wrapped one taller; a label that shortens its text with an ellipsis cuts nothing.
+static QStringList CutTexts(QWidget *root)
+{
+    QStringList cut;
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty() || dynamic_cast<TElidedLabel *>(label))
+            continue;
+        const QRect room = label->contentsRect();
+        const int wide = label->wordWrap()
+                                 ? room.width()
+                                 : label->fontMetrics().horizontalAdvance(label->text()) - 1;
+        const int high = label->wordWrap() ? label->heightForWidth(room.width()) : room.height();
+        if (wide > room.width() || high > room.height())
+            cut << QStringLiteral("%1 (braucht %2x%3 px, hat %4x%5 px)")
+                            .arg(label->text())
+                            .arg(wide)
+                            .arg(high)
+                            .arg(room.width())
+                            .arg(room.height());
+    }
+    return cut;
+}
+
+// The group picker in the list's side panel of 300 px on a tablet: its six level tiles keep a
+// finger's width with their captions, a chosen group's name is shortened, and the option tiles
+// show their captions and the period whole.
+void tst_Kartei::groupPanelTilesKeepTheirTexts()
+{
+    auto *list = List<TKarteiPositionFr>(kKarteiPositionList.ClassName());
+    list->btnGruppeClick();
+    TKarteiGruppenFr *picker = KarteiOptions::SharedGruppen(*fworld->form->Host());
+    QVERIFY(picker && list->isAncestorOf(picker));
+    picker->InitWG(1, QStringLiteral("Waschmaschinen"), false);
+    QVERIFY(fworld->Idle());
+    QCoreApplication::processEvents();
+    QCOMPARE(list->MVGruppen->width(), 300);
+    const int finger = Style::Metrics().touchTarget;
+    for (QPushButton *tile : {picker->RCGB, picker->RCOG, picker->RCUG, picker->RCWG,
+                              picker->RCOther, picker->RCOption})
+        QVERIFY2(tile->width() >= finger && tile->geometry().right() < picker->width(),
+                 qPrintable(tile->objectName()));
+    QVERIFY2(CutTexts(picker).isEmpty(), qPrintable(CutTexts(picker).join(", ")));
+    picker->ShowOptions();
+    QVERIFY(fworld->Idle());
+    QCoreApplication::processEvents();
+    QVERIFY2(CutTexts(picker).isEmpty(), qPrintable(CutTexts(picker).join(", ")));
+    Grab(QStringLiteral("kartei-group-panel"));
 }
 
 void tst_Kartei::typeButtonsAndDoneStates()

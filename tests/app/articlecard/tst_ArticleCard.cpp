@@ -2,6 +2,8 @@
 #include "doors/articlecard/ArticleCardDoor.h"
 #include "doors/articles/ArticlesDoor.h"
 
+#include "app/analytics/AnalyticsRegistration.h"
+#include "app/analytics/ChartMenuFr.h"
 #include "app/articlecard/ArticleCardStyle.h"
 
 #include "app/articlecard/ArtikelCardChartView.h"
@@ -14,7 +16,9 @@
 #include "framework/HelperDate.h"
 #include "framework/HelperStrings.h"
 #include "gui/blocks/search/ArtikelSearchBoxFr.h"
+#include "gui/framework/MainFormServices.h"
 #include "gui/framework/MainOptionsFr.h"
+#include "gui/framework/ScrollableF.h"
 #include "gui/framework/Style.h"
 #include "platform/MemTable.h"
 #include "services/GlobalProperties.h"
@@ -29,6 +33,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
@@ -95,6 +101,7 @@ private Q_SLOTS:
     void chartTapsFindTheirBar_data();
     void chartTapsFindTheirBar();
     void chartsTakeTapsOnlyMaximised();
+    void chartMenuMaximisesACardChartAndPutsItBack();
     void shownArticleStaysVisibleAmongThousands_data();
     void shownArticleStaysVisibleAmongThousands();
 
@@ -615,6 +622,68 @@ void tst_ArticleCard::chartsTakeTapsOnlyMaximised()
     QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(20, 50));
     QTest::mouseRelease(chart, Qt::LeftButton, {}, fourth);
     QCOMPARE(tapped.size(), 1);
+}
+
+void tst_ArticleCard::chartMenuMaximisesACardChartAndPutsItBack()
+{
+    // The analytics' chart menu, as the program registers it before any card is built.
+    RegisterChartMenu();
+    const auto unregister = qScopeGuard([] {
+        ChartMenuAttacher() = {};
+        ChartMenuResetter() = {};
+    });
+    fworld->form->SetGlobalProperty(QString::fromLatin1(GlobalProperty::kChartsVisibility), true);
+    fworld->form->SetGlobalProperty(QString::fromLatin1(GlobalProperty::kChartsOrderByBrutto),
+                                    false);
+    TArtikelDetailNewFr *card = OpenLoaded(1);
+    QVERIFY(card && CardWorld::Idle());
+    card->Tabs()->setCurrentIndex(TArtikelDetailNewFr::tabErweitert);
+    QVERIFY(CardWorld::Idle());
+    TArtikelCardChartView *stock = card->CardCharts().View(QStringLiteral("Chart5"));
+    QWidget *cell = stock->parentWidget();
+    const QRect inCell = stock->geometry();
+    auto *menu = stock->findChild<TChartMenuFr *>();
+    QVERIFY(menu && menu->isHidden());
+
+    // A tap on the chart in its cell shows its strip; "Max" lays it over the main form.
+    QTest::mouseClick(stock, Qt::LeftButton, {}, stock->rect().center());
+    QVERIFY(!menu->isHidden());
+    QCOMPARE(menu->Text1->text(), QStringLiteral("Max"));
+    menu->Text1->click();
+    QWidget *top = NewLoginF->Form();
+    QCOMPARE(stock->parentWidget(), top);
+    QCOMPARE(stock->geometry(), top->rect());
+    QVERIFY(card->IsSeriesClickable());
+    QCOMPARE(menu->Text1->text(), QStringLiteral("Min"));
+    QVERIFY(menu->Text2->isHidden());
+
+    // "Min" puts it back into its cell, where it takes no taps.
+    menu->Text1->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(stock->parentWidget(), cell);
+    QVERIFY(card->CardCharts().AtHome(stock));
+    QCOMPARE(stock->geometry(), inCell);
+    QVERIFY(!card->IsSeriesClickable());
+    QCOMPARE(menu->Text1->text(), QStringLiteral("Max"));
+
+    // Maximised again, a bar opens a card over the chart's articles in the chart's order, and
+    // the chart is back in its cell with its menu reading "Max".
+    menu->Text1->click();
+    QPoint third;
+    for (int x = 0; x < stock->width() && third.isNull(); ++x)
+        if (stock->BarAt(QPointF(x, stock->height() / 2.0)) == 2)
+            third = QPoint(x, stock->height() / 2);
+    QVERIFY(!third.isNull());
+    QTest::mouseClick(stock, Qt::LeftButton, {}, third);
+    auto *opened = qobject_cast<TArtikelDetailNewFr *>(TServicesFr::Host().CurrentFrame());
+    QVERIFY(opened && opened != card);
+    QVERIFY(WaitForName(opened, 2));
+    QCOMPARE(opened->ArtNrIndex(), 2);
+    QCOMPARE(stock->parentWidget(), cell);
+    QVERIFY(card->CardCharts().AtHome(stock));
+    QCOMPARE(menu->Text1->text(), QStringLiteral("Max"));
+    QVERIFY(menu->isHidden());
+    QVERIFY(!card->IsSeriesClickable());
 }
 
 void tst_ArticleCard::shownArticleStaysVisibleAmongThousands_data()

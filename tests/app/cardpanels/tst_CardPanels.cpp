@@ -144,8 +144,10 @@ public:
     void InitArtikel(const QList<int> &artnrs) override { TTargetFr::InitArtikel(artnrs); }
 };
 VELKORA_TARGET(TVerbundeneArtikelFr)
-VELKORA_TARGET(TArtikelKarteiFr)
-VELKORA_TARGET(TBeschaffungKarteiFr)
+// The card indexes are the card's own screens, linked into this test; their stand-ins carry
+// names of their own so that they do not clash with the real classes.
+VELKORA_TARGET(TArtikelKarteiStandIn)
+VELKORA_TARGET(TBeschaffungKarteiStandIn)
 VELKORA_TARGET(TLogistikInfoFr)
 VELKORA_TARGET(TDocumentViewFr)
 VELKORA_TARGET(TUploadFotosFr)
@@ -164,8 +166,11 @@ void RegisterTargets()
     r.Register<TBestellungFr>(kBestellungScreen);
     r.Register<TPreisCheckFr>(kPreisCheckScreen);
     r.Register<TVerbundeneArtikelFr>(kVerbundeneArtikelScreen);
-    r.Register<TArtikelKarteiFr>(kArtikelKarteiScreen);
-    r.Register<TBeschaffungKarteiFr>(kBeschaffungKarteiScreen);
+    // The card registered the real card indexes; the panel's calls are read off the stand-ins.
+    r.Unregister(kArtikelKarteiScreen.ClassName());
+    r.Unregister(kBeschaffungKarteiScreen.ClassName());
+    r.RegisterStandIn<TArtikelKarteiStandIn>(kArtikelKarteiScreen);
+    r.RegisterStandIn<TBeschaffungKarteiStandIn>(kBeschaffungKarteiScreen);
     r.Register<TBestaendeFr>(kBestaendeScreen);
     r.Register<TLogistikInfoFr>(kLogistikInfoScreen);
     r.Register<TDocumentViewFr>(kDocumentViewScreen);
@@ -797,8 +802,8 @@ void tst_CardPanels::panelOpensScreensAndTellsItsOwner_data()
     row("btnVerbArt", {"event", "TVerbundeneArtikelFr.Init(100004,0)"}, {});
     // The real monthly sales screen: its loading tells nothing here.
     row("btnMonatVKMenge", {"event"}, {});
-    row("btnVM", {"event", "TArtikelKarteiFr.Init(100004,90)"}, {});
-    row("btnBestellt", {"event", "TBeschaffungKarteiFr.Init(100004,ea0)"}, {});
+    row("btnVM", {"event", "TArtikelKarteiStandIn.Init(100004,90)"}, {});
+    row("btnBestellt", {"event", "TBeschaffungKarteiStandIn.Init(100004,ea0)"}, {});
     row("btnBestand", {"event", "TBestaendeFr"}, {}); // the real branch stock list
     row("btnPreisCheck", {"event", "TPreisCheckFr.Init([1 Artikel])"}, {});
     row("btnESL", {"event", "TEPOPArtikelMappingFr"}, {}); // the real label pairing

@@ -22,13 +22,8 @@ namespace DoorReport {
 
 const QStringList &WaitingForTheirArea()
 {
-    static const QStringList waiting
-            = {// The article card's action and card-index screens of areas still to come.
-               "TArtikelKarteiFr", "TBeschaffungKarteiFr", "TArtStatChartsFr",
-               // Purchasing, goods receipt and the price check.
-               "TPreisCheckFr",
-               // Sales analytics.
-               "TAnalysenFr"};
+    static const QStringList waiting = {// Purchasing, goods receipt and the price check.
+                                        "TPreisCheckFr"};
     return waiting;
 }
 

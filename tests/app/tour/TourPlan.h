@@ -398,6 +398,14 @@ inline const std::vector<TKnown> &Known()
                      "einen Reiter|die Schaltfläche tut nichts Sichtbares)"),
              QStringLiteral("offen: in den Karteilisten sind Gruppenkacheln, Knöpfe und "
                             "Beschriftungen zu schmal und \"Meine\" nimmt nicht überall Taps")},
+            // The period selector of a card index opens with "Von" as the end being edited and
+            // "Tage zurück" as the way of choosing, so a tap on either keeps what is shown; "Man"
+            // has no action of its own.
+            {QStringLiteral("> Datum > (Von|Tage zurück|Man): die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("so gewollt: der Zeitraumwähler öffnet mit \"Von\" und \"Tage "
+                            "zurück\" gewählt, ein Tipp darauf wählt sie noch einmal; \"Man\" "
+                            "hat keine eigene Wirkung")},
             // The intake wizard's "Gerät aus Kundenkartei" opens the customer's positions card:
             // the card-index lists' open faults show there too.
             {QStringLiteral("> Gerät aus Kundenkartei( > [^:]*)?: (QLabel \"[^\"]+\": der Text "
@@ -1277,12 +1285,28 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  OpenKarteiList(host, kVerkauferSummenList);
              }},
             {QStringLiteral("TMapFr"),
-             QStringLiteral("die Karteilisten betten sie ein; als Maske öffnen sie erst die "
-                            "Ad-hoc-Analysen, die noch fehlen"),
+             QStringLiteral("die Karteilisten betten sie ein; als Maske öffnet sie \"Karte\" "
+                            "der Ad-hoc-Analysen erst nach einer Abfrage"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IKundenMap>(kKundenMapScreen, [](IKundenMap &map) {
                      map.Init({QStringLiteral("[\"Maria Schmidt\", 53.5511, 9.9937, 1]"),
                                QStringLiteral("[\"Julia Weber\", 54.3233, 10.1228, 5]")});
+                 });
+             }},
+            // The analytics menu's second row; the walk takes a list's first and last rows.
+            {QStringLiteral("TAnalysenFr"),
+             QStringLiteral("Menü \"Auswertung\" > \"Ad-hoc-Analysen\", die zweite Zeile"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IInitScreen>(kAnalysenScreen, [](IInitScreen &s) { s.Init(); });
+             }},
+            // The card opens the group's statistics charts from the icon of its cell "U-Ant%/rel.
+            // S", which the walk does not get to. Group 1000 with its article 1, branch 1.
+            {QStringLiteral("TArtStatChartsFr"),
+             QStringLiteral("Zelle \"U-Ant%/rel. S\" der Karte; Gruppe 1000, Artikel 1"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IArtStatChartsScreen>(kArtStatChartsScreen, [](IArtStatChartsScreen &s) {
+                     s.Init(TGruppenLevelAllesGruppe::glagGruppe, 1000, 1,
+                            TArtikelrankingTage::art90, 1);
                  });
              }},
             // The analytics menu's third row; the walk takes a list's first and last rows.
@@ -1304,6 +1328,44 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  figures->AppendRecord({QStringLiteral("Elektro"), 0.25});
                  host.Open<IChartDataViewer>(kChartDataViewerScreen,
                                              [figures](IChartDataViewer &v) { v.Init(figures); });
+             }},
+            // The chart screens of the ad-hoc analyses open from its option tiles; each is opened
+            // as its tile would open it, on business area 4 (level 1).
+            {QStringLiteral("TBestandChartFr"),
+             QStringLiteral("Kachel \"Alterstruktur\" der Ad-hoc-Analysen; "
+                            "Bereich 4"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IBestandChartScreen>(kBestandChartScreen, [](IBestandChartScreen &s) {
+                     s.Init(1, 4, QString());
+                 });
+             }},
+            {QStringLiteral("TBestandChartsFr"),
+             QStringLiteral("Kachel \"Bestand Charts\" der Ad-hoc-Analysen; "
+                            "Bereich 4 im Jahr 2025"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IBestandChartsScreen>(kBestandChartsScreen, [](IBestandChartsScreen &s) {
+                     s.Init(TPreisgruppenLevel::plGBereich, TGruppenLevelAllesGruppe::glagGBereich,
+                            4, TArtikelrankingTage::art90, QDateTime(QDate(2025, 1, 1), QTime()),
+                            QDateTime(QDate(2025, 12, 31), QTime()));
+                 });
+             }},
+            {QStringLiteral("TPeriodenChartsFr"),
+             QStringLiteral("Kachel \"Perioden Charts\" der Ad-hoc-Analysen; "
+                            "Bereich 4"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IPeriodenChartsScreen>(
+                         kPeriodenChartsScreen, [](IPeriodenChartsScreen &s) {
+                             s.Init(TGruppenLevelGbereichGruppe::glggGBereich,
+                                    TGruppenLevelAllesGruppe::glagGBereich, 4, 1, 0);
+                         });
+             }},
+            {QStringLiteral("TPlanChartsFr"),
+             QStringLiteral("Kachel \"Plan Charts\" der Ad-hoc-Analysen; "
+                            "Bereich 4"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IPlanChartsScreen>(kPlanChartsScreen, [](IPlanChartsScreen &s) {
+                     s.Init(TGruppenLevelAllesGruppe::glagGBereich, 4);
+                 });
              }},
             // The overview opens the detail on a figure cell; the tour taps a grid's first
             // cell, the group name.
@@ -1399,6 +1461,23 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                              host.CloseFree();
                          };
                  });
+             }},
+            // The card's "Bestellt" and "VM 90" cells, its action panel's "B-Kartei" and
+            // "V-Kartei" and the procurement panel's rows open the article's card indexes; where a
+            // pass ends before them, they open here on the card's article 100001.
+            {QStringLiteral("TBeschaffungKarteiFr"),
+             QStringLiteral("hinter \"Bestellt\" der Karte und \"B-Kartei\" ihrer Optionen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IBeschaffungKarteiScreen>(kBeschaffungKarteiScreen,
+                                                     [](IBeschaffungKarteiScreen &s) {
+                                                         s.Init(100001, TEinkaufsArt::eaBestellung);
+                                                     });
+             }},
+            {QStringLiteral("TArtikelKarteiFr"),
+             QStringLiteral("hinter \"VM 90\" der Karte und \"V-Kartei\" ihrer Optionen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IArtikelKarteiScreen>(
+                         kArtikelKarteiScreen, [](IArtikelKarteiScreen &s) { s.Init(100001, 90); });
              }},
             {QStringLiteral("TArtikelDetailNewFr"),
              QStringLiteral("jeder Weg zur Karte schließt sie über ihre Suchleiste, bevor ihre "

@@ -29,12 +29,13 @@ public:
     void LoadArtikel(int) override {}
 };
 
-class TAnalysesStandIn : public TServicesFr, public IInitScreen
+class TPriceCheckStandIn : public TServicesFr, public IPreisCheckScreen
 {
     Q_OBJECT
 public:
     using TServicesFr::TServicesFr;
     void Init() override { told << QStringLiteral("Init()"); }
+    void InitArtikel(const QList<int> &) override {}
     QStringList told;
 };
 
@@ -80,13 +81,12 @@ private Q_SLOTS:
                        r.RegisterStandIn<TCardStandIn>(kArtikelDetailScreen);
                    })
                 << kArtikelDetailScreen.ClassName();
-        QTest::newRow("a door name registered without its interface")
-                << TRegistration([](TScreenRegistry &r) {
-                       r.Register(kAnalysenScreen.ClassName(), [](QWidget *owner) -> TServicesFr * {
-                           return new TPlainStandIn(owner);
-                       });
-                   })
-                << kAnalysenScreen.ClassName();
+        QTest::newRow("a door name registered without its interface") << TRegistration(
+                [](TScreenRegistry &r) {
+                    r.Register(kPreisCheckScreen.ClassName(), [](QWidget *owner) -> TServicesFr * {
+                        return new TPlainStandIn(owner);
+                    });
+                }) << kPreisCheckScreen.ClassName();
         QTest::newRow("a door name registered with another interface")
                 << TRegistration([](TScreenRegistry &r) {
                        r.Register(
@@ -124,16 +124,16 @@ private Q_SLOTS:
     void aStandInTakesTheDoorsNameNotTheClassName()
     {
         TScreenRegistry &registry = TScreenRegistry::Instance();
-        registry.RegisterStandIn<TAnalysesStandIn>(kAnalysenScreen);
+        registry.RegisterStandIn<TPriceCheckStandIn>(kPreisCheckScreen);
         QWidget owner;
-        TServicesFr *screen = registry.Create(kAnalysenScreen.ClassName(), &owner);
-        auto *analyses = qobject_cast<TAnalysesStandIn *>(screen);
-        QVERIFY(analyses);
-        kAnalysenScreen.InitAction([](IInitScreen &t) { t.Init(); })(screen);
-        QCOMPARE(analyses->told, QStringList{"Init()"});
+        TServicesFr *screen = registry.Create(kPreisCheckScreen.ClassName(), &owner);
+        auto *priceCheck = qobject_cast<TPriceCheckStandIn *>(screen);
+        QVERIFY(priceCheck);
+        kPreisCheckScreen.InitAction([](IPreisCheckScreen &t) { t.Init(); })(screen);
+        QCOMPARE(priceCheck->told, QStringList{"Init()"});
         QCOMPARE(DoorReport::Mismatches(),
-                 QStringList{"TAnalysenFr: registriert, steht aber noch auf der Warteliste"});
-        registry.Unregister(kAnalysenScreen.ClassName());
+                 QStringList{"TPreisCheckFr: registriert, steht aber noch auf der Warteliste"});
+        registry.Unregister(kPreisCheckScreen.ClassName());
         QVERIFY(DoorReport::Mismatches().isEmpty());
     }
 
@@ -154,14 +154,15 @@ private Q_SLOTS:
         QVERIFY(DoorReport::EntriesLeadingNowhere(&screen, QString()).isEmpty());
 
         priceCheck->show(); // a screen that shows the entry itself, past the rule
-        auto *tasks = new QListWidgetItem(QStringLiteral("Aufgaben"), rows);
-        ScreenEntries::BindRow(tasks, kAnalysenScreen.ClassName());
-        QCOMPARE(ScreenEntries::ShownEntriesLeadingNowhere(&screen),
-                 (QStringList{"TPreisCheckFr", "TAnalysenFr"}));
-        tasks->setHidden(true);
         QCOMPARE(DoorReport::EntriesLeadingNowhere(&screen, QStringLiteral("Kasse: ")),
                  QStringList{
                          "Kasse: ein Eintrag führt zu TPreisCheckFr, das nicht registriert ist"});
+        priceCheck->hide();
+        auto *row = new QListWidgetItem(QStringLiteral("Preischeck"), rows);
+        ScreenEntries::BindRow(row, kPreisCheckScreen.ClassName());
+        QCOMPARE(ScreenEntries::ShownEntriesLeadingNowhere(&screen), QStringList{"TPreisCheckFr"});
+        row->setHidden(true);
+        QVERIFY(ScreenEntries::ShownEntriesLeadingNowhere(&screen).isEmpty());
     }
 };
 

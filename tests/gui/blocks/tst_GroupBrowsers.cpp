@@ -148,6 +148,7 @@ private Q_SLOTS:
     void takingBackTheAreaEndsTheChain();
     void aLateAnswerOfAnEarlierChoiceIsDropped();
     void goodsGroupAloneGetsItsParentsFromTheServer();
+    void longNamesStayInsideTheirTilesInANarrowPanel();
     void savedChainWithoutAreaShowsOnlyTheAreas();
     void brandAndWeiterSaveTheStateAndInitThePanel();
 
@@ -297,6 +298,25 @@ void tst_GroupBrowsers::goodsGroupAloneGetsItsParentsFromTheServer()
     QCOMPARE(brands[0].toObject()[QStringLiteral("params")].toArray()[0].toInt(), 4);
     QVERIFY(frame->lvFabrikat->ItemCount() > 0);
     QVERIFY(PanelLog().isEmpty());
+}
+
+// The card indexes dock the picker in a side panel 300 px wide: each level tile gets a sixth of
+// it, and a chosen group's name there is shortened rather than cut at the tile's edge.
+void tst_GroupBrowsers::longNamesStayInsideTheirTilesInANarrowPanel()
+{
+    auto *frame = Browser();
+    frame->setFixedWidth(300);
+    frame->InitWG(1, QStringLiteral("Waschmaschinen"), false);
+    QVERIFY(fworld->Idle());
+    QCoreApplication::processEvents();
+    for (QLabel *name : {frame->LGB, frame->LOG, frame->LUG, frame->LWG}) {
+        QVERIFY(!name->text().isEmpty());
+        QVERIFY2(name->minimumSizeHint().width() <= name->width(),
+                 qPrintable(QStringLiteral("\"%1\" braucht %2 px, hat %3 px")
+                                    .arg(name->text())
+                                    .arg(name->minimumSizeHint().width())
+                                    .arg(name->width())));
+    }
 }
 
 void tst_GroupBrowsers::savedChainWithoutAreaShowsOnlyTheAreas()

@@ -2,6 +2,7 @@
 
 #include "doors/articlecard/ArtikelCard.h"
 #include "doors/customers/CustomersDoor.h"
+#include "doors/purchasing/PurchasingDoor.h"
 #include "doors/sales/SalesDoor.h"
 #include "framework/DayNumber.h"
 #include "gui/blocks/base/BlocksStyle.h"
@@ -183,6 +184,9 @@ void TKarteiFr::BuildToolBar()
     const auto button = [&](const QString &text, const QString &name) {
         QPushButton *b = BlocksStyle::Cell(text, ToolBar);
         b->setObjectName(name);
+        // The period label takes the spare width; a short caption ("Alles", "Liste") alone
+        // would leave its button narrower than a finger.
+        b->setMinimumWidth(Style::Metrics().touchTarget);
         bar->addWidget(b);
         return b;
     };
@@ -394,18 +398,20 @@ void TKarteiFr::AddTypButtons()
         AddTyp(t.value, QString::fromUtf8(t.caption));
 }
 
-void TKarteiFr::AddTyp(int value, const QString &caption)
+void TKarteiFr::AddTyp(int value, const QString &caption, int minWidth)
 {
     auto *b = new TMRecPress(TypRow);
     b->setObjectName(QStringLiteral("typ%1").arg(value));
     b->SetLabelText(caption);
     b->SetTextLabelStyle(QStringLiteral("custommrecpresslabel"));
-    b->setFixedWidth(qMax(80, b->TextLabel()->sizeHint().width() + 8));
+    b->setFixedWidth(qMax(minWidth, b->TextLabel()->sizeHint().width() + 8));
     b->setMinimumHeight(Style::Metrics().touchTarget);
     b->setProperty("typ", value);
+    // The shared filter's type is a sales document type; other lists start as they choose.
     const int art = KarteiOptions::CurrentSelection().art;
-    b->SetIsPressed(value == art);
-    if (value == art)
+    const bool pressed = FType == TKarteiType::ktVerkauf && value == art;
+    b->SetIsPressed(pressed);
+    if (pressed)
         FFilter[value] = FErledigtSel->SelectedIntegerValues();
     b->OnClickOrTap = [this, b](QObject *) {
         TypButtonClicked(b);
@@ -413,6 +419,14 @@ void TKarteiFr::AddTyp(int value, const QString &caption)
     auto *l = static_cast<QHBoxLayout *>(TypRow->layout());
     l->insertWidget(l->count() - 1, b);
     TypButtons << b;
+}
+
+void TKarteiFr::ClearTypButtons()
+{
+    for (TMRecPress *b : std::as_const(TypButtons))
+        delete b;
+    TypButtons.clear();
+    FFilter.clear();
 }
 
 void TKarteiFr::SetTypRowVisible(bool visible)
@@ -481,8 +495,10 @@ void TKarteiFr::Init()
     }
     fGroupFromOpener = false;
     TabControl1->tabBar()->setVisible(TabControl1->isTabVisible(1) || TabControl1->isTabVisible(2));
-    if (KundSettingsDM)
+    // A period set by the opener just before wins over the customer settings'.
+    if (KundSettingsDM && !fPeriodFromOpener)
         SetDateVonBis(KundSettingsDM->Period().Von, KundSettingsDM->Period().Bis);
+    fPeriodFromOpener = false;
     StartSearch();
 }
 
@@ -508,6 +524,12 @@ void TKarteiFr::SetDateVonBis(const QDateTime &von, const QDateTime &bis)
     FBis = QDateTime(bis.date(), QTime());
     lblPeriode->setText(FVon.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" - ")
                         + FBis.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+void TKarteiFr::SetOpenerPeriod(const QDateTime &von, const QDateTime &bis)
+{
+    SetDateVonBis(von, bis);
+    fPeriodFromOpener = true;
 }
 
 void TKarteiFr::SetFilListSpec(const QList<int> &branches)
@@ -1011,9 +1033,20 @@ void TKarteiFr::OpenForRow(const QString &action)
             {QStringLiteral("Kunde"), kKundenDetailScreen.ClassName()},
             {QStringLiteral("Beleg"), kBelegeDetailScreen.ClassName()},
             {QStringLiteral("Verkäufer"), kPersonalDetailScreen.ClassName()}};
+    // A purchase list's documents are purchase orders, shown by the purchasing screen.
+    const bool purchase = FType == TKarteiType::ktEinkauf && action == QLatin1String("Beleg");
     // A target no area has registered leaves the tap without effect.
-    if (!ScreenEntries::Offered(targets.value(action)))
+    if (!ScreenEntries::Offered(purchase ? kBestellungScreen.ClassName() : targets.value(action)))
         return;
+    if (purchase) {
+        const int rechnr = number("rechnr");
+        host.Open<IArtikelListScreen>(kBestellungScreen, [rechnr](IArtikelListScreen &s) {
+            // The screen registered under this name takes a document besides its articles.
+            if (auto *beleg = dynamic_cast<IBestellungBelegScreen *>(&s))
+                beleg->InitBestellung(rechnr);
+        });
+        return;
+    }
     if (action == QLatin1String("Detail")) {
         const int rechnr = number("rechnr"), nr = number("nr");
         host.Open<IBelegPosDetailScreen>(
@@ -1028,9 +1061,6 @@ void TKarteiFr::OpenForRow(const QString &action)
         host.Open<IKundenDetailScreen>(kKundenDetailScreen,
                                        [kundnr](IKundenDetailScreen &s) { s.Init(kundnr, 0); });
     } else if (action == QLatin1String("Beleg")) {
-        // The purchase list's documents are purchase orders, which no door opens by number yet.
-        if (FType != TKarteiType::ktVerkauf)
-            return;
         const int rechnr = number("rechnr");
         host.Open<IBelegeDetailScreen>(kBelegeDetailScreen, [self = QPointer<TKarteiFr>(this),
                                                              rechnr](IBelegeDetailScreen &s) {

@@ -58,6 +58,9 @@ public:
     void InitWithoutOptions() override;
     void SetCurrentGroup(int level, int id, const QString &caption) override;
     void SetDateVonBis(const QDateTime &von, const QDateTime &bis) override;
+    // The period an opener gives for the next Init, which then keeps it instead of taking the
+    // customer settings' period.
+    void SetOpenerPeriod(const QDateTime &von, const QDateTime &bis);
     void SetFilListSpec(const QList<int> &branches) override;
     void SetOnSelected(TSelectEvent handler) override { FOnSelected = std::move(handler); }
     bool IsMapRequired() const override;
@@ -165,7 +168,10 @@ protected:
     virtual void AddTypButtons();
     // The salesperson a search sends.
     virtual std::optional<int> VnrRestriction() const { return FVNR; }
-    void AddTyp(int value, const QString &caption);
+    // A type button; a sales list presses it when it is the shared filter's document type.
+    void AddTyp(int value, const QString &caption, int minWidth = 80);
+    // Removes every type button, for a list whose buttons are not the sales document types.
+    void ClearTypButtons();
     // Fills the filter contract and the branches from the buttons and the shared filter.
     void PrepareTypenFilterData();
     // Appends the table's rows from `first` on to the list view that shows.
@@ -199,6 +205,7 @@ private:
     void GridCellLayout(int col, int row, TCellLayout &layout);
 
     bool fGroupFromOpener = false;
+    bool fPeriodFromOpener = false;
     bool fMapRequired = true;
 
 protected:

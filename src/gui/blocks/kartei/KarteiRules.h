@@ -63,7 +63,9 @@ struct TKarteiRequest
     int orderby = 5;
     bool orderbydesc = true;
     bool groupbyfiliale = true;
-    std::vector<qint32> typen; // the pressed type buttons (salesperson sums)
+    std::vector<qint32> typen;  // the pressed type buttons (salesperson sums, purchase kinds)
+    int artnr = 0;              // the article of an article's card index
+    std::vector<qint32> firmen; // the firms of the shared filter, where a list sends them
 };
 
 // What the filter contract is made of.

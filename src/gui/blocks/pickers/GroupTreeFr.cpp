@@ -1,6 +1,7 @@
 #include "gui/blocks/pickers/GroupTreeFr.h"
 
 #include "gui/blocks/base/BlocksStyle.h"
+#include "gui/framework/PopupBox.h"
 #include "gui/framework/Style.h"
 
 #include <QAbstractItemView>
@@ -69,16 +70,20 @@ QPushButton *TGroupTreeFr::NewTile(const QString &name, const QString &caption, 
     auto *tile = new QPushButton(this);
     tile->setObjectName(name);
     tile->setProperty("Tag", tag);
-    tile->setMinimumHeight(Style::Metrics().touchTarget);
+    // Six tiles share the row; in the card indexes' 300 px side panel each keeps a finger's
+    // width, and a caption such as "Zeigen" just fits inside it.
+    tile->setMinimumSize(Style::Metrics().touchTarget, Style::Metrics().touchTarget);
     auto *inner = new QVBoxLayout(tile);
-    inner->setContentsMargins(4, 2, 4, 2);
+    inner->setContentsMargins(2, 2, 2, 2);
     inner->setSpacing(0);
     auto *title = new QLabel(caption, tile);
     title->setAlignment(Qt::AlignCenter);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     inner->addWidget(title);
     if (value) {
-        *value = new QLabel(tile);
+        // A group's name can be far longer than its tile in a side panel; it is shortened with
+        // an ellipsis instead of being cut at the tile's edge or widening the tile.
+        *value = new TElidedLabel(tile);
         (*value)->setObjectName(QLatin1Char('L') + name.mid(2));
         (*value)->setAlignment(Qt::AlignCenter);
         (*value)->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -14,6 +14,7 @@
 #include "gui/framework/UserQuestions.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -238,12 +239,19 @@ QPushButton *TKarteiGruppenOptionsFr::Tile(QGridLayout *grid, int row, int col,
     inner->setContentsMargins(4, 2, 4, 2);
     inner->setSpacing(0);
     auto *title = new QLabel(caption, tile);
+    // Three tiles share a row of the card indexes' 300 px side panel; a caption such as
+    // "Vertriebskanäle" fits there only in the smaller caption size.
+    QFont small = title->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    title->setFont(small);
     title->setAlignment(Qt::AlignCenter);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     inner->addWidget(title);
     if (value) {
         auto *label = new QLabel(tile);
         label->setAlignment(Qt::AlignCenter);
+        // A value such as the period ("17.09.2026 - 16.12.2026") takes two lines in a tile.
+        label->setWordWrap(true);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         inner->addWidget(label);
         fTileLabels.insert(caption, label);

@@ -1,0 +1,144 @@
+#include "app/analytics/AnalyseChartFr.h"
+
+#include "app/analytics/ChartMenuFr.h"
+#include "doors/analytics/AnalyticsDoor.h"
+#include "doors/articlecard/ArtikelCard.h"
+
+#include <QBarCategoryAxis>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QGestureEvent>
+#include <QPinchGesture>
+#include <QSet>
+#include <QVBoxLayout>
+#include <QXYSeries>
+
+#include <cmath>
+#include <limits>
+
+// A zero-width space keeps equal texts apart and is invisible (the chart menu's table strips it
+// again).
+QStringList TAnalyseChartFr::DistinctLabels(const QStringList &labels)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (QString label : labels) {
+        while (seen.contains(label))
+            label.append(QChar(0x200B));
+        seen.insert(label);
+        out.append(label);
+    }
+    return out;
+}
+
+TAnalyseChartFr::TAnalyseChartFr(QWidget *owner)
+    : TAnalyseChartFr(owner, new QChart)
+{}
+
+TAnalyseChartFr::TAnalyseChartFr(QWidget *owner, QChart *ownChart)
+    : TVelkoraFr(owner)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QChart *c = ownChart;
+    c->setBackgroundRoundness(0);
+    chart = new QChartView(c, this);
+    chart->setObjectName(QStringLiteral("chart"));
+    layout->addWidget(chart);
+    AttachChartMenu(chart, {.figures = [c] {
+                        return ChartFigures(c);
+                    }});
+    SetupChart(chart);
+}
+
+TAnalyseChartFr::~TAnalyseChartFr() = default;
+
+QChart *TAnalyseChartFr::Chart() const
+{
+    return chart->chart();
+}
+
+// Buffered drawing; zoom by two fingers, since a drag on a touch screen scrolls the host's page
+// and a tap belongs to the points and the chart menu. The view has no scroll bars, so the wheel
+// goes on to the host's page and never pans the chart.
+void TAnalyseChartFr::SetupChart(QChartView *view)
+{
+    if (!view)
+        return;
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setCacheMode(QGraphicsView::CacheBackground);
+    view->setRubberBand(QChartView::NoRubberBand);
+    view->viewport()->grabGesture(Qt::PinchGesture);
+    view->viewport()->installEventFilter(this);
+}
+
+bool TAnalyseChartFr::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Gesture && watched == chart->viewport()) {
+        auto *gestures = static_cast<QGestureEvent *>(event);
+        if (auto *pinch = static_cast<QPinchGesture *>(gestures->gesture(Qt::PinchGesture))) {
+            if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged)
+                Chart()->zoom(pinch->scaleFactor());
+            gestures->accept(pinch);
+            return true;
+        }
+    }
+    return TVelkoraFr::eventFilter(watched, event);
+}
+
+void TAnalyseChartFr::LoadArtikelDetail(int AArtNr)
+{
+    if (fDisableGotoArtDetail)
+        return;
+    // A maximised chart sits on the main form above every screen: back into the frame first,
+    // so that the card is not hidden behind it.
+    if (auto *menu = chart->findChild<TChartMenuFr *>(QString(), Qt::FindDirectChildrenOnly))
+        menu->ResetChartLayout();
+    Host().Open<IArtikelDetailScreen>(kArtikelDetailScreen, [AArtNr](IArtikelDetailScreen &card) {
+        card.LoadArtikel(AArtNr);
+    });
+}
+
+QString TAnalyseChartFr::chartGetAxisLabel(int ValueIndex, const QString &LabelText) const
+{
+    if (ValueIndex >= 0 && ValueIndex < axislabels.size())
+        return axislabels.at(ValueIndex);
+    return LabelText;
+}
+
+void TAnalyseChartFr::ApplyAxisLabels(QAbstractAxis *axis, const QStringList &ownLabels) const
+{
+    QStringList labels;
+    for (int i = 0; i < ownLabels.size(); ++i)
+        labels.append(chartGetAxisLabel(i, ownLabels.at(i)));
+    labels = DistinctLabels(labels);
+    if (auto *bars = qobject_cast<QBarCategoryAxis *>(axis)) {
+        bars->clear();
+        bars->append(labels);
+    } else if (auto *bands = qobject_cast<QCategoryAxis *>(axis)) {
+        for (const QString &old : bands->categoriesLabels())
+            bands->remove(old);
+        bands->setStartValue(-0.5);
+        for (int i = 0; i < labels.size(); ++i)
+            bands->append(labels.at(i), i + 0.5);
+        bands->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+        if (!labels.isEmpty())
+            bands->setRange(-0.5, labels.size() - 0.5);
+    }
+}
+
+int TAnalyseChartFr::PointIndexAt(const QXYSeries *series, const QPointF &value)
+{
+    int best = -1;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (int i = 0; series && i < series->count(); ++i) {
+        const QPointF p = series->at(i);
+        const double d = std::hypot(p.x() - value.x(), p.y() - value.y());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}

@@ -1,0 +1,75 @@
+#include "app/analytics/ArtStNumsatzChartFr.h"
+
+#include "app/analytics/ArtStatLoads.h"
+#include "shared/AuswertungDSShared.h"
+
+#include <QChart>
+#include <QLegend>
+#include <QPieSeries>
+#include <QPieSlice>
+
+#include <cmath>
+
+TArtStNumsatzChartFr::TArtStNumsatzChartFr(QWidget *owner)
+    : TAnalyseChartFr(owner)
+    , fData(QStringLiteral("vtNumsatz"))
+{
+    Series1 = new QPieSeries;
+    Series1->setObjectName(QStringLiteral("Series1"));
+    // The first slice starts at the top and the slices run clockwise.
+    Series1->setPieStartAngle(90);
+    Series1->setPieEndAngle(450);
+    Series1->setPieSize(0.6);
+    Chart()->addSeries(Series1);
+    Chart()->legend()->hide();
+    connect(Series1, &QPieSeries::clicked, this,
+            [this](QPieSlice *slice) { SliceClicked(int(Series1->slices().indexOf(slice))); });
+}
+
+void TArtStNumsatzChartFr::Init(int level, int id, int filiale, int tage, int orderby)
+{
+    const bool byTurnover = orderby == int(TArtikelstatistikenOrderBy::aobNUmsatz);
+    Chart()->setTitle(QStringLiteral("Nettoumsatz %1 Tage nach %2")
+                              .arg(RankingDayCount(tage))
+                              .arg(byTurnover ? QStringLiteral("Umsatz")
+                                              : QStringLiteral("Bruttopreis aufsteigend")));
+    const TArtStatRequest request{.level = level,
+                                  .id = id,
+                                  .filiale = filiale,
+                                  .tage = tage,
+                                  .orderby = orderby,
+                                  .numsatzfilter = true};
+    LoadChart<MemTable>([request] { return FetchArtikelstatistiken(request); },
+                        [this](MemTable &ds) { Init(ds); }, request.MethodName());
+}
+
+void TArtStNumsatzChartFr::Init(MemTable &ds)
+{
+    fData.CopyFrom(ds);
+    Series1->clear();
+    const MemField &bez = fData.FieldByName(QStringLiteral("artbez"));
+    const MemField &umsatz = fData.FieldByName(QStringLiteral("numsatz"));
+    for (fData.Last(); !fData.Bof(); fData.Prior())
+        Series1->append(bez.AsString(), umsatz.AsFloat());
+    // Each slice shows its name and its share.
+    for (QPieSlice *slice : Series1->slices()) {
+        slice->setLabel(QStringLiteral("%1 %2 %")
+                                .arg(slice->label())
+                                .arg(std::lround(slice->percentage() * 100)));
+        slice->setLabelVisible(true);
+    }
+}
+
+int TArtStNumsatzChartFr::ArtNrOfSlice(int index) const
+{
+    const int row = fData.RecordCount() - 1 - index;
+    if (index < 0 || row < 0)
+        return 0;
+    return fData.FieldByName(QStringLiteral("artnr")).VariantAt(fData.RowAt(row)).toInt();
+}
+
+void TArtStNumsatzChartFr::SliceClicked(int index)
+{
+    if (const int artnr = ArtNrOfSlice(index))
+        LoadArtikelDetail(artnr);
+}

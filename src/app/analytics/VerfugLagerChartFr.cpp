@@ -1,0 +1,111 @@
+#include "app/analytics/VerfugLagerChartFr.h"
+
+#include "app/analytics/ArtStatLoads.h"
+#include "shared/AuswertungDSShared.h"
+
+#include <QChart>
+#include <QLegend>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Bubble diameters in pixels for the radii 0 and 1.
+constexpr double kSmallestBubble = 8;
+constexpr double kLargestBubble = 56;
+
+} // namespace
+
+TVerfugLagerChartFr::TVerfugLagerChartFr(QWidget *owner)
+    : TAnalyseChartFr(owner)
+    , fData(QStringLiteral("vtVerfugLager"))
+{
+    Chart()->setTitle(QStringLiteral("Verfügbar mit Lagerbestandsalter"));
+    Chart()->legend()->hide();
+    Series1 = new QScatterSeries;
+    Series1->setObjectName(QStringLiteral("Series1"));
+    Series1->setName(QStringLiteral("Verfügbar"));
+    Series1->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    Chart()->addSeries(Series1);
+    AxisX = new QValueAxis;
+    AxisX->setLabelFormat(QStringLiteral("%.0f €"));
+    // Prices in thousands fit a phone only aslant.
+    AxisX->setLabelsAngle(-45);
+    AxisY = new QValueAxis;
+    AxisY->setLabelFormat(QStringLiteral("%.0f"));
+    Chart()->addAxis(AxisX, Qt::AlignBottom);
+    Chart()->addAxis(AxisY, Qt::AlignLeft);
+    Series1->attachAxis(AxisX);
+    Series1->attachAxis(AxisY);
+    // German grouping of thousands in the prices ("#,##0 €").
+    Chart()->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    Chart()->setLocalizeNumbers(true);
+    connect(Series1, &QScatterSeries::clicked, this, [this](const QPointF &p) {
+        if (const int artnr = ArtNrOfPoint(PointIndexAt(Series1, p)))
+            LoadArtikelDetail(artnr);
+    });
+}
+
+void TVerfugLagerChartFr::Init(int level, int id, int filiale, int tage)
+{
+    const TArtStatRequest request{.level = level,
+                                  .id = id,
+                                  .filiale = filiale,
+                                  .tage = tage,
+                                  .orderby = int(TArtikelstatistikenOrderBy::aobBrutto),
+                                  .lbalterfilter = true};
+    LoadChart<MemTable>([request] { return FetchArtikelstatistiken(request); },
+                        [this](MemTable &ds) { Init(ds); }, request.MethodName());
+}
+
+double TVerfugLagerChartFr::BubbleRadius(double lbalter, double largestRoot)
+{
+    if (lbalter < 0)
+        return -1;
+    return std::sqrt(lbalter) / std::max(largestRoot, 1.0);
+}
+
+void TVerfugLagerChartFr::Init(MemTable &ds)
+{
+    fData.CopyFrom(ds);
+    Series1->clear();
+    fRowOfPoint.clear();
+    const MemField &alter = fData.FieldByName(QStringLiteral("lbalter"));
+    const MemField &brutto = fData.FieldByName(QStringLiteral("brutto"));
+    const MemField &verf = fData.FieldByName(QStringLiteral("verfbestand"));
+    double largestRoot = 1;
+    for (fData.First(); !fData.Eof(); fData.Next())
+        if (alter.AsFloat() > 0)
+            largestRoot = std::max(largestRoot, std::sqrt(alter.AsFloat()));
+    double minX = 0, maxX = 1, minY = 0, maxY = 1;
+    for (fData.First(); !fData.Eof(); fData.Next()) {
+        const double radius = BubbleRadius(alter.AsFloat(), largestRoot);
+        if (radius < 0)
+            continue;
+        const int point = int(Series1->count());
+        Series1->append(brutto.AsFloat(), verf.AsFloat());
+        Series1->setPointConfiguration(point, QXYSeries::PointConfiguration::Size,
+                                       kSmallestBubble
+                                               + radius * (kLargestBubble - kSmallestBubble));
+        fRowOfPoint.push_back(fData.CurrentRow());
+        maxX = std::max(maxX, brutto.AsFloat());
+        minX = std::min(minX, brutto.AsFloat());
+        maxY = std::max(maxY, verf.AsFloat());
+        minY = std::min(minY, verf.AsFloat());
+    }
+    // Room around the outer bubbles.
+    AxisX->setRange(minX, maxX * 1.1);
+    AxisY->setRange(minY, maxY * 1.15);
+    AxisX->applyNiceNumbers();
+    AxisY->applyNiceNumbers();
+}
+
+int TVerfugLagerChartFr::ArtNrOfPoint(int index) const
+{
+    if (index < 0 || index >= int(fRowOfPoint.size()))
+        return 0;
+    return fData.FieldByName(QStringLiteral("artnr")).VariantAt(fRowOfPoint[size_t(index)]).toInt();
+}

@@ -1,0 +1,158 @@
+#include "app/analytics/VerfugbarChartFr.h"
+
+#include "app/analytics/ArtStatLoads.h"
+#include "shared/AuswertungDSShared.h"
+
+#include <QCategoryAxis>
+#include <QLegend>
+#include <QPolarChart>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kCircleLabelLength = 18;
+
+QScatterSeries *NewSeries(const QString &name, QRgb colour)
+{
+    auto *series = new QScatterSeries;
+    series->setName(name);
+    series->setColor(QColor::fromRgba(colour));
+    series->setBorderColor(QColor::fromRgba(colour));
+    series->setMarkerSize(10);
+    return series;
+}
+
+} // namespace
+
+TVerfugbarChartFr::TVerfugbarChartFr(QWidget *owner)
+    : TAnalyseChartFr(owner, new QPolarChart)
+    , fData(QStringLiteral("vtVerfugbar"))
+{
+    auto *polar = static_cast<QPolarChart *>(Chart());
+    polar->setTitle(QStringLiteral("Verfügbar"));
+    SeriesVerfug = NewSeries(QStringLiteral("Verfügbar"), 0xFFE57111);
+    SeriesBrutto = NewSeries(QStringLiteral("Brutto(Aktuell)"), 0xFF62AAF1);
+    SeriesMenge = NewSeries(QStringLiteral("V-Menge (90T)"), 0xFFB4AAA7);
+    AxisAngle = new QCategoryAxis;
+    AxisAngle->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    AxisAngle->setRange(0, 360);
+    AxisStock = new QValueAxis;
+    AxisStock->setLabelFormat(QStringLiteral("%.0f"));
+    // The prices have a scale of their own; its labels would lie over the quantities'.
+    AxisPrice = new QValueAxis;
+    AxisPrice->setLabelsVisible(false);
+    AxisPrice->setGridLineVisible(false);
+    polar->addAxis(AxisAngle, QPolarChart::PolarOrientationAngular);
+    polar->addAxis(AxisStock, QPolarChart::PolarOrientationRadial);
+    polar->addAxis(AxisPrice, QPolarChart::PolarOrientationRadial);
+    for (QScatterSeries *series : {SeriesVerfug, SeriesBrutto, SeriesMenge}) {
+        polar->addSeries(series);
+        series->attachAxis(AxisAngle);
+        series->attachAxis(series == SeriesBrutto ? AxisPrice : AxisStock);
+        connect(series, &QScatterSeries::clicked, this,
+                [this, series](const QPointF &p) { PointClicked(series, p); });
+    }
+    SeriesBrutto->setVisible(false);
+    SeriesMenge->setVisible(false);
+    polar->legend()->hide();
+}
+
+void TVerfugbarChartFr::Init(int level, int id, int filiale, int top, int tage)
+{
+    const TArtStatRequest request{.level = level,
+                                  .id = id,
+                                  .top = top,
+                                  .filiale = filiale,
+                                  .tage = tage,
+                                  .orderby = int(TArtikelstatistikenOrderBy::aobBrutto),
+                                  .verfbestandfilter = true,
+                                  .mengefilter = true};
+    LoadChart<MemTable>([request] { return FetchArtikelstatistiken(request); },
+                        [this](MemTable &ds) { Init(ds); }, request.MethodName());
+}
+
+void TVerfugbarChartFr::Init(MemTable &ds)
+{
+    for (QScatterSeries *series : {SeriesVerfug, SeriesBrutto, SeriesMenge})
+        series->clear();
+    fData.CopyFrom(ds);
+    fLabels.clear();
+    const int count = fData.RecordCount();
+    fAngleIncrement = count > 0 ? 360.0 / count : 360;
+    fRotationAngle = 90;
+    for (const QString &old : AxisAngle->categoriesLabels())
+        AxisAngle->remove(old);
+    if (count == 0)
+        return;
+    MemField &brutto = fData.FieldByName(QStringLiteral("brutto"));
+    brutto.SetDisplayFormat(MoneyFormat());
+    const bool full = ftyp == 1;
+    SeriesBrutto->setVisible(full);
+    SeriesMenge->setVisible(full);
+    Chart()->legend()->setVisible(full);
+    const MemField &bez = fData.FieldByName(QStringLiteral("artbez"));
+    const MemField &verf = fData.FieldByName(QStringLiteral("verfbestand"));
+    const MemField &menge = fData.FieldByName(QStringLiteral("menge"));
+    double stockTop = 1, priceTop = 1;
+    int i = 0;
+    for (fData.First(); !fData.Eof(); fData.Next(), ++i) {
+        const double angle = fAngleIncrement * i;
+        QString label = bez.AsString();
+        if (full)
+            label += QStringLiteral(" (") + brutto.DisplayText() + QLatin1Char(')');
+        fLabels.append(label);
+        SeriesVerfug->append(angle, verf.AsFloat());
+        stockTop = std::max(stockTop, verf.AsFloat());
+        if (full) {
+            SeriesBrutto->append(angle, brutto.AsFloat());
+            SeriesMenge->append(angle, menge.AsFloat());
+            stockTop = std::max(stockTop, menge.AsFloat());
+            priceTop = std::max(priceTop, brutto.AsFloat());
+        }
+    }
+    // The angle of point j carries circle label (count - j) mod count, which is the point's own.
+    const QStringList circle = [&] {
+        QStringList labels;
+        for (int j = 0; j < count; ++j) {
+            // Long names round the circle would leave the circle no room on a phone; the full
+            // label stays in fLabels.
+            QString label = CircleLabel((count - j) % count);
+            if (label.size() > kCircleLabelLength)
+                label = label.left(kCircleLabelLength - 1) + QChar(0x2026);
+            labels.append(label);
+        }
+        return DistinctLabels(labels);
+    }();
+    AxisAngle->setStartValue(-fAngleIncrement / 2);
+    for (int j = 0; j < count; ++j)
+        AxisAngle->append(circle.at(j), fAngleIncrement * j);
+    AxisAngle->setRange(0, 360);
+    AxisStock->setRange(0, stockTop);
+    AxisStock->applyNiceNumbers();
+    AxisPrice->setRange(0, priceTop);
+    AxisPrice->applyNiceNumbers();
+}
+
+QString TVerfugbarChartFr::CircleLabel(int k) const
+{
+    const int count = int(fLabels.size());
+    if (count == 0)
+        return QString();
+    return fLabels.at(((count - k) % count + count) % count);
+}
+
+int TVerfugbarChartFr::ArtNrOfPoint(int index) const
+{
+    if (index < 0 || index >= fData.RecordCount())
+        return 0;
+    return fData.FieldByName(QStringLiteral("artnr")).VariantAt(fData.RowAt(index)).toInt();
+}
+
+void TVerfugbarChartFr::PointClicked(QScatterSeries *series, const QPointF &value)
+{
+    if (const int artnr = ArtNrOfPoint(PointIndexAt(series, value)))
+        LoadArtikelDetail(artnr);
+}

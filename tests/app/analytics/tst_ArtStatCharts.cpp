@@ -1,0 +1,286 @@
+// The article statistics charts on the logged-in shell against the reference server: the six
+// loads as the server logs them, and which article each tapped point opens (the article card is a
+// stand-in of this test's registry). The sample's goods group 1000 (sofas) holds articles 1 to 3;
+// small tables stand in for answers where a chart's rule needs rows the sample has not.
+
+#include "ShellWorld.h"
+#include "TempAppFolder.h"
+
+#include "app/analytics/AnalyticsRegistration.h"
+#include "app/analytics/ArtStNumsStackChartFr.h"
+#include "app/analytics/ArtStNumsatzChartFr.h"
+#include "app/analytics/ArtStatBestBrutChartFr.h"
+#include "app/analytics/ArtStatChartsFr.h"
+#include "app/analytics/VerfugLagerChartFr.h"
+#include "app/analytics/VerfugbarChartFr.h"
+#include "doors/articlecard/ArtikelCardFrames.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QHorizontalPercentBarSeries>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QScrollArea>
+
+namespace {
+
+class TCardStandIn : public TAreaFr
+{
+    Q_OBJECT
+
+public:
+    using TAreaFr::TAreaFr;
+};
+
+// Rows of the statistics answer: artnr, artbez, brutto, verfbestand, menge, lbalter.
+struct TStatRow
+{
+    int artnr;
+    const char *artbez;
+    double brutto;
+    int verf;
+    int menge;
+    int lbalter;
+};
+
+std::unique_ptr<MemTable> Rows(std::initializer_list<TStatRow> rows)
+{
+    auto t = std::make_unique<MemTable>();
+    t->AddField(QStringLiteral("artnr"), FieldType::Integer);
+    t->AddField(QStringLiteral("artbez"), FieldType::String, 60);
+    t->AddField(QStringLiteral("numsatz"), FieldType::Float);
+    t->AddField(QStringLiteral("brutto"), FieldType::Float);
+    t->AddField(QStringLiteral("bestand"), FieldType::Integer);
+    t->AddField(QStringLiteral("verfbestand"), FieldType::Integer);
+    t->AddField(QStringLiteral("menge"), FieldType::Integer);
+    t->AddField(QStringLiteral("lbalter"), FieldType::Integer);
+    t->Open();
+    for (const TStatRow &r : rows)
+        t->AppendRecord({r.artnr, QString::fromUtf8(r.artbez), r.brutto * 2, r.brutto, r.verf,
+                         r.verf, r.menge, r.lbalter});
+    return t;
+}
+
+// "method level id top filiale tage orderby [flags]" of a logged call.
+QString Call(const QJsonValue &entry)
+{
+    const QJsonObject o = entry.toObject();
+    QStringList parts{o[QStringLiteral("method")].toString()};
+    for (const QJsonValue v : o[QStringLiteral("params")].toArray())
+        parts << v.toVariant().toString();
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class tst_ArtStatCharts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        fserver = std::make_unique<TRefServer>();
+        RegisterShellScreens();
+        RegisterAnalyticsScreens();
+        TScreenRegistry::Instance().RegisterStandIn<TCardStandIn>(kArtikelDetailScreen);
+    }
+    void init()
+    {
+        fhome = std::make_unique<TempAppFolder>();
+        fworld = std::make_unique<ShellWorld>(*fserver);
+        fworld->form->resize(1024, 768);
+        fworld->Grant({kArtikelDetailScreen.ClassName(), kArtStatChartsScreen.ClassName()});
+        fserver->ClearLog();
+    }
+    void cleanup()
+    {
+        fserver->ClearFaults();
+        fworld.reset();
+        fhome.reset();
+    }
+
+    // Charts 3 and 4 ask for the session's branch even when the card was set to another one.
+    void sixLoadsWithTheirFlagsAndBranches()
+    {
+        const int own = DAAL->GetCurrentFiliale();
+        const int other = own + 1;
+        Open(other);
+        const QString group = QStringLiteral("4 1000 2147483647");
+        const QString byBrutto = QStringLiteral("3 0"), byUmsatz = QStringLiteral("3 1");
+        auto filter = [&](int filiale, const QString &order, const char *flags) {
+            return QStringLiteral("ArtikelstatistikenFilter %1 %2 %3 %4")
+                    .arg(group)
+                    .arg(filiale)
+                    .arg(order, QLatin1String(flags));
+        };
+        QStringList expected{
+                filter(other, byUmsatz, "true false false false false"),
+                filter(other, byBrutto, "true false false false false"),
+                filter(own, byBrutto, "false false false false true"),
+                filter(own, byBrutto, "false true false false false"),
+                QStringLiteral("Artikelstatistiken %1 %2 %3").arg(group).arg(other).arg(byUmsatz),
+                filter(other, byBrutto, "false false true true false")};
+        QStringList logged;
+        for (const QString m : {"ArtikelstatistikenFilter", "Artikelstatistiken"})
+            for (const QJsonValue e : fserver->LogOf(m))
+                logged << Call(e);
+        expected.sort();
+        logged.sort();
+        QCOMPARE(logged, expected);
+        for (TAnalyseChartFr *chart : fscreen->Charts())
+            QVERIFY(chart->Chart()->series().size() > 0);
+    }
+
+    // The pie is walked from the last row: its first slice is the last row's article.
+    void firstSliceOpensTheLastRowsArticle()
+    {
+        Open();
+        TArtStNumsatzChartFr *pie = fscreen->ArtStNumsatzChartFr1;
+        const int rows = pie->fData.RecordCount();
+        QVERIFY(rows >= 2);
+        pie->fData.Last();
+        const int last = pie->fData.FieldByName(QStringLiteral("artnr")).AsInteger();
+        Q_EMIT pie->Series1->clicked(pie->Series1->slices().first());
+        QCOMPARE(AreaLog(), QStringList{QStringLiteral("TCardStandIn.LoadArtikel(%1)").arg(last)});
+        QCOMPARE(pie->Series1->slices().first()->label().section(QLatin1Char(' '), 0, 0),
+                 pie->fData.FieldByName(QStringLiteral("artbez")).AsString().section(' ', 0, 0));
+    }
+
+    void onlyTheCardsArticleIsMarkedInTheStack()
+    {
+        Open(-1, 2);
+        TArtStNumsStackChartFr *stack = fscreen->ArtStNumsStackChartFr1;
+        QHorizontalPercentBarSeries *series = stack->Series();
+        QVERIFY(series && series->count() >= 2);
+        QVERIFY(!series->isLabelsVisible());
+        QCOMPARE(stack->MarkText(), QStringLiteral("Sofa Berga 2-Sitzer"));
+        int marked = 0;
+        for (QBarSet *set : series->barSets())
+            marked += TArtStNumsStackChartFr::ArtNrOf(set) == 2;
+        QCOMPARE(marked, 1);
+        // A tapped segment opens the article of its set.
+        Q_EMIT series->clicked(0, series->barSets().at(1));
+        QCOMPARE(AreaLog(), QStringList{QStringLiteral("TCardStandIn.LoadArtikel(%1)")
+                                                .arg(TArtStNumsStackChartFr::ArtNrOf(
+                                                        series->barSets().at(1)))});
+    }
+
+    // A negative stock age is left out; the bubbles after it still open their own articles.
+    void negativeAgeGetsNoBubble()
+    {
+        auto chart = std::make_unique<TVerfugLagerChartFr>(fworld->form);
+        auto rows = Rows(
+                {{11, "A", 100, 4, 1, 100}, {12, "B", 200, 5, 1, -7}, {13, "C", 300, 6, 1, 25}});
+        chart->Init(*rows);
+        QCOMPARE(chart->Series1->count(), 2);
+        QCOMPARE(chart->ArtNrOfPoint(1), 13);
+        Q_EMIT chart->Series1->clicked(chart->Series1->at(1));
+        QCOMPARE(AreaLog(), QStringList{QStringLiteral("TCardStandIn.LoadArtikel(13)")});
+        QCOMPARE(TVerfugLagerChartFr::BubbleRadius(100, 10), 1.0);
+        QCOMPARE(TVerfugLagerChartFr::BubbleRadius(25, 10), 0.5);
+        QCOMPARE(TVerfugLagerChartFr::BubbleRadius(0.25, 0.5), 0.5); // m is at least 1
+        QCOMPARE(TVerfugLagerChartFr::BubbleRadius(-1, 10), -1.0);
+    }
+
+    void polarPointsAndCircleLabels()
+    {
+        auto chart = std::make_unique<TVerfugbarChartFr>(fworld->form);
+        auto one = Rows({{21, "Solo", 99, 3, 2, 10}});
+        chart->Init(*one);
+        QCOMPARE(chart->SeriesVerfug->count(), 1);
+        QCOMPARE(chart->SeriesVerfug->at(0), QPointF(0, 3));
+        QCOMPARE(chart->fAngleIncrement, 360.0);
+        QCOMPARE(chart->CircleLabel(0), QStringLiteral("Solo"));
+
+        chart->ftyp = 1;
+        auto three = Rows({{21, "A", 10, 1, 5, 0}, {22, "B", 20, 2, 6, 0}, {23, "C", 30, 3, 7, 0}});
+        chart->Init(*three);
+        QCOMPARE(chart->fAngleIncrement, 120.0);
+        QCOMPARE(chart->SeriesBrutto->at(2), QPointF(240, 30));
+        QCOMPARE(chart->SeriesMenge->at(1), QPointF(120, 6));
+        QVERIFY(chart->fLabels.at(1).startsWith(QStringLiteral("B (20,00")));
+        // Label k counts the other way round: (3 - k) mod 3.
+        QCOMPARE(chart->CircleLabel(1), chart->fLabels.at(2));
+        QCOMPARE(chart->CircleLabel(2), chart->fLabels.at(1));
+        Q_EMIT chart->SeriesMenge->clicked(chart->SeriesMenge->at(2));
+        QCOMPARE(AreaLog(), QStringList{QStringLiteral("TCardStandIn.LoadArtikel(23)")});
+
+        auto none = Rows({});
+        chart->Init(*none);
+        QCOMPARE(chart->SeriesVerfug->count(), 0);
+        QCOMPARE(chart->CircleLabel(0), QString());
+    }
+
+    void linkingSwitchedOffOpensNothing()
+    {
+        Open();
+        QPushButton button;
+        fscreen->InitSpecButt(&button);
+        fscreen->SpecButtClicked(&button);
+        QCOMPARE(fscreen->fLinkImage, 5);
+        Q_EMIT fscreen->ArtStNumsatzChartFr1->Series1->clicked(
+                fscreen->ArtStNumsatzChartFr1->Series1->slices().first());
+        Q_EMIT fscreen->ArtStatBestBrutChartFr1->Series1->clicked(0, nullptr);
+        QVERIFY(AreaLog().isEmpty());
+        fscreen->SpecButtClicked(&button);
+        Q_EMIT fscreen->ArtStatBestBrutChartFr1->Series1->clicked(0, nullptr);
+        QCOMPARE(AreaLog().size(), 1);
+    }
+
+    // Two loads of one chart: the earlier answer, arriving last, is dropped.
+    void aLateAnswerOfAnEarlierLoadIsDropped()
+    {
+        auto pie = std::make_unique<TArtStNumsatzChartFr>(fworld->form);
+        fserver->AddFault(
+                {{"method", "ArtikelstatistikenFilter"}, {"delayMs", 1200}, {"times", 1}});
+        pie->Init(4, 1000, 0, 3, 1);
+        QTest::qWait(200);
+        pie->Init(4, 1010, 0, 3, 1);
+        QVERIFY(fworld->Idle());
+        QVERIFY(pie->fData.RecordCount() > 0);
+        for (pie->fData.First(); !pie->fData.Eof(); pie->fData.Next())
+            QVERIFY(QList<int>({6, 7, 8}).contains(
+                    pie->fData.FieldByName(QStringLiteral("artnr")).AsInteger()));
+    }
+
+    void looksTidyOnPhoneAndTablet()
+    {
+        Open();
+        for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+            fworld->form->resize(size);
+            for (TAnalyseChartFr *chart : fscreen->Charts()) {
+                fscreen->ScrollBox->ensureWidgetVisible(chart);
+                QCoreApplication::processEvents();
+                fworld->Grab(
+                        QStringLiteral("artstat-%1-%2").arg(chart->objectName()).arg(size.width()));
+            }
+        }
+    }
+
+private:
+    void Open(int filiale = -1, int artnr = 1)
+    {
+        fscreen = qobject_cast<TArtStatChartsFr *>(
+                fworld->form->OpenFrame(kArtStatChartsScreen.ClassName()));
+        QVERIFY(fscreen);
+        fscreen->Init(TGruppenLevelAllesGruppe::glagGruppe, 1000,
+                      filiale < 0 ? DAAL->GetCurrentFiliale() : filiale, TArtikelrankingTage::art90,
+                      artnr);
+        QVERIFY(fworld->Idle());
+        AreaLog().clear();
+    }
+
+    std::unique_ptr<TRefServer> fserver;
+    std::unique_ptr<TempAppFolder> fhome;
+    std::unique_ptr<ShellWorld> fworld;
+    TArtStatChartsFr *fscreen = nullptr; // owned by the form
+};
+
+QTEST_MAIN(tst_ArtStatCharts)
+#include "tst_ArtStatCharts.moc"
