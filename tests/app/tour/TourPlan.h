@@ -142,6 +142,11 @@ inline const std::vector<TLeavingQuestion> &LeavingQuestions()
             // The intake wizard asks before it throws a started intake away.
             {QStringLiteral("TWerkstattAnnahmeFr"),
              QStringLiteral("Möchten Sie den Vorgang wirklich abbrechen?")},
+            // The document hub with a new document (the working time's "Fakturieren" opens one),
+            // and the working time while its embedded document is written or edited.
+            {QStringLiteral("TInvoiceFr"), QStringLiteral("Wollen Sie wirklich abbrechen?")},
+            {QStringLiteral("TInvoiceArbeitszeitFr"),
+             QStringLiteral("Wollen Sie wirklich abbrechen?")},
     };
     return questions;
 }
@@ -250,6 +255,20 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("> Arbeitszeit > [^:]*: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("offen: Knöpfe der Arbeitszeit (Modi, \"Alle\", \"Keine\") "
                             "zeigen keine Wirkung")},
+            // The working time of a document: "Historie" loads the document's bookings again;
+            // the grid empties and fills with the same rows unless someone booked meanwhile.
+            {QStringLiteral("direkt \"TInvoiceArbeitszeitFr\".* > Historie: die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("so gewollt: \"Historie\" lädt die Buchungen des Belegs neu; ohne "
+                            "neue Buchung zeigt das Raster dieselben Zeilen, das kurze Leeren "
+                            "sieht der Rundgang nicht")},
+            // The quantity popup of a document's row (in the hub "Fakturieren" opens from the
+            // working time): "Anwenden" with an empty edit keeps the popup open and changes
+            // nothing.
+            {QStringLiteral("direkt \"TInvoiceArbeitszeitFr\".* > (erste|letzte) Zeile > "
+                            "Anwenden: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: \"Anwenden\" ohne eingegebenen Wert lässt das "
+                            "Mengenfenster offen und ändert nichts")},
             // The employee's appointment list loads the same day again on "Aktualisieren".
             {QStringLiteral("Übersicht > Aktualisieren: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Aktualisieren\" lädt denselben Tag, ohne "
