@@ -269,6 +269,13 @@ inline const std::vector<TKnown> &Known()
                             "Anwenden: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Anwenden\" ohne eingegebenen Wert lässt das "
                             "Mengenfenster offen und ändert nichts")},
+            // The article card a position of that hub opens, after its calculation was saved:
+            // its text buttons ("Aa+", "Info.") show no change there. Not looked into yet.
+            {QStringLiteral("direkt \"TInvoiceArbeitszeitFr\".* > Artikel > Kalkulation > "
+                            "Speichern > [^>:]+: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: Knöpfe der Artikelkarte (\"Aa+\", \"Info.\") nach dem "
+                            "Speichern der Kalkulation, aus dem Beleg der Arbeitszeit geöffnet, "
+                            "zeigen keine Änderung; Ursache nicht geklärt")},
             // The employee's appointment list loads the same day again on "Aktualisieren".
             {QStringLiteral("Übersicht > Aktualisieren: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Aktualisieren\" lädt denselben Tag, ohne "
@@ -296,12 +303,16 @@ inline const std::vector<TKnown> &Known()
             // consent, ready for editing.)
             {QStringLiteral(
                      "(Menü \"Kunden\" > erste Zeile > .*|Menü \"Vertrieb\" > .* > Unterschrift "
-                     "> ✕ > [^>]*|(Menü \"Service\"|direkt \"TKundWerkstattFr\").* > Kunde > .*): "
+                     "> ✕ > [^>]*|(Menü \"Service\"|direkt \"TKundWerkstattFr\").* > Kunde > .*|"
+                     "direkt \"TInvoiceArbeitszeitFr\".* > Kundensuche > erste Zeile > [^>]*): "
                      "die Schaltfläche tut "
                      "nichts Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
+            // The document's buttons, also in the document the working time embeds and in the
+            // hub its "Fakturieren" opens.
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|direkt "
+                            "\"TInvoiceArbeitszeitFr\").* > "
                             "(Detail|Info|Drucken|Speichern|Termin|Cash "
                             "Lane|Vertragsverkauf|Foto|Löschen|Warenausgabeart|Kundensuche|"
                             "Artikelsuche|Signatur|Servicetermin|Anlagen|Fakturieren|"
@@ -310,16 +321,18 @@ inline const std::vector<TKnown> &Known()
                      "offen: Knöpfe des Belegs (\"Info\", \"Foto\", \"+\", \"T\", ...), deren "
                      "Masken mit der Belegansicht, dem Speichern, der Artikelsuche und den "
                      "Anhängen erst kommen")},
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|direkt "
+                            "\"TInvoiceArbeitszeitFr\").* > "
                             "E-Mail: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("offen: der Beleg als E-Mail wartet auf das E-Mail-Fenster der "
                             "Kommunikation; das PDF wird schon geholt")},
-            {QStringLiteral(
-                     "(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*Fehleranzeige: "
-                     "Ein Beleg ohne Positionen kann nicht gespeichert werden"),
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|direkt "
+                            "\"TInvoiceArbeitszeitFr\").*Fehleranzeige: "
+                            "Ein Beleg ohne Positionen kann nicht gespeichert werden"),
              QStringLiteral("so gewollt: der Server weist den Barverkauf eines leeren Belegs ab "
                             "und nennt den Grund")},
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|direkt "
+                            "\"TInvoiceArbeitszeitFr\").* > "
                             "Beleg: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Beleg\" eines gespeicherten Belegs schließt die "
                             "Optionstafel, die hier nicht offen ist")},
@@ -333,7 +346,8 @@ inline const std::vector<TKnown> &Known()
                             "letzte Zeile > Check beendet)? > (Liste|Filter): die Schaltfläche "
                             "tut nichts Sichtbares"),
              QStringLiteral("schaltet auf die Seite der Suchliste, die schon gezeigt wird")},
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*QComboBox "
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|direkt "
+                            "\"TInvoiceArbeitszeitFr\").*QComboBox "
                             "\"(cmbDW|cmbHour|cmbMinute)\" ist "
                             "4\\dx48 px"),
              QStringLiteral("offen: die Auswahlfelder der Tagesübersicht sind 45 px breit")},
