@@ -10,6 +10,7 @@
 #include "gui/blocks/lists/SwipeToDelete.h"
 #include "gui/blocks/search/ArtikelSearchBoxFr.h"
 #include "gui/components/RichListView.h"
+#include "gui/components/SmallControls.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/UserQuestions.h"
@@ -302,11 +303,10 @@ void TInvoiceDetailFr::BuildLayout()
     pnlEditMode->setObjectName(QStringLiteral("pnlEditMode"));
     auto *edit = new QHBoxLayout(pnlEditMode);
     edit->setContentsMargins(0, 0, 0, 0);
-    Switch1 = new QCheckBox(QStringLiteral("Positionen verschieben"), pnlEditMode);
+    // The switch spans its row, so a tap anywhere on the row switches, not only on the box.
+    Switch1 = new TTouchSwitch(QStringLiteral("Positionen verschieben"), pnlEditMode);
     Switch1->setObjectName(QStringLiteral("Switch1"));
-    Switch1->setMinimumHeight(48);
-    edit->addWidget(Switch1);
-    edit->addStretch();
+    edit->addWidget(Switch1, 1);
     connect(Switch1, &QCheckBox::toggled, this, [this](bool on) {
         if (on != freorder)
             SetReorderMode(on);

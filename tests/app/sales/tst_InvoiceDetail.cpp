@@ -315,7 +315,11 @@ void tst_InvoiceDetail::reorder()
     QFETCH(bool, yes);
     QFETCH(QList<int>, sent);
     TInvoiceDetailFr *editor = NewDocument({4, 11, 200001});
-    editor->Switch1->setChecked(true);
+    // A finger switches anywhere on the switch's row, also far from the box and its caption.
+    QVERIFY(editor->pnlEditMode->isVisible());
+    QCOMPARE(editor->Switch1->width(), editor->pnlEditMode->contentsRect().width());
+    QTest::mouseClick(editor->Switch1, Qt::LeftButton, {},
+                      QPoint(editor->Switch1->width() - 2, editor->Switch1->height() - 2));
     QVERIFY(editor->ReorderMode());
     QVERIFY(SalesWorld::Idle());
     editor->List()->setCurrentIndex(editor->List()->model()->index(1, 0));

@@ -142,6 +142,11 @@ inline const std::vector<TLeavingQuestion> &LeavingQuestions()
             // The intake wizard asks before it throws a started intake away.
             {QStringLiteral("TWerkstattAnnahmeFr"),
              QStringLiteral("Möchten Sie den Vorgang wirklich abbrechen?")},
+            // The document hub with a new document (the working time's "Fakturieren" opens one),
+            // and the working time while its embedded document is written or edited.
+            {QStringLiteral("TInvoiceFr"), QStringLiteral("Wollen Sie wirklich abbrechen?")},
+            {QStringLiteral("TInvoiceArbeitszeitFr"),
+             QStringLiteral("Wollen Sie wirklich abbrechen?")},
     };
     return questions;
 }
@@ -250,6 +255,27 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("> Arbeitszeit > [^:]*: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("offen: Knöpfe der Arbeitszeit (Modi, \"Alle\", \"Keine\") "
                             "zeigen keine Wirkung")},
+            // The working time of a document: "Historie" loads the document's bookings again;
+            // the grid empties and fills with the same rows unless someone booked meanwhile.
+            {QStringLiteral("direkt \"TInvoiceArbeitszeitFr\".* > Historie: die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("so gewollt: \"Historie\" lädt die Buchungen des Belegs neu; ohne "
+                            "neue Buchung zeigt das Raster dieselben Zeilen, das kurze Leeren "
+                            "sieht der Rundgang nicht")},
+            // The quantity popup of a document's row (in the hub "Fakturieren" opens from the
+            // working time): "Anwenden" with an empty edit keeps the popup open and changes
+            // nothing.
+            {QStringLiteral("direkt \"TInvoiceArbeitszeitFr\".* > (erste|letzte) Zeile > "
+                            "Anwenden: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: \"Anwenden\" ohne eingegebenen Wert lässt das "
+                            "Mengenfenster offen und ändert nichts")},
+            // The article card a position of that hub opens, after its calculation was saved:
+            // its text buttons ("Aa+", "Info.") show no change there. Not looked into yet.
+            {QStringLiteral("direkt \"TInvoiceArbeitszeitFr\".* > Artikel > Kalkulation > "
+                            "Speichern > [^>:]+: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: Knöpfe der Artikelkarte (\"Aa+\", \"Info.\") nach dem "
+                            "Speichern der Kalkulation, aus dem Beleg der Arbeitszeit geöffnet, "
+                            "zeigen keine Änderung; Ursache nicht geklärt")},
             // The employee's appointment list loads the same day again on "Aktualisieren".
             {QStringLiteral("Übersicht > Aktualisieren: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Aktualisieren\" lädt denselben Tag, ohne "
@@ -277,12 +303,16 @@ inline const std::vector<TKnown> &Known()
             // consent, ready for editing.)
             {QStringLiteral(
                      "(Menü \"Kunden\" > erste Zeile > .*|Menü \"Vertrieb\" > .* > Unterschrift "
-                     "> ✕ > [^>]*|(Menü \"Service\"|direkt \"TKundWerkstattFr\").* > Kunde > .*): "
+                     "> ✕ > [^>]*|(Menü \"Service\"|direkt \"TKundWerkstattFr\").* > Kunde > .*|"
+                     "direkt \"TInvoiceArbeitszeitFr\".* > Kundensuche > erste Zeile > [^>]*): "
                      "die Schaltfläche tut "
                      "nichts Sichtbares"),
              QStringLiteral("offen: Knöpfe des Kundenstamms (Anrede, \"Standard\") zeigen ihre "
                             "Wirkung nur im Bearbeiten")},
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
+            // The document's buttons, also in the document the working time embeds and in the
+            // hub its "Fakturieren" opens.
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|direkt "
+                            "\"TInvoiceArbeitszeitFr\").* > "
                             "(Detail|Info|Drucken|Speichern|Termin|Cash "
                             "Lane|Vertragsverkauf|Foto|Löschen|Warenausgabeart|Kundensuche|"
                             "Artikelsuche|Signatur|Servicetermin|Anlagen|Fakturieren|"
@@ -291,16 +321,18 @@ inline const std::vector<TKnown> &Known()
                      "offen: Knöpfe des Belegs (\"Info\", \"Foto\", \"+\", \"T\", ...), deren "
                      "Masken mit der Belegansicht, dem Speichern, der Artikelsuche und den "
                      "Anhängen erst kommen")},
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|direkt "
+                            "\"TInvoiceArbeitszeitFr\").* > "
                             "E-Mail: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("offen: der Beleg als E-Mail wartet auf das E-Mail-Fenster der "
                             "Kommunikation; das PDF wird schon geholt")},
-            {QStringLiteral(
-                     "(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*Fehleranzeige: "
-                     "Ein Beleg ohne Positionen kann nicht gespeichert werden"),
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|direkt "
+                            "\"TInvoiceArbeitszeitFr\").*Fehleranzeige: "
+                            "Ein Beleg ohne Positionen kann nicht gespeichert werden"),
              QStringLiteral("so gewollt: der Server weist den Barverkauf eines leeren Belegs ab "
                             "und nennt den Grund")},
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).* > "
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|direkt "
+                            "\"TInvoiceArbeitszeitFr\").* > "
                             "Beleg: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Beleg\" eines gespeicherten Belegs schließt die "
                             "Optionstafel, die hier nicht offen ist")},
@@ -314,7 +346,8 @@ inline const std::vector<TKnown> &Known()
                             "letzte Zeile > Check beendet)? > (Liste|Filter): die Schaltfläche "
                             "tut nichts Sichtbares"),
              QStringLiteral("schaltet auf die Seite der Suchliste, die schon gezeigt wird")},
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*QComboBox "
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|direkt "
+                            "\"TInvoiceArbeitszeitFr\").*QComboBox "
                             "\"(cmbDW|cmbHour|cmbMinute)\" ist "
                             "4\\dx48 px"),
              QStringLiteral("offen: die Auswahlfelder der Tagesübersicht sind 45 px breit")},

@@ -30,6 +30,7 @@
 #include "app/shell/NewLoginF.h"
 #include "app/tour/TourPlan.h"
 #include "framework/GuiThread.h"
+#include "gui/blocks/input/PopupEditF.h"
 #include "gui/framework/Components.h"
 #include "gui/framework/DeviceLinks.h"
 #include "gui/framework/DialogF.h"
@@ -1286,7 +1287,9 @@ QString tst_Tour::ContextName(TServicesFr *screen, QWidget *overlay) const
 QList<QWidget *> tst_Tour::Overlays()
 {
     // What is laid over the pages: every visible child of the main form but the header, the
-    // error strip, the pages and the cover (which only dims).
+    // error strip, the pages, the cover (which only dims) and the edge grips the form keeps at
+    // its sides for the menu and a screen's right-hand pane (they open a drawer, nothing closes
+    // them but the screen that owns the pane).
     QList<QWidget *> result;
     for (QObject *child : fform->children()) {
         auto *w = qobject_cast<QWidget *>(child);
@@ -1295,7 +1298,8 @@ QList<QWidget *> tst_Tour::Overlays()
         const QString name = w->objectName();
         if (name == QLatin1String("RTop") || name == QLatin1String("RErrorMessage")
             || name == QLatin1String("TabControl1") || name == QLatin1String("PanelCover")
-            || name == QLatin1String("RNotification"))
+            || name == QLatin1String("RNotification") || name == QLatin1String("MenuEdge")
+            || name == QLatin1String("RightEdge"))
             continue;
         result << w;
     }
@@ -1355,12 +1359,17 @@ void tst_Tour::CloseOverlay(QWidget *overlay, const QString &where)
                 break;
         }
         auto *popup = qobject_cast<TZOQPopupF *>(overlay);
+        auto *valueEditor = qobject_cast<TPopupEditF *>(overlay);
         if (close) {
             QTest::mouseClick(close, Qt::LeftButton);
         } else if (popup && popup->ROuter->isVisible()
                    && !popup->RInner->geometry().contains(QPoint(2, 2))) {
             // A tap on the veil beside the box.
             QTest::mouseClick(popup->ROuter, Qt::LeftButton, {}, QPoint(2, 2));
+        } else if (valueEditor && !valueEditor->Rectangle1->geometry().contains(QPoint(2, 2))) {
+            // The value editor's "Beenden" confirms the value shown; a tap on the background
+            // beside its panel leaves without a value.
+            QTest::mouseClick(valueEditor, Qt::LeftButton, {}, QPoint(2, 2));
         } else {
             QTest::keyClick(overlay, Qt::Key_Escape);
         }
