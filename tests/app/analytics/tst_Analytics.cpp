@@ -88,8 +88,10 @@ private Q_SLOTS:
         fserver = std::make_unique<TRefServer>();
         RegisterShellScreens();
         RegisterAnalyticsScreens();
+        // The ad-hoc analyses and the branch analysis are the area's own screens; the menu's
+        // tests record what it opens.
+        TScreenRegistry::Instance().Unregister(kAnalysenScreen.ClassName());
         RegisterStandIn(kAnalysenScreen);
-        // The branch analysis is the area's own screen; the menu's tests record what it opens.
         TScreenRegistry::Instance().Unregister(kFilialAnalyseScreen.ClassName());
         RegisterStandIn(kFilialAnalyseScreen);
     }
