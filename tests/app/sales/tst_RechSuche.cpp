@@ -256,7 +256,7 @@ void tst_RechSuche::searchMineBeforeAndAfterTheCriteria()
     QCOMPARE(KundSettingsDM->FPeriod.Von, earlier);
 }
 
-// Two days ago anna has 117 documents in her branch: page 2 is asked for, the paid filter changes
+// Two days ago anna has 118 documents in her branch: page 2 is asked for, the paid filter changes
 // while it is on its way, and it still arrives as it was asked; every row of page 2 then gives its
 // own document.
 void tst_RechSuche::laterPagesKeepTheirRequestAndTheirRows()
@@ -280,10 +280,10 @@ void tst_RechSuche::laterPagesKeepTheirRequestAndTheirRows()
     QCOMPARE(log.size(), 1);
     QVERIFY2(LoggedParam(log.at(0).toObject(), 5).contains(QStringLiteral("[1,0]")),
              qPrintable(LoggedParam(log.at(0).toObject(), 5)));
-    QCOMPARE(list->VirtualTable1.RecordCount(), 117);
-    QCOMPARE(list->ListView1->ItemCount(), 117);
+    QCOMPARE(list->VirtualTable1.RecordCount(), 118);
+    QCOMPARE(list->ListView1->ItemCount(), 118);
 
-    for (int row : {0, 99, 100, 116}) {
+    for (int row : {0, 99, 100, 117}) {
         list->ListView1->setCurrentIndex(list->ListView1->model()->index(row, 0));
         MemTable *ds = nullptr;
         int nr = 0;
@@ -372,7 +372,7 @@ void tst_RechSuche::lastRowDrawnWhileTheLastPageArrives()
     QVERIFY(SalesWorld::Idle());
     QCoreApplication::processEvents();
     QCOMPARE(fworld->DialogText(), QString());
-    QCOMPARE(list->ListView1->ItemCount(), 117);
+    QCOMPARE(list->ListView1->ItemCount(), 118);
     QVERIFY(list->ListView1->GetAllLoaded());
     QCOMPARE(fserver->LogOf(QStringLiteral("SearchRechbuchOfDay")).size(), 1);
 }
