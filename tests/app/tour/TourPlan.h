@@ -338,7 +338,9 @@ inline const std::vector<TKnown> &Known()
                             "Optionstafel, die hier nicht offen ist")},
             // The sales hub: what it must do, and faults of screens it opens.
             // (The hub from the menu, or from the article card's "Neuer Beleg" and "Vertrieb".)
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag) > "
+            // (Also the hub a message's document link opens.)
+            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|"
+                            "Menü \"Kommunikationszentrum\" > Nachrichten.* > Detail) > "
                             "Heute: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("\"Heute\" lädt den Tag, der schon gezeigt wird, neu")},
             // (Also after "Check beendet" of an empty scan check, which closes it onto the list.)
