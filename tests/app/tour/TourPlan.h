@@ -169,6 +169,12 @@ struct TKnown
 
 inline const std::vector<TKnown> &Known()
 {
+    // The ways to the sales hub: from the menu, the article card's "Neuer Beleg" and "Vertrieb",
+    // a contract sale, and the panel ("Detail") of a document a message links to. An open group:
+    // an entry goes on with its own ways or closes it.
+    static const QString kHubWays
+            = QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|"
+                             "Menü \"Kommunikationszentrum\" > Nachrichten.* > Detail");
     static const std::vector<TKnown> known = {
             // The goods receipt's view button: its first press after the screen opened keeps
             // the detail view, as the screen is specified; the second shows the compact view.
@@ -311,50 +317,58 @@ inline const std::vector<TKnown> &Known()
                             "Wirkung nur im Bearbeiten")},
             // The document's buttons, also in the document the working time embeds and in the
             // hub its "Fakturieren" opens.
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|direkt "
-                            "\"TInvoiceArbeitszeitFr\").* > "
-                            "(Detail|Info|Drucken|Speichern|Termin|Cash "
-                            "Lane|Vertragsverkauf|Foto|Löschen|Warenausgabeart|Kundensuche|"
-                            "Artikelsuche|Signatur|Servicetermin|Anlagen|Fakturieren|"
-                            "Ändern|X|T|\\+): die Schaltfläche tut nichts Sichtbares"),
+            {kHubWays
+                     + QStringLiteral(
+                             "|direkt "
+                             "\"TInvoiceArbeitszeitFr\").* > "
+                             "(Detail|Info|Drucken|Speichern|Termin|Cash "
+                             "Lane|Vertragsverkauf|Foto|Löschen|Warenausgabeart|Kundensuche|"
+                             "Artikelsuche|Signatur|Servicetermin|Anlagen|Fakturieren|"
+                             "Ändern|X|T|\\+): die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral(
                      "offen: Knöpfe des Belegs (\"Info\", \"Foto\", \"+\", \"T\", ...), deren "
                      "Masken mit der Belegansicht, dem Speichern, der Artikelsuche und den "
                      "Anhängen erst kommen")},
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|direkt "
-                            "\"TInvoiceArbeitszeitFr\").* > "
-                            "E-Mail: die Schaltfläche tut nichts Sichtbares"),
+            {kHubWays
+                     + QStringLiteral("|direkt "
+                                      "\"TInvoiceArbeitszeitFr\").* > "
+                                      "E-Mail: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("offen: der Beleg als E-Mail wartet auf das E-Mail-Fenster der "
                             "Kommunikation; das PDF wird schon geholt")},
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|direkt "
-                            "\"TInvoiceArbeitszeitFr\").*Fehleranzeige: "
-                            "Ein Beleg ohne Positionen kann nicht gespeichert werden"),
+            {kHubWays
+                     + QStringLiteral("|direkt "
+                                      "\"TInvoiceArbeitszeitFr\").*Fehleranzeige: "
+                                      "Ein Beleg ohne Positionen kann nicht gespeichert werden"),
              QStringLiteral("so gewollt: der Server weist den Barverkauf eines leeren Belegs ab "
                             "und nennt den Grund")},
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|direkt "
-                            "\"TInvoiceArbeitszeitFr\").* > "
-                            "Beleg: die Schaltfläche tut nichts Sichtbares"),
+            {kHubWays
+                     + QStringLiteral("|direkt "
+                                      "\"TInvoiceArbeitszeitFr\").* > "
+                                      "Beleg: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Beleg\" eines gespeicherten Belegs schließt die "
                             "Optionstafel, die hier nicht offen ist")},
             // The sales hub: what it must do, and faults of screens it opens.
             // (The hub from the menu, or from the article card's "Neuer Beleg" and "Vertrieb".)
-            // (Also the hub a message's document link opens.)
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|"
-                            "Menü \"Kommunikationszentrum\" > Nachrichten.* > Detail) > "
-                            "Heute: die Schaltfläche tut nichts Sichtbares"),
+            {kHubWays
+                     + QStringLiteral(") > "
+                                      "Heute: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("\"Heute\" lädt den Tag, der schon gezeigt wird, neu")},
             // (Also after "Check beendet" of an empty scan check, which closes it onto the list.)
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag)( > "
-                            "letzte Zeile > Check beendet)? > (Liste|Filter): die Schaltfläche "
-                            "tut nichts Sichtbares"),
+            {kHubWays
+                     + QStringLiteral(
+                             ")( > "
+                             "letzte Zeile > Check beendet)? > (Liste|Filter): die Schaltfläche "
+                             "tut nichts Sichtbares"),
              QStringLiteral("schaltet auf die Seite der Suchliste, die schon gezeigt wird")},
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|direkt "
-                            "\"TInvoiceArbeitszeitFr\").*QComboBox "
-                            "\"(cmbDW|cmbHour|cmbMinute)\" ist "
-                            "4\\dx48 px"),
+            {kHubWays
+                     + QStringLiteral("|direkt "
+                                      "\"TInvoiceArbeitszeitFr\").*QComboBox "
+                                      "\"(cmbDW|cmbHour|cmbMinute)\" ist "
+                                      "4\\dx48 px"),
              QStringLiteral("offen: die Auswahlfelder der Tagesübersicht sind 45 px breit")},
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*zurück: "
-                            "QWidget lässt sich nicht schließen"),
+            {kHubWays
+                     + QStringLiteral(").*zurück: "
+                                      "QWidget lässt sich nicht schließen"),
              QStringLiteral("offen: der Griff der Merkliste am rechten Rand, den die Hauptform für "
                             "jede Maske mit rechter Leiste zeigt, zählt als Überlagerung")},
             // An info tile of a new order takes its value as the quantity only when it is a
@@ -369,9 +383,10 @@ inline const std::vector<TKnown> &Known()
                             "QPushButton): die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("offen: Kacheln der Artikelkarte ohne sichtbare Wirkung, wie im "
                             "Durchgang \"Artikel\"")},
-            {QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag).*: (nicht "
-                            "zurück beim Hauptmenü|1 Seiten bleiben "
-                            "stehen)"),
+            {kHubWays
+                     + QStringLiteral(").*: (nicht "
+                                      "zurück beim Hauptmenü|1 Seiten bleiben "
+                                      "stehen)"),
              QStringLiteral("der Hub fragt vor dem Verwerfen eines neuen, ungespeicherten Belegs; "
                             "der Rundgang antwortet \"Nein\" und bleibt")},
             // The calendar: "Aktualisieren" loads the same appointments again, so nothing
