@@ -170,11 +170,11 @@ struct TKnown
 inline const std::vector<TKnown> &Known()
 {
     // The ways to the sales hub: from the menu, the article card's "Neuer Beleg" and "Vertrieb",
-    // a contract sale, and the panel ("Detail") of a document a message links to. An open group:
-    // an entry goes on with its own ways or closes it.
+    // a contract sale, and a document a message links to (with the hub's panel behind
+    // "Detail"). An open group: an entry goes on with its own ways or closes it.
     static const QString kHubWays
             = QStringLiteral("(Menü \"Vertrieb\"|> Neuer Beleg|> Vertrieb|> mit Vertrag|"
-                             "Menü \"Kommunikationszentrum\" > Nachrichten.* > Detail");
+                             "Menü \"Kommunikationszentrum\" > Nachrichten.* > ›.*");
     static const std::vector<TKnown> known = {
             // The goods receipt's view button: its first press after the screen opened keeps
             // the detail view, as the screen is specified; the second shows the compact view.
