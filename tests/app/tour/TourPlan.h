@@ -369,11 +369,6 @@ inline const std::vector<TKnown> &Known()
                                       "\"(cmbDW|cmbHour|cmbMinute)\" ist "
                                       "4\\dx48 px"),
              QStringLiteral("offen: die Auswahlfelder der Tagesübersicht sind 45 px breit")},
-            {kHubWays
-                     + QStringLiteral(").*zurück: "
-                                      "QWidget lässt sich nicht schließen"),
-             QStringLiteral("offen: der Griff der Merkliste am rechten Rand, den die Hauptform für "
-                            "jede Maske mit rechter Leiste zeigt, zählt als Überlagerung")},
             // An info tile of a new order takes its value as the quantity only when it is a
             // number above 0; "Vorheriger" and "Nächster" move only where there is a row.
             {QStringLiteral("Menü \"Beschaffung\".* > (tile\\d+|Vorheriger|Nächster): die "
