@@ -3,6 +3,7 @@
 #include "api/ClientModule2.h"
 #include "api/WerkstattMethodsDMClient.h"
 #include "app/workshop/WerkstattRules.h"
+#include "doors/appointments/AppointmentsDoor.h"
 #include "doors/workshop/WorkshopDoor.h"
 #include "gui/components/ItemAppearance.h"
 #include "gui/components/ListView.h"
@@ -125,8 +126,9 @@ void TRauftragZeitenFr::ItemTapped(int index, int x)
     const int kundnr = ListView1->ItemData(index, QStringLiteral("kundnr")).toInt();
     fReloadOnShow = true;
     if (IsZeitButtonTap(x, ListView1->viewport()->width())) {
-        // The working time of the order, through the interface the workshop asks of it.
-        Host().OpenFrame(QStringLiteral("TArbeitszeitFr"), [nr, kundnr](TServicesFr *s) {
+        // The working time of the order, under the name its area gives it, through the
+        // interface the workshop asks of it.
+        Host().OpenFrame(kArbeitszeitFrame.ClassName(), [nr, kundnr](TServicesFr *s) {
             if (auto *zeit = dynamic_cast<IRepairOrderWorkingTime *>(s))
                 zeit->Init(nr, kundnr, 0);
         });
