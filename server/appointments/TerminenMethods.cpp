@@ -228,7 +228,10 @@ void TerminInfo(ServerCall &c)
                        {"status", Int},
                        {"statusbez", Text},
                        {"priority", Int},
-                       {"erinnerung", DateTime},
+                       // A lead time in parts of a day, not a point in time: as a number it
+                       // comes back as stored, also "Keine", which is minus one second and has
+                       // no date-time text that reads back as the same number.
+                       {"erinnerung", Float},
                        {"gleittermindauer", DateTime},
                        {"ort", Text},
                        {"ortnr", Int},

@@ -464,13 +464,12 @@ void tst_TerminSave::reminder()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("look"));
     QCOMPARE(stored, days);
-    // Loaded again, the card names the choice. (A lead time below zero does not come back
-    // through the table's date-time text as the same number, so "Keine" is not named then.)
-    if (days > 0) {
-        TTerminDetailFr *again = Open(900206);
-        QVERIFY(again);
-        QCOMPARE(again->lbiErinnerung->Detail(), choice);
-    }
+    // Loaded again, the card names the choice and holds the same number, so a later save
+    // sends it back unchanged.
+    TTerminDetailFr *again = Open(900206);
+    QVERIFY(again);
+    QCOMPARE(again->lbiErinnerung->Detail(), choice);
+    QCOMPARE(again->vtData.FieldByName(QStringLiteral("erinnerung")).AsDateTime(), days);
 }
 
 // --- Validation and rights -------------------------------------------------------------------
