@@ -7,12 +7,16 @@
 #include "platform/MemTable.h"
 #include "shared/BaseTypes.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QString>
 #include <QVariant>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class IUploadFotosFrame;
 struct TArtikelItemData;
@@ -189,7 +193,16 @@ private:
     void SaveWerkstatt();
     void Created(int repnr);
     void ContinueAfterCreate();
+    // A photo taken in the wizard, ready to go up with the new order.
+    struct TPhotoUpload
+    {
+        QString fileName;
+        QString caption;
+        QByteArray stream;
+    };
     void UploadFotos();
+    static void UploadPhotosInTurn(int repnr,
+                                   const std::shared_ptr<std::vector<TPhotoUpload>> &uploads);
     void DoSignature();
     void SaveSignature(const QByteArray &image);
     void SendEmail();

@@ -21,6 +21,10 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <exception>
+#include <memory>
+#include <vector>
+
 using namespace AnnahmeRules;
 
 namespace {
@@ -160,29 +164,58 @@ void TWerkstattAnnahmeFr::UploadFotos()
     IDocumentView &view = FUploadFotosFr->DocumentView();
     if (view.NewImagesCount() <= 0)
         return;
-    const int repnr = FRepNr;
-    QList<std::pair<int, std::pair<QString, QString>>> images;
+    QList<std::pair<int, TPhotoUpload>> images;
     view.GetNewImages([&images](const QString &, const QString &caption, int index,
                                 const QString &fileName, const QString &) {
-        images.append({index, {caption, fileName}});
-    });
-    for (const auto &[index, names] : std::as_const(images)) {
         // Only the file's own name goes to the server: a path from the device would name a
         // place outside the order's documents.
-        const QString fileName = QFileInfo(names.second).fileName();
-        const QString caption = names.first;
-        view.GetItemIconStream(index, [repnr, fileName, caption](const QByteArray &stream) {
-            auto wrap = std::make_shared<TStreamWrap>();
-            wrap->fdata = QString::fromLatin1(stream.toBase64());
-            DetachedWorks::Run<int>(
-                    [repnr, fileName, caption, wrap](int) {
-                        return std::make_unique<int>(
-                                ClientModule2->GetWerkstattMethodsDMClient()->UploadImage(
-                                        repnr, fileName, caption, QString(), wrap.get()));
-                    },
-                    {}, QString());
-        });
-    }
+        images.append({index, {QFileInfo(fileName).fileName(), caption, QByteArray()}});
+    });
+    if (images.isEmpty())
+        return;
+    // All photos go up one after another in one work: as works of their own they took every
+    // pooled worker and the server's attention, and the order card's loads waited behind them.
+    auto uploads = std::make_shared<std::vector<TPhotoUpload>>();
+    uploads->reserve(size_t(images.size()));
+    for (const auto &image : std::as_const(images))
+        uploads->push_back(image.second);
+    auto missing = std::make_shared<int>(int(images.size()));
+    const int repnr = FRepNr;
+    for (int i = 0; i < images.size(); ++i)
+        view.GetItemIconStream(images.at(i).first,
+                               [uploads, missing, repnr, i](const QByteArray &stream) {
+                                   (*uploads)[size_t(i)].stream = stream;
+                                   if (--*missing == 0)
+                                       UploadPhotosInTurn(repnr, uploads);
+                               });
+}
+
+void TWerkstattAnnahmeFr::UploadPhotosInTurn(
+        int repnr, const std::shared_ptr<std::vector<TPhotoUpload>> &uploads)
+{
+    DetachedWorks::Run<int>(
+            [repnr, uploads](int) {
+                // One failed photo does not keep the others back; the first failure is shown
+                // once all have been tried.
+                std::exception_ptr failure;
+                int sent = 0;
+                for (const TPhotoUpload &photo : *uploads) {
+                    try {
+                        TStreamWrap wrap;
+                        wrap.fdata = QString::fromLatin1(photo.stream.toBase64());
+                        ClientModule2->GetWerkstattMethodsDMClient()->UploadImage(
+                                repnr, photo.fileName, photo.caption, QString(), &wrap);
+                        ++sent;
+                    } catch (...) {
+                        if (!failure)
+                            failure = std::current_exception();
+                    }
+                }
+                if (failure)
+                    std::rethrow_exception(failure);
+                return std::make_unique<int>(sent);
+            },
+            {}, QString());
 }
 
 void TWerkstattAnnahmeFr::DoSignature()

@@ -162,6 +162,7 @@ private Q_SLOTS:
     void deliveryAddress();
     void saveChain();
     void photosUploadedSideBySideAllArrive();
+    void cardLoadsWhilePhotosUpload();
     void noMailAccountCreatesNothing();
     void failedCreateKeepsStepEight();
     void unsignedSignatureThenSpeichernCreatesOnce();
@@ -647,6 +648,30 @@ void tst_WerkstattAnnahme::photosUploadedSideBySideAllArrive()
             },
             10000));
     QCOMPARE(Answered(QStringLiteral("UploadImage")), gPhotos);
+}
+
+void tst_WerkstattAnnahme::cardLoadsWhilePhotosUpload()
+{
+    // Slow uploads must not hold up the new order's card: the photos go up one after another,
+    // so the card's loads find a free worker at once.
+    gPhotos = 5;
+    const auto restore = qScopeGuard([] { gPhotos = 2; });
+    fserver->AddFault({{"method", "UploadImage"}, {"delayMs", 2000}, {"times", 4}});
+    TWerkstattAnnahmeFr *w = ReadyToSave();
+    QVERIFY(w);
+    w->btnFotoClick();
+    w->btnBackClick();
+    w->btnSaveClick();
+    QVERIFY(QTest::qWaitFor(
+            [this] {
+                auto *card = fworld->CurrentAs<TWerkstattDetailFr>();
+                return card && card->vtData.RecordCount() == 1
+                       && !card->vtData.FieldByName(QStringLiteral("kundnr")).IsNull();
+            },
+            10000));
+    QCOMPARE(Answered(QStringLiteral("UploadImage")), 0);
+    QVERIFY(QTest::qWaitFor([this] { return Answered(QStringLiteral("UploadImage")) == gPhotos; },
+                            20000));
 }
 
 void tst_WerkstattAnnahme::noMailAccountCreatesNothing()
