@@ -982,16 +982,23 @@ void Handle(ServerState &state, const httplib::Request &req, httplib::Response &
                 = WebServiceInfoAnswer(state, QByteArray::fromStdString(body), url, status);
         Answer(x, status, answer);
     } else if (!rest) {
-        // Outside the REST protocol the server plays only its sample web shops.
-        const std::optional<WebshopPage> page
-                = req.method == "GET" ? WebshopPageFor(state, QString::fromUtf8(path))
-                                      : std::nullopt;
+        // Outside the REST protocol the server plays only its sample web shops and the
+        // service platform.
+        std::optional<WebshopPage> page;
+        if (req.method == "GET") {
+            const QString pagePath = QString::fromUtf8(path);
+            page = WebshopPageFor(state, pagePath);
+            if (!page)
+                page = ServicePlatformPageFor(
+                        state, pagePath,
+                        QString::fromUtf8(target.mid(path.size() + 1))); // after the "?"
+        }
         if (!page) {
             AnswerError(x, 404, QStringLiteral("Unbekannter Pfad"));
         } else {
             x.res.status = page->status;
-            x.res.set_content(page->html.constData(), size_t(page->html.size()),
-                              "text/html; charset=utf-8");
+            x.res.set_content(page->body.constData(), size_t(page->body.size()),
+                              page->contentType);
             x.log[QStringLiteral("status")] = page->status;
         }
     } else

@@ -192,9 +192,16 @@ QByteArray WebServiceInfoAnswer(ServerState &state, const QByteArray &body,
 struct WebshopPage
 {
     int status = 200;
-    QByteArray html;
+    QByteArray body;
+    const char *contentType = "text/html; charset=utf-8";
 };
 std::optional<WebshopPage> WebshopPageFor(ServerState &state, const QString &path);
+// The service platform's pages, which this server plays under the address of the client's
+// platform setting: "/WebSelector.aspx" with an entry's token and Base64 node number (a 404 page
+// for an unknown entry), and the document of a "PDF" entry under its path; nothing for any other
+// path.
+std::optional<WebshopPage> ServicePlatformPageFor(ServerState &state, const QString &path,
+                                                  const QString &query);
 // A shop address as stored in "webshops": a path on this server is completed with the address
 // the client reached it under; a full address stays as it is.
 QString WebshopAddress(const QString &stored, const QString &ownAddress);

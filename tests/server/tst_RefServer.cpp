@@ -231,6 +231,21 @@ void tst_RefServer::sampleShopPagesAreServed_data()
                                    << QByteArrayList{"Unbekannter Pfad"};
     QTest::newRow("no shop") << QByteArray("GET") << "/webshop/9/artikel/100070" << 404
                              << QByteArrayList{"Unbekannter Pfad"};
+    // The service platform the server plays: an entry by its token and Base64 node number
+    // ("MTA=" is 10), and the document of a "PDF" entry.
+    QTest::newRow("platform entry")
+            << QByteArray("GET") << "/WebSelector.aspx?token=T&Nid=MTA=" << 200
+            << QByteArrayList{"charset=\"utf-8\"", "E18 Pumpe", "Bosch"};
+    QTest::newRow("platform entry of another token")
+            << QByteArray("GET") << "/WebSelector.aspx?token=X&Nid=MTA=" << 404
+            << QByteArrayList{"gibt es nicht"};
+    QTest::newRow("platform node not Base64")
+            << QByteArray("GET") << "/WebSelector.aspx?token=T&Nid=10" << 404
+            << QByteArrayList{"gibt es nicht"};
+    QTest::newRow("platform document") << QByteArray("GET") << "/docs/plan.pdf" << 200
+                                       << QByteArrayList{"%PDF-"};
+    QTest::newRow("no platform document") << QByteArray("GET") << "/docs/other.pdf" << 404
+                                          << QByteArrayList{"Unbekannter Pfad"};
 }
 
 void tst_RefServer::sampleShopPagesAreServed()
