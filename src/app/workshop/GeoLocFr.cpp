@@ -1,11 +1,14 @@
 #include "app/workshop/GeoLocFr.h"
 
 #include "app/workshop/GeoSettings.h"
+#include "framework/Exception.h"
 #include "framework/HelperSystem.h"
+#include "gui/framework/DeviceLinks.h"
+#include "gui/framework/Style.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -19,17 +22,13 @@ TGeoLocFr::TGeoLocFr(QWidget *owner)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setPlainText(GeoMarkers::PageTemplate(MapHost(), FontHost()));
     Memo1->hide();
-    // The page runs the map script, which the program's web view does not run yet for pages
-    // the program builds; until it does, the screen says so instead of showing a blank page.
-    auto *note = new QLabel(QStringLiteral("Die Karte kann auf diesem Gerät nicht angezeigt "
-                                           "werden: die Web-Ansicht für Karten fehlt noch."),
-                            this);
-    note->setObjectName(QStringLiteral("WebBrowser1"));
-    note->setWordWrap(true);
-    note->setAlignment(Qt::AlignCenter);
-    note->setMargin(16);
-    layout->addWidget(note);
-    WebBrowser1 = note;
+    WebBrowser1 = new QListWidget(this);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser1->setWordWrap(true);
+    WebBrowser1->setUniformItemSizes(true);
+    layout->addWidget(WebBrowser1);
+    connect(WebBrowser1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { MarkerTapped(WebBrowser1->row(item)); });
 }
 
 TGeoLocFr::~TGeoLocFr() = default;
@@ -69,10 +68,45 @@ void TGeoLocFr::Init(const std::vector<TMarker> &aMarkers)
     else
         ShowError(QStringLiteral("Die Karte konnte nicht gespeichert werden: ")
                   + file.errorString());
-    ShowPage(html);
+    fpage = html;
+    ShowMarkers(aMarkers);
 }
 
-void TGeoLocFr::ShowPage(const QString &html)
+void TGeoLocFr::ShowMarkers(const std::vector<TMarker> &aMarkers)
 {
-    fpage = html;
+    WebBrowser1->clear();
+    const QUrl host = MapHost();
+    // Two lines of text at finger height.
+    const QSize size(0, qMax(Style::Metrics().touchTarget, 2 * fontMetrics().height() + 16));
+    for (const TMarker &m : aMarkers) {
+        // The caption is a name from the server: shown as plain text, never as markup.
+        auto *item = new QListWidgetItem(m.Caption + QLatin1Char('\n') + GeoMarkers::Number(m.latitude)
+                                                 + QStringLiteral(", ")
+                                                 + GeoMarkers::Number(m.longitude),
+                                         WebBrowser1);
+        item->setData(Qt::UserRole, GeoMarkers::MarkerUrl(host, m));
+        item->setSizeHint(size);
+    }
+    if (aMarkers.empty()) {
+        auto *item = new QListWidgetItem(QStringLiteral("Keine Positionen in den letzten Stunden."),
+                                         WebBrowser1);
+        item->setFlags(Qt::NoItemFlags);
+        item->setSizeHint(size);
+    }
+}
+
+void TGeoLocFr::MarkerTapped(int row)
+{
+    QListWidgetItem *item = WebBrowser1->item(row);
+    if (!item)
+        return;
+    const QUrl url = item->data(Qt::UserRole).toUrl();
+    // Only the map host's https address built here leaves the program.
+    if (!url.isValid() || url.scheme() != QLatin1String("https"))
+        return;
+    try {
+        DeviceLinks::OpenURL(url.toString(QUrl::FullyEncoded), true);
+    } catch (const Exception &e) {
+        ExceptionHandling(e);
+    }
 }

@@ -7,11 +7,13 @@
 
 #include <vector>
 
+class QListWidget;
 class QPlainTextEdit;
 
-// The map of named positions: the page template with the markers put in, written to "geo.html"
-// in the home folder and shown. The page is the one the program builds itself; it is shown with
-// the map host as its origin, not as a local file.
+// The map of named positions: the page template with the markers put in is written to
+// "geo.html" in the home folder. The map page runs the map service's script, which the
+// program's web view does not run, so the screen lists the markers itself: a tap on one opens
+// its position's map page on the map host in the system browser.
 class TGeoLocFr : public TVelkoraFr
 {
     Q_OBJECT
@@ -30,13 +32,16 @@ public:
     static QUrl MapHost();
     static QUrl FontHost();
 
-    // The page last shown.
+    // The page last built.
     const QString &Page() const { return fpage; }
+    // A tap on the marker in that row of the list.
+    void MarkerTapped(int row);
 
-    QWidget *WebBrowser1;
+    // The markers, one row each: the caption, then the position.
+    QListWidget *WebBrowser1;
     QPlainTextEdit *Memo1;
 
 private:
-    void ShowPage(const QString &html);
+    void ShowMarkers(const std::vector<TMarker> &aMarkers);
     QString fpage;
 };

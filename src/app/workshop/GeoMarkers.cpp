@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
+#include <QUrlQuery>
 
 namespace GeoMarkers {
 
@@ -96,6 +97,20 @@ QString PageTemplate(const QUrl &mapHost, const QUrl &fontHost)
             QStringLiteral("</html>"),
     };
     return lines.join(QLatin1Char('\n'));
+}
+
+QUrl MarkerUrl(const QUrl &mapHost, const TMarker &marker)
+{
+    QUrl url;
+    url.setScheme(mapHost.scheme());
+    url.setHost(mapHost.host());
+    url.setPort(mapHost.port());
+    url.setPath(QStringLiteral("/maps"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("q"), Number(marker.latitude) + QLatin1Char(',')
+                                                    + Number(marker.longitude));
+    url.setQuery(query);
+    return url;
 }
 
 } // namespace GeoMarkers

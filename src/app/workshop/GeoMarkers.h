@@ -29,5 +29,8 @@ QString ScriptString(const QString &text);
 QString InjectMarkers(const QString &mapHtml, const std::vector<TMarker> &markers);
 // The page template; the map script and the web font come from these hosts (https).
 QString PageTemplate(const QUrl &mapHost, const QUrl &fontHost);
+// The map page of one position on the map host: "<host>/maps?q=<latitude>,<longitude>". Only
+// the position goes into the address, built as a query, so nothing can change its host.
+QUrl MarkerUrl(const QUrl &mapHost, const TMarker &marker);
 
 } // namespace GeoMarkers

@@ -9,6 +9,7 @@
 #include "app/workshop/WerkstattSucheFr.h"
 #include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/components/ListView.h"
+#include "gui/framework/DeviceLinks.h"
 #include "gui/framework/MainOptionsFr.h"
 
 #include <QHeaderView>
@@ -317,6 +318,26 @@ void tst_WerkstattSuche::mapShowsThePositionsOfTheLastHours()
     QVERIFY(page.contains(QStringLiteral("[\"praktikant\",54.3233,10.1228]")));
     QVERIFY(!page.contains(QStringLiteral("52.52")));
     QVERIFY(!page.contains(QStringLiteral("53.0793")));
+    // The screen lists the same markers itself, names as plain text; a tap opens the position's
+    // map page on the map host outside the program.
+    QListWidget *list = map->WebBrowser1;
+    QCOMPARE(list->count(), 2);
+    int jan = -1;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->text()
+            == QStringLiteral("Jan O'Brien </script><b>Kai</b>\n53.5511, 9.9937"))
+            jan = row;
+    QVERIFY(jan >= 0);
+    QList<QUrl> opened;
+    DeviceLinks::SetUrlOpener([&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    const auto restore = qScopeGuard([] { DeviceLinks::SetUrlOpener({}); });
+    map->MarkerTapped(jan);
+    QCOMPARE(opened,
+             QList<QUrl>{QUrl(QStringLiteral("https://maps.googleapis.com/maps?q=53.5511,9.9937"))});
+    fworld->Grab(QStringLiteral("karte"));
 }
 
 QTEST_MAIN(tst_WerkstattSuche)
