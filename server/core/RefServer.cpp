@@ -997,8 +997,7 @@ void Handle(ServerState &state, const httplib::Request &req, httplib::Response &
             AnswerError(x, 404, QStringLiteral("Unbekannter Pfad"));
         } else {
             x.res.status = page->status;
-            x.res.set_content(page->body.constData(), size_t(page->body.size()),
-                              page->contentType);
+            x.res.set_content(page->body.constData(), size_t(page->body.size()), page->contentType);
             x.log[QStringLiteral("status")] = page->status;
         }
     } else

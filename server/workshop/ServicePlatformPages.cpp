@@ -29,8 +29,9 @@ QByteArray Page(const QString &title, const QString &content)
 
 WebshopPage NotFound()
 {
-    return {404, Page(QStringLiteral("Nicht gefunden"),
-                      QStringLiteral("<h1>Diesen Eintrag gibt es nicht.</h1>")),
+    return {404,
+            Page(QStringLiteral("Nicht gefunden"),
+                 QStringLiteral("<h1>Diesen Eintrag gibt es nicht.</h1>")),
             "text/html; charset=utf-8"};
 }
 
@@ -53,7 +54,9 @@ WebshopPage Selector(Database &db, const QUrlQuery &query)
                                    {token, baumnr});
     if (!entry)
         return NotFound();
-    const auto esc = [&entry](int i) { return entry->at(i).toString().toHtmlEscaped(); };
+    const auto esc = [&entry](int i) {
+        return entry->at(i).toString().toHtmlEscaped();
+    };
     return {200,
             Page(entry->at(2).toString(),
                  QStringLiteral("<p>%1 · %2</p><h1 id=\"eintrag\">%3</h1><p>Bewertung: %4</p>")

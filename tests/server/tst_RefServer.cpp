@@ -242,10 +242,10 @@ void tst_RefServer::sampleShopPagesAreServed_data()
     QTest::newRow("platform node not Base64")
             << QByteArray("GET") << "/WebSelector.aspx?token=T&Nid=10" << 404
             << QByteArrayList{"gibt es nicht"};
-    QTest::newRow("platform document") << QByteArray("GET") << "/docs/plan.pdf" << 200
-                                       << QByteArrayList{"%PDF-"};
-    QTest::newRow("no platform document") << QByteArray("GET") << "/docs/other.pdf" << 404
-                                          << QByteArrayList{"Unbekannter Pfad"};
+    QTest::newRow("platform document")
+            << QByteArray("GET") << "/docs/plan.pdf" << 200 << QByteArrayList{"%PDF-"};
+    QTest::newRow("no platform document")
+            << QByteArray("GET") << "/docs/other.pdf" << 404 << QByteArrayList{"Unbekannter Pfad"};
 }
 
 void tst_RefServer::sampleShopPagesAreServed()

@@ -80,10 +80,10 @@ void TGeoLocFr::ShowMarkers(const std::vector<TMarker> &aMarkers)
     const QSize size(0, qMax(Style::Metrics().touchTarget, 2 * fontMetrics().height() + 16));
     for (const TMarker &m : aMarkers) {
         // The caption is a name from the server: shown as plain text, never as markup.
-        auto *item = new QListWidgetItem(m.Caption + QLatin1Char('\n') + GeoMarkers::Number(m.latitude)
-                                                 + QStringLiteral(", ")
-                                                 + GeoMarkers::Number(m.longitude),
-                                         WebBrowser1);
+        auto *item = new QListWidgetItem(
+                m.Caption + QLatin1Char('\n') + GeoMarkers::Number(m.latitude)
+                        + QStringLiteral(", ") + GeoMarkers::Number(m.longitude),
+                WebBrowser1);
         item->setData(Qt::UserRole, GeoMarkers::MarkerUrl(host, m));
         item->setSizeHint(size);
     }

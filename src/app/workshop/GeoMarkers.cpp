@@ -107,8 +107,8 @@ QUrl MarkerUrl(const QUrl &mapHost, const TMarker &marker)
     url.setPort(mapHost.port());
     url.setPath(QStringLiteral("/maps"));
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("q"), Number(marker.latitude) + QLatin1Char(',')
-                                                    + Number(marker.longitude));
+    query.addQueryItem(QStringLiteral("q"),
+                       Number(marker.latitude) + QLatin1Char(',') + Number(marker.longitude));
     url.setQuery(query);
     return url;
 }

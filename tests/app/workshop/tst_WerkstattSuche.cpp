@@ -335,8 +335,8 @@ void tst_WerkstattSuche::mapShowsThePositionsOfTheLastHours()
     });
     const auto restore = qScopeGuard([] { DeviceLinks::SetUrlOpener({}); });
     map->MarkerTapped(jan);
-    QCOMPARE(opened,
-             QList<QUrl>{QUrl(QStringLiteral("https://maps.googleapis.com/maps?q=53.5511,9.9937"))});
+    QCOMPARE(opened, QList<QUrl>{QUrl(
+                             QStringLiteral("https://maps.googleapis.com/maps?q=53.5511,9.9937"))});
     fworld->Grab(QStringLiteral("karte"));
 }
 
