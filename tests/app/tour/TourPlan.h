@@ -295,8 +295,8 @@ inline const std::vector<TKnown> &Known()
                             "zeigen keine Wirkung")},
             // The order card's organisation entry "Terminkalender" is shown and does nothing.
             {QStringLiteral("> Terminkalender: die Schaltfläche tut nichts Sichtbares"),
-             QStringLiteral("gewollt: der Eintrag \"Terminkalender\" der Auftragskarte hat "
-                            "keine Wirkung")},
+             QStringLiteral("so gewollt: der Eintrag \"Terminkalender\" der Auftragskarte wird "
+                            "gezeigt und hat keine Wirkung")},
             // Open faults the tour found in the customer record and the daily turnover overview,
             // to be mended one by one; each line goes when its fault is mended.
             {QStringLiteral("Menü \"Auswertung\".*QComboBox \"(cmbDW|cmbHour|cmbMinute)\" ist "
