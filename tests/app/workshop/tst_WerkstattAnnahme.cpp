@@ -629,8 +629,8 @@ void tst_WerkstattAnnahme::saveChain()
 
 void tst_WerkstattAnnahme::photosUploadedSideBySideAllArrive()
 {
-    // The uploads run side by side after the create; each must be stored under a number of its
-    // own instead of failing on one another's.
+    // Many uploads after the create, which the server may take side by side with others; each
+    // must be stored under a number of its own instead of failing on one another's.
     gPhotos = 12;
     const auto restore = qScopeGuard([] { gPhotos = 2; });
     TWerkstattAnnahmeFr *w = ReadyToSave();
