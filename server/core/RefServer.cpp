@@ -740,6 +740,18 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
     }
     x.log[QStringLiteral("authorization")]
             = auth.isEmpty() ? QString() : QStringLiteral("Basic %1:***").arg(webUser);
+    // The consumer-credit lender sends the customer's browser to the echo method when its form
+    // is done ("OK" or "ERROR"). That browser holds no credentials of the web service, and the
+    // echo only repeats its word, so it answers without a login or a session.
+    if (auth.isEmpty() && req.method == "GET" && path.serverClass == QLatin1String("TTestMethods")
+        && path.method == QLatin1String("Echo") && path.segments.size() == 1) {
+        x.log[QStringLiteral("params")] = QJsonArray{path.segments.first()};
+        QByteArray body = "{\"result\":[";
+        WireFormat::AppendValue(body, path.segments.first(), WireType::Text);
+        body += "]}";
+        Answer(x, 200, body);
+        return;
+    }
     if (webUser.isEmpty() || !state.CheckWebUser(webUser, webPass)) {
         x.res.set_header("WWW-Authenticate", "Basic realm=\"REST\"");
         AnswerError(x, 401, QStringLiteral("Anmeldung am Webservice fehlgeschlagen"));
@@ -983,9 +995,12 @@ void Handle(ServerState &state, const httplib::Request &req, httplib::Response &
         Answer(x, status, answer);
     } else if (!rest) {
         // Outside the REST protocol the server plays only its sample web shops.
-        const std::optional<WebshopPage> page
-                = req.method == "GET" ? WebshopPageFor(state, QString::fromUtf8(path))
-                                      : std::nullopt;
+        std::optional<WebshopPage> page;
+        if (req.method == "GET") {
+            page = WebshopPageFor(state, QString::fromUtf8(path));
+            if (!page)
+                page = LenderFormPageFor(QString::fromUtf8(path), target.mid(path.size() + 1));
+        }
         if (!page) {
             AnswerError(x, 404, QStringLiteral("Unbekannter Pfad"));
         } else {
