@@ -149,7 +149,11 @@ QUrl LenderFormUrl(const QUrl &base, const TApplication &a, int rechnr, const TF
     // Encoded here, not by QUrlQuery alone, which leaves "+" as it is: the lender would read it
     // as a blank.
     const auto add = [&query](const char *key, const QString &value) {
-        query.addQueryItem(QLatin1String(key), QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(value));
+        // An empty value still goes as "key=": a null one would drop the "=".
+        if (encoded.isNull())
+            encoded = QStringLiteral("");
+        query.addQueryItem(QLatin1String(key), encoded);
     };
     add("vendorid", a.vendorid ? QString::number(*a.vendorid) : QString());
     add("order_id", QString::number(rechnr));
