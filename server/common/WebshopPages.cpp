@@ -132,7 +132,7 @@ std::optional<WebshopPage> LenderFormPageFor(const QString &path, const QByteArr
         if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
             return QString();
         return QStringLiteral("<a class=\"app\" id=\"%1\" href=\"%2\">%3</a>")
-                .arg(id, url.toString(QUrl::FullyEncoded).toHtmlEscaped(), QLatin1String(text));
+                .arg(id, url.toString(QUrl::FullyEncoded).toHtmlEscaped(), QString::fromUtf8(text));
     };
     const QString content
             = QStringLiteral("<main><h1>Ihre gewünschte Rate</h1>"
