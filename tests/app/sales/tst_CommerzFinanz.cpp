@@ -308,7 +308,7 @@ void tst_CommerzFinanz::contactDataThroughTheRecord()
     QCOMPARE(fworld->form->GetDialog()->Caption(), QStringLiteral("Info"));
     fworld->Answer(true);
     QCOMPARE(TKundenDetailStandIn::told, QStringList{QStringLiteral("%1 0 exit 1").arg(fkunde)});
-    auto *record = qobject_cast<TKundenDetailStandIn *>(fworld->form->CurrentFrame());
+    auto *record = dynamic_cast<TKundenDetailStandIn *>(fworld->form->CurrentFrame());
     QVERIFY(record);
     QVERIFY(fserver->LogOf(QStringLiteral("CommerzFinBegin")).isEmpty());
     QCOMPARE(fserver->LogOf(QStringLiteral("CommerzFin")).size(), 1);
@@ -338,7 +338,7 @@ void tst_CommerzFinanz::missingItemsOnTheErrorPage()
     screen->RGotoKundDetail->click();
     Settle();
     QCOMPARE(TKundenDetailStandIn::told, QStringList{QStringLiteral("%1 0 exit 0").arg(fkunde)});
-    auto *record = qobject_cast<TKundenDetailStandIn *>(fworld->form->CurrentFrame());
+    auto *record = dynamic_cast<TKundenDetailStandIn *>(fworld->form->CurrentFrame());
     QVERIFY(record);
     record->Back();
     Settle();
