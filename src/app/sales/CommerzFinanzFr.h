@@ -36,7 +36,6 @@ public:
 
     // The shown value of a review row, by its caption ("Name", "Belegsumme", ...).
     QString ReviewValue(const QString &caption) const;
-    const CommerzFinanz::TApplication &Application() const { return fdata; }
 
     QStackedWidget *TabControl1 = nullptr;
     QWidget *tiReview = nullptr;
