@@ -1,5 +1,6 @@
-// The sample web shops' product pages. The demo and the tests need a shop whose pages carry the
-// links back into the program, and no outside network: the server plays the shops itself.
+// The sample web shops' product pages and the consumer-credit lender's form. The demo and the
+// tests need pages that carry the links back into the program, and no outside network: the
+// server plays the shops and the lender itself.
 
 #include "core/Database.h"
 #include "core/RefServer.h"
@@ -7,6 +8,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 
@@ -24,7 +26,8 @@ const char *const kStyle
           "a.app{display:block;height:48px;line-height:48px;margin:8px 16px;padding:0 16px;"
           "background:#e8eef5;color:#24466b;text-decoration:none;white-space:nowrap;"
           "overflow:hidden}"
-          "main{padding:0 16px}.preis{font-size:1.6em;font-weight:bold}";
+          "main{padding:0 16px}.preis{font-size:1.6em;font-weight:bold}"
+          "th{text-align:left;padding-right:12px}td{word-break:break-all}";
 
 QByteArray Page(const QString &title, const QString &shop, const QString &content)
 {
@@ -95,4 +98,53 @@ std::optional<WebshopPage> WebshopPageFor(ServerState &state, const QString &pat
         return ArticlePage(state.db, shop[0].toLongLong(), shop[1].toString(), rest.toLongLong());
     }
     return std::nullopt;
+}
+
+std::optional<WebshopPage> LenderFormPageFor(const QString &path, const QByteArray &query)
+{
+    if (path != QLatin1String("/web/ecommerce/gewuenschte-rate"))
+        return std::nullopt;
+    QString rows;
+    QString success;
+    QString failure;
+    int count = 0;
+    for (const QByteArray &pair : query.split('&')) {
+        if (pair.isEmpty())
+            continue;
+        const qsizetype eq = pair.indexOf('=');
+        const auto decode = [](QByteArray part) {
+            return QUrl::fromPercentEncoding(part.replace('+', ' '));
+        };
+        const QString key = decode(eq < 0 ? pair : pair.left(eq));
+        const QString value = eq < 0 ? QString() : decode(pair.mid(eq + 1));
+        ++count;
+        if (key == QLatin1String("successURL"))
+            success = value;
+        else if (key == QLatin1String("failureURL"))
+            failure = value;
+        rows += QStringLiteral("<tr><th>%1</th><td id=\"%1\">%2</td></tr>")
+                        .arg(key.toHtmlEscaped(), value.toHtmlEscaped());
+    }
+    // Only the lender's own addresses become links; anything else the query carries is text.
+    const auto link = [](const QString &id, const QString &address, const char *text) {
+        const QUrl url(address, QUrl::StrictMode);
+        const QString scheme = url.scheme();
+        if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+            return QString();
+        return QStringLiteral("<a class=\"app\" id=\"%1\" href=\"%2\">%3</a>")
+                .arg(id, url.toString(QUrl::FullyEncoded).toHtmlEscaped(), QString::fromUtf8(text));
+    };
+    const QString content
+            = QStringLiteral("<main><h1>Ihre gewünschte Rate</h1>"
+                             "<p id=\"skript\">Ohne Skript</p>"
+                             "<p>%1 Angaben erhalten</p><table id=\"werte\">%2</table></main>"
+                             "%3%4"
+                             "<script>document.title = 'Skript aktiv'; "
+                             "document.getElementById('skript').textContent = "
+                             "'Skript aktiv';</script>")
+                      .arg(QString::number(count), rows,
+                           link(QStringLiteral("ok"), success, "Finanzierung abschließen"),
+                           link(QStringLiteral("abbruch"), failure, "Abbrechen"));
+    return WebshopPage{
+            200, Page(QStringLiteral("Gewünschte Rate"), QStringLiteral("Kreditgeber"), content)};
 }

@@ -740,6 +740,18 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
     }
     x.log[QStringLiteral("authorization")]
             = auth.isEmpty() ? QString() : QStringLiteral("Basic %1:***").arg(webUser);
+    // The consumer-credit lender sends the customer's browser to the echo method when its form
+    // is done ("OK" or "ERROR"). That browser holds no credentials of the web service, and the
+    // echo only repeats its word, so it answers without a login or a session.
+    if (auth.isEmpty() && req.method == "GET" && path.serverClass == QLatin1String("TTestMethods")
+        && path.method == QLatin1String("Echo") && path.segments.size() == 1) {
+        x.log[QStringLiteral("params")] = QJsonArray{path.segments.first()};
+        QByteArray body = "{\"result\":[";
+        WireFormat::AppendValue(body, path.segments.first(), WireType::Text);
+        body += "]}";
+        Answer(x, 200, body);
+        return;
+    }
     if (webUser.isEmpty() || !state.CheckWebUser(webUser, webPass)) {
         x.res.set_header("WWW-Authenticate", "Basic realm=\"REST\"");
         AnswerError(x, 401, QStringLiteral("Anmeldung am Webservice fehlgeschlagen"));
@@ -982,16 +994,17 @@ void Handle(ServerState &state, const httplib::Request &req, httplib::Response &
                 = WebServiceInfoAnswer(state, QByteArray::fromStdString(body), url, status);
         Answer(x, status, answer);
     } else if (!rest) {
-        // Outside the REST protocol the server plays only its sample web shops and the
-        // service platform.
+        // Outside the REST protocol the server plays only its sample web shops, the service
+        // platform and the consumer-credit lender's form.
         std::optional<WebshopPage> page;
         if (req.method == "GET") {
             const QString pagePath = QString::fromUtf8(path);
+            const QByteArray query = target.mid(path.size() + 1); // after the "?"
             page = WebshopPageFor(state, pagePath);
             if (!page)
-                page = ServicePlatformPageFor(
-                        state, pagePath,
-                        QString::fromUtf8(target.mid(path.size() + 1))); // after the "?"
+                page = ServicePlatformPageFor(state, pagePath, QString::fromUtf8(query));
+            if (!page)
+                page = LenderFormPageFor(pagePath, query);
         }
         if (!page) {
             AnswerError(x, 404, QStringLiteral("Unbekannter Pfad"));

@@ -202,6 +202,11 @@ std::optional<WebshopPage> WebshopPageFor(ServerState &state, const QString &pat
 // path.
 std::optional<WebshopPage> ServicePlatformPageFor(ServerState &state, const QString &path,
                                                   const QString &query);
+// The consumer-credit lender's form, which this server plays at
+// "/web/ecommerce/gewuenschte-rate" for a GET with its query as sent (still encoded): it lists
+// every parameter it received, decoded as a lender's form decoder does ("+" is a blank), and
+// links to the two feedback addresses it was given. Nothing for another path.
+std::optional<WebshopPage> LenderFormPageFor(const QString &path, const QByteArray &query);
 // A shop address as stored in "webshops": a path on this server is completed with the address
 // the client reached it under; a full address stays as it is.
 QString WebshopAddress(const QString &stored, const QString &ownAddress);

@@ -246,6 +246,8 @@ void GetWertgarantieWebRequestURL(ServerCall &c)
     c.Set("", true);
 }
 
+// "bezahlt" is the amount already paid (the down payment the lender subtracts), not the paid
+// flag of the document.
 void CommerzFin(ServerCall &c)
 {
     RequireDocument(c.Db(), int(c.Int("rechnr")));
@@ -261,12 +263,12 @@ void CommerzFin(ServerCall &c)
                       {"kundnr", Int},
                       {"redatzeit", DateTime},
                       {"summe", Float},
-                      {"bezahlt", Bool},
-                      {"vermittelid", Text}},
+                      {"bezahlt", Float},
+                      {"vermittelid", Int}},
                      "SELECT coalesce(k.vorname, ''), coalesce(k.name, ''), coalesce(k.strasse, "
                      "''), coalesce(k.plz, ''), coalesce(k.ort, ''), coalesce(k.telefon1, ''), "
                      "coalesce(k.mobiltel, ''), coalesce(k.email, ''), b.kundnr, b.redatzeit, "
-                     "b.summe, b.bezahlt, (SELECT vermittlerid FROM kredit_einstellungen) "
+                     "b.summe, b.zahlsumme, (SELECT vermittlerid FROM kredit_einstellungen) "
                      "FROM belege b LEFT JOIN suchkunden k ON k.kundnr = b.kundnr "
                      "WHERE b.rechnr = ?",
                      {c.Int("rechnr")});

@@ -297,9 +297,9 @@ CREATE TABLE kasse_cashlane (rechnr INTEGER PRIMARY KEY, datum REAL NOT NULL);
 CREATE TABLE ebon_einstellungen (baseurl TEXT NOT NULL);
 INSERT INTO ebon_einstellungen VALUES ('https://ebon.velkora.example/beleg/');
 
--- The consumer-credit lender knows this store by its vendor id.
-CREATE TABLE kredit_einstellungen (vermittlerid TEXT NOT NULL);
-INSERT INTO kredit_einstellungen VALUES ('VK-204711');
+-- The consumer-credit lender knows this store by its vendor id (a number).
+CREATE TABLE kredit_einstellungen (vermittlerid INTEGER NOT NULL);
+INSERT INTO kredit_einstellungen VALUES (204711);
 -- Credit applications begun, by document.
 CREATE TABLE kredit_antraege (nr INTEGER PRIMARY KEY, rechnr INTEGER NOT NULL,
                               usernr INTEGER, datum REAL NOT NULL);

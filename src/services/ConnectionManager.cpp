@@ -24,6 +24,8 @@ const QString kTetheringPeers = QStringLiteral("Peers");
 const QString kTetheringMemory = QStringLiteral("Settings.ini/Tethering");
 const QString kConnectionsSection = QStringLiteral("Connections");
 const QString kLastConnection = QStringLiteral("LastConnection");
+const QString kLenderSection = QStringLiteral("Kreditgeber");
+const QString kLenderHost = QStringLiteral("Host");
 
 const QString kWebservice = QStringLiteral("webservice");
 const QString kUser = QStringLiteral("user");
@@ -318,6 +320,11 @@ void TConnectionManager::SetLastConnection(const QString &name)
 QString TConnectionManager::GetLastConnection()
 {
     return IniFile::Load(SettingsPath()).ReadString(kConnectionsSection, kLastConnection);
+}
+
+QString TConnectionManager::GetLenderHost()
+{
+    return IniFile::Load(SettingsPath()).ReadString(kLenderSection, kLenderHost).trimmed();
 }
 
 QString TConnectionManager::GetNewConnName()

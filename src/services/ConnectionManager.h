@@ -57,6 +57,10 @@ public:
     static void RenameConnection(const QString &name, const QString &newname);
     static void SetLastConnection(const QString &name);
     static QString GetLastConnection();
+    // The host of the consumer-credit lender's web form, a setting of the deployment
+    // ("Settings.ini", [Kreditgeber] Host: a host name, with ":port" where it is not 443; the
+    // form is always reached over https). Empty when none is set.
+    static QString GetLenderHost();
     // A random unused 8-letter profile name.
     static QString GetNewConnName();
 

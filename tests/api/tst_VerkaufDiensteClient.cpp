@@ -609,9 +609,12 @@ void tst_VerkaufDiensteClient::creditApplicationAndPrefixes()
     TArtikelList list;
     list.Add(Item(100008, 1));
     const int nr = Save(list);
+    const TNullableDouble kasse(1000.0);
+    Api()->MakeDebZahlungMore(&kasse, nr, 250.5);
     auto data = Api()->CommerzFin(nr);
-    QCOMPARE(data->FieldByName(QStringLiteral("vermittelid")).AsString(),
-             QStringLiteral("VK-204711"));
+    // The lender's vendor id is a number, and "bezahlt" the amount already paid.
+    QCOMPARE(data->FieldByName(QStringLiteral("vermittelid")).AsInteger(), 204711);
+    QCOMPARE(data->FieldByName(QStringLiteral("bezahlt")).AsFloat(), 250.5);
     QCOMPARE(data->FieldByName(QStringLiteral("kundnr")).AsInteger(), 20003);
     QVERIFY(Api()->CommerzFinBegin(nr));
     const QJsonObject entry = fserver->Outputs().last().toObject();

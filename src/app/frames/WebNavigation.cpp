@@ -36,4 +36,44 @@ TDecision Decide(const QUrl &url, TKind kind, bool isMainFrame, TContent content
     return TDecision::Refuse;
 }
 
+namespace {
+
+// Scheme, host and port alike (a port left out is the scheme's own), and no user in url.
+bool SameOrigin(const QUrl &url, const QUrl &allowed)
+{
+    const QString scheme = allowed.scheme().toLower();
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
+    return url.scheme().toLower() == scheme
+           && url.host().compare(allowed.host(), Qt::CaseInsensitive) == 0
+           && url.port(defaultPort) == allowed.port(defaultPort) && url.userInfo().isEmpty();
+}
+
+} // namespace
+
+bool TLenderScope::IsLenderHost(const QUrl &url) const
+{
+    return lender.scheme() == QLatin1String("https") && !lender.host().isEmpty()
+           && SameOrigin(url, lender);
+}
+
+bool TLenderScope::IsFeedback(const QUrl &url) const
+{
+    for (const QUrl &address : feedback)
+        if (IsWebAddress(address) && SameOrigin(url, address) && url.path() == address.path())
+            return true;
+    return false;
+}
+
+TDecision DecideLender(const QUrl &url, bool isMainFrame, const TLenderScope &scope)
+{
+    if (scope.IsLenderHost(url))
+        return TDecision::Allow;
+    return isMainFrame && scope.IsFeedback(url) ? TDecision::Allow : TDecision::Refuse;
+}
+
+bool ScriptsAllowed(const QUrl &url, const TLenderScope &scope)
+{
+    return scope.IsLenderHost(url);
+}
+
 } // namespace WebNavigation

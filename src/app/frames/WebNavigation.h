@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QUrl>
 
 // Where a navigation inside the web page screen may go. The screen shows pages the program was
@@ -27,10 +28,28 @@ enum class TDecision {
 // What the screen shows: HTML text from the server, or a page the program was given the address
 // of. Server HTML has no business moving the screen at all (a refresh is reported as a
 // redirect); a web page may follow its own redirects.
-enum class TContent { ServerHtml, WebPage };
+enum class TContent { ServerHtml, WebPage, LenderForm };
 
 // isMainFrame: the navigation replaces the page, not a frame inside it.
 TDecision Decide(const QUrl &url, TKind kind, bool isMainFrame, TContent content);
+
+// The consumer-credit lender's form: the one page that runs scripts, and so the one that is
+// held to a fixed set of addresses. It may go to its own https host (scheme, host and port of
+// the address the screen was given) and to the two feedback addresses (the lender adds its own
+// query to them), and nowhere else; a frame inside it only to the lender's host.
+struct TLenderScope
+{
+    QUrl lender;
+    QList<QUrl> feedback;
+
+    bool IsLenderHost(const QUrl &url) const;
+    bool IsFeedback(const QUrl &url) const;
+};
+
+TDecision DecideLender(const QUrl &url, bool isMainFrame, const TLenderScope &scope);
+
+// Scripts run only on pages of the lender's host.
+bool ScriptsAllowed(const QUrl &url, const TLenderScope &scope);
 
 // Whether the screen may show the address at all: http and https (and the program's own HTML).
 bool IsWebAddress(const QUrl &url);

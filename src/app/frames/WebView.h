@@ -26,9 +26,12 @@ struct THandlers
     std::function<void(const QUrl &url)> openOutside;
     // A page finished loading (successfully or not) and shows this address now.
     std::function<void(const QUrl &url)> loadFinished;
+    // Whether the page that a main-frame navigation brings may run scripts; unset: never.
+    std::function<bool(const QUrl &url)> scriptsAllowed;
 };
 
-// A web view with scripts off and a profile that keeps nothing on disk.
+// A web view with scripts off (except on pages the screen allows them for) and a profile that
+// keeps nothing on disk.
 class IView
 {
 public:

@@ -25,6 +25,11 @@ TWebpageFr::TWebpageFr(QWidget *owner)
                                       [this](const QUrl &url) {
                                           if (fOnLoadFinished)
                                               fOnLoadFinished(url.toString());
+                                      },
+                              .scriptsAllowed =
+                                      [this](const QUrl &url) {
+                                          return fcontent == WebNavigation::TContent::LenderForm
+                                                 && WebNavigation::ScriptsAllowed(url, flender);
                                       }});
         layout->addWidget(fView->Widget());
     } catch (const Exception &e) {
@@ -77,6 +82,25 @@ void TWebpageFr::Init(const QString &address)
     fView->Load(url);
 }
 
+void TWebpageFr::InitLenderForm(const QString &address, const QStringList &feedbackAddresses)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
+        ShowError(QStringLiteral("Das Formular des Kreditgebers \"%1\" kann nicht angezeigt "
+                                 "werden: nur https-Adressen sind erlaubt.")
+                          .arg(address));
+        return;
+    }
+    if (!ViewAvailable())
+        return;
+    fcontent = WebNavigation::TContent::LenderForm;
+    flender = WebNavigation::TLenderScope{url, {}};
+    for (const QString &feedback : feedbackAddresses)
+        flender.feedback.append(QUrl(feedback, QUrl::StrictMode));
+    fAddress = url.toString();
+    fView->Load(url);
+}
+
 void TWebpageFr::InitHTML(const QString &html)
 {
     if (!ViewAvailable())
@@ -104,6 +128,8 @@ WebNavigation::TDecision TWebpageFr::Decide(const QUrl &url, WebNavigation::TKin
         }
         return WebNavigation::TDecision::Refuse;
     }
+    if (fcontent == WebNavigation::TContent::LenderForm)
+        return WebNavigation::DecideLender(url, isMainFrame, flender);
     return WebNavigation::Decide(url, kind, isMainFrame, fcontent);
 }
 

@@ -9,10 +9,10 @@ class IView;
 }
 
 // Shows a web page (Init) or HTML text from the server (InitHTML) filling the screen. Scripts
-// are switched off for both, nothing is cached, and a link leaves for the system browser only
-// when the user taps it (WebNavigation). The browser engine is loaded with the first of these
-// screens (WebView.h); when it cannot be, the screen says so instead of showing a page.
-// GUI thread only.
+// are switched off for both (only the credit lender's form, InitLenderForm, runs them), nothing is
+// cached, and a link leaves for the system browser only when the user taps it (WebNavigation). The
+// browser engine is loaded with the first of these screens (WebView.h); when it cannot be, the
+// screen says so instead of showing a page. GUI thread only.
 class TWebpageFr : public TVelkoraFr, public IWebpageScreen
 {
     Q_OBJECT
@@ -29,6 +29,7 @@ public:
     QString CurrentAddress() const override;
     void SetOnLoadFinished(TLoadFinished handler) override { fOnLoadFinished = std::move(handler); }
     void SetOnAppLink(TAppLink handler) override { fOnAppLink = std::move(handler); }
+    void InitLenderForm(const QString &address, const QStringList &feedbackAddresses) override;
 
     // The engine's view widget (a QWebEngineView), or null when the engine is missing.
     QWidget *Browser() const;
@@ -47,6 +48,7 @@ private:
     QString fViewError;
     QString fAddress;
     WebNavigation::TContent fcontent = WebNavigation::TContent::WebPage;
+    WebNavigation::TLenderScope flender; // while fcontent is LenderForm
     TLoadFinished fOnLoadFinished;
     TAppLink fOnAppLink;
 };

@@ -1,6 +1,7 @@
 #include "app/sales/SalesRegistration.h"
 
 #include "app/sales/BelegartSelFr.h"
+#include "app/sales/CommerzFinanzFr.h"
 #include "app/sales/InvoiceDetailFr.h"
 #include "app/sales/InvoiceFr.h"
 #include "app/sales/InvoiceSettingsDM.h"
@@ -21,6 +22,8 @@ void RegisterSalesScreens()
     // Embedded by the hub and opened or embedded by other areas through RechSuche::Create.
     registry.Register<TRechSucheFr>(kRechSucheScreen);
     registry.Register<TBelegartSelFr>(kBelegartSelScreen);
+    // The consumer-credit application: the editor's hidden "Finanz" button would open it.
+    registry.Register<TCommerzFinanzFr>(kCommerzFinanzScreen);
     // The related articles belong to the editor's article options; the card's "Verb. Art."
     // opens them for viewing through its door's name.
     registry.Register<TVerbundeneArtikelFr>(kVerbundeneArtikelScreen);

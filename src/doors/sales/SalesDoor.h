@@ -40,8 +40,9 @@ struct TVelkoraGroup;
 // the customers' document header | | `kRechSucheScreen` / `IRechSuche` |
 // the document search list: embedded by the hub; opened or embedded by the goods issue, the
 // appointment and project screens, the document loader and the till, through
-// `RechSuche::Create` | (the linked articles of an article, `kVerbundeneArtikelScreen`, are in
-// the article card's door)
+// `RechSuche::Create` | | `kCommerzFinanzScreen` / `ICommerzFinanz` | the consumer-credit
+// application: no visible control opens it (tests and the tour do) | (the linked articles of an
+// article, `kVerbundeneArtikelScreen`, are in the article card's door)
 
 // How an existing document is opened. The ordinals are kept in this order: openers store and
 // pass them as numbers.
@@ -172,7 +173,20 @@ public:
     virtual void Init(int rechnr) = 0;
 };
 
+// The consumer-credit application of a saved document: shows what goes to the lender, checks
+// the lender's mandatory data and opens the lender's form. The editor's "Finanz" button would
+// open it; that button is never shown, so only tests and the tour open it by this name.
+class ICommerzFinanz
+{
+public:
+    virtual ~ICommerzFinanz() = default;
+    // Loads the application data of document rechnr in the background; a failure is shown and
+    // closes the screen.
+    virtual void Init(int rechnr) = 0;
+};
+
 inline const TScreenName<IInvoiceDetail> kInvoiceDetailScreen("TInvoiceDetailFr");
+inline const TScreenName<ICommerzFinanz> kCommerzFinanzScreen("TCommerzFinanzFr");
 inline const TScreenName<IBelegartSel> kBelegartSelScreen("TBelegartSelFr");
 inline const TScreenName<IInvoiceAufgaben> kInvoiceAufgabenScreen("TInvoiceAufgabenFr");
 inline const TScreenName<IInvoiceImageList> kInvoiceImageListScreen("TInvoiceImageListFr");

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,7 +19,7 @@ class MemTable;
 // | kPDFViewerScreen | any screen's document link (the base frame); the card's "Datenblatt" and |
 // | | "MediaAssets" buttons |
 // | kWebpageScreen | the card's product information, data sheet, market prices and web-shop |
-// | | views |
+// | | views; the consumer-credit lender's form (InitLenderForm) |
 // | kNotificationsScreen | the main form's notification bell |
 // | kImagePreviewScreen | the main frame's picture tiles |
 // | kFilialeLagerListFrame | embedded by the warehouse, workshop and calendar screens (branch |
@@ -47,6 +48,14 @@ public:
         InitHTML(html);
     }
     virtual void SetOnAppLink(TAppLink) {}
+    // The consumer-credit lender's form at address (https only): its scripts run on the
+    // lender's host, and the page may go only there and to the feedback addresses the lender
+    // sends the browser to when the form is done; everything else is refused.
+    virtual void InitLenderForm(const QString &address, const QStringList &feedbackAddresses)
+    {
+        Q_UNUSED(feedbackAddresses);
+        Init(address);
+    }
 };
 
 // The list of received push messages, filled from the main form's table.

@@ -4,9 +4,13 @@
 #include "framework/Exception.h"
 #include "gui/framework/DeviceLinks.h"
 #include "gui/framework/ScreenWorld.h"
+#include "support/RefServer.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTest>
 
 using WebNavigation::TDecision;
@@ -80,6 +84,58 @@ private Q_SLOTS:
         const auto content = serverHtml ? WebNavigation::TContent::ServerHtml
                                         : WebNavigation::TContent::WebPage;
         QCOMPARE(WebNavigation::Decide(QUrl(url), kind, mainFrame, content), decision);
+    }
+
+    // The lender's form goes only to its own https host and to the two feedback addresses
+    // (with whatever query the lender adds); frames only to the lender; scripts only there.
+    void lenderNavigation_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("mainFrame");
+        QTest::addColumn<TDecision>("decision");
+        QTest::addColumn<bool>("scripts");
+        QTest::newRow("the form") << "https://bank.example:8443/web/ecommerce/gewuenschte-rate?a=1"
+                                  << true << TDecision::Allow << true;
+        QTest::newRow("another page of the lender")
+                << "https://BANK.example:8443/web/schritt2" << true << TDecision::Allow << true;
+        QTest::newRow("lender frame")
+                << "https://bank.example:8443/web/rechner" << false << TDecision::Allow << true;
+        QTest::newRow("lender without https")
+                << "http://bank.example:8443/web/x" << true << TDecision::Refuse << false;
+        QTest::newRow("lender on another port")
+                << "https://bank.example/web/x" << true << TDecision::Refuse << false;
+        QTest::newRow("lender with a user")
+                << "https://me@bank.example:8443/web/x" << true << TDecision::Refuse << false;
+        QTest::newRow("success")
+                << "http://10.0.0.5/rrest/x.dll/datasnap/rest/TTestMethods/Echo/OK/" << true
+                << TDecision::Allow << false;
+        QTest::newRow("failure with the lender's query")
+                << "http://10.0.0.5/rrest/x.dll/datasnap/rest/TTestMethods/Echo/ERROR/?id=7" << true
+                << TDecision::Allow << false;
+        QTest::newRow("feedback in a frame")
+                << "http://10.0.0.5/rrest/x.dll/datasnap/rest/TTestMethods/Echo/OK/" << false
+                << TDecision::Refuse << false;
+        QTest::newRow("other method of the server")
+                << "http://10.0.0.5/rrest/x.dll/datasnap/rest/TVerkaufMethodsDM/CommerzFin/1"
+                << true << TDecision::Refuse << false;
+        QTest::newRow("elsewhere") << "https://evil.example/" << true << TDecision::Refuse << false;
+        QTest::newRow("local file") << "file:///etc/passwd" << true << TDecision::Refuse << false;
+        QTest::newRow("app link") << "zoqapp://kasse" << true << TDecision::Refuse << false;
+    }
+    void lenderNavigation()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, mainFrame);
+        QFETCH(TDecision, decision);
+        QFETCH(bool, scripts);
+        const WebNavigation::TLenderScope scope{
+                QUrl(QStringLiteral("https://bank.example:8443/web/ecommerce/gewuenschte-rate")),
+                {QUrl(QStringLiteral(
+                         "http://10.0.0.5/rrest/x.dll/datasnap/rest/TTestMethods/Echo/OK/")),
+                 QUrl(QStringLiteral(
+                         "http://10.0.0.5/rrest/x.dll/datasnap/rest/TTestMethods/Echo/ERROR/"))}};
+        QCOMPARE(WebNavigation::DecideLender(QUrl(url), mainFrame, scope), decision);
+        QCOMPARE(WebNavigation::ScriptsAllowed(QUrl(url), scope), scripts);
     }
 
     // Server HTML is shown without running its scripts, and a link leaves only when tapped.
@@ -158,6 +214,46 @@ private Q_SLOTS:
         QCOMPARE(links.first(), QStringLiteral("zoqapp://?artikel=4711 https://shop.example/"));
         QVERIFY(opened.isEmpty());
         QCOMPARE(frame.CurrentAddress(), QStringLiteral("https://shop.example/"));
+    }
+
+    // The lender's form over HTTPS with a certificate the program's settings trust: its script
+    // runs there and nowhere else, and the page goes to a feedback address but not elsewhere.
+    void lenderFormRunsItsScriptOnlyThere()
+    {
+        TRefServer lender(TRefServer::Options{.tls = true});
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration trusted = before;
+        trusted.addCaCertificates(QSslCertificate::fromPath(lender.CertificateFile()));
+        QSslConfiguration::setDefaultConfiguration(trusted);
+        const auto restore
+                = qScopeGuard([before] { QSslConfiguration::setDefaultConfiguration(before); });
+        ScreenWorld world;
+        TWebpageFr frame;
+        frame.resize(480, 400);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QStringList loads;
+        frame.SetOnLoadFinished([&](const QString &address) { loads.append(address); });
+        const QString form = lender.Address(QStringLiteral("/web/ecommerce/gewuenschte-rate"))
+                             + QStringLiteral("?order_id=4711");
+        // The feedback goes to the application server, a host of its own.
+        TRefServer server;
+        const QString ok
+                = server.Address() + QStringLiteral("/datasnap/rest/TTestMethods/Echo/OK/");
+        // As a plain web page the form runs no script.
+        frame.Init(form);
+        QTRY_COMPARE_WITH_TIMEOUT(loads.size(), 1, 30000);
+        QTest::qWait(300);
+        QCOMPARE(Title(frame), QStringLiteral("Gewünschte Rate"));
+        frame.InitLenderForm(form, {ok});
+        QTRY_COMPARE_WITH_TIMEOUT(loads.size(), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Title(frame), QStringLiteral("Skript aktiv"), 10000);
+        // Elsewhere is refused; the feedback address is shown.
+        frame.Browser()->setProperty("url", QUrl(QStringLiteral("https://example.org/")));
+        QTest::qWait(500);
+        QCOMPARE(Url(frame), QUrl(form));
+        frame.Browser()->setProperty("url", QUrl(ok));
+        QTRY_COMPARE_WITH_TIMEOUT(Url(frame), QUrl(ok), 30000);
     }
 
     void anAddressOtherThanWebIsRefused()

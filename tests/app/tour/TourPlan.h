@@ -662,6 +662,14 @@ struct TDirectOpening
 inline const std::vector<TDirectOpening> &DirectOpenings()
 {
     static const std::vector<TDirectOpening> openings = {
+            // The consumer-credit application: the editor's "Finanz" button that would open it
+            // is never shown. Document 960101 of customer 20006.
+            {QStringLiteral("TCommerzFinanzFr"),
+             QStringLiteral("der Knopf \"Finanz\" des Belegs wird nie gezeigt"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<ICommerzFinanz>(kCommerzFinanzScreen,
+                                           [](ICommerzFinanz &f) { f.Init(960101); });
+             }},
             // The calendar's appointments are drawn on its planner, which the tour does not
             // tap; its "+" opens a new appointment. The card of appointment 900101 with a link
             // of every kind.

@@ -4,7 +4,10 @@
 
 #include "app/frames/WebView.h"
 
+#include <QSslCertificate>
+#include <QSslError>
 #include <QVBoxLayout>
+#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -43,6 +46,22 @@ void SwitchOffScripts(QWebEngineSettings *settings)
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+}
+
+// The engine checks certificates against the system's authorities only. The program trusts, for
+// every TLS connection, also the certificates its settings name ("Settings.ini" [Security]
+// TrustedCertificates: a store's own authority, the demo's certificate), which are in Qt's
+// default configuration. A chain the engine does not know is accepted when it verifies against
+// those for the page's host; every other error stands.
+void Judge(QWebEngineCertificateError error)
+{
+    const bool unknownAuthority
+            = error.type() == QWebEngineCertificateError::CertificateAuthorityInvalid;
+    if (unknownAuthority && !error.certificateChain().isEmpty()
+        && QSslCertificate::verify(error.certificateChain(), error.url().host()).isEmpty())
+        error.acceptCertificate();
+    else
+        error.rejectCertificate();
 }
 
 // A page opened by a link with a target ("_blank"): it never shows; its first address is the
@@ -86,6 +105,10 @@ protected:
     {
         switch (fhandlers.decide(url, KindOf(type), isMainFrame)) {
         case TDecision::Allow:
+            // Set before the page arrives, so its scripts run, or do not, from the start.
+            if (isMainFrame)
+                settings()->setAttribute(QWebEngineSettings::JavascriptEnabled,
+                                         fhandlers.scriptsAllowed && fhandlers.scriptsAllowed(url));
             return true;
         case TDecision::OpenOutside:
             fhandlers.openOutside(url);
@@ -125,6 +148,8 @@ public:
         SwitchOffScripts(fPage->settings());
         fBrowser->setPage(fPage);
         layout->addWidget(fBrowser);
+        QObject::connect(fPage, &QWebEnginePage::certificateError, this,
+                         [](const QWebEngineCertificateError &error) { Judge(error); });
         QObject::connect(fPage, &QWebEnginePage::loadFinished, this, [this](bool) {
             if (fhandlers.loadFinished)
                 fhandlers.loadFinished(fPage->url());
