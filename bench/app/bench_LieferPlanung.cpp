@@ -168,7 +168,14 @@ void BM_ContainerKey(benchmark::State &state)
         state.SkipWithError("the container day has not its twelve slots");
         return;
     }
-    day->SelectCell(day->Cells()[5]->ZeitRaumNR(), 30);
+    // The slot tapped, as the user chooses it; a key recalculates only the chosen cell, so
+    // without one it would time nothing.
+    page.numZeitdauer->setValue(30);
+    QTest::mouseClick(day->Cells()[5]->RMain, Qt::LeftButton);
+    if (page.TerminContainersFr1->SelectedCell() != day->Cells()[5]) {
+        state.SkipWithError("the slot was not chosen");
+        return;
+    }
     std::vector<double> keys;
     for (auto _ : state) {
         for (int minutes = 1; minutes <= 300; ++minutes) {
@@ -178,6 +185,8 @@ void BM_ContainerKey(benchmark::State &state)
         }
         state.SetIterationTime(Percentile(keys, 50) / 1000.0);
     }
+    if (page.TerminContainersFr1->SelectedCell() != day->Cells()[5])
+        state.SkipWithError("the chosen slot was lost while typing");
     ReportTimes(state, keys, 95, "key_gui_");
 }
 

@@ -5,6 +5,7 @@
 
 #include <QChart>
 #include <QLegend>
+#include <QList>
 #include <QPieSeries>
 #include <QPieSlice>
 
@@ -49,8 +50,12 @@ void TArtStNumsatzChartFr::Init(MemTable &ds)
     Series1->clear();
     const MemField &bez = fData.FieldByName(QStringLiteral("artbez"));
     const MemField &umsatz = fData.FieldByName(QStringLiteral("numsatz"));
+    // The slices go to the series at once: the legend rebuilds its markers for every slice on
+    // each append, so slice by slice a group of 2,000 articles froze the screen for minutes.
+    QList<QPieSlice *> slices;
     for (fData.Last(); !fData.Bof(); fData.Prior())
-        Series1->append(bez.AsString(), umsatz.AsFloat());
+        slices.append(new QPieSlice(bez.AsString(), umsatz.AsFloat()));
+    Series1->append(slices);
     // Each slice shows its name and its share.
     for (QPieSlice *slice : Series1->slices()) {
         slice->setLabel(QStringLiteral("%1 %2 %")

@@ -4,9 +4,13 @@
 #include "shared/AuswertungDSShared.h"
 
 #include <QChart>
+#include <QHash>
 #include <QLegend>
+#include <QList>
+#include <QPointF>
 #include <QScatterSeries>
 #include <QValueAxis>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -81,21 +85,26 @@ void TVerfugLagerChartFr::Init(MemTable &ds)
         if (alter.AsFloat() > 0)
             largestRoot = std::max(largestRoot, std::sqrt(alter.AsFloat()));
     double minX = 0, maxX = 1, minY = 0, maxY = 1;
+    // The points and their sizes go to the series at once: the chart rebuilds every marker on
+    // each change of the series, so point by point a group of 2,000 articles froze the screen
+    // for half a minute.
+    QList<QPointF> points;
+    QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> sizes;
     for (fData.First(); !fData.Eof(); fData.Next()) {
         const double radius = BubbleRadius(alter.AsFloat(), largestRoot);
         if (radius < 0)
             continue;
-        const int point = int(Series1->count());
-        Series1->append(brutto.AsFloat(), verf.AsFloat());
-        Series1->setPointConfiguration(point, QXYSeries::PointConfiguration::Size,
-                                       kSmallestBubble
-                                               + radius * (kLargestBubble - kSmallestBubble));
+        sizes[int(points.size())][QXYSeries::PointConfiguration::Size]
+                = kSmallestBubble + radius * (kLargestBubble - kSmallestBubble);
+        points.append(QPointF(brutto.AsFloat(), verf.AsFloat()));
         fRowOfPoint.push_back(fData.CurrentRow());
         maxX = std::max(maxX, brutto.AsFloat());
         minX = std::min(minX, brutto.AsFloat());
         maxY = std::max(maxY, verf.AsFloat());
         minY = std::min(minY, verf.AsFloat());
     }
+    Series1->replace(points);
+    Series1->setPointsConfiguration(sizes);
     // Room around the outer bubbles.
     AxisX->setRange(minX, maxX * 1.1);
     AxisY->setRange(minY, maxY * 1.15);

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollArea>
+#include <QXYSeries>
 
 namespace {
 
@@ -180,6 +181,10 @@ private Q_SLOTS:
         chart->Init(*rows);
         QCOMPARE(chart->Series1->count(), 2);
         QCOMPARE(chart->ArtNrOfPoint(1), 13);
+        // Each bubble keeps its own size past the left-out row: C's root is half of A's.
+        const auto sizes = chart->Series1->pointsConfiguration();
+        QCOMPARE(sizes.value(0).value(QXYSeries::PointConfiguration::Size).toDouble(), 56.0);
+        QCOMPARE(sizes.value(1).value(QXYSeries::PointConfiguration::Size).toDouble(), 32.0);
         Q_EMIT chart->Series1->clicked(chart->Series1->at(1));
         QCOMPARE(AreaLog(), QStringList{QStringLiteral("TCardStandIn.LoadArtikel(13)")});
         QCOMPARE(TVerfugLagerChartFr::BubbleRadius(100, 10), 1.0);
