@@ -46,25 +46,28 @@ QString LineKey(TInventurDetailFr::TItemDataTyp typ)
 std::unique_ptr<TListItemAppearance> InvLineAppearance(float width)
 {
     auto look = std::make_unique<TListItemAppearance>(width);
-    look->SetItemHeight(84);
-    const auto text = [&look](const char *name, float y, bool detail) {
+    look->SetItemHeight(104);
+    const auto text = [&look](const char *name, float y, float height, bool detail) {
         TListItemObject o;
         o.name = QLatin1String(name);
-        o.width = -90;
-        o.height = 24;
+        o.width = -70;
+        o.height = height;
         o.offset = QPointF(8, y);
         o.isDetailText = detail;
+        // A long article text takes a second line instead of being cut on a phone.
+        o.wordWrap = !detail;
+        o.textVerticalAlign = TItemAlign::Leading;
         look->Add(o);
     };
-    text("Detail3", 4, false);
-    text("Detail1", 30, true);
-    text("Detail2", 54, true);
+    text("Detail3", 4, 44, false);
+    text("Detail1", 52, 24, true);
+    text("Detail2", 76, 24, true);
     TListItemObject menge;
     menge.name = QStringLiteral("TextRight");
     menge.align = TItemAlign::Trailing;
     menge.textAlign = TItemAlign::Trailing;
-    menge.width = 80;
-    menge.height = 76;
+    menge.width = 60;
+    menge.height = 96;
     menge.offset = QPointF(-8, 4);
     menge.fontSize = float(Style::TextFont().pointSizeF() * 1.5);
     look->Add(menge);

@@ -45,6 +45,7 @@ public:
     void SetInvCloseAction(TCloseAction action) override { finvcloseaction = std::move(action); }
     // IHandleBackButton: the back button only reports to the opener.
     void BackButtonClicked(bool &handled, bool &closeMe) override;
+    QString FrameCaption() override { return QStringLiteral("Inventur"); }
 
     int ScanlistNr() const { return fscanlistenr; }
     // A line's value under its key.
