@@ -188,6 +188,11 @@ inline const std::vector<TKnown> &Known()
                             "nichts Sichtbares"),
              QStringLiteral("so gewollt: ein leeres Suchfeld sucht nichts, die Scanliste bleibt "
                             "wie sie ist")},
+            // Its quantity and serial popups: "Anwenden" with an empty edit keeps the popup open.
+            {QStringLiteral("(Menü \"Inventur\"|TInventurFr).* > Anwenden: die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("so gewollt: \"Anwenden\" ohne eingegebenen Wert lässt das Fenster "
+                            "offen und ändert nichts")},
             // The file browser reads its folder again; without a new file the list stays.
             {QStringLiteral("> Neu einlesen: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("gewollt: der Ordner wird neu gelesen, ohne neue Datei bleibt die "
