@@ -99,7 +99,9 @@ CREATE TABLE scanlisten (
     datum       TEXT NOT NULL,
     geschlossen INTEGER NOT NULL DEFAULT 0,
     scangroupnr INTEGER,
-    regalnr     INTEGER
+    regalnr     INTEGER,
+    zaehlung    INTEGER,
+    inprogress  INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE scanlistedetail (
     nr          INTEGER PRIMARY KEY,

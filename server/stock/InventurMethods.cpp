@@ -2,6 +2,7 @@
 
 #include "core/CallInputs.h"
 #include "core/Database.h"
+#include "core/Refusal.h"
 #include "core/ServerCore.h"
 #include "core/Tables.h"
 #include "core/WireFormat.h"
@@ -24,6 +25,16 @@ std::vector<TableColumn> DetailColumns()
             {QStringLiteral("artbez"), Text, 80},   {QStringLiteral("fabrikat"), Text, 30},
             {QStringLiteral("ean"), Text, 20},      {QStringLiteral("sernr"), Text, 40},
             {QStringLiteral("sernrrequired"), Int}, {QStringLiteral("menge"), Float}};
+}
+
+// Creating, filling, correcting and closing scan lists is the counters' right; a user without it
+// may still read the lists and shelves.
+const QString kCountRight = QStringLiteral("InventurErfassen");
+
+void RequireCountRight(ServerCall &c)
+{
+    Support::RequireRight(c, kCountRight,
+                          QStringLiteral("Keine Berechtigung zum Erfassen der Inventur"));
 }
 
 // A scan list that can still be changed; 500 when it is unknown or closed.
@@ -55,6 +66,7 @@ void GetScanlisten(ServerCall &c)
 
 void createscanliste(ServerCall &c)
 {
+    RequireCountRight(c);
     const QString name = c.Text("name").trimmed();
     if (name.isEmpty())
         throw ServerError(500, QStringLiteral("Die Scanliste braucht einen Namen"));
@@ -64,6 +76,7 @@ void createscanliste(ServerCall &c)
 
 void closescanliste(ServerCall &c)
 {
+    RequireCountRight(c);
     RequireOpen(c, c.Int("scanlistenr"));
     c.Db().Exec("UPDATE scanlisten SET geschlossen = 1 WHERE scanlistenr = ?",
                 {c.Int("scanlistenr")});
@@ -81,16 +94,28 @@ void GetScanliste(ServerCall &c)
 
 void deletescanlistedetail(ServerCall &c)
 {
+    RequireCountRight(c);
     RequireOpen(c, c.Int("scanlistenr"));
+    // A line that is not (or no longer) on the list is an error the client must hear of, not a
+    // deletion that silently did nothing.
+    if (!c.Db().QueryOne("SELECT 1 FROM scanlistedetail WHERE scanlistenr = ? AND nr = ?",
+                         {c.Int("scanlistenr"), c.Int("nr")}))
+        throw ServerError(500, QStringLiteral("Zeile %1 der Scanliste %2 existiert nicht")
+                                       .arg(c.Int("nr"))
+                                       .arg(c.Int("scanlistenr")));
     c.Db().Exec("DELETE FROM scanlistedetail WHERE scanlistenr = ? AND nr = ?",
                 {c.Int("scanlistenr"), c.Int("nr")});
 }
 
 void Addscanlistedetail(ServerCall &c)
 {
+    RequireCountRight(c);
     RequireOpen(c, c.Int("scanlistenr"));
     if (!c.Db().QueryOne("SELECT 1 FROM artikel WHERE artnr = ?", {c.Int("artnr")}))
         throw ServerError(500, QStringLiteral("Artikel %1 existiert nicht").arg(c.Int("artnr")));
+    // The first line starts the count of the list's shelf.
+    c.Db().Exec("UPDATE scanlisten SET inprogress = 1 WHERE scanlistenr = ?",
+                {c.Int("scanlistenr")});
     c.Set("", c.Db().Exec("INSERT INTO scanlistedetail (scanlistenr, artnr, ean, sernr, menge) "
                           "VALUES (?, ?, ?, ?, 1)",
                           {c.Int("scanlistenr"), c.Int("artnr"), c.Text("ean"), c.Text("sernr")}));
@@ -98,6 +123,7 @@ void Addscanlistedetail(ServerCall &c)
 
 void ChangeScanListeDetailMenge(ServerCall &c)
 {
+    RequireCountRight(c);
     RequireOpen(c, c.Int("scanlistenr"));
     const double menge = c.Float("menge");
     if (!(menge >= 0))
@@ -173,15 +199,32 @@ void deletefromscanlistedetail(ServerCall &c)
     });
 }
 
+// The shelf's record in one row: per count n the number of its scan list ("scanliste<n>", null
+// when the count is not required for this shelf), whether that list is closed
+// ("scanliste<n>geschlossen", null while open) and whether counting has started
+// ("scaninprogress<n>"). No row for a shelf that has no count in the group.
 void ScanlisteBy(ServerCall &c)
 {
+    std::vector<TableColumn> columns;
+    for (int n = 1; n <= 3; ++n) {
+        columns.push_back({QStringLiteral("scanliste%1").arg(n), Int});
+        columns.push_back({QStringLiteral("scanliste%1geschlossen").arg(n), Int});
+        columns.push_back({QStringLiteral("scaninprogress%1").arg(n), Int, 0, false});
+    }
     c.SetTable("", All(c.Db(),
-                       "SELECT d.nr, d.artnr, a.artbez, a.fabrikat, d.ean, d.sernr, "
-                       "a.sernrrequired, d.menge "
-                       "FROM scanlistedetail d JOIN artikel a ON a.artnr = d.artnr "
-                       "JOIN scanlisten s ON s.scanlistenr = d.scanlistenr "
-                       "WHERE s.scangroupnr = ? AND s.regalnr = ? ORDER BY d.nr",
-                       {c.Int("scangroupnr"), c.Int("regalnr")}, DetailColumns()));
+                       "SELECT "
+                       "max(CASE WHEN zaehlung = 1 THEN scanlistenr END), "
+                       "max(CASE WHEN zaehlung = 1 AND geschlossen <> 0 THEN 1 END), "
+                       "coalesce(max(CASE WHEN zaehlung = 1 THEN inprogress END), 0), "
+                       "max(CASE WHEN zaehlung = 2 THEN scanlistenr END), "
+                       "max(CASE WHEN zaehlung = 2 AND geschlossen <> 0 THEN 1 END), "
+                       "coalesce(max(CASE WHEN zaehlung = 2 THEN inprogress END), 0), "
+                       "max(CASE WHEN zaehlung = 3 THEN scanlistenr END), "
+                       "max(CASE WHEN zaehlung = 3 AND geschlossen <> 0 THEN 1 END), "
+                       "coalesce(max(CASE WHEN zaehlung = 3 THEN inprogress END), 0) "
+                       "FROM scanlisten WHERE scangroupnr = ? AND regalnr = ? "
+                       "AND zaehlung BETWEEN 1 AND 3 HAVING count(*) > 0",
+                       {c.Int("scangroupnr"), c.Int("regalnr")}, columns));
 }
 
 void ArtStamm(ServerCall &c)

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 // The stock-taking and sales card-index proxies against the reference server: a scan list's
 // life from creation to closing, the look-up of scanned codes, and the card-index pages.
 class tst_InventurMethodsClient : public QObject
@@ -24,7 +26,11 @@ private Q_SLOTS:
     void searchEan_data();
     void searchEan();
     void searchEanThatFailsLeavesNoEarlierFind();
+    void scanListByShelf_data();
     void scanListByShelf();
+    void catalogueTables();
+    void countingNeedsTheRight();
+    void deletingAnUnknownLineFails();
     void linesInBulkGoInAndOutWhole();
     void cardIndexPagesAndRange();
     void cardIndexTreeAndTotals();
@@ -144,17 +150,90 @@ void tst_InventurMethodsClient::searchEanThatFailsLeavesNoEarlierFind()
     QCOMPARE(eanFound, QString());
 }
 
+void tst_InventurMethodsClient::scanListByShelf_data()
+{
+    // Per count: the list's number (0 for not required), closed, in progress.
+    QTest::addColumn<int>("regal");
+    QTest::addColumn<QList<int>>("record");
+    QTest::newRow("101: first running, second not required")
+            << 101 << QList<int>{1, 0, 1, 0, 0, 0, 11, 0, 0};
+    QTest::newRow("102: third closed") << 102 << QList<int>{2, 0, 0, 12, 0, 0, 13, 1, 0};
+    QTest::newRow("103: first not required") << 103 << QList<int>{0, 0, 0, 14, 0, 0, 15, 0, 0};
+}
+
 void tst_InventurMethodsClient::scanListByShelf()
 {
+    QFETCH(int, regal);
+    QFETCH(QList<int>, record);
+    auto shelf = fmodule->GetInventurMethodsDMClient()->ScanlisteBy(1, regal);
+    QCOMPARE(shelf->RecordCount(), 1);
+    QList<int> got;
+    for (int n = 1; n <= 3; ++n) {
+        const QString list = QStringLiteral("scanliste%1").arg(n);
+        // Null, not 0, marks a count that is not required and a list that is still open.
+        got << (shelf->FieldByName(list).IsNull() ? 0 : shelf->FieldByName(list).AsInteger())
+            << (shelf->FieldByName(list + QStringLiteral("geschlossen")).IsNull() ? 0 : 1)
+            << shelf->FieldByName(QStringLiteral("scaninprogress%1").arg(n)).AsInteger();
+    }
+    QCOMPARE(got, record);
+}
+
+void tst_InventurMethodsClient::catalogueTables()
+{
     TInventurMethodsDMClient *inv = fmodule->GetInventurMethodsDMClient();
-    QCOMPARE(inv->ScanlisteBy(1, 101)->RecordCount(), 6);
     auto unknown = inv->ScanlisteBy(1, 999);
     QCOMPARE(unknown->RecordCount(), 0);
-    QVERIFY(unknown->FindField("menge"));
+    QVERIFY(unknown->FindField("scanliste1"));
+    QCOMPARE(inv->ScanlisteBy(2, 101)->RecordCount(), 0);
     // Every article's main code and the electronics' second codes (and the goods-issue cases'
     // one article); the colours of the catalogue.
     QCOMPARE(inv->EANNummern()->RecordCount(), 300 + 450 + 45 + 12 + 1);
     QCOMPARE(inv->Farben()->RecordCount(), 6);
+}
+
+void tst_InventurMethodsClient::countingNeedsTheRight()
+{
+    // Jürgen may open the stock-taking but not count: every change is refused, reads are not.
+    TClientModule2 juergen;
+    juergen.InitConnection(fserver->Address(), TRefServer::kWebUser, TRefServer::kWebPassword);
+    int usernr = 0;
+    double auslist = 0;
+    QVERIFY(juergen.GetLogonMethodsClient()->Login(TJsonText::EmptyObject(),
+                                                   QStringLiteral("Jürgen/Lager"),
+                                                   QStringLiteral("p/ss wört"), usernr, auslist));
+    TInventurMethodsDMClient *inv = juergen.GetInventurMethodsDMClient();
+    const std::function<void()> changes[] = {
+            [inv] { inv->createscanliste(QStringLiteral("Ohne Recht")); },
+            [inv] { inv->closescanliste(2); },
+            [inv] { inv->Addscanlistedetail(2, 200002, QStringLiteral("4000000115838"), {}); },
+            [inv] { inv->ChangeScanListeDetailMenge(1, 1, 2); },
+            [inv] { inv->deletescanlistedetail(1, 1); },
+    };
+    for (const auto &change : changes) {
+        try {
+            change();
+            QFAIL("a change went through without the right");
+        } catch (const EDSRestProtocolError &e) {
+            QVERIFY2(e.ErrorText().contains(QStringLiteral("Keine Berechtigung")),
+                     qPrintable(e.ErrorText()));
+        }
+        QVERIFY(juergen.GetLogonMethodsClient()->Login(
+                TJsonText::EmptyObject(), QStringLiteral("Jürgen/Lager"),
+                QStringLiteral("p/ss wört"), usernr, auslist));
+    }
+    QCOMPARE(inv->GetScanliste(1)->RecordCount(), 6);
+    QCOMPARE(inv->GetCountFromScanlisteNr(2), 1);
+}
+
+void tst_InventurMethodsClient::deletingAnUnknownLineFails()
+{
+    TInventurMethodsDMClient *inv = fmodule->GetInventurMethodsDMClient();
+    try {
+        inv->deletescanlistedetail(2, 999999);
+        QFAIL("deleting a line that is not there succeeded");
+    } catch (const EDSRestProtocolError &e) {
+        QCOMPARE(e.ErrorText(), QStringLiteral("Zeile 999999 der Scanliste 2 existiert nicht"));
+    }
 }
 
 void tst_InventurMethodsClient::linesInBulkGoInAndOutWhole()

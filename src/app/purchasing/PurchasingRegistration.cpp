@@ -1,6 +1,8 @@
 #include "app/purchasing/PurchasingRegistration.h"
 
 #include "app/purchasing/BestellungFr.h"
+#include "app/purchasing/InventurDetailFr.h"
+#include "app/purchasing/InventurFr.h"
 #include "app/purchasing/WarenEingangFr.h"
 #include "doors/purchasing/PurchasingDoor.h"
 #include "gui/blocks/input/BarcodeScanFr.h"
@@ -15,6 +17,10 @@ void RegisterPurchasingScreens()
     // Secured ("Beschaffung"): the menu opens it as a root screen, the article panels with their
     // articles, the card index of purchases on a document.
     registry.Register<TBestellungFr>(kBestellungScreen);
+    // Secured ("Inventur"): the main menu opens it as a root screen; its creation loads.
+    registry.Register<TInventurFr>(kInventurScreen);
+    // Secured too: the stock-taking opens a scan list only with this class's right.
+    registry.Register<TInventurDetailFr>(kInventurDetailScreen);
     // The camera scan of the delivery note and the capture; other areas may have registered it.
     if (!registry.IsRegistered(QStringLiteral("TBarcodeScanFr")))
         registry.Register<TBarcodeScanFr>();

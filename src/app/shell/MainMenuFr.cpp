@@ -105,7 +105,7 @@ const std::vector<TMenuRow> &Menu()
             {"Auswertung", "chart_pie 64x64", TShown::ScreenRight, "TAuswertungMainMenuFr",
              Started(kAuswertungScreen)},
             {"Inventur", "barcode_scanner", TShown::ScreenRight, "TInventurFr",
-             Target(QStringLiteral("TInventurFr"))},
+             Target(kInventurScreen.ClassName())},
             {"Kommunikationszentrum", "user_message 64x64", TShown::ScreenRight,
              "TKommunikationsZentrumMenuFr", Started(kKommunikationScreen)},
             {"Logistik", "forklift", TShown::ScreenRight, "TLogistikMenuFr",

@@ -26,6 +26,7 @@ constexpr SecuredScreen kSecuredScreens[] = {
         {"TInvoiceFr", "Belege"},
         {"TArtikelSucheFr", "Artikelstamm"},
         {"TInventurFr", "Inventur"},
+        {"TInventurDetailFr", "Inventur Scanliste"},
         {"TWarenEingangFr", "Wareneingang"},
         {"TSuperkasseFr", "Superkasse"},
         {"TKommunikationsZentrumMenuFr", "Kommunikationszentrum"},

@@ -1,8 +1,8 @@
 #pragma once
 
-// Purchasing and the goods receipt in the real shell (see support/ScreenWorld.h); the purchasing
-// screens are registered once per test program, and the goods receipt and the purchasing screen are
-// secured.
+// Purchasing, the goods receipt and the stock-taking in the real shell (see support/ScreenWorld.h);
+// the purchasing screens are registered once per test program, and the goods receipt, the
+// purchasing screen and the stock-taking's two screens are secured.
 
 #include "app/purchasing/PurchasingRegistration.h"
 #include "support/ScreenWorld.h"
@@ -10,19 +10,24 @@
 class PurchasingWorld : public TScreenWorld
 {
 public:
+    // granted: the screen classes the user's rights open; empty for the usual set.
     PurchasingWorld(TRefServer &server, const QString &user, const QString &password,
-                    const QString &device = QStringLiteral("KASSE-01"))
-        : TScreenWorld(server, user, password, device, Registered())
+                    const QString &device = QStringLiteral("KASSE-01"),
+                    const QStringList &granted = {})
+        : TScreenWorld(server, user, password, device, Registered(granted))
     {}
 
 private:
-    static QStringList Registered()
+    static QStringList Registered(const QStringList &granted)
     {
         static const bool registered = [] {
             RegisterPurchasingScreens();
             return true;
         }();
         Q_UNUSED(registered);
-        return {QStringLiteral("TWarenEingangFr"), QStringLiteral("TBestellungFr")};
+        if (!granted.isEmpty())
+            return granted;
+        return {QStringLiteral("TWarenEingangFr"), QStringLiteral("TBestellungFr"),
+                QStringLiteral("TInventurFr"), QStringLiteral("TInventurDetailFr")};
     }
 };

@@ -2,6 +2,7 @@
 #include "app/session/LoginScreens.h"
 #include "app/session/SessionWorld.h"
 #include "doors/customers/CustomersDoor.h"
+#include "doors/purchasing/PurchasingDoor.h"
 #include "framework/Caller.h"
 #include "gui/framework/ShellScreens.h"
 #include "gui/framework/ZOQPopupF.h"
@@ -28,11 +29,12 @@ public:
     using TServicesFr::TServicesFr;
     void InitSearch(const QString &, bool) override {}
 };
-class TInventurFr : public TServicesFr
+class TInventurFr : public TServicesFr, public IInitScreen
 {
     Q_OBJECT
 public:
     using TServicesFr::TServicesFr;
+    void Init() override {}
 };
 
 // The login page against the reference server: every login result as the user sees it, the
@@ -72,7 +74,7 @@ void tst_LoginScreens::initTestCase()
     fserver = std::make_unique<TRefServer>();
     RegisterSessionScreensOnce();
     TScreenRegistry::Instance().Register<TKundenSucheFr>(kKundenSucheScreen);
-    TScreenRegistry::Instance().Register<TInventurFr>();
+    TScreenRegistry::Instance().Register<TInventurFr>(kInventurScreen);
 }
 
 void tst_LoginScreens::init()

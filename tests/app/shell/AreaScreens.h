@@ -180,7 +180,7 @@ inline void RegisterAreaScreens()
     r.Register<TBestellungFr>(kBestellungScreen);
     r.Register<TSuperkasseFr>(kSuperkasseScreen);
     r.Register<TAuswertungMainMenuFr>(kAuswertungScreen);
-    r.Register<TInventurFr>();
+    r.Register<TInventurFr>(kInventurScreen);
     r.Register<TKommunikationsZentrumMenuFr>(kKommunikationScreen);
     r.Register<TLogistikMenuFr>(kLogistikScreen);
     r.Register<TWarenEingangFr>(kWarenEingangScreen);

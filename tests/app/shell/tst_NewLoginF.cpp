@@ -1,5 +1,6 @@
 #include "MainFormWorld.h"
 #include "app/shell/NewLoginF.h"
+#include "doors/purchasing/PurchasingDoor.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "services/AccessRights.h"
@@ -37,11 +38,12 @@ public:
 };
 
 // Secured in the registry's table: needs the right of its class name.
-class TInventurFr : public TServicesFr
+class TInventurFr : public TServicesFr, public IInitScreen
 {
     Q_OBJECT
 public:
     using TServicesFr::TServicesFr;
+    void Init() override {}
 };
 
 } // namespace
@@ -57,7 +59,7 @@ private Q_SLOTS:
         registry.Register<TMainFrameFr>();
         registry.Register<TArtikelInfoFr>();
         registry.Register<TKeptFr>();
-        registry.Register<TInventurFr>();
+        registry.Register<TInventurFr>(kInventurScreen);
     }
 
     // The main frame lands on page 2, a screen opened from it on page 3; back removes page 3

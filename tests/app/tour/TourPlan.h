@@ -18,6 +18,7 @@
 #include "app/logistics/GruppenSelFr.h"
 #include "app/logistics/KommissWareFr.h"
 #include "app/logistics/MultiMepoBoxDetailFr.h"
+#include "app/purchasing/InventurFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
@@ -48,6 +49,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <functional>
 #include <vector>
@@ -181,6 +183,16 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Menü \"Wareneingang\".*Detail.*: die Schaltfläche tut nichts "
                             "Sichtbares"),
              QStringLiteral("gewollt: der erste Druck auf \"Detail\" behält die Detailansicht")},
+            // The stock-taking's scan list: "Suchen" with an empty edit looks nothing up.
+            {QStringLiteral("(Menü \"Inventur\"|TInventurFr).* > Suchen: die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("so gewollt: ein leeres Suchfeld sucht nichts, die Scanliste bleibt "
+                            "wie sie ist")},
+            // Its quantity and serial popups: "Anwenden" with an empty edit keeps the popup open.
+            {QStringLiteral("(Menü \"Inventur\"|TInventurFr).* > Anwenden: die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral("so gewollt: \"Anwenden\" ohne eingegebenen Wert lässt das Fenster "
+                            "offen und ändert nichts")},
             // The file browser reads its folder again; without a new file the list stays.
             {QStringLiteral("> Neu einlesen: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("gewollt: der Ordner wird neu gelesen, ohne neue Datei bleibt die "
@@ -996,6 +1008,27 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<IInitScreen>(kLadeListenScreen, [](IInitScreen &s) { s.Init(); });
              }},
+            // The store stock-taking reaches its count list only with a shelf number typed and
+            // confirmed with Enter, which the tour does not do: group 1 (the first), shelf 101
+            // of the sample, whose counts are running, not required and open. From the count
+            // list the open third count leads into its scan list.
+            {QStringLiteral("TInventurFr"),
+             QStringLiteral("die Zählungen eines Regals zeigen sich erst nach einer mit Enter "
+                            "bestätigten Regal-Nr.; Gruppe 1, Regal 101"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 auto *s = qobject_cast<TInventurFr *>(host.OpenRoot(kInventurScreen));
+                 if (!s)
+                     return;
+                 s->RGoToRegalClick();
+                 if (!QTest::qWaitFor([s] { return s->lbGroups->count() > 0; }, 10000))
+                     return;
+                 s->ItemClick(0);
+                 s->ERegal->setText(QStringLiteral("101"));
+                 QTest::keyClick(s->ERegal, Qt::Key_Return);
+                 (void)QTest::qWaitFor([s] { return s->Tab() == TInventurFr::tiErsteZweite; },
+                                       10000);
+             },
+             true},
             // Stock-taking is the logistics menu's "Inventur", shown once a vehicle is logged in
             // by a scan the tour does not type. It opens on the counting groups; the counts and
             // the place page follow by taps, the counting page needs a place barcode typed.

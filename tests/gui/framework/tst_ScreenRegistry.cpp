@@ -62,7 +62,7 @@ private Q_SLOTS:
         QCOMPARE(secured->secure->Caption, QStringLiteral("Inventur"));
         const TScreenRegistry::Entry *open = registry.Find("TArtikelInfoFr");
         QVERIFY(open && !open->secure);
-        QCOMPARE(SecuredScreenClasses().size(), 16);
+        QCOMPARE(SecuredScreenClasses().size(), 17);
         QCOMPARE(SecureFrmAttributeOf("TKommunikationsZentrumMenuFr")->Caption,
                  QStringLiteral("Kommunikationszentrum"));
     }
