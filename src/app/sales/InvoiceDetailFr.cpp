@@ -326,6 +326,7 @@ void TInvoiceDetailFr::BuildLayout()
     pnlBetreff = new QWidget(content);
     pnlBetreff->setObjectName(QStringLiteral("pnlBetreff"));
     col->addWidget(pnlBetreff);
+    BuildImageArea(content, col);
     pnlArtikelSuche = new QWidget(content);
     pnlArtikelSuche->setObjectName(QStringLiteral("pnlArtikelSuche"));
     col->addWidget(pnlArtikelSuche);
@@ -438,6 +439,11 @@ void TInvoiceDetailFr::ResetDocument()
     ++fgeneration;
     frecalcInFlight = false;
     frecalcPending = false;
+    // A save that waited for the old document's prices does not go on with a new one.
+    if (fafterRecalc) {
+        fafterRecalc = nullptr;
+        EndSubmit();
+    }
     fsentNew.clear();
     fpendingNew.clear();
     fsentAfter.clear();
