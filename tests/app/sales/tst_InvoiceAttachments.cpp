@@ -24,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -563,6 +564,13 @@ void tst_InvoiceAttachments::looks()
             editor->grab().save(
                     QStringLiteral("%1/attach-photos-%2.png").arg(dir).arg(size.width()));
         editor->OptionPanel()->btnCancelOption->click();
+        // The document with its image area showing the last photo.
+        QCoreApplication::processEvents();
+        editor->ScrollBox->ensureWidgetVisible(editor->RImgContainer);
+        QCoreApplication::processEvents();
+        if (!dir.isEmpty())
+            editor->grab().save(
+                    QStringLiteral("%1/attach-thumbnail-%2.png").arg(dir).arg(size.width()));
     }
     fworld->form->resize(1024, 768);
 }
