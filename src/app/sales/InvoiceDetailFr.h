@@ -435,7 +435,8 @@ private:
     QWidget *fdatePicker = nullptr;
     TInvoiceOptionsDrawer *fdrawer = nullptr;
     TInvoiceOptionPanel *foptPanel = nullptr;
-    int fOptType = 0; // the mode the position was last shown in (TOptionType)
+    QWidget *fdocumentSide = nullptr; // the document beside the left panel
+    int fOptType = 0;                 // the mode the position was last shown in (TOptionType)
     TArtInvoiceOptPnlFr *fartinvopt = nullptr;
     // The position the panel edits (a copy of the selected row's) and its row's id, and the
     // document's positions beside it, as last shown.
