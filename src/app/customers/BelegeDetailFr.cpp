@@ -112,7 +112,7 @@ QString ScreenOf(const QString &option)
     if (option == QLatin1String("Anlagen"))
         return kInvoiceImageListScreen.ClassName();
     if (option == QLatin1String("Aufgabe"))
-        return QStringLiteral("TInvoiceAufgabenFr");
+        return kInvoiceAufgabenScreen.ClassName();
     if (option == QLatin1String("Positionen"))
         return kBelegPosListFrame.ClassName();
     return QString();
@@ -302,6 +302,9 @@ void TBelegeDetailFr::OptionClicked(const QString &text)
     else if (text == QLatin1String("Anlagen"))
         Host().Open<IInvoiceImageList>(kInvoiceImageListScreen,
                                        [belegnr](IInvoiceImageList &list) { list.Init(belegnr); });
+    else if (text == QLatin1String("Aufgabe"))
+        Host().Open<IInvoiceAufgaben>(kInvoiceAufgabenScreen,
+                                      [belegnr](IInvoiceAufgaben &list) { list.Init(belegnr); });
     else if (text == QLatin1String("Positionen"))
         Host().Open<IBelegPosListFrame>(
                 kBelegPosListFrame, [belegnr](IBelegPosListFrame &list) { list.Init(belegnr); });

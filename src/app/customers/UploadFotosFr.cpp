@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -65,6 +66,7 @@ TUploadFotosFr::TUploadFotosFr(QWidget *owner)
     RTakePhoto = cell(QStringLiteral("RTakePhoto"), QStringLiteral("Foto aufnehmen"));
     RTakeLib = cell(QStringLiteral("RTakeLib"), QStringLiteral("Foto aus der Galerie"));
     outer->addLayout(top);
+    fButtonRow = top;
     DocumentViewFr1 = new TDocumentViewFr(this);
     DocumentViewFr1->setObjectName(QStringLiteral("DocumentViewFr1"));
     outer->addWidget(DocumentViewFr1, 1);
@@ -79,6 +81,17 @@ TUploadFotosFr::TUploadFotosFr(QWidget *owner)
     connect(RTakePhoto, &QPushButton::clicked, this, &TUploadFotosFr::RTakePhotoClick);
     connect(RTakeLib, &QPushButton::clicked, this, &TUploadFotosFr::RTakeLibClick);
     UpdateUploadButton();
+}
+
+void TUploadFotosFr::resizeEvent(QResizeEvent *event)
+{
+    TVelkoraFr::resizeEvent(event);
+    // On a phone's option panel the three captions do not fit in one row.
+    const QMargins margins = fButtonRow->contentsMargins();
+    int needed = margins.left() + margins.right() + 2 * fButtonRow->spacing();
+    for (const QPushButton *b : {RUpload, RTakePhoto, RTakeLib})
+        needed += b->sizeHint().width();
+    fButtonRow->setDirection(width() >= needed ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 void TUploadFotosFr::UpdateUploadButton()

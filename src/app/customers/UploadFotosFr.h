@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 
+class QBoxLayout;
 class QPushButton;
 class TDocumentViewFr;
 
@@ -56,6 +57,9 @@ public:
     QPushButton *RTakePhoto;
     QPushButton *RTakeLib;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void UploadOne(quint64 key, const QString &dateiname, const QString &bezeichnung,
                    const QByteArray &jpeg);
@@ -63,6 +67,8 @@ private:
     void CloseSelf();
     void UpdateUploadButton();
 
+    // The three buttons side by side, or one below the other where the row would cut them.
+    QBoxLayout *fButtonRow = nullptr;
     int fNr = 0;
     TModullTyp fTyp = TModullTyp::mtArtikel;
     bool fInited = false;

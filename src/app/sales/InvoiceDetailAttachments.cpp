@@ -11,14 +11,19 @@
 #include "framework/Exception.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScreenRegistry.h"
+#include "gui/framework/Style.h"
 #include "shared/BaseDSShared.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
@@ -64,6 +69,65 @@ void TInvoiceDetailFr::EnsureAttachFrame()
         if (self)
             self->SaveImage();
     });
+    // The image area shows the photo last added, or the first one the panel loaded.
+    IDocumentView &view = photos->DocumentView();
+    view.SetOnInitialized([self] {
+        if (self)
+            self->ShowAttachmentIcon(0);
+    });
+    view.SetOnItemAdded([self] {
+        if (self && self->AttachmentView())
+            self->ShowAttachmentIcon(self->AttachmentView()->GetLastIndex());
+    });
+}
+
+void TInvoiceDetailFr::BuildImageArea(QWidget *content, QVBoxLayout *column)
+{
+    const int thumb = 2 * Style::Metrics().touchTarget;
+    RImgContainer = new QPushButton(content);
+    RImgContainer->setObjectName(QStringLiteral("RImgContainer"));
+    RImgContainer->setAccessibleName(QStringLiteral("Fotos"));
+    RImgContainer->setMinimumHeight(thumb + 8);
+    auto *row = new QHBoxLayout(RImgContainer);
+    row->setContentsMargins(4, 4, 4, 4);
+    Image4 = new QLabel(RImgContainer);
+    Image4->setObjectName(QStringLiteral("Image4"));
+    Image4->setFixedSize(thumb, thumb);
+    Image4->setAlignment(Qt::AlignCenter);
+    Image4->setFrameShape(QFrame::StyledPanel);
+    auto *caption = new QLabel(QStringLiteral("Fotos"), RImgContainer);
+    // The tap belongs to the area, not to the labels on it.
+    for (QLabel *l : {Image4, caption})
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(Image4);
+    row->addWidget(caption, 1);
+    column->addWidget(RImgContainer);
+    // Without the photo panel of the customers area there is nothing to show or to add.
+    RImgContainer->setVisible(
+            TScreenRegistry::Instance().IsRegistered(kUploadFotosFrame.ClassName()));
+    connect(RImgContainer, &QPushButton::clicked, this, [this] { btnUploadImageClick(); });
+}
+
+void TInvoiceDetailFr::ShowAttachmentIcon(int index)
+{
+    IDocumentView *view = AttachmentView();
+    if (!view || index < 0)
+        return;
+    QPointer<TInvoiceDetailFr> self(this);
+    view->GetItemIconStream(index, [self](const QByteArray &stream) {
+        if (!self)
+            return;
+        QPixmap picture;
+        if (!picture.loadFromData(stream))
+            return;
+        self->Image4->setPixmap(picture.scaled(self->Image4->size(), Qt::KeepAspectRatio,
+                                               Qt::SmoothTransformation));
+    });
+}
+
+QPixmap TInvoiceDetailFr::AttachmentThumbnail() const
+{
+    return Image4->pixmap();
 }
 
 IDocumentView *TInvoiceDetailFr::AttachmentView() const

@@ -303,6 +303,11 @@ void TInvoiceDetailFr::CashLaneBetreff(const QString &aText)
 {
     if (fsubmitting)
         return;
+    // The sale sends the positions: articles still being priced go with it.
+    if (frecalcInFlight || frecalcPending) {
+        RunAfterRecalc([this, aText] { CashLaneBetreff(aText); });
+        return;
+    }
     fsubmitting = true;
     auto positions = std::shared_ptr<TArtikelList>(VTItems.Dataset2Artikeln(fProjektNr));
     Call<int>(

@@ -150,6 +150,7 @@ void TInvoiceDetailFr::BuildLayout()
     base->addWidget(PnlLeftOptions);
 
     auto *right = new QWidget(tiBase);
+    fdocumentSide = right;
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(0);
@@ -326,6 +327,7 @@ void TInvoiceDetailFr::BuildLayout()
     pnlBetreff = new QWidget(content);
     pnlBetreff->setObjectName(QStringLiteral("pnlBetreff"));
     col->addWidget(pnlBetreff);
+    BuildImageArea(content, col);
     pnlArtikelSuche = new QWidget(content);
     pnlArtikelSuche->setObjectName(QStringLiteral("pnlArtikelSuche"));
     col->addWidget(pnlArtikelSuche);
@@ -438,6 +440,11 @@ void TInvoiceDetailFr::ResetDocument()
     ++fgeneration;
     frecalcInFlight = false;
     frecalcPending = false;
+    // A save that waited for the old document's prices does not go on with a new one.
+    if (fafterRecalc) {
+        fafterRecalc = nullptr;
+        EndSubmit();
+    }
     fsentNew.clear();
     fpendingNew.clear();
     fsentAfter.clear();
@@ -848,7 +855,11 @@ void TInvoiceDetailFr::PlaceRoundButtons()
 void TInvoiceDetailFr::RefreshDetailPanelSize()
 {
     const int width = NewLoginF ? NewLoginF->RealWidth() : this->width();
-    PnlLeftOptions->setFixedWidth(IsTablet() ? std::max(0, width - 400) : this->width());
+    // On a phone the panel takes what the document side leaves: wider, the document side would
+    // lie over the panel's right edge and cut what stands there.
+    PnlLeftOptions->setFixedWidth(
+            IsTablet() ? std::max(0, width - 400)
+                       : std::max(0, this->width() - fdocumentSide->minimumSizeHint().width()));
 }
 
 void TInvoiceDetailFr::resizeEvent(QResizeEvent *event)

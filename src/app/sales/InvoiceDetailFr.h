@@ -8,8 +8,10 @@
 #include "gui/framework/VelkoraInterfaces.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -225,6 +227,8 @@ public:
     // do, or when the kind needs none.
     const TArtikelItem *FirstIncorrectSerialItem(const TArtikelList &list) const;
     bool SubmitRunning() const { return fsubmitting; }
+    // Whether a save or cash sale waits for a recalculation's answer before it goes on.
+    bool WaitsForRecalc() const { return bool(fafterRecalc); }
     QWidget *PaymentPopover() const { return mvPayment; }
     // The invoice-dispatch line of the customer area for the customer's dispatch kind.
     void UpdateRechnungVersand(int versand);
@@ -254,6 +258,9 @@ public:
     // customers area that holds it is not part of the program).
     IDocumentView *AttachmentView() const;
     QWidget *AttachmentFrame() const { return fattachFrame; }
+    // The thumbnail of the image area: the photo panel's last added photo (its first one once
+    // the panel has loaded), empty before.
+    QPixmap AttachmentThumbnail() const;
     void btnAnlagenClick();
     // "Dateiupload": the file browser on the folder the server names for this workplace.
     void UploadFile();
@@ -428,7 +435,8 @@ private:
     QWidget *fdatePicker = nullptr;
     TInvoiceOptionsDrawer *fdrawer = nullptr;
     TInvoiceOptionPanel *foptPanel = nullptr;
-    int fOptType = 0; // the mode the position was last shown in (TOptionType)
+    QWidget *fdocumentSide = nullptr; // the document beside the left panel
+    int fOptType = 0;                 // the mode the position was last shown in (TOptionType)
     TArtInvoiceOptPnlFr *fartinvopt = nullptr;
     // The position the panel edits (a copy of the selected row's) and its row's id, and the
     // document's positions beside it, as last shown.
@@ -456,6 +464,14 @@ private:
     std::vector<std::unique_ptr<TArtikelItem>> fpendingNew; // for the next call
     std::vector<std::function<void()>> fsentAfter, fpendingAfter;
     std::vector<TRowBackup> fsentBackups, fpendingBackups;
+    // A save or cash sale pressed while a recalculation runs goes on once its answer is shown:
+    // the answer can carry positions the table does not hold yet (articles being added), and a
+    // save sent before it would lose them. A failed recalculation drops the waiting step.
+    std::function<void()> fafterRecalc;
+    void RunAfterRecalc(std::function<void()> step);
+    void RecalcSettled(bool ok);
+    // Defers step until the running recalculation is shown; false when none runs.
+    bool WaitForRecalc(void (TInvoiceDetailFr::*step)());
 
     // Saving, the customer and the document operations (InvoiceDetailSave.cpp,
     // InvoiceDetailCustomer.cpp, InvoiceDetailChange.cpp).
@@ -505,6 +521,8 @@ private:
     // upload batch that runs from it: the document number, the view's entries it sends and how
     // many of them answered.
     void EnsureAttachFrame();
+    void BuildImageArea(QWidget *content, QVBoxLayout *column);
+    void ShowAttachmentIcon(int index);
     void AttachmentUploaded(int index, bool ok);
     QPointer<TServicesFr> fattachFrame;
     IUploadFotosFrame *fattach = nullptr; // not owned: the interface of fattachFrame
@@ -582,6 +600,9 @@ public:
            *lblRechnungsversand = nullptr;
     QWidget *rctRechnungsversand = nullptr;
     QPushButton *rctSendEmail = nullptr, *rctQRCode = nullptr;
+    // The image area: a tap shows the photo panel; Image4 shows the last photo taken.
+    QPushButton *RImgContainer = nullptr;
+    QLabel *Image4 = nullptr;
     QWidget *pnlArtikelSuche = nullptr;
     QLineEdit *ArtikelSearchEdit = nullptr;
     QPushButton *RKeyboard = nullptr;

@@ -95,12 +95,15 @@ void TInvoiceDetailFr::GesamtAendern(TGesamtAenderung what, double value)
                 foptPanel->Close();
                 if (frecalcPending)
                     StartRecalc();
+                else
+                    RecalcSettled(true);
             },
             [this, generation](const Exception &e) {
                 if (generation != fgeneration)
                     return;
                 frecalcInFlight = false;
                 ExceptionHandling(e);
+                RecalcSettled(false);
                 if (frecalcPending)
                     StartRecalc();
             },

@@ -223,6 +223,7 @@ void TInvoiceDetailFr::SetReorderMode(bool on)
             w->hide();
         btnAendern->show();
         RCustContainer->setEnabled(false);
+        RImgContainer->setEnabled(false);
         PnlInfo->setEnabled(false);
         RichListView1->SetItemHeight(kRowHeight);
         FillList();
@@ -242,6 +243,7 @@ void TInvoiceDetailFr::SetReorderMode(bool on)
         BSpeichern2->show();
         btnAendern->hide();
         RCustContainer->setEnabled(true);
+        RImgContainer->setEnabled(true);
         PnlInfo->setEnabled(true);
         if (yes) {
             ChangeItemsPositions();

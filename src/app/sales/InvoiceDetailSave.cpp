@@ -209,9 +209,17 @@ void TInvoiceDetailFr::EditButtonClicked()
     SaveForm();
 }
 
+bool TInvoiceDetailFr::WaitForRecalc(void (TInvoiceDetailFr::*step)())
+{
+    if (!frecalcInFlight && !frecalcPending)
+        return false;
+    RunAfterRecalc([this, step] { (this->*step)(); });
+    return true;
+}
+
 void TInvoiceDetailFr::BSpeichernClick()
 {
-    if (fsubmitting)
+    if (fsubmitting || WaitForRecalc(&TInvoiceDetailFr::BSpeichernClick))
         return;
     fsaveaftertermin = false;
     // Delivery positions without appointment are planned in the delivery packages first; the
@@ -279,7 +287,7 @@ const TArtikelItem *TInvoiceDetailFr::FirstIncorrectSerialItem(const TArtikelLis
 
 void TInvoiceDetailFr::SaveForm()
 {
-    if (fsubmitting || GetIsReadOnly())
+    if (fsubmitting || GetIsReadOnly() || WaitForRecalc(&TInvoiceDetailFr::SaveForm))
         return;
     if (!fKundeNr) {
         Questions().ShowMessage(QStringLiteral("Bitte wählen Sie einen Kunden aus."), kSaveInfo);
@@ -417,7 +425,9 @@ void TInvoiceDetailFr::SaveFormInner()
 
 void TInvoiceDetailFr::SaveBeleg()
 {
-    if (fsubmitting)
+    // Something may have been changed while the terms were picked; the save sends the priced
+    // document.
+    if (fsubmitting || WaitForRecalc(&TInvoiceDetailFr::SaveBeleg))
         return;
     fsubmitting = true;
     auto in = std::make_shared<TSaveInput>();

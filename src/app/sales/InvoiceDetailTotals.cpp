@@ -107,6 +107,7 @@ void TInvoiceDetailFr::RecalcDone(TRecalcResult *r)
         for (const auto &a : after)
             a();
     });
+    RecalcSettled(true);
 }
 
 void TInvoiceDetailFr::RecalcFailed(const QString &message)
@@ -132,8 +133,35 @@ void TInvoiceDetailFr::RecalcFailed(const QString &message)
     Questions().ShowErrorMessage(server == QLatin1String("Preis nicht gefunden") ? QStringLiteral(
                                          "Verkauf nicht möglich - bitte Preislisteneintrag prüfen")
                                                                                  : message);
+    RecalcSettled(false);
     if (frecalcPending)
         StartRecalc();
+}
+
+void TInvoiceDetailFr::RunAfterRecalc(std::function<void()> step)
+{
+    if (!frecalcInFlight && !frecalcPending) {
+        step();
+        return;
+    }
+    // Further presses are ignored while the step waits, as while a save runs.
+    fafterRecalc = std::move(step);
+    fsubmitting = true;
+}
+
+void TInvoiceDetailFr::RecalcSettled(bool ok)
+{
+    if (!fafterRecalc)
+        return;
+    if (ok && (frecalcInFlight || frecalcPending))
+        return; // a later change is still being priced
+    std::function<void()> step = std::move(fafterRecalc);
+    fafterRecalc = nullptr;
+    EndSubmit();
+    // After a failure the document is not what the user meant to save: the error is shown and
+    // the user saves again.
+    if (ok)
+        step();
 }
 
 void TInvoiceDetailFr::ClearVATsAndSums()

@@ -4,6 +4,7 @@
 // and the server sort by column.
 #include "CustomersWorld.h"
 
+#include "app/customers/AufgabenListFr.h"
 #include "app/customers/BelegeDetailFr.h"
 #include "app/customers/BelegeListFr.h"
 #include "app/customers/KundKarteiPositionFr.h"
@@ -73,6 +74,8 @@ private Q_SLOTS:
     }
     void init() { fserver->ClearLog(); }
     void cleanup() { fworld.reset(); }
+
+    void headerAufgabeOpensTheDocumentsTasks();
 
     void documentsTabsAskForTheCustomerAlone();
     void yearListSendsTheWholeYearAndReloadsOnlyOnAChange();
@@ -276,6 +279,25 @@ void tst_KundenBelege::cancelledPairNamesEachOtherInTheHeader()
         fworld->shell->form->CloseFree();
         fworld->Release();
     }
+}
+
+// The document header's "Aufgabe" opens the task list of the shown document.
+void tst_KundenBelege::headerAufgabeOpensTheDocumentsTasks()
+{
+    fworld = std::make_unique<CustomersWorld>(*fserver);
+    fworld->shell->Grant({kBelegeDetailScreen.ClassName(), kInvoiceAufgabenScreen.ClassName()});
+    auto *header = qobject_cast<TBelegeDetailFr *>(TServicesFr::Host().Open<IBelegeDetailScreen>(
+            kBelegeDetailScreen, [](IBelegeDetailScreen &view) { view.Init(900001); }));
+    QVERIFY(header);
+    fworld->Idle();
+    fserver->ClearLog();
+    header->OptionClicked(QStringLiteral("Aufgabe"));
+    fworld->Idle();
+    fworld->Release();
+    auto *tasks = qobject_cast<TInvoiceAufgabenFr *>(fworld->Current());
+    QVERIFY(tasks);
+    QCOMPARE(tasks->Nr(), 900001);
+    QCOMPARE(fserver->LogOf(QStringLiteral("AufgabenList")).size(), 1);
 }
 
 QTEST_MAIN(tst_KundenBelege)

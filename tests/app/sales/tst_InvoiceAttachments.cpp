@@ -16,11 +16,15 @@
 #include "services/ThreadDM.h"
 #include "shared/KundeDSShared.h"
 
+#include <QApplication>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -77,6 +81,7 @@ private Q_SLOTS:
     void photosGoUpWithTheSave();
     void photosOfASavedDocumentGoUpOnce();
     void photosInChangeModeWaitForTheSave();
+    void imageAreaShowsTheLastPhoto();
     void fileUpload_data();
     void fileUpload();
     void attachmentList();
@@ -311,6 +316,36 @@ void tst_InvoiceAttachments::photosGoUpWithTheSave()
         QCOMPARE(editor->AttachmentView()->NewImagesCount(), uploadFails ? 1 : 0);
 }
 
+// The document's image area opens the photo panel and shows the photo taken last; on a phone
+// the panel's three buttons stand one below the other rather than being cut at its edge.
+void tst_InvoiceAttachments::imageAreaShowsTheLastPhoto()
+{
+    TInvoiceDetailFr *editor = NewQuote();
+    QVERIFY(editor->RImgContainer->isVisibleTo(editor));
+    QVERIFY(editor->AttachmentThumbnail().isNull());
+    QTest::mouseClick(editor->RImgContainer, Qt::LeftButton);
+    auto *panel = qobject_cast<TUploadFotosFr *>(editor->AttachmentFrame());
+    QVERIFY(panel);
+    QVERIFY(panel->isVisible());
+    panel->PhotoTaken(Photo(Qt::red));
+    panel->PhotoTaken(Photo(Qt::blue));
+    Settle();
+    const QImage shown = editor->AttachmentThumbnail().toImage();
+    QVERIFY(!shown.isNull());
+    const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    QVERIFY2(centre.blue() > 200 && centre.red() < 60, qPrintable(centre.name()));
+
+    for (const int width : {1000, 380}) {
+        panel->resize(width, 600);
+        QApplication::sendPostedEvents();
+        panel->layout()->activate();
+        for (const QPushButton *b : {panel->RUpload, panel->RTakePhoto, panel->RTakeLib}) {
+            QVERIFY2(b->geometry().right() < panel->width(), qPrintable(b->text()));
+            QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+        }
+    }
+}
+
 // On a saved document "Übernehmen" sends the photos at once; pressed again while they go up
 // (with a photo taken meanwhile) it sends nothing twice, and the later photo goes with the next
 // "Übernehmen".
@@ -529,6 +564,13 @@ void tst_InvoiceAttachments::looks()
             editor->grab().save(
                     QStringLiteral("%1/attach-photos-%2.png").arg(dir).arg(size.width()));
         editor->OptionPanel()->btnCancelOption->click();
+        // The document with its image area showing the last photo.
+        QCoreApplication::processEvents();
+        editor->ScrollBox->ensureWidgetVisible(editor->RImgContainer);
+        QCoreApplication::processEvents();
+        if (!dir.isEmpty())
+            editor->grab().save(
+                    QStringLiteral("%1/attach-thumbnail-%2.png").arg(dir).arg(size.width()));
     }
     fworld->form->resize(1024, 768);
 }

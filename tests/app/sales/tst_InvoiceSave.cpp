@@ -133,6 +133,28 @@ QVariant Stored(const QString &file, const QString &column, int rechnr)
     return value;
 }
 
+// The article numbers of a saved document's positions, in position order, read from the
+// server's file.
+QList<int> StoredArticles(const QString &file, int rechnr)
+{
+    const QString name = QStringLiteral("articles");
+    QList<int> articles;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QSqlQuery q(db);
+        if (db.open()
+            && q.exec(QStringLiteral("SELECT artnr FROM belegpositionen WHERE rechnr = %1 "
+                                     "ORDER BY posnr")
+                              .arg(rechnr)))
+            while (q.next())
+                articles << q.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return articles;
+}
+
 } // namespace
 
 class tst_InvoiceSave : public QObject
@@ -156,6 +178,8 @@ private Q_SLOTS:
     void externalNumberOfASavedDocument();
     void doubleTapsSubmitOnce_data();
     void doubleTapsSubmitOnce();
+    void saveWaitsForTheRecalculation_data();
+    void saveWaitsForTheRecalculation();
     void lateCustomerAnswerIsDropped();
     void nonHubChangeKeepsTheTerms();
     void customerOnSavedDocument();
@@ -705,6 +729,70 @@ void tst_InvoiceSave::doubleTapsSubmitOnce()
     Settle();
     QCOMPARE(fserver->LogOf(method).size(), 1);
     QVERIFY(!editor->SubmitRunning());
+}
+
+// A save or cash sale pressed while an added article is still being priced waits for the prices,
+// so the article goes with it; a second press meanwhile sends nothing more, and a failed pricing
+// drops the waiting save.
+void tst_InvoiceSave::saveWaitsForTheRecalculation_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("recalcFails");
+    QTest::addColumn<int>("saves");
+    QTest::newRow("new document, terms picked after the prices") << "new" << false << 1;
+    QTest::newRow("change, saved without terms") << "change" << false << 1;
+    QTest::newRow("cash lane") << "cash" << false << 1;
+    QTest::newRow("pricing fails") << "change" << true << 0;
+}
+
+void tst_InvoiceSave::saveWaitsForTheRecalculation()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, recalcFails);
+    QFETCH(int, saves);
+    std::vector<std::unique_ptr<TArtikelItem>> items;
+    items.push_back(Item(4, 1));
+    TInvoiceDetailFr *editor = nullptr;
+    if (way == QLatin1String("change")) {
+        editor = Open(Save(2, std::move(items)));
+        editor->EnableEditMode();
+        fworld->Answer(true);
+        Settle();
+    } else {
+        editor = NewDocument(TVerkaufTyp::vtAuftrag, std::move(items));
+    }
+    const QString method = way == QLatin1String("cash") ? QStringLiteral("SaveCashLine")
+                                                        : QStringLiteral("BelegAnlegen");
+    fserver->ClearLog();
+    if (recalcFails)
+        fserver->AddFault(
+                {{"method", "VerkaufSummenAddMoreArtikel"}, {"status", 500}, {"times", 1}});
+    else
+        fserver->AddFault(
+                {{"method", "VerkaufSummenAddMoreArtikel"}, {"delayMs", 800}, {"times", 1}});
+    auto added = std::make_unique<TArtObjListWrapper>();
+    added->Append(Item(11, 1));
+    editor->UpdatePricesAndSums(std::move(added));
+    QPushButton *press = way == QLatin1String("cash") ? editor->BCashLine : editor->BSpeichern;
+    press->click();
+    press->click();
+    QVERIFY(editor->WaitsForRecalc());
+    QVERIFY(!editor->PaymentPopover()->isVisible());
+    Settle();
+    while (fworld->form->GetDialog()->isVisible())
+        fworld->Answer(true);
+    QVERIFY(!editor->WaitsForRecalc());
+    if (way == QLatin1String("new")) {
+        QVERIFY(editor->PaymentPopover()->isVisible());
+        editor->PaymentSelected(QVariant(1), QStringLiteral("bar"));
+        Settle();
+    }
+    QCOMPARE(fserver->LogOf(method).size(), saves);
+    QVERIFY(!editor->SubmitRunning());
+    if (saves) {
+        QVERIFY(editor->BelegNR());
+        QCOMPARE(StoredArticles(fserver->DatabaseFile(), *editor->BelegNR()), (QList<int>{4, 11}));
+    }
 }
 
 void tst_InvoiceSave::lateCustomerAnswerIsDropped()
