@@ -1,6 +1,9 @@
 #include "app/purchasing/PurchasingRegistration.h"
 
 #include "app/purchasing/BestellungFr.h"
+#include "app/purchasing/PreisCheckEditValueFr.h"
+#include "app/purchasing/PreisCheckFr.h"
+#include "app/purchasing/PreisCheckMassenValueFr.h"
 #include "app/purchasing/WarenEingangFr.h"
 #include "doors/purchasing/PurchasingDoor.h"
 #include "gui/blocks/input/BarcodeScanFr.h"
@@ -15,6 +18,11 @@ void RegisterPurchasingScreens()
     // Secured ("Beschaffung"): the menu opens it as a root screen, the article panels with their
     // articles, the card index of purchases on a document.
     registry.Register<TBestellungFr>(kBestellungScreen);
+    // Secured ("Preischeck"): the menu's "Artikelcheck" opens it as a root screen with Init, the
+    // article panels with their articles. Its value editor and bulk editor are opened by it alone.
+    registry.Register<TPreisCheckFr>(kPreisCheckScreen);
+    registry.Register<TPreisCheckEditValueFr>();
+    registry.Register<TPreisCheckMassenValueFr>();
     // The camera scan of the delivery note and the capture; other areas may have registered it.
     if (!registry.IsRegistered(QStringLiteral("TBarcodeScanFr")))
         registry.Register<TBarcodeScanFr>();

@@ -1,8 +1,8 @@
 #pragma once
 
-// Purchasing and the goods receipt in the real shell (see support/ScreenWorld.h); the purchasing
-// screens are registered once per test program, and the goods receipt and the purchasing screen are
-// secured.
+// Purchasing, the goods receipt and the price check in the real shell (see
+// support/ScreenWorld.h); the purchasing screens are registered once per test program, and the
+// goods receipt, the purchasing screen and the price check are secured.
 
 #include "app/purchasing/PurchasingRegistration.h"
 #include "support/ScreenWorld.h"
@@ -23,6 +23,7 @@ private:
             return true;
         }();
         Q_UNUSED(registered);
-        return {QStringLiteral("TWarenEingangFr"), QStringLiteral("TBestellungFr")};
+        return {QStringLiteral("TWarenEingangFr"), QStringLiteral("TBestellungFr"),
+                QStringLiteral("TPreisCheckFr")};
     }
 };

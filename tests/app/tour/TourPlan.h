@@ -139,6 +139,8 @@ inline const std::vector<TLeavingQuestion> &LeavingQuestions()
     static const std::vector<TLeavingQuestion> questions = {
             // A new order with articles; an empty one goes without asking.
             {QStringLiteral("TBestellungFr"), QStringLiteral("Wollen Sie wirklich abbrechen?")},
+            // The price check with listed articles; an empty list goes without asking.
+            {QStringLiteral("TPreisCheckFr"), QStringLiteral("Wollen Sie wirklich abbrechen?")},
             // The intake wizard asks before it throws a started intake away.
             {QStringLiteral("TWerkstattAnnahmeFr"),
              QStringLiteral("Möchten Sie den Vorgang wirklich abbrechen?")},
