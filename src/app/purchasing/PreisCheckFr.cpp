@@ -398,16 +398,16 @@ void TPreisCheckFr::LayoutItems()
             bool right;
             bool full;
         } place[17] = {{0, false, true},  {1, false, true},  {2, false, true}, {3, false, false},
-                       {8, false, false}, {3, true, false},  {4, true, false}, {4, false, false},
-                       {5, false, false}, {5, true, false},  {6, true, false}, {6, false, false},
-                       {7, true, false},  {7, false, false}, {8, true, false}, {8, false, true},
+                       {8, false, false}, {8, true, false},  {3, true, false}, {4, true, false},
+                       {4, false, false}, {5, false, false}, {5, true, false}, {6, true, false},
+                       {6, false, false}, {7, true, false},  {8, false, true}, {7, false, false},
                        {0, true, false}};
         for (int i = 0; i < 17; ++i) {
             TListItemObject o;
             o.name = QStringLiteral("Detail%1").arg(i + 1);
             o.height = line;
             o.offset = QPointF(place[i].right ? half : 5, 4 + place[i].row * line);
-            o.width = place[i].full ? 0 : half - 5;
+            o.width = place[i].full ? (i == 0 ? -60 : 0) : half - 5;
             o.fontSize = font * (i == 1 ? 1.0f : 0.85f);
             if (i == 16) { // "NOS" at the top right
                 o.align = TItemAlign::Trailing;
@@ -417,19 +417,19 @@ void TPreisCheckFr::LayoutItems()
             }
             look->Add(o);
         }
-        // Detail5 and Detail6 stay empty here; Detail16 (UVP) takes the last line's right half.
+        // Detail5 and Detail6 stay empty here; the sales figures (Detail15) take the last line.
         lvArtikel->SetItemAppearance(std::move(look));
     }
     {
         auto look = std::make_unique<TListItemAppearance>(w);
         look->SetItemHeight(kKompaktItemHeight);
-        const float line = float(kKompaktItemHeight - 8) / 5;
-        const int rows[7] = {0, 1, 2, 3, 4, 0, 4};
+        const float line = float(kKompaktItemHeight - 8) / 6;
+        const int rows[7] = {0, 1, 2, 3, 4, 0, 5};
         for (int i = 0; i < 7; ++i) {
             TListItemObject o;
             o.name = QStringLiteral("Detail%1").arg(i + 1);
             o.height = line;
-            o.offset = QPointF(i == 6 ? half : 5, 4 + rows[i] * line);
+            o.offset = QPointF(5, 4 + rows[i] * line);
             o.width = i == 5 ? 50 : -120;
             if (i == 5) {
                 o.align = TItemAlign::Trailing;

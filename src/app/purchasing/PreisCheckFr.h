@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -198,7 +199,9 @@ private:
     void SaveAuslaufDatumInServer(int artnr, bool hasDate);
     void SavePreisInServer(int artnr, const QVariant &APreislisteNr, double ABrutto,
                            const QVariant &etikett, bool print);
-    void WithPreisRight(std::function<void()> granted);
+    // Runs granted when the user may change prices of the default price list; otherwise says so
+    // and runs refused (when given).
+    void WithPreisRight(std::function<void()> granted, std::function<void()> refused = {});
     void ApplyBrutto(double ABrutto);
     void SaveEnded();
     void ClearList();

@@ -13,10 +13,16 @@ std::optional<double> ParseDecimal(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
+    // Group separators are refused: "61,5" must never become 615 in a locale that groups with
+    // a comma.
+    QLocale device;
+    device.setNumberOptions(QLocale::RejectGroupSeparator);
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    double v = QLocale().toDouble(t, &ok);
+    double v = device.toDouble(t, &ok);
     if (!ok)
-        v = QLocale::c().toDouble(t, &ok);
+        v = plain.toDouble(t, &ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;

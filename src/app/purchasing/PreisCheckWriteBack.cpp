@@ -140,11 +140,17 @@ void TPreisCheckFr::MultipleValueChanged(int artnr, const QString &AText1, const
         if (APreislisteNr.isNull() || !APreislisteNr.isValid()) {
             // The article's own gross price needs the right on the default price list, as the
             // editor's print path asks for it.
+            // Refused, the label and its print still go out; only the price stays.
             QPointer<TPreisCheckFr> self(this);
-            WithPreisRight([self, artnr, brutto, etikett, print] {
-                if (self)
-                    self->SavePreisInServer(artnr, QVariant(), brutto, etikett, print);
-            });
+            WithPreisRight(
+                    [self, artnr, brutto, etikett, print] {
+                        if (self)
+                            self->SavePreisInServer(artnr, QVariant(), brutto, etikett, print);
+                    },
+                    [self, artnr, etikett, print] {
+                        if (self)
+                            self->SaveEtikettInServer(artnr, etikett, print);
+                    });
         } else {
             SavePreisInServer(artnr, APreislisteNr, brutto, etikett, print);
         }
@@ -157,7 +163,7 @@ void TPreisCheckFr::MultipleValueChanged(int artnr, const QString &AText1, const
     LoadInfoPanel();
 }
 
-void TPreisCheckFr::WithPreisRight(std::function<void()> granted)
+void TPreisCheckFr::WithPreisRight(std::function<void()> granted, std::function<void()> refused)
 {
     const int liste = DAAL && DAAL->GetCommonInfo() ? DAAL->GetCommonInfo()->defpreisliste : 0;
     QPointer<TPreisCheckFr> self(this);
@@ -167,13 +173,16 @@ void TPreisCheckFr::WithPreisRight(std::function<void()> granted)
                 ClientModule2->GetCommonMethodsDMClient()->PreisListeAccessRight(liste, can);
                 return std::make_unique<bool>(can);
             },
-            [self, granted = std::move(granted)](bool *can) {
+            [self, granted = std::move(granted), refused = std::move(refused)](bool *can) {
                 if (!self)
                     return;
-                if (can && *can)
+                if (can && *can) {
                     granted();
-                else
-                    Questions().ShowErrorMessage(QString::fromUtf8(kKeineBerechtigung));
+                    return;
+                }
+                Questions().ShowErrorMessage(QString::fromUtf8(kKeineBerechtigung));
+                if (refused)
+                    refused();
             },
             QStringLiteral("PreisCheck PreisListeAccessRight"));
 }

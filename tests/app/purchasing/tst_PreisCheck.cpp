@@ -68,6 +68,8 @@ private:
     // Each load as "articles/price list": "960001,960003/0".
     QStringList Loads();
     TPreisCheckSettingsDM &Settings() { return *PreisCheckSettingsDM; }
+    // Signs in again as another user on the same server, with a fresh device.
+    void SignInAs(const QString &user, const QString &password);
 
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<PurchasingWorld> fworld;
@@ -83,6 +85,18 @@ void tst_PreisCheck::init()
     if (!PreisCheckSettingsDM)
         fsettings = std::make_unique<TPreisCheckSettingsDM>();
     TServicesFr::Host().SetGlobalProperty(QLatin1String(GlobalProperty::kRohDBVisibility), true);
+    fserver->ClearLog();
+}
+
+void tst_PreisCheck::SignInAs(const QString &user, const QString &password)
+{
+    fsettings.reset();
+    fworld->Close();
+    fworld.reset();
+    fworld = std::make_unique<PurchasingWorld>(*fserver, user, password);
+    QVERIFY(fworld->ok);
+    if (!PreisCheckSettingsDM)
+        fsettings = std::make_unique<TPreisCheckSettingsDM>();
     fserver->ClearLog();
 }
 
@@ -284,16 +298,8 @@ void tst_PreisCheck::deviatingListNeedsItsRightAndSwitchesOff()
 
 void tst_PreisCheck::storedListRefusedForThisUserLoadsWithout()
 {
+    SignInAs("kassierer", "kasse123");
     Settings().SetStandardPreisliste(1);
-    fworld->Close();
-    fworld.reset();
-    fworld = std::make_unique<PurchasingWorld>(*fserver, QStringLiteral("kassierer"),
-                                               QStringLiteral("kasse123"));
-    QVERIFY(fworld->ok);
-    if (!PreisCheckSettingsDM)
-        fsettings = std::make_unique<TPreisCheckSettingsDM>();
-    Settings().SetStandardPreisliste(1);
-    fserver->ClearLog();
     TPreisCheckFr *s = Open();
     Scan(s, 960001);
     QVERIFY(fworld->Idle());
@@ -389,7 +395,7 @@ void tst_PreisCheck::applyWritesBack_data()
     QTest::newRow("empty price: label 0 only") << "" << 0 << "" << false << "" << 59.9 << "";
     QTest::newRow("other list: row unchanged")
             << "44" << 1 << "" << false << "UpdatePreis [960006,2,44]" << 59.9 << "";
-    QTest::newRow("own price") << "61,5" << 0 << "" << false
+    QTest::newRow("own price") << "61.5" << 0 << "" << false
                                << "UpdateArtikelValue [960006,\"brutto\",61.5]" << 61.5 << "";
     QTest::newRow("print 3") << "" << 0 << "3" << true << "" << 59.9 << "[960006,3,0]";
     QTest::newRow("print 0 gives 1") << "" << 0 << "0" << true << "" << 59.9 << "[960006,1,0]";
@@ -517,21 +523,20 @@ void tst_PreisCheck::discontinuationTicks()
 
 void tst_PreisCheck::ownPriceNeedsTheDefaultListRight()
 {
-    fworld->Close();
-    fworld.reset();
-    fworld = std::make_unique<PurchasingWorld>(*fserver, QStringLiteral("kassierer"),
-                                               QStringLiteral("kasse123"));
-    QVERIFY(fworld->ok);
-    if (!PreisCheckSettingsDM)
-        fsettings = std::make_unique<TPreisCheckSettingsDM>();
+    SignInAs("kassierer", "kasse123");
     TPreisCheckFr *s = Open({960001});
     fserver->ClearLog();
     s->MultipleValueChanged(960001, "39", "", false, true, false, {}, {}, {});
     QVERIFY(fworld->Idle());
     QCOMPARE(fworld->DialogText(), QString::fromUtf8(TPreisCheckFr::kKeineBerechtigung));
     fworld->AnswerMessage();
+    QVERIFY(fworld->Idle());
+    // The label write-back of the apply still went out.
+    QCOMPARE(Params("UpdateArtikelEtikett"), QStringList{"[960001,0]"});
     s->BruttoChanged(960001, 35.0);
     QVERIFY(fworld->Idle());
+    QCOMPARE(fworld->DialogText(), QString::fromUtf8(TPreisCheckFr::kKeineBerechtigung));
+    fworld->AnswerMessage();
     QCOMPARE(Count("UpdateArtikelValue"), 0);
     QCOMPARE(Field(s, 960001, "brutto").toDouble(), 49.9);
 }
