@@ -18,6 +18,7 @@
 #include "app/logistics/GruppenSelFr.h"
 #include "app/logistics/KommissWareFr.h"
 #include "app/logistics/MultiMepoBoxDetailFr.h"
+#include "app/purchasing/PreisCheckEditValueFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
@@ -1543,6 +1544,29 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  });
              },
              true},
+            // The price check's value editor edits a listed article; the menu opens the price
+            // check with an empty list. Article 100001's row as the list loads it.
+            {QStringLiteral("TPreisCheckEditValueFr"),
+             QStringLiteral("nur für einen Artikel der Liste; das Menü öffnet die Preisprüfung "
+                            "leer; Artikel 100001"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 const auto list = TIntegerArray::CreateFrom(std::vector<qint32>{100001});
+                 std::shared_ptr<MemTable> row
+                         = ClientModule2->GetArtikelMethodsDMClient()->ArtikelInclDBPreisliste(
+                                 list.get(), 0);
+                 host.OpenFrame(QStringLiteral("TPreisCheckEditValueFr"), [row,
+                                                                           &host](TServicesFr *s) {
+                     auto *editor = qobject_cast<TPreisCheckEditValueFr *>(s);
+                     if (!editor || row->IsEmpty())
+                         return;
+                     row->First();
+                     editor->Init(*row, 0);
+                     // Its list takes the values and closes it.
+                     editor->OnGetAllVal = [&host](const TPreisCheckEditValueFr::TValues &) {
+                         host.CloseFree();
+                     };
+                 });
+             }},
     };
     return openings;
 }
