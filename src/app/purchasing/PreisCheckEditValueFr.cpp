@@ -30,19 +30,19 @@
 
 namespace {
 
-const QString kKeineBerechtigung = QStringLiteral("Keine Berechtigung für Preisänderung");
+const QString kEvKeineBerechtigung = QStringLiteral("Keine Berechtigung für Preisänderung");
 
-int Filiale()
+int EvFiliale()
 {
     return DAAL ? DAAL->GetCurrentFiliale() : 0;
 }
 
-int Lager()
+int EvLager()
 {
     return DAAL ? DAAL->GetCurrentLager() : 0;
 }
 
-QLineEdit *NumberEdit(const QString &name, QWidget *parent)
+QLineEdit *EvNumberEdit(const QString &name, QWidget *parent)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -51,7 +51,7 @@ QLineEdit *NumberEdit(const QString &name, QWidget *parent)
     return e;
 }
 
-QCheckBox *Check(const QString &text, const QString &name, QWidget *parent)
+QCheckBox *EvCheck(const QString &text, const QString &name, QWidget *parent)
 {
     auto *c = new QCheckBox(text, parent);
     c->setObjectName(name);
@@ -59,7 +59,7 @@ QCheckBox *Check(const QString &text, const QString &name, QWidget *parent)
     return c;
 }
 
-QComboBox *Combo(const QString &name, QWidget *parent)
+QComboBox *EvCombo(const QString &name, QWidget *parent)
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(name);
@@ -116,37 +116,37 @@ TPreisCheckEditValueFr::TPreisCheckEditValueFr(QWidget *owner)
 
     auto *grid = new QGridLayout;
     grid->setSpacing(4);
-    editBrutto = NumberEdit(QStringLiteral("editBrutto"), this);
+    editBrutto = EvNumberEdit(QStringLiteral("editBrutto"), this);
     editBrutto->setPlaceholderText(QStringLiteral("Brutto:"));
     lblBrutto = new QLabel(this);
     lblBrutto->setObjectName(QStringLiteral("lblBrutto"));
-    cmbPreisListen = Combo(QStringLiteral("cmbPreisListen"), this);
+    cmbPreisListen = EvCombo(QStringLiteral("cmbPreisListen"), this);
     grid->addWidget(new QLabel(QStringLiteral("Brutto:"), this), 0, 0);
     grid->addWidget(editBrutto, 0, 1);
     grid->addWidget(cmbPreisListen, 0, 2);
     grid->addWidget(lblBrutto, 1, 1, 1, 2);
-    editMenge = NumberEdit(QStringLiteral("editMenge"), this);
+    editMenge = EvNumberEdit(QStringLiteral("editMenge"), this);
     lblMenge = new QLabel(this);
     lblMenge->setObjectName(QStringLiteral("lblMenge"));
     grid->addWidget(new QLabel(QStringLiteral("Menge:"), this), 2, 0);
     grid->addWidget(editMenge, 2, 1);
     grid->addWidget(lblMenge, 2, 2);
     chkPrintEtikett
-            = Check(QStringLiteral("Etiketten drucken"), QStringLiteral("chkPrintEtikett"), this);
+            = EvCheck(QStringLiteral("Etiketten drucken"), QStringLiteral("chkPrintEtikett"), this);
     btnPrintEtikett = PurchasingStyle::NewButton(QStringLiteral("Drucken"),
                                                  QStringLiteral("btnPrintEtikett"), this);
-    cmbPrintEtikett = Combo(QStringLiteral("cmbPrintEtikett"), this);
+    cmbPrintEtikett = EvCombo(QStringLiteral("cmbPrintEtikett"), this);
     grid->addWidget(chkPrintEtikett, 3, 0, 1, 2);
     auto *print = new QHBoxLayout;
     print->addWidget(btnPrintEtikett);
     print->addWidget(cmbPrintEtikett, 1);
     grid->addLayout(print, 3, 2);
-    chkEtikett = Check(QStringLiteral("Etikettenzuordnung"), QStringLiteral("chkEtikett"), this);
-    cmbEtikett = Combo(QStringLiteral("cmbEtikett"), this);
+    chkEtikett = EvCheck(QStringLiteral("Etikettenzuordnung"), QStringLiteral("chkEtikett"), this);
+    cmbEtikett = EvCombo(QStringLiteral("cmbEtikett"), this);
     cmbEtikett->setEnabled(false);
     grid->addWidget(chkEtikett, 4, 0, 1, 2);
     grid->addWidget(cmbEtikett, 4, 2);
-    editRegal = NumberEdit(QStringLiteral("editRegal"), this);
+    editRegal = EvNumberEdit(QStringLiteral("editRegal"), this);
     lbRegale = new QListWidget(this);
     lbRegale->setObjectName(QStringLiteral("lbRegale"));
     lbRegale->setFlow(QListView::LeftToRight);
@@ -156,8 +156,8 @@ TPreisCheckEditValueFr::TPreisCheckEditValueFr(QWidget *owner)
     grid->addWidget(new QLabel(QStringLiteral("Regal:"), this), 5, 0);
     grid->addWidget(editRegal, 5, 1);
     grid->addWidget(lbRegale, 5, 2);
-    chkAuslauf = Check(QStringLiteral("Ausgelaufen"), QStringLiteral("chkAuslauf"), this);
-    chkNOS = Check(QStringLiteral("NOS"), QStringLiteral("chkNOS"), this);
+    chkAuslauf = EvCheck(QStringLiteral("Ausgelaufen"), QStringLiteral("chkAuslauf"), this);
+    chkNOS = EvCheck(QStringLiteral("NOS"), QStringLiteral("chkNOS"), this);
     grid->addWidget(chkAuslauf, 6, 0, 1, 2);
     grid->addWidget(chkNOS, 6, 2);
     grid->setColumnStretch(1, 1);
@@ -320,7 +320,7 @@ void TPreisCheckEditValueFr::Init(MemTable &ads, int standardPreisliste)
     chkEtikett->setChecked(drucknr.isValid() && !drucknr.isNull());
     RegaleCall(
             QStringLiteral("PreisCheck ArtikelRegale"),
-            [artnr, filiale = Filiale(), lager = Lager()] {
+            [artnr, filiale = EvFiliale(), lager = EvLager()] {
                 return ClientModule2->GetArtikelMethodsDMClient()->ArtikelRegale(artnr, filiale,
                                                                                  lager);
             },
@@ -347,7 +347,7 @@ void TPreisCheckEditValueFr::PreislisteChanged()
         lblBrutto->setText(p.name + QStringLiteral("\r\n(aktuell ") + p.brutto + QLatin1Char(')'));
         return;
     }
-    Questions().ShowErrorMessage(kKeineBerechtigung);
+    Questions().ShowErrorMessage(kEvKeineBerechtigung);
     cmbPreisListen->setCurrentIndex(fPrevPreislisteIndex.value_or(0));
 }
 
@@ -433,7 +433,7 @@ void TPreisCheckEditValueFr::AddRegal()
     QPointer<TPreisCheckEditValueFr> self(this);
     RegaleCall(
             QStringLiteral("PreisCheck AddArtikelRegal"),
-            [artnr, regal = *nr, filiale = Filiale(), lager = Lager()] {
+            [artnr, regal = *nr, filiale = EvFiliale(), lager = EvLager()] {
                 return ClientModule2->GetArtikelMethodsDMClient()->AddArtikelRegal(
                         artnr, regal, filiale, lager, true);
             },
@@ -456,8 +456,8 @@ void TPreisCheckEditValueFr::RegalActionSelected(TArtikelRegaleActionsFr::TRegal
     FRegaleMenu->Close();
     const int artnr = FArtNr;
     const int regal = FCurrentRegalNr;
-    const int filiale = Filiale();
-    const int lager = Lager();
+    const int filiale = EvFiliale();
+    const int lager = EvLager();
     if (AAction == TArtikelRegaleActionsFr::raSetHauptRegal)
         RegaleCall(
                 QStringLiteral("PreisCheck SetHauptArtikelRegal"),
@@ -514,7 +514,7 @@ void TPreisCheckEditValueFr::cmbPrintEtikettClosePopup()
                     return;
                 if (!(can && *can)) {
                     self->editBrutto->clear();
-                    Questions().ShowErrorMessage(kKeineBerechtigung);
+                    Questions().ShowErrorMessage(kEvKeineBerechtigung);
                     return;
                 }
                 self->Call<int>(

@@ -49,9 +49,9 @@
 
 namespace {
 
-const QString kAbwPreisliste = QStringLiteral("Abw. Preisliste");
+const QString kPcAbwPreisliste = QStringLiteral("Abw. Preisliste");
 
-struct TFieldDef
+struct TPcField
 {
     const char *name;
     FieldType type;
@@ -60,7 +60,7 @@ struct TFieldDef
 };
 
 // The list's fields in their order, with the answer column each is filled from.
-const TFieldDef kFields[] = {
+const TPcField kPcFields[] = {
         {"artnr", FieldType::Integer, 0, "artnr"},
         {"fabrikat", FieldType::String, 20, "fabrikat"},
         {"artbez", FieldType::String, 80, "artbez"},
@@ -101,12 +101,12 @@ const TFieldDef kFields[] = {
 };
 
 // The info panel's figures: caption and field (null: the proposal less the requests).
-struct TInfoFigure
+struct TPcInfoFigure
 {
     const char *caption;
     const char *field;
 };
-const TInfoFigure kInfoFigures[12] = {
+const TPcInfoFigure kPcInfoFigures[12] = {
         {"Verf.Be.", "verfbestand"},
         {"Bestellt", "bestellt"},
         {"MB-M", "minbestellmenge"},
@@ -123,10 +123,10 @@ const TInfoFigure kInfoFigures[12] = {
 
 // Reports where on a list a press lay: the left half shows the count buttons, the right half
 // opens the editor.
-class TTapFilter : public QObject
+class TPcTapFilter : public QObject
 {
 public:
-    TTapFilter(TMListView *list, std::function<void(int, int)> tapped)
+    TPcTapFilter(TMListView *list, std::function<void(int, int)> tapped)
         : QObject(list)
         , flist(list)
         , ftapped(std::move(tapped))
@@ -151,12 +151,12 @@ private:
     std::function<void(int, int)> ftapped;
 };
 
-QString Percent(double value)
+QString PcPercent(double value)
 {
     return QLocale().toString(value, 'f', 2) + QStringLiteral(" %");
 }
 
-QPushButton *MenuEntry(const QString &text, const QString &name, QWidget *parent)
+QPushButton *PcMenuEntry(const QString &text, const QString &name, QWidget *parent)
 {
     QPushButton *b = PurchasingStyle::NewButton(text, name, parent);
     b->setStyleSheet(QStringLiteral("background: #FFFFFF;"));
@@ -167,7 +167,7 @@ QPushButton *MenuEntry(const QString &text, const QString &name, QWidget *parent
 
 TPreisCheckFr::TPreisCheckFr(QWidget *owner)
     : TVelkoraFr(owner)
-    , FlbiDefaultPreisliste(std::make_unique<QListWidgetItem>(kAbwPreisliste))
+    , FlbiDefaultPreisliste(std::make_unique<QListWidgetItem>(kPcAbwPreisliste))
 {
     if (!PreisCheckSettingsDM)
         fownSettings = std::make_unique<TPreisCheckSettingsDM>();
@@ -194,7 +194,7 @@ bool TPreisCheckFr::IsSumMode()
 
 void TPreisCheckFr::DefineTable()
 {
-    for (const TFieldDef &f : kFields)
+    for (const TPcField &f : kPcFields)
         vtArtikel.AddField(QLatin1String(f.name), f.type, f.size);
     vtArtikel.Open();
     for (const char *money : {"brutto", "bruttoneu", "nettoEK_BE"})
@@ -219,9 +219,6 @@ void TPreisCheckFr::BuildLayout()
     ArtikelSearchBoxFr1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     ArtikelSearchBoxFr1->setMinimumWidth(0);
     top->addWidget(ArtikelSearchBoxFr1, 1);
-    btnSave = PurchasingStyle::NewButton(QStringLiteral("Speichern"), QStringLiteral("btnSave"),
-                                         this);
-    top->addWidget(btnSave);
     root->addLayout(top);
 
     pnlArtInfo = new QWidget(this);
@@ -234,7 +231,7 @@ void TPreisCheckFr::BuildLayout()
         auto *box = new QVBoxLayout(cell);
         box->setContentsMargins(1, 1, 1, 1);
         box->setSpacing(0);
-        auto *caption = new QLabel(QString::fromUtf8(kInfoFigures[i].caption), cell);
+        auto *caption = new QLabel(QString::fromUtf8(kPcInfoFigures[i].caption), cell);
         caption->setAlignment(Qt::AlignCenter);
         QFont small = caption->font();
         small.setPointSizeF(small.pointSizeF() * 0.8);
@@ -258,7 +255,7 @@ void TPreisCheckFr::BuildLayout()
     TabControl1->addWidget(lvArtikelKompakt);
     root->addWidget(TabControl1, 1);
     for (TMListView *list : {lvArtikel, lvArtikelKompakt}) {
-        new TTapFilter(list, [this, list](int index, int x) {
+        new TPcTapFilter(list, [this, list](int index, int x) {
             ItemTapped(list, index, x > lvArtikel->width() / 2);
         });
         auto *swipe = new TSwipeToDelete(list, [this](int row) { DeleteItem(row); });
@@ -304,8 +301,12 @@ void TPreisCheckFr::BuildLayout()
             QStringLiteral("Bestand"), QStringLiteral("btnBestandKorrektur"), pnlMenu);
     btnPrintEtikett = PurchasingStyle::NewButton(QStringLiteral("Drucken"),
                                                  QStringLiteral("btnPrintEtikett"), pnlMenu);
+    // Saving sits in the bottom bar: beside the search line it left a phone too little of the
+    // edit the scanner types into.
+    btnSave = PurchasingStyle::NewButton(QStringLiteral("Speichern"), QStringLiteral("btnSave"),
+                                         pnlMenu);
     for (QPushButton *b : {btnSettings, btnEdit, btnArtikel, btnArtikelOptions, btnBestandKorrektur,
-                           btnPrintEtikett})
+                           btnPrintEtikett, btnSave})
         bar->addWidget(b);
     root->addWidget(pnlMenu);
 
@@ -343,12 +344,12 @@ QWidget *TPreisCheckFr::BuildSideMenu()
     menu->setObjectName(QStringLiteral("pnlSideMenu"));
     auto *grid = new QGridLayout(menu);
     grid->setContentsMargins(6, 6, 6, 6);
-    rctNormal = MenuEntry(QStringLiteral("Normal"), QStringLiteral("rctNormal"), menu);
-    rctMassen = MenuEntry(QStringLiteral("Massen"), QStringLiteral("rctMassen"), menu);
-    rctInfo = MenuEntry(QStringLiteral("Info"), QStringLiteral("rctInfo"), menu);
-    rctKompakt = MenuEntry(QStringLiteral("Kompakt"), QStringLiteral("rctKompakt"), menu);
-    rctDetail = MenuEntry(QStringLiteral("Detail"), QStringLiteral("rctDetail"), menu);
-    rctSum = MenuEntry(QStringLiteral("Summieren"), QStringLiteral("rctSum"), menu);
+    rctNormal = PcMenuEntry(QStringLiteral("Normal"), QStringLiteral("rctNormal"), menu);
+    rctMassen = PcMenuEntry(QStringLiteral("Massen"), QStringLiteral("rctMassen"), menu);
+    rctInfo = PcMenuEntry(QStringLiteral("Info"), QStringLiteral("rctInfo"), menu);
+    rctKompakt = PcMenuEntry(QStringLiteral("Kompakt"), QStringLiteral("rctKompakt"), menu);
+    rctDetail = PcMenuEntry(QStringLiteral("Detail"), QStringLiteral("rctDetail"), menu);
+    rctSum = PcMenuEntry(QStringLiteral("Summieren"), QStringLiteral("rctSum"), menu);
     const QPushButton *entries[] = {rctNormal, rctMassen, rctInfo, rctKompakt, rctDetail, rctSum};
     for (int i = 0; i < 6; ++i)
         grid->addWidget(const_cast<QPushButton *>(entries[i]), i / 2, i % 2);
@@ -384,9 +385,11 @@ void TPreisCheckFr::resizeEvent(QResizeEvent *event)
 // between the two tap zones of an item.
 void TPreisCheckFr::LayoutItems()
 {
-    const float w = float(qMax(lvArtikel->width(), 200));
+    // The frame's width: the list takes its new width only after this resize.
+    const float w = float(qMax(width() - lvArtikel->verticalScrollBar()->sizeHint().width(), 200));
     const float half = w / 2;
-    const float font = float(Style::TextFont().pointSizeF());
+    // Two columns of figures need a smaller type where a phone gives them half of 400 pixels.
+    const float font = float(Style::TextFont().pointSizeF()) * (w < 600 ? 0.75f : 1.0f);
     {
         auto look = std::make_unique<TListItemAppearance>(w);
         look->SetItemHeight(kDetailItemHeight);
@@ -444,6 +447,7 @@ void TPreisCheckFr::LayoutItems()
         right.width = 110;
         right.height = 2 * line + 8;
         right.offset = QPointF(-36, 4 + line);
+        right.wordWrap = true; // price and stock on two lines
         right.textAlign = TItemAlign::Trailing;
         right.fontSize = 13;
         look->Add(right);
@@ -479,7 +483,7 @@ void TPreisCheckFr::Init()
                            self->FPreislistenFr->AddItem(name, QVariant(nr), QString());
                            if (chosen != 0 && chosen == nr)
                                self->FlbiDefaultPreisliste->setText(
-                                       kAbwPreisliste + QStringLiteral("    ") + name);
+                                       kPcAbwPreisliste + QStringLiteral("    ") + name);
                        }
                    },
                    QStringLiteral("PreisListen"));
@@ -495,7 +499,7 @@ void TPreisCheckFr::Init()
                 [self](bool *can) {
                     if (self && !(can && *can)) {
                         self->fPreislisteRefused = true;
-                        self->FlbiDefaultPreisliste->setText(kAbwPreisliste);
+                        self->FlbiDefaultPreisliste->setText(kPcAbwPreisliste);
                     }
                 },
                 QStringLiteral("PreisCheck PreisListeAccessRight"));
@@ -582,8 +586,8 @@ void TPreisCheckFr::PreislisteSelected(int listennr)
                 self->fPreislisteRefused = false;
                 self->Settings().SetStandardPreisliste(off ? 0 : listennr);
                 self->FlbiDefaultPreisliste->setText(
-                        off ? kAbwPreisliste
-                            : kAbwPreisliste + QStringLiteral("    ")
+                        off ? kPcAbwPreisliste
+                            : kPcAbwPreisliste + QStringLiteral("    ")
                                         + self->fPreislistenNamen.value(listennr));
             },
             QStringLiteral("PreisCheck PreisListeAccessRight"));
@@ -778,7 +782,7 @@ void TPreisCheckFr::ParseArtikelData(MemTable &rows, const std::vector<int> &cou
 
 void TPreisCheckFr::CopyArtikelData(MemTable &ads, double ANewScanMenge)
 {
-    for (const TFieldDef &f : kFields) {
+    for (const TPcField &f : kPcFields) {
         if (!f.source)
             continue;
         MemField &to = vtArtikel.FieldByName(QLatin1String(f.name));
@@ -819,41 +823,41 @@ void TPreisCheckFr::CopyArtikelData(MemTable &ads, double ANewScanMenge)
 
 namespace {
 
-QVariant At(MemTable &t, int pos, const char *name)
+QVariant PcAt(MemTable &t, int pos, const char *name)
 {
     return t.FieldByName(QLatin1String(name)).VariantAt(t.RowAt(pos));
 }
 
-QString Text(MemTable &t, int pos, const char *name)
+QString PcText(MemTable &t, int pos, const char *name)
 {
-    return At(t, pos, name).toString();
+    return PcAt(t, pos, name).toString();
 }
 
-QString Num(MemTable &t, int pos, const char *name)
+QString PcNum(MemTable &t, int pos, const char *name)
 {
-    const QVariant v = At(t, pos, name);
+    const QVariant v = PcAt(t, pos, name);
     return v.isNull() || !v.isValid() ? QString() : PurchasingStyle::Number(v.toDouble());
 }
 
-QString Detail1(MemTable &t, int pos)
+QString PcDetail1(MemTable &t, int pos)
 {
-    const QString info = Text(t, pos, "artikel_infozeile_1");
-    return info.isEmpty() ? Text(t, pos, "artnr") : info;
+    const QString info = PcText(t, pos, "artikel_infozeile_1");
+    return info.isEmpty() ? PcText(t, pos, "artnr") : info;
 }
 
-QString Detail2(MemTable &t, int pos)
+QString PcDetail2(MemTable &t, int pos)
 {
-    const QString make = Text(t, pos, "fabrikat");
-    return make.isEmpty() ? Text(t, pos, "artbez")
-                          : make + QLatin1Char(' ') + Text(t, pos, "artbez");
+    const QString make = PcText(t, pos, "fabrikat");
+    return make.isEmpty() ? PcText(t, pos, "artbez")
+                          : make + QLatin1Char(' ') + PcText(t, pos, "artbez");
 }
 
-PreisCheckRules::TArtikelMark Mark(MemTable &t, int pos)
+PreisCheckRules::TArtikelMark PcMark(MemTable &t, int pos)
 {
-    return PreisCheckRules::MarkOf(At(t, pos, "auslist_dat"), At(t, pos, "auslauf_dat"));
+    return PreisCheckRules::MarkOf(PcAt(t, pos, "auslist_dat"), PcAt(t, pos, "auslauf_dat"));
 }
 
-void SetItemFontColor(TMListView *lv, int index, const QColor &color)
+void PcSetItemFontColor(TMListView *lv, int index, const QColor &color)
 {
     const TListItemAppearance *look = lv->ItemAppearance();
     if (!look)
@@ -872,51 +876,51 @@ void TPreisCheckFr::FillDetailItem(int i)
     const auto set = [lv, i](int n, const QString &text) {
         lv->SetItemData(i, QStringLiteral("Detail%1").arg(n), text);
     };
-    const int artnr = At(t, i, "artnr").toInt();
+    const int artnr = PcAt(t, i, "artnr").toInt();
     lv->SetItemData(i, QStringLiteral("artnr"), artnr);
-    set(1, Detail1(t, i));
-    set(2, Detail2(t, i));
+    set(1, PcDetail1(t, i));
+    set(2, PcDetail2(t, i));
     set(3, FRegalText.value(artnr));
-    set(4, Text(t, i, "lieferant") + QStringLiteral(" - ") + Text(t, i, "bestellnr"));
-    const QVariant bruttoneu = At(t, i, "bruttoneu");
+    set(4, PcText(t, i, "lieferant") + QStringLiteral(" - ") + PcText(t, i, "bestellnr"));
+    const QVariant bruttoneu = PcAt(t, i, "bruttoneu");
     if (bruttoneu.isNull() || !bruttoneu.isValid()) {
-        QString line = QStringLiteral("B-Akt: ") + MoneyStr(At(t, i, "brutto").toDouble());
+        QString line = QStringLiteral("B-Akt: ") + MoneyStr(PcAt(t, i, "brutto").toDouble());
         if (FShowDBRoh) {
-            const QVariant db = At(t, i, "db");
+            const QVariant db = PcAt(t, i, "db");
             line += QStringLiteral("    DB-Akt: ")
-                    + (db.isNull() ? QString() : Percent(db.toDouble()));
+                    + (db.isNull() ? QString() : PcPercent(db.toDouble()));
         }
         set(7, line);
     } else {
         QString line = QStringLiteral("B-Neu: ") + MoneyStr(bruttoneu.toDouble());
         if (FShowDBRoh) {
-            const QVariant db = At(t, i, "dbneu");
+            const QVariant db = PcAt(t, i, "dbneu");
             line += QStringLiteral("    DB-Neu: ")
-                    + (db.isNull() ? QString() : Percent(db.toDouble()));
+                    + (db.isNull() ? QString() : PcPercent(db.toDouble()));
         }
         set(7, line);
     }
-    set(8, QStringLiteral("Bestellt: ") + Num(t, i, "bestellt"));
-    set(9, FShowDBRoh
-                   ? QStringLiteral("Netto-EK (BE): ") + MoneyStr(At(t, i, "nettoEK_BE").toDouble())
-                   : QStringLiteral("Netto-EK (BE): "));
-    set(10, QStringLiteral("Sprungmenge: ") + Num(t, i, "vpe"));
-    set(11, QStringLiteral("Verf./Bestand: ") + Num(t, i, "verfbestand") + QLatin1Char('/')
-                    + Num(t, i, "bestand"));
+    set(8, QStringLiteral("Bestellt: ") + PcNum(t, i, "bestellt"));
+    set(9, FShowDBRoh ? QStringLiteral("Netto-EK (BE): ")
+                                + MoneyStr(PcAt(t, i, "nettoEK_BE").toDouble())
+                      : QStringLiteral("Netto-EK (BE): "));
+    set(10, QStringLiteral("Sprungmenge: ") + PcNum(t, i, "vpe"));
+    set(11, QStringLiteral("Verf./Bestand: ") + PcNum(t, i, "verfbestand") + QLatin1Char('/')
+                    + PcNum(t, i, "bestand"));
     set(12, QStringLiteral("Menge: "));
-    set(13, QStringLiteral("Etikett: ") + Text(t, i, "etikett"));
+    set(13, QStringLiteral("Etikett: ") + PcText(t, i, "etikett"));
     QString auslauf = QStringLiteral("Auslaufdatum: ");
-    const PreisCheckRules::TArtikelMark mark = Mark(t, i);
+    const PreisCheckRules::TArtikelMark mark = PcMark(t, i);
     if (mark == PreisCheckRules::TArtikelMark::Discontinued)
-        auslauf += PreisCheckRules::DateOf(At(t, i, "auslauf_dat").toDouble())
+        auslauf += PreisCheckRules::DateOf(PcAt(t, i, "auslauf_dat").toDouble())
                            .toString(QStringLiteral("dd.MM.yyyy"));
     set(14, auslauf);
-    set(15, QStringLiteral("VM7: ") + Num(t, i, "vm7") + QStringLiteral("    VM30: ")
-                    + Num(t, i, "vm30") + QStringLiteral("    VM90: ") + Num(t, i, "vm90")
-                    + QStringLiteral("    VM360: ") + Num(t, i, "vm360"));
-    set(16, QStringLiteral("UVP: ") + MoneyStr(At(t, i, "uvp").toDouble()));
-    set(17, At(t, i, "nos").toBool() ? QStringLiteral("NOS") : QString());
-    SetItemFontColor(lv, i, PreisCheckRules::TextColor(mark));
+    set(15, QStringLiteral("VM7: ") + PcNum(t, i, "vm7") + QStringLiteral("    VM30: ")
+                    + PcNum(t, i, "vm30") + QStringLiteral("    VM90: ") + PcNum(t, i, "vm90")
+                    + QStringLiteral("    VM360: ") + PcNum(t, i, "vm360"));
+    set(16, QStringLiteral("UVP: ") + MoneyStr(PcAt(t, i, "uvp").toDouble()));
+    set(17, PcAt(t, i, "nos").toBool() ? QStringLiteral("NOS") : QString());
+    PcSetItemFontColor(lv, i, PreisCheckRules::TextColor(mark));
 }
 
 void TPreisCheckFr::FillKompaktItem(int i)
@@ -926,24 +930,25 @@ void TPreisCheckFr::FillKompaktItem(int i)
     const auto set = [lv, i](const QString &name, const QString &value) {
         lv->SetItemData(i, name, value);
     };
-    const int artnr = At(t, i, "artnr").toInt();
+    const int artnr = PcAt(t, i, "artnr").toInt();
     lv->SetItemData(i, QStringLiteral("artnr"), artnr);
-    const PreisCheckRules::TArtikelMark mark = Mark(t, i);
+    const PreisCheckRules::TArtikelMark mark = PcMark(t, i);
     const QString dot = PreisCheckRules::DotImage(mark);
     lv->SetItemData(i, QStringLiteral("ImageRight"), PurchasingStyle::Picture(dot));
     set(QStringLiteral("ImageRight#name"), dot);
-    set(QStringLiteral("Detail6"), At(t, i, "nos").toBool() ? QStringLiteral("NOS") : QString());
-    set(QStringLiteral("Detail1"), Detail1(t, i));
-    set(QStringLiteral("Detail2"), Detail2(t, i));
+    set(QStringLiteral("Detail6"), PcAt(t, i, "nos").toBool() ? QStringLiteral("NOS") : QString());
+    set(QStringLiteral("Detail1"), PcDetail1(t, i));
+    set(QStringLiteral("Detail2"), PcDetail2(t, i));
     set(QStringLiteral("Detail3"), FRegalText.value(artnr));
-    set(QStringLiteral("Detail4"), Text(t, i, "lieferant"));
-    set(QStringLiteral("Detail5"), QStringLiteral("Etikett: ") + Text(t, i, "etikett"));
+    set(QStringLiteral("Detail4"), PcText(t, i, "lieferant"));
+    set(QStringLiteral("Detail5"), QStringLiteral("Etikett: ") + PcText(t, i, "etikett"));
     set(QStringLiteral("Detail7"),
-        IsSumMode() ? QStringLiteral("Gescannte Menge: ") + Num(t, i, "etikettanzahl") : QString());
-    QString right = MoneyStr(At(t, i, "brutto").toDouble()) + QStringLiteral("\r\n")
-                    + Num(t, i, "bestand");
+        IsSumMode() ? QStringLiteral("Gescannte Menge: ") + PcNum(t, i, "etikettanzahl")
+                    : QString());
+    QString right = MoneyStr(PcAt(t, i, "brutto").toDouble()) + QStringLiteral("\r\n")
+                    + PcNum(t, i, "bestand");
     set(QStringLiteral("TextRight"), right);
-    SetItemFontColor(lv, i, PreisCheckRules::TextColor(mark));
+    PcSetItemFontColor(lv, i, PreisCheckRules::TextColor(mark));
 }
 
 void TPreisCheckFr::AddItemDetail(int index)
@@ -974,7 +979,7 @@ void TPreisCheckFr::RebuildLists()
         FillKompaktItem(i);
         // The shelves come once per inserted row (NewRowLoaded), not with every rebuild.
         lvArtikel->SetItemData(i, QStringLiteral("regal_loaded"),
-                               FRegalText.contains(At(vtArtikel, i, "artnr").toInt()));
+                               FRegalText.contains(PcAt(vtArtikel, i, "artnr").toInt()));
     }
     for (TMListView *list : {lvArtikel, lvArtikelKompakt})
         list->EndUpdate();
@@ -1033,12 +1038,12 @@ void TPreisCheckFr::LoadInfoPanel()
     for (int i = 0; i < 12; ++i) {
         QString text;
         if (have) {
-            if (!kInfoFigures[i].field) {
+            if (!kPcInfoFigures[i].field) {
                 text = PurchasingStyle::Number(
                         vtArtikel.FieldByName(QStringLiteral("bestellvorschlag")).AsFloat()
                         - vtArtikel.FieldByName(QStringLiteral("bestellanf")).AsFloat());
             } else {
-                const MemField &f = vtArtikel.FieldByName(QLatin1String(kInfoFigures[i].field));
+                const MemField &f = vtArtikel.FieldByName(QLatin1String(kPcInfoFigures[i].field));
                 text = f.IsNull() ? QString() : PurchasingStyle::Number(f.AsFloat());
             }
         }

@@ -21,9 +21,9 @@
 
 namespace {
 
-const QString kRegalFalsch = QStringLiteral("Regalnummer ist falsch, bitte erneut eingeben.");
+const QString kMvRegalFalsch = QStringLiteral("Regalnummer ist falsch, bitte erneut eingeben.");
 
-QCheckBox *Check(const QString &text, const QString &name, QWidget *parent)
+QCheckBox *MvCheck(const QString &text, const QString &name, QWidget *parent)
 {
     auto *c = new QCheckBox(text, parent);
     c->setObjectName(name);
@@ -39,14 +39,14 @@ TPreisCheckMassenValueFr::TPreisCheckMassenValueFr(QWidget *owner)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(8, 8, 8, 8);
     auto *grid = new QGridLayout;
-    chkEtikett = Check(QStringLiteral("Etikett"), QStringLiteral("chkEtikett"), this);
+    chkEtikett = MvCheck(QStringLiteral("Etikett"), QStringLiteral("chkEtikett"), this);
     cmbEtikett = new QComboBox(this);
     cmbEtikett->setObjectName(QStringLiteral("cmbEtikett"));
     cmbEtikett->setMinimumHeight(Style::Metrics().touchTarget);
     cmbEtikett->setEnabled(false);
     grid->addWidget(chkEtikett, 0, 0);
     grid->addWidget(cmbEtikett, 0, 1);
-    chkRegal = Check(QStringLiteral("Regal:"), QStringLiteral("chkRegal"), this);
+    chkRegal = MvCheck(QStringLiteral("Regal:"), QStringLiteral("chkRegal"), this);
     editRegal = new QLineEdit(this);
     editRegal->setObjectName(QStringLiteral("editRegal"));
     editRegal->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -55,13 +55,13 @@ TPreisCheckMassenValueFr::TPreisCheckMassenValueFr(QWidget *owner)
     editRegal->installEventFilter(this);
     grid->addWidget(chkRegal, 1, 0);
     grid->addWidget(editRegal, 1, 1);
-    chkNOS = Check(QStringLiteral("NOS"), QStringLiteral("chkNOS"), this);
+    chkNOS = MvCheck(QStringLiteral("NOS"), QStringLiteral("chkNOS"), this);
     rctNOSValue = new QWidget(this);
     rctNOSValue->setObjectName(QStringLiteral("rctNOSValue"));
     auto *nos = new QHBoxLayout(rctNOSValue);
     nos->setContentsMargins(0, 0, 0, 0);
-    chkNOSTrue = Check(QStringLiteral("Ja"), QStringLiteral("chkNOSTrue"), rctNOSValue);
-    chkNOSFalse = Check(QStringLiteral("Nein"), QStringLiteral("chkNOSFalse"), rctNOSValue);
+    chkNOSTrue = MvCheck(QStringLiteral("Ja"), QStringLiteral("chkNOSTrue"), rctNOSValue);
+    chkNOSFalse = MvCheck(QStringLiteral("Nein"), QStringLiteral("chkNOSFalse"), rctNOSValue);
     chkNOSTrue->setChecked(true);
     nos->addWidget(chkNOSTrue);
     nos->addWidget(chkNOSFalse);
@@ -166,7 +166,7 @@ void TPreisCheckMassenValueFr::RegalEntered()
         return;
     }
     editRegal->clear();
-    Questions().ShowErrorMessage(kRegalFalsch);
+    Questions().ShowErrorMessage(kMvRegalFalsch);
     editRegal->setFocus();
 }
 
@@ -174,7 +174,7 @@ void TPreisCheckMassenValueFr::BApplyClick()
 {
     if (chkRegal->isChecked() && !PreisCheckRules::ParseInteger(editRegal->text())) {
         editRegal->clear();
-        Questions().ShowErrorMessage(kRegalFalsch);
+        Questions().ShowErrorMessage(kMvRegalFalsch);
         return;
     }
     if (chkEtikett->isChecked() && cmbEtikett->currentIndex() < 0) {

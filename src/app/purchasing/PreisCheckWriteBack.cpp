@@ -28,17 +28,17 @@
 
 namespace {
 
-int Filiale()
+int WbFiliale()
 {
     return DAAL ? DAAL->GetCurrentFiliale() : 0;
 }
 
-int Lager()
+int WbLager()
 {
     return DAAL ? DAAL->GetCurrentLager() : 0;
 }
 
-QString JoinRegale(MemTable &ads)
+QString WbJoinRegale(MemTable &ads)
 {
     QStringList numbers;
     if (const MemField *f = ads.FindField(QStringLiteral("regalnr")))
@@ -279,7 +279,7 @@ void TPreisCheckFr::SaveEtikettInServer(int artnr, const QVariant &etikett, bool
 
 void TPreisCheckFr::SaveNOSInServer(int artnr, bool nos)
 {
-    const int filiale = Filiale();
+    const int filiale = WbFiliale();
     Call<int>(
             [artnr, filiale, nos](int) {
                 ClientModule2->GetArtikelMethodsDMClient()->UpdateNOS(artnr, filiale, nos);
@@ -300,7 +300,7 @@ void TPreisCheckFr::SaveAuslaufDatumInServer(int artnr, bool hasDate)
 
 void TPreisCheckFr::RegaleChanged(int artnr, const MemTable &ads)
 {
-    SetRegalText(artnr, QStringLiteral("Regal: ") + JoinRegale(const_cast<MemTable &>(ads)));
+    SetRegalText(artnr, QStringLiteral("Regal: ") + WbJoinRegale(const_cast<MemTable &>(ads)));
 }
 
 // --- Results of the neighbouring screens ------------------------------------------------------
@@ -376,8 +376,8 @@ void TPreisCheckFr::NewRowLoaded(int artnr)
         SaveEtikettInServer(artnr, FMassenEtikett, false);
     if (!FMassenNOS.isNull())
         SaveNOSInServer(artnr, FMassenNOS.toBool());
-    const int filiale = Filiale();
-    const int lager = Lager();
+    const int filiale = WbFiliale();
+    const int lager = WbLager();
     const QVariant regal = FMassenRegalNr;
     QPointer<TPreisCheckFr> self(this);
     Call<MemTable>(
@@ -390,7 +390,7 @@ void TPreisCheckFr::NewRowLoaded(int artnr)
             },
             [self, artnr](MemTable *rows) {
                 if (self && rows)
-                    self->SetRegalText(artnr, QStringLiteral("Regal: ") + JoinRegale(*rows));
+                    self->SetRegalText(artnr, QStringLiteral("Regal: ") + WbJoinRegale(*rows));
             },
             regal.isNull() ? QStringLiteral("PreisCheck ArtikelRegale")
                            : QStringLiteral("PreisCheck AddArtikelRegal"));
@@ -535,8 +535,8 @@ void TPreisCheckFr::SaveClick()
         ClearList();
         return;
     }
-    const int filiale = Filiale();
-    const int lager = Lager();
+    const int filiale = WbFiliale();
+    const int lager = WbLager();
     fsaving = true;
     btnSave->setEnabled(false);
     QPointer<TPreisCheckFr> self(this);

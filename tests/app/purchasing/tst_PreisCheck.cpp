@@ -557,9 +557,11 @@ void tst_PreisCheck::serverRefusesPriceWithoutRight()
     QVERIFY(refused([&] {
                 api->UpdateArtikelValue(960001, "brutto", 1);
             }).contains("Keine Berechtigung für Preisänderung"));
-    QVERIFY(refused([&] {
-                api->UpdatePreis(960001, 1, 1);
-            }).contains("Keine Berechtigung für Preisänderung"));
+    // A refusal ends the session of that module; the list price is asked on a fresh one.
+    auto again = LoggedOnAs(*fserver, "kassierer", "kasse123");
+    const QString list
+            = refused([&] { again->GetArtikelMethodsDMClient()->UpdatePreis(960001, 1, 1); });
+    QVERIFY2(list.contains("Keine Berechtigung für Preisänderung"), qPrintable(list));
     QCOMPARE(ServerValue(*fserver, "SELECT brutto FROM artikel WHERE artnr = 960001").toDouble(),
              49.9);
     auto anna = LoggedOnAs(*fserver, "anna", "anna123");
