@@ -378,10 +378,12 @@ inline const std::vector<TKnown> &Known()
                             "Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("gewollt: eine Kachel ohne Wert über 0 setzt keine Menge, ohne "
                             "Nachbarzeile bewegen die Pfeile nichts")},
-            // The article card a document's row opens: the same open faults as in the run
-            // "Artikel".
-            {QStringLiteral("Menü \"Beschaffung\" > .* > ([<>=]|\\d+|RC\\w+|LB-Alter|Monate|Tage|"
-                            "QPushButton): die Schaltfläche tut nichts Sichtbares"),
+            // The article card a document's row opens (and the card of an article picked in the
+            // price check's search): the same open faults as in the run "Artikel".
+            {QStringLiteral(
+                     "Menü \"(Beschaffung|Artikelcheck)\" > .* > ([<>=]|\\d+|RC\\w+|LB-Alter|"
+                     "Monate|Tage|"
+                     "QPushButton): die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("offen: Kacheln der Artikelkarte ohne sichtbare Wirkung, wie im "
                             "Durchgang \"Artikel\"")},
             {kHubWays
