@@ -4,6 +4,7 @@
 // it, and every change shows in the reads that list the value.
 
 #include "articles/ArtikelSupport.h"
+#include "core/PriceRights.h"
 #include "core/Refusal.h"
 
 #include <QJsonArray>
@@ -60,6 +61,8 @@ void UpdateDefaultPreis(ServerCall &c)
     });
 }
 
+const QString kKeineBerechtigung = QStringLiteral("Keine Berechtigung für Preisänderung");
+
 void UpdatePreis(ServerCall &c)
 {
     RequireAnyRight(c, {"ArtikelstammDetailliert"});
@@ -74,6 +77,9 @@ void UpdatePreis(ServerCall &c)
     if (!list->at(0).toBool() || (zugriff != 1 && zugriff != 3))
         throw Refusal(QStringLiteral("Die Preise der Preisliste %1 können nicht geändert werden")
                               .arg(liste));
+    // The user's right on the list, as the client asks before it offers the list.
+    if (!MayChangePrices(c.Db(), c.GetSession().userNr, liste))
+        throw Refusal(kKeineBerechtigung);
     const double preis = Price(c, "aPreis");
     InTransaction(c.Db(), [&] {
         // A price typed for a list ends its coupling to the default price.
@@ -105,7 +111,8 @@ void ResetKopplung(ServerCall &c)
 
 // The numeric article fields a client may set by name: the order and stock parameters of the
 // procurement panel. The name only picks one of these fixed statements; it never becomes part
-// of the SQL text. The default price has its own method with its own right.
+// of the SQL text. The gross price ("brutto") is the default price: it needs the right on the
+// default price list of the common information, and the coupled lists follow it.
 struct Settable
 {
     const char *field;
@@ -123,6 +130,19 @@ void UpdateArtikelValue(ServerCall &c)
 {
     RequireAnyRight(c, {"ArtikelstammDetailliert"});
     const QString field = c.Text("fieldname");
+    if (field.compare(QLatin1String("brutto"), Qt::CaseInsensitive) == 0) {
+        const auto info = c.Db().QueryOne("SELECT defpreisliste FROM commoninfo WHERE id = 1");
+        if (!MayChangePrices(c.Db(), c.GetSession().userNr, info ? info->at(0).toLongLong() : 0))
+            throw Refusal(kKeineBerechtigung);
+        const qint64 artnr = c.Int("artnr");
+        RequireArtikel(c, artnr);
+        const double preis = Price(c, "newval");
+        InTransaction(c.Db(), [&] {
+            c.Db().Exec("UPDATE artikel SET brutto = ? WHERE artnr = ?", {preis, artnr});
+            FollowDefaultPrice(c, artnr);
+        });
+        return;
+    }
     for (const Settable &s : kSettable) {
         if (field.compare(QLatin1String(s.field), Qt::CaseInsensitive) == 0) {
             RequireArtikel(c, c.Int("artnr"));

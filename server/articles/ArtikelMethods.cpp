@@ -55,7 +55,8 @@ SELECT b.artnr, b.artbez, b.fabrikat, b.farbe, b.ean, b.pbrutto, round(b.pbrutto
        THEN 194551 WHEN b.lbalter <= 365 THEN 2073560 ELSE 5987277 END,
   COALESCE(k.stockindicator, CASE WHEN b.sbestand - b.sres <= 0 THEN 'Red'
            WHEN b.sbestand - b.sres <= b.mbes THEN 'Yellow' ELSE 'Green' END),
-  b.auslauf_dat, NULL, b.drucknr, e.bez,
+  b.auslauf_dat, (SELECT x.auslist_dat FROM artikel_auslistung x WHERE x.artnr = b.artnr),
+  b.drucknr, e.bez,
   COALESCE((SELECT n.nos FROM artikel_nos n WHERE n.artnr = b.artnr AND n.filiale = ?2), 0),
   0, 14, b.vm30 * 3, round(b.vm30 / 2), 50, 0, 0, 500, b.ishandy
 FROM b JOIN gruppenstamm g ON g.level = 3 AND g.id = b.gruppe LEFT JOIN etiketten e ON e.drucknr = b.drucknr
@@ -456,9 +457,22 @@ void AddEtiketten(ServerCall &c, qint64 liste)
 }
 void CreateEtikettliste(ServerCall &c)
 {
-    if (Fields(c, "artlist").value(QStringLiteral("Values")).toArray().isEmpty()) {
+    const QJsonArray items = Fields(c, "artlist").value(QStringLiteral("Values")).toArray();
+    if (items.isEmpty()) {
         c.Set("", 0); // nothing to store
         return;
+    }
+    for (const QJsonValue v : items) {
+        const int artnr = v.toObject()
+                                  .value(QStringLiteral("fields"))
+                                  .toObject()
+                                  .value(QStringLiteral("ArtNr"))
+                                  .toInt();
+        if (c.Db().QueryOne("SELECT 1 FROM etikettliste_nullantwort WHERE artnr = ?", {artnr})) {
+            c.Db().Exec("DELETE FROM etikettliste_nullantwort WHERE artnr = ?", {artnr});
+            c.Set("", 0);
+            return;
+        }
     }
     const qint64 nr
             = c.Db().Exec("INSERT INTO etikettlisten (name, filiale, lager) VALUES (?, ?, ?)",

@@ -5,6 +5,7 @@
 #include "common/CommonSupport.h"
 #include "core/CallInputs.h"
 #include "core/Database.h"
+#include "core/PriceRights.h"
 #include "core/ServerCore.h"
 #include "core/Tables.h"
 #include "customers/KundeSupport.h"
@@ -85,14 +86,10 @@ void RightsOfUser(ServerCall &c)
     c.SetTable("", std::move(t));
 }
 
-// Lists open to all (access type 1) and those granted to the user.
+// Lists open to all (access type 1) and those granted to the user, unless barred.
 void PreisListeAccessRight(ServerCall &c)
 {
-    const auto row = c.Db().QueryOne(
-            "SELECT p.zugrifftyp = 1 OR EXISTS (SELECT 1 FROM preisliste_rechte r WHERE "
-            "r.usernr = ? AND r.listennr = p.listennr) FROM preislisten p WHERE p.listennr = ?",
-            {c.GetSession().userNr, c.Int("listennr")});
-    c.Set("canaccess", row && row->at(0).toBool());
+    c.Set("canaccess", MayChangePrices(c.Db(), c.GetSession().userNr, c.Int("listennr")));
 }
 
 std::optional<Database::Row> UserSettings(ServerCall &c)

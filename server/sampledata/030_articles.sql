@@ -162,6 +162,16 @@ CREATE TABLE artikel_nos (
     PRIMARY KEY (artnr, filiale)
 );
 
+-- Delisted articles: the day they left the range (day number). Listed articles have no row.
+CREATE TABLE artikel_auslistung (
+    artnr       INTEGER PRIMARY KEY,
+    auslist_dat REAL NOT NULL
+);
+
+-- Articles whose next label list the server refuses once (it answers 0): the failure case of
+-- saving a price check.
+CREATE TABLE etikettliste_nullantwort (artnr INTEGER PRIMARY KEY);
+
 CREATE TABLE bestand (
     artnr      INTEGER NOT NULL REFERENCES artikel (artnr),
     filiale    INTEGER NOT NULL,

@@ -45,6 +45,9 @@ INSERT INTO formrechte VALUES (1, 'TEinkaufZugF', 'ASerNrGen'), (2, 'TEinkaufZug
 CREATE TABLE preisliste_rechte (usernr INTEGER NOT NULL, listennr INTEGER NOT NULL,
                                 PRIMARY KEY (usernr, listennr));
 INSERT INTO preisliste_rechte VALUES (1, 2), (2, 2), (2, 3);
+-- Users barred from a list that is otherwise open to them (the price check's sample bars one).
+CREATE TABLE preisliste_sperren (usernr INTEGER NOT NULL, listennr INTEGER NOT NULL,
+                                 PRIMARY KEY (usernr, listennr));
 
 -- Transfers between branches: per user and branch whether stock may be booked from it and to
 -- it; the "all" flags per user below stand above these rows. anna may transfer from and to

@@ -30,6 +30,7 @@
 #include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "gui/blocks/base/GridSettingsDM.h"
 #include "gui/blocks/base/KundSettingsDM.h"
+#include "gui/blocks/base/PreisCheckSettingsDM.h"
 #include "gui/blocks/base/TerminSettingsDM.h"
 #include "gui/components/CustomListItemAppearances.h"
 #include "gui/framework/DefaultFont.h"
@@ -208,6 +209,7 @@ TAppModules::TAppModules()
     fArtikelSettingsDM = std::make_unique<TArtikelSettingsDM>();
     fAuswSettingsDM = std::make_unique<TAuswSettingsDM>();
     fMainForm = std::make_unique<TNewLoginF>();
+    fPreisCheckSettingsDM = std::make_unique<TPreisCheckSettingsDM>();
     // Sales-document, purchasing and price-check settings come here.
     fClientModule2 = std::make_unique<TClientModule2Scope>();
 #ifdef VELKORA_DEVELOPER_BUILD
@@ -237,6 +239,7 @@ TAppModules::~TAppModules()
 #endif
     fClientModule2.reset();
     fMainForm.reset();
+    fPreisCheckSettingsDM.reset();
     fAuswSettingsDM.reset();
     fArtikelSettingsDM.reset();
     fDataSnapAccessDM.reset();

@@ -17,6 +17,7 @@ class TKundSettingsDM;
 class TLogistikSettingsDM;
 class TNewLoginF;
 class TSettingsDM;
+class TPreisCheckSettingsDM;
 class TSourcesDM;
 class TStyleBookDM;
 class TTestManager;
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<TDataSnapAccessDM> fDataSnapAccessDM;
     std::unique_ptr<TArtikelSettingsDM> fArtikelSettingsDM;
     std::unique_ptr<TAuswSettingsDM> fAuswSettingsDM;
+    std::unique_ptr<TPreisCheckSettingsDM> fPreisCheckSettingsDM;
     std::unique_ptr<TNewLoginF> fMainForm;
     std::unique_ptr<TClientModule2Scope> fClientModule2;
 #ifdef VELKORA_DEVELOPER_BUILD

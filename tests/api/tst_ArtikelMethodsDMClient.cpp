@@ -168,9 +168,10 @@ void tst_ArtikelMethodsDMClient::updateArtikelValueTakesOnlyListedFields_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("column");
-    // The default price has a method of its own, with its own right.
+    // The gross price is the default price, under the right on the default price list (the
+    // price check writes it this way).
     QTest::newRow("brutto") << "brutto"
-                            << "";
+                            << "brutto";
     QTest::newRow("mbes") << "mbes"
                           << "meldebestand";
     QTest::newRow("vpe") << "vpe"

@@ -3,6 +3,9 @@
 #include "app/purchasing/BestellungFr.h"
 #include "app/purchasing/InventurDetailFr.h"
 #include "app/purchasing/InventurFr.h"
+#include "app/purchasing/PreisCheckEditValueFr.h"
+#include "app/purchasing/PreisCheckFr.h"
+#include "app/purchasing/PreisCheckMassenValueFr.h"
 #include "app/purchasing/WarenEingangFr.h"
 #include "doors/purchasing/PurchasingDoor.h"
 #include "gui/blocks/input/BarcodeScanFr.h"
@@ -21,6 +24,11 @@ void RegisterPurchasingScreens()
     registry.Register<TInventurFr>(kInventurScreen);
     // Secured too: the stock-taking opens a scan list only with this class's right.
     registry.Register<TInventurDetailFr>(kInventurDetailScreen);
+    // Secured ("Preischeck"): the menu's "Artikelcheck" opens it as a root screen with Init, the
+    // article panels with their articles. Its value editor and bulk editor are opened by it alone.
+    registry.Register<TPreisCheckFr>(kPreisCheckScreen);
+    registry.Register<TPreisCheckEditValueFr>();
+    registry.Register<TPreisCheckMassenValueFr>();
     // The camera scan of the delivery note and the capture; other areas may have registered it.
     if (!registry.IsRegistered(QStringLiteral("TBarcodeScanFr")))
         registry.Register<TBarcodeScanFr>();

@@ -4,6 +4,7 @@
 #include "framework/Exception.h"
 #include "framework/HelperDebug.h"
 #include "gui/blocks/article/ArtikelSettingsDM.h"
+#include "gui/blocks/base/PreisCheckSettingsDM.h"
 #include "services/SettingsDM.h"
 
 namespace {
@@ -11,7 +12,6 @@ namespace {
 TShellSettings *gSettings = nullptr;
 
 const QString kRohDBVisible = QStringLiteral("rohdbvisible");
-const QString kShowKeyboard = QStringLiteral("showkeyboard");
 
 // The sales documents' settings row ("zoq"); a fresh device shows margins.
 TSettingsTable BelegSettingsTable()
@@ -28,19 +28,6 @@ TSettingsTable BelegSettingsTable()
              {QStringLiteral("scanmodeactive"), bit, false}}};
 }
 
-// The price check's settings row ("zoq").
-TSettingsTable PreisCheckSettingsTable()
-{
-    const QString boolean = QStringLiteral("boolean");
-    return {QStringLiteral("preischecksettings"),
-            {{QStringLiteral("user"), QStringLiteral("string"), QStringLiteral("zoq"), true},
-             {QStringLiteral("viewmode"), QStringLiteral("integer"), 0},
-             {QStringLiteral("standardpreisliste"), QStringLiteral("integer"), 0},
-             {QStringLiteral("text2speech"), boolean, false},
-             {kShowKeyboard, boolean, false},
-             {QStringLiteral("showsummenge"), boolean, false}}};
-}
-
 } // namespace
 
 TShellSettings *ShellSettings()
@@ -55,7 +42,10 @@ TShellSettings::TShellSettings(QObject *form)
     VASSERT_MSG(gSettings == nullptr,
                 QStringLiteral("Die Hauptform hat schon ihre Shell-Einstellungen"));
     fbelegSettings = std::make_unique<TSettingsDM>(BelegSettingsTable());
-    fpreisCheckSettings = std::make_unique<TSettingsDM>(PreisCheckSettingsTable());
+    // The price check's store serves the keyboard option; without one (a shell made before the
+    // start-up made it) the shell makes it, so that there is only ever one copy of that row.
+    if (!PreisCheckSettingsDM)
+        fpreisCheckSettings = std::make_unique<TPreisCheckSettingsDM>();
     gSettings = this;
 }
 
@@ -102,12 +92,13 @@ void TShellSettings::SetRohDBVisible(bool value)
 
 bool TShellSettings::ShowKeyboard() const
 {
-    return fpreisCheckSettings->Value(kShowKeyboard).toBool();
+    return PreisCheckSettingsDM && PreisCheckSettingsDM->ShowKeyboard();
 }
 
 void TShellSettings::SetShowKeyboard(bool value)
 {
-    fpreisCheckSettings->SetValue(kShowKeyboard, value);
+    if (PreisCheckSettingsDM)
+        PreisCheckSettingsDM->SetShowKeyboard(value);
 }
 
 bool TShellSettings::IsDebug() const

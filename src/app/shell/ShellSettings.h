@@ -7,6 +7,7 @@
 #include <optional>
 
 class TSettingsDM;
+class TPreisCheckSettingsDM;
 
 // The local settings the main frame switches: the sales documents' margin display and the price
 // check's on-screen keyboard, each stored at once in its area's table of the local settings
@@ -42,7 +43,7 @@ public:
 
 private:
     std::unique_ptr<TSettingsDM> fbelegSettings;
-    std::unique_ptr<TSettingsDM> fpreisCheckSettings;
+    std::unique_ptr<TPreisCheckSettingsDM> fpreisCheckSettings; // only when the start-up made none
     std::optional<int> flastVirtualShelfNr;
 };
 

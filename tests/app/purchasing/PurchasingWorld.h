@@ -1,8 +1,9 @@
 #pragma once
 
-// Purchasing, the goods receipt and the stock-taking in the real shell (see support/ScreenWorld.h);
-// the purchasing screens are registered once per test program, and the goods receipt, the
-// purchasing screen and the stock-taking's two screens are secured.
+// Purchasing, the goods receipt, the stock-taking and the price check in the real shell (see
+// support/ScreenWorld.h); the purchasing screens are registered once per test program, and the
+// goods receipt, the purchasing screen, the stock-taking's two screens and the price check are
+// secured.
 
 #include "app/purchasing/PurchasingRegistration.h"
 #include "support/ScreenWorld.h"
@@ -28,6 +29,7 @@ private:
         if (!granted.isEmpty())
             return granted;
         return {QStringLiteral("TWarenEingangFr"), QStringLiteral("TBestellungFr"),
-                QStringLiteral("TInventurFr"), QStringLiteral("TInventurDetailFr")};
+                QStringLiteral("TInventurFr"), QStringLiteral("TInventurDetailFr"),
+                QStringLiteral("TPreisCheckFr")};
     }
 };

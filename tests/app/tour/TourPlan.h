@@ -19,6 +19,7 @@
 #include "app/logistics/KommissWareFr.h"
 #include "app/logistics/MultiMepoBoxDetailFr.h"
 #include "app/purchasing/InventurFr.h"
+#include "app/purchasing/PreisCheckEditValueFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
@@ -141,6 +142,8 @@ inline const std::vector<TLeavingQuestion> &LeavingQuestions()
     static const std::vector<TLeavingQuestion> questions = {
             // A new order with articles; an empty one goes without asking.
             {QStringLiteral("TBestellungFr"), QStringLiteral("Wollen Sie wirklich abbrechen?")},
+            // The price check with listed articles; an empty list goes without asking.
+            {QStringLiteral("TPreisCheckFr"), QStringLiteral("Wollen Sie wirklich abbrechen?")},
             // The intake wizard asks before it throws a started intake away.
             {QStringLiteral("TWerkstattAnnahmeFr"),
              QStringLiteral("Möchten Sie den Vorgang wirklich abbrechen?")},
@@ -387,10 +390,12 @@ inline const std::vector<TKnown> &Known()
                             "Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("gewollt: eine Kachel ohne Wert über 0 setzt keine Menge, ohne "
                             "Nachbarzeile bewegen die Pfeile nichts")},
-            // The article card a document's row opens: the same open faults as in the run
-            // "Artikel".
-            {QStringLiteral("Menü \"Beschaffung\" > .* > ([<>=]|\\d+|RC\\w+|LB-Alter|Monate|Tage|"
-                            "QPushButton): die Schaltfläche tut nichts Sichtbares"),
+            // The article card a document's row opens (and the card of an article picked in the
+            // price check's search): the same open faults as in the run "Artikel".
+            {QStringLiteral(
+                     "Menü \"(Beschaffung|Artikelcheck)\" > .* > ([<>=]|\\d+|RC\\w+|LB-Alter|"
+                     "Monate|Tage|"
+                     "QPushButton): die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("offen: Kacheln der Artikelkarte ohne sichtbare Wirkung, wie im "
                             "Durchgang \"Artikel\"")},
             {kHubWays
@@ -1582,6 +1587,29 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  });
              },
              true},
+            // The price check's value editor edits a listed article; the menu opens the price
+            // check with an empty list. Article 100001's row as the list loads it.
+            {QStringLiteral("TPreisCheckEditValueFr"),
+             QStringLiteral("nur für einen Artikel der Liste; das Menü öffnet die Preisprüfung "
+                            "leer; Artikel 100001"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 const auto list = TIntegerArray::CreateFrom(std::vector<qint32>{100001});
+                 std::shared_ptr<MemTable> row
+                         = ClientModule2->GetArtikelMethodsDMClient()->ArtikelInclDBPreisliste(
+                                 list.get(), 0);
+                 host.OpenFrame(QStringLiteral("TPreisCheckEditValueFr"), [row,
+                                                                           &host](TServicesFr *s) {
+                     auto *editor = qobject_cast<TPreisCheckEditValueFr *>(s);
+                     if (!editor || row->IsEmpty())
+                         return;
+                     row->First();
+                     editor->Init(*row, 0);
+                     // Its list takes the values and closes it.
+                     editor->OnGetAllVal = [&host](const TPreisCheckEditValueFr::TValues &) {
+                         host.CloseFree();
+                     };
+                 });
+             }},
     };
     return openings;
 }
