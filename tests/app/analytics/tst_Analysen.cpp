@@ -316,6 +316,19 @@ private Q_SLOTS:
             fworld->form->resize(size);
             TAnalysenFr *s = Open();
             const QString w = QString::number(size.width());
+            // The header keeps the whole title, even beside the busy sign of a load.
+            auto *title = fworld->form->findChild<QLabel *>(QStringLiteral("Label1"));
+            auto *busy = fworld->form->findChild<QWidget *>(QStringLiteral("AniIndicator1"));
+            QVERIFY(title && busy);
+            QCOMPARE(title->text(), QStringLiteral("Ad-hoc-Analysen"));
+            busy->show();
+            title->parentWidget()->layout()->activate();
+            QVERIFY2(title->width() >= title->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1 < %2")
+                                        .arg(title->width())
+                                        .arg(title->sizeHint().width())));
+            busy->hide();
+            title->parentWidget()->layout()->activate();
             fworld->Grab(QStringLiteral("adhoc-gb-") + w);
             s->gridGBCellClick(s->gridGB, RowOf(s->gridGB, QStringLiteral("Wohnen")));
             QVERIFY(fworld->Idle());
