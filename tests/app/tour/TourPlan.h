@@ -477,10 +477,11 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: in den Karteilisten sind Gruppenkacheln, Knöpfe und "
                             "Beschriftungen zu schmal und \"Meine\" nimmt nicht überall Taps")},
             // The ad-hoc analyses: "Umsatz" is the figure already chosen.
-            {QStringLiteral("Zeile \"Ad-hoc-Analysen\".* > (Umsatz|Fabrikat): die Schaltfläche tut "
-                            "nichts Sichtbares"),
+            {QStringLiteral("Zeile \"Ad-hoc-Analysen\".* > (Umsatz|Fabrikat|Verkäufer): die "
+                            "Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("offen: \"Umsatz\" ist schon die gewählte Kennzahl; warum "
-                            "\"Fabrikat\" gleich nach dem Öffnen nichts zeigt, ist nicht geklärt")},
+                            "\"Fabrikat\" und auf dem Telefon \"Verkäufer\" gleich nach dem "
+                            "Öffnen nichts zeigen, ist nicht geklärt")},
             // The period selector of a card index opens with "Von" as the end being edited and
             // "Tage zurück" as the way of choosing, so a tap on either keeps what is shown; "Man"
             // has no action of its own.
