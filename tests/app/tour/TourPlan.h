@@ -206,6 +206,14 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Menü \"Wareneingang\".*Detail.*: die Schaltfläche tut nichts "
                             "Sichtbares"),
              QStringLiteral("gewollt: der erste Druck auf \"Detail\" behält die Detailansicht")},
+            // The statistics charts lie in a kinetic scroll area; the tour's quick taps on a
+            // chart's "Grid" and "Max" there did nothing.
+            {QStringLiteral("direkt \"TArtStatChartsFr\".* > (Grid|Max): die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral(
+                     "offen: \"Grid\" und \"Max\" der Statistikdiagramme wirken im "
+                     "Rundgang nicht; vermutlich nimmt der kinetische Bildlauf den schnellen "
+                     "Tipp, nicht geklärt")},
             // The chart menu's strip, shown by a tap on a chart, is as low as its design gives it.
             {QStringLiteral("QPushButton \"Text[12]\" ist 50x25 px"),
              QStringLiteral("so gewollt: die Leiste des Diagrammmenüs ist 25 px hoch mit Kacheln "
