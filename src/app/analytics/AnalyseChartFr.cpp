@@ -45,7 +45,7 @@ TAnalyseChartFr::TAnalyseChartFr(QWidget *owner, QChart *ownChart)
     chart = new QChartView(c, this);
     chart->setObjectName(QStringLiteral("chart"));
     layout->addWidget(chart);
-    TChartMenuFr::AttachAll(this);
+    InjectChartMenuRefresh();
     SetupChart(chart);
 }
 

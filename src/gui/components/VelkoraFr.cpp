@@ -64,8 +64,13 @@ bool TVelkoraFr::event(QEvent *e)
         fScreenClass = current;
     // Every chart of the screen gets its menu once the screen shows.
     if (e->type() == QEvent::Show)
-        TChartMenuFr::AttachAll(this);
+        InjectChartMenuRefresh();
     return TServicesFr::event(e);
+}
+
+void TVelkoraFr::InjectChartMenuRefresh()
+{
+    TChartMenuFr::AttachAll(this);
 }
 
 void TVelkoraFr::LoadComponent(ILoadable *ALoadable, TPageDemand workDemand,

@@ -94,8 +94,8 @@ private Q_SLOTS:
         // asked again, no chart gets a second one.
         QChartView *later = NewChart(screen, QStringLiteral("later"));
         QCOMPARE(Menus(later), 0);
-        TChartMenuFr::AttachAll(screen);
-        TChartMenuFr::AttachAll(screen->nested);
+        screen->InjectChartMenuRefresh();
+        screen->nested->InjectChartMenuRefresh();
         for (QChartView *chart : {screen->top, screen->first, screen->second, screen->inner, later})
             QCOMPARE(Menus(chart), 1);
     }
