@@ -1,8 +1,7 @@
 #include "app/analytics/AnalyseChartFr.h"
 
-#include "app/analytics/ChartMenuFr.h"
-#include "doors/analytics/AnalyticsDoor.h"
 #include "doors/articlecard/ArtikelCard.h"
+#include "gui/components/ChartMenuFr.h"
 
 #include <QBarCategoryAxis>
 #include <QCategoryAxis>
@@ -46,9 +45,7 @@ TAnalyseChartFr::TAnalyseChartFr(QWidget *owner, QChart *ownChart)
     chart = new QChartView(c, this);
     chart->setObjectName(QStringLiteral("chart"));
     layout->addWidget(chart);
-    AttachChartMenu(chart, {.figures = [c] {
-                        return ChartFigures(c);
-                    }});
+    InjectChartMenuRefresh();
     SetupChart(chart);
 }
 
@@ -93,8 +90,7 @@ void TAnalyseChartFr::LoadArtikelDetail(int AArtNr)
         return;
     // A maximised chart sits on the main form above every screen: back into the frame first,
     // so that the card is not hidden behind it.
-    if (auto *menu = chart->findChild<TChartMenuFr *>(QString(), Qt::FindDirectChildrenOnly))
-        menu->ResetChartLayout();
+    TChartMenuFr::Reset(chart);
     Host().Open<IArtikelDetailScreen>(kArtikelDetailScreen, [AArtNr](IArtikelDetailScreen &card) {
         card.LoadArtikel(AArtNr);
     });

@@ -7,7 +7,6 @@
 #include "app/analytics/BestandChartFr.h"
 #include "app/analytics/BestandChartsFr.h"
 #include "app/analytics/ChartDataViewerFr.h"
-#include "app/analytics/ChartMenuFr.h"
 #include "app/analytics/FilialAnalyseFr.h"
 #include "app/analytics/MapFr.h"
 #include "app/analytics/PeriodenChartsFr.h"
@@ -19,6 +18,7 @@
 #include "doors/articlecard/ArtikelCardFrames.h"
 #include "gui/blocks/kartei/KarteiPositionFr.h"
 #include "gui/blocks/kartei/KarteiSummenFr.h"
+#include "gui/framework/ChartDataViewer.h"
 #include "gui/framework/ScreenRegistry.h"
 
 void RegisterAnalyticsScreens()
@@ -40,21 +40,4 @@ void RegisterAnalyticsScreens()
     registry.Register<TPlanChartsFr>(kPlanChartsScreen);
     registry.Register<TArtStatChartsFr>(kArtStatChartsScreen);
     registry.Register<TAnalysenFr>(kAnalysenScreen);
-    RegisterChartMenu();
-}
-
-void RegisterChartMenu()
-{
-    // Every chart that asks the door for its menu gets this one; the strip goes with its chart.
-    ChartMenuAttacher() = [](QWidget *chart, TChartMenuHooks hooks) {
-        new TChartMenuFr(chart, std::move(hooks));
-    };
-    ChartMenuResetter() = [](QWidget *chart) {
-        auto *menu = chart ? chart->findChild<TChartMenuFr *>(QString(), Qt::FindDirectChildrenOnly)
-                           : nullptr;
-        if (!menu || !menu->IsMaximized())
-            return false;
-        menu->ResetChartLayout();
-        return true;
-    };
 }

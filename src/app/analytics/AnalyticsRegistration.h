@@ -1,7 +1,5 @@
 #pragma once
 
-// Registers the screens of sales analytics with the screen registry.
+// Registers the screens of sales analytics with the screen registry, among them the table of a
+// chart's figures that every chart's menu opens.
 void RegisterAnalyticsScreens();
-// The chart menu every chart gets through the door (AttachChartMenu, ResetChartMenu); part of
-// the above.
-void RegisterChartMenu();

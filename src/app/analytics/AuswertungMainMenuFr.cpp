@@ -3,6 +3,7 @@
 #include "doors/analytics/AnalyticsDoor.h"
 #include "framework/HelperDebug.h"
 #include "gui/blocks/pickers/KarteiOptions.h"
+#include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/SourcesDM.h"
@@ -54,12 +55,13 @@ QListWidget *MenuList(QWidget *parent, const QString &name, int itemHeight)
     return list;
 }
 
-void AddItem(QListWidget *list, const QString &caption, const char *icon, int tag)
+QListWidgetItem *AddItem(QListWidget *list, const QString &caption, const char *icon, int tag)
 {
     QPixmap picture = SourcesDM ? SourcesDM->GetSourceBitmap(QLatin1String(icon)) : QPixmap();
     auto *item = new QListWidgetItem(QIcon(picture), caption, list);
     item->setData(Qt::UserRole, tag);
     item->setSizeHint(QSize(0, list->property("itemHeight").toInt()));
+    return item;
 }
 
 } // namespace
@@ -97,7 +99,10 @@ void TAuswertungMainMenuFr::Init()
             continue;
         if (!DAAL || !DAAL->HasAccess(QLatin1String(entry.right)))
             continue;
-        AddItem(ListMainMenu, QString::fromUtf8(entry.caption), entry.icon, 0);
+        // Each row opens its screen, which the row names for whoever walks the screens.
+        ScreenEntries::BindRow(
+                AddItem(ListMainMenu, QString::fromUtf8(entry.caption), entry.icon, 0),
+                entry.className);
     }
 }
 

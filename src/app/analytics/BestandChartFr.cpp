@@ -1,9 +1,9 @@
 #include "app/analytics/BestandChartFr.h"
 
 #include "api/ClientModule2.h"
-#include "app/analytics/ChartMenuFr.h"
 #include "app/analytics/ChartParts.h"
 #include "framework/HelperColor.h"
+#include "gui/components/ChartMenuFr.h"
 #include "platform/MemTable.h"
 #include "services/DataSnapAccessDM.h"
 
@@ -60,9 +60,7 @@ TBestandChartFr::TBestandChartFr(QWidget *owner)
     Chart1->setRenderHint(QPainter::Antialiasing);
     layout->addWidget(Chart1);
     connect(chart, &QChart::plotAreaChanged, this, &TBestandChartFr::PlaceMarks);
-    AttachChartMenu(Chart1, {.figures = [chart] {
-                        return ChartFigures(chart);
-                    }});
+    TChartMenuFr::Attach(Chart1);
 
     fbarScroll = new QScrollArea(this);
     fbarScroll->setFrameShape(QFrame::NoFrame);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "doors/analytics/AnalyticsDoor.h"
+#include "gui/framework/ChartDataViewer.h"
 #include "gui/framework/ServicesFr.h"
 
 #include <memory>

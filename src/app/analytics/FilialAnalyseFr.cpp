@@ -1,7 +1,6 @@
 #include "app/analytics/FilialAnalyseFr.h"
 
 #include "api/ClientModule2.h"
-#include "app/analytics/ChartMenuFr.h"
 #include "app/analytics/FilialAnalyseColumns.h"
 #include "datasnap/DataPacket.h"
 #include "framework/DayNumber.h"
@@ -11,6 +10,7 @@
 #include "gui/blocks/periods/PeriodenEditorFr.h"
 #include "gui/blocks/pickers/CheckTreeSelFr.h"
 #include "gui/blocks/pickers/GruppenCheckFr.h"
+#include "gui/components/ChartMenuFr.h"
 #include "gui/components/FlowLayout.h"
 #include "gui/components/GridUtils.h"
 #include "gui/components/Grids.h"
@@ -279,9 +279,7 @@ TFilialAnalyseFr::TFilialAnalyseFr(QWidget *owner)
     chartPotenzial = new QChartView(chart, this);
     chartPotenzial->setObjectName(QStringLiteral("chartPotenzial"));
     chartPotenzial->setRenderHint(QPainter::Antialiasing);
-    AttachChartMenu(chartPotenzial, {.figures = [chart] {
-                        return ChartFigures(chart);
-                    }});
+    TChartMenuFr::Attach(chartPotenzial);
     TabControl1->addTab(
             Page(TabControl1, {comboWertTyp_Potenzial, comboAnteil_Potenzial}, chartPotenzial),
             QStringLiteral("Potenzialanalyse"));
@@ -648,6 +646,11 @@ void TFilialAnalyseFr::LoadPotenzial()
             QStringLiteral("FilialanalysePotenzialanalyse"));
 }
 
+QString TFilialAnalyseFr::PotenzialLabel(const QString &name)
+{
+    return name.simplified().toHtmlEscaped().replace(QLatin1Char(' '), QLatin1String("<br>"));
+}
+
 void TFilialAnalyseFr::ShowPotenzial(MemTable &ds)
 {
     seriesPotenzial->clear();
@@ -666,7 +669,7 @@ void TFilialAnalyseFr::ShowPotenzial(MemTable &ds)
         const QColor colour = QColor::fromHsv((i * 47) % 360, 180, 220);
         seriesPotenzial->setPointConfiguration(i, {{QXYSeries::PointConfiguration::Color, colour}});
         // Category labels must be unique: a repeated text gets an invisible suffix.
-        QString label = ds.Field(0).AsString();
+        QString label = PotenzialLabel(ds.Field(0).AsString());
         while (axisX->categoriesLabels().contains(label))
             label += QChar(0x200B);
         axisX->append(label, i);

@@ -57,6 +57,9 @@ public:
     void SetPeriod(const QDateTime &von, const QDateTime &bis);
     // What the server receives as the period's end: the start of the day after fTo.
     static QDateTime ToDate(const QDateTime &to);
+    // A point's label on the potential chart's slanted axis, which draws rich text: the name
+    // escaped, one word a line, so that a long name stays short along the slant.
+    static QString PotenzialLabel(const QString &name);
 
     // --- What the controls trigger; public so tests can drive them ----------------------------
     void btnBerechnenClick();

@@ -5,9 +5,9 @@
 #include "app/articlecard/ArtikelCardChartView.h"
 #include "app/articlecard/ArtikelCardCharts.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
-#include "doors/analytics/AnalyticsDoor.h"
 #include "doors/articlecard/ArtikelCard.h"
 #include "framework/DayNumber.h"
+#include "gui/components/ChartMenuFr.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/ScreenHost.h"
 #include "services/DataSnapAccessDM.h"
@@ -221,7 +221,7 @@ void TArtikelDetailNewFr::ResetChartView()
     if (!view)
         return;
     // A chart its menu maximised goes back through the menu, whose "Min" tells ChartMinimized.
-    if (!ResetChartMenu(view))
+    if (!TChartMenuFr::Reset(view))
         ChartMinimized(view);
 }
 

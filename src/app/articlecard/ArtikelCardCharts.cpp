@@ -2,9 +2,9 @@
 
 #include "app/articlecard/ArtikelCardHistoryPager.h"
 #include "app/articlecard/ArtikelDetailNewFr.h"
-#include "doors/analytics/AnalyticsDoor.h"
 #include "framework/HelperDate.h"
 #include "gui/blocks/base/ChartHelper.h"
+#include "gui/components/ChartMenuFr.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "shared/ChartDSShared.h"
 
@@ -146,7 +146,7 @@ void TArtikelCardCharts::AttachMenu(TArtikelCardChartView *view)
     // so that a maximised chart shows its scale and takes taps. "Grid" lists its bars.
     const QPointer<TArtikelDetailNewFr> card(&fCard);
     const QPointer<TArtikelCardChartView> chart(view);
-    AttachChartMenu(
+    TChartMenuFr::Attach(
             view, {.figures = [chart] { return BarFigures(chart ? chart->Bars() : QList<TBar>()); },
                    .maximized =
                            [card, chart](QWidget *) {

@@ -155,6 +155,10 @@ TNewLoginF::TNewLoginF(QWidget *parent)
     BBack->setObjectName(QStringLiteral("BBack"));
     BMenu = HeaderButton(QStringLiteral("\u2261"), RTop);
     BMenu->setObjectName(QStringLiteral("BMenu"));
+    // The two glyph buttons take a finger's width, not the style's width of a word: a phone's
+    // header needs the room for the screen's title.
+    for (QPushButton *glyph : {BBack, BMenu})
+        glyph->setFixedWidth(Style::Metrics().touchTarget);
     Label1 = new THeaderTitle(QStringLiteral("ZOQ Velkora"), RTop);
     Label1->setObjectName(QStringLiteral("Label1"));
     AniIndicator1 = HeaderButton(QStringLiteral("Bitte warten\u2026"), RTop);

@@ -36,14 +36,14 @@ class QWidget;
 // card-index list with a period | | `kKarteiPositionList` "TKarteiPositionFr",
 // `kKarteiSummenList` "TKarteiSummenFr", `kVerkauferSummenList` "TVerkauferSummenFr"
 // (`IKarteiList`, frames) | the sales hub's three card-index tabs | | `kKundenMapScreen` "TMapFr"
-// (`IKundenMap`) | the card-index lists (embedded); the ad-hoc analyses (as a screen) | |
-// `AttachChartMenu` (`TChartMenuHooks`) | every screen with charts |
+// (`IKundenMap`) | the card-index lists (embedded); the ad-hoc analyses (as a screen) |
 // | `kBestandChartScreen` "TBestandChartFr" (`IBestandChartScreen`) | the ad-hoc analyses'
 // "Alterstruktur" | | `kBestandChartsScreen` "TBestandChartsFr" (`IBestandChartsScreen`) | the
 // ad-hoc analyses' "Bestand Charts" | | `kPeriodenChartsScreen` "TPeriodenChartsFr"
 // (`IPeriodenChartsScreen`) | the ad-hoc analyses' "Perioden Charts" | | `kPlanChartsScreen`
-// "TPlanChartsFr" (`IPlanChartsScreen`) | the ad-hoc analyses' "Plan Charts" | |
-// `kChartDataViewerScreen` "TChartDataViewerFr" (`IChartDataViewer`) | the chart menu's "Grid" |
+// "TPlanChartsFr" (`IPlanChartsScreen`) | the ad-hoc analyses' "Plan Charts" |
+// The analytics also register the screen of a chart's figures that every chart's menu opens
+// (`kChartDataViewerScreen`, gui/framework/ChartDataViewer.h).
 
 // One group of a product-group path: its level (1 business area to 4 goods group), id and name.
 struct TUmsatzGruppe
@@ -179,57 +179,6 @@ inline const TScreenName<IInitScreen> kAnalysenScreen("TAnalysenFr");
 inline const TScreenName<IInitScreen> kFilialAnalyseScreen("TFilialAnalyseFr");
 inline const TScreenName<IUmsatzUebersichtScreen> kUmsatzUebersichtScreen("TUmsatzUebersichtFr");
 inline const TScreenName<IUmsatzDetailScreen> kUmsatzDetailScreen("TUmsatzDetailFr");
-
-// The chart menu of every chart: a tap on the chart shows a strip with "Max" (the chart fills the
-// main form; then "Min" puts it back where it was, in its old place among its siblings) and
-// "Grid" (the chart's figures as a table, a screen of its own). A screen attaches it to each of
-// its charts through AttachChartMenu; the analytics provide the menu when they register.
-struct TChartMenuHooks
-{
-    // The chart's figures, one column per value of its points; asked for when "Grid" is tapped.
-    std::function<std::shared_ptr<MemTable>()> figures;
-    // Told after the chart was maximised and after it was put back.
-    std::function<void(QWidget *chart)> maximized;
-    std::function<void(QWidget *chart)> minimized;
-};
-using TChartMenuAttach = std::function<void(QWidget *chart, TChartMenuHooks hooks)>;
-
-inline TChartMenuAttach &ChartMenuAttacher()
-{
-    static TChartMenuAttach attach;
-    return attach;
-}
-
-// Gives the chart its menu; nothing when no menu is registered.
-inline void AttachChartMenu(QWidget *chart, TChartMenuHooks hooks)
-{
-    if (ChartMenuAttacher())
-        ChartMenuAttacher()(chart, std::move(hooks));
-}
-
-// Puts a chart its menu has maximised back where it was, as "Min" does, and says whether it did;
-// false for a chart without a menu or one in its place.
-using TChartMenuReset = std::function<bool(QWidget *chart)>;
-
-inline TChartMenuReset &ChartMenuResetter()
-{
-    static TChartMenuReset reset;
-    return reset;
-}
-
-inline bool ResetChartMenu(QWidget *chart)
-{
-    return ChartMenuResetter() && ChartMenuResetter()(chart);
-}
-
-// The table of a chart's figures that "Grid" opens.
-class IChartDataViewer
-{
-public:
-    virtual ~IChartDataViewer() = default;
-    virtual void Init(std::shared_ptr<MemTable> figures) = 0;
-};
-inline const TScreenName<IChartDataViewer> kChartDataViewerScreen("TChartDataViewerFr");
 
 // Moved here from the shell's list of screens:
 // | kAuswertungScreen | the main menu |

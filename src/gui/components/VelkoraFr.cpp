@@ -13,6 +13,7 @@
 #include "services/AppFolder.h"
 #include "services/DataSnapAccessDM.h"
 
+#include "gui/components/ChartMenuFr.h"
 #include "gui/components/ListView.h"
 
 #include <QApplication>
@@ -61,7 +62,15 @@ bool TVelkoraFr::event(QEvent *e)
     const QMetaObject *current = metaObject();
     if (!fScreenClass || (current != fScreenClass && current->inherits(fScreenClass)))
         fScreenClass = current;
+    // Every chart of the screen gets its menu once the screen shows.
+    if (e->type() == QEvent::Show)
+        InjectChartMenuRefresh();
     return TServicesFr::event(e);
+}
+
+void TVelkoraFr::InjectChartMenuRefresh()
+{
+    TChartMenuFr::AttachAll(this);
 }
 
 void TVelkoraFr::LoadComponent(ILoadable *ALoadable, TPageDemand workDemand,

@@ -143,9 +143,9 @@ public:
     using TImageCallBack = std::function<void(const QImage &picture)>;
     void GetScaledImage(const QString &id, int width, int height, TImageCallBack done);
 
-    // Offers the frame's charts to the screen's chart menu again, for charts made after the
-    // frame. The program has no chart menu yet, so there is nothing to attach.
-    void InjectChartMenuRefresh() {}
+    // Gives the screen's charts that have none the chart menu (ChartMenuFr.h), for charts made
+    // after the screen showed: the screen gives it to the charts it has when it shows.
+    void InjectChartMenuRefresh();
 
     // Drops the last-row callbacks of the frame's list views, so that none keeps it alive.
     void CleanReferences() override;

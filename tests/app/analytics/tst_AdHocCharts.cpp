@@ -23,8 +23,10 @@
 #include "gui/blocks/periods/MonthYearSelectorFr.h"
 #include "gui/blocks/periods/PeriodSelectorFr.h"
 #include "platform/MemTable.h"
+#include "services/DataSnapAccessDM.h"
 
 #include <QAbstractAxis>
+#include <QAbstractBarSeries>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -40,8 +42,11 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
+#include <QXYSeries>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -58,6 +63,22 @@ QStringList Categories(QChart *chart, Qt::Alignment alignment)
         }
     }
     return {QStringLiteral("<keine Kategorieachse>")};
+}
+
+// The points, bars and slices a chart holds, over all its series.
+int Points(QChart *chart)
+{
+    int count = 0;
+    for (QAbstractSeries *series : chart->series()) {
+        if (auto *xy = qobject_cast<QXYSeries *>(series))
+            count += int(xy->count());
+        else if (auto *bars = qobject_cast<QAbstractBarSeries *>(series))
+            for (QBarSet *set : bars->barSets())
+                count += int(set->count());
+        else if (auto *pie = qobject_cast<QPieSeries *>(series))
+            count += int(pie->count());
+    }
+    return count;
 }
 
 QList<double> Values(const QBarSet *set)
@@ -136,6 +157,7 @@ private Q_SLOTS:
     void aChosenPlanIsSavedAndPreselectedNextTime();
     void monthAndPeriodChoicesReloadOnlyTheirChart();
     void aLateAnswerForThePreviousPlanIsDropped();
+    void aFrameOnItsOwnLoadsItsFigures();
     void screensAtPhoneAndTabletSize();
 
 private:
@@ -513,6 +535,89 @@ void tst_AdHocCharts::aLateAnswerForThePreviousPlanIsDropped()
     QVERIFY(fworld->Idle());
     QCOMPARE(Calls(QStringLiteral("PlanAbweichung")), 2);
     QCOMPARE(Values(s->AbweichChartFr1->Series6), QList<double>({second}));
+}
+
+// Every chart frame the stock and period screens hold can also load its own figures: the
+// method, the parameters in the server's order, and a chart with points afterwards.
+void tst_AdHocCharts::aFrameOnItsOwnLoadsItsFigures()
+{
+    using L = TGruppenLevelAllesGruppe;
+    const int filiale = DAAL->GetCurrentFiliale();
+    const int tage = int(TArtikelrankingTage::art90);
+    struct TCase
+    {
+        const char *name;
+        std::function<TAnalyseChartFr *(QWidget *)> open;
+        QString method;
+        QJsonArray params;
+    };
+    const std::vector<TCase> cases = {
+            {"makes: group level as given",
+             [](QWidget *p) {
+                 auto *f = new TFabBestChartBFr(p);
+                 f->Init(1, 4, TArtikelrankingTage::art90);
+                 return f;
+             },
+             QStringLiteral("FabrikatVMengeBestand"), QJsonArray{1, 4, filiale, tage}},
+            {"price groups: the level less one",
+             [](QWidget *p) {
+                 auto *f = new TPreisBestChartBFr(p);
+                 f->Init(1, 4, TArtikelrankingTage::art90);
+                 return f;
+             },
+             QStringLiteral("PreisgruppenVMengeBestand"), QJsonArray{0, 4, filiale, tage}},
+            {"stock deviation: the level less one and 60 days of ranking",
+             [](QWidget *p) {
+                 auto *f = new TPreisBestChartAFr(p);
+                 f->Init(1, 4, TArtikelrankingTage::art90);
+                 return f;
+             },
+             QStringLiteral("PreisgruppenBestandsabweichung"), QJsonArray{0, 4, filiale, tage, 60}},
+            {"month figures",
+             [](QWidget *p) {
+                 auto *f = new TUmsatzChartFr(p);
+                 f->Init(L::glagGBereich, 4, 1, 0);
+                 return f;
+             },
+             QStringLiteral("PeriodenCharts"), QJsonArray{1, 4, 1, 0}},
+            {"stock turnover",
+             [](QWidget *p) {
+                 auto *f = new TLagumschChartFr(p);
+                 f->Init(L::glagGBereich, 4, 1, 0);
+                 return f;
+             },
+             QStringLiteral("Lagerumschlag"), QJsonArray{1, 4, 1, 0}},
+            // The share charts take the group level less one (area 4: 0).
+            {"quarter shares",
+             [](QWidget *p) {
+                 auto *f = new TUmsaantChartFr(p);
+                 f->Init(TPeriodenUmsatzanteilTyp::putQuartal, 0, 4, 1, 0);
+                 return f;
+             },
+             QStringLiteral("PeriodenUmsatzanteil"),
+             QJsonArray{int(TPeriodenUmsatzanteilTyp::putQuartal), 0, 4, 1, 0}},
+            {"year share",
+             [](QWidget *p) {
+                 auto *f = new TUmsaantPieChartFr(p);
+                 f->Init(0, 4, 1, 0);
+                 return f;
+             },
+             QStringLiteral("PeriodenUmsatzanteil"),
+             QJsonArray{int(TPeriodenUmsatzanteilTyp::putJahr), 0, 4, 1, 0}},
+    };
+    QWidget host;
+    for (const TCase &c : cases) {
+        fserver->ClearLog();
+        std::unique_ptr<TAnalyseChartFr> frame(c.open(&host));
+        QVERIFY2(fworld->Idle(), c.name);
+        QVERIFY2(Calls(c.method) == 1, c.name);
+        const QJsonArray sent = Params(c.method);
+        for (int i = 0; i < c.params.size(); ++i)
+            QVERIFY2(sent.at(i).toDouble() == c.params.at(i).toDouble(),
+                     qPrintable(
+                             QStringLiteral("%1, Parameter %2").arg(QLatin1String(c.name)).arg(i)));
+        QVERIFY2(Points(frame->Chart()) > 0, c.name);
+    }
 }
 
 void tst_AdHocCharts::screensAtPhoneAndTabletSize()

@@ -6,16 +6,19 @@
 
 #include "app/analytics/AnalyseChartFr.h"
 #include "app/analytics/AnalyticsRegistration.h"
-#include "app/analytics/ChartMenuFr.h"
 #include "doors/articlecard/ArtikelCard.h"
+#include "gui/components/ChartMenuFr.h"
 
 #include <QBarCategoryAxis>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGestureEvent>
 #include <QLineSeries>
+#include <QPinchGesture>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace {
 
@@ -145,6 +148,38 @@ private Q_SLOTS:
         QCOMPARE(view->parentWidget(), fframe);
         QCOMPARE(menu->Text1->text(), QStringLiteral("Max"));
         QCOMPARE(AreaLog(), QStringList{QStringLiteral("TCardStandIn.LoadArtikel(7)")});
+    }
+
+    // Two fingers spread zoom in and pinched zoom out; a pinch that does not change the scale
+    // leaves the chart as it is.
+    void pinchingZoomsTheChart_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<bool>("scaleChanged");
+        QTest::addColumn<double>("spanFactor");
+        QTest::newRow("spread to twice the distance: half the range") << 2.0 << true << 0.5;
+        QTest::newRow("pinched to half: twice the range") << 0.5 << true << 2.0;
+        QTest::newRow("turned without scaling: unchanged") << 2.0 << false << 1.0;
+    }
+    void pinchingZoomsTheChart()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(bool, scaleChanged);
+        QFETCH(double, spanFactor);
+        auto *axis = qobject_cast<QValueAxis *>(fframe->Chart()->axes(Qt::Horizontal).value(0));
+        QVERIFY(axis);
+        // The chart zooms around its laid-out plot area.
+        QTRY_VERIFY(fframe->Chart()->plotArea().width() > 0);
+        const double before = axis->max() - axis->min();
+        QPinchGesture pinch;
+        pinch.setScaleFactor(scale);
+        pinch.setChangeFlags(scaleChanged ? QPinchGesture::ScaleFactorChanged
+                                          : QPinchGesture::RotationAngleChanged);
+        QGestureEvent event({&pinch});
+        QVERIFY(QCoreApplication::sendEvent(fframe->GetChart()->viewport(), &event));
+        QVERIFY(event.isAccepted(&pinch));
+        QVERIFY2(qAbs((axis->max() - axis->min()) - before * spanFactor) < before * 1e-6,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(axis->max() - axis->min())));
     }
 
     void aTapFindsTheNearestPoint()

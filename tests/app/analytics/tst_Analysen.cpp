@@ -237,7 +237,8 @@ private Q_SLOTS:
         QVERIFY(s->BarAt(s->gridOG, 149) > 0.8);
     }
 
-    // The container lowers the level it is given once: it gets the tree's level.
+    // The container lowers the level it is given once: it gets the tree's level. It opens as
+    // the next screen, so back leads to the analyses as they were left.
     void gruppenauswOpensTheContainerOnTheChosenGroup()
     {
         TAnalysenFr *s = Open();
@@ -245,9 +246,15 @@ private Q_SLOTS:
         QVERIFY(fworld->Idle());
         s->gridGBCellClick(s->gridOG, RowOf(s->gridOG, QStringLiteral("Möbel")));
         QVERIFY(fworld->Idle());
+        QWidget *shown = s->TabControl1->currentWidget();
         s->RCGruppenausw->click();
         QCOMPARE(Opened(), QStringList{QStringLiteral("SetCurrentGroup(2,10,Möbel)")});
         QCOMPARE(fartikel->GetCurrentDateInterval().ToDate, kTo);
+        QVERIFY(qobject_cast<TContainerStandIn *>(fworld->form->CurrentFrame()));
+        QTest::mouseClick(fworld->form->BackButton(), Qt::LeftButton);
+        QVERIFY(fworld->Idle());
+        QCOMPARE(fworld->form->CurrentFrame(), s);
+        QCOMPARE(s->TabControl1->currentWidget(), shown);
     }
 
     void theMapAsksForTheWholeLastDay()
@@ -309,6 +316,19 @@ private Q_SLOTS:
             fworld->form->resize(size);
             TAnalysenFr *s = Open();
             const QString w = QString::number(size.width());
+            // The header keeps the whole title, even beside the busy sign of a load.
+            auto *title = fworld->form->findChild<QLabel *>(QStringLiteral("Label1"));
+            auto *busy = fworld->form->findChild<QWidget *>(QStringLiteral("AniIndicator1"));
+            QVERIFY(title && busy);
+            QCOMPARE(title->text(), QStringLiteral("Ad-hoc-Analysen"));
+            busy->show();
+            title->parentWidget()->layout()->activate();
+            QVERIFY2(title->width() >= title->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1 < %2")
+                                        .arg(title->width())
+                                        .arg(title->sizeHint().width())));
+            busy->hide();
+            title->parentWidget()->layout()->activate();
             fworld->Grab(QStringLiteral("adhoc-gb-") + w);
             s->gridGBCellClick(s->gridGB, RowOf(s->gridGB, QStringLiteral("Wohnen")));
             QVERIFY(fworld->Idle());

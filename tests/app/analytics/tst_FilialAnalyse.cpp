@@ -6,17 +6,20 @@
 
 #include "app/analytics/AnalyticsRegistration.h"
 #include "app/analytics/ChartDataViewerFr.h"
-#include "app/analytics/ChartMenuFr.h"
 #include "app/analytics/FilialAnalyseFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "framework/DayNumber.h"
 #include "gui/blocks/base/GridColorizer.h"
 #include "gui/blocks/pickers/CheckTreeSelFr.h"
 #include "gui/blocks/pickers/GruppenCheckFr.h"
+#include "gui/components/ChartMenuFr.h"
 #include "gui/components/Grids.h"
+#include "platform/MemTable.h"
 #include "services/GlobalProperties.h"
 
 #include <QBoxLayout>
+#include <QCategoryAxis>
+#include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +33,8 @@
 #include <QScatterSeries>
 #include <QStandardItem>
 #include <QTabWidget>
+
+#include <memory>
 
 namespace {
 
@@ -97,6 +102,8 @@ private Q_SLOTS:
     void everyTabFitsAPhone();
     void theChartMenuMaximisesAndPutsBack();
     void theChartMenuShowsTheFigures();
+    void potentialLabelsBreakBetweenWords_data();
+    void potentialLabelsBreakBetweenWords();
 
 private:
     // The screen as the analytics menu opens it: made, then Init.
@@ -474,6 +481,7 @@ void tst_FilialAnalyse::theChartMenuMaximisesAndPutsBack()
     menu->Text1Click();
     QCOMPARE(chart->parentWidget(), fworld->form);
     QCOMPARE(chart->size(), fworld->form->size());
+    fworld->Grab(QStringLiteral("potential-chart-maximised"));
     QVERIFY(menu->isHidden());
     // Maximised, the strip has no "Grid" and offers "Min".
     menu->ShowStrip(true);
@@ -520,6 +528,37 @@ void tst_FilialAnalyse::theChartMenuShowsTheFigures()
     QVERIFY2(QRegularExpression(QStringLiteral("\\d[.,]\\d\\d$")).match(value).hasMatch(),
              qPrintable(value));
     fworld->Grab(QStringLiteral("chart-data-table"));
+}
+
+// A name of several words stands on several lines under its point, escaped for the axis's rich
+// text; the chart's table lists it as sent.
+void tst_FilialAnalyse::potentialLabelsBreakBetweenWords_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("one word") << QStringLiteral("Wohnen") << QStringLiteral("Wohnen");
+    QTest::newRow("words and a mark") << QStringLiteral("Computer & Zubehör")
+                                      << QStringLiteral("Computer<br>&amp;<br>Zubehör");
+    QTest::newRow("blanks around and between")
+            << QStringLiteral(" TV  <Video> ") << QStringLiteral("TV<br>&lt;Video&gt;");
+}
+
+void tst_FilialAnalyse::potentialLabelsBreakBetweenWords()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    QCOMPARE(TFilialAnalyseFr::PotenzialLabel(name), label);
+    QChart chart;
+    auto *points = new QScatterSeries;
+    points->append(0, 1.5);
+    chart.addSeries(points);
+    auto *axis = new QCategoryAxis;
+    axis->append(label, 0);
+    chart.addAxis(axis, Qt::AlignBottom);
+    points->attachAxis(axis);
+    const std::shared_ptr<MemTable> figures = ChartFigures(&chart);
+    figures->First();
+    QCOMPARE(figures->FieldByName(QStringLiteral("Text")).AsString(), name.simplified());
 }
 
 QTEST_MAIN(tst_FilialAnalyse)

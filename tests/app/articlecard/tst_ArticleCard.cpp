@@ -3,8 +3,8 @@
 #include "doors/articles/ArticlesDoor.h"
 
 #include "app/analytics/AnalyticsRegistration.h"
-#include "app/analytics/ChartMenuFr.h"
 #include "app/articlecard/ArticleCardStyle.h"
+#include "gui/components/ChartMenuFr.h"
 
 #include "app/articlecard/ArtikelCardChartView.h"
 #include "app/articlecard/ArtikelCardCharts.h"
@@ -626,12 +626,6 @@ void tst_ArticleCard::chartsTakeTapsOnlyMaximised()
 
 void tst_ArticleCard::chartMenuMaximisesACardChartAndPutsItBack()
 {
-    // The analytics' chart menu, as the program registers it before any card is built.
-    RegisterChartMenu();
-    const auto unregister = qScopeGuard([] {
-        ChartMenuAttacher() = {};
-        ChartMenuResetter() = {};
-    });
     fworld->form->SetGlobalProperty(QString::fromLatin1(GlobalProperty::kChartsVisibility), true);
     fworld->form->SetGlobalProperty(QString::fromLatin1(GlobalProperty::kChartsOrderByBrutto),
                                     false);

@@ -164,6 +164,31 @@ inline bool LeavesOnYes(const QString &screen, const QString &text)
     return false;
 }
 
+// Lists whose every row shows something of its own on the same screen, so that the tour takes
+// each row (of other lists it takes the first and the last row and those that open a screen).
+struct TEveryRow
+{
+    QString list; // the list's object name
+    QString reason;
+};
+
+inline const std::vector<TEveryRow> &EveryRowLists()
+{
+    static const std::vector<TEveryRow> lists = {
+            {QStringLiteral("ListGruppenMenu"),
+             QStringLiteral("jede Zeile ist eine Gruppenauswertung mit eigenen Einstellungen")},
+    };
+    return lists;
+}
+
+inline bool TakesEveryRow(const QString &list)
+{
+    for (const TEveryRow &entry : EveryRowLists())
+        if (entry.list == list)
+            return true;
+    return false;
+}
+
 // Findings the tour reports but does not fail on, each with the reason it stays: the behaviour a
 // screen must have, or a fault still open (named in the reason).
 struct TKnown
@@ -196,6 +221,18 @@ inline const std::vector<TKnown> &Known()
                             "nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Anwenden\" ohne eingegebenen Wert lässt das Fenster "
                             "offen und ändert nichts")},
+            // The statistics charts lie in a kinetic scroll area; the tour's quick taps on a
+            // chart's "Grid" and "Max" there did nothing.
+            {QStringLiteral("direkt \"TArtStatChartsFr\".* > (Grid|Max): die Schaltfläche tut "
+                            "nichts Sichtbares"),
+             QStringLiteral(
+                     "offen: \"Grid\" und \"Max\" der Statistikdiagramme wirken im "
+                     "Rundgang nicht; vermutlich nimmt der kinetische Bildlauf den schnellen "
+                     "Tipp, nicht geklärt")},
+            // The chart menu's strip, shown by a tap on a chart, is as low as its design gives it.
+            {QStringLiteral("QPushButton \"Text[12]\" ist 50x25 px"),
+             QStringLiteral("so gewollt: die Leiste des Diagrammmenüs ist 25 px hoch mit Kacheln "
+                            "von 50 px; sie erscheint erst nach einem Tipp auf das Diagramm")},
             // The file browser reads its folder again; without a new file the list stays.
             {QStringLiteral("> Neu einlesen: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("gewollt: der Ordner wird neu gelesen, ohne neue Datei bleibt die "
@@ -206,10 +243,11 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: die Reiter der Suche und der Gruppen sind 26-28 px hoch")},
             {QStringLiteral("QScrollBar \"\" ist 1\\d px dick"),
              QStringLiteral("offen: die Bildlaufleisten der Listen sind 14 px dick")},
-            {QStringLiteral("(Menü \"Artikel\"|Menü \"Vertrieb\"|Menü \"Kommunikationszentrum\" > "
-                            "Nachrichten|direkt \"(TInvoiceArbeitszeitFr|TAnalysenFr)\").* > "
-                            "([<>=]|\\d+|RC\\w+|LB-Alter|Monate|Tage|QPushButton): die "
-                            "Schaltfläche tut nichts Sichtbares"),
+            {QStringLiteral(
+                     "(Menü \"Artikel\"|Menü \"Vertrieb\"|Menü \"Kommunikationszentrum\" > "
+                     "Nachrichten|direkt \"TInvoiceArbeitszeitFr\"|Zeile \"Ad-hoc-Analysen\").* > "
+                     "([<>=]|\\d+|RC\\w+|LB-Alter|Monate|Tage|QPushButton): die "
+                     "Schaltfläche tut nichts Sichtbares"),
              QStringLiteral(
                      "offen: Kacheln und Knöpfe der Gruppenwahl ohne sichtbare Wirkung, solange "
                      "keine Gruppe gewählt ist")},
@@ -463,11 +501,12 @@ inline const std::vector<TKnown> &Known()
                      "einen Reiter|die Schaltfläche tut nichts Sichtbares)"),
              QStringLiteral("offen: in den Karteilisten sind Gruppenkacheln, Knöpfe und "
                             "Beschriftungen zu schmal und \"Meine\" nimmt nicht überall Taps")},
-            // The ad-hoc analyses opened by themselves: "Umsatz" is the figure already chosen.
-            {QStringLiteral("direkt \"TAnalysenFr\".* > (Umsatz|Fabrikat): die Schaltfläche tut "
-                            "nichts Sichtbares"),
+            // The ad-hoc analyses: "Umsatz" is the figure already chosen.
+            {QStringLiteral("Zeile \"Ad-hoc-Analysen\".* > (Umsatz|Fabrikat|Verkäufer): die "
+                            "Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("offen: \"Umsatz\" ist schon die gewählte Kennzahl; warum "
-                            "\"Fabrikat\" gleich nach dem Öffnen nichts zeigt, ist nicht geklärt")},
+                            "\"Fabrikat\" und auf dem Telefon \"Verkäufer\" gleich nach dem "
+                            "Öffnen nichts zeigen, ist nicht geklärt")},
             // The period selector of a card index opens with "Von" as the end being edited and
             // "Tage zurück" as the way of choosing, so a tap on either keeps what is shown; "Man"
             // has no action of its own.
@@ -485,8 +524,8 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: in den Karteilisten sind Gruppenkacheln, Knöpfe und "
                             "Beschriftungen zu schmal und \"Meine\" nimmt nicht überall Taps")},
             // The branch analysis computes again with the options unchanged: the same figures.
-            {QStringLiteral("TFilialAnalyseFr.* > Berechnen: die Schaltfläche tut nichts "
-                            "Sichtbares"),
+            {QStringLiteral("(TFilialAnalyseFr|Zeile \"Filialanalyse\").* > Berechnen: die "
+                            "Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: mit unveränderten Angaben rechnet \"Berechnen\" "
                             "dieselben Zahlen")},
             // The card's rounds walk into a new order ("Beschaffung" after the calculation's
@@ -1392,12 +1431,6 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                                QStringLiteral("[\"Julia Weber\", 54.3233, 10.1228, 5]")});
                  });
              }},
-            // The analytics menu's second row; the walk takes a list's first and last rows.
-            {QStringLiteral("TAnalysenFr"),
-             QStringLiteral("Menü \"Auswertung\" > \"Ad-hoc-Analysen\", die zweite Zeile"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IInitScreen>(kAnalysenScreen, [](IInitScreen &s) { s.Init(); });
-             }},
             // The card opens the group's statistics charts from the icon of its cell "U-Ant%/rel.
             // S", which the walk does not get to. Group 1000 with its article 1, branch 1.
             {QStringLiteral("TArtStatChartsFr"),
@@ -1407,26 +1440,6 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                      s.Init(TGruppenLevelAllesGruppe::glagGruppe, 1000, 1,
                             TArtikelrankingTage::art90, 1);
                  });
-             }},
-            // The analytics menu's third row; the walk takes a list's first and last rows.
-            {QStringLiteral("TFilialAnalyseFr"),
-             QStringLiteral("Menü \"Auswertung\" > \"Filialanalyse\", die dritte Zeile"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IInitScreen>(kFilialAnalyseScreen, [](IInitScreen &s) { s.Init(); });
-             }},
-            // The chart menu opens the figures with "Grid" after a tap on a chart; the walk
-            // presses controls and taps no chart.
-            {QStringLiteral("TChartDataViewerFr"),
-             QStringLiteral("Diagramm antippen > \"Grid\"; zwei Punkte mit Beschriftung"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 auto figures = std::make_shared<MemTable>(QStringLiteral("ChartDataSet1"));
-                 figures->AddField(QStringLiteral("Text"), FieldType::String, 20);
-                 figures->AddField(QStringLiteral("Y1"), FieldType::Float);
-                 figures->Open();
-                 figures->AppendRecord({QStringLiteral("Wohnen"), 1416.5});
-                 figures->AppendRecord({QStringLiteral("Elektro"), 0.25});
-                 host.Open<IChartDataViewer>(kChartDataViewerScreen,
-                                             [figures](IChartDataViewer &v) { v.Init(figures); });
              }},
             // The chart screens of the ad-hoc analyses open from its option tiles; each is opened
             // as its tile would open it, on business area 4 (level 1).

@@ -31,6 +31,7 @@
 #include "app/tour/TourPlan.h"
 #include "framework/GuiThread.h"
 #include "gui/blocks/input/PopupEditF.h"
+#include "gui/components/ChartMenuFr.h"
 #include "gui/framework/Components.h"
 #include "gui/framework/DeviceLinks.h"
 #include "gui/framework/DialogF.h"
@@ -183,7 +184,7 @@ bool Hits(const QAbstractButton *button, const QPoint &pos)
 struct TControl
 {
     // In the order the tour takes them on a screen (see Controls).
-    enum TKind { FirstRow, LastRow, EntryRow, Press, Combo, Edit, Tab };
+    enum TKind { FirstRow, LastRow, EntryRow, Press, Combo, Edit, ChartTap, Tab };
     QPointer<QWidget> widget;
     TKind kind = Press;
     int index = 0; // the tab, or the entry row
@@ -214,6 +215,19 @@ QString LabelOf(QWidget *w)
         text = QLatin1String(w->metaObject()->className());
     return text.left(40);
 }
+
+// The chart menu that a tap on w shows: w is the chart, or a chart view's viewport.
+TChartMenuFr *ChartMenuTappedOn(QWidget *w)
+{
+    for (QWidget *chart : {w, w->parentWidget()})
+        if (TChartMenuFr *menu = chart ? TChartMenuFr::Of(chart) : nullptr;
+            menu && menu->TapTarget() == w)
+            return menu;
+    return nullptr;
+}
+
+// Where the tour taps a chart: near its top left corner, beside its points and bars.
+const QPoint kChartTap(10, 40);
 
 } // namespace
 
@@ -1345,6 +1359,11 @@ void tst_Tour::CloseOverlay(QWidget *overlay, const QString &where)
         fform->HideMainOptions();
     } else if (fform->MVRightShown()) {
         fform->HideMVRight();
+    } else if (TChartMenuFr *menu = TChartMenuFr::Of(overlay); menu && menu->IsMaximized()) {
+        // A chart its menu laid over the form: a tap shows the strip, "Min" puts it back.
+        if (menu->isHidden())
+            QTest::mouseClick(menu->TapTarget(), Qt::LeftButton, {}, kChartTap);
+        QTest::mouseClick(menu->Text1, Qt::LeftButton);
     } else {
         // The popup's own close button, as a user would.
         QPushButton *close = nullptr;
@@ -1513,10 +1532,12 @@ QList<TControl> tst_Tour::Controls(const TContext &context)
                                    keyOf(w, QStringLiteral("letzte Zeile"))};
             // A row between them that opens a screen of its own (a sign post's entries) is
             // a control of its own.
+            // So is every row of a list whose rows each show something of their own.
             const int rows = view->model()->rowCount(view->rootIndex());
+            const bool everyRow = TourPlan::TakesEveryRow(view->objectName());
             for (int i = 1; i + 1 < rows; ++i) {
                 const QModelIndex index = view->model()->index(i, 0, view->rootIndex());
-                if (index.data(ScreenEntries::kTargetRole).toString().isEmpty())
+                if (!everyRow && index.data(ScreenEntries::kTargetRole).toString().isEmpty())
                     continue;
                 const QString label
                         = QStringLiteral("Zeile \"%1\"").arg(index.data().toString().left(30));
@@ -1538,6 +1559,11 @@ QList<TControl> tst_Tour::Controls(const TContext &context)
                 result << TControl{w, TControl::Edit, 0,
                                    QStringLiteral("Eingabe \"%1\"").arg(LabelOf(w)),
                                    keyOf(w, QStringLiteral("Eingabe"))};
+        } else if (TChartMenuFr *menu = ChartMenuTappedOn(w)) {
+            // A chart: a tap shows its menu strip, whose tiles are then controls of their own.
+            if (menu->isHidden() && Tappable(w, kChartTap))
+                result << TControl{w, TControl::ChartTap, 0, QStringLiteral("Diagramm antippen"),
+                                   keyOf(w, QStringLiteral("Diagramm"))};
         }
     }
     // Rows first, while the list shows what the screen opened with (a button may switch the
@@ -1655,6 +1681,10 @@ bool tst_Tour::Step(const TContext &context, const TControl &control)
         ownState = combo->currentIndex() != was;
         break;
     }
+    case TControl::ChartTap:
+        QTest::mouseClick(w, Qt::LeftButton, {}, kChartTap);
+        ownState = true; // the strip shows
+        break;
     case TControl::Edit: {
         auto *edit = static_cast<QLineEdit *>(w);
         QTest::mouseClick(edit, Qt::LeftButton);

@@ -1,5 +1,7 @@
-#include "app/analytics/ChartMenuFr.h"
+#include "gui/components/ChartMenuFr.h"
 
+#include "gui/components/VelkoraFr.h"
+#include "gui/framework/ChartDataViewer.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScrollableF.h"
@@ -12,10 +14,15 @@
 #include <QBoxLayout>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QChartView>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTextDocumentFragment>
 #include <QXYSeries>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +37,16 @@ QPushButton *Tile(QWidget *parent, const QString &name, const QString &text, con
     tile->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; }")
                                 .arg(QLatin1String(colour)));
     return tile;
+}
+
+// An axis label as text: without the invisible marks that keep equal labels apart, and, where
+// the label is rich text (lines broken by "<br>"), as plain words on one line.
+QString PlainLabel(QString label)
+{
+    label.remove(QChar(0x200B));
+    if (label.contains(QLatin1Char('<')) || label.contains(QLatin1Char('&')))
+        label = QTextDocumentFragment::fromHtml(label).toPlainText().simplified();
+    return label;
 }
 
 } // namespace
@@ -63,6 +80,48 @@ TChartMenuFr::TChartMenuFr(QWidget *chart, TChartMenuHooks hooks)
     }
 }
 
+TChartMenuFr *TChartMenuFr::Attach(QWidget *chart, TChartMenuHooks hooks)
+{
+    if (!chart)
+        return nullptr;
+    if (TChartMenuFr *menu = Of(chart))
+        return menu;
+    if (!hooks.figures)
+        if (auto *view = qobject_cast<QChartView *>(chart))
+            hooks.figures = [view = QPointer<QChartView>(view)] {
+                return ChartFigures(view ? view->chart() : nullptr);
+            };
+    return new TChartMenuFr(chart, std::move(hooks));
+}
+
+void TChartMenuFr::AttachAll(QWidget *screen)
+{
+    if (!screen)
+        return;
+    for (QChartView *view : screen->findChildren<QChartView *>()) {
+        QWidget *owner = view->parentWidget();
+        while (owner && owner != screen && !qobject_cast<TVelkoraFr *>(owner))
+            owner = owner->parentWidget();
+        if (owner == screen)
+            Attach(view);
+    }
+}
+
+TChartMenuFr *TChartMenuFr::Of(const QWidget *chart)
+{
+    return chart ? chart->findChild<TChartMenuFr *>(QString(), Qt::FindDirectChildrenOnly)
+                 : nullptr;
+}
+
+bool TChartMenuFr::Reset(QWidget *chart)
+{
+    TChartMenuFr *menu = Of(chart);
+    if (!menu || !menu->IsMaximized())
+        return false;
+    menu->ResetChartLayout();
+    return true;
+}
+
 bool TChartMenuFr::IsMaximized() const
 {
     return Text1->text() == QLatin1String("Min");
@@ -90,15 +149,17 @@ bool TChartMenuFr::eventFilter(QObject *watched, QEvent *event)
         ShowStrip(isHidden());
     else if (event->type() == QEvent::Resize && watched == fChart && isVisible())
         PlaceStrip();
-    else if (event->type() == QEvent::Resize && IsMaximized() && watched == GetTopParent()
-             && fChart)
-        fChart->setGeometry(GetTopParent()->rect());
+    else if (event->type() == QEvent::Resize && IsMaximized() && fTop && watched == fTop && fChart)
+        fChart->setGeometry(fTop->rect());
     return QFrame::eventFilter(watched, event);
 }
 
-QWidget *TChartMenuFr::GetTopParent()
+// The main form; where there is none (a screen shown on its own), the chart's window.
+QWidget *TChartMenuFr::GetTopParent() const
 {
-    return NewLoginF ? NewLoginF->Form() : nullptr;
+    if (NewLoginF)
+        return NewLoginF->Form();
+    return fChart ? fChart->window() : nullptr;
 }
 
 void TChartMenuFr::Text1Click()
@@ -107,11 +168,14 @@ void TChartMenuFr::Text1Click()
         return;
     if (!IsMaximized()) {
         QWidget *top = GetTopParent();
-        if (!top)
+        if (!top || top == fChart)
             return;
         Text1->setText(QStringLiteral("Min"));
         SaveChartState();
+        fTop = top;
         fChart->setParent(top);
+        fChart->setMinimumSize(0, 0);
+        fChart->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         fChart->setGeometry(top->rect());
         fChart->show();
         fChart->raise();
@@ -135,33 +199,51 @@ void TChartMenuFr::ResetChartLayout()
         Text1Click();
 }
 
-// The old parent, the chart's place in its layout and its geometry.
+// The old parent, the chart's place in its layout or page stack, and its geometry.
 void TChartMenuFr::SaveChartState()
 {
     fPrevParent = fChart->parentWidget();
     fPrevGeometry = fChart->geometry();
+    fPrevMinimum = fChart->minimumSize();
+    fPrevMaximum = fChart->maximumSize();
     fPrevIndex = -1;
     fPrevStretch = 0;
-    if (auto *box = fPrevParent ? qobject_cast<QBoxLayout *>(fPrevParent->layout()) : nullptr) {
+    fPrevCurrent = false;
+    if (auto *stack = qobject_cast<QStackedWidget *>(fPrevParent)) {
+        fPrevIndex = stack->indexOf(fChart);
+        fPrevCurrent = stack->currentWidget() == fChart;
+    } else if (auto *box
+               = fPrevParent ? qobject_cast<QBoxLayout *>(fPrevParent->layout()) : nullptr) {
         fPrevIndex = box->indexOf(fChart);
         if (fPrevIndex >= 0)
             fPrevStretch = box->stretch(fPrevIndex);
     }
     // The screen may close while its chart fills the main form: the chart goes with it.
     QPointer<QWidget> chart = fChart;
-    fPrevParentGone = connect(fPrevParent, &QObject::destroyed, fChart, [chart] {
-        if (chart)
-            chart->deleteLater();
-    });
+    if (fPrevParent)
+        fPrevParentGone = connect(fPrevParent, &QObject::destroyed, fChart, [chart] {
+            if (chart)
+                chart->deleteLater();
+        });
 }
 
 void TChartMenuFr::RestoreChartState()
 {
-    if (QWidget *top = GetTopParent())
-        top->removeEventFilter(this);
+    if (fTop)
+        fTop->removeEventFilter(this);
+    fTop = nullptr;
     disconnect(fPrevParentGone);
+    fChart->setMinimumSize(fPrevMinimum);
+    fChart->setMaximumSize(fPrevMaximum);
     if (!fPrevParent)
         return;
+    if (auto *stack = qobject_cast<QStackedWidget *>(fPrevParent.data());
+        stack && fPrevIndex >= 0) {
+        stack->insertWidget(std::min(fPrevIndex, stack->count()), fChart);
+        if (fPrevCurrent)
+            stack->setCurrentWidget(fChart);
+        return;
+    }
     fChart->setParent(fPrevParent);
     auto *box = qobject_cast<QBoxLayout *>(fPrevParent->layout());
     if (box && fPrevIndex >= 0)
@@ -208,7 +290,7 @@ std::shared_ptr<MemTable> ChartFigures(QChart *chart)
         table->Open();
         const QStringList labels = axis ? axis->categoriesLabels() : QStringList();
         for (int p = 0; p < points.first()->count(); ++p) {
-            QVariantList row{labels.value(p).remove(QChar(0x200B)), points.first()->at(p).x()};
+            QVariantList row{PlainLabel(labels.value(p)), points.first()->at(p).x()};
             for (QXYSeries *s : points)
                 row << (p < s->count() ? QVariant(s->at(p).y()) : QVariant());
             table->AppendRecord(row);
