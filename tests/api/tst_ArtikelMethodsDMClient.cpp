@@ -1190,9 +1190,9 @@ void tst_ArtikelMethodsDMClient::catalogueListsAndOrderForecast()
         makes += Strings(*rows, "fabrikat");
     }
     QVERIFY(!more);
-    // The makes of the whole catalogue: appliances, electronics, furniture, the services' own and
-    // the purchase orders' sample.
-    QCOMPARE(makes.size(), 23);
+    // The makes of the whole catalogue: appliances, electronics, furniture, the services' own, the
+    // purchase orders' sample and the price check's.
+    QCOMPARE(makes.size(), 24);
     QCOMPARE(QSet<QString>(makes.begin(), makes.end()).size(), makes.size());
     QVERIFY(makes.contains(QStringLiteral("Miele")));
     auto all = Api()->Fabrikat(0, 0, 1, 5000, more);

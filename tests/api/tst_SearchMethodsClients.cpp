@@ -86,10 +86,10 @@ void tst_SearchMethodsClients::pagingReadsEveryRowOnce_data()
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QList<int>>("sizes");
-    // The catalogue's 770 articles (with the goods-issue cases' one and the purchase orders' ten)
-    // and the 450 customers.
+    // The catalogue's 778 articles (with the goods-issue cases' one, the purchase orders' ten and
+    // the price check's eight) and the 450 customers.
     for (const char *m : {"SearchArtikel", "SearchArtikelWithEANTransform", "SearchArtikel2"})
-        QTest::newRow(m) << m << "artnr" << QList<int>({200, 200, 200, 181});
+        QTest::newRow(m) << m << "artnr" << QList<int>({200, 200, 200, 189});
     QTest::newRow("SearchKunde") << "SearchKunde"
                                  << "kundnr" << QList<int>({200, 200, 50});
 }

@@ -83,8 +83,9 @@ void tst_RefServer::requestsAreChecked_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("answer");
 
-    QTest::newRow("no credentials") << QByteArray("GET") << "TTestMethods/Echo/a/" << QByteArray()
-                                    << Headers{} << 401 << QByteArray("Webservice");
+    // (The echo itself answers a browser without credentials: the lender's feedback page.)
+    QTest::newRow("no credentials") << QByteArray("GET") << "TLogonMethods/GetFilialenUndLaeger/"
+                                    << QByteArray() << Headers{} << 401 << QByteArray("Webservice");
     QTest::newRow("wrong password") << QByteArray("GET") << "TTestMethods/Echo/a/" << QByteArray()
                                     << Headers{{"Authorization", "Basic d2VidXNlcjpmYWxzY2g="}}
                                     << 401 << QByteArray("Webservice");

@@ -20,10 +20,9 @@
 
 namespace DoorReport {
 
-const QStringList &WaitingForTheirArea()
+QStringList &WaitingForTheirArea()
 {
-    static const QStringList waiting = {// Purchasing, goods receipt and the price check.
-                                        "TPreisCheckFr"};
+    static QStringList waiting;
     return waiting;
 }
 

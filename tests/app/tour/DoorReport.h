@@ -11,8 +11,9 @@ class QWidget;
 // registers a waiting name takes it off). Call after the program's RegisterScreens().
 namespace DoorReport {
 
-// The class names of door entries that no area registers yet, by the area they wait for.
-const QStringList &WaitingForTheirArea();
+// The class names of door entries that no area registers yet, by the area they wait for. Every
+// area has landed, so the list is empty; the door tests add a name of their own to it.
+QStringList &WaitingForTheirArea();
 
 // What does not hold: a declared name that is neither registered nor waiting, a waiting name
 // that is registered by now or that no door declares. Empty when the doors and the program

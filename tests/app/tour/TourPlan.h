@@ -211,6 +211,12 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Menü \"Wareneingang\".*Detail.*: die Schaltfläche tut nichts "
                             "Sichtbares"),
              QStringLiteral("gewollt: der erste Druck auf \"Detail\" behält die Detailansicht")},
+            // The price check's "Speichern" keeps a label list of the listed articles; with none
+            // listed there is nothing to keep and nothing is sent.
+            {QStringLiteral("(Menü \"Artikelcheck\"|TPreisCheckFr).* > Speichern: die "
+                            "Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: ohne gelistete Artikel gibt es keine Etikettenliste zu "
+                            "speichern, es geht nichts an den Server")},
             // The stock-taking's scan list: "Suchen" with an empty edit looks nothing up.
             {QStringLiteral("(Menü \"Inventur\"|TInventurFr).* > Suchen: die Schaltfläche tut "
                             "nichts Sichtbares"),

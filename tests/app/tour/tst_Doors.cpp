@@ -49,6 +49,10 @@ public:
 
 using TRegistration = std::function<void(TScreenRegistry &)>;
 
+// Every area has landed, so no door name of the program waits any more; the tests declare one of
+// their own that waits, with the price check's interface.
+const TScreenName<IPreisCheckScreen> kWaitingScreen("TWartenderPreisCheckFr");
+
 } // namespace
 
 Q_DECLARE_METATYPE(TRegistration)
@@ -58,7 +62,11 @@ class tst_Doors : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { RegisterScreens(); }
+    void initTestCase()
+    {
+        RegisterScreens();
+        DoorReport::WaitingForTheirArea() << kWaitingScreen.ClassName();
+    }
 
     // The table of the doors: what a door declares, the program registers or the waiting list
     // names; and the waiting list holds no name that landed or that no door declares.
@@ -81,16 +89,17 @@ private Q_SLOTS:
                        r.RegisterStandIn<TCardStandIn>(kArtikelDetailScreen);
                    })
                 << kArtikelDetailScreen.ClassName();
-        QTest::newRow("a door name registered without its interface") << TRegistration(
-                [](TScreenRegistry &r) {
-                    r.Register(kPreisCheckScreen.ClassName(), [](QWidget *owner) -> TServicesFr * {
-                        return new TPlainStandIn(owner);
-                    });
-                }) << kPreisCheckScreen.ClassName();
+        QTest::newRow("a door name registered without its interface")
+                << TRegistration([](TScreenRegistry &r) {
+                       r.Register(kWaitingScreen.ClassName(), [](QWidget *owner) -> TServicesFr * {
+                           return new TPlainStandIn(owner);
+                       });
+                   })
+                << kWaitingScreen.ClassName();
         QTest::newRow("a door name registered with another interface")
                 << TRegistration([](TScreenRegistry &r) {
                        r.Register(
-                               kPreisCheckScreen.ClassName(),
+                               kWaitingScreen.ClassName(),
                                [](QWidget *owner) -> TServicesFr * {
                                    return new TPlainStandIn(owner);
                                },
@@ -100,7 +109,7 @@ private Q_SLOTS:
                                            static_cast<TPlainStandIn *>(screen));
                                });
                    })
-                << kPreisCheckScreen.ClassName();
+                << kWaitingScreen.ClassName();
     }
 
     void theRegistryRefusesWhatBreaksADoor()
@@ -124,16 +133,18 @@ private Q_SLOTS:
     void aStandInTakesTheDoorsNameNotTheClassName()
     {
         TScreenRegistry &registry = TScreenRegistry::Instance();
-        registry.RegisterStandIn<TPriceCheckStandIn>(kPreisCheckScreen);
+        registry.RegisterStandIn<TPriceCheckStandIn>(kWaitingScreen);
         QWidget owner;
-        TServicesFr *screen = registry.Create(kPreisCheckScreen.ClassName(), &owner);
+        TServicesFr *screen = registry.Create(kWaitingScreen.ClassName(), &owner);
         auto *priceCheck = qobject_cast<TPriceCheckStandIn *>(screen);
         QVERIFY(priceCheck);
-        kPreisCheckScreen.InitAction([](IPreisCheckScreen &t) { t.Init(); })(screen);
+        kWaitingScreen.InitAction([](IPreisCheckScreen &t) { t.Init(); })(screen);
         QCOMPARE(priceCheck->told, QStringList{"Init()"});
-        QCOMPARE(DoorReport::Mismatches(),
-                 QStringList{"TPreisCheckFr: registriert, steht aber noch auf der Warteliste"});
-        registry.Unregister(kPreisCheckScreen.ClassName());
+        QCOMPARE(
+                DoorReport::Mismatches(),
+                QStringList{
+                        "TWartenderPreisCheckFr: registriert, steht aber noch auf der Warteliste"});
+        registry.Unregister(kWaitingScreen.ClassName());
         QVERIFY(DoorReport::Mismatches().isEmpty());
     }
 
@@ -145,7 +156,7 @@ private Q_SLOTS:
         auto *priceCheck = new QPushButton(QStringLiteral("Preischeck"), &screen);
         auto *card = new QPushButton(QStringLiteral("Karte"), &screen);
         auto *rows = new QListWidget(&screen);
-        QVERIFY(!ScreenEntries::Bind(priceCheck, kPreisCheckScreen));
+        QVERIFY(!ScreenEntries::Bind(priceCheck, kWaitingScreen));
         QVERIFY(ScreenEntries::Bind(card, kArtikelDetailScreen));
         ScreenEntries::BindRow(new QListWidgetItem(QStringLiteral("Karte"), rows),
                                kArtikelDetailScreen.ClassName());
@@ -155,12 +166,13 @@ private Q_SLOTS:
 
         priceCheck->show(); // a screen that shows the entry itself, past the rule
         QCOMPARE(DoorReport::EntriesLeadingNowhere(&screen, QStringLiteral("Kasse: ")),
-                 QStringList{
-                         "Kasse: ein Eintrag führt zu TPreisCheckFr, das nicht registriert ist"});
+                 QStringList{"Kasse: ein Eintrag führt zu TWartenderPreisCheckFr, das nicht "
+                             "registriert ist"});
         priceCheck->hide();
         auto *row = new QListWidgetItem(QStringLiteral("Preischeck"), rows);
-        ScreenEntries::BindRow(row, kPreisCheckScreen.ClassName());
-        QCOMPARE(ScreenEntries::ShownEntriesLeadingNowhere(&screen), QStringList{"TPreisCheckFr"});
+        ScreenEntries::BindRow(row, kWaitingScreen.ClassName());
+        QCOMPARE(ScreenEntries::ShownEntriesLeadingNowhere(&screen),
+                 QStringList{"TWartenderPreisCheckFr"});
         row->setHidden(true);
         QVERIFY(ScreenEntries::ShownEntriesLeadingNowhere(&screen).isEmpty());
     }
