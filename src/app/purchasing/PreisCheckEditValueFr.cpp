@@ -7,6 +7,7 @@
 #include "app/purchasing/PurchasingStyle.h"
 #include "gui/blocks/base/FrameDrawer.h"
 #include "gui/blocks/input/KeyBoardFr.h"
+#include "gui/components/SmallControls.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
@@ -51,9 +52,10 @@ QLineEdit *EvNumberEdit(const QString &name, QWidget *parent)
     return e;
 }
 
+// A tick a finger can hit anywhere on its row, not only on its box and caption.
 QCheckBox *EvCheck(const QString &text, const QString &name, QWidget *parent)
 {
-    auto *c = new QCheckBox(text, parent);
+    auto *c = new TTouchSwitch(text, parent);
     c->setObjectName(name);
     c->setMinimumHeight(Style::Metrics().touchTarget);
     return c;

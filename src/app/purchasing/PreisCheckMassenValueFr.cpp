@@ -4,6 +4,7 @@
 #include "api/ClientModule2.h"
 #include "app/purchasing/PreisCheckRules.h"
 #include "app/purchasing/PurchasingStyle.h"
+#include "gui/components/SmallControls.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
 
@@ -23,9 +24,10 @@ namespace {
 
 const QString kMvRegalFalsch = QStringLiteral("Regalnummer ist falsch, bitte erneut eingeben.");
 
+// A tick a finger can hit anywhere on its row, not only on its box and caption.
 QCheckBox *MvCheck(const QString &text, const QString &name, QWidget *parent)
 {
-    auto *c = new QCheckBox(text, parent);
+    auto *c = new TTouchSwitch(text, parent);
     c->setObjectName(name);
     c->setMinimumHeight(Style::Metrics().touchTarget);
     return c;

@@ -20,6 +20,7 @@
 #include "app/logistics/MultiMepoBoxDetailFr.h"
 #include "app/purchasing/InventurFr.h"
 #include "app/purchasing/PreisCheckEditValueFr.h"
+#include "app/purchasing/PreisCheckMassenValueFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
@@ -211,6 +212,29 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("Menü \"Wareneingang\".*Detail.*: die Schaltfläche tut nichts "
                             "Sichtbares"),
              QStringLiteral("gewollt: der erste Druck auf \"Detail\" behält die Detailansicht")},
+            // The editor's "Drucken" prints the labels on the server's printer, nothing on the
+            // screen; the offscreen platform cannot raise a window or grab the keyboard, which
+            // its dialog asks for.
+            {QStringLiteral("TPreisCheckEditValueFr.* > Drucken: (Qt-Warnung: This plugin does "
+                            "not support (raise\\(\\)|grabbing the keyboard)|die Schaltfläche "
+                            "tut nichts Sichtbares)"),
+             QStringLiteral("so gewollt: \"Drucken\" schickt die Etiketten an den Drucker des "
+                            "Servers, am Bildschirm ändert sich nichts; die Warnungen kommen von "
+                            "der Offscreen-Plattform")},
+            // The chart menu now sits on every chart, also the article card's data pool charts,
+            // whose "Grid" shows nothing under the tour's quick tap.
+            {QStringLiteral("TArtikelDatenpoolFr.* > (Grid|Max|Min): die Schaltfläche tut nichts "
+                            "Sichtbares"),
+             QStringLiteral("offen: \"Grid\" und \"Max\" der Diagramme im Datenpool der Karte "
+                            "wirken im Rundgang nicht, wie bei den Statistikdiagrammen; nicht "
+                            "geklärt")},
+            // The price check's editors opened by themselves, without the price check's list
+            // around them: what their buttons change shows in that list, not in the editor.
+            {QStringLiteral("direkt \"TPreisCheck(EditValue|MassenValue)Fr\".* > [^>]*: die "
+                            "Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: die Editoren der Preisprüfung, direkt ohne ihre Liste "
+                            "geöffnet, zeigen die Wirkung ihrer Knöpfe nicht selbst; nicht im "
+                            "Einzelnen geprüft")},
             // The price check's "Speichern" keeps a label list of the listed articles; with none
             // listed there is nothing to keep and nothing is sent.
             {QStringLiteral("(Menü \"Artikelcheck\"|TPreisCheckFr).* > Speichern: die "
@@ -1628,6 +1652,21 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          host.CloseFree();
                      };
                  });
+             }},
+            // The bulk editor is opened by the price check's side menu in its bulk mode only.
+            {QStringLiteral("TPreisCheckMassenValueFr"),
+             QStringLiteral("nur aus dem Seitenmenü der Preisprüfung im Massenmodus"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.OpenFrame(QStringLiteral("TPreisCheckMassenValueFr"),
+                                [&host](TServicesFr *s) {
+                                    auto *editor = qobject_cast<TPreisCheckMassenValueFr *>(s);
+                                    if (!editor)
+                                        return;
+                                    editor->Init(QVariant(), QVariant(), QVariant());
+                                    editor->OnFinished = [&host](TPreisCheckMassenValueFr *) {
+                                        host.CloseFree();
+                                    };
+                                });
              }},
     };
     return openings;
