@@ -271,27 +271,16 @@ void TBestellungDetailFr::OpenArtikelSuche(const QString &text)
     if (!TScreenRegistry::Instance().IsRegistered(kArtikelSucheScreen.ClassName()))
         return;
     QPointer<TBestellungDetailFr> self(this);
-    ArtikelPicker::Open(Host(), [self, text](IArtikelPicker &picker) {
-        if (!self)
-            return;
-        picker.SetDetailOnSelect(false);
-        auto closeIfCurrent = [self](IArtikelPicker &frm) {
-            if (self && self->Host().CurrentFrame() == frm.Screen())
-                self->Host().CloseFree();
-        };
-        picker.SetOnArtikelSelected([self, closeIfCurrent](IArtikelPicker &frm, int artnr) {
-            closeIfCurrent(frm);
-            if (self)
-                self->ArtikelSelected(artnr);
-        });
-        picker.SetOnMultiArtikelSelected(
-                [self, closeIfCurrent](IArtikelPicker &frm, const QList<int> &artnrs) {
-                    closeIfCurrent(frm);
-                    if (self)
-                        self->MultiArtikelSelected(artnrs);
-                });
-        picker.Init(text);
-    });
+    ArtikelPicker::OpenToPick(
+            Host(), text,
+            [self](int artnr) {
+                if (self)
+                    self->ArtikelSelected(artnr);
+            },
+            [self](const QList<int> &artnrs) {
+                if (self)
+                    self->MultiArtikelSelected(artnrs);
+            });
 }
 
 void TBestellungDetailFr::ArtikelSelected(int artnr)

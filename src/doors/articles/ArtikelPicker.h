@@ -102,6 +102,32 @@ inline TServicesFr *Open(IScreenHost &host, std::function<void(IArtikelPicker &)
                                     });
 }
 
+// Opens the article search to pick one or several articles starting from text: the search closes
+// itself (when it is still the current screen) before a pick reaches onOne or onMany, and does
+// not open the card on a choice.
+inline void OpenToPick(IScreenHost &host, const QString &text, std::function<void(int)> onOne,
+                       std::function<void(const QList<int> &)> onMany)
+{
+    Open(host, [&host, text, onOne = std::move(onOne),
+                onMany = std::move(onMany)](IArtikelPicker &picker) {
+        picker.SetDetailOnSelect(false);
+        auto closeIfCurrent = [&host](IArtikelPicker &frm) {
+            if (host.CurrentFrame() == frm.Screen())
+                host.CloseFree();
+        };
+        picker.SetOnArtikelSelected([closeIfCurrent, onOne](IArtikelPicker &frm, int artnr) {
+            closeIfCurrent(frm);
+            onOne(artnr);
+        });
+        picker.SetOnMultiArtikelSelected(
+                [closeIfCurrent, onMany](IArtikelPicker &frm, const QList<int> &artnrs) {
+                    closeIfCurrent(frm);
+                    onMany(artnrs);
+                });
+        picker.Init(text);
+    });
+}
+
 // A new article search as a child of owner (which frees it); null when it is not registered.
 inline IArtikelPicker *Create(QWidget *owner)
 {
