@@ -8,8 +8,8 @@
 
 #include "app/customers/CustomersRegistration.h"
 #include "app/customers/DocumentViewFr.h"
-#include "app/customers/PhotoActions.h"
 #include "app/customers/UploadFotosFr.h"
+#include "gui/blocks/lists/PhotoActions.h"
 #include "gui/framework/ScreenHost.h"
 
 #include <QFile>

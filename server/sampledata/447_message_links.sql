@@ -18,3 +18,10 @@ INSERT INTO nachrichten (nr, absender, empfaenger, betreff, text, gesendet, gele
      julianday('now', 'localtime') - 2415018.5 - 0.5, NULL),
     (3003, 1, 2, 'Rückruf Kunde', 'Bitte Herrn Meier zurückrufen: vx://Kunde:20001',
      julianday('now', 'localtime') - 2415018.5 - 0.2, NULL);
+
+-- The staff member of anna (17) also works under the till account "kasse.mobil", so choosing
+-- her in the staff search makes both her users recipients; most staff members have no user.
+-- The account may not log on.
+INSERT INTO benutzer (usernr, username, pwhash, auslist_dat, vnr, anmelden, admin, tokenhash)
+VALUES (7, 'kasse.mobil', 'pbkdf2-sha256$100000$00000000000000000000000000000000$0000000000000000000000000000000000000000000000000000000000000000', NULL, 17, 0, 0, NULL);
+INSERT INTO benutzer_gruppe VALUES (7, 1);

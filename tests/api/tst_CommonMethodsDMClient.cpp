@@ -381,6 +381,20 @@ void tst_CommonMethodsDMClient::mailIsJournalledOrRefused()
                  Api()->SendMail("kunde@example.de", "", "", "Angebot", text.get(), 0, 3, nullptr);
              }),
              QStringLiteral("Das E-Mailkonto 3 gehört nicht zu Ihrem Benutzer."));
+    // Attachments beyond 10 MB are refused whole; nothing is journalled.
+    const int journalled = fserver->LogOf("SendMail").size();
+    TMailAnlagen huge;
+    TRArray<quint8> bytes;
+    for (int i = 0; i < 10 * 1024 * 1024 + 1; ++i)
+        bytes.Add(quint8('a'));
+    huge.Append(std::make_unique<TMailAnlage>("gross.bin", bytes));
+    QVERIFY(!Refusal([&] {
+                 Api()->SendMail("kunde@example.de", "", "", "Angebot", text.get(), 0, account,
+                                 &huge);
+             }).isEmpty());
+    const QJsonArray after = fserver->LogOf("SendMail");
+    for (int i = journalled; i < after.size(); ++i)
+        QVERIFY(!after[i].toObject()["ran"].toBool());
 }
 
 void tst_CommonMethodsDMClient::messagesActOnTheCallersOwn()

@@ -2,88 +2,16 @@
 
 #include "app/customers/KundenGeoRules.h"
 #include "gui/framework/DeviceLinks.h"
+#include "gui/framework/ScreenHost.h"
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
-#include "services/AppFolder.h"
-#include "services/IniFile.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
-#include <QFile>
-#include <QGeoPositionInfoSource>
 #include <QLabel>
-#include <QNmeaPositionInfoSource>
+#include <QPointF>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-struct TPositionState
-{
-    std::optional<std::pair<double, double>> testing;
-    std::pair<double, double> last{0.0, 0.0};
-    bool started = false;
-};
-
-TPositionState &Position()
-{
-    static TPositionState state;
-    return state;
-}
-
-// Starts the position source once for the program's life; it lives on the application object.
-void StartPositionSource()
-{
-    TPositionState &state = Position();
-    if (state.started || !QCoreApplication::instance())
-        return;
-    state.started = true;
-    QGeoPositionInfoSource *source = nullptr;
-    QString nmea;
-    try {
-        nmea = IniFile::Load(AppFolder::FilePath(QStringLiteral("Settings.ini")))
-                       .ReadString(QStringLiteral("Karte"), QStringLiteral("NmeaFile"))
-                       .trimmed();
-    } catch (const std::exception &) {
-        // No settings file to read: the platform's source only.
-    }
-    if (!nmea.isEmpty()) {
-        auto *file = new QFile(nmea, QCoreApplication::instance());
-        if (file->open(QIODevice::ReadOnly)) {
-            auto *fromFile = new QNmeaPositionInfoSource(
-                    QNmeaPositionInfoSource::UpdateMode::SimulationMode, file);
-            fromFile->setDevice(file);
-            source = fromFile;
-        }
-    }
-    if (!source)
-        source = QGeoPositionInfoSource::createDefaultSource(QCoreApplication::instance());
-    if (!source)
-        return;
-    QObject::connect(
-            source, &QGeoPositionInfoSource::positionUpdated, [](const QGeoPositionInfo &info) {
-                if (info.isValid())
-                    Position().last = {info.coordinate().latitude(), info.coordinate().longitude()};
-            });
-    source->startUpdates();
-}
-
-} // namespace
-
-std::pair<double, double> TKundenGeoFr::LastPosition()
-{
-    TPositionState &state = Position();
-    if (state.testing)
-        return *state.testing;
-    StartPositionSource();
-    return state.last;
-}
-
-void TKundenGeoFr::SetPositionForTesting(std::optional<std::pair<double, double>> position)
-{
-    Position().testing = position;
-}
 
 TKundenGeoFr::TKundenGeoFr(QWidget *owner)
     : TVelkoraFr(owner)
@@ -107,9 +35,6 @@ TKundenGeoFr::TKundenGeoFr(QWidget *owner)
     layout->addWidget(btnOpen);
     layout->addStretch(1);
     connect(btnOpen, &QPushButton::clicked, this, &TKundenGeoFr::btnOpenClick);
-    // The source starts with the first map, so a position may be there by the first route.
-    if (!Position().testing)
-        StartPositionSource();
 }
 
 void TKundenGeoFr::Init(const QString &astrasse, const QString &aplz, const QString &aort,
@@ -125,7 +50,9 @@ void TKundenGeoFr::Init(const QString &astrasse, const QString &aplz, const QStr
 
 void TKundenGeoFr::ShowRoute()
 {
-    const auto [latitude, longitude] = LastPosition();
+    const QPointF position = Host().LastLocation();
+    const double latitude = position.x();
+    const double longitude = position.y();
     if (latitude == 0.0 && longitude == 0.0) {
         Questions().ShowMessage(QStringLiteral("GPS location not ready yet. Is GPS on?"),
                                 QStringLiteral("Info"));

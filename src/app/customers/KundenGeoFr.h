@@ -6,9 +6,6 @@
 
 #include <QUrl>
 
-#include <optional>
-#include <utility>
-
 class QLabel;
 class QPushButton;
 
@@ -28,17 +25,10 @@ public:
     void InitSpecButt(QAbstractButton *Button) override;
     void SpecButtClicked(QAbstractButton *Button) override;
 
-    // Builds the route from the last known position; (0, 0) is no position yet.
+    // Builds the route from the host's last known position; (0, 0) is no position yet.
     void ShowRoute();
     void btnOpenClick();
     QUrl Url() const { return FURL; }
-
-    // The last position the device reported, (0, 0) while none is known. Positions come from the
-    // platform's source, or from the NMEA file of [Karte] NmeaFile in "Settings.ini" where the
-    // platform has none.
-    static std::pair<double, double> LastPosition();
-    // Tests set the position; nullopt returns to the device's.
-    static void SetPositionForTesting(std::optional<std::pair<double, double>> position);
 
     QLabel *lblAdresse;
     QLabel *lblRoute;

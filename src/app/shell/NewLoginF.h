@@ -37,6 +37,8 @@ public:
     TLoginPlaceholderFr(const QString &text, QWidget *owner = nullptr);
 };
 
+class TDevicePosition;
+
 // The program's one window: a header (back, menu, caption, busy indicator, special, edit and
 // add buttons) over a stack of pages, one screen a page. Pages 0 and 1 are the login pages;
 // page 2 holds the main frame after login; every further screen gets the page after the current
@@ -202,7 +204,9 @@ public:
     // A new position from the location sensor: remembered, and published to the subscribers
     // (LocationMessage) at most once an hour.
     void LocationChanged(double latitude, double longitude);
-    QPointF LastLocation() const { return FLastLocation; }
+    // The last known position; the first ask starts the device's position source, whose
+    // positions are remembered always and published only while the sensor is active.
+    QPointF LastLocation() override;
 
     // Called with the current screen when the busy list becomes empty (developer test manager).
     void SetServiceFrLoaded(std::function<void(TServicesFr *)> handler)
@@ -224,8 +228,8 @@ public:
     // the buttons take the text colour that reads best on it (dark on tomato and light grey).
     void SetHeaderFill(const QColor &color) override;
     QColor HeaderFill() const override;
-    // The device's location sensor: off at start. No sensor is wired in on the desktop, so the
-    // state is only kept; positions still arrive through LocationChanged.
+    // The device's location sensor: off at start; while it is off the positions of the device's
+    // source are only remembered (LastLocation), not published.
     void SetLocationSensorActive(bool value) override { fLocationSensorActive = value; }
     void SubscribeLocation(QObject *context, TLocationHandler handler) override
     {
@@ -316,6 +320,7 @@ private:
     TErrorReportSender fErrorReport;
     bool FLowMemDialogOn = false;
     QPointF FLastLocation;
+    TDevicePosition *fDevicePosition = nullptr; // child of the form, made on the first ask
     double LastLocNotification = 0.0;
     std::function<void(TServicesFr *)> fServiceFrLoaded;
 

@@ -4,6 +4,7 @@
 
 #include "app/shell/NewLoginF.h"
 
+#include "app/shell/DevicePosition.h"
 #include "doors/shell/ShellDoor.h"
 #include "framework/DayNumber.h"
 #include "framework/Exception.h"
@@ -497,6 +498,22 @@ bool TNewLoginF::HandleAppEvent(TApplicationEvent event, QObject *context)
     }
     ConsoleLog(QStringLiteral("Low Memory!!!!!!!!!!!!!!!!!"));
     return true;
+}
+
+QPointF TNewLoginF::LastLocation()
+{
+    if (!fDevicePosition) {
+        fDevicePosition = new TDevicePosition(this);
+        connect(fDevicePosition, &TDevicePosition::PositionUpdated, this,
+                [this](double latitude, double longitude) {
+                    if (fLocationSensorActive)
+                        LocationChanged(latitude, longitude);
+                    else
+                        FLastLocation = QPointF(latitude, longitude);
+                });
+        fDevicePosition->Start();
+    }
+    return FLastLocation;
 }
 
 void TNewLoginF::LocationChanged(double latitude, double longitude)

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -132,6 +133,9 @@ public:
     virtual void SetLocationSensorActive(bool value) = 0;
     // Calls handler with each published position while context lives.
     virtual void SubscribeLocation(QObject *context, TLocationHandler handler) = 0;
+    // The device's last known position: x the latitude, y the longitude; (0, 0) while none is
+    // known. The first ask starts the device's position source.
+    virtual QPointF LastLocation() = 0;
 
     // --- Frames the screens share for the session ------------------------------------------------
 

@@ -10,10 +10,10 @@
 #include "app/customers/DocumentRules.h"
 #include "app/customers/DocumentViewFr.h"
 #include "app/customers/FileViewFr.h"
-#include "app/customers/PhotoActions.h"
 #include "app/customers/UploadEingebundeneDokuFr.h"
 #include "app/customers/UploadFotosFr.h"
 #include "app/customers/WerkstattImageListFr.h"
+#include "gui/blocks/lists/PhotoActions.h"
 #include "gui/components/ListView.h"
 
 #include <QComboBox>

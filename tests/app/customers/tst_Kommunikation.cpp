@@ -128,6 +128,7 @@ private Q_SLOTS:
     }
 
     void centreOffersItsEntriesAndCountsUnread();
+    void centreOpensTasksAndProjectsAndOffersOnlyRegisteredScreens();
     void receivedListPagesToTheEndOnce();
     void readMarkOnceBoldGoneUnderTheFilter();
     void lateCompletionsFindTheirMessageByNumber();
@@ -136,7 +137,7 @@ private Q_SLOTS:
     void sendingOncePerMessageAndKeepsTextOnFailure();
     void backStepsThroughThePages();
     void userPickerAddsTheTappedUserAndCloses();
-    void staffPickerAddsTheStaffMembersUserAndCloses();
+    void staffPickerAddsTheStaffMembersUsersAndCloses();
     void staffPlusNeedsTheEditingPermission_data();
     void staffPlusNeedsTheEditingPermission();
     void linksOpenTheirRecordsWithTheAccessCheck_data();
@@ -242,6 +243,39 @@ void tst_Kommunikation::centreOffersItsEntriesAndCountsUnread()
     QVERIFY(!fworld->shell->form->IndicatorVisible());
     QVERIFY(fworld->Idle());
     QCOMPARE(centre->Items().at(1)->text(), QStringLiteral("Nachrichten (2)"));
+}
+
+void tst_Kommunikation::centreOpensTasksAndProjectsAndOffersOnlyRegisteredScreens()
+{
+    TKommunikationsZentrumMenuFr *centre = OpenCentre();
+    QVERIFY(centre);
+    const auto open = [this, centre](const QString &text) {
+        for (QPushButton *item : centre->Items())
+            if (item->text() == text)
+                item->click();
+        fworld->Idle();
+        fworld->Release();
+        const QString shown = QString::fromLatin1(fworld->Current()->metaObject()->className());
+        fworld->shell->form->CloseFree();
+        fworld->Release();
+        return shown;
+    };
+    // The overview starts with its first load; the project search with an empty text.
+    QCOMPARE(open(QStringLiteral("Aufgaben")), QStringLiteral("TAufgabenFr"));
+    QCOMPARE(fworld->Calls(QStringLiteral("Aufgaben")).size(), 1);
+    QCOMPARE(open(QStringLiteral("Projekte")), kProjektSucheScreen.ClassName());
+    QVERIFY(fworld->Idle());
+
+    // A program without the calendar offers no "Terminkalender".
+    fworld.reset();
+    TScreenRegistry &registry = TScreenRegistry::Instance();
+    registry.Unregister(kCalendarScreen.ClassName());
+    const auto restore = qScopeGuard(
+            [&registry] { registry.RegisterStandIn<TStandInCalendar>(kCalendarScreen); });
+    centre = OpenCentre();
+    QVERIFY(centre);
+    QCOMPARE(Texts(centre->Items()).first(), QStringLiteral("Nachrichten (3)"));
+    QCOMPARE(centre->Items().size(), std::size_t(3));
 }
 
 void tst_Kommunikation::receivedListPagesToTheEndOnce()
@@ -491,7 +525,7 @@ void tst_Kommunikation::userPickerAddsTheTappedUserAndCloses()
     QCOMPARE(messages->editEmpfaenger->text(), QStringLiteral("admin (Verwaltung);"));
 }
 
-void tst_Kommunikation::staffPickerAddsTheStaffMembersUserAndCloses()
+void tst_Kommunikation::staffPickerAddsTheStaffMembersUsersAndCloses()
 {
     TNachrichtenManagerFr *messages = OpenMessages();
     QVERIFY(messages);
@@ -534,8 +568,28 @@ void tst_Kommunikation::staffPickerAddsTheStaffMembersUserAndCloses()
     search->ChooseRow(row);
     fworld->Release();
     QCOMPARE(fworld->Current(), messages);
-    QCOMPARE(messages->EmpfNrs(), (std::vector<int>{1}));
+    // Staff 17 works as anna and as the till account: both become recipients, in table order.
+    QCOMPARE(messages->EmpfNrs(), (std::vector<int>{1, 7}));
+    QVERIFY(messages->editEmpfaenger->text().contains(QStringLiteral("kasse.mobil (")));
     QVERIFY(Opened().isEmpty());
+
+    // A staff member without a user adds nobody; the search still closes.
+    messages->btnSearchPersonal->click();
+    fworld->Idle();
+    fworld->Release();
+    search = qobject_cast<TPersonalSucheFr *>(fworld->Current());
+    QVERIFY(search);
+    search->btnSuche->click();
+    QVERIFY(fworld->Idle());
+    row = -1;
+    for (int r = 0; r < search->VirtualTable1.RecordCount() && row < 0; ++r)
+        if (search->NrOfRow(r) == 18)
+            row = r;
+    QVERIFY(row >= 0);
+    search->ChooseRow(row);
+    fworld->Release();
+    QCOMPARE(fworld->Current(), messages);
+    QCOMPARE(messages->EmpfNrs(), (std::vector<int>{1, 7}));
 }
 
 void tst_Kommunikation::staffPlusNeedsTheEditingPermission_data()

@@ -27,7 +27,6 @@ private Q_SLOTS:
     {
         fworld.reset();
         fserver.reset();
-        TKundenGeoFr::SetPositionForTesting(std::nullopt);
         DeviceLinks::SetUrlOpener({});
     }
 
@@ -102,8 +101,9 @@ void tst_KundenGeo::routeKeepsTheLocale()
 
 void tst_KundenGeo::noPositionNoRoute()
 {
+    // A fresh main form knows no position yet.
     fworld = std::make_unique<CustomersWorld>(*fserver);
-    TKundenGeoFr::SetPositionForTesting(std::pair{0.0, 0.0});
+    QCOMPARE(fworld->shell->form->LastLocation(), QPointF(0.0, 0.0));
     QStringList opened;
     DeviceLinks::SetUrlOpener([&opened](const QUrl &url) {
         opened << url.toString();
@@ -126,7 +126,8 @@ void tst_KundenGeo::noPositionNoRoute()
 void tst_KundenGeo::routeGoesOutsideOnlyAsHeld()
 {
     fworld = std::make_unique<CustomersWorld>(*fserver);
-    TKundenGeoFr::SetPositionForTesting(std::pair{48.123456, 11.654321});
+    // The device's position reaches the main form, which the map asks.
+    fworld->shell->form->LocationChanged(48.123456, 11.654321);
     QStringList opened;
     DeviceLinks::SetUrlOpener([&opened](const QUrl &url) {
         opened << url.toString(QUrl::FullyEncoded);
@@ -146,7 +147,7 @@ void tst_KundenGeo::routeGoesOutsideOnlyAsHeld()
     map->btnOpen->click();
     QCOMPARE(opened, QStringList{map->Url().toString(QUrl::FullyEncoded)});
     // The header's button builds the route again from the position then current.
-    TKundenGeoFr::SetPositionForTesting(std::pair{53.5, 10.0});
+    fworld->shell->form->LocationChanged(53.5, 10.0);
     map->SpecButtClicked(nullptr);
     QVERIFY(map->Url().toString().contains(QStringLiteral("saddr=53.500000,10.000000")));
 }

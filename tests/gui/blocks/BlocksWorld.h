@@ -62,6 +62,7 @@ public:
     void SetOnHandleAppEventNeeded(TAppEventHandler) override {}
     void SetLocationSensorActive(bool) override {}
     void SubscribeLocation(QObject *, TLocationHandler) override {}
+    QPointF LastLocation() override { return {}; }
 
     int closeFrees = 0;
     bool menuShown = false;

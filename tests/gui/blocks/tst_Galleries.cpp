@@ -9,6 +9,7 @@
 #include "gui/blocks/article/ImageGalleryArtikelFr.h"
 #include "gui/blocks/lists/ImageGalleryFr.h"
 #include "gui/blocks/lists/ImageListFr.h"
+#include "gui/blocks/lists/PhotoActions.h"
 #include "gui/blocks/lists/RichGalleryFr.h"
 #include "gui/blocks/pickers/FilialePickerFr.h"
 #include "gui/components/ListView.h"
@@ -18,6 +19,7 @@
 #include "gui/blocks/pickers/CheckTreeSelFr.h"
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -67,6 +69,7 @@ private Q_SLOTS:
     void cleanup()
     {
         fserver->ClearFaults();
+        PhotoActions::SetProviderForTesting({});
         fworld.reset();
     }
 
@@ -249,9 +252,17 @@ private Q_SLOTS:
         for (int k : {2, 3, 5})
             rich->SetCategoryChecked(k, true);
 
-        QImage photo(320, 200, QImage::Format_RGB32);
+        // The photo comes through the shared photo actions, fitted into their largest size.
+        QImage photo(12000, 300, QImage::Format_RGB32);
         photo.fill(QColor(200, 120, 40));
-        rich->PhotoTaken(photo);
+        QList<int> asked;
+        PhotoActions::SetProviderForTesting(
+                [&photo, &asked](PhotoActions::TSource source, int maxSide) {
+                    asked << int(source) << maxSide;
+                    return photo;
+                });
+        rich->findChild<QPushButton *>(QStringLiteral("RTakeLib"))->click();
+        QCOMPARE(asked, (QList<int>{int(PhotoActions::TSource::Library), 10240}));
         QVERIFY(fworld->Idle());
         QVERIFY(!rich->AddPageShown());
         QCOMPARE(table->RecordCount(), 4);
@@ -268,7 +279,7 @@ private Q_SLOTS:
         QImage stored;
         QVERIFY(stored.loadFromData(QByteArray::fromBase64(
                 CurrentClientModule2().GetFileMethodsDMClient()->GetImageStream(id).toLatin1())));
-        QCOMPARE(stored.size(), photo.size());
+        QCOMPARE(stored.size(), QSize(10240, 256));
         QCOMPARE(stored.pixelColor(10, 10), QColor(200, 120, 40));
 
         // The back step on the add page only returns to the gallery.

@@ -1,21 +1,15 @@
 #include "gui/blocks/lists/RichGalleryFr.h"
 
 #include "api/ClientModule2.h"
+#include "gui/blocks/lists/PhotoActions.h"
 #include "gui/blocks/pickers/CheckTreeSelFr.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
 #include "shared/BaseDSShared.h"
 
 #include <QBuffer>
-#include <QCamera>
-#include <QFileDialog>
-#include <QImageCapture>
-#include <QImageReader>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -158,49 +152,20 @@ void TRichGalleryFr::PlusClicked()
 
 void TRichGalleryFr::TakePhotoFromCamera()
 {
-    if (QMediaDevices::videoInputs().isEmpty()) {
-        ShowError(QStringLiteral("Dieses Gerät hat keine Kamera."));
-        return;
-    }
-    // One capture: camera, session and capture live until the photo or the failure arrived.
-    auto *camera = new QCamera(QMediaDevices::defaultVideoInput(), this);
-    auto *session = new QMediaCaptureSession(camera);
-    auto *capture = new QImageCapture(session);
-    session->setCamera(camera);
-    session->setImageCapture(capture);
-    connect(capture, &QImageCapture::imageCaptured, this,
-            [this, camera](int, const QImage &preview) {
-                camera->deleteLater();
-                PhotoTaken(preview);
-            });
-    connect(capture, &QImageCapture::errorOccurred, this,
-            [this, camera](int, QImageCapture::Error, const QString &text) {
-                camera->deleteLater();
-                ShowError(QStringLiteral("Das Foto konnte nicht aufgenommen werden: ") + text);
-            });
-    connect(capture, &QImageCapture::readyForCaptureChanged, capture, [capture](bool ready) {
-        if (ready)
-            capture->capture();
-    });
-    camera->start();
+    TakePhoto(PhotoActions::TSource::Camera);
 }
 
 void TRichGalleryFr::TakePhotoFromLibrary()
 {
-    const QString file = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Foto wählen"),
-            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-            QStringLiteral("Bilder (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
-    if (file.isEmpty())
-        return;
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    const QImage photo = reader.read();
-    if (photo.isNull()) {
-        ShowError(QStringLiteral("Die Datei ist kein lesbares Bild."));
-        return;
-    }
-    PhotoTaken(photo);
+    TakePhoto(PhotoActions::TSource::Library);
+}
+
+void TRichGalleryFr::TakePhoto(PhotoActions::TSource source)
+{
+    // The gallery's photos come through the same photo actions as the photo upload's; they
+    // arrive only while the gallery lives.
+    PhotoActions::Take(*this, source, PhotoActions::kPhotoUploadMaxSide,
+                       [this](const QImage &photo) { PhotoTaken(photo); });
 }
 
 void TRichGalleryFr::PhotoTaken(const QImage &bitmap)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/blocks/lists/ImageGalleryFr.h"
+#include "gui/blocks/lists/PhotoActions.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "shared/VelkoraTypen.h"
 
@@ -37,7 +38,7 @@ public:
     void BackButtonClicked(bool &handled, bool &closeMe) override;
     void PlusClicked() override;
 
-    // The two sources of a photo: the camera (Qt Multimedia) and a picture file.
+    // The two sources of a photo (the shared photo actions): the camera and the photo library.
     void TakePhotoFromCamera();
     void TakePhotoFromLibrary();
     // A photo arrived from either source: it is uploaded in the background work "upload".
@@ -50,6 +51,7 @@ public:
     void SetCategoryChecked(int kategnr, bool checked);
 
 private:
+    void TakePhoto(PhotoActions::TSource source);
     void ShowGalleryPage();
     void LoadCategories();
     void FillCategories(MemTable &ds);

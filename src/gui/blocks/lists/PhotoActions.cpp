@@ -1,4 +1,4 @@
-#include "app/customers/PhotoActions.h"
+#include "gui/blocks/lists/PhotoActions.h"
 
 #include "gui/components/VelkoraFr.h"
 
