@@ -56,7 +56,7 @@ TWarenAusgabeFr *OpenScreen(LogisticsWorld &world)
     world.form->resize(1024, 768);
     auto *screen = world.Open<TWarenAusgabeFr>(kWarenAusgabeScreen.ClassName(),
                                                [](TWarenAusgabeFr &s) { s.Init(); });
-    LogisticsWorld::Idle();
+    world.Idle();
     return screen;
 }
 
