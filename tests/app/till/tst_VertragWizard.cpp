@@ -5,7 +5,7 @@
 // Sample data: operator 1 "Funkwelle" with the kinds "Funkwelle Laufzeitvertrag" (tariff kinds
 // "Smartphone-Tarife" with "Funk S/M/L", "Datentarife" with "Daten 20", "Daten 5 Fest" (fixed
 // options only) and "Daten Basis" (none), "Tablet-Tarife" without tariffs) and "Funkwelle
-// Prepaid" (no tariff kinds); operator 3 "Leerfunk" without kinds. Devices 900001-900060, serial
+// Prepaid" (no tariff kinds); operator 3 "Leerfunk" without kinds. Devices 900001-900040, serial
 // duty 1 except 900004 (2); 900002's serial numbers are its IMEIs; 900006 has no stock.
 
 #include "TillWorld.h"
