@@ -220,7 +220,7 @@ CREATE TABLE handy_geraete (
     sernrrequired INTEGER NOT NULL DEFAULT 1,
     bild          TEXT
 );
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60),
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40),
 m(i, fabrikat) AS (VALUES (0, 'Samsung'), (1, 'Sony'), (2, 'Philips'), (3, 'LG'),
                           (4, 'Panasonic'))
 INSERT INTO handy_geraete

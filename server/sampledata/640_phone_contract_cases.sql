@@ -41,3 +41,19 @@ UPDATE handy_geraete SET sernrrequired = 2 WHERE artnr = 900004;
 -- Device and tariff pictures are stored pictures, named by their number.
 UPDATE handy_geraete SET bild = '2' WHERE bild IS NOT NULL;
 UPDATE handy_tarife SET img = '1' WHERE tarifnr IN (1, 2);
+
+-- The devices are catalogue articles as well: the editor prices and saves a contract position
+-- by its article, and the article search finds the phones. Their stock lies in the main store,
+-- the part not available reserved; their serial numbers are the ones the wizard offers.
+INSERT INTO gruppenstamm (level, id, parent, name) VALUES (3, 12, 621, 'Smartphones');
+INSERT INTO artikel (artnr, artbez, fabrikat, farbe, sortiment, ean, brutto, epreis, rang,
+                     gbereich, obergruppe, untergruppe, gruppe, sernrrequired, listenek,
+                     lieferant, kontonr, ishandy)
+SELECT g.artnr, g.artbez, g.fabrikat, g.farbe, 'Standard', g.ean, g.vk, g.ek, 0, p.gbereich,
+       p.obergruppe, p.untergruppe, p.gruppe, g.sernrrequired, g.ek, 'Elektro-Großhandel Nord',
+       70000, 1
+FROM handy_geraete g JOIN gruppenpfad p ON p.gruppe = 12;
+INSERT INTO artikel_ean (ean, artnr, haupt) SELECT ean, artnr, 1 FROM handy_geraete;
+INSERT INTO bestand (artnr, filiale, lager, menge, reserviert, bestellt)
+SELECT artnr, 1, 1, bestand, max(bestand - verfuegbar, 0), 0 FROM handy_geraete;
+INSERT INTO sernr (artnr, sernr) SELECT artnr, nr FROM handy_seriennummern;

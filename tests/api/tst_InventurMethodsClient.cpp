@@ -186,8 +186,9 @@ void tst_InventurMethodsClient::catalogueTables()
     QVERIFY(unknown->FindField("scanliste1"));
     QCOMPARE(inv->ScanlisteBy(2, 101)->RecordCount(), 0);
     // Every article's main code and the electronics' second codes (and the goods-issue cases'
-    // one article, the price check's eight); the colours of the catalogue.
-    QCOMPARE(inv->EANNummern()->RecordCount(), 300 + 450 + 45 + 12 + 1 + 8);
+    // one article, the price check's eight, the contract sale's forty phones); the colours of the
+    // catalogue.
+    QCOMPARE(inv->EANNummern()->RecordCount(), 300 + 450 + 45 + 12 + 1 + 8 + 40);
     QCOMPARE(inv->Farben()->RecordCount(), 6);
 }
 

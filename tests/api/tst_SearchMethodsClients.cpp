@@ -86,10 +86,10 @@ void tst_SearchMethodsClients::pagingReadsEveryRowOnce_data()
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QList<int>>("sizes");
-    // The catalogue's 778 articles (with the goods-issue cases' one, the purchase orders' ten and
-    // the price check's eight) and the 450 customers.
+    // The catalogue's 778 articles (with the goods-issue cases' one, the purchase orders' ten, the
+    // price check's eight and the forty phones of the contract sale) and the 450 customers.
     for (const char *m : {"SearchArtikel", "SearchArtikelWithEANTransform", "SearchArtikel2"})
-        QTest::newRow(m) << m << "artnr" << QList<int>({200, 200, 200, 189});
+        QTest::newRow(m) << m << "artnr" << QList<int>({200, 200, 200, 200, 29});
     QTest::newRow("SearchKunde") << "SearchKunde"
                                  << "kundnr" << QList<int>({200, 200, 50});
 }
@@ -247,7 +247,7 @@ void tst_SearchMethodsClients::textSearchFindsWhatLikeFinds_data()
     QTest::newRow("two letters") << ""
                                  << "TV" << 39;
     QTest::newRow("make and name") << ""
-                                   << "son" << 100;
+                                   << "son" << 116;
     QTest::newRow("article number") << ""
                                     << "100002" << 1;
     QTest::newRow("number with zero") << ""
@@ -259,7 +259,7 @@ void tst_SearchMethodsClients::textSearchFindsWhatLikeFinds_data()
     QTest::newRow("description criterion") << "artbez"
                                            << "usb" << 57;
     QTest::newRow("description criterion, make") << "artbez"
-                                                 << "Sony" << 50;
+                                                 << "Sony" << 58;
 }
 
 void tst_SearchMethodsClients::textSearchFindsWhatLikeFinds()

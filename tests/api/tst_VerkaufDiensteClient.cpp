@@ -488,7 +488,7 @@ void tst_VerkaufDiensteClient::devicePagesOf25UntilTheLast()
     const TIntegerArray anyMake;
     // The wizard's "stock greater than" filters: -1 takes every device, 0 only those in stock;
     // a price filter of 0 is no limit.
-    for (const auto &[filter, total] : {std::pair(-1, 60), std::pair(0, 40)}) {
+    for (const auto &[filter, total] : {std::pair(-1, 40), std::pair(0, 27)}) {
         std::set<int> seen;
         bool more = true;
         int page = 0;

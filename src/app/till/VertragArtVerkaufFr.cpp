@@ -502,6 +502,9 @@ void TVertragArtVerkaufFr::ShowListPage(int page)
 {
     for (int i = 0; i < kPageCount; ++i)
         TabControl1->setTabVisible(i, i == page);
+    // A list page lies behind the step pages, so the rule that disables tabs after the active
+    // one has disabled it, and a disabled tab's page takes no tap.
+    TabControl1->setTabEnabled(page, true);
     TabControl1->setCurrentIndex(page);
 }
 

@@ -5,7 +5,7 @@
 // Sample data: operator 1 "Funkwelle" with the kinds "Funkwelle Laufzeitvertrag" (tariff kinds
 // "Smartphone-Tarife" with "Funk S/M/L", "Datentarife" with "Daten 20", "Daten 5 Fest" (fixed
 // options only) and "Daten Basis" (none), "Tablet-Tarife" without tariffs) and "Funkwelle
-// Prepaid" (no tariff kinds); operator 3 "Leerfunk" without kinds. Devices 900001-900060, serial
+// Prepaid" (no tariff kinds); operator 3 "Leerfunk" without kinds. Devices 900001-900040, serial
 // duty 1 except 900004 (2); 900002's serial numbers are its IMEIs; 900006 has no stock.
 
 #include "TillWorld.h"
@@ -66,6 +66,7 @@ private Q_SLOTS:
     void calculationRequests();
     void symbolCalculatesTwice();
     void proposedSerialSelectsItsImei();
+    void listPagesTakeATap();
     void checkBeforeContractData_data();
     void checkBeforeContractData();
     void mandatoryFields();
@@ -537,6 +538,31 @@ void tst_VertragWizard::proposedSerialSelectsItsImei()
     QCOMPARE(w->GetImei().toString(), imei);
 }
 
+// The summary's and the contract data's lists open as pages of their own; a finger tap on a row
+// chooses it and returns to the page that opened the list.
+void tst_VertragWizard::listPagesTakeATap()
+{
+    TVertragArtVerkaufFr *w = Open(900003);
+    ToSummary(w, 900003);
+    const auto tapFirst = [&](QPushButton *opener, QListWidget *lv, int back) {
+        opener->click();
+        fworld->Idle();
+        QVERIFY2(lv->isEnabled() && lv->count() > 0, qPrintable(lv->objectName()));
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {},
+                          lv->visualItemRect(lv->item(0)).center());
+        fworld->Idle();
+        QCOMPARE(w->ActivePage(), back);
+    };
+    tapFirst(w->btnImei, w->lvImeis, TVertragArtVerkaufFr::tiZusammen);
+    QVERIFY(!w->Data().imeicaption.isNull());
+    tapFirst(w->btnSeriennummer, w->lvSerialnummern, TVertragArtVerkaufFr::tiZusammen);
+    QVERIFY(!w->Data().serialnr.isEmpty());
+    w->btnWeiterZusammen->click();
+    fworld->Idle();
+    QCOMPARE(w->ActivePage(), int(TVertragArtVerkaufFr::tiVertragsdaten));
+    tapFirst(w->btnVONummer, w->lvVONummern, TVertragArtVerkaufFr::tiVertragsdaten);
+}
+
 void tst_VertragWizard::checkBeforeContractData_data()
 {
     QTest::addColumn<QString>("user");
@@ -806,7 +832,11 @@ void tst_VertragWizard::screenshots()
         grab(QStringLiteral("4-tarif"));
         w->expTarifFilter->click();
         grab(QStringLiteral("4-tarif-filter"));
+        w->tcTarifInner->setCurrentIndex(1);
+        w->TarifItemClickEx(0, 20);
+        grab(QStringLiteral("4-kompakt-filter"));
         w->expTarifFilter->click();
+        w->tcTarifInner->setCurrentIndex(0);
         ClickTarif(w, QStringLiteral("Funk S"));
         grab(QStringLiteral("5-geraet"));
         w->expGeraetFilter->click();
@@ -816,6 +846,13 @@ void tst_VertragWizard::screenshots()
         grab(QStringLiteral("6-optionen"));
         w->btnWeiterOptionen->click();
         grab(QStringLiteral("7-zusammen"));
+        w->btnImei->click();
+        grab(QStringLiteral("7-imeis"));
+        Click(w->lvImeis, w->lvImeis->item(0)->text());
+        Click(w->lvSerialnummern, w->lvSerialnummern->item(0)->text());
+        w->btnWeiterZusammen->click();
+        grab(QStringLiteral("8-vertragsdaten"));
+        TServicesFr::Host().CloseFree();
         fworld->Release();
     }
 }
