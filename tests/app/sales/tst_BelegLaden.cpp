@@ -249,8 +249,9 @@ void tst_BelegLaden::looks()
         const QRect popover(loader->mvBelegart->mapTo(loader, QPoint()),
                             loader->mvBelegart->size());
         QVERIFY(loader->rect().contains(popover));
+        // The editor of this test lies outside the form's screen stack, over the loader.
         if (!dir.isEmpty())
-            fworld->form->grab().save(
+            loader->grab().save(
                     QStringLiteral("%1/loader-kinds-%2.png").arg(dir).arg(size.width()));
         cleanup();
     }

@@ -320,8 +320,9 @@ void tst_InvoiceOutput::looks()
             const QRect inScreen(part->mapTo(screen, QPoint()), part->size());
             QVERIFY2(screen->rect().contains(inScreen), qPrintable(part->objectName()));
         }
+        // The editor of this test lies outside the form's screen stack, over the screen.
         if (!dir.isEmpty())
-            fworld->form->grab().save(QStringLiteral("%1/ebon-%2.png").arg(dir).arg(size.width()));
+            screen->grab().save(QStringLiteral("%1/ebon-%2.png").arg(dir).arg(size.width()));
         cleanup();
     }
     fworld->form->resize(1024, 768);
