@@ -456,6 +456,9 @@ void tst_ArtInvoiceOptions::looks()
         QCoreApplication::processEvents();
         QVERIFY(screen->Panel()->rctMenu->isVisible());
         QVERIFY(!screen->VerbundeneArtikelFr1->Rows().isEmpty());
+        // On a phone the screen keeps to the display's width.
+        QCOMPARE(fworld->form->width(), size.width());
+        QVERIFY(screen->width() <= size.width());
         QVERIFY(inside(screen->btnAdd, screen));
         QVERIFY(!screen->Panel()->VertScrollBox1->horizontalScrollBar()->isVisible());
         // The editor of this test lies outside the form's screen stack, over the screen.
