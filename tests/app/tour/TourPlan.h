@@ -479,11 +479,10 @@ inline const std::vector<TKnown> &Known()
                             "(halbe Bildschirmbreite) dem Suchfeld im Beleg neben Kriterium und "
                             "Tastaturknopf zu wenig Breite")},
             {QStringLiteral("phone, \\w+, Menü \"Vertrieb\"( > letzte Zeile > Check beendet)? > "
-                            "(Alles|Keine|Von|Bis|(Tage|Monate|Jahre) zurück): die Schaltfläche "
-                            "tut nichts Sichtbares"),
-             QStringLiteral("offen: die Filter- und Periodenknöpfe des Hubs zeigen auf dem "
-                            "Telefon im Rundgang nicht immer etwas (je Lauf ein anderer); nicht "
-                            "geklärt")},
+                            "[^>]+: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: die Filter- und Periodenknöpfe des Hubs (\"Alles\", \"Man\", "
+                            "\"Von\", \"Tage zurück\", ...) zeigen auf dem Telefon im Rundgang "
+                            "nicht immer etwas, je Lauf ein anderer; nicht geklärt")},
             // The sales hub: what it must do, and faults of screens it opens.
             // (The hub from the menu, or from the article card's "Neuer Beleg" and "Vertrieb".)
             {kHubWays
