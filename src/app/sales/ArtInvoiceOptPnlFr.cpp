@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMargins>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -31,6 +32,8 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -340,6 +343,7 @@ void TArtInvoiceOptPnlFr::BuildOptionPage()
         connect(button, &QPushButton::clicked, this, [this, art = art] { LieferartClick(art); });
     }
     col->addWidget(RTransport);
+    VertScrollBox1->viewport()->installEventFilter(this);
     // 6. Branch and store.
     pnlLagerFil = new QWidget(content);
     pnlLagerFil->setObjectName(QStringLiteral("pnlLagerFil"));
@@ -413,8 +417,37 @@ void TArtInvoiceOptPnlFr::BuildOptionPage()
         connect(e, &QLineEdit::returnPressed, e, [e] { e->clearFocus(); });
 }
 
+// The delivery kinds stand three in a row where three fit; on a phone the panel is narrower than
+// three of its widest button, which would push the page sideways, so they stand two or one.
+void TArtInvoiceOptPnlFr::PlaceLieferartButtons()
+{
+    auto *grid = static_cast<QGridLayout *>(RTransport->layout());
+    QPushButton *const buttons[]
+            = {btnMithnahme, btnAbholung, btnAuslieferung, btnStreckenLieferung, btnRueckholung};
+    int widest = 0;
+    for (const QPushButton *button : buttons)
+        widest = std::max(widest, button->sizeHint().width());
+    const QMargins page = VertScrollBox1->widget()->layout()->contentsMargins();
+    const QMargins own = grid->contentsMargins();
+    const int room = VertScrollBox1->viewport()->width() - page.left() - page.right() - own.left()
+                     - own.right();
+    const int spacing = std::max(0, grid->horizontalSpacing());
+    const int columns = std::clamp((room + spacing) / std::max(1, widest + spacing), 1, 3);
+    if (columns == fLieferartColumns)
+        return;
+    fLieferartColumns = columns;
+    int i = 0;
+    for (QPushButton *button : buttons) {
+        grid->removeWidget(button);
+        grid->addWidget(button, i / columns, i % columns);
+        ++i;
+    }
+}
+
 bool TArtInvoiceOptPnlFr::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == VertScrollBox1->viewport() && event->type() == QEvent::Resize)
+        PlaceLieferartButtons();
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (!edit || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
         return TVelkoraFr::eventFilter(watched, event);

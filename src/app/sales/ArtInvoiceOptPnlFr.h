@@ -119,6 +119,7 @@ private:
     void ShowData();
     void ShowLieferart();
     QPushButton *LieferartButton(TVerkaufLieferArt art) const;
+    void PlaceLieferartButtons();
     void ShowPage(QWidget *page);
     void ShowMenuCaptions();
     void BuildOptionPage();
@@ -132,6 +133,7 @@ private:
     TNullableInteger fKundeNr;
     double fDatum = 0;
     TVerkaufLieferArt flieferart = TVerkaufLieferArt::vlaMitnahme;
+    int fLieferartColumns = 3; // delivery kind buttons in a row, as placed last
     bool fInitialization = false;
     bool fIsReadOnly = false;
     bool FIsFlaecheMenge = false;

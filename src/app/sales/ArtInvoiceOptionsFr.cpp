@@ -7,6 +7,7 @@
 #include "doors/articlecard/ArtikelCard.h"
 #include "framework/DayNumber.h"
 #include "framework/Exception.h"
+#include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
@@ -22,6 +23,12 @@ namespace {
 
 // Below this width the panel stands above the related articles instead of beside them.
 constexpr int kOptionsSideBySideWidth = 700;
+
+// Panel and related articles side by side on a wide screen, one above the other on a narrow one.
+QBoxLayout::Direction BodyDirection(int width)
+{
+    return width < kOptionsSideBySideWidth ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+}
 
 struct TOptionsPricedArtikel
 {
@@ -67,7 +74,10 @@ TArtInvoiceOptionsFr::TArtInvoiceOptionsFr(QWidget *owner)
     box->addWidget(RTopContainer);
 
     auto *body = new QWidget(this);
-    fbody = new QBoxLayout(QBoxLayout::LeftToRight, body);
+    // Laid out for the main form's width from the start: side by side first, the screen would
+    // widen a phone's form beyond its display before its first resize stacks the two.
+    fbody = new QBoxLayout(
+            BodyDirection(NewLoginF ? NewLoginF->RealWidth() : kOptionsSideBySideWidth), body);
     fbody->setContentsMargins(0, 0, 0, 0);
     fbody->setSpacing(0);
     mvLeft = new QWidget(body);
@@ -249,6 +259,5 @@ void TArtInvoiceOptionsFr::SetOptPnlVisible(bool AValue)
 void TArtInvoiceOptionsFr::resizeEvent(QResizeEvent *event)
 {
     TVelkoraFr::resizeEvent(event);
-    fbody->setDirection(event->size().width() < kOptionsSideBySideWidth ? QBoxLayout::TopToBottom
-                                                                        : QBoxLayout::LeftToRight);
+    fbody->setDirection(BodyDirection(event->size().width()));
 }

@@ -1,5 +1,7 @@
 #include "app/sales/InvoiceDataFr.h"
 
+#include "gui/framework/Style.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +18,7 @@ TInvoiceDataFr::TInvoiceDataFr(QWidget *owner)
     Edit1 = new QLineEdit(this);
     // Tests and the tour find the entry by this name.
     Edit1->setObjectName(QStringLiteral("edtExtBelegNr"));
-    Edit1->setMinimumHeight(40);
+    Edit1->setMinimumHeight(Style::Metrics().touchTarget);
     row->addWidget(label);
     row->addWidget(Edit1, 1);
     column->addLayout(row);

@@ -21,6 +21,8 @@
 #include "gui/components/RichListView.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 namespace {
@@ -122,6 +124,7 @@ private Q_SLOTS:
     void salespersonThroughTheStaffSearch();
     void serials_data();
     void serials();
+    void looks();
 
 private:
     void Settle();
@@ -429,6 +432,65 @@ void tst_ArtInvoiceOptions::serials()
     QCOMPARE(panel.Data().menge.value_or(0), double(menge));
     QCOMPARE(saved, readOnly ? 0 : 1);
     QCOMPARE(item->Menge().toDouble(), double(menge));
+}
+
+// The article options screen (its panel with the left menu, the related articles beside it) for
+// an article being added, and the editor's "Detail" of a position, at phone and tablet size; the
+// pictures go to VELKORA_GRAB_DIR when it is set. Panels and lists stay inside their screens.
+void tst_ArtInvoiceOptions::looks()
+{
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    const auto inside = [](QWidget *part, QWidget *screen) {
+        return screen->rect().contains(QRect(part->mapTo(screen, QPoint()), part->size()));
+    };
+    InvoiceSettingsDM().SetEditPosition(true);
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        fworld->form->resize(size);
+        TInvoiceDetailFr *editor = Document(nullptr);
+        editor->AddArtikel(100080, 0, false, 0);
+        Settle();
+        auto *screen = qobject_cast<TArtInvoiceOptionsFr *>(fworld->form->CurrentFrame());
+        QVERIFY(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->CurrentItem() != nullptr, 20000);
+        Settle();
+        QCoreApplication::processEvents();
+        QVERIFY(screen->Panel()->rctMenu->isVisible());
+        QVERIFY(!screen->VerbundeneArtikelFr1->Rows().isEmpty());
+        // On a phone the screen keeps to the display's width.
+        QCOMPARE(fworld->form->width(), size.width());
+        QVERIFY(screen->width() <= size.width());
+        QVERIFY(inside(screen->btnAdd, screen));
+        QVERIFY(!screen->Panel()->VertScrollBox1->horizontalScrollBar()->isVisible());
+        // The editor of this test lies outside the form's screen stack, over the screen.
+        if (!dir.isEmpty())
+            screen->grab().save(QStringLiteral("%1/artoptions-%2.png").arg(dir).arg(size.width()));
+        while (fworld->form->CurrentFrame()
+               && fworld->form->CurrentFrame() != fworld->form->RootFrame())
+            fworld->form->CloseFree();
+        fworld->Release();
+        delete editor;
+
+        editor = Document(Position(100080, 500, TVerkaufLieferArt::vlaMitnahme));
+        editor->setGeometry(QRect(QPoint(), size));
+        QTest::mouseClick(editor->btnLeftPanel, Qt::LeftButton);
+        Settle();
+        QTest::qWait(400); // the panel's slide
+        TArtInvoiceOptPnlFr *panel = editor->PositionPanel();
+        QVERIFY(panel && panel->isVisible());
+        // The page scrolls down only: the delivery kinds wrap on a phone instead of pushing it
+        // sideways.
+        QVERIFY(!panel->VertScrollBox1->horizontalScrollBar()->isVisible());
+        QWidget *page = panel->VertScrollBox1->viewport();
+        for (QWidget *part : {static_cast<QWidget *>(panel->btnAuslieferung),
+                              static_cast<QWidget *>(panel->btnSerialNr)})
+            QVERIFY2(part->mapTo(page, QPoint()).x() + part->width() <= page->width(),
+                     qPrintable(part->objectName()));
+        if (!dir.isEmpty())
+            editor->grab().save(QStringLiteral("%1/detail-%2.png").arg(dir).arg(size.width()));
+        delete editor;
+    }
+    InvoiceSettingsDM().SetEditPosition(false);
+    fworld->form->resize(1024, 768);
 }
 
 QTEST_MAIN(tst_ArtInvoiceOptions)

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void confirmedOrderOffersItsKinds();
     void searchListPickAsksAtOnce();
     void editorStartsTheDocumentFromTheChoice();
+    void looks();
 
 private:
     void Settle();
@@ -221,6 +222,40 @@ void tst_BelegLaden::editorStartsTheDocumentFromTheChoice()
     // Without a customer the picked document is taken at once for invoicing.
     QVERIFY(editor->Positions().Count() > 0);
     QCOMPARE(editor->Typ(), TVerkaufTyp::vtRechnung);
+}
+
+// The loader with an order's rows and its kind popover at phone and tablet size; the pictures go
+// to VELKORA_GRAB_DIR when it is set. The popover lies inside the loader.
+void tst_BelegLaden::looks()
+{
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    const int order = Order();
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        fworld->form->resize(size);
+        TInvoiceDetailFr *editor = fworld->NewEditor();
+        editor->Init(TVerkaufTyp::vtRechnung, QStringLiteral("Rechnung"), TInitFromTyp::iftInvoice);
+        Settle();
+        editor->OptionChosen(QStringLiteral("Beleg laden"));
+        Settle();
+        auto *loader = qobject_cast<TBelegLadenFr *>(fworld->form->CurrentFrame());
+        QVERIFY(loader);
+        loader->Edit1->setText(QString::number(order));
+        loader->BelegLaden();
+        Settle();
+        loader->ItemClick(Row(*loader, order));
+        fworld->Answer(true);
+        QCoreApplication::processEvents();
+        QVERIFY(loader->mvBelegart->isVisible());
+        const QRect popover(loader->mvBelegart->mapTo(loader, QPoint()),
+                            loader->mvBelegart->size());
+        QVERIFY(loader->rect().contains(popover));
+        // The editor of this test lies outside the form's screen stack, over the loader.
+        if (!dir.isEmpty())
+            loader->grab().save(
+                    QStringLiteral("%1/loader-kinds-%2.png").arg(dir).arg(size.width()));
+        cleanup();
+    }
+    fworld->form->resize(1024, 768);
 }
 
 QTEST_MAIN(tst_BelegLaden)

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void notANumberIsRefused_data();
     void notANumberIsRefused();
     void wantedTotalRecalculatesTheDocument();
+    void looks();
 
 private:
     void Settle();
@@ -197,6 +198,32 @@ void tst_InvoiceKalkul::wantedTotalRecalculatesTheDocument()
     QCOMPARE(fserver->LogOf(QStringLiteral("GesamtpreisAendern")).size(), 1);
     QVERIFY(editor->PnlLeftOptions->isHidden());
     QVERIFY(editor->LSumme->text().contains(QStringLiteral("200")));
+}
+
+// The calculation frame beside its document at phone and tablet size; the pictures go to
+// VELKORA_GRAB_DIR when it is set. The frame and its buttons stay inside the editor.
+void tst_InvoiceKalkul::looks()
+{
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        fworld->form->resize(size);
+        TInvoiceDetailFr *editor = Document();
+        editor->setGeometry(QRect(QPoint(), size));
+        editor->OptionChosen(QStringLiteral("Belegkalkulation"));
+        QTest::qWait(400); // the panel's slide
+        auto *frame = qobject_cast<TInvoiceKalkulFr *>(editor->OptionPanel()->Hosted());
+        QVERIFY(frame && frame->isVisible());
+        for (QPushButton *button : frame->findChildren<QPushButton *>()) {
+            if (!button->isVisible())
+                continue;
+            const QRect inEditor(button->mapTo(editor, QPoint()), button->size());
+            QVERIFY2(editor->rect().contains(inEditor), qPrintable(button->objectName()));
+        }
+        if (!dir.isEmpty())
+            editor->grab().save(QStringLiteral("%1/kalkul-%2.png").arg(dir).arg(size.width()));
+        cleanup();
+    }
+    fworld->form->resize(1024, 768);
 }
 
 QTEST_MAIN(tst_InvoiceKalkul)

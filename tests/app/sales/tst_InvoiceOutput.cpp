@@ -70,6 +70,7 @@ private Q_SLOTS:
     void eReceiptOpensOnlyWebAddresses();
     void noNumberNoOutput_data();
     void noNumberNoOutput();
+    void looks();
 
 private:
     void Settle();
@@ -298,6 +299,33 @@ void tst_InvoiceOutput::noNumberNoOutput()
     QCOMPARE(fworld->form->CurrentFrame(), fworld->form->RootFrame());
     for (const char *method : {"Print2Pdf", "SavePDFWithSignature", "EBonURLAndQRCodePNG"})
         QCOMPARE(Logged(method), 0);
+}
+
+// The e-receipt screen at phone and tablet size; the pictures go to VELKORA_GRAB_DIR when it is
+// set. Code, label and button stay inside the screen.
+void tst_InvoiceOutput::looks()
+{
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        fworld->form->resize(size);
+        TInvoiceDetailFr *editor = Saved(12);
+        editor->rctQRCodeClick();
+        Settle();
+        auto *screen = qobject_cast<TEBonURLQRCodeFr *>(fworld->form->CurrentFrame());
+        QVERIFY(screen);
+        QCoreApplication::processEvents();
+        for (QWidget *part :
+             {static_cast<QWidget *>(screen->ImgBig), static_cast<QWidget *>(screen->Label1),
+              static_cast<QWidget *>(screen->Button1)}) {
+            const QRect inScreen(part->mapTo(screen, QPoint()), part->size());
+            QVERIFY2(screen->rect().contains(inScreen), qPrintable(part->objectName()));
+        }
+        // The editor of this test lies outside the form's screen stack, over the screen.
+        if (!dir.isEmpty())
+            screen->grab().save(QStringLiteral("%1/ebon-%2.png").arg(dir).arg(size.width()));
+        cleanup();
+    }
+    fworld->form->resize(1024, 768);
 }
 
 QTEST_MAIN(tst_InvoiceOutput)

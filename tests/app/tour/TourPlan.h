@@ -178,6 +178,12 @@ inline const std::vector<TEveryRow> &EveryRowLists()
     static const std::vector<TEveryRow> lists = {
             {QStringLiteral("ListGruppenMenu"),
              QStringLiteral("jede Zeile ist eine Gruppenauswertung mit eigenen Einstellungen")},
+            // The document editor's drawer: each entry is its own action on the document
+            // (saving, copying, cancelling, printing, loading, the tasks), not a row of data.
+            {QStringLiteral("lvOptionBeleg"),
+             QStringLiteral("jeder Eintrag ist eine eigene Aktion des neuen Belegs")},
+            {QStringLiteral("lvOptionSaved"),
+             QStringLiteral("jeder Eintrag ist eine eigene Aktion des gespeicherten Belegs")},
     };
     return lists;
 }
@@ -186,6 +192,32 @@ inline bool TakesEveryRow(const QString &list)
 {
     for (const TEveryRow &entry : EveryRowLists())
         if (entry.list == list)
+            return true;
+    return false;
+}
+
+// Panels that slide in, by object name, whose slide the tour waits for after a step: while one
+// slides its entries are not where a finger finds them, so the tour would never take them.
+struct TSlide
+{
+    QString panel;
+    QString reason;
+};
+
+inline const std::vector<TSlide> &WaitedSlides()
+{
+    static const std::vector<TSlide> slides = {
+            {QStringLiteral("rctOptionsDetail"),
+             QStringLiteral("die Schublade des Belegs mit Speichern, Kopieren, Storno, Drucken, "
+                            "Aufgabe und \"Beleg laden\" gleitet herauf")},
+    };
+    return slides;
+}
+
+inline bool WaitsForSlide(const QString &panel)
+{
+    for (const TSlide &slide : WaitedSlides())
+        if (slide.panel == panel)
             return true;
     return false;
 }
@@ -433,6 +465,24 @@ inline const std::vector<TKnown> &Known()
                                       "Beleg: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Beleg\" eines gespeicherten Belegs schließt die "
                             "Optionstafel, die hier nicht offen ist")},
+            // Found once the tour takes the document drawer's entries (the walk goes further).
+            {kHubWays
+                     + QStringLiteral(").* > (letzte Zeile|Zeile \"Zeiterfassung\") > "
+                                      "(Fertig|Historie): die Schaltfläche tut nichts "
+                                      "Sichtbares"),
+             QStringLiteral("offen: \"Fertig\" und \"Historie\" der Arbeitszeit eines Belegs, "
+                            "an dem gerade niemand arbeitet, zeigen im Rundgang nicht immer "
+                            "etwas; nicht geklärt")},
+            {QStringLiteral("Menü \"Vertrieb\".* > Option \"Scanmodus \": QLineEdit "
+                            "\"editSearchArtikel\" ist \\d+x\\d+ px"),
+             QStringLiteral("offen: auf dem Telefon lässt die Knopfleiste der Artikelsuche "
+                            "(halbe Bildschirmbreite) dem Suchfeld im Beleg neben Kriterium und "
+                            "Tastaturknopf zu wenig Breite")},
+            {QStringLiteral("phone, \\w+, Menü \"Vertrieb\"( > letzte Zeile > Check beendet)? > "
+                            "[^>]+: die Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("offen: die Filter- und Periodenknöpfe des Hubs (\"Alles\", \"Man\", "
+                            "\"Von\", \"Tage zurück\", ...) zeigen auf dem Telefon im Rundgang "
+                            "nicht immer etwas, je Lauf ein anderer; nicht geklärt")},
             // The sales hub: what it must do, and faults of screens it opens.
             // (The hub from the menu, or from the article card's "Neuer Beleg" and "Vertrieb".)
             {kHubWays

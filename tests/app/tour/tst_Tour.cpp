@@ -53,6 +53,7 @@
 #include "services/ThreadDM.h"
 #include "support/RefServer.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -872,6 +873,20 @@ void tst_Tour::Settle()
         fproblems << QStringLiteral("%1: noch beschäftigt nach \"%2\": %3")
                              .arg(fpass, QString::fromUtf8(gStep),
                                   TNewLoginF::WorkNames().join(QStringLiteral(", ")));
+    QCoreApplication::processEvents();
+    // A panel the plan names that slides in takes a finger only once it stands; its entries are
+    // looked for after the slide.
+    QTest::qWaitFor(
+            [&] {
+                if (!fform)
+                    return true;
+                for (const QAbstractAnimation *a : fform->findChildren<QAbstractAnimation *>())
+                    if (a->state() == QAbstractAnimation::Running && a->parent()
+                        && TourPlan::WaitsForSlide(a->parent()->objectName()))
+                        return false;
+                return true;
+            },
+            2000);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
