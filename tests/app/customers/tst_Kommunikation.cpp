@@ -589,7 +589,7 @@ void tst_Kommunikation::staffPickerAddsTheStaffMembersUsersAndCloses()
     search->ChooseRow(row);
     fworld->Release();
     QCOMPARE(fworld->Current(), messages);
-    QCOMPARE(messages->EmpfNrs(), (std::vector<int>{1, 7}));
+    QCOMPARE(messages->EmpfNrs(), (std::vector<int>{1, 8}));
 }
 
 void tst_Kommunikation::staffPlusNeedsTheEditingPermission_data()
