@@ -2,6 +2,7 @@
 // route page. The demo and the tests need pages that carry the links back into the program, and
 // no outside network: the server plays the shops, the lender and the map service itself.
 
+#include "common/RouteMapPage.h"
 #include "core/Database.h"
 #include "core/RefServer.h"
 #include "core/ServerCore.h"

@@ -1,4 +1,5 @@
 #include "core/RefServer.h"
+#include "common/RouteMapPage.h"
 #include "core/OutputJournal.h"
 
 #include "core/HttpFront.h"

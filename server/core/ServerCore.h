@@ -207,10 +207,6 @@ std::optional<WebshopPage> ServicePlatformPageFor(ServerState &state, const QStr
 // every parameter it received, decoded as a lender's form decoder does ("+" is a blank), and
 // links to the two feedback addresses it was given. Nothing for another path.
 std::optional<WebshopPage> LenderFormPageFor(const QString &path, const QByteArray &query);
-// The map service's route page, which this server plays at "/maps" for a GET with "saddr" and
-// "daddr" as the client sends them: it shows both as text and offers the hand-over to a map app
-// ("intent://"). Nothing for another path.
-std::optional<WebshopPage> RouteMapPageFor(const QString &path, const QByteArray &query);
 // A shop address as stored in "webshops": a path on this server is completed with the address
 // the client reached it under; a full address stays as it is.
 QString WebshopAddress(const QString &stored, const QString &ownAddress);
