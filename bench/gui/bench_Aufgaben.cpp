@@ -99,6 +99,9 @@ void BM_AufgabenAnzeigenToPaint(benchmark::State &state)
         return;
     }
     std::vector<double> times;
+    // Where the time goes: the list's fill and paint on the GUI thread, the rest is the server's
+    // answer, its transfer and its parsing on the worker.
+    std::vector<double> fills;
     int rows = 0;
     for (auto _ : state) {
         frame->fills.clear();
@@ -109,12 +112,15 @@ void BM_AufgabenAnzeigenToPaint(benchmark::State &state)
             break;
         }
         times.push_back(Ms(Clock::now() - start));
+        fills.push_back(frame->fills.front());
         rows = frame->lvAufgaben->ItemCount();
     }
     delete frame;
     state.counters["rows"] = rows;
     state.counters["median_ms"] = Quantile(times, 0.5);
     state.counters["p95_ms"] = Quantile(times, 0.95);
+    state.counters["fill_median_ms"] = Quantile(fills, 0.5);
+    state.counters["fill_p95_ms"] = Quantile(fills, 0.95);
 }
 BENCHMARK(BM_AufgabenAnzeigenToPaint)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,7 +1,8 @@
-// The sample web shops' product pages and the consumer-credit lender's form. The demo and the
-// tests need pages that carry the links back into the program, and no outside network: the
-// server plays the shops and the lender itself.
+// The sample web shops' product pages, the consumer-credit lender's form and the map service's
+// route page. The demo and the tests need pages that carry the links back into the program, and
+// no outside network: the server plays the shops, the lender and the map service itself.
 
+#include "common/RouteMapPage.h"
 #include "core/Database.h"
 #include "core/RefServer.h"
 #include "core/ServerCore.h"
@@ -147,4 +148,36 @@ std::optional<WebshopPage> LenderFormPageFor(const QString &path, const QByteArr
                            link(QStringLiteral("abbruch"), failure, "Abbrechen"));
     return WebshopPage{
             200, Page(QStringLiteral("Gewünschte Rate"), QStringLiteral("Kreditgeber"), content)};
+}
+
+std::optional<WebshopPage> RouteMapPageFor(const QString &path, const QByteArray &query)
+{
+    if (path != QLatin1String("/maps"))
+        return std::nullopt;
+    QString start;
+    QString destination;
+    for (const QByteArray &pair : query.split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq < 0)
+            continue;
+        QByteArray value = pair.mid(eq + 1);
+        const QString text = QUrl::fromPercentEncoding(value.replace('+', ' '));
+        if (pair.left(eq) == "saddr")
+            start = text;
+        else if (pair.left(eq) == "daddr")
+            destination = text;
+    }
+    // The map app link is what a map service offers on a phone; the script shows that the page's
+    // own scripts run.
+    const QString content
+            = QStringLiteral("<a class=\"app\" id=\"app\" href=\"intent://maps/dir/"
+                             "#Intent;scheme=https;end\">In der Karten-App öffnen</a>"
+                             "<main><h1>Route</h1><p id=\"skript\">Ohne Skript</p>"
+                             "<table><tr><th>Start</th><td id=\"saddr\">%1</td></tr>"
+                             "<tr><th>Ziel</th><td id=\"daddr\">%2</td></tr></table></main>"
+                             "<script>document.title = 'Route aktiv'; "
+                             "document.getElementById('skript').textContent = "
+                             "'Route berechnet';</script>")
+                      .arg(start.toHtmlEscaped(), destination.toHtmlEscaped());
+    return WebshopPage{200, Page(QStringLiteral("Route"), QStringLiteral("Karte"), content)};
 }

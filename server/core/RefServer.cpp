@@ -1,4 +1,5 @@
 #include "core/RefServer.h"
+#include "common/RouteMapPage.h"
 #include "core/OutputJournal.h"
 
 #include "core/HttpFront.h"
@@ -995,7 +996,7 @@ void Handle(ServerState &state, const httplib::Request &req, httplib::Response &
         Answer(x, status, answer);
     } else if (!rest) {
         // Outside the REST protocol the server plays only its sample web shops, the service
-        // platform and the consumer-credit lender's form.
+        // platform, the consumer-credit lender's form and the map service's route page.
         std::optional<WebshopPage> page;
         if (req.method == "GET") {
             const QString pagePath = QString::fromUtf8(path);
@@ -1005,6 +1006,8 @@ void Handle(ServerState &state, const httplib::Request &req, httplib::Response &
                 page = ServicePlatformPageFor(state, pagePath, QString::fromUtf8(query));
             if (!page)
                 page = LenderFormPageFor(pagePath, query);
+            if (!page)
+                page = RouteMapPageFor(pagePath, query);
         }
         if (!page) {
             AnswerError(x, 404, QStringLiteral("Unbekannter Pfad"));

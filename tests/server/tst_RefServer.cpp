@@ -247,6 +247,15 @@ void tst_RefServer::sampleShopPagesAreServed_data()
             << QByteArray("GET") << "/docs/plan.pdf" << 200 << QByteArrayList{"%PDF-"};
     QTest::newRow("no platform document")
             << QByteArray("GET") << "/docs/other.pdf" << 404 << QByteArrayList{"Unbekannter Pfad"};
+    // The map service's route page: both addresses as text (a tag in them stays text), and the
+    // hand-over to a map app.
+    QTest::newRow("route page")
+            << QByteArray("GET")
+            << "/maps?saddr=48.123456,11.654321&daddr=M%C3%BCnchen%3Cb%3E+(Weg%201)" << 200
+            << QByteArrayList{"href=\"intent://", "<td id=\"saddr\">48.123456,11.654321</td>",
+                              "<td id=\"daddr\">M\xC3\xBCnchen&lt;b&gt; (Weg 1)</td>"};
+    QTest::newRow("route page by POST")
+            << QByteArray("POST") << "/maps?saddr=1,2" << 404 << QByteArrayList{"Unbekannter Pfad"};
 }
 
 void tst_RefServer::sampleShopPagesAreServed()

@@ -1,8 +1,11 @@
 #include "app/customers/KundenGeoFr.h"
 
 #include "app/customers/KundenGeoRules.h"
+#include "doors/shell/ShellDoor.h"
 #include "gui/framework/DeviceLinks.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/ScreenRegistry.h"
+#include "gui/framework/ServicesFr.h"
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
@@ -28,12 +31,21 @@ TKundenGeoFr::TKundenGeoFr(QWidget *owner)
     lblRoute->setWordWrap(true);
     lblRoute->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(lblRoute);
+    TServicesFr *page = nullptr;
+    WebBrowser1 = CreateRegisteredFrame(kWebpageScreen, this, page);
+    if (page) {
+        page->setObjectName(QStringLiteral("WebBrowser1"));
+        // The map shows the route; its address is only for the screen without one.
+        lblRoute->hide();
+        layout->addWidget(page, 1);
+    }
     btnOpen = new QPushButton(QStringLiteral("Route im Browser öffnen"), this);
     btnOpen->setObjectName(QStringLiteral("btnOpen"));
     btnOpen->setMinimumHeight(Style::Metrics().touchTarget);
     btnOpen->setEnabled(false);
     layout->addWidget(btnOpen);
-    layout->addStretch(1);
+    if (!page)
+        layout->addStretch(1);
     connect(btnOpen, &QPushButton::clicked, this, &TKundenGeoFr::btnOpenClick);
 }
 
@@ -62,6 +74,8 @@ void TKundenGeoFr::ShowRoute()
                                     FOrt, FLand);
     lblRoute->setText(FURL.toString(QUrl::FullyEncoded));
     btnOpen->setEnabled(FURL.isValid() && !FURL.isEmpty());
+    if (WebBrowser1 && btnOpen->isEnabled())
+        WebBrowser1->InitRouteMap(FURL.toString(QUrl::FullyEncoded), [this] { btnOpenClick(); });
 }
 
 void TKundenGeoFr::btnOpenClick()

@@ -6,13 +6,16 @@
 
 #include <QUrl>
 
+class IWebpageScreen;
 class QLabel;
 class QPushButton;
 
-// The route from the device's position to an address. The route address of the map page is
-// built here; this program has no map view of its own, so the frame shows the route address and
-// hands it to the system browser (the one https address that leaves the program). The header's
-// special button shows the route again from the position then current. GUI thread only.
+// The route from the device's position to an address on the map service's route page, shown in
+// the shell's web page screen embedded here. The route address is built here and is the one
+// https address that leaves the program: when the map page hands over to a map app, or the user
+// taps "Route im Browser öffnen", the system opens it. The header's special button shows the
+// route again from the position then current. Without the web page screen (or its browser
+// engine) the frame shows the route address instead. GUI thread only.
 class TKundenGeoFr : public TVelkoraFr, public IKundenGeoFrame, public ISpecialButton
 {
     Q_OBJECT
@@ -33,6 +36,8 @@ public:
     QLabel *lblAdresse;
     QLabel *lblRoute;
     QPushButton *btnOpen;
+    // The embedded web page screen; null where none is registered.
+    IWebpageScreen *WebBrowser1 = nullptr;
 
 private:
     QString FStrasse, FPLZ, FOrt, FLand;

@@ -10,9 +10,16 @@ namespace KundenGeoRules {
 QUrl RouteUrl(const QString &host, double latitude, double longitude, const QString &strasse,
               const QString &plz, const QString &ort, const QString &land)
 {
+    // The setting names a host, with ":port" where it is not 443, and nothing else: no user,
+    // path, query or second address.
+    const QString authority = host.trimmed();
+    static const QString forbidden = QStringLiteral("/\\?#@ \t");
+    for (const QChar c : authority)
+        if (forbidden.contains(c))
+            return {};
     QUrl url;
     url.setScheme(QStringLiteral("https"));
-    url.setHost(host.trimmed(), QUrl::StrictMode);
+    url.setAuthority(authority, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return {};
     url.setPath(QStringLiteral("/maps"));

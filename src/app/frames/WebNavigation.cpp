@@ -76,4 +76,21 @@ bool ScriptsAllowed(const QUrl &url, const TLenderScope &scope)
     return scope.IsLenderHost(url);
 }
 
+TDecision DecideRouteMap(const QUrl &url, const QUrl &route)
+{
+    return RouteMapScriptsAllowed(url, route) ? TDecision::Allow : TDecision::Refuse;
+}
+
+bool RouteMapScriptsAllowed(const QUrl &url, const QUrl &route)
+{
+    return route.scheme() == QLatin1String("https") && !route.host().isEmpty()
+           && SameOrigin(url, route);
+}
+
+bool IsAppHandover(const QUrl &url)
+{
+    // Decoded first: the map service may carry the app's address inside one of its own.
+    return QUrl::fromPercentEncoding(url.toEncoded()).contains(QLatin1String("intent://"));
+}
+
 } // namespace WebNavigation

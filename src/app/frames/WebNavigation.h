@@ -28,7 +28,7 @@ enum class TDecision {
 // What the screen shows: HTML text from the server, or a page the program was given the address
 // of. Server HTML has no business moving the screen at all (a refresh is reported as a
 // redirect); a web page may follow its own redirects.
-enum class TContent { ServerHtml, WebPage, LenderForm };
+enum class TContent { ServerHtml, WebPage, LenderForm, RouteMap };
 
 // isMainFrame: the navigation replaces the page, not a frame inside it.
 TDecision Decide(const QUrl &url, TKind kind, bool isMainFrame, TContent content);
@@ -50,6 +50,15 @@ TDecision DecideLender(const QUrl &url, bool isMainFrame, const TLenderScope &sc
 
 // Scripts run only on pages of the lender's host.
 bool ScriptsAllowed(const QUrl &url, const TLenderScope &scope);
+
+// The route page of the map service: it runs its scripts on the map host and stays there, main
+// page and frames alike. Nothing else is loaded and nothing goes outside but the route address
+// the program built (see IsAppHandover).
+TDecision DecideRouteMap(const QUrl &url, const QUrl &route);
+bool RouteMapScriptsAllowed(const QUrl &url, const QUrl &route);
+// The map service hands a route over to a map app with an "intent://" address; the program then
+// opens its own route address outside instead of whatever the page asked for.
+bool IsAppHandover(const QUrl &url);
 
 // Whether the screen may show the address at all: http and https (and the program's own HTML).
 bool IsWebAddress(const QUrl &url);

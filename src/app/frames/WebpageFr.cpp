@@ -28,6 +28,9 @@ TWebpageFr::TWebpageFr(QWidget *owner)
                                       },
                               .scriptsAllowed =
                                       [this](const QUrl &url) {
+                                          if (fcontent == WebNavigation::TContent::RouteMap)
+                                              return WebNavigation::RouteMapScriptsAllowed(url,
+                                                                                           froute);
                                           return fcontent == WebNavigation::TContent::LenderForm
                                                  && WebNavigation::ScriptsAllowed(url, flender);
                                       }});
@@ -101,6 +104,35 @@ void TWebpageFr::InitLenderForm(const QString &address, const QStringList &feedb
     fView->Load(url);
 }
 
+void TWebpageFr::InitRouteMap(const QString &address, THandover handover)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
+        ShowError(QStringLiteral("Die Route \"%1\" kann nicht angezeigt werden: nur "
+                                 "https-Adressen sind erlaubt.")
+                          .arg(address));
+        return;
+    }
+    if (!ViewAvailable())
+        return;
+    fcontent = WebNavigation::TContent::RouteMap;
+    froute = url;
+    fhandover = std::move(handover);
+    fAddress = url.toString();
+    fView->Load(url);
+}
+
+void TWebpageFr::HandOver()
+{
+    if (!fhandover)
+        return;
+    QPointer<TWebpageFr> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->fcontent == WebNavigation::TContent::RouteMap && self->fhandover)
+            self->fhandover();
+    });
+}
+
 void TWebpageFr::InitHTML(const QString &html)
 {
     if (!ViewAvailable())
@@ -130,6 +162,13 @@ WebNavigation::TDecision TWebpageFr::Decide(const QUrl &url, WebNavigation::TKin
     }
     if (fcontent == WebNavigation::TContent::LenderForm)
         return WebNavigation::DecideLender(url, isMainFrame, flender);
+    if (fcontent == WebNavigation::TContent::RouteMap) {
+        if (WebNavigation::IsAppHandover(url)) {
+            HandOver();
+            return WebNavigation::TDecision::Refuse;
+        }
+        return WebNavigation::DecideRouteMap(url, froute);
+    }
     return WebNavigation::Decide(url, kind, isMainFrame, fcontent);
 }
 
@@ -154,6 +193,13 @@ void TWebpageFr::InitHTMLWithBase(const QString &html, const QString &baseAddres
 
 void TWebpageFr::OpenOutside(const QUrl &url)
 {
+    // The route page sends nothing of its own outside: a window it opens for a map app is the
+    // handover, anything else is refused.
+    if (fcontent == WebNavigation::TContent::RouteMap) {
+        if (WebNavigation::IsAppHandover(url))
+            HandOver();
+        return;
+    }
     try {
         DeviceLinks::OpenURL(url.toString(QUrl::FullyEncoded), true);
     } catch (const Exception &e) {

@@ -9,7 +9,8 @@ class IView;
 }
 
 // Shows a web page (Init) or HTML text from the server (InitHTML) filling the screen. Scripts
-// are switched off for both (only the credit lender's form, InitLenderForm, runs them), nothing is
+// are switched off for both (only the credit lender's form, InitLenderForm, and the route page of
+// the map service, InitRouteMap, run them, each on its own host only), nothing is
 // cached, and a link leaves for the system browser only when the user taps it (WebNavigation). The
 // browser engine is loaded with the first of these screens (WebView.h); when it cannot be, the
 // screen says so instead of showing a page. GUI thread only.
@@ -30,6 +31,7 @@ public:
     void SetOnLoadFinished(TLoadFinished handler) override { fOnLoadFinished = std::move(handler); }
     void SetOnAppLink(TAppLink handler) override { fOnAppLink = std::move(handler); }
     void InitLenderForm(const QString &address, const QStringList &feedbackAddresses) override;
+    void InitRouteMap(const QString &address, THandover handover) override;
 
     // The engine's view widget (a QWebEngineView), or null when the engine is missing.
     QWidget *Browser() const;
@@ -38,6 +40,9 @@ private:
     // A link the user tapped: to the system browser; a refusal is shown, not thrown, since it
     // comes from a click inside the page.
     void OpenOutside(const QUrl &url);
+    // The route page asked to hand over to a map app: the opener acts on it, once the engine's
+    // question has returned.
+    void HandOver();
     // False when the engine could not be started; the screen then shows NotShownText().
     bool ViewAvailable();
     QString NotShownText() const;
@@ -49,6 +54,8 @@ private:
     QString fAddress;
     WebNavigation::TContent fcontent = WebNavigation::TContent::WebPage;
     WebNavigation::TLenderScope flender; // while fcontent is LenderForm
+    QUrl froute;                         // while fcontent is RouteMap
+    THandover fhandover;                 // while fcontent is RouteMap
     TLoadFinished fOnLoadFinished;
     TAppLink fOnAppLink;
 };

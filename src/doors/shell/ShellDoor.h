@@ -19,7 +19,8 @@ class MemTable;
 // | kPDFViewerScreen | any screen's document link (the base frame); the card's "Datenblatt" and |
 // | | "MediaAssets" buttons |
 // | kWebpageScreen | the card's product information, data sheet, market prices and web-shop |
-// | | views; the consumer-credit lender's form (InitLenderForm) |
+// | | views; the consumer-credit lender's form (InitLenderForm); the customer's route page |
+// | | (InitRouteMap) |
 // | kNotificationsScreen | the main form's notification bell |
 // | kImagePreviewScreen | the main frame's picture tiles |
 // | kFilialeLagerListFrame | embedded by the warehouse, workshop and calendar screens (branch |
@@ -54,6 +55,16 @@ public:
     virtual void InitLenderForm(const QString &address, const QStringList &feedbackAddresses)
     {
         Q_UNUSED(feedbackAddresses);
+        Init(address);
+    }
+    // The route page of the map service at the https address the program built: its scripts run
+    // on the map host, and the page stays there. When the page hands the route over to a map
+    // app ("intent://"), nothing of the page's leaves the program: handover is called, and the
+    // opener opens its own route address outside.
+    using THandover = std::function<void()>;
+    virtual void InitRouteMap(const QString &address, THandover handover)
+    {
+        Q_UNUSED(handover);
         Init(address);
     }
 };

@@ -679,6 +679,12 @@ void tst_Kartei::typeButtonsAndDoneStates()
     QVERIFY(list->ErledigtPopover->isVisible());
     QVERIFY(Params(*fserver, QStringLiteral("KarteiPosition")).isEmpty());
     Grab(QStringLiteral("kartei-done-states"));
+    // Open while the screen narrows to a phone's width, it stays whole on the screen.
+    fworld->form->resize(400, 720);
+    QCoreApplication::processEvents();
+    QVERIFY(list->rect().contains(list->ErledigtPopover->geometry()));
+    fworld->form->resize(1024, 768);
+    QCoreApplication::processEvents();
     list->FErledigtSel->SetSelectedIntegerValues({1});
     list->ErledigtOK();
     QVERIFY(fworld->Idle());

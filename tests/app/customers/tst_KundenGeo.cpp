@@ -7,15 +7,39 @@
 #include "app/customers/CustomColorPickerFr.h"
 #include "app/customers/KundenGeoFr.h"
 #include "app/customers/KundenGeoRules.h"
+#include "doors/shell/ShellDoor.h"
 #include "gui/framework/DeviceLinks.h"
 #include "gui/framework/MainOptionsFr.h"
+#include "gui/framework/ScreenRegistry.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QUrlQuery>
 #include <QtTest>
+
+namespace {
+
+// The web page screen: notes the route pages it was asked to show and keeps the last handover.
+class TRoutePageStandIn : public TVelkoraFr, public IWebpageScreen
+{
+public:
+    using TVelkoraFr::TVelkoraFr;
+    static inline QStringList routes;
+    static inline THandover handover;
+    void Init(const QString &address) override { routes << QStringLiteral("plain ") + address; }
+    void InitHTML(const QString &) override {}
+    QString ShownAddress() const override { return QString(); }
+    void InitRouteMap(const QString &address, THandover h) override
+    {
+        routes << address;
+        handover = std::move(h);
+    }
+};
+
+} // namespace
 
 class tst_KundenGeo : public QObject
 {
@@ -35,6 +59,9 @@ private Q_SLOTS:
     void routeKeepsTheLocale();
     void noPositionNoRoute();
     void routeGoesOutsideOnlyAsHeld();
+    void routeShowsInThePageAndHandsOverTheHeldAddress();
+    void mapHostSetting_data();
+    void mapHostSetting();
     void swatches_data();
     void swatches();
     void pickerReportsWhatWasChosen();
@@ -150,6 +177,86 @@ void tst_KundenGeo::routeGoesOutsideOnlyAsHeld()
     fworld->shell->form->LocationChanged(53.5, 10.0);
     map->SpecButtClicked(nullptr);
     QVERIFY(map->Url().toString().contains(QStringLiteral("saddr=53.500000,10.000000")));
+}
+
+// The map page shows the route built here; when it hands over to a map app, the system gets the
+// held route address and nothing of the page's.
+void tst_KundenGeo::routeShowsInThePageAndHandsOverTheHeldAddress()
+{
+    TScreenRegistry &registry = TScreenRegistry::Instance();
+    registry.Unregister(kWebpageScreen.ClassName());
+    registry.RegisterStandIn<TRoutePageStandIn>(kWebpageScreen);
+    const auto unregister = qScopeGuard([&registry] {
+        registry.Unregister(kWebpageScreen.ClassName());
+        TRoutePageStandIn::routes.clear();
+        TRoutePageStandIn::handover = {};
+    });
+    fworld = std::make_unique<CustomersWorld>(*fserver);
+    QStringList opened;
+    DeviceLinks::SetUrlOpener([&opened](const QUrl &url) {
+        opened << url.toString(QUrl::FullyEncoded);
+        return true;
+    });
+    const auto open = [] {
+        return qobject_cast<TKundenGeoFr *>(
+                TServicesFr::Host().Open<IKundenGeoFrame>(kKundenGeoFrame, [](IKundenGeoFrame &m) {
+                    m.Init(QStringLiteral("Hauptstraße 5"), QStringLiteral("80331"),
+                           QStringLiteral("München"), QStringLiteral("Deutschland"));
+                }));
+    };
+    // No position: no page.
+    QVERIFY(open());
+    fworld->Idle();
+    QVERIFY(TRoutePageStandIn::routes.isEmpty());
+
+    fworld->shell->form->LocationChanged(48.123456, 11.654321);
+    TKundenGeoFr *map = open();
+    QVERIFY(map);
+    fworld->Idle();
+    QVERIFY(map->WebBrowser1);
+    QVERIFY(!map->lblRoute->isVisible());
+    const QString route = map->Url().toString(QUrl::FullyEncoded);
+    QCOMPARE(TRoutePageStandIn::routes, QStringList{route});
+    QVERIFY(opened.isEmpty());
+    QVERIFY(TRoutePageStandIn::handover);
+    TRoutePageStandIn::handover();
+    QCOMPARE(opened, QStringList{route});
+    // The header's button shows the route from the position then current in the same page.
+    fworld->shell->form->LocationChanged(53.5, 10.0);
+    map->SpecButtClicked(nullptr);
+    QCOMPARE(TRoutePageStandIn::routes.size(), 2);
+    QVERIFY(TRoutePageStandIn::routes.last().contains(QStringLiteral("saddr=53.500000,10.000000")));
+}
+
+// "Settings.ini" [Karte] Host names a host, with a port where it is not 443, and nothing more.
+void tst_KundenGeo::mapHostSetting_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("route");
+    QTest::newRow("host") << "maps.example"
+                          << "https://maps.example/maps";
+    QTest::newRow("with a port") << "127.0.0.1:8443"
+                                 << "https://127.0.0.1:8443/maps";
+    QTest::newRow("path and query") << "evil.example/x?a="
+                                    << "";
+    QTest::newRow("user") << "me@maps.example"
+                          << "";
+    QTest::newRow("second address") << "maps.example#evil.example"
+                                    << "";
+    QTest::newRow("bad port") << "maps.example:http"
+                              << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void tst_KundenGeo::mapHostSetting()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, route);
+    const QUrl url
+            = KundenGeoRules::RouteUrl(host, 1, 2, QStringLiteral("Weg 1"), QStringLiteral("1"),
+                                       QStringLiteral("Ort"), QStringLiteral("DE"));
+    QCOMPARE(url.adjusted(QUrl::RemoveQuery).toString(), route);
 }
 
 void tst_KundenGeo::swatches_data()

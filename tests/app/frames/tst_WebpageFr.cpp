@@ -138,6 +138,41 @@ private Q_SLOTS:
         QCOMPARE(WebNavigation::ScriptsAllowed(QUrl(url), scope), scripts);
     }
 
+    // The route page stays on the map host (scheme, host and port), runs scripts only there,
+    // and an address carrying "intent://" is a handover, wherever it hides.
+    void routeMapNavigation_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<TDecision>("decision");
+        QTest::addColumn<bool>("handover");
+        QTest::newRow("the route")
+                << "https://maps.example:8443/maps?saddr=1,2" << TDecision::Allow << false;
+        QTest::newRow("another page of the map host")
+                << "https://MAPS.example:8443/maps/tiles/1" << TDecision::Allow << false;
+        QTest::newRow("without https")
+                << "http://maps.example:8443/maps" << TDecision::Refuse << false;
+        QTest::newRow("another port") << "https://maps.example/maps" << TDecision::Refuse << false;
+        QTest::newRow("with a user")
+                << "https://me@maps.example:8443/maps" << TDecision::Refuse << false;
+        QTest::newRow("elsewhere") << "https://evil.example/" << TDecision::Refuse << false;
+        QTest::newRow("local file") << "file:///etc/passwd" << TDecision::Refuse << false;
+        QTest::newRow("map app") << "intent://maps/dir/#Intent;scheme=https;end"
+                                 << TDecision::Refuse << true;
+        QTest::newRow("map app inside an address")
+                << "https://maps.example:8443/r?to=intent%3A%2F%2Fmaps" << TDecision::Allow << true;
+    }
+    void routeMapNavigation()
+    {
+        QFETCH(QString, url);
+        QFETCH(TDecision, decision);
+        QFETCH(bool, handover);
+        const QUrl route(QStringLiteral("https://maps.example:8443/maps?saddr=1,2&daddr=x"));
+        QCOMPARE(WebNavigation::DecideRouteMap(QUrl(url), route), decision);
+        QCOMPARE(WebNavigation::RouteMapScriptsAllowed(QUrl(url), route),
+                 decision == TDecision::Allow);
+        QCOMPARE(WebNavigation::IsAppHandover(QUrl(url)), handover);
+    }
+
     // Server HTML is shown without running its scripts, and a link leaves only when tapped.
     void serverHtmlRunsNoScriptAndLinksWaitForATap()
     {
@@ -254,6 +289,52 @@ private Q_SLOTS:
         QCOMPARE(Url(frame), QUrl(form));
         frame.Browser()->setProperty("url", QUrl(ok));
         QTRY_COMPARE_WITH_TIMEOUT(Url(frame), QUrl(ok), 30000);
+    }
+
+    // The map service's route page over HTTPS: its script runs, it does not leave its host, and
+    // its map app link reaches the opener only, never the system.
+    void routeMapRunsItsScriptAndHandsOver()
+    {
+        TRefServer maps(TRefServer::Options{.tls = true});
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration trusted = before;
+        trusted.addCaCertificates(QSslCertificate::fromPath(maps.CertificateFile()));
+        QSslConfiguration::setDefaultConfiguration(trusted);
+        const auto restore
+                = qScopeGuard([before] { QSslConfiguration::setDefaultConfiguration(before); });
+        ScreenWorld world;
+        QList<QUrl> opened;
+        DeviceLinks::SetUrlOpener([&](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        TWebpageFr frame;
+        frame.resize(480, 400);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QStringList loads;
+        frame.SetOnLoadFinished([&](const QString &address) { loads.append(address); });
+        int handovers = 0;
+        const QString route = maps.Address(QStringLiteral("/maps"))
+                              + QStringLiteral("?saddr=48.123456,11.654321&daddr=M%C3%BCnchen");
+        frame.InitRouteMap(route, [&handovers] { ++handovers; });
+        QTRY_COMPARE_WITH_TIMEOUT(loads.size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Title(frame), QStringLiteral("Route aktiv"), 10000);
+        if (const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR"); !dir.isEmpty())
+            frame.grab().save(QDir(dir).filePath(QStringLiteral("routemap.png")));
+        frame.Browser()->setProperty("url", QUrl(QStringLiteral("https://example.org/")));
+        QTest::qWait(500);
+        QCOMPARE(Url(frame), QUrl(route));
+        // The map app link sits right under the page's bar (48 px).
+        QTest::mouseClick(frame.Browser()->focusProxy(), Qt::LeftButton, {}, QPoint(60, 80));
+        QTRY_COMPARE_WITH_TIMEOUT(handovers, 1, 10000);
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(Url(frame), QUrl(route));
+        // Only https is a route.
+        frame.InitRouteMap(QStringLiteral("http://maps.example/maps"),
+                           [&handovers] { ++handovers; });
+        QVERIFY(world.Dialog()->isVisible());
+        QCOMPARE(Url(frame), QUrl(route));
     }
 
     void anAddressOtherThanWebIsRefused()

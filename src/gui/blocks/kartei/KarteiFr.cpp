@@ -27,6 +27,7 @@
 #include "shared/AuswertungDSShared.h"
 #include "shared/CommonDSShared.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHash>
@@ -38,6 +39,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -100,6 +103,32 @@ bool IsTablet()
 
 // The side of the option icon in the list items; its tap zone is measured from it.
 constexpr int kOptionIcon = 32;
+
+} // namespace
+
+namespace {
+
+// Calls back whenever the watched widget has changed its size.
+class TResizeWatch : public QObject
+{
+public:
+    TResizeWatch(QWidget *watched, std::function<void()> resized)
+        : QObject(watched)
+        , fresized(std::move(resized))
+    {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fresized();
+        return false;
+    }
+
+private:
+    std::function<void()> fresized;
+};
 
 } // namespace
 
@@ -353,6 +382,11 @@ void TKarteiFr::BuildPopovers()
     };
     el->addWidget(FErledigtSel);
     ErledigtPopover->hide();
+    // Open while the screen changes size (a tablet turned), it stays centred and whole.
+    new TResizeWatch(this, [this] {
+        if (ErledigtPopover->isVisible())
+            ShowErledigtPopover();
+    });
 
     // The row actions, each leading to its screen through the door's name.
     RowPopover = new QFrame(this);
