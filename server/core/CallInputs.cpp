@@ -76,7 +76,10 @@ namespace {
 // A photo from a device camera is a few megabytes; the bounds keep an upload from filling the
 // store or making the server decode a picture of any size.
 constexpr qsizetype kMaxUploadBytes = 10 * 1024 * 1024;
-constexpr int kMaxUploadSide = 8192;
+// The app fits camera and library photos into 10240 x 10240, so a side may be that long; the
+// points of one picture stay within 8192 x 8192, which bounds what decoding it takes.
+constexpr int kMaxUploadSide = 10240;
+constexpr qint64 kMaxUploadPoints = qint64(8192) * 8192;
 } // namespace
 
 UploadedPicture PictureUpload(const QString &text)
@@ -99,6 +102,10 @@ UploadedPicture PictureUpload(const QString &text)
     if (size.width() > kMaxUploadSide || size.height() > kMaxUploadSide)
         throw ServerError(500, QStringLiteral("Das Bild ist zu groß (höchstens %1 x %1 Bildpunkte)")
                                        .arg(kMaxUploadSide));
+    if (qint64(size.width()) * size.height() > kMaxUploadPoints)
+        throw ServerError(500,
+                          QStringLiteral("Das Bild ist zu groß (höchstens %1 Millionen Bildpunkte)")
+                                  .arg(kMaxUploadPoints / 1000000));
     // A decoded picture takes four bytes a point: eight uploads of 4000 x 4000 points at once
     // would take half a gigabyte. Decoding waits for its share of the budget.
     size_t share = size_t(std::max(size.width(), 1)) * size_t(std::max(size.height(), 1)) * 4;

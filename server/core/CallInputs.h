@@ -33,8 +33,8 @@ QByteArray StrListJson(const ServerCall &c, const char *name);
 // A TNullableInteger parameter; nothing for null or a null value.
 std::optional<int> NullableInt(const ServerCall &c, const char *name);
 
-// An uploaded picture (Base64 text as sent): it must decode as a picture of at most 10 MB and
-// 8192 pixels a side, else 500 with a German reason. Nothing is decoded beyond the header of a
+// An uploaded picture (Base64 text as sent): it must decode as a picture of at most 10 MB,
+// 10240 pixels a side and 8192 x 8192 pixels in all, else 500 with a German reason. Nothing is decoded beyond the header of a
 // picture that is too large.
 struct UploadedPicture
 {

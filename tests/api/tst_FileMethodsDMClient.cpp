@@ -292,9 +292,12 @@ void tst_FileMethodsDMClient::uploadRefusals_data()
     const QByteArray png = Png(20, 20);
     QTest::newRow("no picture") << QByteArray("Hallo Welt") << 20005 << QList<int>()
                                 << "Die Daten sind kein lesbares Bild";
-    // A header that claims 9000 x 9000 pixels is refused before anything is decoded.
-    QTest::newRow("oversized") << QByteArray("P6\n9000 9000\n255\n") << 20005 << QList<int>()
-                               << "Das Bild ist zu groß (höchstens 8192 x 8192 Bildpunkte)";
+    // Headers that claim too long a side or too many points are refused before anything is
+    // decoded; a long narrow photo of the app's largest size passes (see the gallery tests).
+    QTest::newRow("side too long") << QByteArray("P6\n10241 20\n255\n") << 20005 << QList<int>()
+                                   << "Das Bild ist zu groß (höchstens 10240 x 10240 Bildpunkte)";
+    QTest::newRow("too many points") << QByteArray("P6\n9000 9000\n255\n") << 20005 << QList<int>()
+                                     << "Das Bild ist zu groß (höchstens 67 Millionen Bildpunkte)";
     QTest::newRow("unknown customer") << png << 99 << QList<int>() << "Kunde 99 existiert nicht";
     QTest::newRow("category of staff")
             << png << 20005 << QList<int>({5, 8}) << "Unbekannte Bildkategorie 8";
