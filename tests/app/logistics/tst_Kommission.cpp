@@ -768,6 +768,7 @@ void tst_Kommission::screenshots()
         Settle();
         grab(QStringLiteral("komm-artikel"));
         fscreen->RFehlbestand->click();
+        Settle();
         grab(QStringLiteral("komm-fehlbestand"));
         fscreen->RSchliessen->click();
         // The second round picks on from where the first handed over.
