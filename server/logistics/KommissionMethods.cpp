@@ -577,6 +577,9 @@ void IsEnoughMengeForAbholung(ServerCall &c)
 
 // Goods waiting for a run; the column lagerplatzumlagerungnr names the waiting position, which
 // StartQuickKommissionierung takes (a position gets its travel command only when claimed).
+// Every waiting line is answered: the picker chooses from the whole list. The source place and
+// container are looked up once per article of the waiting lines, not once per line, since
+// thousands of lines share a few articles.
 void KommisionierendenWare(ServerCall &c)
 {
     Workplace(c);
@@ -595,26 +598,32 @@ void KommisionierendenWare(ServerCall &c)
              {"verkaufrechnr", Int},
              {"lagerbehaelternr", Int},
              {"lagerplatzumlagerungnr", Int}},
-            "SELECT a.artbez, p.artnr, p.menge - p.komm_menge, a.ean, "
+            "WITH offen AS ("
+            "  SELECT p.* FROM kommpos p JOIN artikel a ON a.artnr = p.artnr "
+            "  WHERE p.status = 0 AND p.freigegeben = 1 AND p.lknr IS NULL "
+            "  AND p.picklistenr IS NULL "
+            "  AND (?1 = -1 OR ?2 = -1 OR CASE ?2 WHEN 0 THEN a.gbereich WHEN 1 THEN a.obergruppe "
+            "       WHEN 2 THEN a.untergruppe ELSE a.gruppe END = ?1) "
+            "  AND (?3 = '[]' OR p.terminpersonal IN (SELECT value FROM json_each(?3)))), "
+            "arts AS (SELECT DISTINCT artnr FROM offen), "
+            "quelle AS MATERIALIZED (SELECT t.artnr, "
             "  (SELECT pl.barcodegegenscan FROM lagerbestand s "
             "   LEFT JOIN lagerbehaelter b ON b.lagerbehaelternr = s.lagerbehaelternr "
             "   JOIN lagerplaetze pl ON pl.lagerplatznr = coalesce(s.lagerplatznr, b.lagerplatznr) "
-            "   WHERE s.artnr = p.artnr AND pl.platzart IN (0, 1, 3) ORDER BY pl.wegfolge LIMIT "
-            "1), "
+            "   WHERE s.artnr = t.artnr AND pl.platzart IN (0, 1, 3) ORDER BY pl.wegfolge LIMIT "
+            "1) AS platz, "
+            "  (SELECT s.lagerbehaelternr FROM lagerbestand s WHERE s.artnr = t.artnr "
+            "   AND s.lagerbehaelternr IS NOT NULL ORDER BY s.lagerbehaelternr LIMIT 1) AS beh "
+            "  FROM arts t) "
+            "SELECT a.artbez, p.artnr, p.menge - p.komm_menge, a.ean, q.platz, "
             "  CASE p.typ WHEN 3 THEN 'EPO' WHEN 4 THEN 'MEPO' WHEN 5 THEN 'Filialumlagerung' "
             "    WHEN 6 THEN 'Abholung' ELSE 'Rücksendung' END, v.name, k.paketdienst, "
-            "  k.empfaenger, p.belegnr, "
-            "  (SELECT s.lagerbehaelternr FROM lagerbestand s WHERE s.artnr = p.artnr "
-            "   AND s.lagerbehaelternr IS NOT NULL ORDER BY s.lagerbehaelternr LIMIT 1), "
-            "  p.kommposnr "
-            "FROM kommpos p JOIN artikel a ON a.artnr = p.artnr "
+            "  k.empfaenger, p.belegnr, q.beh, p.kommposnr "
+            "FROM offen p JOIN artikel a ON a.artnr = p.artnr "
             "JOIN kommbelege k ON k.belegnr = p.belegnr "
+            "JOIN quelle q ON q.artnr = p.artnr "
             "LEFT JOIN versandtypen v ON v.nr = p.versandtyp "
-            "WHERE p.status = 0 AND p.freigegeben = 1 AND p.lknr IS NULL AND p.picklistenr IS NULL "
-            "AND (?1 = -1 OR ?2 = -1 OR CASE ?2 WHEN 0 THEN a.gbereich WHEN 1 THEN a.obergruppe "
-            "     WHEN 2 THEN a.untergruppe ELSE a.gruppe END = ?1) "
-            "AND (?3 = '[]' OR p.terminpersonal IN (SELECT value FROM json_each(?3))) "
-            "ORDER BY p.prioritaet, p.kommposnr LIMIT 1000",
+            "ORDER BY p.prioritaet, p.kommposnr",
             {f.groupid, f.grouplev, IdListJson(f.personal)});
 }
 

@@ -68,7 +68,7 @@ TableResult StepTable(Database &db, qint64 lknr, qint64 nr)
             "  (SELECT ifnull(sum(s.menge), 0) FROM lagerbestand s WHERE s.artnr = a.artnr "
             "   AND (s.lagerbehaelternr = u.lagerbehaelternr OR (u.lagerbehaelternr IS NULL "
             "        AND s.lagerplatznr = u.von_platz))), "
-            "  x.hinweis, CASE WHEN x.kommposnr IS NULL THEN NULL ELSE 0 END, x.sernr, "
+            "  x.hinweis, x.zustand, x.sernr, "
             "x.prioritaet "
             "FROM lagerkommissionierung k "
             "LEFT JOIN lagerbehaelter pb ON pb.lagerbehaelternr = k.palette "

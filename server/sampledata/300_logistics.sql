@@ -239,6 +239,7 @@ CREATE TABLE kommpos (
     picklistenr    INTEGER REFERENCES picklisten (picklistenr),
     sernr          TEXT,
     hinweis        TEXT,
+    zustand        INTEGER NOT NULL DEFAULT 0,
     lknr           INTEGER,
     lagerboxnr     INTEGER,
     komm_menge     REAL NOT NULL DEFAULT 0,

@@ -88,8 +88,9 @@ void TKommissWareFr::Init(int agroupid, int agrouplev, const std::vector<qint32>
                 if (!self)
                     return;
                 self->gridData->setUpdatesEnabled(false);
-                ::Fill(self->gridData, self->VirtualTable1, *rows);
-                // The columns name the answer's fields: they are set once the table has them.
+                // The columns name the answer's fields: they are set once the table has them,
+                // and the grid measures its thousands of lines once, with those columns.
+                ::JustFill(self->gridData, self->VirtualTable1, *rows);
                 std::vector<TZoqColumn> columns;
                 for (const TWareColumn &c : kColumns)
                     columns.push_back({QLatin1String(c.id), QString::fromUtf8(c.header)});

@@ -6,8 +6,8 @@
 #include "app/logistics/KommissWareFr.h"
 #include "app/logistics/KommissionFr.h"
 #include "app/logistics/KommissionWidgets.h"
-#include "app/logistics/LogisticsStyle.h"
 #include "app/logistics/LogistikFr.h"
+#include "doors/logistics/PickupIndicator.h"
 #include "framework/HelperNumber.h"
 #include "framework/HelperStrings.h"
 #include "gui/blocks/input/BarcodeScanFr.h"
@@ -225,7 +225,7 @@ void TKommissionFr::AbholEinzelSchliessenClick()
 
 void TKommissionFr::DoWithAbholungenStatus(bool isready)
 {
-    Host().SetHeaderFill(isready ? LogisticsStyle::PickupsReady() : LogisticsStyle::NoPickups());
+    PickupIndicator::Show(Host(), isready);
 }
 
 void TKommissionFr::CheckAbholungenStatus()

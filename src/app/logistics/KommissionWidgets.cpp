@@ -4,9 +4,11 @@
 #include "gui/framework/PopupBox.h"
 #include "gui/framework/Style.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStringList>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QVBoxLayout>
@@ -44,7 +46,21 @@ void TKommNavButton::paintEvent(QPaintEvent *)
     const QString caption = option.text;
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
-    painter.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap, caption);
+    // Four buttons share a phone's width: a word longer than its button ("Artikelinformation")
+    // cannot wrap, so the caption gets smaller until its longest word fits.
+    const QRect area = rect().adjusted(4, 2, -4, -2);
+    QFont captionFont = font();
+    const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto longest = [&words](const QFontMetrics &fm) {
+        int width = 0;
+        for (const QString &word : words)
+            width = qMax(width, fm.horizontalAdvance(word));
+        return width;
+    };
+    while (captionFont.pointSizeF() > 6 && longest(QFontMetrics(captionFont)) > area.width())
+        captionFont.setPointSizeF(captionFont.pointSizeF() - 0.5);
+    painter.setFont(captionFont);
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, caption);
 }
 
 TTemplate2Fr::TTemplate2Fr(QWidget *parent)

@@ -40,13 +40,3 @@ QColor LogisticsStyle::TileSelected()
 {
     return QColor::fromRgba(0xFF90EE90);
 }
-
-QColor LogisticsStyle::PickupsReady()
-{
-    return QColor::fromRgba(0xFFFF6347);
-}
-
-QColor LogisticsStyle::NoPickups()
-{
-    return QColor::fromRgba(0xFFE8E8E8);
-}

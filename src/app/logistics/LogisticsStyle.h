@@ -18,9 +18,6 @@ QColor FixedTile();
 // The picking screen's selection tiles: light blue not selected, light green selected.
 QColor TileUnselected();
 QColor TileSelected();
-// The top bar while pick-ups are ready at the counter, and while none are.
-QColor PickupsReady();
-QColor NoPickups();
 
 // The height of a line of the goods-issue list and the point size of its quantity.
 constexpr int kLineHeight = 80;

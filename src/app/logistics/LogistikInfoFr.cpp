@@ -20,6 +20,7 @@
 #include "services/ThreadDM.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -37,6 +39,12 @@
 namespace {
 
 const QString kInfoRight = QStringLiteral("LogistikInformation");
+
+// A pallet of the dispatch place: its height, the role that holds its waiting row's entry, and
+// how many rows from the top get their frames at once (more than the tallest screen shows).
+constexpr int kPalletHeight = 180;
+constexpr int kPendingPalletRole = Qt::UserRole + 1;
+constexpr int kPalletFramesAhead = 8;
 
 // An answer of the server: its rows and what the code turned out to be.
 struct TResObj
@@ -242,6 +250,10 @@ QWidget *TLogistikInfoFr::BuildVersandPlatzPage()
     connect(RFilialeFilter, &QPushButton::clicked, this, &TLogistikInfoFr::FilialeFilterClick);
     connect(lbKommPal, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { KommPalTapped(lbKommPal->row(item)); });
+    // Scrolling, and a list that grows taller, bring pallets without frames into view.
+    QScrollBar *scroll = lbKommPal->verticalScrollBar();
+    connect(scroll, &QScrollBar::valueChanged, this, [this] { BuildVisiblePalletFrames(); });
+    connect(scroll, &QScrollBar::rangeChanged, this, [this] { BuildVisiblePalletFrames(); });
     return page;
 }
 
@@ -486,6 +498,43 @@ void TLogistikInfoFr::AddItem(QListWidget *list, QWidget *frame, int height, con
 void TLogistikInfoFr::ClearList(QListWidget *list)
 {
     list->clear();
+    if (list == lbKommPal)
+        fPendingPallets.clear();
+}
+
+QWidget *TLogistikInfoFr::PalletFrame(const TInfoRow &row) const
+{
+    auto *frame = new TLogistikInfoItemKommPalFr;
+    const QDateTime when = row.value(QStringLiteral("erstell_dat")).toDateTime();
+    frame->Init(false, true, Str(row, "palette"), Typ2Name(Int(row, "typ")),
+                when.isValid() ? QLocale().toString(when.date(), QLocale::ShortFormat) : QString(),
+                when.isValid() ? QLocale().toString(when.time(), QLocale::ShortFormat) : QString(),
+                Str(row, "artnr"), Str(row, "minartbez"), Str(row, "ean"), Str(row, "gruppenbez"),
+                Int(row, "lagerkommissionierungnr"), Dbl(row, "artscnt"));
+    // The pallet item only shows; the tap belongs to the list row.
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return frame;
+}
+
+void TLogistikInfoFr::BuildVisiblePalletFrames()
+{
+    if (fPendingPallets.empty())
+        return;
+    // What shows and a screenful below it, so that a flick finds its frames ready. The first
+    // rows get theirs even while the list has no height yet (the page is about to show).
+    const QRect view = lbKommPal->viewport()->rect();
+    const int reach = view.bottom() + qMax(view.height(), kPalletFramesAhead * kPalletHeight);
+    for (int i = 0; i < lbKommPal->count(); ++i) {
+        QListWidgetItem *item = lbKommPal->item(i);
+        const QVariant pending = item->data(kPendingPalletRole);
+        if (!pending.isValid())
+            continue;
+        const QRect r = lbKommPal->visualItemRect(item);
+        if (i >= kPalletFramesAhead && (r.bottom() < view.top() - view.height() || r.top() > reach))
+            continue;
+        item->setData(kPendingPalletRole, QVariant());
+        lbKommPal->setItemWidget(item, PalletFrame(fPendingPallets[pending.toULongLong()]));
+    }
 }
 
 void TLogistikInfoFr::DSToItems(QListWidget *list, const std::vector<TInfoRow> &rows,
@@ -499,18 +548,12 @@ void TLogistikInfoFr::DSToItems(QListWidget *list, const std::vector<TInfoRow> &
         if (versandplatz) {
             if (filtered && !FilterMatch(row, filteredFil, eanfilter))
                 continue;
-            auto *frame = new TLogistikInfoItemKommPalFr;
-            const QDateTime when = row.value(QStringLiteral("erstell_dat")).toDateTime();
-            frame->Init(false, true, Str(row, "palette"), Typ2Name(Int(row, "typ")),
-                        when.isValid() ? QLocale().toString(when.date(), QLocale::ShortFormat)
-                                       : QString(),
-                        when.isValid() ? QLocale().toString(when.time(), QLocale::ShortFormat)
-                                       : QString(),
-                        Str(row, "artnr"), Str(row, "minartbez"), Str(row, "ean"),
-                        Str(row, "gruppenbez"), Int(row, "lagerkommissionierungnr"),
-                        Dbl(row, "artscnt"));
-            frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-            AddItem(list, frame, 180, row.value(QStringLiteral("lagerkommissionierungnr")));
+            // The row is listed at once; its frame follows once it is near the screen.
+            auto *item = new QListWidgetItem(list);
+            item->setSizeHint(QSize(0, kPalletHeight));
+            item->setData(Qt::UserRole, row.value(QStringLiteral("lagerkommissionierungnr")));
+            item->setData(kPendingPalletRole, qulonglong(fPendingPallets.size()));
+            fPendingPallets.push_back(row);
         } else if (kommPalette) {
             auto *frame = new TLogistikInfoItemKommPalFr;
             const QDateTime when = row.value(QStringLiteral("erstell_dat")).toDateTime();
@@ -573,6 +616,8 @@ void TLogistikInfoFr::DSToItems(QListWidget *list, const std::vector<TInfoRow> &
             AddItem(list, frame, 265);
         }
     }
+    if (versandplatz)
+        BuildVisiblePalletFrames();
 }
 
 void TLogistikInfoFr::LoadKommPaletteArtikels()

@@ -150,6 +150,12 @@ private:
     void AddItem(QListWidget *list, QWidget *frame, int height, const QVariant &tag = QVariant());
     void LoadKommPaletteArtikels();
     void ClearList(QListWidget *list);
+    // The item frame of a pallet standing on the dispatch place.
+    QWidget *PalletFrame(const TInfoRow &row) const;
+    // Gives the listed pallets on or near the screen their frames. Hundreds of pallets may stand
+    // on one dispatch place, and a frame each costs far more than its row: the others get theirs
+    // when scrolled to.
+    void BuildVisiblePalletFrames();
 
     QString FLastVersandPlatz;
     QVariant FKommPaletteNr;
@@ -159,6 +165,8 @@ private:
     TSofortUmlData sofumldata;
     std::function<void(QObject *Sender)> FOnNoInfoFound;
     std::vector<TInfoRow> vtKommPaletten;
+    // The rows of the listed pallets whose frames are not built yet; a list row names its entry.
+    std::vector<TInfoRow> fPendingPallets;
     // Counts the lookups; only the newest answer fills the screen.
     int fLoadSeq = 0;
     bool fRelocating = false;

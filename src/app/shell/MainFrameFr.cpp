@@ -3,12 +3,12 @@
 #include "api/ClientModule2.h"
 #include "app/shell/MainMenuFr.h"
 #include "app/shell/ShellSettings.h"
-#include "app/shell/ShellStyle.h"
 #include "app/shell/TetheringModule.h"
 #include "app/shell/TetheringSecretFr.h"
 #include "doors/articlecard/ArticleCardDoor.h"
 #include "doors/articles/ArticlesDoor.h"
 #include "doors/customers/CustomersDoor.h"
+#include "doors/logistics/PickupIndicator.h"
 #include "doors/sales/SalesDoor.h"
 #include "doors/shell/ShellDoor.h"
 #include "doors/workshop/WorkshopDoor.h"
@@ -112,7 +112,7 @@ int WebshopOfLastConnection()
 void DoWithAbholungenStatus(bool isready)
 {
     if (NewLoginF && NewLoginF->Host())
-        Form().SetHeaderFill(isready ? ShellStyle::PickupsReady() : ShellStyle::NoPickups());
+        PickupIndicator::Show(Form(), isready);
 }
 
 // A root opening closes every screen above the main frame. A screen with unsaved work asks its

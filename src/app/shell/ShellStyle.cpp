@@ -7,16 +7,6 @@
 
 namespace ShellStyle {
 
-QColor PickupsReady()
-{
-    return QColor::fromRgba(0xFFFF6347); // tomato
-}
-
-QColor NoPickups()
-{
-    return QColor::fromRgba(0xFFE8E8E8); // light grey
-}
-
 TMenuMetrics TabletMenu()
 {
     return {70, 60};

@@ -8,10 +8,6 @@
 // (gui/framework/Style.h), which they follow for everything else.
 namespace ShellStyle {
 
-// The top bar while customer pick-ups wait at the counter, and while none do.
-QColor PickupsReady();
-QColor NoPickups();
-
 // The main menu's rows: on a tablet and on a phone.
 struct TMenuMetrics
 {

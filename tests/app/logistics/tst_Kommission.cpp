@@ -146,9 +146,10 @@ void tst_Kommission::AddSerialPickup()
 {
     Write(QStringLiteral("INSERT INTO kommbelege (belegnr, empfaenger, filiale, paketdienst) "
                          "VALUES (8004, 'Albers, Hamburg', 1, '')"));
+    // Sold as B-stock (condition 1), with a note and a sold serial.
     Write(QStringLiteral("INSERT INTO kommpos (typ, belegnr, posnr, artnr, menge, filiale, "
-                         "versandtyp, prioritaet, sernr, hinweis) VALUES (6, 8004, 1, 200050, 1, "
-                         "1, 3, 2, 'SN200050-1', 'Mit Originalkarton')"));
+                         "versandtyp, prioritaet, sernr, hinweis, zustand) VALUES (6, 8004, 1, "
+                         "200050, 1, 1, 3, 2, 'SN200050-1', 'Mit Originalkarton', 1)"));
 }
 
 TKommissionFr *tst_Kommission::OpenScreen()
@@ -468,10 +469,10 @@ void tst_Kommission::articleDisplay()
     Scan(Ean(200002));
     Settle();
     fscreen->RNextArtikel2->click();
-    // The serial's note and the sold serial, priority 2.
+    // The note, the condition the server names and the sold serial, priority 2.
     QCOMPARE(fscreen->txtArtNr->text(), QStringLiteral("200050"));
     QCOMPARE(fscreen->txtHinweis->text(),
-             QStringLiteral("Mit Originalkarton\nSeriennummer: SN200050-1"));
+             QStringLiteral("Mit Originalkarton\nB-Ware\nSeriennummer: SN200050-1"));
     QVERIFY(fscreen->txtHinweis->isVisibleTo(fscreen));
     QCOMPARE(fscreen->glyPriority->property("imageIndex").toInt(), 281);
     QVERIFY(!fscreen->Glyph5->isHidden());
@@ -767,6 +768,7 @@ void tst_Kommission::screenshots()
         Settle();
         grab(QStringLiteral("komm-artikel"));
         fscreen->RFehlbestand->click();
+        Settle();
         grab(QStringLiteral("komm-fehlbestand"));
         fscreen->RSchliessen->click();
         // The second round picks on from where the first handed over.

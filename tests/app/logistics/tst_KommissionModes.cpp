@@ -64,6 +64,7 @@ private Q_SLOTS:
     void singleDocumentShortStock();
     void singleDocumentHandoverOpensGoodsIssue();
     void goodsList();
+    void goodsListShowsEveryWaitingLine();
     void modeRightsCheckedOnServer_data();
     void modeRightsCheckedOnServer();
     void screenshots();
@@ -954,6 +955,39 @@ void tst_KommissionModes::goodsList()
     QVERIFY2(starts.first().startsWith(QStringLiteral("[%1,").arg(nr)), qPrintable(starts.first()));
     QVERIFY2(starts.first().endsWith(QStringLiteral("false]")), qPrintable(starts.first()));
     QCOMPARE(fscreen->Tab(), TKommissionFr::tiMain);
+}
+
+// More lines wait than a screenful of pages: the list holds every one of them, none dropped.
+void tst_KommissionModes::goodsListShowsEveryWaitingLine()
+{
+    Write(QStringLiteral("INSERT INTO kommbelege (belegnr, empfaenger, filiale, paketdienst) "
+                         "VALUES (8999, 'Lasttest', 1, '')"));
+    Write(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                         "WHERE i < 1200) INSERT INTO kommpos (typ, belegnr, posnr, artnr, menge, "
+                         "filiale, versandtyp, prioritaet) SELECT 6, 8999, i, 200001 + (i % 8), "
+                         "1, 1, 3, 3 FROM n"));
+    const int waiting = Value(QStringLiteral("SELECT count(*) FROM kommpos WHERE status = 0 AND "
+                                             "freigegeben = 1 AND lknr IS NULL AND picklistenr "
+                                             "IS NULL"))
+                                .toInt();
+    QVERIFY(waiting > 1200);
+    Start();
+    OpenScreen();
+    StartMode(fscreen->lbiAbholungen);
+    QTest::mouseClick(fscreen->RBottomInfo, Qt::LeftButton);
+    Settle();
+    auto *list = qobject_cast<TKommissWareFr *>(TServicesFr::Host().CurrentFrame());
+    QVERIFY(list);
+    QCOMPARE(list->VirtualTable1.RecordCount(), waiting);
+    QCOMPARE(list->gridData->model()->rowCount(), waiting);
+    // The most urgent first; the bulk of priority 3 at the end, in position order.
+    list->VirtualTable1.SetRecNo(waiting);
+    QCOMPARE(list->VirtualTable1.FieldByName(QStringLiteral("verkaufrechnr")).AsInteger(), 8999);
+    // Each line keeps the source place of its article.
+    list->VirtualTable1.SetRecNo(1);
+    QVERIFY(!list->VirtualTable1.FieldByName(QStringLiteral("barcodegegenscan"))
+                     .AsString()
+                     .isEmpty());
 }
 
 // --- Rights --------------------------------------------------------------------------------------

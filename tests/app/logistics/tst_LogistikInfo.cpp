@@ -11,9 +11,13 @@
 #include "gui/components/ListView.h"
 #include "platform/MemTable.h"
 #include "shared/BaseDSShared.h"
+#include "support/OutsideChange.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 #include <QSqlDatabase>
@@ -33,6 +37,7 @@ private Q_SLOTS:
     void dispatchPlaceFilters_data();
     void dispatchPlaceFilters();
     void dispatchPlaceOnScreen();
+    void manyPalletsShowWhenScrolledTo();
     void palletMovesToAnotherDispatchPlace();
     void placeItemsGuardTheirButtons();
     void immediateRelocationChecks();
@@ -40,6 +45,7 @@ private Q_SLOTS:
     void containerItemChangesMeasureAndRelocates();
     void availablePickingPlaces_data();
     void availablePickingPlaces();
+    void screenshots();
 };
 
 namespace {
@@ -232,6 +238,54 @@ void tst_LogistikInfo::dispatchPlaceOnScreen()
     QVERIFY(info->FilteredFil().isNull());
 }
 
+// Forty more handed-over pallets on GS-VS03: every one is listed at once, and each shows its
+// pallet once the list is scrolled to it, down to the last.
+void tst_LogistikInfo::manyPalletsShowWhenScrolledTo()
+{
+    TRefServer server;
+    const QString n = QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39) ");
+    QVERIFY(ChangeFromOutside(
+            server.DatabaseFile(),
+            n
+                    + QStringLiteral("INSERT INTO lagerbehaelter (lagerbehaelternr, "
+                                     "barcode, lagerplatznr, kommpalette) SELECT 50000 + "
+                                     "i, 'KP-B' || (50000 + i), 7, 1 FROM n")));
+    QVERIFY(ChangeFromOutside(
+            server.DatabaseFile(),
+            n
+                    + QStringLiteral("INSERT INTO lagerkommissionierung (lknr, arbplz, "
+                                     "typ, status, palette, belegnr, uebergabeplatz, "
+                                     "erstell_dat) SELECT 60000 + i, 16, 5, 3, 50000 + "
+                                     "i, 8901, 7, 46300 FROM n")));
+    QVERIFY(ChangeFromOutside(
+            server.DatabaseFile(),
+            n
+                    + QStringLiteral("INSERT INTO lagerbestand (lagerbehaelternr, "
+                                     "lagerplatznr, artnr, sernr, menge, standort) "
+                                     "SELECT 50000 + i, NULL, 200007, '', 1, 7 FROM n")));
+    LogisticsWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"));
+    QVERIFY(world.ok);
+    TLogistikInfoFr *info = OpenInfo(world);
+    QVERIFY(info);
+    Scan(world, info->Edit1, QStringLiteral("GS-VS03"));
+    QCOMPARE(info->lbKommPal->count(), 43);
+    QListWidget *list = info->lbKommPal;
+    const auto shown = [list](int row) {
+        auto *frame = qobject_cast<TLogistikInfoItemKommPalFr *>(list->itemWidget(list->item(row)));
+        return frame ? frame->txtPalette->text() : QString();
+    };
+    QVERIFY(!shown(0).isEmpty());
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    QVERIFY(!shown(42).isEmpty());
+    // A tap on a row opens that row's pallet.
+    const QString last = shown(42);
+    info->KommPalTapped(42);
+    Settle(world);
+    QCOMPARE(Pallets(list), QStringList({last}));
+}
+
 // A handed-over pallet: the change lists the free shipping places, the tap moves it, and
 // "Schließen" then shows the dispatch place again instead of closing.
 void tst_LogistikInfo::palletMovesToAnotherDispatchPlace()
@@ -390,6 +444,48 @@ void tst_LogistikInfo::containerItemChangesMeasureAndRelocates()
     QVERIFY(world.Freed(shown));
     Settle(world);
     QVERIFY(world.Current<TLogistikFr>());
+}
+
+// The item lists, the dispatch place, a pallet and the immediate relocation at phone and tablet
+// size; saved into VELKORA_GRAB_DIR when it names a folder.
+void tst_LogistikInfo::screenshots()
+{
+    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+    TRefServer server;
+    LogisticsWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"));
+    QVERIFY(world.ok);
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        world.form->resize(size);
+        const auto grab = [&](const QString &name) {
+            Settle(world);
+            const QPixmap picture = world.form->grab();
+            QVERIFY(!picture.isNull());
+            if (!dir.isEmpty())
+                QVERIFY(picture.save(QDir(dir).filePath(QStringLiteral("%1_%2x%3.png")
+                                                                .arg(name)
+                                                                .arg(size.width())
+                                                                .arg(size.height()))));
+        };
+        TLogistikInfoFr *info = OpenInfo(world);
+        QVERIFY(info);
+        Scan(world, info->Edit1, QStringLiteral("GS-A01"));
+        grab(QStringLiteral("info-platz"));
+        Scan(world, info->Edit1, QStringLiteral("BH-1011"));
+        grab(QStringLiteral("info-behaelter"));
+        Scan(world, info->Edit1, QStringLiteral("GS-VS03"));
+        grab(QStringLiteral("info-versandplatz"));
+        info->KommPalTapped(1);
+        grab(QStringLiteral("info-palette"));
+        info->SchliessenClick();
+        Scan(world, info->Edit1, QStringLiteral("GS-A01"));
+        Frames<TLogistikInfoItem2Fr>(info->lbMain)[0]->btnSofortulagerung->click();
+        grab(QStringLiteral("info-sofort-menge"));
+        QVERIFY(info->SofortMengePicked(1));
+        info->btnSofortMengeUebernehmen->click();
+        grab(QStringLiteral("info-sofort-filiale"));
+        TServicesFr::Host().CloseFree();
+        Settle(world);
+    }
 }
 
 QTEST_MAIN(tst_LogistikInfo)

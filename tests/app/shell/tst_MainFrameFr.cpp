@@ -1,6 +1,6 @@
 #include "AreaScreens.h"
-#include "app/shell/ShellStyle.h"
 #include "app/shell/TetheringModule.h"
+#include "doors/logistics/PickupIndicator.h"
 #include "framework/HelperDebug.h"
 #include "gui/blocks/lists/ImageListFr.h"
 #include "gui/framework/DialogF.h"
@@ -342,8 +342,8 @@ void tst_MainFrameFr::pickupPollPaintsTheTopBarAndStopsWhenTold()
     QCOMPARE(frame->timerCheckabholungen->interval(), 10000);
     QVERIFY(frame->timerCheckabholungen->isActive());
     // Showing the frame checks once: a pick-up waits in anna's store 1/1.
-    QVERIFY(QTest::qWaitFor(
-            [&] { return fworld->form->HeaderFill() == ShellStyle::PickupsReady(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return fworld->form->HeaderFill() == PickupIndicator::Ready(); },
+                            10000));
     QCOMPARE(fserver->LogOf("IsAbholungReady").size(), 1);
     fworld->Grab(QStringLiteral("mainframe-pickups"));
 
@@ -363,7 +363,7 @@ void tst_MainFrameFr::pickupPollPaintsTheTopBarAndStopsWhenTold()
                                   {"times", 1}});
     frame->timerCheckabholungenTimer();
     QVERIFY(QTest::qWaitFor([&] { return !frame->timerCheckabholungen->isActive(); }, 10000));
-    QCOMPARE(fworld->form->HeaderFill(), ShellStyle::NoPickups());
+    QCOMPARE(fworld->form->HeaderFill(), PickupIndicator::NoneReady());
     fworld->Grab(QStringLiteral("mainframe-nopickups"));
 
     // Coming back to the main frame still checks once; the timer stays off.
@@ -403,9 +403,9 @@ void tst_MainFrameFr::pickupAnswerFollowsTheBranch()
 void tst_MainFrameFr::logoutGivesTheHeaderItsOwnColourBack()
 {
     QVERIFY(fworld->OpenMainFrame());
-    QVERIFY(QTest::qWaitFor(
-            [&] { return fworld->form->HeaderFill() == ShellStyle::PickupsReady(); }, 10000));
-    QVERIFY(ShellStyle::PickupsReady() != Style::Palette().topBar);
+    QVERIFY(QTest::qWaitFor([&] { return fworld->form->HeaderFill() == PickupIndicator::Ready(); },
+                            10000));
+    QVERIFY(PickupIndicator::Ready() != Style::Palette().topBar);
     fworld->form->DoLogout();
     fworld->Release();
     QCOMPARE(fworld->form->ActivePage(), int(TNewLoginF::kLoginPage));
