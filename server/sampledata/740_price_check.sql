@@ -4,6 +4,8 @@
 -- 960006 without a label, whose first label list the server answers with 0 once; 960007 and
 -- 960008 "Preischeck Doppel A/B", two hits of the text "Preischeck Doppel". Every one has the
 -- EAN 40096000000 + its last two digits, stock 10 (2 reserved, 3 ordered) in store 1/1.
+-- Price list 5 "Filialaktion" is marked changeable, but its access type 2 keeps it closed to the
+-- price check all the same.
 -- The user "kassierer" / "kasse123" may open the price check and change article data, but is
 -- barred from the default price list 1: the server refuses him every default-price change.
 
@@ -45,3 +47,6 @@ INSERT INTO benutzer_lager (usernr, filiale, lager) VALUES (7, 1, 1);
 INSERT INTO benutzer_rechte (usernr, recht) VALUES
     (7, 'TPreisCheckFr'), (7, 'ArtikelstammDetailliert'), (7, 'ArtikelstammKompakt');
 INSERT INTO preisliste_sperren VALUES (7, 1);
+
+INSERT INTO preislisten (listennr, name, aenderbar, zugrifftyp, aufschlag)
+VALUES (5, 'Filialaktion', 1, 2, 0.9);

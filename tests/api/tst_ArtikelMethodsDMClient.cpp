@@ -150,7 +150,7 @@ void tst_ArtikelMethodsDMClient::priceWritesShowInTheNextRead()
     Api()->ResetKopplung(100010, 2);
     Api()->UpdatePreis(100010, 2, 123.45);
     auto lists = Api()->ArtikelPreislisten(100010);
-    QCOMPARE(lists->RecordCount(), 4);
+    QCOMPARE(lists->RecordCount(), 5);
     QVERIFY(lists->Locate("listennr", 2));
     QCOMPARE(Field(*lists, "brutto"), 123.45);
     QVERIFY(lists->FieldByName("aenderbar").AsBoolean());
@@ -742,7 +742,7 @@ void tst_ArtikelMethodsDMClient::marketPricesFollowTheSwitches_data()
     QTest::newRow("own price lists")
             << true << false << false
             << QStringList{"Preisliste Standard", "Preisliste Online-Shop", "Preisliste Großkunden",
-                           "Preisliste Mitarbeiter"};
+                           "Preisliste Mitarbeiter", "Preisliste Filialaktion"};
     QTest::newRow("reference and current")
             << false << true << true << QStringList{"KORVANIS", "Aktueller Preis"};
 }

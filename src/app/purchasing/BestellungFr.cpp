@@ -194,20 +194,22 @@ void TBestellungFr::EinkaufArtClicked(int index)
 void TBestellungFr::EBuchItemClicked(int rechnr)
 {
     FMVEinkaufArt->hide();
-    BestellungDetailFr1->show();
-    BestellungDetailFr1->Init(rechnr);
+    // On a phone the book goes before the document comes: both at once would widen the screen
+    // beyond the phone's.
     if (!IsTablet())
         ShowPanel(false);
+    BestellungDetailFr1->show();
+    BestellungDetailFr1->Init(rechnr);
     RefreshNewButtonVisibility();
 }
 
 void TBestellungFr::NewBestellungSaved(int)
 {
     NewBestellungCanceled();
-    BestellungDetailFr1->show();
     // A phone has room for one side: the order just placed.
     if (!IsTablet())
         ShowPanel(false);
+    BestellungDetailFr1->show();
     EBuchSucheFr1->SearchTodayMine();
     RefreshNewButtonVisibility();
 }

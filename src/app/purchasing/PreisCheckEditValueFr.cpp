@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -27,6 +28,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScroller>
 #include <QVBoxLayout>
 
 namespace {
@@ -108,13 +111,27 @@ TPreisCheckEditValueFr::TPreisCheckEditValueFr(QWidget *owner)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 4, 6, 4);
     root->setSpacing(4);
+    // The fields and the keypad need a little more than a phone's height: they scroll above the
+    // buttons, which stay in reach.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrollEditor"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScroller::grabGesture(scroll->viewport(), QScroller::LeftMouseButtonGesture);
+    auto *content = new QWidget(scroll);
+    auto *fields = new QVBoxLayout(content);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(4);
+    scroll->setWidget(content);
+    root->addWidget(scroll, 1);
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setWordWrap(true);
     QFont bold = lblTitle->font();
     bold.setBold(true);
     lblTitle->setFont(bold);
-    root->addWidget(lblTitle);
+    fields->addWidget(lblTitle);
 
     auto *grid = new QGridLayout;
     grid->setSpacing(4);
@@ -164,11 +181,11 @@ TPreisCheckEditValueFr::TPreisCheckEditValueFr(QWidget *owner)
     grid->addWidget(chkNOS, 6, 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
-    root->addLayout(grid);
+    fields->addLayout(grid);
 
     CustomKBArtikelFr1 = new TCustomKBArtikelFr(this);
     CustomKBArtikelFr1->setObjectName(QStringLiteral("CustomKBArtikelFr1"));
-    root->addWidget(CustomKBArtikelFr1, 1);
+    fields->addWidget(CustomKBArtikelFr1, 1);
 
     auto *buttons = new QHBoxLayout;
     BApply = PurchasingStyle::NewButton(QStringLiteral("Anwenden"), QStringLiteral("BApply"), this);

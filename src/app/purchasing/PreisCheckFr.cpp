@@ -391,25 +391,40 @@ void TPreisCheckFr::LayoutItems()
     // Two columns of figures need a smaller type where a phone gives them half of 400 pixels.
     const float font = float(Style::TextFont().pointSizeF()) * (w < 600 ? 0.75f : 1.0f);
     {
-        auto look = std::make_unique<TListItemAppearance>(w);
-        look->SetItemHeight(kDetailItemHeight);
-        const float line = float(kDetailItemHeight - 8) / 9;
-        // Row of each text in the item and whether it sits in the right column.
-        const struct
+        // Row of each text in the item, whether it sits in the right column and whether it takes
+        // the whole width. On a phone the supplier line, the price line with its margin, the
+        // label and the discontinuation date do not fit half of the width: there each takes a
+        // line of its own, two more lines in all.
+        struct TPlace
         {
             int row;
             bool right;
             bool full;
-        } place[17] = {{0, false, true},  {1, false, true},  {2, false, true}, {3, false, false},
-                       {8, false, false}, {8, true, false},  {3, true, false}, {4, true, false},
-                       {4, false, false}, {5, false, false}, {5, true, false}, {6, true, false},
-                       {6, false, false}, {7, true, false},  {8, false, true}, {7, false, false},
-                       {0, true, false}};
+        };
+        static constexpr TPlace kWide[17]
+                = {{0, false, true},  {1, false, true},  {2, false, true}, {3, false, false},
+                   {8, false, false}, {8, true, false},  {3, true, false}, {4, true, false},
+                   {4, false, false}, {5, false, false}, {5, true, false}, {6, true, false},
+                   {6, false, false}, {7, true, false},  {8, false, true}, {7, false, false},
+                   {0, true, false}};
+        static constexpr TPlace kNarrow[17]
+                = {{0, false, true},   {1, false, true},  {2, false, true},  {3, false, true},
+                   {10, false, false}, {10, true, false}, {4, false, true},  {5, true, false},
+                   {5, false, false},  {6, false, false}, {6, true, false},  {7, true, false},
+                   {8, false, true},   {9, false, true},  {10, false, true}, {7, false, false},
+                   {0, true, false}};
+        const bool narrow = w < 600;
+        const TPlace *place = narrow ? kNarrow : kWide;
+        const int lines = narrow ? 11 : 9;
+        const int height = narrow ? kDetailItemHeightNarrow : kDetailItemHeight;
+        auto look = std::make_unique<TListItemAppearance>(w);
+        look->SetItemHeight(height);
+        const float line = float(height - 8) / float(lines);
         for (int i = 0; i < 17; ++i) {
             TListItemObject o;
             o.name = QStringLiteral("Detail%1").arg(i + 1);
             o.height = line;
-            o.offset = QPointF(place[i].right ? half : 5, 4 + place[i].row * line);
+            o.offset = QPointF(place[i].right ? half : 5, 4 + float(place[i].row) * line);
             o.width = place[i].full ? (i == 0 ? -60 : 0) : half - 5;
             o.fontSize = font * (i == 1 ? 1.0f : 0.85f);
             if (i == 16) { // "NOS" at the top right

@@ -46,6 +46,7 @@ class TPreisCheckFr : public TVelkoraFr,
 
 public:
     static constexpr int kDetailItemHeight = 180;
+    static constexpr int kDetailItemHeightNarrow = 220; // two lines more on a phone
     static constexpr int kKompaktItemHeight = 120;
     static constexpr auto kAbbrechen = "Wollen Sie wirklich abbrechen?";
     static constexpr auto kKeineBerechtigung = "Keine Berechtigung für Preisänderung";

@@ -15,8 +15,11 @@ void SetEditStyle(QWidget *edit, const QString &styleName);
 QString EditStyle(const QWidget *edit);
 
 // Item heights of the position list in the detail and the compact view, of the order list and
-// of a saved scan list.
+// of a saved scan list. On a list narrower than kDetailPairsWidth the detail view puts each
+// figure of a pair on a line of its own, four lines more.
 constexpr int kDetailItemHeight = 210;
+constexpr int kDetailItemHeightStacked = 290;
+constexpr int kDetailPairsWidth = 500;
 constexpr int kKompaktItemHeight = 95;
 constexpr int kBestellItemHeight = 120;
 constexpr int kScanListItemHeight = 96;

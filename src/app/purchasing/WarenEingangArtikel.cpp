@@ -21,6 +21,7 @@
 #include "gui/framework/UserQuestions.h"
 #include "shared/BaseDSShared.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -87,6 +89,8 @@ void TWarenEingangFr::BuildArtikelErfassung()
     auto *body = new QHBoxLayout;
     lvArtikels = new TMListView(tiArtikel);
     lvArtikels->SetItemHeight(PurchasingStyle::kDetailItemHeight);
+    // The detail items stack their pairs on a narrow list: their height follows the width.
+    lvArtikels->viewport()->installEventFilter(this);
     lvArtikels->OnDrawItem = [this](QPainter *p, const QRect &r, int i, bool s) {
         DrawArtikelItem(p, r, i, s);
     };
@@ -331,6 +335,19 @@ bool TWarenEingangFr::IsKompaktView() const
     return btnView->property("tag").toInt() == 2;
 }
 
+bool TWarenEingangFr::IsDetailStacked() const
+{
+    return lvArtikels->viewport()->width() < PurchasingStyle::kDetailPairsWidth;
+}
+
+int TWarenEingangFr::ArtikelItemHeight() const
+{
+    if (IsKompaktView())
+        return PurchasingStyle::kKompaktItemHeight;
+    return IsDetailStacked() ? PurchasingStyle::kDetailItemHeightStacked
+                             : PurchasingStyle::kDetailItemHeight;
+}
+
 void TWarenEingangFr::btnViewClick()
 {
     const int tag = btnView->property("tag").toInt() == 1 ? 2 : 1;
@@ -342,8 +359,7 @@ void TWarenEingangFr::btnViewClick()
 void TWarenEingangFr::LoadArtikelList()
 {
     lvArtikels->ClearItems();
-    lvArtikels->SetItemHeight(IsKompaktView() ? PurchasingStyle::kKompaktItemHeight
-                                              : PurchasingStyle::kDetailItemHeight);
+    lvArtikels->SetItemHeight(ArtikelItemHeight());
     if (vtArtikels.IsEmpty()) {
         UpdateStepButtons();
         return;
@@ -544,7 +560,31 @@ void TWarenEingangFr::DrawArtikelItem(QPainter *painter, const QRect &rect, int 
     QFont bold = Style::TextFont();
     bold.setBold(true);
     painter->setFont(bold);
-    text("ArtBez", left, top, kompakt ? width - 3 * row : width);
+    if (kompakt) {
+        // Beside the large quantity a phone leaves room for a few letters per line: the name
+        // takes up to three lines there, its last one elided.
+        const int nameWidth = width - 3 * row;
+        const QString name = d("ArtBez").toString();
+        QStringList lines;
+        QString rest = name;
+        const QFontMetrics metrics = painter->fontMetrics();
+        while (!rest.isEmpty() && lines.size() < 2 && metrics.horizontalAdvance(rest) > nameWidth) {
+            int cut = rest.size();
+            while (cut > 1 && metrics.horizontalAdvance(rest.left(cut)) > nameWidth)
+                cut = rest.lastIndexOf(QLatin1Char(' '), cut - 1) > 0
+                              ? rest.lastIndexOf(QLatin1Char(' '), cut - 1)
+                              : cut - 1;
+            lines << rest.left(cut);
+            rest = rest.mid(cut).trimmed();
+        }
+        if (!rest.isEmpty())
+            lines << metrics.elidedText(rest, Qt::ElideRight, nameWidth);
+        for (int i = 0; i < lines.size(); ++i)
+            painter->drawText(QRect(left, top + i * row, nameWidth, row),
+                              Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+    } else {
+        text("ArtBez", left, top, width);
+    }
     painter->setFont(Style::TextFont());
     top += row;
     if (!kompakt) {
@@ -557,10 +597,15 @@ void TWarenEingangFr::DrawArtikelItem(QPainter *painter, const QRect &rect, int 
                                  {"ReserviertIC", nullptr},
                                  {"Palette", nullptr},
                                  {"LagerBestandMass", nullptr}};
+        const bool stacked = IsDetailStacked();
         for (const auto &pair : rows) {
-            text(pair[0], left, top, pair[1] ? half : width);
-            if (pair[1])
+            text(pair[0], left, top, pair[1] && !stacked ? half : width);
+            if (pair[1] && stacked) {
+                top += row;
+                text(pair[1], left, top, width);
+            } else if (pair[1]) {
                 text(pair[1], left + half, top, half);
+            }
             top += row;
         }
     } else {

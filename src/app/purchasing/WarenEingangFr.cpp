@@ -238,6 +238,9 @@ bool TWarenEingangFr::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
+    if (lvArtikels && watched == lvArtikels->viewport() && event->type() == QEvent::Resize
+        && lvArtikels->ItemHeight() != ArtikelItemHeight())
+        lvArtikels->SetItemHeight(ArtikelItemHeight());
     return TVelkoraFr::eventFilter(watched, event);
 }
 

@@ -113,6 +113,10 @@ public:
     bool SetRecNoByItem(int index);
     bool IsArtikelSelected() const;
     bool IsKompaktView() const;
+    // Whether the detail view stacks the figures of a pair: on a phone, half of the list's width
+    // cuts them.
+    bool IsDetailStacked() const;
+    int ArtikelItemHeight() const;
     void btnViewClick();
     void UpdateSumLabel();
     int GetSerNrCountForNr(int nr) const;
@@ -265,7 +269,7 @@ public:
     QLineEdit *EArtErfEAN;
     QPushButton *RArtSuche;
     QPushButton *RArtErfBar;
-    TMListView *lvArtikels;
+    TMListView *lvArtikels = nullptr;
     QPushButton *btnMenge;
     QPushButton *btnPalette;
     QPushButton *btnView;

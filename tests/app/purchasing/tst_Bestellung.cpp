@@ -45,6 +45,7 @@ private Q_SLOTS:
 
     void articlesOpenKindsAndGoIntoEveryNewOrder();
     void backOnDocumentNeedsNoQuestion();
+    void documentOnAPhoneKeepsThePhonesWidth();
     void emptyOrderGoesWithoutQuestion();
     void graduatedPricesFollowTheQuantity();
     void listPriceTypedByHand();
@@ -223,6 +224,22 @@ void tst_Bestellung::backOnDocumentNeedsNoQuestion()
     QVERIFY(!s->CloseNeedConfirmation());
     s->BackButtonClicked(handled, closeMe);
     QVERIFY(!handled);
+}
+
+// On a phone the book gives way to the document: the screen never grows beyond the phone, and the
+// document starts at its left edge.
+void tst_Bestellung::documentOnAPhoneKeepsThePhonesWidth()
+{
+    fworld->form->resize(400, 720);
+    QCoreApplication::processEvents();
+    TBestellungFr *s = OpenScreen();
+    QVERIFY(s);
+    s->EBuchItemClicked(910001);
+    fworld->Idle();
+    QVERIFY(!s->PanelShown());
+    QVERIFY(s->BestellungDetailFr1->isVisible());
+    QCOMPARE(fworld->form->width(), 400);
+    QCOMPARE(s->BestellungDetailFr1->x(), 0);
 }
 
 // A new order without articles has nothing to lose: back and closing drop it without asking,

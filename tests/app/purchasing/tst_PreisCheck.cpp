@@ -335,15 +335,18 @@ void tst_PreisCheck::editorListsShelvesAndDirectPrint()
     TPreisCheckEditValueFr *e = Editor(s, 960001);
     QVERIFY(e);
     QVERIFY(fworld->Idle());
-    QCOMPARE(e->cmbPreisListen->count(), 4);
+    QCOMPARE(e->cmbPreisListen->count(), 5);
     QCOMPARE(e->lbRegale->count(), 2);
     QVERIFY(e->chkEtikett->isChecked() && e->chkNOS->isChecked() && !e->chkAuslauf->isChecked());
-    // List 3 is not changeable: refused, back to the list chosen before.
-    e->cmbPreisListen->setCurrentIndex(2);
-    e->PreislisteChanged();
-    QCOMPARE(fworld->DialogText(), QString::fromUtf8(TPreisCheckFr::kKeineBerechtigung));
-    fworld->AnswerMessage();
-    QCOMPARE(e->cmbPreisListen->currentIndex(), 0);
+    // List 3 is not changeable and list 5, though marked changeable, has access type 2: both
+    // refused, back to the list chosen before.
+    for (const int index : {2, 4}) {
+        e->cmbPreisListen->setCurrentIndex(index);
+        e->PreislisteChanged();
+        QCOMPARE(fworld->DialogText(), QString::fromUtf8(TPreisCheckFr::kKeineBerechtigung));
+        fworld->AnswerMessage();
+        QCOMPARE(e->cmbPreisListen->currentIndex(), 0);
+    }
     QVERIFY(e->lblBrutto->text().startsWith("Standard"));
     // Shelves: an integer is added as main shelf; other texts are ignored.
     e->editRegal->setText("12a");
