@@ -34,8 +34,8 @@ QByteArray StrListJson(const ServerCall &c, const char *name);
 std::optional<int> NullableInt(const ServerCall &c, const char *name);
 
 // An uploaded picture (Base64 text as sent): it must decode as a picture of at most 10 MB,
-// 10240 pixels a side and 8192 x 8192 pixels in all, else 500 with a German reason. Nothing is decoded beyond the header of a
-// picture that is too large.
+// 10240 pixels a side and 8192 x 8192 pixels in all, else 500 with a German reason. Nothing is
+// decoded beyond the header of a picture that is too large.
 struct UploadedPicture
 {
     QByteArray bytes;
