@@ -17,6 +17,7 @@
 
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QHorizontalPercentBarSeries>
 #include <QJsonArray>
@@ -213,6 +214,9 @@ private Q_SLOTS:
         // Label k counts the other way round: (3 - k) mod 3.
         QCOMPARE(chart->CircleLabel(1), chart->fLabels.at(2));
         QCOMPARE(chart->CircleLabel(2), chart->fLabels.at(1));
+        // Each angle's band carries its own point's name, and a reload replaces the bands.
+        QCOMPARE(chart->AxisAngle->categoriesLabels(), chart->fLabels);
+        QCOMPARE(chart->AxisAngle->startValue(), -60.0);
         Q_EMIT chart->SeriesMenge->clicked(chart->SeriesMenge->at(2));
         QCOMPARE(AreaLog(), QStringList{QStringLiteral("TCardStandIn.LoadArtikel(23)")});
 
@@ -220,6 +224,7 @@ private Q_SLOTS:
         chart->Init(*none);
         QCOMPARE(chart->SeriesVerfug->count(), 0);
         QCOMPARE(chart->CircleLabel(0), QString());
+        QVERIFY(chart->AxisAngle->categoriesLabels().isEmpty());
     }
 
     void linkingSwitchedOffOpensNothing()
