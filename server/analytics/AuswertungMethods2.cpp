@@ -878,12 +878,27 @@ std::vector<AgeRow> AgeStructure(ServerCall &c, int key, int level, qint64 id,
 {
     static const char *const kKey[]
             = {"SELECT a.gbereich,", "SELECT a.obergruppe,", "SELECT a.untergruppe,",
-               "SELECT a.gruppe,",   "SELECT a.artnr,",      "SELECT st.filiale,"};
+               "SELECT a.gruppe,",   "SELECT a.artnr,",      "SELECT s.filiale,"};
+    // The group's own column, so that only its articles are read (level 0: all of them).
+    static const char *const kMatch[] = {" 1",
+                                         " a.gbereich = ?2",
+                                         " a.obergruppe = ?2",
+                                         " a.untergruppe = ?2",
+                                         " a.gruppe = ?2",
+                                         " a.artnr = ?2"};
+    if (key < 0 || key > 5 || level < 0 || level > 5)
+        throw ServerError(500, QStringLiteral("Unbekannte Gruppenebene %1.").arg(level));
+    // The branch stock of the view filialbestand, added up here for the group's articles alone:
+    // joined to the view, SQLite added up the stock of the whole catalogue first (seconds for a
+    // sub-group of a large catalogue). The sort after the key keeps the view's order, so the
+    // sums come out the same to the last digit.
     const Sql text = Sql(kKey[key])
-                     + " st.lbalter, st.bestand, a.epreis, a.brutto FROM filialbestand st"
-                       " JOIN artikel a ON a.artnr = st.artnr WHERE st.bestand > 0"
-                       " AND (" GROUP_MATCH " OR (?1 = 5 AND a.artnr = ?2)) AND"
-                     + InList("st.filiale", 3) + " AND" + InList("a.fabrikat", 4) + " ORDER BY 1";
+                     + " a.lbalter + 10 * (s.filiale - 1), sum(s.menge), a.epreis, a.brutto"
+                       " FROM artikel a JOIN bestand s ON s.artnr = a.artnr WHERE"
+                     + kMatch[level] + " AND" + InList("s.filiale", 3) + " AND"
+                     + InList("a.fabrikat", 4)
+                     + " GROUP BY s.filiale, s.artnr HAVING sum(s.menge) > 0"
+                       " ORDER BY 1, s.filiale, s.artnr";
     const size_t classes = ageClasses.size();
     std::vector<AgeRow> out;
     for (const auto &r :

@@ -355,6 +355,9 @@ void BeschaffungNeu(ServerCall &c)
 // document's customer: names from the analyses' customers or the searchable ones, coordinates
 // only from the former. s carries the columns the filter contract reads there. ?1 article,
 // ?2 firms, ?3 branches, ?4 von, ?5 bis (exclusive), then the filter contract's clauses.
+// The unary plus keeps SQLite from walking every document of the period by its date index and
+// looking for the article in each: the article's own positions are far fewer, so the statement
+// starts from them (20,000 positions among 250,000 documents: half the time).
 #define KARTEI_FROM_WHERE                                                                          \
     " FROM (SELECT p.bpnr AS posnr, b.redatzeit AS datum, b.filiale, b.firma,"                     \
     " coalesce(b.vnr, 0) AS vnr, coalesce(b.kundnr, 0) AS kundnr, p.artnr, b.vkanal"               \
@@ -366,7 +369,7 @@ void BeschaffungNeu(ServerCall &c)
     " LEFT JOIN verkaufarten v ON v.belegart = b.art"                                              \
     " WHERE (json_array_length(?2) = 0 OR s.firma IN (SELECT value FROM json_each(?2)))"           \
     " AND (json_array_length(?3) = 0 OR s.filiale IN (SELECT value FROM json_each(?3)))"           \
-    " AND s.datum >= ?4 AND s.datum < ?5"
+    " AND +s.datum >= ?4 AND +s.datum < ?5"
 
 // The statement's values; the filter contract's clauses go to `where`.
 std::vector<QVariant> KarteiBinds(ServerCall &c, std::string &where)

@@ -10,6 +10,7 @@
 #include <QGestureEvent>
 #include <QPinchGesture>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QXYSeries>
 
@@ -113,15 +114,26 @@ void TAnalyseChartFr::ApplyAxisLabels(QAbstractAxis *axis, const QStringList &ow
         bars->clear();
         bars->append(labels);
     } else if (auto *bands = qobject_cast<QCategoryAxis *>(axis)) {
-        for (const QString &old : bands->categoriesLabels())
-            bands->remove(old);
-        bands->setStartValue(-0.5);
-        for (int i = 0; i < labels.size(); ++i)
-            bands->append(labels.at(i), i + 0.5);
+        ReplaceBands(bands, -0.5, labels, 0.5, 1);
         bands->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
         if (!labels.isEmpty())
             bands->setRange(-0.5, labels.size() - 0.5);
     }
+}
+
+void TAnalyseChartFr::ReplaceBands(QCategoryAxis *axis, double start, const QStringList &labels,
+                                   double firstEnd, double step)
+{
+    {
+        const QSignalBlocker quiet(axis);
+        for (const QString &old : axis->categoriesLabels())
+            axis->remove(old);
+        if (!labels.isEmpty())
+            axis->setStartValue(start);
+        for (int i = 0; i < labels.size(); ++i)
+            axis->append(labels.at(i), firstEnd + i * step);
+    }
+    Q_EMIT axis->categoriesChanged();
 }
 
 int TAnalyseChartFr::PointIndexAt(const QXYSeries *series, const QPointF &value)

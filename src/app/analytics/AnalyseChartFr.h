@@ -10,6 +10,7 @@
 #include <memory>
 
 class QAbstractAxis;
+class QCategoryAxis;
 class QChart;
 class QChartView;
 class QXYSeries;
@@ -50,6 +51,11 @@ public:
     // its position. Each label reads chartGetAxisLabel(i, ownLabels[i]); equal texts stay apart.
     void ApplyAxisLabels(QAbstractAxis *axis, const QStringList &ownLabels) const;
 
+    // Puts labels on axis as its only bands, in one change: the first band starts at start,
+    // band i ends at firstEnd + i * step. Band by band the chart laid the axis out again after
+    // each one, measuring every label so far, which took seconds for a few thousand labels.
+    static void ReplaceBands(QCategoryAxis *axis, double start, const QStringList &labels,
+                             double firstEnd, double step);
     // The labels as given, equal texts kept apart by invisible marks (Qt's category axes keep
     // one entry per text).
     static QStringList DistinctLabels(const QStringList &labels);

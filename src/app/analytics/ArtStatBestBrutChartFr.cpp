@@ -60,12 +60,15 @@ void TArtStatBestBrutChartFr::Init(MemTable &ds)
     const MemField &bestand = fData.FieldByName(QStringLiteral("bestand"));
     SetBestand->remove(0, int(SetBestand->count()));
     QStringList prices;
+    // The bars go to their set at once: each single value made the chart lay out its bars again.
+    QList<qreal> stock;
     double top = 1;
     for (fData.First(); !fData.Eof(); fData.Next()) {
-        SetBestand->append(bestand.AsFloat());
+        stock.append(bestand.AsFloat());
         prices.append(brutto.DisplayText());
         top = std::max(top, bestand.AsFloat());
     }
+    SetBestand->append(stock);
     ApplyAxisLabels(AxisX, prices);
     auto *y = static_cast<QValueAxis *>(Chart()->axes(Qt::Vertical).value(0));
     y->setRange(0, top);

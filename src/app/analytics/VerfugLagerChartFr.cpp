@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPointF>
 #include <QScatterSeries>
+#include <QTimer>
 #include <QValueAxis>
 #include <QVariant>
 
@@ -51,6 +52,38 @@ TVerfugLagerChartFr::TVerfugLagerChartFr(QWidget *owner)
         if (const int artnr = ArtNrOfPoint(PointIndexAt(Series1, p)))
             LoadArtikelDetail(artnr);
     });
+    // Qt Charts 6.4 moves a marker of its own size by its old position again whenever it places
+    // the markers anew (a turned phone, "Max" and "Min" of the chart menu, new ranges, a pinch),
+    // so the bubbles stood beside their points or outside the chart. After each such change the
+    // markers are built anew, once the chart has placed them.
+    connect(Chart(), &QChart::plotAreaChanged, this, [this] { RenewBubblesLater(); });
+    for (QValueAxis *axis : {AxisX, AxisY})
+        connect(axis, &QValueAxis::rangeChanged, this, [this] { RenewBubblesLater(); });
+}
+
+void TVerfugLagerChartFr::RenewBubblesLater()
+{
+    if (fRenewPending)
+        return;
+    fRenewPending = true;
+    QTimer::singleShot(0, this, [this] {
+        fRenewPending = false;
+        RenewBubbles();
+    });
+}
+
+// New markers have no old position: a change of the marker size makes the series build them
+// anew, and their sizes are then given again.
+void TVerfugLagerChartFr::RenewBubbles()
+{
+    const auto sizes = Series1->pointsConfiguration();
+    if (sizes.isEmpty())
+        return;
+    const qreal size = Series1->markerSize();
+    Series1->setMarkerSize(size + 1);
+    Series1->setMarkerSize(size);
+    Series1->setPointsConfiguration({});
+    Series1->setPointsConfiguration(sizes);
 }
 
 void TVerfugLagerChartFr::Init(int level, int id, int filiale, int tage)

@@ -33,5 +33,10 @@ public:
     MemTable fData;
 
 private:
+    void RenewBubblesLater();
+    void RenewBubbles();
+
+    bool fRenewPending = false;
+
     std::vector<int> fRowOfPoint; // bubble index -> row of fData
 };

@@ -5,6 +5,8 @@
 
 #include <QCategoryAxis>
 #include <QLegend>
+#include <QList>
+#include <QPointF>
 #include <QPolarChart>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -76,60 +78,61 @@ void TVerfugbarChartFr::Init(int level, int id, int filiale, int top, int tage)
 
 void TVerfugbarChartFr::Init(MemTable &ds)
 {
-    for (QScatterSeries *series : {SeriesVerfug, SeriesBrutto, SeriesMenge})
-        series->clear();
     fData.CopyFrom(ds);
     fLabels.clear();
     const int count = fData.RecordCount();
     fAngleIncrement = count > 0 ? 360.0 / count : 360;
     fRotationAngle = 90;
-    for (const QString &old : AxisAngle->categoriesLabels())
-        AxisAngle->remove(old);
-    if (count == 0)
-        return;
-    MemField &brutto = fData.FieldByName(QStringLiteral("brutto"));
-    brutto.SetDisplayFormat(MoneyFormat());
-    const bool full = ftyp == 1;
-    SeriesBrutto->setVisible(full);
-    SeriesMenge->setVisible(full);
-    Chart()->legend()->setVisible(full);
-    const MemField &bez = fData.FieldByName(QStringLiteral("artbez"));
-    const MemField &verf = fData.FieldByName(QStringLiteral("verfbestand"));
-    const MemField &menge = fData.FieldByName(QStringLiteral("menge"));
+    const bool full = ftyp == 1 && count > 0;
+    QList<QPointF> verfPoints, bruttoPoints, mengePoints;
     double stockTop = 1, priceTop = 1;
-    int i = 0;
-    for (fData.First(); !fData.Eof(); fData.Next(), ++i) {
-        const double angle = fAngleIncrement * i;
-        QString label = bez.AsString();
-        if (full)
-            label += QStringLiteral(" (") + brutto.DisplayText() + QLatin1Char(')');
-        fLabels.append(label);
-        SeriesVerfug->append(angle, verf.AsFloat());
-        stockTop = std::max(stockTop, verf.AsFloat());
-        if (full) {
-            SeriesBrutto->append(angle, brutto.AsFloat());
-            SeriesMenge->append(angle, menge.AsFloat());
-            stockTop = std::max(stockTop, menge.AsFloat());
-            priceTop = std::max(priceTop, brutto.AsFloat());
+    if (count > 0) {
+        MemField &brutto = fData.FieldByName(QStringLiteral("brutto"));
+        brutto.SetDisplayFormat(MoneyFormat());
+        const MemField &bez = fData.FieldByName(QStringLiteral("artbez"));
+        const MemField &verf = fData.FieldByName(QStringLiteral("verfbestand"));
+        const MemField &menge = fData.FieldByName(QStringLiteral("menge"));
+        int i = 0;
+        for (fData.First(); !fData.Eof(); fData.Next(), ++i) {
+            const double angle = fAngleIncrement * i;
+            QString label = bez.AsString();
+            if (full)
+                label += QStringLiteral(" (") + brutto.DisplayText() + QLatin1Char(')');
+            fLabels.append(label);
+            verfPoints.append(QPointF(angle, verf.AsFloat()));
+            stockTop = std::max(stockTop, verf.AsFloat());
+            if (full) {
+                bruttoPoints.append(QPointF(angle, brutto.AsFloat()));
+                mengePoints.append(QPointF(angle, menge.AsFloat()));
+                stockTop = std::max(stockTop, menge.AsFloat());
+                priceTop = std::max(priceTop, brutto.AsFloat());
+            }
         }
     }
+    // The points go to their series at once: point by point the chart laid itself out again
+    // after each one.
+    SeriesVerfug->replace(verfPoints);
+    SeriesBrutto->replace(bruttoPoints);
+    SeriesMenge->replace(mengePoints);
+    if (count > 0) {
+        SeriesBrutto->setVisible(full);
+        SeriesMenge->setVisible(full);
+        Chart()->legend()->setVisible(full);
+    }
     // The angle of point j carries circle label (count - j) mod count, which is the point's own.
-    const QStringList circle = [&] {
-        QStringList labels;
-        for (int j = 0; j < count; ++j) {
-            // Long names round the circle would leave the circle no room on a phone; the full
-            // label stays in fLabels.
-            QString label = CircleLabel((count - j) % count);
-            if (label.size() > kCircleLabelLength)
-                label = label.left(kCircleLabelLength - 1) + QChar(0x2026);
-            labels.append(label);
-        }
-        return DistinctLabels(labels);
-    }();
-    AxisAngle->setStartValue(-fAngleIncrement / 2);
-    for (int j = 0; j < count; ++j)
-        AxisAngle->append(circle.at(j), fAngleIncrement * j);
+    QStringList circle;
+    for (int j = 0; j < count; ++j) {
+        // Long names round the circle would leave the circle no room on a phone; the full label
+        // stays in fLabels.
+        QString label = CircleLabel((count - j) % count);
+        if (label.size() > kCircleLabelLength)
+            label = label.left(kCircleLabelLength - 1) + QChar(0x2026);
+        circle.append(label);
+    }
+    ReplaceBands(AxisAngle, -fAngleIncrement / 2, DistinctLabels(circle), 0, fAngleIncrement);
     AxisAngle->setRange(0, 360);
+    if (count == 0)
+        return;
     AxisStock->setRange(0, stockTop);
     AxisStock->applyNiceNumbers();
     AxisPrice->setRange(0, priceTop);

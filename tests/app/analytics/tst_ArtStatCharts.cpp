@@ -17,16 +17,23 @@
 
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QChartView>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsScene>
 #include <QHorizontalPercentBarSeries>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLineF>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollArea>
 #include <QXYSeries>
+
+#include <algorithm>
 
 namespace {
 
@@ -193,6 +200,38 @@ private Q_SLOTS:
         QCOMPARE(TVerfugLagerChartFr::BubbleRadius(-1, 10), -1.0);
     }
 
+    // A bubble is drawn on its point, also after the chart changed its size (a turned phone,
+    // "Max" of the chart menu).
+    void bubblesStayOnTheirPointsAfterAResize()
+    {
+        auto chart = std::make_unique<TVerfugLagerChartFr>();
+        chart->resize(1024, 400);
+        chart->show();
+        auto rows = Rows({{11, "A", 100, 4, 1, 100}, {12, "B", 200, 2, 1, 25}});
+        chart->Init(*rows);
+        for (const QSize size : {QSize(1024, 400), QSize(400, 400), QSize(700, 300)}) {
+            chart->resize(size);
+            QTest::qWait(50);
+            QList<QPointF> centres;
+            for (QGraphicsItem *item : chart->GetChart()->scene()->items())
+                if (auto *bubble = dynamic_cast<QGraphicsEllipseItem *>(item))
+                    centres.append(bubble->mapToScene(bubble->rect().center()));
+            QCOMPARE(centres.size(), 2);
+            for (int i = 0; i < 2; ++i) {
+                const QPointF want = chart->Chart()->mapToScene(
+                        chart->Chart()->mapToPosition(chart->Series1->at(i), chart->Series1));
+                QVERIFY2(std::any_of(
+                                 centres.cbegin(), centres.cend(),
+                                 [want](const QPointF &c) { return QLineF(c, want).length() < 2; }),
+                         qPrintable(QStringLiteral("bubble %1 at %2 px width: (%3, %4)")
+                                            .arg(i)
+                                            .arg(size.width())
+                                            .arg(want.x())
+                                            .arg(want.y())));
+            }
+        }
+    }
+
     void polarPointsAndCircleLabels()
     {
         auto chart = std::make_unique<TVerfugbarChartFr>(fworld->form);
@@ -213,6 +252,9 @@ private Q_SLOTS:
         // Label k counts the other way round: (3 - k) mod 3.
         QCOMPARE(chart->CircleLabel(1), chart->fLabels.at(2));
         QCOMPARE(chart->CircleLabel(2), chart->fLabels.at(1));
+        // Each angle's band carries its own point's name, and a reload replaces the bands.
+        QCOMPARE(chart->AxisAngle->categoriesLabels(), chart->fLabels);
+        QCOMPARE(chart->AxisAngle->startValue(), -60.0);
         Q_EMIT chart->SeriesMenge->clicked(chart->SeriesMenge->at(2));
         QCOMPARE(AreaLog(), QStringList{QStringLiteral("TCardStandIn.LoadArtikel(23)")});
 
@@ -220,6 +262,7 @@ private Q_SLOTS:
         chart->Init(*none);
         QCOMPARE(chart->SeriesVerfug->count(), 0);
         QCOMPARE(chart->CircleLabel(0), QString());
+        QVERIFY(chart->AxisAngle->categoriesLabels().isEmpty());
     }
 
     void linkingSwitchedOffOpensNothing()
