@@ -431,7 +431,7 @@ void tst_CommonMethodsDMClient::messagesActOnTheCallersOwn()
 
 void tst_CommonMethodsDMClient::userSearchTakesWildcardsLiterally()
 {
-    QCOMPARE(Api()->Users("")->RecordCount(), 7); // every user of the sample
+    QCOMPARE(Api()->Users("")->RecordCount(), 8); // every user of the sample
     QCOMPARE(Api()->Users("%")->RecordCount(), 0);
     QCOMPARE(Api()->Users("_")->RecordCount(), 0);
     auto anna = Api()->Users("anna");

@@ -569,7 +569,7 @@ void tst_Kommunikation::staffPickerAddsTheStaffMembersUsersAndCloses()
     fworld->Release();
     QCOMPARE(fworld->Current(), messages);
     // Staff 17 works as anna and as the till account: both become recipients, in table order.
-    QCOMPARE(messages->EmpfNrs(), (std::vector<int>{1, 7}));
+    QCOMPARE(messages->EmpfNrs(), (std::vector<int>{1, 8}));
     QVERIFY(messages->editEmpfaenger->text().contains(QStringLiteral("kasse.mobil (")));
     QVERIFY(Opened().isEmpty());
 
@@ -589,7 +589,7 @@ void tst_Kommunikation::staffPickerAddsTheStaffMembersUsersAndCloses()
     search->ChooseRow(row);
     fworld->Release();
     QCOMPARE(fworld->Current(), messages);
-    QCOMPARE(messages->EmpfNrs(), (std::vector<int>{1, 7}));
+    QCOMPARE(messages->EmpfNrs(), (std::vector<int>{1, 8}));
 }
 
 void tst_Kommunikation::staffPlusNeedsTheEditingPermission_data()
