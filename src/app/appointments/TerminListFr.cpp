@@ -32,7 +32,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -169,8 +168,6 @@ TTerminListFr::TTerminListFr(QWidget *owner)
     lvTermin->OnUpdateObjects = [this](int index) {
         lvTerminUpdateObjects(index);
     };
-    connect(lvTermin->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { NoteShownRows(); });
     connect(lvTermin, &QListView::clicked, this, [this](const QModelIndex &index) {
         const QRect card = lvTermin->visualRect(index);
         const QPoint at = lvTermin->PressPos();
@@ -387,10 +384,12 @@ void TTerminListFr::NoteShownRows()
 
 void TTerminListFr::lvTerminUpdateObjects(int index)
 {
-    if (index < 0 || index >= lvTermin->ItemCount() || Card(index, "dataloaded").toBool())
+    if (index < 0 || index >= lvTermin->ItemCount())
         return;
-    // A card is drawn where the list shows it now.
+    // Every card drawn tells where the list shows it now.
     NoteShownRows();
+    if (Card(index, "dataloaded").toBool())
+        return;
     // Marked before the paint goes on; the fetch is queued, since the paint must not change the
     // list it draws.
     lvTermin->Item(index).data->insert(QStringLiteral("dataloaded"), true);

@@ -1321,7 +1321,8 @@ QList<QWidget *> tst_Tour::Overlays()
     // A drawer a screen slides over itself (a picker from the bottom edge, options from the
     // right) veils the rest of the screen like a popup: its controls are explored as its own,
     // and a tap on the veil closes it, so the screen's other controls are pressed afterwards.
-    if (TServicesFr *screen = fform->CurrentFrame())
+    TServicesFr *screen = fform->CurrentFrame();
+    if (screen && TourPlan::ExploresDrawersOf(QLatin1String(screen->metaObject()->className())))
         for (TFrameDrawer *drawer : screen->findChildren<TFrameDrawer *>())
             if (drawer->IsOpen())
                 result << drawer;
