@@ -74,6 +74,7 @@ public:
         callback(photo);
     }
     int GetLastIndex() const override { return kPhotos - 1; }
+    void RemoveItem(int) override {}
     void SetOnInitialized(std::function<void()>) override {}
     void SetOnItemAdded(std::function<void()>) override {}
 };

@@ -632,8 +632,13 @@ void VerkaufInfo(ServerCall &c)
                   {rechnr})) {
         Position p;
         p.text = row[1].isNull();
-        if (!row[12].isNull()) {
-            p.fields = QJsonDocument::fromJson(row[12].toString().toUtf8()).object();
+        const QJsonObject stored
+                = row[12].isNull() ? QJsonObject()
+                                   : QJsonDocument::fromJson(row[12].toString().toUtf8()).object();
+        // A sample position may keep only a few members of its client object (the insurance
+        // sold with it); the rest is made from its row below.
+        if (!row[12].isNull() && (p.text || stored.contains(QLatin1String("artnr")))) {
+            p.fields = stored;
         } else if (p.text) {
             p.fields = QJsonObject{{QStringLiteral("fid"), QJsonValue::Null},
                                    {QStringLiteral("fmainid"), QJsonValue::Null},
@@ -670,6 +675,8 @@ void VerkaufInfo(ServerCall &c)
             p.fields[QStringLiteral("rohertrag")] = roh;
             p.fields[QStringLiteral("db")] = Percent(roh, row[8].toDouble());
             p.fields[QStringLiteral("aufschlag")] = Percent(roh, row[9].toDouble());
+            for (auto it = stored.begin(); it != stored.end(); ++it)
+                p.fields[it.key()] = it.value();
         }
         p.SetId(row[0].toInt());
         if (!p.text) {

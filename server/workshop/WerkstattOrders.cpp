@@ -470,11 +470,11 @@ void RegisterWerkstattOrders(MethodRegistry &r)
     List(r, "Status", {{"status", Int}, {"bez", Text}},
          "SELECT status, bez FROM werkstatt_status ORDER BY status");
 
-    // Places in the customer's town first, then the branches.
+    // Only the places in the customer's town: an order whose town has none gets no row, and
+    // the card then leaves the new appointment without a place.
     OrderList(r, "Ort", {{"ortnr", Int}, {"ort", Text}},
-              "SELECT o.nr, o.bez FROM orte o, werkstatt w LEFT JOIN suchkunden k ON k.kundnr = "
-              "w.kundnr WHERE w.repnr = ?1 AND (o.ort = k.ort OR o.bez LIKE 'Filiale%') "
-              "ORDER BY o.ort <> coalesce(k.ort, ''), o.nr LIMIT 20");
+              "SELECT o.nr, o.bez FROM orte o, werkstatt w JOIN suchkunden k ON k.kundnr = "
+              "w.kundnr WHERE w.repnr = ?1 AND o.ort = k.ort ORDER BY o.nr LIMIT 20");
     // One row per appointment and staff member, the rows of one appointment together.
     OrderList(r, "Termin",
               {{"terminnr", Int},

@@ -373,9 +373,22 @@ void TTerminListFr::SetImage(int index, const char *key, const QString &imageNam
     SetCard(index, key, SourcesDM ? SourcesDM->GetSourceBitmap(imageName) : QPixmap());
 }
 
+void TTerminListFr::NoteShownRows()
+{
+    const QRect view = lvTermin->viewport()->rect();
+    const QModelIndex first = lvTermin->indexAt(view.topLeft());
+    const QModelIndex last = lvTermin->indexAt(QPoint(view.left(), view.bottom()));
+    fShownRows->first = first.isValid() ? first.row() : 0;
+    fShownRows->last = last.isValid() ? last.row() : lvTermin->ItemCount() - 1;
+}
+
 void TTerminListFr::lvTerminUpdateObjects(int index)
 {
-    if (index < 0 || index >= lvTermin->ItemCount() || Card(index, "dataloaded").toBool())
+    if (index < 0 || index >= lvTermin->ItemCount())
+        return;
+    // Every card drawn tells where the list shows it now.
+    NoteShownRows();
+    if (Card(index, "dataloaded").toBool())
         return;
     // Marked before the paint goes on; the fetch is queued, since the paint must not change the
     // list it draws.
@@ -389,13 +402,26 @@ void TTerminListFr::lvTerminUpdateObjects(int index)
                 if (!self || !self->CardAlive(generation, index))
                     return;
                 self->SetImage(index, "ImageNewBeleg", QStringLiteral("add 64x64"));
+                std::shared_ptr<TShownRows> shown = self->fShownRows;
+                auto dropped = std::make_shared<std::atomic<bool>>(false);
                 self->Call<MemTable>(
-                        [nr](int) {
+                        [nr, index, shown, dropped](int) -> std::unique_ptr<MemTable> {
+                            if (index < shown->first || index > shown->last) {
+                                *dropped = true;
+                                return nullptr;
+                            }
                             return ClientModule2->GetTerminenMethodsDMClient()
                                     ->TerminInfoOfPersonal(nr);
                         },
-                        [self, generation, index](MemTable *rows) {
-                            if (self && rows && self->CardAlive(generation, index))
+                        [self, generation, index, dropped](MemTable *rows) {
+                            if (!self || !self->CardAlive(generation, index))
+                                return;
+                            if (*dropped) {
+                                // Fetched when it is drawn again, which may be now.
+                                self->lvTermin->Item(index).data->insert(
+                                        QStringLiteral("dataloaded"), false);
+                                self->lvTermin->update(self->lvTermin->model()->index(index, 0));
+                            } else if (rows)
                                 self->FillCard(index, *rows);
                         },
                         QStringLiteral("TerminlistOfPersonal"));

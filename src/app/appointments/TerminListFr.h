@@ -9,7 +9,9 @@
 
 #include <QPoint>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QDateEdit;
 class QFrame;
@@ -91,6 +93,8 @@ private:
     void LoadWerkstattZeit(int index, int repnr);
     // Whether an answer for card index of load generation gen still belongs to a shown card.
     bool CardAlive(int generation, int index) const;
+    // Notes the rows the list shows now in fShownRows.
+    void NoteShownRows();
     QVariant Card(int index, const char *key) const;
     int CardInt(int index, const char *key) const;
     void SetCard(int index, const char *key, const QVariant &value);
@@ -111,5 +115,15 @@ private:
     int fLoadGeneration = 0;
     int fSelected = -1;
     bool fBelegartReady = false;
+    // The first and last row the list shows, read by the workers: a card's details that waited
+    // in the queue until the card scrolled away are not fetched (a fast scroll over hundreds of
+    // cards would keep the workers busy with cards nobody sees); the card fetches them when it
+    // is drawn again.
+    struct TShownRows
+    {
+        std::atomic<int> first{0};
+        std::atomic<int> last{-1};
+    };
+    std::shared_ptr<TShownRows> fShownRows = std::make_shared<TShownRows>();
     std::function<void(int vnr, double date)> FOnBack;
 };

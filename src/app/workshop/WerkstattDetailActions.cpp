@@ -893,6 +893,10 @@ void TWerkstattDetailFr::NewTermin()
                             = rows->FieldByName(QStringLiteral("ortnr")).AsInteger();
                     TerminSettingsDM->FOrt.name
                             = rows->FieldByName(QStringLiteral("ort")).AsString();
+                } else if (rows && TerminSettingsDM) {
+                    // No place in the customer's town: a place left from an earlier order
+                    // would link this order's appointment to somewhere else.
+                    TerminSettingsDM->FOrt = TFoundData();
                 }
                 const double today = DayNumber::FromDate(QDate::currentDate());
                 self->OpenCalendar(today, {technikernr}, technikernr > 0);

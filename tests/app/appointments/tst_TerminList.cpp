@@ -24,6 +24,7 @@ private Q_SLOTS:
     void cardsShowTheirDetails();
     void detailsAreFetchedOncePerDrawnCard();
     void aStaleCardAnswerIsDropped();
+    void aCardScrolledAwayBeforeItsFetchIsFetchedWhenDrawnAgain();
     void aDateChangeDuringALoadIsLoadedAfterIt();
     void tapsOpenTheirTargets_data();
     void tapsOpenTheirTargets();
@@ -82,9 +83,10 @@ void tst_TerminList::DrawAll()
     for (int i = 0; i < flist->lvTermin->ItemCount(); ++i) {
         flist->lvTermin->scrollTo(flist->lvTermin->model()->index(i, 0));
         flist->lvTermin->viewport()->repaint();
+        // A card's details are fetched only while it shows.
         QCoreApplication::processEvents();
+        QVERIFY(fworld->Idle());
     }
-    QVERIFY(fworld->Idle());
 }
 
 QString tst_TerminList::Text(int card, const char *key) const
@@ -198,6 +200,45 @@ void tst_TerminList::aStaleCardAnswerIsDropped()
     QCOMPARE(flist->lvTermin->ItemData(0, QStringLiteral("nr")).toInt(), 960005);
     QCOMPARE(Text(0, "RechRepNr"), QStringLiteral("443"));
     QVERIFY(Text(0, "Name") != QStringLiteral("Teambesprechung Lager"));
+}
+
+void tst_TerminList::aCardScrolledAwayBeforeItsFetchIsFetchedWhenDrawnAgain()
+{
+    QVERIFY(Open());
+    // One card shows at a time; the list is loaded again at that height.
+    flist->lvTermin->setFixedHeight(flist->lvTermin->ItemHeight());
+    flist->Init(17, QStringLiteral("Ralf Köhler"), ListDay());
+    QVERIFY(fworld->Idle());
+    fserver->ClearLog();
+    const int last = flist->lvTermin->ItemCount() - 1;
+    QVERIFY(last >= 5);
+    const int nr = flist->lvTermin->ItemData(last, QStringLiteral("nr")).toInt();
+    const auto fetches = [this, nr] {
+        int n = 0;
+        for (const QJsonValue &e : fserver->LogOf(QStringLiteral("TerminInfoOfPersonal")))
+            n += e.toObject().value(QStringLiteral("params")).toArray().at(0).toInt() == nr;
+        return n;
+    };
+    const auto show = [this](int card) {
+        flist->lvTermin->scrollTo(flist->lvTermin->model()->index(card, 0));
+        flist->lvTermin->viewport()->repaint();
+    };
+    // Drawn, then scrolled away before its fetch went out: nothing is asked for it.
+    show(last);
+    show(0);
+    QCoreApplication::processEvents();
+    QVERIFY(fworld->Idle());
+    QCOMPARE(fetches(), 0);
+    // Drawn again and left in view: fetched once.
+    show(last);
+    QCoreApplication::processEvents();
+    QVERIFY(fworld->Idle());
+    QCOMPARE(fetches(), 1);
+    show(0);
+    show(last);
+    QCoreApplication::processEvents();
+    QVERIFY(fworld->Idle());
+    QCOMPARE(fetches(), 1);
 }
 
 void tst_TerminList::aDateChangeDuringALoadIsLoadedAfterIt()

@@ -222,6 +222,17 @@ inline bool WaitsForSlide(const QString &panel)
     return false;
 }
 
+// Screens whose drawers (a picker sliding up, a panel sliding in from the right) the tour
+// explores like a popup and closes on their veil, so that the controls the veil covered are
+// pressed afterwards too. The appointment detail's date-time picker and side lists would
+// otherwise cover its "Speichern" and series row. Other screens with drawers (the grids' column
+// choice, the turnover overview's and the price check's options) join once their findings under
+// the veil have been looked at.
+inline bool ExploresDrawersOf(const QString &screenClass)
+{
+    return screenClass == QLatin1String("TTerminDetailFr");
+}
+
 // Findings the tour reports but does not fail on, each with the reason it stays: the behaviour a
 // screen must have, or a fault still open (named in the reason).
 struct TKnown
@@ -531,6 +542,10 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("(TCalendarFr|Terminkalender|> Neuer Termin).* > ⟳: die Schaltfläche "
                             "tut nichts Sichtbares"),
              QStringLiteral("lädt dieselben Termine neu; das Bild bleibt gleich")},
+            // The appointment list of an employee: "Aktualisieren" loads the same cards again.
+            {QStringLiteral("(TTerminListFr|Zeile \"Terminübersicht\").* > Aktualisieren: die "
+                            "Schaltfläche tut nichts Sichtbares"),
+             QStringLiteral("so gewollt: lädt dieselben Termine neu; das Bild bleibt gleich")},
             // A phone's article view opens on the view last chosen; "Bilder" is that one.
             {QStringLiteral("phone.* > Bilder: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Bilder\" ist die Ansicht, die schon gezeigt wird")},
@@ -704,7 +719,9 @@ inline const std::vector<TKnown> &Known()
             // The staff record: salutation and department are chosen only while editing; a
             // chosen entry is written and the main page slides in, which the tour's way back to
             // the selector page undoes before it compares.
-            {QStringLiteral("Menü \"Personal\".*> (itemAnrede|itemAbteilung|Herr|Frau|Firma|"
+            // (Also as an appointment's staff drawer opens it.)
+            {QStringLiteral("(Menü \"Personal\"|> lbiMitarbeiterTap > (erste|letzte) Zeile).*> "
+                            "(itemAnrede|itemAbteilung|Herr|Frau|Firma|"
                             "Familie|Einkauf|Kundendienst|Lager|Verkauf|Verwaltung|Werkstatt): die "
                             "Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: Anrede und Abteilung wählt man nur beim Bearbeiten; "
@@ -722,11 +739,11 @@ inline const std::vector<TKnown> &Known()
                             "im gemeinsamen Zustand der Karteilisten vermutet, nicht geklärt)")},
             // The staff record's two card indexes are the card-index lists with one salesperson:
             // the lists' open faults show there too.
-            {QStringLiteral(
-                     "Menü \"Personal\".*> (Kartei|Summen|Kartei Positionen ›)( > [^:]*)?: (QLabel "
-                     "\"[^\"]+\": der Text braucht|QPushButton \"(RCOption|btnGruppe|"
-                     "BGrid)\" ist|QCheckBox \"(chkMeine|chkProFil)\" nimmt nicht|QTabBar "
-                     "\"\" hat einen Reiter|die Schaltfläche tut nichts Sichtbares)"),
+            {QStringLiteral("(Menü \"Personal\"|> lbiMitarbeiterTap > (erste|letzte) Zeile).*> "
+                            "(Kartei|Summen|Kartei Positionen ›)( > [^:]*)?: (QLabel "
+                            "\"[^\"]+\": der Text braucht|QPushButton \"(RCOption|btnGruppe|"
+                            "BGrid)\" ist|QCheckBox \"(chkMeine|chkProFil)\" nimmt nicht|QTabBar "
+                            "\"\" hat einen Reiter|die Schaltfläche tut nichts Sichtbares)"),
              QStringLiteral("offen: in den Karteilisten sind Gruppenkacheln, Knöpfe und "
                             "Beschriftungen zu schmal und \"Meine\" nimmt nicht überall Taps")},
             {QStringLiteral("Menü \"Kommunikationszentrum\".*Fehleranzeige: Keine Empfänger "

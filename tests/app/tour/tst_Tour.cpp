@@ -30,6 +30,7 @@
 #include "app/shell/NewLoginF.h"
 #include "app/tour/TourPlan.h"
 #include "framework/GuiThread.h"
+#include "gui/blocks/base/FrameDrawer.h"
 #include "gui/blocks/input/PopupEditF.h"
 #include "gui/components/ChartMenuFr.h"
 #include "gui/framework/Components.h"
@@ -1332,6 +1333,14 @@ QList<QWidget *> tst_Tour::Overlays()
             continue;
         result << w;
     }
+    // A drawer a screen slides over itself (a picker from the bottom edge, options from the
+    // right) veils the rest of the screen like a popup: its controls are explored as its own,
+    // and a tap on the veil closes it, so the screen's other controls are pressed afterwards.
+    TServicesFr *screen = fform->CurrentFrame();
+    if (screen && TourPlan::ExploresDrawersOf(QLatin1String(screen->metaObject()->className())))
+        for (TFrameDrawer *drawer : screen->findChildren<TFrameDrawer *>())
+            if (drawer->IsOpen())
+                result << drawer;
     return result;
 }
 
@@ -1374,6 +1383,10 @@ void tst_Tour::CloseOverlay(QWidget *overlay, const QString &where)
         fform->HideMainOptions();
     } else if (fform->MVRightShown()) {
         fform->HideMVRight();
+    } else if (auto *drawer = qobject_cast<TFrameDrawer *>(overlay)) {
+        // A tap on the veil at the top left, which a drawer's panel (right or bottom edge)
+        // never covers.
+        QTest::mouseClick(drawer, Qt::LeftButton, {}, QPoint(2, 2));
     } else if (TChartMenuFr *menu = TChartMenuFr::Of(overlay); menu && menu->IsMaximized()) {
         // A chart its menu laid over the form: a tap shows the strip, "Min" puts it back.
         if (menu->isHidden())

@@ -361,18 +361,26 @@ void tst_WerkstattActions::newAppointment_data()
 {
     QTest::addColumn<int>("repnr");
     QTest::addColumn<QString>("init");
-    QTest::newRow("without technician") << 439 << "TCalendarFr.Init()";
-    QTest::newRow("with technician 12")
-            << 429
-            << QStringLiteral("TCalendarFr.Init(%1,[12])")
-                       .arg(int(DayNumber::FromDate(QDate::currentDate())));
+    QTest::addColumn<bool>("hasPlace");
+    const int today = int(DayNumber::FromDate(QDate::currentDate()));
+    // Orders 439 (Lüneburg) and 429 (Hannover) have no place in their customer's town, order
+    // 449 (Hamburg) has.
+    QTest::newRow("without technician, no place") << 439 << "TCalendarFr.Init()" << false;
+    QTest::newRow("with technician 12, no place")
+            << 429 << QStringLiteral("TCalendarFr.Init(%1,[12])").arg(today) << false;
+    QTest::newRow("with technician 24 and a place")
+            << 449 << QStringLiteral("TCalendarFr.Init(%1,[24])").arg(today) << true;
 }
 
 void tst_WerkstattActions::newAppointment()
 {
     QFETCH(int, repnr);
     QFETCH(QString, init);
+    QFETCH(bool, hasPlace);
     TTerminSettingsDM presets;
+    // A place left from an earlier order must not reach this order's appointment.
+    presets.FOrt.nr = 99999;
+    presets.FOrt.name = QStringLiteral("Ort eines anderen Auftrags");
     TWerkstattDetailFr *card = Card(repnr);
     QVERIFY(card);
     card->NewTermin();
@@ -380,7 +388,13 @@ void tst_WerkstattActions::newAppointment()
     QCOMPARE(AreaLog(), QStringList{init});
     QCOMPARE(presets.FRepNr, repnr);
     QCOMPARE(presets.FKunde.nr, 20000 + repnr);
-    QVERIFY(presets.FOrt.nr > 0);
+    if (hasPlace) {
+        QVERIFY(presets.FOrt.nr > 0 && presets.FOrt.nr != 99999);
+        QVERIFY(presets.FOrt.name.contains(presets.FKunde.ort));
+    } else {
+        QCOMPARE(presets.FOrt.nr, 0);
+        QVERIFY(presets.FOrt.name.isEmpty());
+    }
     // The calendar's back closes it and reloads the list.
     auto *calendar = fworld->CurrentAs<TCalendarStandIn>();
     QVERIFY(calendar && calendar->onBack);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -115,8 +116,9 @@ public:
         Log(QStringLiteral("TKundKarteiPositionFr"), QStringLiteral("Init(%1)").arg(kundnr));
     }
     void SetFilListSpec(const QList<int> &branches) override { this->branches = branches; }
-    void SetOnSelected(TOnSelected) override {}
+    void SetOnSelected(TOnSelected handler) override { onSelected = std::move(handler); }
     QList<int> branches;
+    TOnSelected onSelected;
 };
 
 } // namespace
@@ -153,6 +155,7 @@ private Q_SLOTS:
     void searchTileOpensTheWizardOnStepOne();
     void pickerPagesReturnToTheirStep();
     void karteiOnlyWhereTheProgramOffersIt();
+    void salesHistoryGivesTheDeviceAndItsInsurance();
     void cancel_data();
     void cancel();
     void consentAndNewCustomer();
@@ -343,6 +346,58 @@ void tst_WerkstattAnnahme::karteiOnlyWhereTheProgramOffersIt()
                             10000));
     QCOMPARE(AreaLog().last(), QStringLiteral("TKundKarteiPositionFr.Init(20002)"));
     QVERIFY(!fworld->CurrentAs<TKarteiStandIn>()->branches.isEmpty());
+}
+
+void tst_WerkstattAnnahme::salesHistoryGivesTheDeviceAndItsInsurance()
+{
+    TScreenRegistry &registry = TScreenRegistry::Instance();
+    if (!registry.IsRegistered(kKundKarteiPositionFrame.ClassName()))
+        registry.RegisterStandIn<TKarteiStandIn>(kKundKarteiPositionFrame);
+    TWerkstattAnnahmeFr *w = Wizard();
+    QVERIFY(w);
+    QVERIFY(ChooseCustomer(w, 20002));
+    w->btnOKClick();
+    w->btnOKClick();
+    QCOMPARE(w->Step(), int(AnnahmeRules::kGeraet));
+    // Document 986005 sold the article with a device protection, 986010 sold nothing of the
+    // kind: its line is emptied, not left from the pick before. The sample's dates follow the
+    // calendar; their format is the rules' test's.
+    const struct
+    {
+        int rechnr;
+        QString versicherung; // a pattern
+    } cases[] = {{986005, QStringLiteral("^Für das Produkt wurde am \\d\\d\\.\\d\\d\\.\\d{4} eine "
+                                         "Versicherung Geräteschutz 3 Jahre Geräteschutz "
+                                         "abgeschlossen\\.$")},
+                 {986010, QStringLiteral("^$")}};
+    for (const auto &c : cases) {
+        w->btnKarteiClick();
+        QVERIFY(QTest::qWaitFor([this] { return fworld->CurrentAs<TKarteiStandIn>() != nullptr; },
+                                10000));
+        auto *kartei = fworld->CurrentAs<TKarteiStandIn>();
+        QVERIFY(kartei->onSelected);
+        MemTable position;
+        for (const char *f :
+             {"rechnr", "nr", "artnr", "gruppe", "untergruppe", "obergruppe", "gbereich"})
+            position.AddField(QLatin1String(f), FieldType::Integer);
+        for (const char *f : {"fabrikat", "artbez", "sernr"})
+            position.AddField(QLatin1String(f), FieldType::String, 80);
+        position.AddField(QStringLiteral("redatzeit"), FieldType::DateTime);
+        position.Open();
+        position.AppendRecord({c.rechnr, 1, 100001, 1, 11, 111, 6, QStringLiteral("Siemens"),
+                               QStringLiteral("Wäschetrockner SI 1007 mit langem Namen"),
+                               QStringLiteral("SN-4711"), 46358.5});
+        kartei->onSelected(position);
+        fworld->Release();
+        QCOMPARE(fworld->Current(), w);
+        QCOMPARE(w->Value("rechnr").toInt(), c.rechnr);
+        QCOMPARE(w->Value("artikel").toString(),
+                 QStringLiteral("Wäschetrockner SI 1007 mit langem Namen"));
+        QCOMPARE(w->Value("gernr").toString(), QStringLiteral("SN-4711"));
+        QVERIFY(QTest::qWaitFor([this] { return fworld->Idle(); }, 10000));
+        QVERIFY2(QRegularExpression(c.versicherung).match(w->VersicherungLine()).hasMatch(),
+                 qPrintable(w->VersicherungLine()));
+    }
 }
 
 void tst_WerkstattAnnahme::cancel_data()
