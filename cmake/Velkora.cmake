@@ -233,10 +233,14 @@ function(velkora_add_test name)
         endif()
         add_dependencies(tests_${label} ${name})
     endforeach()
+    # Qt 6.4's watchdog counts from the start of the run rather than of each test function, so a
+    # long test on a slow or busy machine would abort at 300 s however short its functions are;
+    # CTest's own timeout is the one limit.
+    math(EXPR watchdog_ms "${ARG_TIMEOUT} * 1000")
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
         LABELS "${ARG_LABELS}"
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=${watchdog_ms}")
     velkora_test_home(${name})
     velkora_sanitizer_environment(${name})
     # Whether the test is heavy is known only once its folder has set its environment.
