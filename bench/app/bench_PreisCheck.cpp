@@ -1,14 +1,16 @@
-// The price check offscreen on the logged-in shell against the loopback reference server.
-// BM_SummingScans: the EANs of the catalogue's appliances scanned one after another in summing
-// mode, 300 scans of which every tenth repeats an article scanned five scans before; from Enter
-// in the search box to the article shown on top of the painted list (aim: p95 150 ms). The
-// server calls are reported per scan, the shelf calls per new row (aim: one search and one load
-// per scan, one shelf call per new row) and the calls of rebuilding and painting every item of
-// the full list once more (aim: none).
+// The price check offscreen on the logged-in shell against the loopback reference server serving
+// the generated catalogue of 1,000,000 articles (made on the first run in a temporary folder; set
+// VELKORA_BENCH_CATALOGUE to keep it). BM_SummingScans: EANs of articles spread over the whole
+// catalogue scanned one after another in summing mode, 300 scans of which every tenth repeats an
+// article scanned five scans before; from Enter in the search box to the article shown on top of
+// the painted list (aim: p95 150 ms). The server calls are reported per scan, the shelf calls per
+// new row (aim: one search and one load per scan, one shelf call per new row) and the calls of
+// rebuilding and painting every item of the full list once more (aim: none).
 
 #include "PurchasingWorld.h"
 
 #include "app/purchasing/PreisCheckFr.h"
+#include "bench/api/BenchCatalogue.h"
 #include "bench/api/BenchTimes.h"
 #include "gui/blocks/base/PreisCheckSettingsDM.h"
 #include "gui/blocks/search/ArtikelSearchBoxFr.h"
@@ -17,6 +19,9 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +35,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kScans = 300;
 constexpr int kRepeatEvery = 10;
+QString gCatalogue;
 
 double Ms(Clock::duration d)
 {
@@ -41,28 +47,36 @@ int Calls(const TRefServer &server, const char *method)
     return int(server.LogOf(QString::fromLatin1(method)).size());
 }
 
+// Articles spread over the whole catalogue with the EAN that names each of them alone.
+void SpreadArticles(int count, QList<int> &artnrs, QStringList &eans)
+{
+    {
+        QSqlDatabase db
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.setDatabaseName(gCatalogue);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT a.artnr, a.ean FROM artikel a WHERE a.artnr % 3301 = 11 "
+                                  "AND a.ean <> '' AND (SELECT count(*) FROM artikel_ean e WHERE "
+                                  "e.ean = a.ean) <= 1 ORDER BY a.artnr LIMIT %1")
+                           .arg(count));
+            while (q.next()) {
+                artnrs << q.value(0).toInt();
+                eans << q.value(1).toString();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+}
+
 void BM_SummingScans(benchmark::State &state)
 {
-    TRefServer server;
-    // Appliances whose EAN names them alone: each scan is one hit.
+    TRefServer server(TRefServer::Options{.database = gCatalogue});
     QStringList eans;
     QList<int> artnrs;
     const int distinct = kScans - kScans / kRepeatEvery;
-    for (int i = 0; i < distinct; ++i) {
-        const QVariant artnr = ServerValue(
-                server, QStringLiteral("SELECT artnr FROM artikel_ean WHERE artnr BETWEEN 100001 "
-                                       "AND 199999 AND ean IN (SELECT ean FROM artikel_ean GROUP "
-                                       "BY ean HAVING count(*) = 1) GROUP BY artnr ORDER BY artnr "
-                                       "LIMIT 1 OFFSET %1")
-                                .arg(i));
-        if (!artnr.isValid())
-            break;
-        artnrs << artnr.toInt();
-        eans << ServerValue(server, QStringLiteral("SELECT min(ean) FROM artikel_ean WHERE "
-                                                   "artnr = %1")
-                                            .arg(artnr.toInt()))
-                        .toString();
-    }
+    SpreadArticles(distinct, artnrs, eans);
     if (artnrs.size() < distinct) {
         state.SkipWithError("not enough articles");
         return;
@@ -133,5 +147,9 @@ BENCHMARK(BM_SummingScans)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 
 int main(int argc, char **argv)
 {
-    return OffscreenBench::Run(argc, argv);
+    QTemporaryDir dir;
+    return OffscreenBench::Run(argc, argv, [&dir] {
+        gCatalogue = BenchCatalogue(dir);
+        return !gCatalogue.isEmpty();
+    });
 }
