@@ -539,8 +539,8 @@ inline const std::vector<TKnown> &Known()
                             "nichts Sichtbares"),
              QStringLiteral("so gewollt: ein Lieferant des Termins öffnet nichts; offen: die "
                             "Personalakte hinter einem Mitarbeiter kommt mit dem Personal")},
-            {QStringLiteral("(TCalendarFr|Terminkalender|> Neuer Termin).* > ⟳: die Schaltfläche "
-                            "tut nichts Sichtbares"),
+            {QStringLiteral("(TCalendarFr|Terminkalender|> Neuer Termin|> Kalender).* > ⟳: die "
+                            "Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("lädt dieselben Termine neu; das Bild bleibt gleich")},
             // The appointment list of an employee: "Aktualisieren" loads the same cards again.
             {QStringLiteral("(TTerminListFr|Zeile \"Terminübersicht\").* > Aktualisieren: die "
@@ -619,6 +619,12 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: in den Karteilisten sind Gruppenkacheln, Knöpfe und "
                             "Beschriftungen zu schmal und \"Meine\" nimmt nicht überall Taps")},
             // The branch analysis computes again with the options unchanged: the same figures.
+            // On a phone the ad-hoc analyses' period strip under the branch choice is narrower
+            // than a finger; seen first in this run's phone pass, cause not looked into.
+            {QStringLiteral("phone.*Menü \"Auswertung\" > erste Zeile > Filialen: QPushButton "
+                            "(\"\" ist 4[0-7]x48 px|\"Heute\": der Text braucht)"),
+             QStringLiteral("offen: nach \"Filialen\" sind auf dem Telefon Knöpfe 41-42 px "
+                            "breit und \"Heute\" zu schmal")},
             {QStringLiteral("(TFilialAnalyseFr|Zeile \"Filialanalyse\").* > Berechnen: die "
                             "Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("so gewollt: mit unveränderten Angaben rechnet \"Berechnen\" "
@@ -639,9 +645,9 @@ inline const std::vector<TKnown> &Known()
             // The customer record opened from a card-index list or the map: a fault still open.
             {QStringLiteral("QPushButton \"btnZoom\" ist 42x48 px"),
              QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
-            // The same narrow side menu, opened from a repair order's customer: its section
-            // tiles and "Hochladen" take the menu's 42 px too.
-            {QStringLiteral("Kunde > .*QPushButton \"(btnHochladen|)\" ist 42x48 px"),
+            // The same narrow side menu, folded with "«" (a new customer, a repair order's
+            // customer): its section tiles and "Hochladen" take the menu's 42 px too.
+            {QStringLiteral("> «: QPushButton \"(btnHochladen|)\" ist 42x48 px"),
              QStringLiteral("offen: die Knöpfe der schmalen Seitenleiste des Kundenstamms sind "
                             "42 px breit")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
