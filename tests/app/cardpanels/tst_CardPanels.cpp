@@ -972,7 +972,7 @@ void tst_CardPanels::procurementGroupsOpenAsLastLeft()
     QCOMPARE(b->Row(2, "Lieferant")->Text(), QStringLiteral("Euronics Einkauf"));
     QVERIFY(b->Row(6, "Rang")->Text().contains('/'));
     QVERIFY(b->Row(5, "Lagerbestandsalter")->Text().endsWith(" Tage"));
-    QCOMPARE(b->PreisCombo()->count(), 4);
+    QCOMPARE(b->PreisCombo()->count(), 5); // every price list of the sample
     QCOMPARE(b->Row(0, "Brutto (aktuell)")->Text(), TVelkoraFr::MoneyStr(b->Preise()[0].bruttoval));
     QCOMPARE(b->Row(8, "Logistik-EAN")->Text(), QString());
 

@@ -350,7 +350,7 @@ void tst_ArticleLists::priceListBarsFollowTheTableOrder()
     QVERIFY(fworld->Idle());
     QVERIFY(frame->FrameIsLoaded());
     const MemTable &t = frame->VirtualTable1;
-    QCOMPARE(t.RecordCount(), 4);
+    QCOMPARE(t.RecordCount(), 5); // every price list of the sample
     QCOMPARE(frame->gridData->CellText(2, 0), QStringLiteral("Brutto (Akt)"));
     QVERIFY(frame->gridData->CellText(5, 1).endsWith(QStringLiteral(" %")));
     QCOMPARE(frame->Chart1->title(), QStringLiteral("Brutto (Aktuell)"));
