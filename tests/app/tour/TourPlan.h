@@ -619,11 +619,16 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: in den Karteilisten sind Gruppenkacheln, Knöpfe und "
                             "Beschriftungen zu schmal und \"Meine\" nimmt nicht überall Taps")},
             // The branch analysis computes again with the options unchanged: the same figures.
-            // On a phone the ad-hoc analyses' period strip under the branch choice is narrower
-            // than a finger; seen first in this run's phone pass, cause not looked into.
-            {QStringLiteral("phone.*Menü \"Auswertung\" > erste Zeile > Filialen: QPushButton "
+            // The stock-taking count's quantity keypad on a phone.
+            {QStringLiteral(
+                     "phone.*Menü \"Inventur\" > .*Menge: QPushButton \"\" ist 4[0-7]x48 px"),
+             QStringLiteral("offen: die Tasten der Mengeneingabe der Inventur sind auf dem "
+                            "Telefon 45 px breit")},
+            // On a phone the first analysis's strip of period buttons is narrower than a finger
+            // ("Heute" and two buttons of 41-42 px); found at whichever step first shows it.
+            {QStringLiteral("phone.*Menü \"Auswertung\" > erste Zeile > [^>]*: QPushButton "
                             "(\"\" ist 4[0-7]x48 px|\"Heute\": der Text braucht)"),
-             QStringLiteral("offen: nach \"Filialen\" sind auf dem Telefon Knöpfe 41-42 px "
+             QStringLiteral("offen: auf dem Telefon sind in der ersten Auswertung Knöpfe 41-42 px "
                             "breit und \"Heute\" zu schmal")},
             {QStringLiteral("(TFilialAnalyseFr|Zeile \"Filialanalyse\").* > Berechnen: die "
                             "Schaltfläche tut nichts Sichtbares"),
