@@ -620,8 +620,8 @@ inline const std::vector<TKnown> &Known()
                             "Beschriftungen zu schmal und \"Meine\" nimmt nicht überall Taps")},
             // The branch analysis computes again with the options unchanged: the same figures.
             // The stock-taking count's quantity keypad on a phone.
-            {QStringLiteral(
-                     "phone.*Menü \"Inventur\" > .*Menge: QPushButton \"\" ist 4[0-7]x48 px"),
+            {QStringLiteral("phone.*Menü \"Inventur\" > .*Menge( > [^>]*)?: QPushButton \"\" ist "
+                            "4[0-7]x48 px"),
              QStringLiteral("offen: die Tasten der Mengeneingabe der Inventur sind auf dem "
                             "Telefon 45 px breit")},
             // On a phone the first analysis's strip of period buttons is narrower than a finger
