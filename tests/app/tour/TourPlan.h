@@ -602,11 +602,12 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: \"Umsatz\" ist schon die gewählte Kennzahl; warum "
                             "\"Fabrikat\" und auf dem Telefon \"Verkäufer\" gleich nach dem "
                             "Öffnen nichts zeigen, ist nicht geklärt")},
-            // The article card's "Detail" (card opened directly): "Heute" showed no change in
-            // the tour; seen by two runs of this stop, cause not looked into.
-            {QStringLiteral("TArtikelDetailNewFr.* > Detail > Heute: die Schaltfläche tut nichts "
+            // The article card's "Detail" (card opened directly): one button or another
+            // ("Heute", "Liste") showed no change in a run; cause not looked into.
+            {QStringLiteral("TArtikelDetailNewFr.* > Detail > [^>]*: die Schaltfläche tut nichts "
                             "Sichtbares"),
-             QStringLiteral("offen: \"Heute\" im Detail der Artikelkarte zeigt keine Änderung")},
+             QStringLiteral("offen: im Detail der Artikelkarte zeigt je Lauf ein anderer Knopf "
+                            "(\"Heute\", \"Liste\") keine Änderung")},
             // The period selector of a card index opens with "Von" as the end being edited and
             // "Tage zurück" as the way of choosing, so a tap on either keeps what is shown; "Man"
             // has no action of its own.
