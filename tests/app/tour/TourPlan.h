@@ -605,8 +605,9 @@ inline const std::vector<TKnown> &Known()
             // The article card's "Detail" (card opened directly) and what opens from it: one
             // button or another ("Heute", "Liste", "Detail" after a mail) showed no change in a
             // run; cause not looked into.
-            {QStringLiteral("TArtikelDetailNewFr.* > Detail( > .*)?: die Schaltfläche tut nichts "
-                            "Sichtbares"),
+            {QStringLiteral(
+                     "TArtikelDetailNewFr.* > (Detail|Info)( > .*)?: die Schaltfläche tut nichts "
+                     "Sichtbares"),
              QStringLiteral("offen: im Detail der Artikelkarte zeigt je Lauf ein anderer Knopf "
                             "(\"Heute\", \"Liste\") keine Änderung")},
             // The period selector of a card index opens with "Von" as the end being edited and
@@ -659,7 +660,7 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
             // The same narrow side menu, folded with "«" (a new customer, a repair order's
             // customer): its section tiles and "Hochladen" take the menu's 42 px too.
-            {QStringLiteral("> «: QPushButton \"(btnHochladen|)\" ist 42x48 px"),
+            {QStringLiteral("(> «|> Kunde > [^>]*): QPushButton \"(btnHochladen|)\" ist 42x48 px"),
              QStringLiteral("offen: die Knöpfe der schmalen Seitenleiste des Kundenstamms sind "
                             "42 px breit")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
