@@ -606,7 +606,7 @@ inline const std::vector<TKnown> &Known()
             // button or another ("Heute", "Liste", "Detail" after a mail) showed no change in a
             // run; cause not looked into.
             {QStringLiteral(
-                     "TArtikelDetailNewFr.* > (Detail|Info)( > .*)?: die Schaltfläche tut nichts "
+                     "TArtikelDetailNewFr.* > › > erste Zeile > .*: die Schaltfläche tut nichts "
                      "Sichtbares"),
              QStringLiteral("offen: im Detail der Artikelkarte zeigt je Lauf ein anderer Knopf "
                             "(\"Heute\", \"Liste\") keine Änderung")},
