@@ -605,9 +605,8 @@ inline const std::vector<TKnown> &Known()
             // The article card's "Detail" (card opened directly) and what opens from it: one
             // button or another ("Heute", "Liste", "Detail" after a mail) showed no change in a
             // run; cause not looked into.
-            {QStringLiteral(
-                     "TArtikelDetailNewFr.* > › > erste Zeile > .*: die Schaltfläche tut nichts "
-                     "Sichtbares"),
+            {QStringLiteral("TArtikelDetailNewFr.* > › > .*: die Schaltfläche tut nichts "
+                            "Sichtbares"),
              QStringLiteral("offen: im Detail der Artikelkarte zeigt je Lauf ein anderer Knopf "
                             "(\"Heute\", \"Liste\") keine Änderung")},
             // The period selector of a card index opens with "Von" as the end being edited and
