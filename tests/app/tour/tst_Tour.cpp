@@ -60,6 +60,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -78,6 +79,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <unistd.h>
@@ -862,34 +864,43 @@ void tst_Tour::Report()
 
 void tst_Tour::Settle()
 {
-    const bool idle = QTest::qWaitFor(
-            [&] {
-                return TNewLoginF::WorkNames().isEmpty()
-                       && !(ThreadDM && fform && ThreadDM->HasPendingXCalls(fform));
-            },
-            // Generous: under the sanitizers, beside seven other tests, a card's picture loads
-            // took longer than 20 s.
-            60000);
-    if (!idle)
-        fproblems << QStringLiteral("%1: noch beschäftigt nach \"%2\": %3")
-                             .arg(fpass, QString::fromUtf8(gStep),
-                                  TNewLoginF::WorkNames().join(QStringLiteral(", ")));
-    QCoreApplication::processEvents();
-    // A panel the plan names that slides in takes a finger only once it stands; its entries are
-    // looked for after the slide.
-    QTest::qWaitFor(
-            [&] {
-                if (!fform)
+    const auto idle = [&] {
+        return TNewLoginF::WorkNames().isEmpty()
+               && !(ThreadDM && fform && ThreadDM->HasPendingXCalls(fform));
+    };
+    // Generous: under the sanitizers, beside seven other tests, a card's picture loads took
+    // longer than 20 s.
+    QDeadlineTimer deadline(60000);
+    for (;;) {
+        const bool quiet
+                = QTest::qWaitFor(idle, int(std::max<qint64>(deadline.remainingTime(), 1)));
+        if (!quiet) {
+            fproblems << QStringLiteral("%1: noch beschäftigt nach \"%2\": %3")
+                                 .arg(fpass, QString::fromUtf8(gStep),
+                                      TNewLoginF::WorkNames().join(QStringLiteral(", ")));
+            break;
+        }
+        QCoreApplication::processEvents();
+        // A panel the plan names that slides in takes a finger only once it stands; its entries
+        // are looked for after the slide.
+        (void)QTest::qWaitFor(
+                [&] {
+                    if (!fform)
+                        return true;
+                    for (const QAbstractAnimation *a : fform->findChildren<QAbstractAnimation *>())
+                        if (a->state() == QAbstractAnimation::Running && a->parent()
+                            && TourPlan::WaitsForSlide(a->parent()->objectName()))
+                            return false;
                     return true;
-                for (const QAbstractAnimation *a : fform->findChildren<QAbstractAnimation *>())
-                    if (a->state() == QAbstractAnimation::Running && a->parent()
-                        && TourPlan::WaitsForSlide(a->parent()->objectName()))
-                        return false;
-                return true;
-            },
-            2000);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                },
+                2000);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Work a screen starts only after its slide or a timer (a loaded machine stretches both)
+        // puts up the busy cover again: the checks look at the screen once nothing runs.
+        if (idle())
+            break;
+    }
 }
 
 QStringList tst_Tour::AnswerDialogs(const QString &where)
