@@ -50,7 +50,6 @@ namespace {
 constexpr auto kStyleLookup = "styleLookup";
 constexpr int kRecordCaptionWidth = 120;
 constexpr int kSideMenuWide = 120;
-constexpr int kSideMenuNarrow = 42;
 
 // A result of one value, carried from the worker to the GUI thread.
 template<class V>
@@ -442,7 +441,8 @@ void TKundenDetailFr::BuildSideMenu(QWidget *parent)
     v->addWidget(btnZoom);
     connect(btnZoom, &QPushButton::clicked, this, [this] {
         const bool wide = Rectangle1->width() >= kSideMenuWide;
-        Rectangle1->setFixedWidth(wide ? kSideMenuNarrow : kSideMenuWide);
+        // Folded, the menu is one finger wide: its tiles and buttons stay easy to hit.
+        Rectangle1->setFixedWidth(wide ? Style::Metrics().touchTarget : kSideMenuWide);
         btnZoom->setText(wide ? QStringLiteral("»") : QStringLiteral("«"));
         for (auto *b : Rectangle1->findChildren<QPushButton *>())
             if (b != btnZoom)

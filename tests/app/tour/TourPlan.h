@@ -654,14 +654,6 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares"),
              QStringLiteral("offen: nach der Wahl einer Hauptgruppe zeigen die Kacheln der "
                             "Gruppenauswahl keine Änderung")},
-            // The customer record opened from a card-index list or the map: a fault still open.
-            {QStringLiteral("QPushButton \"btnZoom\" ist 42x48 px"),
-             QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
-            // The same narrow side menu, folded with "«" (a new customer, a repair order's
-            // customer): its section tiles and "Hochladen" take the menu's 42 px too.
-            {QStringLiteral("(> «|> Kunde > [^>]*): QPushButton \"(btnHochladen|)\" ist 42x48 px"),
-             QStringLiteral("offen: die Knöpfe der schmalen Seitenleiste des Kundenstamms sind "
-                            "42 px breit")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
             {QStringLiteral("TBeaconViewerFr.*Qt-Warnung: (Cannot find a compatible running "
                             "Bluez|Cannot find Bluez 5 adapter|Cannot open Bluetooth Management)"),

@@ -869,8 +869,9 @@ void tst_Tour::Settle()
                && !(ThreadDM && fform && ThreadDM->HasPendingXCalls(fform));
     };
     // Generous: under the sanitizers, beside seven other tests, a card's picture loads took
-    // longer than 20 s.
-    QDeadlineTimer deadline(60000);
+    // longer than 20 s, and the pictures and texts of a search list scrolled to its end more
+    // than 60 s.
+    QDeadlineTimer deadline(150000);
     for (;;) {
         const bool quiet
                 = QTest::qWaitFor(idle, int(std::max<qint64>(deadline.remainingTime(), 1)));
