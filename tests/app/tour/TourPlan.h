@@ -514,8 +514,10 @@ inline const std::vector<TKnown> &Known()
                                       "4\\dx48 px"),
              QStringLiteral("offen: die Auswahlfelder der Tagesübersicht sind 45 px breit")},
             // An info tile of a new order takes its value as the quantity only when it is a
-            // number above 0; "Vorheriger" and "Nächster" move only where there is a row.
-            {QStringLiteral("Menü \"Beschaffung\".* > (tile\\d+|Vorheriger|Nächster): die "
+            // number above 0; "Vorheriger" and "Nächster" move only where there is a row. The
+            // same order opens after a calculation is saved.
+            {QStringLiteral("(Menü \"Beschaffung\"|> Speichern > Beschaffung).* > "
+                            "(tile\\d+|Vorheriger|Nächster): die "
                             "Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("gewollt: eine Kachel ohne Wert über 0 setzt keine Menge, ohne "
                             "Nachbarzeile bewegen die Pfeile nichts")},
