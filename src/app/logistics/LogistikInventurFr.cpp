@@ -790,7 +790,9 @@ void TLogistikInventurFr::UpdateLayout()
     btnFertig->setVisible(!serialPending);
     btnNaechstePalette->setVisible(!serialPending);
     btnMenge->setVisible(fState == TInputState::eanmenge);
-    wNaechstePalette->setFixedHeight(fMultiStelle ? 45 : 0);
+    // The row is 45 high, but never lower than its button's touch height, which would cut the
+    // button's lower edge.
+    wNaechstePalette->setFixedHeight(fMultiStelle ? qMax(45, Style::Metrics().touchTarget) : 0);
     const auto emptyTexts = [this] {
         txtPalette->clear();
         for (QLabel *label : {txtArtNr, txtEAN, txtArtikel, txtGroup})

@@ -767,6 +767,12 @@ void tst_Kommission::screenshots()
         fscreen->RAutoPalette->click();
         Settle();
         grab(QStringLiteral("komm-artikel"));
+        // The other places of the article held now (the second round's last article has none).
+        QTest::mouseClick(fscreen->RQuellPlatz, Qt::LeftButton);
+        Settle();
+        grab(QStringLiteral("komm-lagerplaetze"));
+        TServicesFr::Host().CloseFree();
+        Settle();
         fscreen->RFehlbestand->click();
         Settle();
         grab(QStringLiteral("komm-fehlbestand"));
@@ -776,10 +782,6 @@ void tst_Kommission::screenshots()
         Settle();
         grab(QStringLiteral("komm-bestaetigt"));
         fscreen->RNextArtikel2->click();
-        QTest::mouseClick(fscreen->RQuellPlatz, Qt::LeftButton);
-        Settle();
-        grab(QStringLiteral("komm-lagerplaetze"));
-        TServicesFr::Host().CloseFree();
         Settle();
         fscreen->RUebergabe->click();
         Settle();

@@ -221,6 +221,9 @@ void tst_LogistikInventur::palletWithOneArticle()
     QCOMPARE(screen->Artikels().RecordCount(), 1);
     QCOMPARE(screen->txtMenge->text(), QStringLiteral("3"));
     QVERIFY(screen->txtMultiMarker->isHidden());
+    // With pallets the next-pallet row shows its button whole, not cut at its lower edge.
+    QVERIFY(screen->btnNaechstePalette->isVisible());
+    QVERIFY(screen->wNaechstePalette->height() >= screen->btnNaechstePalette->minimumHeight());
 
     screen->FertigClick();
     Settle(world);

@@ -15,7 +15,6 @@
 #include "app/customers/ProjektImageListFr.h"
 #include "app/customers/UploadEingebundeneDokuFr.h"
 #include "app/logistics/AvailableLagerplaetzeFr.h"
-#include "app/logistics/GruppenSelFr.h"
 #include "app/logistics/KommissWareFr.h"
 #include "app/logistics/MultiMepoBoxDetailFr.h"
 #include "app/purchasing/InventurFr.h"
@@ -111,6 +110,14 @@ inline const std::vector<TSkip> &Skips()
             {QStringLiteral("^TWerkstattDetailFr$"), QStringLiteral("^(erste|letzte) Zeile$"),
              QStringLiteral("die Belegart der Auftragskarte öffnet einen neuen Beleg im Hub, der "
                             "vor dem Verwerfen fragt; der Rundgang antwortet \"Nein\"")},
+            // The logistics menu's ordered relocations and replenishments hand the workplace a
+            // travel command it holds until it is finished; while it holds one the server refuses
+            // picking, so the pass would meet picking only as that refusal. Put-away, which opens
+            // the same screen, is walked.
+            {QStringLiteral("^TLogistikMenuFr$"),
+             QStringLiteral("^(Umlagerung beauftragt|Umlagerung Nachschübe)$"),
+             QStringLiteral("übergibt dem Arbeitsplatz einen Fahrbefehl, den er erst abschließen "
+                            "muss; bis dahin verweigert der Server jede Kommissionierung")},
             {QStringLiteral("TSuperkasseFr"), QStringLiteral("^Suchen$"),
              QStringLiteral("öffnet mit leerer Eingabe die Artikelsuche, die der Durchgang "
                             "\"Artikel\" abgeht")},
@@ -222,6 +229,51 @@ inline bool WaitsForSlide(const QString &panel)
     return false;
 }
 
+// Entries a screen needs before what lies behind it shows: a code typed into a field and ended
+// with Enter, as a scanner sends it, then buttons pressed in order (found by their caption).
+// The tour makes the entry once a pass, after it has pressed every other control of the screen,
+// so that what the entry unlocks is walked from the menu like anything else.
+struct TSampleEntry
+{
+    QString screen;      // the class name of the screen
+    QString field;       // the object name of the edit
+    QString code;        // the sample code typed, ended with Enter
+    QStringList buttons; // captions pressed afterwards, in order
+    QString reason;
+};
+
+inline const std::vector<TSampleEntry> &SampleEntries()
+{
+    static const std::vector<TSampleEntry> entries = {
+            // The logistics menu offers its tasks (put-away, picking, the warehouse information,
+            // stock-taking) only with a vehicle logged in: the picking cart FZ-02 of the sample
+            // with all its areas; the log-in closes and the menu shows the tasks.
+            {QStringLiteral("TLogistikLoginFr"),
+             QStringLiteral("Ebarcode"),
+             QStringLiteral("FZ-02"),
+             {QStringLiteral("Alle"), QStringLiteral("Auswählen")},
+             QStringLiteral("die Aufgaben der Logistik zeigen sich erst mit einem angemeldeten "
+                            "Fahrzeug")},
+            // The warehouse information opens empty from the menu; the block place GS-BL02 (a
+            // plain article and one with serials) shows the place items and their buttons.
+            {QStringLiteral("TLogistikInfoFr"),
+             QStringLiteral("Edit1"),
+             QStringLiteral("GS-BL02"),
+             {},
+             QStringLiteral("die Information zeigt Lagerplätze erst nach einem gescannten "
+                            "Barcode")},
+    };
+    return entries;
+}
+
+inline const TSampleEntry *SampleEntryOf(const QString &screen)
+{
+    for (const TSampleEntry &entry : SampleEntries())
+        if (entry.screen == screen)
+            return &entry;
+    return nullptr;
+}
+
 // Screens whose drawers (a picker sliding up, a panel sliding in from the right) the tour
 // explores like a popup and closes on their veil, so that the controls the veil covered are
 // pressed afterwards too. The appointment detail's date-time picker and side lists would
@@ -306,6 +358,18 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("QPushButton \"Text[12]\" ist 50x25 px"),
              QStringLiteral("so gewollt: die Leiste des Diagrammmenüs ist 25 px hoch mit Kacheln "
                             "von 50 px; sie erscheint erst nach einem Tipp auf das Diagramm")},
+            // The vehicle log-in's area buttons have the fixed size the log-in is laid out with,
+            // so that many areas fit a row; the grid behind them takes the same choice.
+            {QStringLiteral("Fahrzeug Anmeldung > .*: QPushButton \"\" ist 70x40 px"),
+             QStringLiteral("so gewollt: die Bereichsknöpfe der Fahrzeug-Anmeldung sind fest "
+                            "70 x 40 groß, damit viele Bereiche in eine Reihe passen")},
+            // Picking's bar buttons wrap their caption onto a second line and make it smaller
+            // until its longest word fits: four share a row on a phone.
+            {QStringLiteral("> Kommissionierung > .*: QPushButton \"(Überspringen Nächster Artikel|"
+                            "Palette voll Übergabeplatz|Artikelinformation|Lagerplatz ist leer)\": "
+                            "der Text braucht"),
+             QStringLiteral("so gewollt: die Knöpfe der Leiste der Kommissionierung brechen ihre "
+                            "Beschriftung um und verkleinern sie, bis ihr längstes Wort passt")},
             // The file browser reads its folder again; without a new file the list stays.
             {QStringLiteral("> Neu einlesen: die Schaltfläche tut nichts Sichtbares"),
              QStringLiteral("gewollt: der Ordner wird neu gelesen, ohne neue Datei bleibt die "
@@ -1114,19 +1178,6 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          makes->Init(QString());
                  });
              }},
-            // Logistics: the menu row "Logistik" leads to the menu and its entry "Fahrzeug
-            // Anmeldung" to the log-in. The tasks ("Einlagerung von WE", "Umlagerung manuell")
-            // appear only once a vehicle is logged in, which takes a vehicle's barcode scanned
-            // into the log-in and ended with Enter; the tour types no barcodes. Put-away opens as
-            // the entry opens it.
-            {QStringLiteral("TLogistikFr"),
-             QStringLiteral("das Menü bietet die Einlagerung erst nach der Fahrzeug-Anmeldung per "
-                            "Barcode-Scan an, den der Rundgang nicht tippt"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IUmlagerungScreen>(kUmlagerungScreen, [](IUmlagerungScreen &s) {
-                     s.Init(TUmlType::einlagerung, QString());
-                 });
-             }},
             // The storage-measure picker opens from the put-away screen's measure tile, which is
             // enabled only with a container scanned in.
             {QStringLiteral("TLagerBestandMassFr"),
@@ -1187,25 +1238,6 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                                        10000);
              },
              true},
-            // Stock-taking is the logistics menu's "Inventur", shown once a vehicle is logged in
-            // by a scan the tour does not type. It opens on the counting groups; the counts and
-            // the place page follow by taps, the counting page needs a place barcode typed.
-            {QStringLiteral("TLogistikInventurFr"),
-             QStringLiteral("das Menü bietet die Inventur erst nach der Fahrzeug-Anmeldung per "
-                            "Barcode-Scan an; Zählgruppe > Zählung > Lagerplatz"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IInitScreen>(kLogistikInventurScreen, [](IInitScreen &s) { s.Init(); });
-             }},
-            // Picking is the logistics menu's "Kommissionierung", shown once a vehicle is logged
-            // in by a scan the tour does not type. It opens on the mode menu; "Abholungen" starts
-            // a pickup run and "Automatisch" takes a new pallet, so the scan tab shows an
-            // article without a typed barcode.
-            {QStringLiteral("TKommissionFr"),
-             QStringLiteral("das Menü bietet die Kommissionierung erst nach der "
-                            "Fahrzeug-Anmeldung per Barcode-Scan an; Abholungen > Automatisch"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IInitScreen>(kKommissionScreen, [](IInitScreen &s) { s.Init(); });
-             }},
             // The other source places open from the article's place box on picking's scan tab;
             // the tour starts a pickup run on a new pallet first, as "Automatisch" does, so the
             // list holds the places of the article picking holds.
@@ -1227,18 +1259,6 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.OpenFrame(QStringLiteral("TAvailableLagerplaetzeFr"), [](TServicesFr *s) {
                      if (auto *list = qobject_cast<TAvailableLagerplaetzeFr *>(s))
                          list->Init();
-                 });
-             }},
-            // Picking's group picker opens from a mode of the picking menu, which the menu offers
-            // only after the vehicle log-in by scan; it opens here as a mode opens it, for the
-            // pickups.
-            {QStringLiteral("TGrupSelKommisionFr"),
-             QStringLiteral("die Kommissionierung öffnet die Warengruppenwahl mit einer Art des "
-                            "Menüs; Abholungen"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.OpenFrame(QStringLiteral("TGrupSelKommisionFr"), [](TServicesFr *s) {
-                     if (auto *picker = qobject_cast<TGrupSelKommisionFr *>(s))
-                         picker->InitWithTyp(TVelkoraGroup::AllesGroup(), 6);
                  });
              }},
             // The goods still to pick open from the bottom bar of a running picking; all groups,
@@ -1279,18 +1299,6 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.OpenFrame(QStringLiteral("TMultiMepoBoxDetailFr"), [box](TServicesFr *s) {
                      if (auto *detail = qobject_cast<TMultiMepoBoxDetailFr *>(s))
                          detail->Init(box, QStringLiteral("TOUR-BOX"));
-                 });
-             }},
-            // The warehouse information is a task of the logistics menu, shown once a vehicle is
-            // logged in by a scan the tour does not type; it opens through the door with the
-            // block place GS-BL02 (a plain article and one with serials), as the card's
-            // "Lagerbestände" opens it with an article.
-            {QStringLiteral("TLogistikInfoFr"),
-             QStringLiteral("das Menü bietet die Information erst nach der Fahrzeug-Anmeldung per "
-                            "Barcode-Scan an; Blocklagerplatz GS-BL02"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<ILogistikInfoScreen>(kLogistikInfoScreen, [](ILogistikInfoScreen &s) {
-                     s.InitWith(QStringLiteral("GS-BL02"));
                  });
              }},
             {QStringLiteral("TSignatureFr"),

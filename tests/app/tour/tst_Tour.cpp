@@ -74,6 +74,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
@@ -303,6 +304,9 @@ private:
     void ExploreInRounds(const QString &path, const std::function<void()> &reopen,
                          bool reopenClosedTop = false);
     void Record();
+    // The plan's sample entry of the context's screen, once a pass (see TourPlan::SampleEntries);
+    // false when there is none to make.
+    bool MakeSampleEntry(const TContext &context);
     template<class T>
     T *Current() const
     {
@@ -334,6 +338,8 @@ private:
     // before leaving a screen gets its yes.
     bool fgoingBack = false;
     bool fabsent = false;
+    // The screens whose sample entry this pass has made.
+    QSet<QString> fentered;
 };
 
 void tst_Tour::initTestCase()
@@ -408,6 +414,7 @@ bool tst_Tour::Start(const TPass &pass)
     fwhats.clear();
     fpressed.clear();
     fleadsTo.clear();
+    fentered.clear();
     fsteps = 0;
     gFailures.clear();
     gWarnings.clear();
@@ -1632,8 +1639,12 @@ void tst_Tour::Explore(const TContext &context)
                 next = &control;
                 break;
             }
-        if (!next)
+        // Once every control is pressed, the plan's sample entry may show more (the items
+        // of a scanned place), which the walk then takes as well.
+        if (!next && !MakeSampleEntry(context))
             return;
+        if (!next)
+            continue;
         fpressed.insert(next->key);
         const QString where = context.path + QStringLiteral(" > ") + next->label;
         if (const QString reason = TourPlan::SkipReason(context.name, next->label);
@@ -1649,6 +1660,59 @@ void tst_Tour::Explore(const TContext &context)
             return;
         }
     }
+}
+
+bool tst_Tour::MakeSampleEntry(const TContext &context)
+{
+    if (context.popup || !context.screen)
+        return false;
+    const QString screen = QLatin1String(context.screen->metaObject()->className());
+    const TourPlan::TSampleEntry *entry = TourPlan::SampleEntryOf(screen);
+    if (!entry || fentered.contains(screen))
+        return false;
+    fentered.insert(screen);
+    QString where = context.path + QStringLiteral(" > Eingabe \"%1\"").arg(entry->code);
+    SetStep(fpass + QStringLiteral(", ") + where);
+    auto *field = context.screen->findChild<QLineEdit *>(entry->field);
+    if (!field || !field->isVisible()) {
+        Problem(where, QStringLiteral("das Feld %1 fehlt").arg(entry->field));
+        return true;
+    }
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, entry->code);
+    QTest::keyClick(field, Qt::Key_Return);
+    // A scanned code's work starts only after its key event was handled.
+    QCoreApplication::processEvents();
+    Settle();
+    AnswerDialogs(where);
+    Check(where);
+    for (const QString &caption : entry->buttons) {
+        where += QStringLiteral(" > ") + caption;
+        SetStep(fpass + QStringLiteral(", ") + where);
+        // The code's work starts after its key event; the button shows once that work has
+        // answered, which Settle alone may look at too early.
+        QAbstractButton *button = nullptr;
+        (void)QTest::qWaitFor(
+                [&] {
+                    button = nullptr;
+                    if (InContext(context))
+                        for (QAbstractButton *b : context.screen->findChildren<QAbstractButton *>())
+                            if (!button && b->isVisible() && b->isEnabled()
+                                && b->text().remove(QLatin1Char('&')) == caption)
+                                button = b;
+                    return button != nullptr;
+                },
+                20000);
+        if (!button) {
+            Problem(where, QStringLiteral("die Schaltfläche fehlt nach der Eingabe"));
+            return true;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        Settle();
+        AnswerDialogs(where);
+        Check(where);
+    }
+    return true;
 }
 
 bool tst_Tour::Step(const TContext &context, const TControl &control)
