@@ -2,8 +2,10 @@
 // BM_MultiPick300: 300 articles handed over as one multi-pick to an empty new order, from the
 // pick to the rows shown (aim: p95 500 ms). BM_ConfirmTap: one tap on the right half of an item
 // of a 300-row order, from the tap to the list painted again (aim: p95 30 ms). BM_BookPages: the
-// purchase book scrolled page after page (of 100) to its end or page 20; the GUI work per page
-// (the rows into the list and painting) is reported apart from the server's time.
+// purchase book scrolled page after page (of 100) to page 20 over 2,000 generated purchase
+// documents of the branch beside the sample's; per page the time from the scroll to the page
+// painted, the GUI thread's own processor time in it (the rows into the list and painting) and
+// the painting alone are reported.
 
 #include "PurchasingWorld.h"
 
@@ -15,7 +17,9 @@
 #include "gui/components/Grids.h"
 #include "gui/components/ListView.h"
 #include "services/GlobalProperties.h"
+#include "support/OutsideChange.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -34,6 +38,37 @@ constexpr int kPages = 20;
 double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+constexpr int kGeneratedDocuments = 2000;
+
+// 2,000 purchase documents of branch 1 over the two years before today, of the sample's
+// suppliers 70003 to 70449 (each name holds an "e"), one position each, written into the
+// server's database beside the server before the screen starts.
+bool MakeBook(const TRefServer &server)
+{
+    const QString db = server.DatabaseFile();
+    return ChangeFromOutside(
+                   db,
+                   QStringLiteral(
+                           "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k "
+                           "WHERE n < %1) "
+                           "INSERT INTO einkaufbelege (nr, art, filiale, lager, kontonr, vnr, "
+                           "anl_dat, lsnr, bemerkung) "
+                           "SELECT 930000 + n, CASE n % 3 WHEN 0 THEN 1 WHEN 1 THEN 2 ELSE 0 END, "
+                           "1, 1, 70003 + n % 447, 1 + n % 40, "
+                           "CAST(julianday('now') - 2415018.5 AS INTEGER) - 1 - n % 730 "
+                           "+ (n % 9) / 24.0, '', 'Sortiment ' || n FROM k")
+                           .arg(kGeneratedDocuments))
+           && ChangeFromOutside(
+                   db, QStringLiteral(
+                               "INSERT INTO einkaufpositionen (belegnr, pos, artnr, preisangnr, "
+                               "kondnr, menge, eckpreis, rpreis, npreis) "
+                               "SELECT b.nr, 1, al.artnr, al.preisangnr, al.kondnr, 1 + b.nr % 4, "
+                               "al.listenek, al.listenek, al.listenek FROM einkaufbelege b "
+                               "JOIN artikel_lieferanten al ON al.preisangnr = (SELECT "
+                               "min(preisangnr) FROM artikel_lieferanten x WHERE x.kontonr = "
+                               "b.kontonr) WHERE b.nr > 930000"));
 }
 
 QList<int> Articles()
@@ -124,13 +159,17 @@ void BM_ConfirmTap(benchmark::State &state)
 void BM_BookPages(benchmark::State &state)
 {
     TRefServer server;
+    if (!MakeBook(server)) {
+        state.SkipWithError("purchase documents not written");
+        return;
+    }
     TScreen s(server);
     if (!s.screen) {
         state.SkipWithError("screen not opened");
         return;
     }
     TEBuchSucheFr *b = s.screen->EBuchSucheFr1;
-    std::vector<double> pageMs, guiMs;
+    std::vector<double> pageMs, cpuMs, paintMs;
     int pages = 0;
     for (auto _ : state) {
         // Every supplier name holds an "e": the whole book, newest first.
@@ -138,15 +177,24 @@ void BM_BookPages(benchmark::State &state)
         b->StartSearch();
         s.world.Idle();
         pages = 1;
-        while (pages < kPages && b->ListView1->ItemCount() >= pages * 100) {
+        // While more pages exist, the list ends in an empty row whose drawing asks for the next.
+        while (pages < kPages && b->ListView1->ItemCount() > pages * 100) {
+            const int before = b->ListView1->ItemCount();
+            const double cpu0 = ThreadCpuMs();
             const auto t0 = Clock::now();
             b->ListView1->scrollToBottom();
             b->ListView1->viewport()->repaint();
+            // The paint of the last row asks for the next page in a posted event: it has to run
+            // before there is any work to wait for.
+            QCoreApplication::processEvents();
             s.world.Idle();
             const auto t1 = Clock::now();
             b->ListView1->viewport()->repaint();
             pageMs.push_back(Ms(Clock::now() - t0));
-            guiMs.push_back(Ms(Clock::now() - t1));
+            cpuMs.push_back(ThreadCpuMs() - cpu0);
+            paintMs.push_back(Ms(Clock::now() - t1));
+            if (b->ListView1->ItemCount() <= before)
+                break;
             ++pages;
         }
         state.SetIterationTime(Percentile(pageMs.empty() ? std::vector<double>{0} : pageMs, 50)
@@ -156,7 +204,12 @@ void BM_BookPages(benchmark::State &state)
     state.counters["items"] = b->ListView1->ItemCount();
     if (!pageMs.empty()) {
         ReportTimes(state, pageMs, 95, "page_");
-        ReportTimes(state, guiMs, 95, "paint_");
+        ReportTimes(state, cpuMs, 95, "gui_cpu_");
+        // The GUI work of the first page scrolled to and of the last: a list that grows must not
+        // make each page dearer.
+        state.counters["gui_cpu_first_ms"] = cpuMs.front();
+        state.counters["gui_cpu_last_ms"] = cpuMs.back();
+        ReportTimes(state, paintMs, 95, "paint_");
     }
 }
 

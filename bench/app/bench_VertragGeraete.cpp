@@ -21,10 +21,12 @@
 
 #include "TimedApplication.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -69,14 +71,19 @@ bool MakeDevices(const QString &db)
 }
 
 // Runs the event loop (and the shell's hand-driven ticks) until done() holds; false after 60 s.
+// The loop sleeps until an event comes or a millisecond has passed, so it leaves the two cores
+// to the server and the workers. The ticks stand in for the shell's timers, which tick every
+// 50 ms: they are not counted as GUI work, since this loop ticks a thousand times a second.
 bool Until(TillWorld &world, const std::function<bool()> &done)
 {
+    QTimer wake;
+    wake.start(1);
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (Clock::now() > deadline)
             return false;
-        App()->Task([&] { world.Tick(); });
-        QCoreApplication::processEvents();
+        world.Tick();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

@@ -2,10 +2,10 @@
 // BM_ReceiptShown: a saved receipt of 300 positions (100 articles on three positions each) from
 // "Verwenden" to its list painted; reported median and p95 (aim: p95 500 ms) and the spreading
 // passes per load (aim: 1). BM_QuantityChange: one typed quantity from "Menge" to the list painted
-// again (post, spreading, list; aim: p95 50 ms). BM_EanScans: 200 EAN scans of new articles on an
-// empty receipt, one after the other from Enter to the new position shown (aim: p95 200 ms), then
-// 200 more typed back to back, each of which must arrive as its own position; the server calls of
-// one chain are reported per scan.
+// again (its three server calls, post, spreading, list; aim: p95 50 ms). BM_EanScans: 200 EAN scans
+// of new articles on an empty receipt, one after the other from Enter to the new position shown
+// (aim: p95 200 ms), then 200 more typed back to back, each of which must arrive as its own
+// position; the server calls of one chain are reported per scan.
 //
 // The receipts (650 with the 300 positions, 651 and 652 empty, supplier 70000, branch 1) are
 // written into the server's database beside the server before the screen starts.
@@ -14,10 +14,15 @@
 
 #include "app/purchasing/WarenEingangFr.h"
 #include "app/purchasing/WarenEingangFunc.h"
+#include "app/shell/NewLoginF.h"
 #include "bench/api/BenchTimes.h"
 #include "doors/purchasing/PurchasingDoor.h"
 #include "gui/components/ListView.h"
 #include "support/OutsideChange.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -54,6 +59,26 @@ bool MakeReceipts(const TRefServer &server)
                                       "100001 AND 100300 AND sernrrequired = 0 ORDER BY artnr "
                                       "LIMIT 100) a, (SELECT 1 AS n UNION ALL SELECT 2 UNION "
                                       "ALL SELECT 3) k"));
+}
+
+// Waits for the screen's works as the world's Idle does, but looks again within a millisecond of
+// each event: Idle looks through QTest::qWaitFor, which sleeps 10 ms between looks, and a
+// quantity change runs three server calls one after the other, so those sleeps, not the
+// screen, made up most of the measured time.
+bool Settle(PurchasingWorld &world)
+{
+    QTimer wake;
+    wake.start(1);
+    QElapsedTimer limit;
+    limit.start();
+    for (;;) {
+        world.Tick();
+        if (TNewLoginF::WorkNames().isEmpty())
+            return true;
+        if (limit.elapsed() > 30000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 TWarenEingangFr *OpenReceipt(PurchasingWorld &world, int wenr)
@@ -123,7 +148,7 @@ void BM_QuantityChange(benchmark::State &state)
             s->EArtErfEAN->setText(QString::number(2 + i % 5));
             const auto t0 = Clock::now();
             s->MengeClick();
-            world.Idle();
+            Settle(world);
             s->lvArtikels->viewport()->repaint();
             ms.push_back(Ms(Clock::now() - t0));
         }

@@ -1,10 +1,11 @@
 #pragma once
 
 // An application with a stopwatch on the GUI thread for the screen benchmarks: every event
-// delivered from the event loop, and every step a benchmark runs there through Task(), is one
-// GUI-thread task. It adds up the busy time, keeps the longest task and counts the long ones.
+// the GUI thread's event loop delivers, and every step a benchmark runs there through Task(), is
+// one GUI-thread task. It adds up the busy time, keeps the longest task and counts the long ones.
 
 #include <QApplication>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +18,11 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
+        // Worker threads with event loops deliver their events through here too: their work
+        // (decoding pictures, reading answers) is not the GUI thread's, and the stopwatch's
+        // fields belong to the GUI thread alone.
+        if (QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
         bool handled = false;
         Task([&] { handled = QApplication::notify(receiver, event); });
         return handled;
