@@ -31,6 +31,9 @@ using namespace BestellungRules;
 namespace {
 
 constexpr int kItemHeight = 80;
+// On a tablet the book is a narrow column beside the document: the kind, number and date wrap
+// onto a line of their own, so the staff member's name needs a third line of room.
+constexpr int kItemHeightNarrowColumn = 98;
 
 QString Text(const MemTable &t, const char *name)
 {
@@ -45,10 +48,10 @@ bool IsWide(const QWidget *frame)
     return frame->window()->width() >= IMainFormServices::kTabletMinWidth;
 }
 
-void SetRowAppearance(TMListView *lv)
+void SetRowAppearance(TMListView *lv, bool narrowColumn)
 {
     auto look = std::make_unique<TListItemAppearance>(float(lv->width()));
-    look->SetItemHeight(kItemHeight);
+    look->SetItemHeight(narrowColumn ? kItemHeightNarrowColumn : kItemHeight);
     TListItemObject text;
     text.name = QStringLiteral("Text");
     text.width = -120;
@@ -58,7 +61,7 @@ void SetRowAppearance(TMListView *lv)
     TListItemObject detail;
     detail.name = QStringLiteral("Detail");
     detail.width = -12;
-    detail.height = 54;
+    detail.height = (narrowColumn ? kItemHeightNarrowColumn : kItemHeight) - 26;
     detail.offset = QPointF(6, 24);
     detail.isDetailText = true;
     detail.wordWrap = true;
@@ -157,7 +160,7 @@ void TEBuchSucheFr::BuildLayout()
     ListView1 = new TMListView(tabListe);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SetRowAppearance(ListView1);
+    SetRowAppearance(ListView1, IsWide(this));
     liste->addWidget(ListView1, 1);
     TabControl1->addWidget(tabListe);
 
