@@ -337,6 +337,47 @@ private Q_SLOTS:
         QCOMPARE(Url(frame), QUrl(route));
     }
 
+    // The program's customer map: its own script runs and draws the links; a tapped program
+    // link comes back to the opener, while a web link and a script's own navigation go nowhere.
+    void markerMapRunsItsScriptAndReturnsItsLinks()
+    {
+        ScreenWorld world;
+        QList<QUrl> opened;
+        DeviceLinks::SetUrlOpener([&](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        TWebpageFr frame;
+        frame.resize(480, 400);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QStringList loads;
+        QStringList links;
+        frame.SetOnLoadFinished([&](const QString &address) { loads.append(address); });
+        const QString page = QStringLiteral(
+                "<html><head><title>Karte</title></head><body style=\"margin:0\">"
+                "<div id=\"m\"></div><a href=\"https://example.org/\" style=\"display:block;"
+                "height:100px\">Web</a><script>"
+                "var a = document.createElement('a'); a.href = 'ZOQVELKORA://kunde?kundnr=5';"
+                "a.textContent = 'Maria'; a.style = 'display:block;height:100px';"
+                "document.getElementById('m').appendChild(a); document.title = 'Karte aktiv';"
+                "setTimeout(function () { location.href = 'https://example.org/skript'; }, 50);"
+                "</script></body></html>");
+        frame.InitMarkerMap(page, [&](const QString &link) { links.append(link); });
+        QTRY_COMPARE_WITH_TIMEOUT(loads.size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Title(frame), QStringLiteral("Karte aktiv"), 10000);
+        QTest::qWait(300); // the script's own navigation would have happened now
+        QCOMPARE(Url(frame).scheme(), QStringLiteral("data"));
+        QTest::mouseClick(frame.Browser()->focusProxy(), Qt::LeftButton, {}, QPoint(40, 50));
+        QTRY_COMPARE_WITH_TIMEOUT(links.size(), 1, 10000);
+        QCOMPARE(QUrl(links.first()), QUrl(QStringLiteral("zoqvelkora://kunde?kundnr=5")));
+        QTest::mouseClick(frame.Browser()->focusProxy(), Qt::LeftButton, {}, QPoint(40, 150));
+        QTest::qWait(500);
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(links.size(), 1);
+        QCOMPARE(Url(frame).scheme(), QStringLiteral("data"));
+    }
+
     void anAddressOtherThanWebIsRefused()
     {
         ScreenWorld world;
