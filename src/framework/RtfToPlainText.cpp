@@ -18,13 +18,17 @@ constexpr char16_t kCp1252High[32]
 
 // Destinations whose text is no part of the document's body, sorted (looked up for every
 // control word the reader does not know, so without building a string for it).
-constexpr std::array<std::string_view, 30> kSkippedDestinations = {
-        "bkmkend",  "bkmkstart",   "colorschememapping", "colortbl",   "datastore",
-        "filetbl",  "fldinst",     "fonttbl",            "footer",     "footerf",
-        "footerl",  "footerr",     "footnote",           "generator",  "header",
-        "headerf",  "headerl",     "headerr",            "info",       "latentstyles",
-        "listoverridetable", "listtable", "nonshppict",  "object",     "pict",
-        "revtbl",   "rsidtbl",     "stylesheet",         "themedata",  "xmlnstbl"};
+constexpr std::array<std::string_view, 30> kSkippedDestinations
+        = {"bkmkend",    "bkmkstart",    "colorschememapping",
+           "colortbl",   "datastore",    "filetbl",
+           "fldinst",    "fonttbl",      "footer",
+           "footerf",    "footerl",      "footerr",
+           "footnote",   "generator",    "header",
+           "headerf",    "headerl",      "headerr",
+           "info",       "latentstyles", "listoverridetable",
+           "listtable",  "nonshppict",   "object",
+           "pict",       "revtbl",       "rsidtbl",
+           "stylesheet", "themedata",    "xmlnstbl"};
 
 bool IsSkippedDestination(QStringView word)
 {
