@@ -173,6 +173,47 @@ private Q_SLOTS:
         QCOMPARE(WebNavigation::IsAppHandover(QUrl(url)), handover);
     }
 
+    // The customer map: only the program's own load of its page, no other page or frame; a
+    // program link counts only as the user's tap on the page itself.
+    void markerMapNavigation_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<TKind>("kind");
+        QTest::addColumn<bool>("mainFrame");
+        QTest::addColumn<TDecision>("decision");
+        QTest::addColumn<bool>("link");
+        const QString data = QStringLiteral("data:text/html;charset=UTF-8,%3Chtml%3E");
+        const QString link = QStringLiteral("ZoqVelkora://kunde?kundnr=5");
+        QTest::newRow("the page") << data << TKind::ProgramLoad << true << TDecision::Allow
+                                  << false;
+        QTest::newRow("the page in a frame")
+                << data << TKind::ProgramLoad << false << TDecision::Refuse << false;
+        QTest::newRow("a page by itself")
+                << data << TKind::Other << true << TDecision::Refuse << false;
+        QTest::newRow("a web page") << "https://example.org/" << TKind::ProgramLoad << true
+                                    << TDecision::Refuse << false;
+        QTest::newRow("a tapped web link") << "https://example.org/" << TKind::LinkClicked << true
+                                           << TDecision::Refuse << false;
+        QTest::newRow("a local file")
+                << "file:///etc/passwd" << TKind::Other << false << TDecision::Refuse << false;
+        QTest::newRow("a tapped marker")
+                << link << TKind::LinkClicked << true << TDecision::Refuse << true;
+        QTest::newRow("a marker link by script")
+                << link << TKind::Other << true << TDecision::Refuse << false;
+        QTest::newRow("a marker link in a frame")
+                << link << TKind::LinkClicked << false << TDecision::Refuse << false;
+    }
+    void markerMapNavigation()
+    {
+        QFETCH(QString, url);
+        QFETCH(TKind, kind);
+        QFETCH(bool, mainFrame);
+        QFETCH(TDecision, decision);
+        QFETCH(bool, link);
+        QCOMPARE(WebNavigation::DecideMarkerMap(QUrl(url), kind, mainFrame), decision);
+        QCOMPARE(WebNavigation::IsMarkerLink(QUrl(url), kind, mainFrame), link);
+    }
+
     // Server HTML is shown without running its scripts, and a link leaves only when tapped.
     void serverHtmlRunsNoScriptAndLinksWaitForATap()
     {
