@@ -64,6 +64,9 @@ void BM_PhotoUpload(benchmark::State &state)
                              CameraPhoto(4000, 3000), CameraPhoto(10240, 7680)};
     const double rssBefore = StatusMb("VmRSS:");
     std::vector<double> perPhoto;
+    // Where the time goes: taking a 12-megapixel photo into the list (decode and scaling), taking
+    // the large one, and the four uploads together (JPEG, Base64, transfer, the server's answer).
+    std::vector<double> take12, takeLarge, rounds;
     for (auto _ : state) {
         ShellWorld world(server);
         world.Grant({QStringLiteral("TUploadFotosFr")});
@@ -97,6 +100,9 @@ void BM_PhotoUpload(benchmark::State &state)
         // Each photo is at the server at the latest when the last answer is in.
         for (double t : taking)
             perPhoto.push_back(t + round);
+        take12.insert(take12.end(), taking.begin(), taking.begin() + 3);
+        takeLarge.push_back(taking[3]);
+        rounds.push_back(round);
         state.SetIterationTime(round / 1000.0);
         world.Release();
         PhotoActions::SetProviderForTesting({});
@@ -106,6 +112,13 @@ void BM_PhotoUpload(benchmark::State &state)
     state.counters["median_ms_per_photo"] = perPhoto[perPhoto.size() / 2];
     state.counters["p95_ms_per_photo"]
             = perPhoto[std::min(perPhoto.size() - 1, perPhoto.size() * 95 / 100)];
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["take_12mp_median_ms"] = median(take12);
+    state.counters["take_large_median_ms"] = median(takeLarge);
+    state.counters["uploads_median_ms"] = median(rounds);
     state.counters["peak_growth_mb"] = StatusMb("VmHWM:") - rssBefore;
     state.counters["uploads"] = double(server.LogOf(QStringLiteral("UploadImage")).size());
 }

@@ -1,9 +1,11 @@
 #include "framework/RtfToPlainText.h"
 
-#include <QSet>
 #include <QStringDecoder>
+#include <QStringView>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -14,40 +16,41 @@ constexpr char16_t kCp1252High[32]
            0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-// Destinations whose text is no part of the document's body.
-const QSet<QString> &SkippedDestinations()
+// Destinations whose text is no part of the document's body, sorted (looked up for every
+// control word the reader does not know, so without building a string for it).
+constexpr std::array<std::string_view, 30> kSkippedDestinations
+        = {"bkmkend",    "bkmkstart",    "colorschememapping",
+           "colortbl",   "datastore",    "filetbl",
+           "fldinst",    "fonttbl",      "footer",
+           "footerf",    "footerl",      "footerr",
+           "footnote",   "generator",    "header",
+           "headerf",    "headerl",      "headerr",
+           "info",       "latentstyles", "listoverridetable",
+           "listtable",  "nonshppict",   "object",
+           "pict",       "revtbl",       "rsidtbl",
+           "stylesheet", "themedata",    "xmlnstbl"};
+
+bool IsSkippedDestination(QStringView word)
 {
-    static const QSet<QString> names = {"fonttbl",
-                                        "colortbl",
-                                        "stylesheet",
-                                        "info",
-                                        "pict",
-                                        "object",
-                                        "listtable",
-                                        "listoverridetable",
-                                        "rsidtbl",
-                                        "generator",
-                                        "header",
-                                        "footer",
-                                        "headerl",
-                                        "headerr",
-                                        "headerf",
-                                        "footerl",
-                                        "footerr",
-                                        "footerf",
-                                        "footnote",
-                                        "themedata",
-                                        "colorschememapping",
-                                        "latentstyles",
-                                        "datastore",
-                                        "xmlnstbl",
-                                        "revtbl",
-                                        "filetbl",
-                                        "bkmkstart",
-                                        "bkmkend",
-                                        "fldinst",
-                                        "nonshppict"};
-    return names;
+    // Control words are ASCII letters (at most 32): compared as Latin-1 bytes.
+    char buffer[32];
+    const qsizetype n = std::min<qsizetype>(word.size(), qsizetype(sizeof buffer));
+    for (qsizetype i = 0; i < n; ++i)
+        buffer[i] = char(word.at(i).unicode());
+    return std::binary_search(kSkippedDestinations.begin(), kSkippedDestinations.end(),
+                              std::string_view(buffer, size_t(n)));
+}
+
+bool IsAsciiLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
+bool IsAsciiDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= '0' && u <= '9';
 }
 
 struct TGroupState
@@ -65,6 +68,7 @@ public:
 
     QString Read()
     {
+        fout.reserve(fin.size());
         fstates.push_back(TGroupState());
         while (fpos < fin.size()) {
             const QChar c = fin.at(fpos++);
@@ -168,15 +172,15 @@ private:
         if (fpos >= fin.size())
             return;
         const QChar c = fin.at(fpos);
-        if (!c.isLetter() || c.unicode() > 0x7F) {
+        if (!IsAsciiLetter(c)) {
             ++fpos;
             ControlSymbol(c);
             return;
         }
-        QString word;
-        while (fpos < fin.size() && fin.at(fpos).unicode() < 0x80 && fin.at(fpos).isLetter()
-               && word.size() < 32)
-            word.append(fin.at(fpos++));
+        const qsizetype start = fpos;
+        while (fpos < fin.size() && IsAsciiLetter(fin.at(fpos)) && fpos - start < 32)
+            ++fpos;
+        const QStringView word = QStringView(fin).mid(start, fpos - start);
         bool hasParam = false;
         qint64 param = 0;
         bool negative = false;
@@ -185,7 +189,7 @@ private:
             ++fpos;
         }
         int digits = 0;
-        while (fpos < fin.size() && fin.at(fpos).isDigit() && fin.at(fpos).unicode() < 0x80) {
+        while (fpos < fin.size() && IsAsciiDigit(fin.at(fpos))) {
             if (digits++ < 10)
                 param = param * 10 + (fin.at(fpos).unicode() - '0');
             hasParam = true;
@@ -239,7 +243,7 @@ private:
         }
     }
 
-    void ControlWord(const QString &word, bool hasParam, qint64 param)
+    void ControlWord(QStringView word, bool hasParam, qint64 param)
     {
         if (word == QLatin1String("par") || word == QLatin1String("line")
             || word == QLatin1String("sect") || word == QLatin1String("row"))
@@ -267,7 +271,7 @@ private:
             Emit(QChar(0x201C));
         else if (word == QLatin1String("rdblquote"))
             Emit(QChar(0x201D));
-        else if (SkippedDestinations().contains(word))
+        else if (IsSkippedDestination(word))
             State().skip = true;
     }
 

@@ -1,9 +1,11 @@
 #include "app/analytics/MapFr.h"
 
 #include "doors/customers/CustomersDoor.h"
+#include "doors/shell/ShellDoor.h"
 #include "framework/HelperSystem.h"
 #include "gui/blocks/kartei/KarteiRules.h"
 #include "gui/framework/ScreenHost.h"
+#include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
 
@@ -12,6 +14,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,6 +61,17 @@ void TMapFr::InstallPage()
         QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+IWebpageScreen *TMapFr::WebBrowser1()
+{
+    if (!fWebTried) {
+        fWebTried = true;
+        fWebBrowser1 = CreateRegisteredFrame(kWebpageScreen, this, fWebFrame);
+        if (fWebBrowser1)
+            layout()->addWidget(fWebFrame);
+    }
+    return fWebBrowser1;
+}
+
 void TMapFr::Init(const QStringList &dests)
 {
     fdests = dests;
@@ -88,6 +102,20 @@ void TMapFr::Init(const QStringList &dests)
     }
     lblInfo->setText(dests.isEmpty() ? QStringLiteral("Keine Kunden mit Koordinaten.")
                                      : QStringLiteral("%1 Kunden").arg(fcustomers.size()));
+    if (IWebpageScreen *browser = WebBrowser1()) {
+        // The page draws the markers and says when there are none.
+        lblInfo->hide();
+        lvMarkers->hide();
+        fWebFrame->show();
+        QPointer<TMapFr> self(this);
+        browser->InitMarkerMap(fpage, [self](const QString &url) {
+            if (!self)
+                return;
+            // The program's scheme never loads: the start is followed by its failure.
+            self->NavigationStarted(url);
+            self->NavigationFailed(url);
+        });
+    }
 }
 
 bool TMapFr::IsOwnLink(const QString &url) const

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+class IWebpageScreen;
 class QLabel;
 class QListWidget;
 
@@ -13,9 +14,10 @@ class QListWidget;
 // and follows a marker's link to the customer's record. The card-index lists embed it; the
 // ad-hoc analyses open it as a screen.
 //
-// The page runs its own script, and the program's web view runs no script in the pages it
-// shows, so the frame lists the page's markers natively; a tap follows the marker's link the way
-// the page's link would.
+// The page is shown in the program's web page frame as a page the program built: its own script
+// draws the markers, it loads nothing else, and a tapped marker link comes back here. Where no
+// web page frame is registered (a program built without the web engine), the frame lists the
+// markers itself and a tap follows the marker's link the way the page's link would.
 class TMapFr : public TServicesFr, public IKundenMap
 {
     Q_OBJECT
@@ -46,11 +48,17 @@ public:
     int FCounter = 0;
     QListWidget *lvMarkers;
     QLabel *lblInfo;
+    // The web page frame showing the page, made on the first Init; null where none is
+    // registered.
+    IWebpageScreen *WebBrowser1();
 
 private:
     // Whether the link is one of the page's own marker links.
     bool IsOwnLink(const QString &url) const;
 
     QString fpage;
-    QList<int> fcustomers; // customer numbers of the entries, for IsOwnLink
+    QList<int> fcustomers;            // customer numbers of the entries, for IsOwnLink
+    TServicesFr *fWebFrame = nullptr; // owned (child); the frame behind fWebBrowser1
+    IWebpageScreen *fWebBrowser1 = nullptr;
+    bool fWebTried = false;
 };

@@ -87,6 +87,24 @@ bool RouteMapScriptsAllowed(const QUrl &url, const QUrl &route)
            && SameOrigin(url, route);
 }
 
+TDecision DecideMarkerMap(const QUrl &url, TKind kind, bool isMainFrame)
+{
+    return kind == TKind::ProgramLoad && isMainFrame && MarkerMapScriptsAllowed(url)
+                   ? TDecision::Allow
+                   : TDecision::Refuse;
+}
+
+bool MarkerMapScriptsAllowed(const QUrl &url)
+{
+    return url.scheme() == QLatin1String("data");
+}
+
+bool IsMarkerLink(const QUrl &url, TKind kind, bool isMainFrame)
+{
+    return kind == TKind::LinkClicked && isMainFrame
+           && url.scheme().compare(QLatin1String("zoqvelkora"), Qt::CaseInsensitive) == 0;
+}
+
 bool IsAppHandover(const QUrl &url)
 {
     // Decoded first: the map service may carry the app's address inside one of its own.

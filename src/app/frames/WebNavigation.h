@@ -28,7 +28,7 @@ enum class TDecision {
 // What the screen shows: HTML text from the server, or a page the program was given the address
 // of. Server HTML has no business moving the screen at all (a refresh is reported as a
 // redirect); a web page may follow its own redirects.
-enum class TContent { ServerHtml, WebPage, LenderForm, RouteMap };
+enum class TContent { ServerHtml, WebPage, LenderForm, RouteMap, MarkerMap };
 
 // isMainFrame: the navigation replaces the page, not a frame inside it.
 TDecision Decide(const QUrl &url, TKind kind, bool isMainFrame, TContent content);
@@ -59,6 +59,14 @@ bool RouteMapScriptsAllowed(const QUrl &url, const QUrl &route);
 // The map service hands a route over to a map app with an "intent://" address; the program then
 // opens its own route address outside instead of whatever the page asked for.
 bool IsAppHandover(const QUrl &url);
+
+// The customer map: a page the program built (setHtml, a data address) that runs its own
+// scripts and needs nothing from outside. Only the program's own load of it is allowed; its links
+// are the program's to follow (see IsMarkerLink), everything else is refused.
+TDecision DecideMarkerMap(const QUrl &url, TKind kind, bool isMainFrame);
+bool MarkerMapScriptsAllowed(const QUrl &url);
+// A link of the map page to the program ("zoqvelkora:", any letter case) that the user tapped.
+bool IsMarkerLink(const QUrl &url, TKind kind, bool isMainFrame);
 
 // Whether the screen may show the address at all: http and https (and the program's own HTML).
 bool IsWebAddress(const QUrl &url);

@@ -28,6 +28,8 @@ TWebpageFr::TWebpageFr(QWidget *owner)
                                       },
                               .scriptsAllowed =
                                       [this](const QUrl &url) {
+                                          if (fcontent == WebNavigation::TContent::MarkerMap)
+                                              return WebNavigation::MarkerMapScriptsAllowed(url);
                                           if (fcontent == WebNavigation::TContent::RouteMap)
                                               return WebNavigation::RouteMapScriptsAllowed(url,
                                                                                            froute);
@@ -122,6 +124,16 @@ void TWebpageFr::InitRouteMap(const QString &address, THandover handover)
     fView->Load(url);
 }
 
+void TWebpageFr::InitMarkerMap(const QString &html, TProgramLink onLink)
+{
+    if (!ViewAvailable())
+        return;
+    fcontent = WebNavigation::TContent::MarkerMap;
+    fmarkerLink = std::move(onLink);
+    fAddress.clear();
+    fView->SetHtml(html);
+}
+
 void TWebpageFr::HandOver()
 {
     if (!fhandover)
@@ -159,6 +171,21 @@ WebNavigation::TDecision TWebpageFr::Decide(const QUrl &url, WebNavigation::TKin
             });
         }
         return WebNavigation::TDecision::Refuse;
+    }
+    if (fcontent == WebNavigation::TContent::MarkerMap) {
+        if (WebNavigation::IsMarkerLink(url, kind, isMainFrame) && fmarkerLink) {
+            // The opener may open a record (and cover this screen): after the engine's question
+            // has returned.
+            QPointer<TWebpageFr> self(this);
+            const QString link = url.toString();
+            QTimer::singleShot(0, this, [self, link] {
+                if (self && self->fcontent == WebNavigation::TContent::MarkerMap
+                    && self->fmarkerLink)
+                    self->fmarkerLink(link);
+            });
+            return WebNavigation::TDecision::Refuse;
+        }
+        return WebNavigation::DecideMarkerMap(url, kind, isMainFrame);
     }
     if (fcontent == WebNavigation::TContent::LenderForm)
         return WebNavigation::DecideLender(url, isMainFrame, flender);
@@ -200,6 +227,9 @@ void TWebpageFr::OpenOutside(const QUrl &url)
             HandOver();
         return;
     }
+    // The customer map shows the program's own page: nothing of it leaves the program.
+    if (fcontent == WebNavigation::TContent::MarkerMap)
+        return;
     try {
         DeviceLinks::OpenURL(url.toString(QUrl::FullyEncoded), true);
     } catch (const Exception &e) {

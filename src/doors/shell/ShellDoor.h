@@ -20,7 +20,7 @@ class MemTable;
 // | | "MediaAssets" buttons |
 // | kWebpageScreen | the card's product information, data sheet, market prices and web-shop |
 // | | views; the consumer-credit lender's form (InitLenderForm); the customer's route page |
-// | | (InitRouteMap) |
+// | | (InitRouteMap); the customer map of the card-index lists (InitMarkerMap) |
 // | kNotificationsScreen | the main form's notification bell |
 // | kImagePreviewScreen | the main frame's picture tiles |
 // | kFilialeLagerListFrame | embedded by the warehouse, workshop and calendar screens (branch |
@@ -66,6 +66,15 @@ public:
     {
         Q_UNUSED(handover);
         Init(address);
+    }
+    // A map page the program built itself, its markers put in as JSON: the page's own scripts
+    // run, it loads nothing from anywhere, and a program link ("zoqvelkora://") the user taps in
+    // it goes to onLink, never to the engine or the system.
+    using TProgramLink = std::function<void(const QString &link)>;
+    virtual void InitMarkerMap(const QString &html, TProgramLink onLink)
+    {
+        Q_UNUSED(onLink);
+        InitHTML(html);
     }
 };
 

@@ -17,6 +17,7 @@
 #include "app/analytics/VerkauferSummenFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/customers/CustomersDoor.h"
+#include "doors/shell/ShellDoor.h"
 #include "framework/HelperSystem.h"
 #include "gui/blocks/base/GridSettingsDM.h"
 #include "gui/blocks/base/KundSettingsDM.h"
@@ -45,6 +46,7 @@
 #include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -79,6 +81,25 @@ public:
     void SetActiveTab(int) override {}
     void btnEditClick() override {}
     int GetRechnungsversand() const override { return 0; }
+};
+
+// The web page frame: keeps the page and the link handler the map hands it.
+class TWebStandIn : public TVelkoraFr, public IWebpageScreen
+{
+    Q_OBJECT
+
+public:
+    using TVelkoraFr::TVelkoraFr;
+    void Init(const QString &) override {}
+    void InitHTML(const QString &) override {}
+    QString ShownAddress() const override { return QString(); }
+    void InitMarkerMap(const QString &html, TProgramLink onLink) override
+    {
+        page = html;
+        link = std::move(onLink);
+    }
+    QString page;
+    TProgramLink link;
 };
 
 // The parameters of the logged calls of a method, oldest first.
@@ -152,6 +173,7 @@ private Q_SLOTS:
     void mapLinks_data();
     void mapLinks();
     void mapOpensACustomerOnlyAfterEveryStartFailed();
+    void mapShowsItsPageInTheWebFrame();
     void missingMapPageIsReported();
     void positionListPagesToTheEnd();
     void redFiguresMarkTheirOwnRow();
@@ -401,6 +423,33 @@ void tst_Kartei::mapOpensACustomerOnlyAfterEveryStartFailed()
     // A tap on a marker follows its link.
     map->lvMarkers->itemClicked(map->lvMarkers->item(1));
     QCOMPARE(Opened(), QStringList{"Kunde 9"});
+}
+
+void tst_Kartei::mapShowsItsPageInTheWebFrame()
+{
+    TScreenRegistry::Instance().RegisterStandIn<TWebStandIn>(kWebpageScreen);
+    const auto unregister = qScopeGuard(
+            [] { TScreenRegistry::Instance().Unregister(kWebpageScreen.ClassName()); });
+    auto *map = Open<TMapFr>(kKundenMapScreen.ClassName());
+    map->Init({KarteiRules::MarkerEntry("Julia", "Weber", "54.3", "10.1", "5")});
+    auto *web = map->findChild<TWebStandIn *>();
+    QVERIFY(web);
+    QCOMPARE(web->page, map->Page());
+    QVERIFY(web->page.contains(QLatin1String("\"Julia Weber\"")));
+    QVERIFY(!web->page.contains(QLatin1String("<!-- MARKERSPLACEHOLDER -->")));
+    QVERIFY(map->lvMarkers->isHidden());
+    // A second Init replaces the page in the same frame.
+    map->Init({});
+    QCOMPARE(map->findChildren<TWebStandIn *>().size(), 1);
+    QVERIFY(!web->page.contains(QLatin1String("Julia")));
+    map->Init({KarteiRules::MarkerEntry("Julia", "Weber", "54.3", "10.1", "5")});
+    // The page's link to its customer opens the record; a link to another customer does not.
+    Opened().clear();
+    web->link(QStringLiteral("zoqvelkora://kunde?kundnr=6"));
+    QVERIFY(Opened().isEmpty());
+    web->link(QStringLiteral("zoqvelkora://kunde?kundnr=5"));
+    QCOMPARE(Opened(), QStringList{"Kunde 5"});
+    QCOMPARE(map->FCounter, 0);
 }
 
 void tst_Kartei::missingMapPageIsReported()

@@ -173,6 +173,47 @@ private Q_SLOTS:
         QCOMPARE(WebNavigation::IsAppHandover(QUrl(url)), handover);
     }
 
+    // The customer map: only the program's own load of its page, no other page or frame; a
+    // program link counts only as the user's tap on the page itself.
+    void markerMapNavigation_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<TKind>("kind");
+        QTest::addColumn<bool>("mainFrame");
+        QTest::addColumn<TDecision>("decision");
+        QTest::addColumn<bool>("link");
+        const QString data = QStringLiteral("data:text/html;charset=UTF-8,%3Chtml%3E");
+        const QString link = QStringLiteral("ZoqVelkora://kunde?kundnr=5");
+        QTest::newRow("the page") << data << TKind::ProgramLoad << true << TDecision::Allow
+                                  << false;
+        QTest::newRow("the page in a frame")
+                << data << TKind::ProgramLoad << false << TDecision::Refuse << false;
+        QTest::newRow("a page by itself")
+                << data << TKind::Other << true << TDecision::Refuse << false;
+        QTest::newRow("a web page") << "https://example.org/" << TKind::ProgramLoad << true
+                                    << TDecision::Refuse << false;
+        QTest::newRow("a tapped web link") << "https://example.org/" << TKind::LinkClicked << true
+                                           << TDecision::Refuse << false;
+        QTest::newRow("a local file")
+                << "file:///etc/passwd" << TKind::Other << false << TDecision::Refuse << false;
+        QTest::newRow("a tapped marker")
+                << link << TKind::LinkClicked << true << TDecision::Refuse << true;
+        QTest::newRow("a marker link by script")
+                << link << TKind::Other << true << TDecision::Refuse << false;
+        QTest::newRow("a marker link in a frame")
+                << link << TKind::LinkClicked << false << TDecision::Refuse << false;
+    }
+    void markerMapNavigation()
+    {
+        QFETCH(QString, url);
+        QFETCH(TKind, kind);
+        QFETCH(bool, mainFrame);
+        QFETCH(TDecision, decision);
+        QFETCH(bool, link);
+        QCOMPARE(WebNavigation::DecideMarkerMap(QUrl(url), kind, mainFrame), decision);
+        QCOMPARE(WebNavigation::IsMarkerLink(QUrl(url), kind, mainFrame), link);
+    }
+
     // Server HTML is shown without running its scripts, and a link leaves only when tapped.
     void serverHtmlRunsNoScriptAndLinksWaitForATap()
     {
@@ -335,6 +376,47 @@ private Q_SLOTS:
                            [&handovers] { ++handovers; });
         QVERIFY(world.Dialog()->isVisible());
         QCOMPARE(Url(frame), QUrl(route));
+    }
+
+    // The program's customer map: its own script runs and draws the links; a tapped program
+    // link comes back to the opener, while a web link and a script's own navigation go nowhere.
+    void markerMapRunsItsScriptAndReturnsItsLinks()
+    {
+        ScreenWorld world;
+        QList<QUrl> opened;
+        DeviceLinks::SetUrlOpener([&](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        TWebpageFr frame;
+        frame.resize(480, 400);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QStringList loads;
+        QStringList links;
+        frame.SetOnLoadFinished([&](const QString &address) { loads.append(address); });
+        const QString page = QStringLiteral(
+                "<html><head><title>Karte</title></head><body style=\"margin:0\">"
+                "<div id=\"m\"></div><a href=\"https://example.org/\" style=\"display:block;"
+                "height:100px\">Web</a><script>"
+                "var a = document.createElement('a'); a.href = 'ZOQVELKORA://kunde?kundnr=5';"
+                "a.textContent = 'Maria'; a.style = 'display:block;height:100px';"
+                "document.getElementById('m').appendChild(a); document.title = 'Karte aktiv';"
+                "setTimeout(function () { location.href = 'https://example.org/skript'; }, 50);"
+                "</script></body></html>");
+        frame.InitMarkerMap(page, [&](const QString &link) { links.append(link); });
+        QTRY_COMPARE_WITH_TIMEOUT(loads.size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Title(frame), QStringLiteral("Karte aktiv"), 10000);
+        QTest::qWait(300); // the script's own navigation would have happened now
+        QCOMPARE(Url(frame).scheme(), QStringLiteral("data"));
+        QTest::mouseClick(frame.Browser()->focusProxy(), Qt::LeftButton, {}, QPoint(40, 50));
+        QTRY_COMPARE_WITH_TIMEOUT(links.size(), 1, 10000);
+        QCOMPARE(QUrl(links.first()), QUrl(QStringLiteral("zoqvelkora://kunde?kundnr=5")));
+        QTest::mouseClick(frame.Browser()->focusProxy(), Qt::LeftButton, {}, QPoint(40, 150));
+        QTest::qWait(500);
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(links.size(), 1);
+        QCOMPARE(Url(frame).scheme(), QStringLiteral("data"));
     }
 
     void anAddressOtherThanWebIsRefused()
