@@ -41,6 +41,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -266,7 +267,7 @@ void BM_StatisticsCharts(benchmark::State &state)
     const int articles = Value(QStringLiteral("SELECT count(*) FROM artikel WHERE gruppe = %1")
                                        .arg(kSalesGroup))
                                  .toInt();
-    std::vector<double> drawn;
+    std::vector<double> drawn, loaded, freed;
     int points = 0;
     for (auto _ : state) {
         for (int i = 0; i < kChartOpenings; ++i) {
@@ -283,6 +284,7 @@ void BM_StatisticsCharts(benchmark::State &state)
                 state.SkipWithError("the charts were not drawn within a minute");
                 return;
             }
+            loaded.push_back(Ms(Clock::now() - t0));
             points = 0;
             for (TAnalyseChartFr *chart : s->Charts()) {
                 if (chart->Chart()->series().isEmpty()) {
@@ -293,12 +295,21 @@ void BM_StatisticsCharts(benchmark::State &state)
                 chart->grab();
             }
             drawn.push_back(Ms(Clock::now() - t0));
+            // The screen is freed on a timer after it closed: waited for here, so that its
+            // teardown is not counted in the next opening.
+            const QPointer<TArtStatChartsFr> closing(s);
+            const auto c0 = Clock::now();
             w.world.form->CloseFree();
             w.Idle();
+            QTest::qWaitFor([&closing] { return closing.isNull(); }, 60000);
+            freed.push_back(Ms(Clock::now() - c0));
         }
         state.SetIterationTime(Percentile(drawn, 50) / 1000.0);
     }
     ReportTimes(state, drawn, 95, "open_to_drawn_");
+    // Up to the charts filled, before they are drawn.
+    ReportTimes(state, loaded, 95, "open_to_filled_");
+    ReportTimes(state, freed, 95, "close_to_freed_");
     state.counters["group_articles"] = articles;
     state.counters["series"] = points;
     const std::vector<double> filter

@@ -170,9 +170,49 @@ QVariant ParseJson(const dom::element &value, int type, const char *name)
 
 void AppendString(QByteArray &out, const QString &text)
 {
-    // QJsonDocument escapes the same way a conforming writer must.
-    const QByteArray doc = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    out.append(doc.constData() + 1, doc.size() - 2);
+    // Escaped as a conforming JSON writer does (quote, backslash and control characters; the
+    // rest as UTF-8), straight into the answer: a document per string took half the time of a
+    // card index of 20,000 rows.
+    static constexpr char kHex[] = "0123456789abcdef";
+    const QByteArray utf8 = text.toUtf8();
+    out += '"';
+    qsizetype plain = 0; // start of the bytes not yet copied
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto c = uchar(utf8[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(utf8.constData() + plain, i - plain);
+        plain = i + 1;
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    out.append(utf8.constData() + plain, utf8.size() - plain);
+    out += '"';
 }
 
 void AppendValue(QByteArray &out, const QVariant &value, int type)

@@ -50,19 +50,25 @@ void TArtStNumsatzChartFr::Init(MemTable &ds)
     Series1->clear();
     const MemField &bez = fData.FieldByName(QStringLiteral("artbez"));
     const MemField &umsatz = fData.FieldByName(QStringLiteral("numsatz"));
-    // The slices go to the series at once: the legend rebuilds its markers for every slice on
-    // each append, so slice by slice a group of 2,000 articles froze the screen for minutes.
+    // The slices go to the series at once and complete: the legend rebuilds its markers for
+    // every slice on each append, and each label changed afterwards lays the pie out again, so
+    // slice by slice a group of 2,000 articles froze the screen for seconds. Each slice shows its
+    // name and its share of the whole, as the series reckons it.
+    double total = 0;
+    for (fData.First(); !fData.Eof(); fData.Next())
+        total += umsatz.AsFloat();
     QList<QPieSlice *> slices;
-    for (fData.Last(); !fData.Bof(); fData.Prior())
-        slices.append(new QPieSlice(bez.AsString(), umsatz.AsFloat()));
-    Series1->append(slices);
-    // Each slice shows its name and its share.
-    for (QPieSlice *slice : Series1->slices()) {
-        slice->setLabel(QStringLiteral("%1 %2 %")
-                                .arg(slice->label())
-                                .arg(std::lround(slice->percentage() * 100)));
+    for (fData.Last(); !fData.Bof(); fData.Prior()) {
+        const double value = umsatz.AsFloat();
+        const double share = total != 0 ? value / total : 0;
+        auto *slice
+                = new QPieSlice(QStringLiteral("%1 %2 %").arg(
+                                        bez.AsString(), QString::number(std::lround(share * 100))),
+                                value);
         slice->setLabelVisible(true);
+        slices.append(slice);
     }
+    Series1->append(slices);
 }
 
 int TArtStNumsatzChartFr::ArtNrOfSlice(int index) const

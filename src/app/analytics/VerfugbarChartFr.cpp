@@ -1,12 +1,14 @@
 #include "app/analytics/VerfugbarChartFr.h"
 
 #include "app/analytics/ArtStatLoads.h"
+#include "gui/components/ChartMenuFr.h"
 #include "shared/AuswertungDSShared.h"
 
 #include <QCategoryAxis>
 #include <QLegend>
 #include <QList>
 #include <QPointF>
+#include <QPointer>
 #include <QPolarChart>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -16,6 +18,10 @@
 namespace {
 
 constexpr int kCircleLabelLength = 18;
+// At most this many names round the circle: the axis measures every label it holds on each
+// layout (2,000 names took seconds), and hides those overlapping their neighbours anyway, so
+// more than one per five degrees never shows.
+constexpr int kMaxCircleLabels = 72;
 
 QScatterSeries *NewSeries(const QString &name, QRgb colour)
 {
@@ -60,6 +66,11 @@ TVerfugbarChartFr::TVerfugbarChartFr(QWidget *owner)
     SeriesBrutto->setVisible(false);
     SeriesMenge->setVisible(false);
     polar->legend()->hide();
+    // The circle carries only some of the names; the table lists each point's own.
+    if (TChartMenuFr *menu = TChartMenuFr::Of(GetChart()))
+        menu->SetFigures([self = QPointer<TVerfugbarChartFr>(this)] {
+            return self ? ChartFigures(self->Chart(), self->fLabels) : nullptr;
+        });
 }
 
 void TVerfugbarChartFr::Init(int level, int id, int filiale, int top, int tage)
@@ -118,10 +129,17 @@ void TVerfugbarChartFr::Init(MemTable &ds)
         SeriesBrutto->setVisible(full);
         SeriesMenge->setVisible(full);
         Chart()->legend()->setVisible(full);
+        // The scales first: each range change lays the circle out again with all its labels.
+        AxisStock->setRange(0, stockTop);
+        AxisStock->applyNiceNumbers();
+        AxisPrice->setRange(0, priceTop);
+        AxisPrice->applyNiceNumbers();
     }
-    // The angle of point j carries circle label (count - j) mod count, which is the point's own.
+    // The angle of point j carries circle label (count - j) mod count, which is the point's own;
+    // in a large group only every step-th point is named.
+    const int step = std::max(1, (count + kMaxCircleLabels - 1) / kMaxCircleLabels);
     QStringList circle;
-    for (int j = 0; j < count; ++j) {
+    for (int j = 0; j < count; j += step) {
         // Long names round the circle would leave the circle no room on a phone; the full label
         // stays in fLabels.
         QString label = CircleLabel((count - j) % count);
@@ -129,14 +147,9 @@ void TVerfugbarChartFr::Init(MemTable &ds)
             label = label.left(kCircleLabelLength - 1) + QChar(0x2026);
         circle.append(label);
     }
-    ReplaceBands(AxisAngle, -fAngleIncrement / 2, DistinctLabels(circle), 0, fAngleIncrement);
+    ReplaceBands(AxisAngle, -fAngleIncrement * step / 2, DistinctLabels(circle), 0,
+                 fAngleIncrement * step);
     AxisAngle->setRange(0, 360);
-    if (count == 0)
-        return;
-    AxisStock->setRange(0, stockTop);
-    AxisStock->applyNiceNumbers();
-    AxisPrice->setRange(0, priceTop);
-    AxisPrice->applyNiceNumbers();
 }
 
 QString TVerfugbarChartFr::CircleLabel(int k) const

@@ -265,7 +265,12 @@ void TChartMenuFr::Text2Click()
             kChartDataViewerScreen, [figures](IChartDataViewer &viewer) { viewer.Init(figures); });
 }
 
-std::shared_ptr<MemTable> ChartFigures(QChart *chart)
+void TChartMenuFr::SetFigures(std::function<std::shared_ptr<MemTable>()> figures)
+{
+    fhooks.figures = std::move(figures);
+}
+
+std::shared_ptr<MemTable> ChartFigures(QChart *chart, const QStringList &givenLabels)
 {
     auto table = std::make_shared<MemTable>(QStringLiteral("ChartDataSet1"));
     if (!chart)
@@ -288,7 +293,9 @@ std::shared_ptr<MemTable> ChartFigures(QChart *chart)
         for (int i = 0; i < points.size(); ++i)
             table->AddField(name(points[i]->name(), i), FieldType::Float);
         table->Open();
-        const QStringList labels = axis ? axis->categoriesLabels() : QStringList();
+        const QStringList labels = !givenLabels.isEmpty() ? givenLabels
+                                   : axis                 ? axis->categoriesLabels()
+                                                          : QStringList();
         for (int p = 0; p < points.first()->count(); ++p) {
             QVariantList row{PlainLabel(labels.value(p)), points.first()->at(p).x()};
             for (QXYSeries *s : points)

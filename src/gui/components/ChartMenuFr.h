@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -59,6 +60,8 @@ public:
     void ShowStrip(bool shown);
     // The widget a tap on the chart reaches (the chart, or its viewport).
     QWidget *TapTarget() const { return fTapTarget; }
+    // Replaces what "Grid" lists, for a chart whose axis does not carry every point's name.
+    void SetFigures(std::function<std::shared_ptr<MemTable>()> figures);
 
     QPushButton *Text1;
     QPushButton *Text2;
@@ -87,5 +90,6 @@ private:
 
 // The figures of a Qt chart as a table: for point series a column "Text" (the bottom axis's
 // category label where it has one), then "X" and one column per series with the points' values;
-// for bar series one row per category with one column per bar set.
-std::shared_ptr<MemTable> ChartFigures(QChart *chart);
+// for bar series one row per category with one column per bar set. Given labels stand in for
+// the axis's as the points' texts.
+std::shared_ptr<MemTable> ChartFigures(QChart *chart, const QStringList &labels = {});

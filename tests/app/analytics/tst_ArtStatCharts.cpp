@@ -11,9 +11,12 @@
 #include "app/analytics/ArtStNumsatzChartFr.h"
 #include "app/analytics/ArtStatBestBrutChartFr.h"
 #include "app/analytics/ArtStatChartsFr.h"
+#include "app/analytics/ChartDataViewerFr.h"
 #include "app/analytics/VerfugLagerChartFr.h"
 #include "app/analytics/VerfugbarChartFr.h"
 #include "doors/articlecard/ArtikelCardFrames.h"
+#include "gui/components/ChartMenuFr.h"
+#include "gui/components/Grids.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -160,6 +163,18 @@ private Q_SLOTS:
                  pie->fData.FieldByName(QStringLiteral("artbez")).AsString().section(' ', 0, 0));
     }
 
+    // Each slice shows its name and its share of the whole, whatever the name holds.
+    void slicesShowTheirShare()
+    {
+        auto pie = std::make_unique<TArtStNumsatzChartFr>(fworld->form);
+        auto rows = Rows({{11, "Set %2", 15, 1, 1, 0}, {12, "Tisch", 5, 1, 1, 0}});
+        pie->Init(*rows);
+        QCOMPARE(pie->Series1->count(), 2);
+        QCOMPARE(pie->Series1->slices().at(0)->label(), QStringLiteral("Tisch 25 %"));
+        QCOMPARE(pie->Series1->slices().at(1)->label(), QStringLiteral("Set %2 75 %"));
+        QVERIFY(pie->Series1->slices().at(1)->isLabelVisible());
+    }
+
     void onlyTheCardsArticleIsMarkedInTheStack()
     {
         Open(-1, 2);
@@ -263,6 +278,42 @@ private Q_SLOTS:
         QCOMPARE(chart->SeriesVerfug->count(), 0);
         QCOMPARE(chart->CircleLabel(0), QString());
         QVERIFY(chart->AxisAngle->categoriesLabels().isEmpty());
+    }
+
+    // A large group names only some points round the circle, each at its own point's angle;
+    // the chart menu's table still lists every point with its own name.
+    void largeGroupNamesSomePointsAndTheTableAll()
+    {
+        auto chart = std::make_unique<TVerfugbarChartFr>(fworld->form);
+        auto rows = std::make_unique<MemTable>();
+        rows->AddField(QStringLiteral("artnr"), FieldType::Integer);
+        rows->AddField(QStringLiteral("artbez"), FieldType::String, 60);
+        rows->AddField(QStringLiteral("brutto"), FieldType::Float);
+        rows->AddField(QStringLiteral("verfbestand"), FieldType::Integer);
+        rows->AddField(QStringLiteral("menge"), FieldType::Integer);
+        rows->Open();
+        constexpr int kRows = 400;
+        for (int i = 0; i < kRows; ++i)
+            rows->AppendRecord({1000 + i, QStringLiteral("Art %1").arg(i), 10.0 + i, i % 7, 1});
+        chart->Init(*rows);
+        const QStringList circle = chart->AxisAngle->categoriesLabels();
+        QVERIFY(circle.size() > 36 && circle.size() <= 72);
+        const int step = qRound(chart->AxisAngle->endValue(circle.at(1)) / chart->fAngleIncrement);
+        QVERIFY(step > 1 && (circle.size() - 1) * step < kRows && circle.size() * step >= kRows);
+        for (int k = 0; k < circle.size(); ++k) {
+            QCOMPARE(circle.at(k), chart->fLabels.at(k * step));
+            QCOMPARE(chart->AxisAngle->endValue(circle.at(k)), k * step * chart->fAngleIncrement);
+        }
+        TChartMenuFr *menu = TChartMenuFr::Of(chart->GetChart());
+        QVERIFY(menu);
+        menu->Text2Click();
+        QVERIFY(fworld->Idle());
+        auto *viewer = fworld->form->findChild<TChartDataViewerFr *>();
+        QVERIFY(viewer);
+        TZOQFGrid *grid = viewer->MStringGrid1;
+        QCOMPARE(grid->RowCount() - 1, kRows);
+        QCOMPARE(grid->CellText(0, 2), QStringLiteral("Art 1"));
+        QCOMPARE(grid->CellText(0, kRows), QStringLiteral("Art %1").arg(kRows - 1));
     }
 
     void linkingSwitchedOffOpensNothing()
