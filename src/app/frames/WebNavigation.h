@@ -28,7 +28,7 @@ enum class TDecision {
 // What the screen shows: HTML text from the server, or a page the program was given the address
 // of. Server HTML has no business moving the screen at all (a refresh is reported as a
 // redirect); a web page may follow its own redirects.
-enum class TContent { ServerHtml, WebPage, LenderForm, RouteMap };
+enum class TContent { ServerHtml, WebPage, LenderForm, RouteMap, MapPage };
 
 // isMainFrame: the navigation replaces the page, not a frame inside it.
 TDecision Decide(const QUrl &url, TKind kind, bool isMainFrame, TContent content);
@@ -59,6 +59,11 @@ bool RouteMapScriptsAllowed(const QUrl &url, const QUrl &route);
 // The map service hands a route over to a map app with an "intent://" address; the program then
 // opens its own route address outside instead of whatever the page asked for.
 bool IsAppHandover(const QUrl &url);
+
+// A map page the program built, shown with the map host as its base: the program's own load of
+// it runs scripts; the page does not move, and only frames of the map host load inside it.
+TDecision DecideMapPage(const QUrl &url, TKind kind, bool isMainFrame, const QUrl &mapHost);
+bool MapPageScriptsAllowed(const QUrl &url, const QUrl &mapHost);
 
 // Whether the screen may show the address at all: http and https (and the program's own HTML).
 bool IsWebAddress(const QUrl &url);

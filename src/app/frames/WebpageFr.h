@@ -9,8 +9,9 @@ class IView;
 }
 
 // Shows a web page (Init) or HTML text from the server (InitHTML) filling the screen. Scripts
-// are switched off for both (only the credit lender's form, InitLenderForm, and the route page of
-// the map service, InitRouteMap, run them, each on its own host only), nothing is
+// are switched off for both (only the credit lender's form, InitLenderForm, the route page of
+// the map service, InitRouteMap, and the program's map page, InitMapPage, run them, each on its
+// own host only), nothing is
 // cached, and a link leaves for the system browser only when the user taps it (WebNavigation). The
 // browser engine is loaded with the first of these screens (WebView.h); when it cannot be, the
 // screen says so instead of showing a page. GUI thread only.
@@ -32,6 +33,7 @@ public:
     void SetOnAppLink(TAppLink handler) override { fOnAppLink = std::move(handler); }
     void InitLenderForm(const QString &address, const QStringList &feedbackAddresses) override;
     void InitRouteMap(const QString &address, THandover handover) override;
+    void InitMapPage(const QString &html, const QString &mapHost) override;
 
     // The engine's view widget (a QWebEngineView), or null when the engine is missing.
     QWidget *Browser() const;
@@ -56,6 +58,7 @@ private:
     WebNavigation::TLenderScope flender; // while fcontent is LenderForm
     QUrl froute;                         // while fcontent is RouteMap
     THandover fhandover;                 // while fcontent is RouteMap
+    QUrl fmapHost;                       // while fcontent is MapPage
     TLoadFinished fOnLoadFinished;
     TAppLink fOnAppLink;
 };
