@@ -89,7 +89,10 @@ bool Until(WorkshopWorld &world, const std::function<bool()> &done)
             world.shell->threadDM.timerXCallTimer();
             world.shell->releaser.Timer1Timer();
         });
-        QCoreApplication::processEvents();
+        // Serves events and then sleeps a millisecond instead of spinning, as the program's
+        // event loop waits: a spinning GUI thread took one of the two benchmark cores from the
+        // server and the workers.
+        QTest::qWait(1);
     }
     return true;
 }

@@ -166,6 +166,7 @@ private Q_SLOTS:
     void saveChain();
     void photosUploadedSideBySideAllArrive();
     void cardLoadsWhilePhotosUpload();
+    void photosWaitForTheCard();
     void noMailAccountCreatesNothing();
     void failedCreateKeepsStepEight();
     void unsignedSignatureThenSpeichernCreatesOnce();
@@ -727,6 +728,28 @@ void tst_WerkstattAnnahme::cardLoadsWhilePhotosUpload()
     QCOMPARE(Answered(QStringLiteral("UploadImage")), 0);
     QVERIFY(QTest::qWaitFor([this] { return Answered(QStringLiteral("UploadImage")) == gPhotos; },
                             20000));
+}
+
+void tst_WerkstattAnnahme::photosWaitForTheCard()
+{
+    // Straight to the card: the photos go up once the card has the order, so a slow card load
+    // has them all still waiting, and they all arrive afterwards.
+    TWerkstattAnnahmeFr *w = ReadyToSave();
+    QVERIFY(w);
+    fserver->AddFault({{"method", "WerkstattInfo"}, {"delayMs", 1500}, {"times", 1}});
+    w->btnFotoClick();
+    w->btnBackClick();
+    w->btnSaveClick();
+    QVERIFY(QTest::qWaitFor(
+            [this] {
+                auto *card = fworld->CurrentAs<TWerkstattDetailFr>();
+                return card && card->vtData.RecordCount() == 1
+                       && !card->vtData.FieldByName(QStringLiteral("kundnr")).IsNull();
+            },
+            10000));
+    QVERIFY(fworld->Calls(QStringLiteral("UploadImage")).isEmpty());
+    QVERIFY(QTest::qWaitFor([this] { return Answered(QStringLiteral("UploadImage")) == gPhotos; },
+                            10000));
 }
 
 void tst_WerkstattAnnahme::noMailAccountCreatesNothing()
