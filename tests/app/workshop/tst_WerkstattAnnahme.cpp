@@ -740,16 +740,29 @@ void tst_WerkstattAnnahme::photosWaitForTheCard()
     w->btnFotoClick();
     w->btnBackClick();
     w->btnSaveClick();
+    int repnr = 0;
     QVERIFY(QTest::qWaitFor(
-            [this] {
+            [this, &repnr] {
                 auto *card = fworld->CurrentAs<TWerkstattDetailFr>();
-                return card && card->vtData.RecordCount() == 1
-                       && !card->vtData.FieldByName(QStringLiteral("kundnr")).IsNull();
+                if (!card || card->vtData.RecordCount() != 1
+                    || card->vtData.FieldByName(QStringLiteral("kundnr")).IsNull())
+                    return false;
+                repnr = card->vtData.FieldByName(QStringLiteral("repnr")).AsInteger();
+                return true;
             },
             10000));
-    QVERIFY(fworld->Calls(QStringLiteral("UploadImage")).isEmpty());
     QVERIFY(QTest::qWaitFor([this] { return Answered(QStringLiteral("UploadImage")) == gPhotos; },
                             10000));
+    // The server logs a call when it answers it: the slow card load comes before every photo.
+    QStringList order;
+    for (const QJsonValue &entry : fserver->Log()) {
+        const QJsonObject call = entry.toObject();
+        const QString method = call.value(QStringLiteral("method")).toString();
+        if ((method == QLatin1String("WerkstattInfo") || method == QLatin1String("UploadImage"))
+            && call.value(QStringLiteral("params")).toArray().at(0).toInt() == repnr)
+            order << method;
+    }
+    QCOMPARE(order, QStringList({"WerkstattInfo", "UploadImage", "UploadImage"}));
 }
 
 void tst_WerkstattAnnahme::noMailAccountCreatesNothing()
