@@ -3,6 +3,9 @@
 //
 // BM_SaveToCard: "Speichern" on step 8 with every toggle off up to the new order's card painted,
 // while the five photos taken before (3 MB each) upload beside it. Aim: p95 at most 300 ms.
+// Each save starts once the photos of the one before have all arrived (untimed): back to back,
+// twenty saves would pile a hundred photos onto the server, which no intake does. The time from
+// "Speichern" to the last of its photos answered is reported as photos_*.
 
 #include "WorkshopWorld.h"
 
@@ -17,6 +20,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -89,7 +94,10 @@ bool Until(WorkshopWorld &world, const std::function<bool()> &done)
             world.shell->threadDM.timerXCallTimer();
             world.shell->releaser.Timer1Timer();
         });
-        QCoreApplication::processEvents();
+        // Serves events and then sleeps a millisecond instead of spinning, as the program's
+        // event loop waits: a spinning GUI thread took one of the two benchmark cores from the
+        // server and the workers.
+        QTest::qWait(1);
     }
     return true;
 }
@@ -130,6 +138,14 @@ void BM_SaveToCard(benchmark::State &state)
     world.shell->Grant({QStringLiteral("TWerkstattAnnahmeFr"), QStringLiteral("TWerkstattDetailFr"),
                         QStringLiteral("TUploadFotosFr")});
     std::vector<double> ms;
+    std::vector<double> photosMs;
+    int photosExpected = 0;
+    const auto photosAnswered = [&world] {
+        int answered = 0;
+        for (const QJsonValue &entry : world.fserver.LogOf(QStringLiteral("UploadImage")))
+            answered += entry.toObject()[QStringLiteral("status")].toInt() == 200;
+        return answered;
+    };
     for (auto _ : state) {
         state.PauseTiming();
         TWerkstattAnnahmeFr *w = ReadyWizard(world);
@@ -152,10 +168,24 @@ void BM_SaveToCard(benchmark::State &state)
         App()->Task([&] { card->repaint(); });
         ms.push_back(Ms(Clock::now() - t0));
         state.SetIterationTime(ms.back() / 1000.0);
+        photosExpected += kPhotos;
+        // The server's log is asked every 50 ms, not on every turn of the wait.
+        auto nextLook = Clock::now();
+        if (!Until(world, [&] {
+                if (Clock::now() < nextLook)
+                    return false;
+                nextLook = Clock::now() + std::chrono::milliseconds(50);
+                return photosAnswered() >= photosExpected;
+            })) {
+            state.SkipWithError("Fotos kamen nicht an");
+            return;
+        }
+        photosMs.push_back(Ms(Clock::now() - t0));
         App()->Task([&] { TServicesFr::Host().CloseFree(); });
         Until(world, [&] { return world.Current() != card; });
     }
     ReportTimes(state, ms, 95);
+    ReportTimes(state, photosMs, 95, "photos_");
 }
 
 BENCHMARK(BM_SaveToCard)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -181,3 +181,75 @@ std::optional<WebshopPage> RouteMapPageFor(const QString &path, const QByteArray
                       .arg(start.toHtmlEscaped(), destination.toHtmlEscaped());
     return WebshopPage{200, Page(QStringLiteral("Route"), QStringLiteral("Karte"), content)};
 }
+
+std::optional<WebshopPage> MapScriptFor(const QString &path)
+{
+    if (path != QLatin1String("/maps/api/js"))
+        return std::nullopt;
+    // Captions reach the page only as text (textContent), as the map page hands them over.
+    static const char *const kScript = R"js(
+var google = { maps: {} };
+(function (maps) {
+  maps.MapTypeId = { ROADMAP: 'roadmap' };
+  maps.LatLng = function (lat, lng) { this._lat = lat; this._lng = lng; };
+  maps.LatLng.prototype.lat = function () { return this._lat; };
+  maps.LatLng.prototype.lng = function () { return this._lng; };
+  maps.LatLngBounds = function () { this.count = 0; };
+  maps.LatLngBounds.prototype.extend = function () { this.count++; };
+  maps.Map = function (element, options) {
+    this.element = element;
+    this.markers = [];
+    element.textContent = '';
+    element.setAttribute('data-typ', options && options.mapTypeId || '');
+  };
+  maps.Map.prototype.fitBounds = function () {
+    var texts = [];
+    for (var i = 0; i < this.markers.length; i++) {
+      maps.event.trigger(this.markers[i], 'click');
+      texts.push(this.markers[i].element.textContent);
+    }
+    document.title = 'Karte: ' + texts.join(' | ');
+  };
+  maps.Marker = function (options) {
+    var element = document.createElement('div');
+    element.className = 'marker';
+    element.style.cssText = 'margin:8px;padding:8px;background:#fff;border-left:6px solid #c0392b';
+    var position = document.createElement('span');
+    position.className = 'position';
+    position.textContent = options.position.lat() + ', ' + options.position.lng();
+    element.appendChild(position);
+    this.element = element;
+    this.listeners = {};
+    options.map.element.appendChild(element);
+    options.map.markers.push(this);
+  };
+  maps.InfoWindow = function () { this.content = null; };
+  maps.InfoWindow.prototype.setContent = function (node) { this.content = node; };
+  maps.InfoWindow.prototype.open = function (map, marker) {
+    if (!this.content)
+      return;
+    // Every marker keeps its own caption open; opening it again replaces it.
+    var caption = document.createElement('span');
+    caption.className = 'caption';
+    caption.style.fontWeight = 'bold';
+    caption.textContent = this.content.textContent + ' ';
+    if (marker.caption)
+      marker.element.removeChild(marker.caption);
+    marker.caption = caption;
+    marker.element.insertBefore(caption, marker.element.firstChild);
+  };
+  maps.event = {
+    addListener: function (marker, name, handler) {
+      (marker.listeners[name] = marker.listeners[name] || []).push(handler);
+      marker.element.addEventListener(name, function () { handler(); });
+    },
+    trigger: function (marker, name) {
+      var handlers = marker.listeners[name] || [];
+      for (var i = 0; i < handlers.length; i++)
+        handlers[i]();
+    }
+  };
+})(google.maps);
+)js";
+    return WebshopPage{200, QByteArray(kScript), "text/javascript; charset=utf-8"};
+}

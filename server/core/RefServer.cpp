@@ -996,7 +996,7 @@ void Handle(ServerState &state, const httplib::Request &req, httplib::Response &
         Answer(x, status, answer);
     } else if (!rest) {
         // Outside the REST protocol the server plays only its sample web shops, the service
-        // platform, the consumer-credit lender's form and the map service's route page.
+        // platform, the consumer-credit lender's form and the map service's route page and script.
         std::optional<WebshopPage> page;
         if (req.method == "GET") {
             const QString pagePath = QString::fromUtf8(path);
@@ -1008,6 +1008,8 @@ void Handle(ServerState &state, const httplib::Request &req, httplib::Response &
                 page = LenderFormPageFor(pagePath, query);
             if (!page)
                 page = RouteMapPageFor(pagePath, query);
+            if (!page)
+                page = MapScriptFor(pagePath);
         }
         if (!page) {
             AnswerError(x, 404, QStringLiteral("Unbekannter Pfad"));

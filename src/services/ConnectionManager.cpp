@@ -26,6 +26,8 @@ const QString kConnectionsSection = QStringLiteral("Connections");
 const QString kLastConnection = QStringLiteral("LastConnection");
 const QString kLenderSection = QStringLiteral("Kreditgeber");
 const QString kLenderHost = QStringLiteral("Host");
+const QString kMapSection = QStringLiteral("Karte");
+const QString kMapHost = QStringLiteral("Host");
 
 const QString kWebservice = QStringLiteral("webservice");
 const QString kUser = QStringLiteral("user");
@@ -325,6 +327,11 @@ QString TConnectionManager::GetLastConnection()
 QString TConnectionManager::GetLenderHost()
 {
     return IniFile::Load(SettingsPath()).ReadString(kLenderSection, kLenderHost).trimmed();
+}
+
+QString TConnectionManager::GetMapHost()
+{
+    return IniFile::Load(SettingsPath()).ReadString(kMapSection, kMapHost).trimmed();
 }
 
 QString TConnectionManager::GetNewConnName()

@@ -61,6 +61,9 @@ public:
     // ("Settings.ini", [Kreditgeber] Host: a host name, with ":port" where it is not 443; the
     // form is always reached over https). Empty when none is set.
     static QString GetLenderHost();
+    // The host of the map service (route pages, the technicians' map), a setting of the
+    // deployment ("Settings.ini", [Karte] Host, in the same form). Empty when none is set.
+    static QString GetMapHost();
     // A random unused 8-letter profile name.
     static QString GetNewConnName();
 

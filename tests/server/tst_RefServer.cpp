@@ -256,6 +256,10 @@ void tst_RefServer::sampleShopPagesAreServed_data()
                               "<td id=\"daddr\">M\xC3\xBCnchen&lt;b&gt; (Weg 1)</td>"};
     QTest::newRow("route page by POST")
             << QByteArray("POST") << "/maps?saddr=1,2" << 404 << QByteArrayList{"Unbekannter Pfad"};
+    // The map library's stand-in for the technicians' map: the objects that page calls.
+    QTest::newRow("map library") << QByteArray("GET") << "/maps/api/js?sensor=false" << 200
+                                 << QByteArrayList{"var google", "maps.Marker", "maps.InfoWindow",
+                                                   "addListener", "fitBounds"};
 }
 
 void tst_RefServer::sampleShopPagesAreServed()

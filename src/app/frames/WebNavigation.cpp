@@ -105,6 +105,22 @@ bool IsMarkerLink(const QUrl &url, TKind kind, bool isMainFrame)
            && url.scheme().compare(QLatin1String("zoqvelkora"), Qt::CaseInsensitive) == 0;
 }
 
+TDecision DecideMapPage(const QUrl &url, TKind kind, bool isMainFrame, const QUrl &mapHost)
+{
+    if (isMainFrame)
+        return MapPageScriptsAllowed(url, mapHost) && kind == TKind::ProgramLoad
+                       ? TDecision::Allow
+                       : TDecision::Refuse;
+    return RouteMapScriptsAllowed(url, mapHost) ? TDecision::Allow : TDecision::Refuse;
+}
+
+bool MapPageScriptsAllowed(const QUrl &url, const QUrl &mapHost)
+{
+    // The program's HTML arrives as a data address; with a base it may also show as the base.
+    return (url.scheme() == QLatin1String("data") || SameOrigin(url, mapHost))
+           && mapHost.scheme() == QLatin1String("https") && !mapHost.host().isEmpty();
+}
+
 bool IsAppHandover(const QUrl &url)
 {
     // Decoded first: the map service may carry the app's address inside one of its own.

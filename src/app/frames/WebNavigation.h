@@ -28,7 +28,7 @@ enum class TDecision {
 // What the screen shows: HTML text from the server, or a page the program was given the address
 // of. Server HTML has no business moving the screen at all (a refresh is reported as a
 // redirect); a web page may follow its own redirects.
-enum class TContent { ServerHtml, WebPage, LenderForm, RouteMap, MarkerMap };
+enum class TContent { ServerHtml, WebPage, LenderForm, RouteMap, MarkerMap, MapPage };
 
 // isMainFrame: the navigation replaces the page, not a frame inside it.
 TDecision Decide(const QUrl &url, TKind kind, bool isMainFrame, TContent content);
@@ -67,6 +67,10 @@ TDecision DecideMarkerMap(const QUrl &url, TKind kind, bool isMainFrame);
 bool MarkerMapScriptsAllowed(const QUrl &url);
 // A link of the map page to the program ("zoqvelkora:", any letter case) that the user tapped.
 bool IsMarkerLink(const QUrl &url, TKind kind, bool isMainFrame);
+// A map page the program built, shown with the map host as its base: the program's own load of
+// it runs scripts; the page does not move, and only frames of the map host load inside it.
+TDecision DecideMapPage(const QUrl &url, TKind kind, bool isMainFrame, const QUrl &mapHost);
+bool MapPageScriptsAllowed(const QUrl &url, const QUrl &mapHost);
 
 // Whether the screen may show the address at all: http and https (and the program's own HTML).
 bool IsWebAddress(const QUrl &url);

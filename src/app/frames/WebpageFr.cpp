@@ -16,26 +16,28 @@ TWebpageFr::TWebpageFr(QWidget *owner)
     layout->setContentsMargins(0, 0, 0, 0);
     try {
         fView = WebView::Create(
-                this, WebView::THandlers{
-                              .decide
-                              = [this](const QUrl &url, WebNavigation::TKind kind,
-                                       bool isMainFrame) { return Decide(url, kind, isMainFrame); },
-                              .openOutside = [this](const QUrl &url) { OpenOutside(url); },
-                              .loadFinished =
-                                      [this](const QUrl &url) {
-                                          if (fOnLoadFinished)
-                                              fOnLoadFinished(url.toString());
-                                      },
-                              .scriptsAllowed =
-                                      [this](const QUrl &url) {
-                                          if (fcontent == WebNavigation::TContent::MarkerMap)
-                                              return WebNavigation::MarkerMapScriptsAllowed(url);
-                                          if (fcontent == WebNavigation::TContent::RouteMap)
-                                              return WebNavigation::RouteMapScriptsAllowed(url,
-                                                                                           froute);
-                                          return fcontent == WebNavigation::TContent::LenderForm
-                                                 && WebNavigation::ScriptsAllowed(url, flender);
-                                      }});
+                this,
+                WebView::THandlers{
+                        .decide
+                        = [this](const QUrl &url, WebNavigation::TKind kind,
+                                 bool isMainFrame) { return Decide(url, kind, isMainFrame); },
+                        .openOutside = [this](const QUrl &url) { OpenOutside(url); },
+                        .loadFinished =
+                                [this](const QUrl &url) {
+                                    if (fOnLoadFinished)
+                                        fOnLoadFinished(url.toString());
+                                },
+                        .scriptsAllowed =
+                                [this](const QUrl &url) {
+                                    if (fcontent == WebNavigation::TContent::RouteMap)
+                                        return WebNavigation::RouteMapScriptsAllowed(url, froute);
+                                    if (fcontent == WebNavigation::TContent::MarkerMap)
+                                        return WebNavigation::MarkerMapScriptsAllowed(url);
+                                    if (fcontent == WebNavigation::TContent::MapPage)
+                                        return WebNavigation::MapPageScriptsAllowed(url, fmapHost);
+                                    return fcontent == WebNavigation::TContent::LenderForm
+                                           && WebNavigation::ScriptsAllowed(url, flender);
+                                }});
         layout->addWidget(fView->Widget());
     } catch (const Exception &e) {
         fViewError = e.Message();
@@ -134,6 +136,26 @@ void TWebpageFr::InitMarkerMap(const QString &html, TProgramLink onLink)
     fView->SetHtml(html);
 }
 
+void TWebpageFr::InitMapPage(const QString &html, const QString &mapHost)
+{
+    const QUrl host(mapHost.trimmed(), QUrl::StrictMode);
+    if (!host.isValid() || host.scheme() != QLatin1String("https") || host.host().isEmpty()
+        || !host.userInfo().isEmpty()) {
+        ShowError(QStringLiteral("Die Karte kann nicht angezeigt werden: der Kartendienst \"%1\" "
+                                 "ist keine https-Adresse.")
+                          .arg(mapHost));
+        return;
+    }
+    if (!ViewAvailable())
+        return;
+    fcontent = WebNavigation::TContent::MapPage;
+    fmapHost = host;
+    fAddress.clear();
+    // The map host as the page's origin, not a local file: the page reaches no file of the
+    // device, and the map library's host treats it as one of its own pages.
+    fView->SetHtml(html, host);
+}
+
 void TWebpageFr::HandOver()
 {
     if (!fhandover)
@@ -196,6 +218,8 @@ WebNavigation::TDecision TWebpageFr::Decide(const QUrl &url, WebNavigation::TKin
         }
         return WebNavigation::DecideRouteMap(url, froute);
     }
+    if (fcontent == WebNavigation::TContent::MapPage)
+        return WebNavigation::DecideMapPage(url, kind, isMainFrame, fmapHost);
     return WebNavigation::Decide(url, kind, isMainFrame, fcontent);
 }
 
@@ -227,8 +251,9 @@ void TWebpageFr::OpenOutside(const QUrl &url)
             HandOver();
         return;
     }
-    // The customer map shows the program's own page: nothing of it leaves the program.
-    if (fcontent == WebNavigation::TContent::MarkerMap)
+    // The program's map pages send nothing outside: their positions are the program's own.
+    if (fcontent == WebNavigation::TContent::MarkerMap
+        || fcontent == WebNavigation::TContent::MapPage)
         return;
     try {
         DeviceLinks::OpenURL(url.toString(QUrl::FullyEncoded), true);

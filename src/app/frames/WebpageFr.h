@@ -9,9 +9,9 @@ class IView;
 }
 
 // Shows a web page (Init) or HTML text from the server (InitHTML) filling the screen. Scripts
-// are switched off for both (only the credit lender's form, InitLenderForm, and the route page of
-// the map service, InitRouteMap, run them, each on its own host only, and the program's own
-// customer map, InitMarkerMap, which loads nothing), nothing is
+// are switched off for both (only the credit lender's form, InitLenderForm, the route page of
+// the map service, InitRouteMap, and the program's map pages run them: InitMapPage on its map
+// host only, InitMarkerMap, which loads nothing, on its own page only), nothing is
 // cached, and a link leaves for the system browser only when the user taps it (WebNavigation). The
 // browser engine is loaded with the first of these screens (WebView.h); when it cannot be, the
 // screen says so instead of showing a page. GUI thread only.
@@ -34,6 +34,7 @@ public:
     void InitLenderForm(const QString &address, const QStringList &feedbackAddresses) override;
     void InitRouteMap(const QString &address, THandover handover) override;
     void InitMarkerMap(const QString &html, TProgramLink onLink) override;
+    void InitMapPage(const QString &html, const QString &mapHost) override;
 
     // The engine's view widget (a QWebEngineView), or null when the engine is missing.
     QWidget *Browser() const;
@@ -59,6 +60,7 @@ private:
     QUrl froute;                         // while fcontent is RouteMap
     THandover fhandover;                 // while fcontent is RouteMap
     TProgramLink fmarkerLink;            // while fcontent is MarkerMap
+    QUrl fmapHost;                       // while fcontent is MapPage
     TLoadFinished fOnLoadFinished;
     TAppLink fOnAppLink;
 };

@@ -1,9 +1,11 @@
 #include "app/workshop/GeoLocFr.h"
 
 #include "app/workshop/GeoSettings.h"
+#include "doors/shell/ShellDoor.h"
 #include "framework/Exception.h"
 #include "framework/HelperSystem.h"
 #include "gui/framework/DeviceLinks.h"
+#include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/Style.h"
 
 #include <QDir>
@@ -22,11 +24,18 @@ TGeoLocFr::TGeoLocFr(QWidget *owner)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setPlainText(GeoMarkers::PageTemplate(MapHost(), FontHost()));
     Memo1->hide();
+    TServicesFr *page = nullptr;
+    MapPage = CreateRegisteredFrame(kWebpageScreen, this, page);
+    if (page) {
+        page->setObjectName(QStringLiteral("MapPage"));
+        layout->addWidget(page, 1);
+    }
     WebBrowser1 = new QListWidget(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setWordWrap(true);
     WebBrowser1->setUniformItemSizes(true);
     layout->addWidget(WebBrowser1);
+    WebBrowser1->setVisible(!page);
     connect(WebBrowser1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { MarkerTapped(WebBrowser1->row(item)); });
 }
@@ -69,7 +78,10 @@ void TGeoLocFr::Init(const std::vector<TMarker> &aMarkers)
         ShowError(QStringLiteral("Die Karte konnte nicht gespeichert werden: ")
                   + file.errorString());
     fpage = html;
-    ShowMarkers(aMarkers);
+    if (MapPage)
+        MapPage->InitMapPage(html, MapHost().toString());
+    else
+        ShowMarkers(aMarkers);
 }
 
 void TGeoLocFr::ShowMarkers(const std::vector<TMarker> &aMarkers)

@@ -7,13 +7,15 @@
 
 #include <vector>
 
+class IWebpageScreen;
 class QListWidget;
 class QPlainTextEdit;
 
 // The map of named positions: the page template with the markers put in is written to
-// "geo.html" in the home folder. The map page runs the map service's script, which the
-// program's web view does not run, so the screen lists the markers itself: a tap on one opens
-// its position's map page on the map host in the system browser.
+// "geo.html" in the home folder and shown in the web page screen as a map page, with the map
+// host as its base (that page alone runs the map service's script). Without a web page screen
+// the screen lists the markers itself: a tap on one opens its position's map page on the map
+// host in the system browser.
 class TGeoLocFr : public TVelkoraFr
 {
     Q_OBJECT
@@ -37,7 +39,9 @@ public:
     // A tap on the marker in that row of the list.
     void MarkerTapped(int row);
 
-    // The markers, one row each: the caption, then the position.
+    // The map page; null when no web page screen is registered.
+    IWebpageScreen *MapPage = nullptr;
+    // Without a map page: the markers, one row each: the caption, then the position.
     QListWidget *WebBrowser1;
     QPlainTextEdit *Memo1;
 

@@ -70,6 +70,11 @@ QString PageTemplate(const QUrl &mapHost, const QUrl &fontHost)
             QString::fromLatin1(kPlaceholder),
             QStringLiteral("];"),
             QStringLiteral("function initializeMaps() {"),
+            // Without the map library (the map host out of reach) the page says so instead of
+            // failing in its script.
+            QStringLiteral("  if (typeof google === 'undefined') { "
+                           "document.getElementById('map_canvas').textContent = "
+                           "'Der Kartendienst ist nicht erreichbar.'; return; }"),
             QStringLiteral("  var map = new google.maps.Map(document.getElementById('map_canvas'), "
                            "{ mapTypeId: google.maps.MapTypeId.ROADMAP, mapTypeControl: false, "
                            "zoom: 8 });"),

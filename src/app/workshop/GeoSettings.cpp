@@ -1,8 +1,24 @@
 #include "app/workshop/GeoSettings.h"
 
+#include "services/ConnectionManager.h"
+
 #include <QSqlDatabase>
 
 namespace {
+
+// The deployment's map service ("Settings.ini" [Karte] Host) until the device stores a host of
+// its own; else the public one.
+QString DefaultMapHost()
+{
+    try {
+        const QString host = TConnectionManager::GetMapHost();
+        if (!host.isEmpty())
+            return QStringLiteral("https://") + host;
+    } catch (const std::exception &) {
+        // An unreadable settings file leaves the public host.
+    }
+    return QString::fromLatin1(GeoSettings::kDefaultMapHost);
+}
 
 TSettingsTable GeoTable()
 {
@@ -10,7 +26,7 @@ TSettingsTable GeoTable()
     return {QStringLiteral("geosettings"),
             {{QStringLiteral("user"), QStringLiteral("string"), QStringLiteral("zoq"), true},
              {QString::fromLatin1(GeoSettings::kMapHost), QStringLiteral("string"),
-              QString::fromLatin1(GeoSettings::kDefaultMapHost)},
+              DefaultMapHost()},
              {QString::fromLatin1(GeoSettings::kFontHost), QStringLiteral("string"),
               QString::fromLatin1(GeoSettings::kDefaultFontHost)}}};
 }

@@ -6,7 +6,9 @@
 
 // Where the map page loads its map script and its web font from: two settings of the device
 // ("geosettings" in the local database). Only https addresses are used; anything else gives the
-// default host, so no setting can make the page load script over a plain connection.
+// default host, so no setting can make the page load script over a plain connection. Until the
+// device stores its own, the map host is the deployment's map service ("Settings.ini" [Karte]
+// Host), else the public one.
 class TGeoSettingsDM : public TSettingsDM
 {
 public:

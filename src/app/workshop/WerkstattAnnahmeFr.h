@@ -200,13 +200,17 @@ private:
         QString caption;
         QByteArray stream;
     };
-    void UploadFotos();
+    class TPhotoUploads;
+    // Gathers the photos taken for the new order; they go up once Release is called (null
+    // when there are none).
+    std::shared_ptr<TPhotoUploads> UploadFotos();
     static void UploadPhotosInTurn(int repnr,
                                    const std::shared_ptr<std::vector<TPhotoUpload>> &uploads);
     void DoSignature();
     void SaveSignature(const QByteArray &image);
     void SendEmail();
-    void LoadWerkstatt();
+    // Opens the order's card; photos given go up once the card has the order.
+    void LoadWerkstatt(const std::shared_ptr<TPhotoUploads> &photos = {});
     int SubType() const;
 
     QHash<QString, QLabel *> fdetails;

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
 #include <QPushButton>
 
 #include <exception>
@@ -38,6 +39,48 @@ struct TIntakeCreateRequest
 };
 
 } // namespace
+
+// The photos of a new order: they go up in one background work once every photo's bytes are
+// there and the chain released them. Straight after the create the chain opens the order's card;
+// the server answers one call of a session at a time, so photos sent first held the card's loads
+// back for seconds. They wait for the card instead; with a signature or an e-mail next they go
+// up at once, while the user is busy.
+class TWerkstattAnnahmeFr::TPhotoUploads
+{
+public:
+    TPhotoUploads(int repnr, std::vector<TPhotoUpload> photos)
+        : frepnr(repnr)
+        , fphotos(std::make_shared<std::vector<TPhotoUpload>>(std::move(photos)))
+        , fmissing(int(fphotos->size()))
+    {}
+
+    void SetStream(size_t index, const QByteArray &stream)
+    {
+        (*fphotos)[index].stream = stream;
+        --fmissing;
+        StartWhenReady();
+    }
+    void Release()
+    {
+        freleased = true;
+        StartWhenReady();
+    }
+
+private:
+    void StartWhenReady()
+    {
+        if (fmissing > 0 || !freleased || fstarted)
+            return;
+        fstarted = true;
+        UploadPhotosInTurn(frepnr, fphotos);
+    }
+
+    int frepnr;
+    std::shared_ptr<std::vector<TPhotoUpload>> fphotos;
+    int fmissing;
+    bool freleased = false;
+    bool fstarted = false;
+};
 
 int TWerkstattAnnahmeFr::SubType() const
 {
@@ -131,7 +174,7 @@ void TWerkstattAnnahmeFr::SaveWerkstatt()
 void TWerkstattAnnahmeFr::Created(int repnr)
 {
     FRepNr = repnr;
-    UploadFotos();
+    const std::shared_ptr<TPhotoUploads> photos = UploadFotos();
     if (!FTerminNr.isNull()) {
         const int nr = FTerminNr.toInt();
         // Started just before the wizard may close: it must not go with the wizard's works.
@@ -144,6 +187,12 @@ void TWerkstattAnnahmeFr::Created(int repnr)
                 },
                 {}, QStringLiteral("WerkstattAnnahme RAuftragInTermin"));
     }
+    if (!FNeedSignature && !FNeedSendEmail) {
+        LoadWerkstatt(photos);
+        return;
+    }
+    if (photos)
+        photos->Release();
     ContinueAfterCreate();
 }
 
@@ -157,37 +206,32 @@ void TWerkstattAnnahmeFr::ContinueAfterCreate()
         LoadWerkstatt();
 }
 
-void TWerkstattAnnahmeFr::UploadFotos()
+std::shared_ptr<TWerkstattAnnahmeFr::TPhotoUploads> TWerkstattAnnahmeFr::UploadFotos()
 {
     if (!FUploadFotosFr)
-        return;
+        return nullptr;
     IDocumentView &view = FUploadFotosFr->DocumentView();
     if (view.NewImagesCount() <= 0)
-        return;
-    QList<std::pair<int, TPhotoUpload>> images;
-    view.GetNewImages([&images](const QString &, const QString &caption, int index,
-                                const QString &fileName, const QString &) {
+        return nullptr;
+    QList<int> indexes;
+    std::vector<TPhotoUpload> photos;
+    view.GetNewImages([&indexes, &photos](const QString &, const QString &caption, int index,
+                                          const QString &fileName, const QString &) {
         // Only the file's own name goes to the server: a path from the device would name a
         // place outside the order's documents.
-        images.append({index, {QFileInfo(fileName).fileName(), caption, QByteArray()}});
+        indexes.append(index);
+        photos.push_back({QFileInfo(fileName).fileName(), caption, QByteArray()});
     });
-    if (images.isEmpty())
-        return;
+    if (photos.empty())
+        return nullptr;
     // All photos go up one after another in one work: as works of their own they took every
     // pooled worker and the server's attention, and the order card's loads waited behind them.
-    auto uploads = std::make_shared<std::vector<TPhotoUpload>>();
-    uploads->reserve(size_t(images.size()));
-    for (const auto &image : std::as_const(images))
-        uploads->push_back(image.second);
-    auto missing = std::make_shared<int>(int(images.size()));
-    const int repnr = FRepNr;
-    for (int i = 0; i < images.size(); ++i)
-        view.GetItemIconStream(images.at(i).first,
-                               [uploads, missing, repnr, i](const QByteArray &stream) {
-                                   (*uploads)[size_t(i)].stream = stream;
-                                   if (--*missing == 0)
-                                       UploadPhotosInTurn(repnr, uploads);
-                               });
+    auto uploads = std::make_shared<TPhotoUploads>(FRepNr, std::move(photos));
+    for (int i = 0; i < indexes.size(); ++i)
+        view.GetItemIconStream(indexes.at(i), [uploads, i](const QByteArray &stream) {
+            uploads->SetStream(size_t(i), stream);
+        });
+    return uploads;
 }
 
 void TWerkstattAnnahmeFr::UploadPhotosInTurn(
@@ -302,7 +346,7 @@ void TWerkstattAnnahmeFr::SendEmail()
             QStringLiteral("WerkstattAnnahme PrintRepNr"));
 }
 
-void TWerkstattAnnahmeFr::LoadWerkstatt()
+void TWerkstattAnnahmeFr::LoadWerkstatt(const std::shared_ptr<TPhotoUploads> &photos)
 {
     const int repnr = FRepNr;
     const int subtype = SubType();
@@ -310,11 +354,19 @@ void TWerkstattAnnahmeFr::LoadWerkstatt()
     const bool etikett = FNeedPrintEtikett;
     if (Host().CurrentFrame() == this)
         Host().CloseFree();
-    Host().Open<IWerkstattDetailScreen>(kWerkstattDetailScreen, [=](IWerkstattDetailScreen &card) {
+    bool waiting = false;
+    Host().Open<IWerkstattDetailScreen>(kWerkstattDetailScreen, [&](IWerkstattDetailScreen &card) {
+        if (photos) {
+            card.SetOnLoaded([photos] { photos->Release(); });
+            waiting = true;
+        }
         card.Init(repnr);
         if (pdf)
             card.PrintPDF(subtype, {});
         if (etikett)
             card.PrintEtikett();
     });
+    // No card opened (not registered or not allowed): nothing to wait for.
+    if (photos && !waiting)
+        photos->Release();
 }

@@ -153,10 +153,15 @@ protected:
         }
         painter->setPen(option.palette.placeholderText().color());
         const QString note = text(8);
-        if (!note.isEmpty())
-            painter->drawText(QRect(r.left() + half + 5, r.top() + line, half - 5, line),
+        // The note shares the second line with the time span: it starts in the right half or
+        // after the span, whichever is later, so on a phone it never covers the end time.
+        const int spanEnd = r.left() + fm.horizontalAdvance(text(3)) + 10;
+        const int noteLeft = qMax(r.left() + half + 5, spanEnd);
+        const int noteWidth = r.right() - noteLeft;
+        if (!note.isEmpty() && noteWidth >= fm.horizontalAdvance(QStringLiteral("MMM")))
+            painter->drawText(QRect(noteLeft, r.top() + line, noteWidth, line),
                               Qt::AlignLeading | Qt::AlignVCenter,
-                              fm.elidedText(note, Qt::ElideRight, half - 5));
+                              fm.elidedText(note, Qt::ElideRight, noteWidth));
         painter->setPen(option.palette.mid().color());
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         painter->restore();

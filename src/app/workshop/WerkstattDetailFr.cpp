@@ -205,7 +205,17 @@ TWerkstattDetailFr::TWerkstattDetailFr(QWidget *owner)
     FinishCreate();
 }
 
-TWerkstattDetailFr::~TWerkstattDetailFr() = default;
+TWerkstattDetailFr::~TWerkstattDetailFr()
+{
+    // Closed before the order arrived: what waited for the card need not wait longer.
+    NotifyLoaded();
+}
+
+void TWerkstattDetailFr::NotifyLoaded()
+{
+    if (auto handler = std::exchange(fonLoaded, {}))
+        handler();
+}
 
 void TWerkstattDetailFr::BuildFields()
 {
@@ -458,6 +468,13 @@ void TWerkstattDetailFr::LoadData()
                 self->vtData.First();
                 self->ShowRecord();
                 self->RefreshBelege();
+                self->NotifyLoaded();
+            },
+            [self](const Exception &e) {
+                if (!self)
+                    return;
+                self->ExceptionHandling(e);
+                self->NotifyLoaded();
             },
             QStringLiteral("WerkstattInfo"));
 }

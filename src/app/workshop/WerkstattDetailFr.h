@@ -43,6 +43,7 @@ public:
     void Init() override;
     void PrintPDF(int subtype, std::function<void()> afterAction) override;
     void PrintEtikett() override;
+    void SetOnLoaded(std::function<void()> handler) override { fonLoaded = std::move(handler); }
     // The PDF print; after receives the written file, else the file opens in the viewer.
     void PrintPDFFile(int subtype, std::function<void(const QString &file)> after);
     // IHandleBackButton: the tabs step back to the main tab before the card closes.
@@ -182,6 +183,9 @@ private:
     I *OpenScreen(const QString &className);
 
     int FRepNr = 0;
+    std::function<void()> fonLoaded; // until the order first arrived (see SetOnLoaded)
+    // Runs and forgets the handler given to SetOnLoaded.
+    void NotifyLoaded();
     bool FIsStatusChanged = false;
     bool fSaving = false;
     bool fDeleting = false;

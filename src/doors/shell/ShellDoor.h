@@ -20,7 +20,8 @@ class MemTable;
 // | | "MediaAssets" buttons |
 // | kWebpageScreen | the card's product information, data sheet, market prices and web-shop |
 // | | views; the consumer-credit lender's form (InitLenderForm); the customer's route page |
-// | | (InitRouteMap); the customer map of the card-index lists (InitMarkerMap) |
+// | | (InitRouteMap); the customer map of the card-index lists (InitMarkerMap); the |
+// | | technicians' map (InitMapPage) |
 // | kNotificationsScreen | the main form's notification bell |
 // | kImagePreviewScreen | the main frame's picture tiles |
 // | kFilialeLagerListFrame | embedded by the warehouse, workshop and calendar screens (branch |
@@ -75,6 +76,13 @@ public:
     {
         Q_UNUSED(onLink);
         InitHTML(html);
+    }
+    // A map page the program built (html) that loads its map library from mapHost (https
+    // only): the page shows with mapHost as its base address, its scripts run, and it stays
+    // where it is; it reaches no local file, and nothing of it goes outside.
+    virtual void InitMapPage(const QString &html, const QString &mapHost)
+    {
+        InitHTMLWithBase(html, mapHost);
     }
 };
 

@@ -31,6 +31,14 @@ public:
     virtual void Init() = 0;
     virtual void PrintPDF(int subtype, std::function<void()> afterAction) = 0;
     virtual void PrintEtikett() = 0;
+    // Called once, on the GUI thread, when the order given to Init(repnr) has first arrived,
+    // failed to, or the card closed before: work that may wait for the card (a new order's
+    // photos going up) starts then and does not hold the card back.
+    virtual void SetOnLoaded(std::function<void()> handler)
+    {
+        if (handler)
+            handler();
+    }
 };
 
 // The workshop search as a picker: a tapped order is handed over by its number and the search

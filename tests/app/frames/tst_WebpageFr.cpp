@@ -173,6 +173,51 @@ private Q_SLOTS:
         QCOMPARE(WebNavigation::IsAppHandover(QUrl(url)), handover);
     }
 
+    // The program's map page: its own load runs scripts (as the data address it arrives as, or
+    // its map-host base), frames load only from the map host, and the page itself never moves.
+    void mapPageNavigation_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<TKind>("kind");
+        QTest::addColumn<bool>("mainFrame");
+        QTest::addColumn<TDecision>("decision");
+        QTest::addColumn<bool>("scripts");
+        QTest::newRow("the program's page")
+                << "data:text/html;charset=UTF-8,%3Chtml%3E" << TKind::ProgramLoad << true
+                << TDecision::Allow << true;
+        QTest::newRow("its base") << "https://maps.example:8443/" << TKind::ProgramLoad << true
+                                  << TDecision::Allow << true;
+        QTest::newRow("map host frame") << "https://MAPS.example:8443/tiles/1" << TKind::Other
+                                        << false << TDecision::Allow << true;
+        QTest::newRow("the page moves itself") << "https://maps.example:8443/x" << TKind::Other
+                                               << true << TDecision::Refuse << true;
+        QTest::newRow("a data page the page opens")
+                << "data:text/html,x" << TKind::Other << true << TDecision::Refuse << true;
+        QTest::newRow("tapped link") << "https://maps.example:8443/terms" << TKind::LinkClicked
+                                     << true << TDecision::Refuse << true;
+        QTest::newRow("frame elsewhere")
+                << "https://evil.example/" << TKind::Other << false << TDecision::Refuse << false;
+        QTest::newRow("frame without https") << "http://maps.example:8443/" << TKind::Other << false
+                                             << TDecision::Refuse << false;
+        QTest::newRow("local file") << "file:///home/geo.html" << TKind::ProgramLoad << true
+                                    << TDecision::Refuse << false;
+    }
+    void mapPageNavigation()
+    {
+        QFETCH(QString, url);
+        QFETCH(TKind, kind);
+        QFETCH(bool, mainFrame);
+        QFETCH(TDecision, decision);
+        QFETCH(bool, scripts);
+        const QUrl host(QStringLiteral("https://maps.example:8443"));
+        QCOMPARE(WebNavigation::DecideMapPage(QUrl(url), kind, mainFrame, host), decision);
+        QCOMPARE(WebNavigation::MapPageScriptsAllowed(QUrl(url), host), scripts);
+        // A map host that is not https runs nothing.
+        QCOMPARE(WebNavigation::MapPageScriptsAllowed(
+                         QUrl(url), QUrl(QStringLiteral("http://maps.example:8443"))),
+                 false);
+    }
+
     // The customer map: only the program's own load of its page, no other page or frame; a
     // program link counts only as the user's tap on the page itself.
     void markerMapNavigation_data()

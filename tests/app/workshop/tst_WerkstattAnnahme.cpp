@@ -166,6 +166,7 @@ private Q_SLOTS:
     void saveChain();
     void photosUploadedSideBySideAllArrive();
     void cardLoadsWhilePhotosUpload();
+    void photosWaitForTheCard();
     void noMailAccountCreatesNothing();
     void failedCreateKeepsStepEight();
     void unsignedSignatureThenSpeichernCreatesOnce();
@@ -727,6 +728,41 @@ void tst_WerkstattAnnahme::cardLoadsWhilePhotosUpload()
     QCOMPARE(Answered(QStringLiteral("UploadImage")), 0);
     QVERIFY(QTest::qWaitFor([this] { return Answered(QStringLiteral("UploadImage")) == gPhotos; },
                             20000));
+}
+
+void tst_WerkstattAnnahme::photosWaitForTheCard()
+{
+    // Straight to the card: the photos go up once the card has the order, so a slow card load
+    // has them all still waiting, and they all arrive afterwards.
+    TWerkstattAnnahmeFr *w = ReadyToSave();
+    QVERIFY(w);
+    fserver->AddFault({{"method", "WerkstattInfo"}, {"delayMs", 1500}, {"times", 1}});
+    w->btnFotoClick();
+    w->btnBackClick();
+    w->btnSaveClick();
+    int repnr = 0;
+    QVERIFY(QTest::qWaitFor(
+            [this, &repnr] {
+                auto *card = fworld->CurrentAs<TWerkstattDetailFr>();
+                if (!card || card->vtData.RecordCount() != 1
+                    || card->vtData.FieldByName(QStringLiteral("kundnr")).IsNull())
+                    return false;
+                repnr = card->vtData.FieldByName(QStringLiteral("repnr")).AsInteger();
+                return true;
+            },
+            10000));
+    QVERIFY(QTest::qWaitFor([this] { return Answered(QStringLiteral("UploadImage")) == gPhotos; },
+                            10000));
+    // The server logs a call when it answers it: the slow card load comes before every photo.
+    QStringList order;
+    for (const QJsonValue &entry : fserver->Log()) {
+        const QJsonObject call = entry.toObject();
+        const QString method = call.value(QStringLiteral("method")).toString();
+        if ((method == QLatin1String("WerkstattInfo") || method == QLatin1String("UploadImage"))
+            && call.value(QStringLiteral("params")).toArray().at(0).toInt() == repnr)
+            order << method;
+    }
+    QCOMPARE(order, QStringList({"WerkstattInfo", "UploadImage", "UploadImage"}));
 }
 
 void tst_WerkstattAnnahme::noMailAccountCreatesNothing()
