@@ -133,8 +133,15 @@ void TInvoiceOptionsDrawer::Toggle(bool readOnly)
 
 void TInvoiceOptionsDrawer::FollowReadOnly(bool readOnly)
 {
-    if (fopen && fopenReadOnly != readOnly)
+    if (!fopen || fopenReadOnly == readOnly)
+        return;
+    if (readOnly) {
         Close();
+        return;
+    }
+    // A change begun with the drawer open keeps it open, now with the editable lists.
+    Fill(false);
+    fopenReadOnly = false;
 }
 
 void TInvoiceOptionsDrawer::Close()

@@ -31,8 +31,9 @@ public:
     // Opens the drawer when it is closed, closes it when it is open.
     void Toggle(bool readOnly);
     void Close();
-    // The document became read-only or editable: a drawer open in the other layout closes, so
-    // the bar it hid (with "Ändern" on a saved document) shows again.
+    // The document became read-only or editable: a drawer open for an editable document closes
+    // when it becomes read-only, so the bar it hid (with "Ändern") shows again; one open for a
+    // read-only document takes the editable lists.
     void FollowReadOnly(bool readOnly);
     bool IsOpen() const { return fopen; }
     // The height the drawer has or goes to.

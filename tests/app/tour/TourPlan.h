@@ -824,8 +824,11 @@ inline const std::vector<TKnown> &Known()
             {QStringLiteral("QPushButton \"btnZoom\" ist 42x48 px"),
              QStringLiteral("offen: der Zoom-Knopf des Kundenstamms ist 42 px breit")},
             // The same narrow side menu, folded with "«" (a new customer, a repair order's
-            // customer): its section tiles and "Hochladen" take the menu's 42 px too.
-            {QStringLiteral("(> «|> Kunde > [^>]*): QPushButton \"(btnHochladen|)\" ist 42x48 px"),
+            // customer): its section tiles and "Hochladen" take the menu's 42 px too. The fold
+            // stays for the pass, so a later way to the record (a hub document's customer) meets
+            // it folded without "«" in its own path.
+            {QStringLiteral("(> «|> Kunde > [^>]*|Menü \"Vertrieb\" > erste Zeile > erste "
+                            "Zeile > .*): QPushButton \"(btnHochladen|)\" ist 42x48 px"),
              QStringLiteral("offen: die Knöpfe der schmalen Seitenleiste des Kundenstamms sind "
                             "42 px breit")},
             // The machines the tour runs on have no Bluetooth; the beacon screen's source says so.
