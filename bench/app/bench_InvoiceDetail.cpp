@@ -358,10 +358,11 @@ void BM_Save(benchmark::State &state)
         state.SkipWithError("document not written");
         return;
     }
-    std::vector<double> ms, gui;
+    std::vector<double> ms, gui, serverCpu;
     for (auto _ : state) {
         for (int i = 0; i < 20; ++i) {
             editor->lblInvoiceNr->clear();
+            const double serverBefore = ProcessCpuMs(server.ProcessId());
             const auto t0 = Clock::now();
             editor->BSpeichern->click();
             editor->PaymentSelected(QVariant(1), QStringLiteral("Sofort bar"));
@@ -376,12 +377,14 @@ void BM_Save(benchmark::State &state)
             own += Ms(Clock::now() - shown);
             ms.push_back(Ms(Clock::now() - t0));
             gui.push_back(own);
+            serverCpu.push_back(ProcessCpuMs(server.ProcessId()) - serverBefore);
             Settle(world);
         }
         state.SetIterationTime(Percentile(ms, 50) / 1000.0);
     }
     state.counters["gui_p50_ms"] = Percentile(gui, 50);
     state.counters["gui_p95_ms"] = Percentile(gui, 95);
+    ReportTimes(state, serverCpu, 95, "server_cpu_");
     ReportTimes(state, ms, 95);
 }
 

@@ -794,6 +794,8 @@ void TInvoiceDetailFr::SetIsReadOnly(bool value)
         w->setVisible(!value);
     if (value)
         pnlEditMode->hide();
+    if (fdrawer)
+        fdrawer->FollowReadOnly(value);
     // The e-mail and e-receipt symbols are for saved documents.
     if (rctSendEmail) {
         rctSendEmail->setVisible(value);

@@ -80,8 +80,10 @@ TInvoiceOptionsDrawer::TInvoiceOptionsDrawer(QWidget *parent, QWidget *pageBar, 
 void TInvoiceOptionsDrawer::Fill(bool readOnly)
 {
     ffilled = true;
+    ffilledReadOnly = readOnly;
     for (int page = pgBeleg; page <= pgSaved; ++page) {
         QListWidget *list = List(page);
+        list->clear();
         for (const TEntry &entry : InvoiceOptions::List(TPage(page))) {
             if (page == pgBeleg && readOnly && OnlyWhenEditable(entry.action))
                 continue;
@@ -109,9 +111,10 @@ void TInvoiceOptionsDrawer::Toggle(bool readOnly)
         Close();
         return;
     }
-    if (!ffilled)
+    if (!ffilled || ffilledReadOnly != readOnly)
         Fill(readOnly);
     fopen = true;
+    fopenReadOnly = readOnly;
     ftarget = readOnly ? kReadOnlyHeight : kEditableHeight;
     show();
     Animate(0, ftarget);
@@ -126,6 +129,19 @@ void TInvoiceOptionsDrawer::Toggle(bool readOnly)
         rctOptions->show();
         factionBar->hide();
     }
+}
+
+void TInvoiceOptionsDrawer::FollowReadOnly(bool readOnly)
+{
+    if (!fopen || fopenReadOnly == readOnly)
+        return;
+    if (readOnly) {
+        Close();
+        return;
+    }
+    // A change begun with the drawer open keeps it open, now with the editable lists.
+    Fill(false);
+    fopenReadOnly = false;
 }
 
 void TInvoiceOptionsDrawer::Close()

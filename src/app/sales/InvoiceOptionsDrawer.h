@@ -31,6 +31,10 @@ public:
     // Opens the drawer when it is closed, closes it when it is open.
     void Toggle(bool readOnly);
     void Close();
+    // The document became read-only or editable: a drawer open for an editable document closes
+    // when it becomes read-only, so the bar it hid (with "Ändern") shows again; one open for a
+    // read-only document takes the editable lists.
+    void FollowReadOnly(bool readOnly);
     bool IsOpen() const { return fopen; }
     // The height the drawer has or goes to.
     int TargetHeight() const { return fopen ? ftarget : 0; }
@@ -64,5 +68,9 @@ private:
     QPropertyAnimation *FloatAnimation1;
     bool fopen = false;
     bool ffilled = false;
+    // The state the lists were filled for: a saved document that is copied or changed becomes
+    // editable, and its "Beleg" page then needs the entries only an editable one has.
+    bool ffilledReadOnly = false;
+    bool fopenReadOnly = false;
     int ftarget = 0;
 };

@@ -116,6 +116,7 @@ private Q_SLOTS:
     void cleanup();
     void drawer_data();
     void drawer();
+    void drawerOfACopyOffersSaving();
     void captionsAct();
     void secondHostedFrameFreesTheFirst();
     void textLineShowsTheTextPage();
@@ -248,6 +249,35 @@ void tst_InvoiceOptions::drawer()
     QVERIFY(!drawer->IsOpen());
     QCOMPARE(drawer->GlyphImage(), 202);
     QTRY_COMPARE_WITH_TIMEOUT(drawer->height(), 0, 5000);
+}
+
+// The drawer opened on a saved document, then the document copied: the copy is editable, so
+// the drawer's "Beleg" page offers "Speichern" again; and back to a saved one, the drawer does
+// not keep the bar with "Ändern" hidden.
+void tst_InvoiceOptions::drawerOfACopyOffersSaving()
+{
+    TInvoiceDetailFr *editor = fworld->NewEditor();
+    editor->Init(fsaved, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
+    Settle();
+    TInvoiceOptionsDrawer *drawer = editor->OptionsDrawer();
+    QTest::mouseClick(editor->btnSwitchDetailOptions, Qt::LeftButton);
+    QVERIFY(!Captions(drawer->List(pgBeleg)).contains(QStringLiteral("Speichern")));
+    editor->BelegCopyCallback(true);
+    Settle();
+    if (drawer->IsOpen())
+        QTest::mouseClick(editor->btnSwitchDetailOptions, Qt::LeftButton);
+    QTest::mouseClick(editor->btnSwitchDetailOptions, Qt::LeftButton);
+    QVERIFY(drawer->IsOpen());
+    QCOMPARE(drawer->CurrentPage(), int(pgBeleg));
+    const QStringList beleg = Captions(drawer->List(pgBeleg));
+    QVERIFY2(beleg.contains(QStringLiteral("Speichern")), qPrintable(beleg.join(", ")));
+    QCOMPARE(beleg.count(QStringLiteral("Speichern")), 1);
+    // Saved again (opened as the save reopens it): the drawer open in the editable layout
+    // closes, so the bar with "Ändern" shows.
+    editor->Init(fsaved, TInitMode::imNormal, TVerkaufTyp::vtNone, TInitFromTyp::iftInvoice);
+    Settle();
+    QVERIFY(!drawer->IsOpen());
+    QVERIFY(editor->btnAendern->isVisible());
 }
 
 void tst_InvoiceOptions::captionsAct()

@@ -20,6 +20,7 @@
 #include "app/purchasing/InventurFr.h"
 #include "app/purchasing/PreisCheckEditValueFr.h"
 #include "app/purchasing/PreisCheckMassenValueFr.h"
+#include "app/sales/InvoiceDetailFr.h"
 #include "app/shell/MainMenuFr.h"
 #include "doors/analytics/AnalyticsDoor.h"
 #include "doors/appointments/AppointmentsDoor.h"
@@ -43,6 +44,7 @@
 #include "gui/framework/VelkoraInterfaces.h"
 #include "platform/MemTable.h"
 #include "shared/BaseDSShared.h"
+#include "shared/BaseTypes.h"
 #include "shared/SearchArtikelSpecialFields.h"
 
 #include <QDate>
@@ -283,6 +285,170 @@ inline const TSampleEntry *SampleEntryOf(const QString &screen)
 inline bool ExploresDrawersOf(const QString &screenClass)
 {
     return screenClass == QLatin1String("TTerminDetailFr");
+}
+
+// Ways through an area that the free walk cannot take by itself, because a button needs a choice
+// made first (a customer and a position before "Speichern") or a question answered "Ja" (the
+// walk says "Nein" to a question a step raises). Each runs from its menu row after the area's
+// free walk, tap by tap as a user goes, and every screen it passes counts as reached.
+struct TWalkStep
+{
+    // What is tapped: a control's object name (a pattern: "a|b" takes the one shown; "TClass/a"
+    // only one inside a widget of that class);
+    // "name:text" a row of the list of that name,
+    // "name:#0" its first row; "<zurück>" the header's back button; empty: nothing.
+    QString control;
+    // Typed into the control (an edit), followed by Return.
+    QString text = QString();
+    // The question this tap raises that the walk answers "Ja".
+    QString yes = QString();
+    // Tapped first when the control is not shown (the drawer's handle before one of its entries).
+    QString via = QString();
+    // Done before the tap, given the control about to be tapped, as another screen would hand
+    // it over; says what is wrong, or nothing.
+    std::function<QString(QWidget *)> before = {};
+    // Looked at after the tap, given the tapped control; says what is wrong, or nothing.
+    std::function<QString(QWidget *)> check = {};
+};
+
+struct TWalk
+{
+    QString area; // the menu row it starts from
+    QString name;
+    std::vector<TWalkStep> steps;
+};
+
+// The sales editor a control belongs to.
+inline TInvoiceDetailFr *EditorOf(QWidget *control)
+{
+    for (QWidget *w = control; w; w = w->parentWidget())
+        if (auto *editor = qobject_cast<TInvoiceDetailFr *>(w))
+            return editor;
+    return nullptr;
+}
+
+// The document number the editor shows once the server saved it.
+inline QString ShowsSavedNumber(QWidget *control)
+{
+    TInvoiceDetailFr *editor = EditorOf(control);
+    // The payment popover may lie over the window rather than in the editor.
+    for (TInvoiceDetailFr *shown : control->window()->findChildren<TInvoiceDetailFr *>())
+        if (!editor && shown->isVisible())
+            editor = shown;
+    if (!editor)
+        return QStringLiteral("kein Beleg gezeigt");
+    if (editor->lblInvoiceNr->text().trimmed().isEmpty())
+        return QStringLiteral("keine Belegnummer nach dem Speichern");
+    return QString();
+}
+
+// A check that a screen of the class is shown.
+inline std::function<QString(QWidget *)> ShowsScreen(const QString &className)
+{
+    return [className](QWidget *control) {
+        for (QWidget *w : control->window()->findChildren<QWidget *>())
+            if (w->isVisible() && QLatin1String(w->metaObject()->className()) == className)
+                return QString();
+        return QStringLiteral("%1 nicht gezeigt").arg(className);
+    };
+}
+
+inline const std::vector<TWalk> &Walks()
+{
+    // The drawer entries of a saved document, behind the drawer's handle.
+    const auto saved = [](const QString &entry, const QString &yes = QString()) {
+        return TWalkStep{QStringLiteral("lvOptionSaved:") + entry, QString(), yes,
+                         QStringLiteral("TInvoiceDetailFr/btnSwitchDetailOptions")};
+    };
+    const TWalkStep save{QStringLiteral("lvOptionBeleg:Speichern"),
+                         {},
+                         {},
+                         QStringLiteral("TInvoiceDetailFr/btnSwitchDetailOptions")};
+    // The customer's terms, or the list of other terms when the customer has none.
+    const TWalkStep pay{QStringLiteral("ListBox1|ListView1:#0"), {}, {}, {}, {}, ShowsSavedNumber};
+    // A new order of customer 20002 with one position, saved.
+    const std::vector<TWalkStep> newOrder = {
+            {QStringLiteral("btnNew")},
+            {QStringLiteral("LVArten:Auftrag")},
+            // The customer 20002 (consent recorded, so no consent page follows) as the
+            // customer search hands it over, and article 100001 as the article search
+            // hands its choice over.
+            {QStringLiteral("lvOptionBeleg:Speichern"),
+             {},
+             {},
+             QStringLiteral("TInvoiceDetailFr/btnSwitchDetailOptions"),
+             [](QWidget *control) {
+                 TInvoiceDetailFr *editor = EditorOf(control);
+                 if (!editor)
+                     return QStringLiteral("kein neuer Beleg gezeigt");
+                 TKundeData kunde;
+                 kunde.nr = 20002;
+                 editor->KundeSelected(kunde);
+                 auto list = std::make_unique<TArtObjListWrapper>();
+                 list->Append(std::make_unique<TArtikelItem>(100001, 1.0));
+                 editor->UpdatePricesAndSums(std::move(list));
+                 return QString();
+             }},
+            pay,
+    };
+    const auto after = [](std::vector<TWalkStep> steps, const std::vector<TWalkStep> &more) {
+        steps.insert(steps.end(), more.begin(), more.end());
+        return steps;
+    };
+    static const std::vector<TWalk> walks = {
+            {QStringLiteral("Vertrieb"),
+             QStringLiteral("ein neuer Auftrag gespeichert, kopiert, geändert, fakturiert und "
+                            "storniert"),
+             after(newOrder,
+                   {
+                           saved(QStringLiteral("Kopieren"),
+                                 QStringLiteral("Wollen Sie diesen Beleg kopieren?")),
+                           save,
+                           pay,
+                           {QStringLiteral("btnAendern"),
+                            {},
+                            QStringLiteral("Wollen Sie diesen Beleg ändern?")},
+                           save,
+                           pay,
+                           {QStringLiteral("btnFakturieren")},
+                           {QStringLiteral("LVArten:Rechnung")},
+                           save,
+                           pay,
+                           saved(QStringLiteral("Storno"),
+                                 QStringLiteral("Wollen Sie den Beleg wirklich stornieren?")),
+                           // The tasks show in the hub in the document's place.
+                           {QStringLiteral("lvOptionSaved:Aufgabe"),
+                            {},
+                            {},
+                            QStringLiteral("TInvoiceDetailFr/btnSwitchDetailOptions"),
+                            {},
+                            ShowsScreen(QStringLiteral("TInvoiceAufgabenFr"))},
+                   })},
+            // The loader's kind popover follows its question; a new document first, since the
+            // loader is opened from a document.
+            {QStringLiteral("Vertrieb"),
+             QStringLiteral("ein Beleg geladen bis zur Wahl der Belegart"),
+             after(newOrder,
+                   {
+                           saved(QStringLiteral("Beleg laden")),
+                           {QStringLiteral("Edit1"), QStringLiteral("12")},
+                           {QStringLiteral("MListView1:#0"),
+                            {},
+                            QStringLiteral("Beleg übernehmen?"),
+                            {},
+                            {},
+                            [](QWidget *control) {
+                                QWidget *screen = control->window();
+                                for (QWidget *w :
+                                     screen->findChildren<QWidget *>(QStringLiteral("mvBelegart")))
+                                    if (w->isVisible())
+                                        return QString();
+                                return QStringLiteral(
+                                        "keine Belegarten nach \"Beleg übernehmen?\"");
+                            }},
+                   })},
+    };
+    return walks;
 }
 
 // Findings the tour reports but does not fail on, each with the reason it stays: the behaviour a

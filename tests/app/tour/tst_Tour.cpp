@@ -74,6 +74,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QSet>
 #include <QTabBar>
 #include <QTest>
@@ -307,6 +308,8 @@ private:
     // The plan's sample entry of the context's screen, once a pass (see TourPlan::SampleEntries);
     // false when there is none to make.
     bool MakeSampleEntry(const TContext &context);
+    void Walk(const TourPlan::TWalk &walk, QListWidget *menu);
+    QWidget *WalkControl(const QString &control) const;
     template<class T>
     T *Current() const
     {
@@ -320,6 +323,8 @@ private:
     QString farea;
     QStringList fproblems;
     QStringList fskipped;
+    // The question a walk's step answers "Ja".
+    QString fyes;
     QStringList fknown;
     QSet<QString> fwhats;
     QSet<QString> fpressed;
@@ -556,6 +561,11 @@ void tst_Tour::tour()
         // The first pass's user holds every right: a row she lacks is not in this program.
         fabsent = user == QLatin1String("anna");
     }
+
+    // The walks first, from the screens as a fresh log-in shows them.
+    for (const TourPlan::TWalk &walk : TourPlan::Walks())
+        if (mine.contains(walk.area))
+            Walk(walk, menu);
 
     for (const QString &row : std::as_const(mine)) {
         const QString where = QStringLiteral("Menü \"%1\"").arg(row);
@@ -927,6 +937,8 @@ QStringList tst_Tour::AnswerDialogs(const QString &where)
         // before a screen drops unsaved work.
         if (where == QLatin1String("Abmelden") && dialog->btnConfirm->isVisible())
             answer = dialog->btnConfirm;
+        if (!fyes.isEmpty() && dialog->Text() == fyes && dialog->btnConfirm->isVisible())
+            answer = dialog->btnConfirm;
         if (fgoingBack && dialog->btnConfirm->isVisible()
             && TourPlan::LeavesOnYes(
                     QLatin1String(fform->CurrentFrame()->metaObject()->className()),
@@ -1204,6 +1216,116 @@ void tst_Tour::BackToMainFrame(const QString &where)
     if (fform->PageCount() != TNewLoginF::kMainFramePage + 1)
         Problem(where, QStringLiteral("%1 Seiten bleiben stehen")
                                .arg(fform->PageCount() - TNewLoginF::kMainFramePage - 1));
+}
+
+// Walks ------------------------------------------------------------------------------------
+
+// The visible control a walk's step names (see TourPlan::TWalkStep); for a list's row, the list.
+QWidget *tst_Tour::WalkControl(const QString &control) const
+{
+    QString pattern = control.section(QLatin1Char(':'), 0, 0);
+    // "TClass/name": only a control inside a widget of that class.
+    const QString within = pattern.contains(QLatin1Char('/'))
+                                   ? pattern.section(QLatin1Char('/'), 0, 0)
+                                   : QString();
+    pattern = pattern.section(QLatin1Char('/'), -1);
+    const QRegularExpression name(QStringLiteral("^(%1)$").arg(pattern));
+    for (QWidget *w : fform->findChildren<QWidget *>(name)) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        bool inside = within.isEmpty();
+        for (QWidget *p = w->parentWidget(); p && !inside; p = p->parentWidget())
+            inside = QLatin1String(p->metaObject()->className()) == within;
+        if (inside)
+            return w;
+    }
+    return nullptr;
+}
+
+void tst_Tour::Walk(const TourPlan::TWalk &walk, QListWidget *menu)
+{
+    QString where = QStringLiteral("Ablauf \"%1\": Menü \"%2\"").arg(walk.name, walk.area);
+    SetStep(fpass + QStringLiteral(", ") + where);
+    OpenMenu();
+    ClickRow(menu, walk.area);
+    Settle();
+    AnswerDialogs(where);
+    Check(where);
+    QStringList said;
+    for (const TourPlan::TWalkStep &step : walk.steps) {
+        where += QStringLiteral(" > ") + step.control;
+        SetStep(fpass + QStringLiteral(", ") + where);
+        // A drawer open on another page closes on the first tap of its handle.
+        for (int i = 0; i < 2 && !step.via.isEmpty() && !WalkControl(step.control); ++i) {
+            if (QWidget *via = WalkControl(step.via)) {
+                QTest::mouseClick(via, Qt::LeftButton, {}, via->rect().center());
+                Settle();
+            }
+        }
+        QPointer<QWidget> w = step.control == QLatin1String("<zurück>") ? fform->BackButton()
+                                                                        : WalkControl(step.control);
+        if (!w || !w->isVisible()) {
+            Problem(where, QStringLiteral("der Ablauf findet \"%1\" nicht (zuletzt gefragt: %2)")
+                                   .arg(step.control, said.join(QStringLiteral(" | "))));
+            break;
+        }
+        if (step.before) {
+            if (const QString wrong = step.before(w); !wrong.isEmpty()) {
+                Problem(where, wrong);
+                break;
+            }
+            Settle();
+            AnswerDialogs(where);
+        }
+        const QString row = step.control.section(QLatin1Char(':'), 1);
+        fyes = step.yes;
+        if (auto *view = qobject_cast<QAbstractItemView *>(w); view && !row.isEmpty()) {
+            QModelIndex index;
+            const QAbstractItemModel *model = view->model();
+            for (int i = 0; model && i < model->rowCount(view->rootIndex()) && !index.isValid();
+                 ++i) {
+                const QModelIndex at = model->index(i, 0, view->rootIndex());
+                if (row == QLatin1String("#0") || at.data().toString().trimmed() == row)
+                    index = at;
+            }
+            if (!index.isValid()) {
+                Problem(where, QStringLiteral("der Ablauf findet die Zeile nicht"));
+                fyes.clear();
+                break;
+            }
+            view->scrollTo(index);
+            // A list that scrolls by a finger's drag holds a tap back and hands it on at its
+            // screen position; the offscreen screen is smaller than a tablet's window, so a row
+            // beyond it would never get the tap. The row takes it directly, as under a finger.
+            const bool kinetic = QScroller::hasScroller(view->viewport());
+            if (kinetic)
+                QScroller::ungrabGesture(view->viewport());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(index).center());
+            if (kinetic)
+                QScroller::grabGesture(view->viewport(), QScroller::LeftMouseButtonGesture);
+        } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::keyClicks(edit, step.text);
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        }
+        Settle();
+        said = AnswerDialogs(where);
+        fyes.clear();
+        Check(where);
+        if (step.check) {
+            if (const QString wrong = step.check(w ? w.data() : fform->CurrentFrame());
+                !wrong.isEmpty()) {
+                Problem(where, wrong
+                                       + QStringLiteral(" (gefragt: %1)")
+                                                 .arg(said.join(QStringLiteral(" | "))));
+                break;
+            }
+        }
+    }
+    BackToMainFrame(where);
 }
 
 // Exploration ------------------------------------------------------------------------------
