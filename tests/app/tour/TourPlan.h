@@ -626,10 +626,11 @@ inline const std::vector<TKnown> &Known()
                             "neue Buchung zeigt das Raster dieselben Zeilen, das kurze Leeren "
                             "sieht der Rundgang nicht")},
             // The quantity popup of a document's row (in the hub "Fakturieren" opens from the
-            // working time): "Anwenden" with an empty edit keeps the popup open and changes
-            // nothing.
-            {QStringLiteral("direkt \"TInvoiceArbeitszeitFr\".* > (erste|letzte) Zeile > "
-                            "Anwenden: die Schaltfläche tut nichts Sichtbares"),
+            // working time, and a goods-issue document's "Menge"): "Anwenden" with an empty edit
+            // keeps the popup open and changes nothing.
+            {QStringLiteral("(direkt \"TInvoiceArbeitszeitFr\"|Menü \"Warenausgabe\" > Belege).* > "
+                            "(erste|letzte) Zeile > (Menge > )?Anwenden: die Schaltfläche tut "
+                            "nichts Sichtbares"),
              QStringLiteral("so gewollt: \"Anwenden\" ohne eingegebenen Wert lässt das "
                             "Mengenfenster offen und ändert nichts")},
             // The article card a position of that hub opens, after its calculation was saved:
