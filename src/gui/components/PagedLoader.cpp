@@ -147,9 +147,11 @@ void StartLoad(TServicesFr *frame, ILoadable *ALoadable, TPageDemand workDemand,
     LoadPage(run);
     // The control holds its run through this closure; the run does not hold the control.
     ALoadable->SetOnLastRawDraw([run] {
-        if (!run->frame || !run->widget || run->generation < 0 || run->waitForUser)
+        // A list that hands its own last row's draw on to this loader (the card index's lists)
+        // may report it after the last page has come: then there is nothing more to ask for.
+        if (!run->frame || !run->widget || run->generation < 0 || run->waitForUser
+            || run->loadable->GetAllLoaded())
             return;
-        VASSERT(!run->loadable->GetAllLoaded());
         if (!run->loadable->GetIsWorking())
             LoadPage(run);
     });

@@ -189,6 +189,11 @@ void tst_Paging::aListWithoutFurtherRowsNeverAsksForPage2()
     QVERIFY(screen->fcontrol->GetAllLoaded());
     screen->ShowEnd();
     screen->ShowEnd();
+    // A list that hands its own last row's draw on to this control's loader (the card index's
+    // lists do) may report it after the loader has everything.
+    const TOnLastRawDraw forwarded = screen->fcontrol->GetOnLastRawDraw();
+    QVERIFY(forwarded);
+    forwarded();
     QCoreApplication::processEvents();
     QVERIFY(world.CallsEnded());
     QCOMPARE(screen->demands.load(), 1);

@@ -736,6 +736,11 @@ void TKarteiFr::LoadData()
                             const bool all = self->gridData->GetAllLoaded();
                             for (TMListView *lv : {self->lvPositionen, self->lvSummen}) {
                                 lv->SetOnLastRawDraw(self->gridData->GetOnLastRawDraw());
+                                // A list not shown while the last page came (only the shown
+                                // one gets the rows) still ends in its "more" row: it goes.
+                                if (all && lv->ItemCount() > 0
+                                    && lv->IsSpecialLastItem(lv->ItemCount() - 1))
+                                    lv->RemoveSpecialLastItem();
                                 if (lv->ItemCount() > 0
                                     && !lv->IsSpecialLastItem(lv->ItemCount() - 1))
                                     lv->SetAllLoaded(all);
