@@ -450,7 +450,10 @@ private Q_SLOTS:
                 "setTimeout(function () { location.href = 'https://example.org/skript'; }, 50);"
                 "</script></body></html>");
         frame.InitMarkerMap(page, [&](const QString &link) { links.append(link); });
-        QTRY_COMPARE_WITH_TIMEOUT(loads.size(), 1, 30000);
+        // The script's refused navigation may report its end soon after the page's own: the
+        // page's load is the first.
+        QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 30000);
+        QCOMPARE(QUrl(loads.first()).scheme(), QStringLiteral("data"));
         QTRY_COMPARE_WITH_TIMEOUT(Title(frame), QStringLiteral("Karte aktiv"), 10000);
         QTest::qWait(300); // the script's own navigation would have happened now
         QCOMPARE(Url(frame).scheme(), QStringLiteral("data"));
