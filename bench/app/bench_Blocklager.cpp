@@ -71,7 +71,7 @@ void BM_BlockUnload(benchmark::State &state)
         for (int i = 0; i < 4; ++i) {
             QCoreApplication::processEvents();
             world.Tick();
-            LogisticsWorld::Idle();
+            world.Idle();
         }
     };
     settle();
@@ -103,7 +103,7 @@ void BM_BlockUnload(benchmark::State &state)
                     },
                     10000);
             unload.push_back(Ms(Clock::now() - t0));
-            LogisticsWorld::Idle();
+            world.Idle();
             if (!arrived || screen->LoadedArtikel().size() != size_t(kArticles)
                 || screen->LoadedArtikel()[size_t(row)].bestand >= before) {
                 state.SkipWithError("the unload did not arrive");

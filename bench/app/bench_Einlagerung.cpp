@@ -72,7 +72,7 @@ double Timed(LogisticsWorld &world, QLineEdit *edit, const QString &text, Condit
     world.Tick();
     QTest::qWaitFor(shown, 10000);
     const double ms = Ms(Clock::now() - t0);
-    LogisticsWorld::Idle();
+    world.Idle();
     return ms;
 }
 
@@ -91,7 +91,7 @@ void BM_PutAway(benchmark::State &state)
     auto *screen = world.Open<TLogistikFr>(QStringLiteral("TLogistikFr"), [](TLogistikFr &s) {
         s.Init(TUmlType::einlagerung, QString());
     });
-    LogisticsWorld::Idle();
+    world.Idle();
     std::vector<double> proposed;
     std::vector<double> booked;
     std::vector<double> requests;

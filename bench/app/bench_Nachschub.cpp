@@ -59,7 +59,7 @@ double Timed(LogisticsWorld &world, QLineEdit *edit, const QString &text, Condit
     world.Tick();
     QTest::qWaitFor(shown, 10000);
     const double ms = Ms(Clock::now() - t0);
-    LogisticsWorld::Idle();
+    world.Idle();
     return ms;
 }
 
@@ -78,7 +78,7 @@ void BM_Replenishment(benchmark::State &state)
     auto *screen = world.Open<TLogistikFr>(QStringLiteral("TLogistikFr"), [](TLogistikFr &s) {
         s.Init(TUmlType::nachschube, QString());
     });
-    LogisticsWorld::Idle();
+    world.Idle();
     std::vector<double> next;
     for (auto _ : state) {
         for (int i = 0; i < kOrders - 1; ++i) {
