@@ -3,6 +3,7 @@
 #include "analytics/DaySales.h"
 #include "analytics/SalesGenerator.h"
 #include "articles/CatalogueGenerator.h"
+#include "core/Database.h"
 #include "core/PasswordHash.h"
 #include "core/RefServer.h"
 #include "customers/KundenGenerator.h"
@@ -88,13 +89,29 @@ int main(int argc, char *argv[])
                                       QStringLiteral("Der Tag der Tagesverkäufe (JJJJ-MM-TT; "
                                                      "heute, wenn nicht angegeben)"),
                                       QStringLiteral("tag"));
+    const QCommandLineOption createOnly(
+            {QStringLiteral("create-db")},
+            QStringLiteral("Legt mit --db eine neue Datenbank aus den Beispieldaten an und endet"));
     parser.addOptions({host, port, db, cert, key, life, control, readers, hash, catalogue,
-                       customers, sales, daySales, salesDay});
+                       customers, sales, daySales, salesDay, createOnly});
     parser.process(app);
 
     if (parser.isSet(hash)) {
         QTextStream in(stdin);
         std::printf("%s\n", qPrintable(PasswordHash::Make(in.readLine())));
+        return 0;
+    }
+
+    if (parser.isSet(createOnly)) {
+        // The test harness makes the sample database once and gives every server a copy:
+        // loading the sample costs seconds under the sanitizers, a copy milliseconds.
+        try {
+            Database sample;
+            sample.Open(parser.value(db), 0);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
         return 0;
     }
 

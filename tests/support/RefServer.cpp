@@ -2,8 +2,12 @@
 
 #include "support/TestCertificate.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -13,7 +17,48 @@
 #include <stdexcept>
 
 #include <signal.h>
+#include <stdio.h>
 #include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+// Loading the sample data costs the server seconds under the sanitizers, and the tests start a
+// server for nearly every test function. So the sample database is made once per server build,
+// beside the server, and every fresh server gets a copy of it (a few milliseconds). The file's
+// name carries the server's build time: a rebuilt server (new sample or schema) makes its own,
+// and the older ones are removed. Processes running side by side may both make it; each writes
+// its own file and renames it into place, so a reader never sees half a file.
+QString SampleDatabase()
+{
+    static const QString path = [] {
+        const QFileInfo server(QStringLiteral(VELKORA_REFSERVER_PATH));
+        const QString stamp = QString::number(server.lastModified().toMSecsSinceEpoch()) + u'-'
+                              + QString::number(server.size());
+        QDir dir = server.absoluteDir();
+        const QString name = QStringLiteral("sample-%1.db").arg(stamp);
+        const QString target = dir.filePath(name);
+        if (QFileInfo::exists(target))
+            return target;
+        const QString scratch
+                = dir.filePath(QStringLiteral("sample-%1.%2.tmp").arg(stamp).arg(getpid()));
+        QFile::remove(scratch);
+        if (QProcess::execute(server.absoluteFilePath(),
+                              {QStringLiteral("--create-db"), QStringLiteral("--db"), scratch})
+            != 0)
+            throw std::runtime_error("velkora-refserver did not create the sample database");
+        if (::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(target).constData())
+            != 0)
+            throw std::runtime_error("the sample database could not be put in place");
+        for (const QString &old : dir.entryList({QStringLiteral("sample-*.db")}, QDir::Files))
+            if (old != name)
+                QFile::remove(dir.filePath(old));
+        return target;
+    }();
+    return path;
+}
+
+} // namespace
 
 TRefServer::TRefServer()
     : TRefServer(Options{})
@@ -34,6 +79,9 @@ TRefServer::TRefServer(Options options)
                               fdatabase})
                    != 0)
         throw std::runtime_error("velkora-refserver did not generate the catalogue");
+    if (options.database.isEmpty() && options.catalogueArticles <= 0
+        && !QFile::copy(SampleDatabase(), fdatabase))
+        throw std::runtime_error("the sample database could not be copied");
     QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"),
                      fdatabase, QStringLiteral("--control")};
     if (options.sessionLifeMs > 0)
