@@ -87,6 +87,9 @@ TVertragArtVerkaufFr::~TVertragArtVerkaufFr()
     // The children outlive this part of the screen; their events no longer come here.
     sbTarife->removeEventFilter(this);
     lvGeraete->viewport()->removeEventFilter(this);
+    TabControl1->widget(tiGeraet)->removeEventFilter(this);
+    if (fcoverOff)
+        DevicePageShown(false);
     if (NewLoginF && NewLoginF->Form())
         NewLoginF->Form()->SetMoveWhenVK(false);
 }
@@ -211,6 +214,9 @@ bool TVertragArtVerkaufFr::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == sbTarife && event->type() == QEvent::Resize && flTarife)
         RecalcFlow();
+    else if (watched == TabControl1->widget(tiGeraet)
+             && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        DevicePageShown(event->type() == QEvent::Show);
     else if (lvGeraete && watched == lvGeraete->viewport() && event->type() == QEvent::Paint
              && !fpicturesPosted) {
         // After the paint, not inside it: marking items changes the list.
@@ -530,15 +536,21 @@ void TVertragArtVerkaufFr::UpdateLayout()
 {
     const int active = ActivePage();
     QTabBar *bar = TabControl1->tabBar();
+    // Each page of the device list comes through here. The tab bar lays itself out and its tab
+    // widget repaints the whole screen on every change, even to the same value, so only what
+    // differs is set.
     for (int i = 0; i < kPageCount; ++i) {
         const bool enabled = i <= active;
-        TabControl1->setTabEnabled(i, enabled);
+        if (TabControl1->isTabEnabled(i) != enabled)
+            TabControl1->setTabEnabled(i, enabled);
         const QString style = i == active ? QStringLiteral("TabItemIsActive")
                                           : (enabled ? QStringLiteral("TabItemIsNormal")
                                                      : QStringLiteral("TabItemIsDisabled"));
         bar->setTabData(i, style);
-        bar->setTabTextColor(i, i == active ? QColor(0x1a, 0x5f, 0xb4)
-                                            : (enabled ? QColor(Qt::black) : QColor(Qt::gray)));
+        const QColor color = i == active ? QColor(0x1a, 0x5f, 0xb4)
+                                         : (enabled ? QColor(Qt::black) : QColor(Qt::gray));
+        if (bar->tabTextColor(i) != color)
+            bar->setTabTextColor(i, color);
     }
     UpdateTabNames();
     QFont bold = btnAktionstarife->font();
@@ -554,8 +566,9 @@ void TVertragArtVerkaufFr::UpdateTabNames()
     const bool phone = NewLoginF && !NewLoginF->IsTablet();
     for (int i = 0; i < int(std::size(kStepTabs)); ++i) {
         const QString full = QString::fromUtf8(kStepTabs[i]);
-        TabControl1->setTabText(i,
-                                phone ? VertragRules::PhoneTabText(full, i == ActivePage()) : full);
+        const QString text = phone ? VertragRules::PhoneTabText(full, i == ActivePage()) : full;
+        if (TabControl1->tabText(i) != text)
+            TabControl1->setTabText(i, text);
     }
 }
 

@@ -7,11 +7,13 @@
 #include "platform/MemTable.h"
 
 #include <QDateTime>
+#include <QPixmap>
 #include <QPointer>
 #include <QVariant>
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -234,6 +236,13 @@ private:
     };
     struct TTariffs;
     struct TCalc;
+    // The device pictures asked for together, held until the last of them has come.
+    struct TDevicePictureBatch
+    {
+        quint64 load = 0; // the device list's load they were asked for
+        int waiting = 0;
+        std::vector<std::pair<int, QPixmap>> arrived; // item index, picture
+    };
 
     void BuildPartnerPages();
     void BuildTarifPage();
@@ -261,6 +270,10 @@ private:
     void ApplyCalc(MemTable &t);
     void StartCalc();
     void ClearList(QListWidget *lv);
+    // One picture of a batch has come or failed; the last one hands the batch to the list.
+    void DevicePictureDone(TDevicePictureBatch &batch);
+    // Turns the main form's cover off while the device page is shown, and on again after.
+    void DevicePageShown(bool shown);
     void OpenNumberPicker(const QString &title, std::function<void(double)> done);
     const VertragRules::TTarifRow *CurrentTarif() const;
     bool Setting(const char *column) const;
@@ -299,6 +312,7 @@ private:
     quint64 fgeraeteLoad = 0;
     int fpicturesAsked = -1; // the last device item whose picture was asked for
     bool fpicturesPosted = false;
+    bool fcoverOff = false; // the device page turned the main form's cover off
 
     // The number of the latest load of each list; an answer of an earlier one is dropped.
     quint64 fgenPartner = 0, fgenArt = 0, fgenTarifArt = 0, fgenTarif = 0, fgenOptionen = 0,

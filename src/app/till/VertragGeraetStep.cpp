@@ -5,10 +5,13 @@
 
 #include "api/ClientModule2.h"
 #include "framework/DayNumber.h"
+#include "framework/Exception.h"
 #include "gui/blocks/search/FabrikatSucheFr.h"
 #include "gui/components/ItemAppearance.h"
 #include "gui/components/ListView.h"
 #include "gui/components/PagedLoader.h"
+#include "gui/components/ScaledPicture.h"
+#include "gui/framework/MainFormServices.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
 #include "platform/MemTable.h"
@@ -26,6 +29,8 @@ namespace {
 
 constexpr int kGeraetItemHeight = 60;
 constexpr int kGeraetPicture = 150;
+// The room of a device's picture in its row.
+constexpr QSize kGeraetPictureBox(50, 60);
 
 void SetFilterBold(QWidget *w, bool bold)
 {
@@ -43,6 +48,11 @@ TListItemObject TextObject(const char *name, QPointF offset, float width, float 
     o.height = height;
     return o;
 }
+
+struct TDevicePicture
+{
+    QImage image;
+};
 
 // What a page's work needs, taken on the GUI thread when the page is asked for.
 struct TGeraeteRequest
@@ -132,8 +142,8 @@ void TVertragArtVerkaufFr::BuildGeraetPages()
     TListItemObject picture;
     picture.name = QStringLiteral("Image2");
     picture.kind = TItemObjectKind::Image;
-    picture.width = 50;
-    picture.height = 60;
+    picture.width = kGeraetPictureBox.width();
+    picture.height = kGeraetPictureBox.height();
     picture.offset = QPointF(5, 0);
     look->Add(picture);
     look->Add(TextObject("Text3", QPointF(60, 30), -125, 28));
@@ -149,6 +159,7 @@ void TVertragArtVerkaufFr::BuildGeraetPages()
     lvGeraete->SetItemHeight(kGeraetItemHeight);
     lvGeraete->viewport()->installEventFilter(this);
     l->addWidget(lvGeraete, 1);
+    page->installEventFilter(this);
     connect(lvGeraete, &QAbstractItemView::clicked, this,
             [this](const QModelIndex &index) { GeraetKlik(index.row()); });
 
@@ -273,6 +284,18 @@ void TVertragArtVerkaufFr::LoadGeraeteData()
             });
 }
 
+void TVertragArtVerkaufFr::DevicePageShown(bool shown)
+{
+    // The list stays usable while its next page and its pictures load, as the article gallery
+    // does: a cover over the screen for each of these short works would block the finger that
+    // scrolls on and repaint the whole screen twice per work. Any other page, or a screen opened
+    // over the wizard, has the cover again.
+    if (!NewLoginF || fcoverOff == shown)
+        return;
+    fcoverOff = shown;
+    Host().SetCoverEnabled(!shown);
+}
+
 void TVertragArtVerkaufFr::RequestDevicePictures()
 {
     int count = lvGeraete->ItemCount();
@@ -283,7 +306,11 @@ void TVertragArtVerkaufFr::RequestDevicePictures()
     const int height = lvGeraete->ItemHeight() > 0 ? lvGeraete->ItemHeight() : kGeraetItemHeight;
     const int last = std::min(
             count - 1, (lvGeraete->viewport()->height() + lvGeraete->ScrollPosition()) / height);
-    // Items are asked for from the top down, so the ones above the last asked are done.
+    // Items are asked for from the top down, so the ones above the last asked are done. The
+    // pictures asked for here are one batch: each arrives on its own, but the list takes them
+    // all at once, so a batch repaints the list once instead of once per picture.
+    auto batch = std::make_shared<TDevicePictureBatch>();
+    batch->load = fgeraeteLoad;
     for (int i = fpicturesAsked + 1; i <= last; ++i) {
         if (lvGeraete->ItemData(i, QStringLiteral("img_loaded")).toBool())
             continue;
@@ -291,15 +318,42 @@ void TVertragArtVerkaufFr::RequestDevicePictures()
         const QString img = lvGeraete->ItemData(i, QStringLiteral("img")).toString();
         if (img.isEmpty())
             continue;
-        const quint64 load = fgeraeteLoad;
-        GetScaledImage(img, kGeraetPicture, kGeraetPicture, [this, load, i](const QImage &image) {
-            // A list reloaded meanwhile holds other devices at this index.
-            if (load != fgeraeteLoad || i >= lvGeraete->ItemCount() || image.isNull())
-                return;
-            lvGeraete->SetItemData(i, QStringLiteral("Image2"), QPixmap::fromImage(image));
-        });
+        ++batch->waiting;
+        Call<TDevicePicture>(
+                [img](int) {
+                    auto picture = std::make_unique<TDevicePicture>();
+                    // Fitted to its room in the row here on the worker, so the list draws it
+                    // without scaling on every paint.
+                    picture->image = FetchScaledPicture(img, kGeraetPicture, kGeraetPicture);
+                    if (!picture->image.isNull())
+                        picture->image = picture->image.scaled(
+                                kGeraetPictureBox, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                    return picture;
+                },
+                [this, batch, i](TDevicePicture *picture) {
+                    if (!picture->image.isNull())
+                        batch->arrived.emplace_back(i, QPixmap::fromImage(picture->image));
+                    DevicePictureDone(*batch);
+                },
+                [this, batch](const Exception &e) {
+                    DevicePictureDone(*batch);
+                    ExceptionHandling(e);
+                },
+                QStringLiteral("GetImageStream"));
     }
     fpicturesAsked = std::max(fpicturesAsked, last);
+}
+
+void TVertragArtVerkaufFr::DevicePictureDone(TDevicePictureBatch &batch)
+{
+    // A list reloaded meanwhile holds other devices at these indexes.
+    if (--batch.waiting > 0 || batch.load != fgeraeteLoad)
+        return;
+    lvGeraete->BeginUpdate();
+    for (const auto &[item, pixmap] : batch.arrived)
+        if (item < lvGeraete->ItemCount())
+            lvGeraete->SetItemData(item, QStringLiteral("Image2"), pixmap);
+    lvGeraete->EndUpdate();
 }
 
 void TVertragArtVerkaufFr::GeraetKlik(int index)

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void tariffFilterKeptOverReload();
     void compactListBoxes();
     void devicePagesFiltersAndPictures();
+    void devicePicturesComeAsOneBatchFittedToTheirRoom();
+    void deviceListLoadsWithoutCover();
     void lateKindsOfEarlierPartnerDropped();
     void editsTakeAtMostTheirField();
     void calculationRequests();
@@ -412,6 +414,68 @@ void tst_VertragWizard::devicePagesFiltersAndPictures()
     QVERIFY2(
             QRegularExpression(QStringLiteral("3\\D+7")).match(QString::fromUtf8(makes)).hasMatch(),
             makes.constData());
+}
+
+void tst_VertragWizard::devicePicturesComeAsOneBatchFittedToTheirRoom()
+{
+    TVertragArtVerkaufFr *w = Open(QVariant());
+    TMListView *lv = w->lvGeraete;
+    // Each list update that brings pictures, and the pictures it brings.
+    QList<int> arrivals;
+    int shown = 0;
+    connect(lv->model(), &QAbstractItemModel::dataChanged, this, [&] {
+        int now = 0;
+        for (int i = 0; i < lv->ItemCount(); ++i)
+            now += lv->ItemData(i, QStringLiteral("Image2")).isValid();
+        if (now > shown)
+            arrivals.append(now - shown);
+        shown = now;
+    });
+    Walk(w, {"Funkwelle", "Funkwelle Laufzeitvertrag", "Smartphone-Tarife", "Funk S"});
+    QTRY_VERIFY(TNewLoginF::WorkNames().isEmpty());
+    fworld->Idle();
+    // The first page's drawn rows hold several pictures; they reach the list together.
+    QCOMPARE(arrivals.size(), 1);
+    QVERIFY2(arrivals.first() >= 2, "too few pictures drawn to tell one batch from many");
+    // Fitted to the picture's room in the row (50 x 60), so a paint draws it as it is.
+    for (int i = 0; i < lv->ItemCount(); ++i) {
+        const QPixmap picture = lv->ItemData(i, QStringLiteral("Image2")).value<QPixmap>();
+        if (picture.isNull())
+            continue;
+        QVERIFY(picture.width() <= 50 && picture.height() <= 60);
+        QVERIFY(picture.width() == 50 || picture.height() == 60);
+    }
+}
+
+void tst_VertragWizard::deviceListLoadsWithoutCover()
+{
+    TVertragArtVerkaufFr *w = Open(QVariant());
+    Walk(w, {"Funkwelle", "Funkwelle Laufzeitvertrag", "Smartphone-Tarife", "Funk S"});
+    QCOMPARE(w->ActivePage(), int(TVertragArtVerkaufFr::tiGeraet));
+    // A reload of the device list: the indicator runs, the list stays open to the finger.
+    w->btnGeraetUp->click();
+    QVERIFY(TNewLoginF::WorkNames().contains(QStringLiteral("geraete")));
+    QVERIFY(fworld->form->IndicatorVisible());
+    QVERIFY(!fworld->form->CoverVisible());
+    fworld->Idle();
+    // A device chosen: the options load on their own page, under the cover again.
+    w->GeraetKlik(0);
+    QCOMPARE(w->ActivePage(), int(TVertragArtVerkaufFr::tiOptionen));
+    QVERIFY(TNewLoginF::WorkNames().contains(QStringLiteral("optionen")));
+    QVERIFY(fworld->form->CoverVisible());
+    fworld->Idle();
+    // Back on the device page, the wizard closed there: the next screen's loads are covered.
+    ClickTab(w, TVertragArtVerkaufFr::tiGeraet);
+    QCOMPARE(w->ActivePage(), int(TVertragArtVerkaufFr::tiGeraet));
+    TServicesFr::Host().CloseFree();
+    fworld->Idle();
+    QVERIFY(!fworld->Current<TVertragArtVerkaufFr>());
+    TServicesFr::Host().Open<IVertragArtVerkauf>(
+            kVertragArtVerkaufScreen,
+            [](IVertragArtVerkauf &again) { again.Init(QVariant(), QVariant(), true, QString()); });
+    QVERIFY(!TNewLoginF::WorkNames().isEmpty());
+    QVERIFY(fworld->form->CoverVisible());
+    fworld->Idle();
 }
 
 void tst_VertragWizard::lateKindsOfEarlierPartnerDropped()

@@ -447,6 +447,50 @@ inline const std::vector<TWalk> &Walks()
                                         "keine Belegarten nach \"Beleg übernehmen?\"");
                             }},
                    })},
+            // The contract sale of a new order ("Vertragsartikelverkauf" on the drawer's page
+            // "Einfügen") opens the contract wizard without a device; the walk chooses the partner,
+            // the contract kind, the tariff kind, the tariff "Funk S" and the first device up to
+            // the options page, and the header's back button leaves the wizard for the order again.
+            {QStringLiteral("Vertrieb"),
+             QStringLiteral("der Vertragsverkauf eines neuen Auftrags bis zu den Optionen und "
+                            "zurück"),
+             {
+                     {QStringLiteral("btnNew")},
+                     {QStringLiteral("LVArten:Auftrag")},
+                     {QStringLiteral("btnOptionAdd"),
+                      {},
+                      {},
+                      QStringLiteral("TInvoiceDetailFr/btnSwitchDetailOptions")},
+                     {QStringLiteral("lvOptionAdd:Vertragsartikelverkauf"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TVertragArtVerkaufFr"))},
+                     {QStringLiteral("lvPartners:Funkwelle")},
+                     {QStringLiteral("lvArt:Funkwelle Laufzeitvertrag")},
+                     {QStringLiteral("lvTarifArt:Smartphone-Tarife")},
+                     // The tile of "Funk S", then the first device of its list.
+                     {QStringLiteral("tile1")},
+                     {QStringLiteral("lvGeraete:#0"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      [](QWidget *control) {
+                          for (QWidget *w : control->window()->findChildren<QWidget *>(
+                                       QStringLiteral("btnWeiterOptionen")))
+                              if (w->isVisible())
+                                  return QString();
+                          return QStringLiteral("die Optionen des Tarifs nicht gezeigt");
+                      }},
+                     {QStringLiteral("<zurück>"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TInvoiceDetailFr"))},
+             }},
     };
     return walks;
 }

@@ -1262,8 +1262,9 @@ void tst_Tour::Walk(const TourPlan::TWalk &walk, QListWidget *menu)
                 Settle();
             }
         }
-        QPointer<QWidget> w = step.control == QLatin1String("<zurück>") ? fform->BackButton()
-                                                                        : WalkControl(step.control);
+        QPointer<QWidget> w = step.control == QStringLiteral("<zurück>")
+                                      ? fform->BackButton()
+                                      : WalkControl(step.control);
         if (!w || !w->isVisible()) {
             Problem(where, QStringLiteral("der Ablauf findet \"%1\" nicht (zuletzt gefragt: %2)")
                                    .arg(step.control, said.join(QStringLiteral(" | "))));
