@@ -259,6 +259,9 @@ void AppendValue(QByteArray &out, const QVariant &value, int type)
 
 void AppendTable(QByteArray &out, const TableResult &table)
 {
+    // Room for a few bytes per value up front: a list of thousands of rows would otherwise move
+    // the whole answer to a larger block again and again while it grows.
+    out.reserve(out.size() + qsizetype(table.rows.size() * table.columns.size()) * 12 + 4096);
     out += "{\"table\":[";
     for (size_t c = 0; c < table.columns.size(); ++c) {
         const TableColumn &col = table.columns[c];

@@ -285,7 +285,8 @@ void ContinueInKommissionierung(ServerCall &c)
         // A run at handover with an empty pallet is over; the next pallet starts a new one.
         if (active && active->status == kAnUebergabe && active->typ != typ)
             EndRun(db, arbplz, *active, kGeschlossen), active.reset();
-        if (!active)
+        const bool created = !active;
+        if (created)
             CreateRun(db, arbplz, typ, c.Bool("ispickliste"), false),
                     active = ActiveRun(db, arbplz);
         run = *active;
@@ -295,7 +296,13 @@ void ContinueInKommissionierung(ServerCall &c)
         Append(db, run.lknr, 2, versand);
         if (!run.palette || !palette.isEmpty() || run.status == kAnUebergabe)
             SetPallet(db, run, palette);
-        return CurrentOrNext(db, arbplz, run, f);
+        const qint64 step = CurrentOrNext(db, arbplz, run, f);
+        // A new run that finds nothing it can take (open positions without stock) has nothing
+        // to hand over; left open, it would refuse every other mode and send an empty pallet
+        // to the handover on the next resume.
+        if (created && step == 0)
+            EndRun(db, arbplz, run, kGeloescht);
+        return step;
     });
     AnswerStep(c, run.lknr, nr);
 }

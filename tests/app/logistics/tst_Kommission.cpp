@@ -5,6 +5,7 @@
 #include "app/logistics/GruppenSelFr.h"
 #include "app/logistics/KommissionFr.h"
 #include "app/logistics/LogistikInfoItems.h"
+#include "app/logistics/LogistikSettingsDM.h"
 #include "shared/BaseDSShared.h"
 
 #include <QCheckBox>
@@ -368,6 +369,17 @@ void tst_Kommission::pickupRunToHandover()
     Settle();
     QCOMPARE(LoggedParams(*fserver, "ContinueInKommissionierung").size(), 1);
     QCOMPARE(fscreen->Tab(), TKommissionFr::tiMenu);
+    // No run is left behind for the empty pallet: another mode starts from the menu.
+    QCOMPARE(Value(QStringLiteral("SELECT count(*) FROM lagerkommissionierung WHERE status < 3"))
+                     .toInt(),
+             0);
+    fscreen->lbiEPO.button->click();
+    Settle();
+    QVERIFY(qobject_cast<TGrupSelKommisionFr *>(TServicesFr::Host().CurrentFrame()));
+    qobject_cast<TGrupSelKommisionFr *>(TServicesFr::Host().CurrentFrame())->btnAlles->click();
+    Settle();
+    QCOMPARE(fscreen->Tab(), TKommissionFr::tiSpediteur);
+    QVERIFY(LogistikSettingsDM->Lagerkommissionierungnr.has_value());
 }
 
 // --- Shortage, skip and park --------------------------------------------------------------------

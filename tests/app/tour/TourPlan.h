@@ -47,6 +47,8 @@
 #include "shared/BaseTypes.h"
 #include "shared/SearchArtikelSpecialFields.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QRegularExpression>
@@ -55,6 +57,7 @@
 #include <QTest>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace TourPlan {
@@ -295,7 +298,8 @@ struct TWalkStep
 {
     // What is tapped: a control's object name (a pattern: "a|b" takes the one shown; "TClass/a"
     // only one inside a widget of that class);
-    // "name:text" a row of the list of that name,
+    // "=Caption" a button by its caption (or accessible name) where it has no name;
+    // "name:text" a row of the list of that name, or the tab of the tab bar of that name,
     // "name:#0" its first row; "<zurück>" the header's back button; empty: nothing.
     QString control;
     // Typed into the control (an edit), followed by Return.
@@ -316,6 +320,9 @@ struct TWalk
     QString area; // the menu row it starts from
     QString name;
     std::vector<TWalkStep> steps;
+    // The user whose passes take the walk, where it needs rights another user lacks; empty:
+    // every pass.
+    QString user = QString();
 };
 
 // The sales editor a control belongs to.
@@ -351,6 +358,186 @@ inline std::function<QString(QWidget *)> ShowsScreen(const QString &className)
                 return QString();
         return QStringLiteral("%1 nicht gezeigt").arg(className);
     };
+}
+
+// Logistics -----------------------------------------------------------------------------------
+// Picking resumes the run it left open and needs article scans the free walk does not type, so
+// the logistics walks log the sample's picking cart FZ-02 in, run the pickups of the sample
+// (documents 8001 and 8003 of branch 1) on a new pallet to the handover place GS-UE01 and open
+// every picking mode from the mode menu that comes back once the run is done.
+
+// A picking screen's button by its caption.
+inline TWalkStep Picking(const QString &caption, const QString &yes = QString())
+{
+    return TWalkStep{QStringLiteral("TKommissionFr/=") + caption, QString(), yes};
+}
+
+// A scan into picking's input, as the scanner types it.
+inline TWalkStep PickingScan(const QString &code)
+{
+    return TWalkStep{QStringLiteral("TKommissionFr/EInput"), code};
+}
+
+// The shown widgets of a class, in every window: a control a step tapped may have left the main
+// form with its screen, so its own window is no guide.
+inline QList<QWidget *> ShownOfClass(const char *className)
+{
+    QList<QWidget *> shown;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        for (QWidget *w : top->findChildren<QWidget *>())
+            if (w->isVisible() && QLatin1String(w->metaObject()->className()) == className)
+                shown << w;
+    return shown;
+}
+
+// A check that picking shows its mode menu, with no run left on the server.
+inline QString ShowsPickingMenu(QWidget *)
+{
+    for (QWidget *w : ShownOfClass("TKommissionFr")) {
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+            if (b->objectName() == QLatin1String("menuSchliessen") && b->isVisible())
+                return QString();
+        return QStringLiteral("die Kommissionierung zeigt nicht das Menü der Arten");
+    }
+    return QStringLiteral("TKommissionFr nicht gezeigt");
+}
+
+// A check that a screen of the class is shown, in whichever window.
+inline std::function<QString(QWidget *)> ShowsShown(const char *className)
+{
+    return [className](QWidget *) {
+        return ShownOfClass(className).isEmpty()
+                       ? QStringLiteral("%1 nicht gezeigt").arg(QLatin1String(className))
+                       : QString();
+    };
+}
+
+// A mode started on its group picker with all groups, then left by its own back button to the
+// mode menu (the run it made is deleted).
+inline std::vector<TWalkStep> PickingMode(const QString &caption, const QString &leave,
+                                          const QString &question)
+{
+    return {Picking(caption),
+            {QStringLiteral("TGrupSelKommisionFr/btnAlles")},
+            {QStringLiteral("TKommissionFr/=") + leave, {}, question, {}, {}, ShowsPickingMenu}};
+}
+
+inline std::vector<TWalk> LogistikWalks()
+{
+    const QString area = QStringLiteral("Logistik");
+    const QString toMenu = QStringLiteral("Zurück zum Hauptmenü?");
+    const QString close = QStringLiteral("Wirklich schließen?");
+    // From the logistics menu into picking's mode menu and a pickup run on a new pallet.
+    const std::vector<TWalkStep> pickupOnNewPallet = {
+            {QStringLiteral("TLogistikMenuFr/=Kommissionierung")},
+            Picking(QStringLiteral("Abholungen")),
+            {QStringLiteral("TGrupSelKommisionFr/btnAlles")},
+            Picking(QStringLiteral("Automatisch")),
+    };
+    std::vector<TWalk> walks;
+    walks.push_back(
+            {area,
+             QStringLiteral("das Fahrzeug FZ-02 angemeldet"),
+             {
+                     {QStringLiteral("TLogistikMenuFr/=Fahrzeug Anmeldung")},
+                     {QStringLiteral("TLogistikLoginFr/Ebarcode"), QStringLiteral("FZ-02")},
+                     {QStringLiteral("TLogistikLoginFr/=Alle")},
+                     {QStringLiteral("TLogistikLoginFr/=Auswählen"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      [](QWidget *) {
+                          for (QWidget *menu : ShownOfClass("TLogistikMenuFr"))
+                              for (QAbstractButton *b : menu->findChildren<QAbstractButton *>())
+                                  if (b->accessibleName() == QLatin1String("Kommissionierung")
+                                      && b->isVisible())
+                                      return QString();
+                          return QStringLiteral("das Menü zeigt keine Kommissionierung");
+                      }},
+             }});
+    // The article card's "Lagerbestände" opens the warehouse information of its article; the
+    // card opens from the article picking holds. Only anna holds the card's options and the
+    // information; the run is closed again, so that the next walk starts on the mode menu.
+    std::vector<TWalkStep> panel = pickupOnNewPallet;
+    panel.insert(panel.end(),
+                 {
+                         Picking(QStringLiteral("Artikelinformation")),
+                         {QStringLiteral("TArtikelDetailNewFr/qt_tabwidget_tabbar:Optionen")},
+                         {QStringLiteral("btnLagerBestand"),
+                          {},
+                          {},
+                          {},
+                          {},
+                          ShowsShown("TLogistikInfoFr")},
+                         {QStringLiteral("<zurück>")},
+                         {QStringLiteral("<zurück>")},
+                         Picking(QStringLiteral("Schließen"), close),
+                 });
+    walks.push_back({area,
+                     QStringLiteral("die Lagerbestände eines Artikels aus der Kommissionierung"),
+                     panel, QStringLiteral("anna")});
+    // The pickups of 8001 (200002 on K-01-02, 200004 on K-01-04) and 8003 (three of five of
+    // 200008 on K-01-08) confirmed by their EANs; the full pallet goes to the handover place,
+    // whose differing quantity the server reports. A new pallet then finds nothing left to
+    // take and the mode menu comes back.
+    std::vector<TWalkStep> pickup = pickupOnNewPallet;
+    pickup.insert(pickup.end(), {
+                                        {QStringLiteral("TKommissionFr/RQuellPlatz"),
+                                         {},
+                                         {},
+                                         {},
+                                         {},
+                                         ShowsShown("TAvailableLagerplaetzeFr")},
+                                        {QStringLiteral("<zurück>")},
+                                        PickingScan(QStringLiteral("4000000115838")),
+                                        Picking(QStringLiteral("Nächster Artikel")),
+                                        PickingScan(QStringLiteral("4000000131676")),
+                                        Picking(QStringLiteral("Nächster Artikel")),
+                                        PickingScan(QStringLiteral("4000000163352")),
+                                        PickingScan(QStringLiteral("GS-UE01")),
+                                        {QStringLiteral("TKommissionFr/=Automatisch"),
+                                         {},
+                                         {},
+                                         {},
+                                         {},
+                                         ShowsPickingMenu},
+                                });
+    walks.push_back({area, QStringLiteral("eine Abholpalette bis zum Übergabeplatz"), pickup});
+    // Every other mode from the menu the pickup run left: the order modes and returns on their
+    // carrier and branch tiles, the branch transfer with boxes on its revenue branches, the
+    // single pickup document; pick lists for anna only, who holds their right.
+    std::vector<TWalkStep> modes = {{QStringLiteral("TLogistikMenuFr/=Kommissionierung")}};
+    const auto add = [&modes](const std::vector<TWalkStep> &more) {
+        modes.insert(modes.end(), more.begin(), more.end());
+    };
+    add(PickingMode(QStringLiteral("EPO Einpositionsauftrag"), QStringLiteral("Zurück"), toMenu));
+    add(PickingMode(QStringLiteral("MEPO Mehrpositionsauftrag"), QStringLiteral("Zurück"), toMenu));
+    add(PickingMode(QStringLiteral("MULTI-MEPO Mehrpositionsauftrag mit Boxen"),
+                    QStringLiteral("Zurück"), toMenu));
+    add(PickingMode(QStringLiteral("Filialumlagerung"), QStringLiteral("Zurück"), toMenu));
+    // The sample's one revenue branch starts the transfer at once on the box registration; a
+    // box, then the EAN of 200005 shows its transport orders.
+    add({Picking(QStringLiteral("MULTI-Filialumlagerung mit Boxen")),
+         {QStringLiteral("TGrupSelKommisionFr/btnAlles")},
+         {QStringLiteral("TKommissionFr/Eboxinput"), QStringLiteral("TOUR-BOX")},
+         Picking(QStringLiteral("Weiter")),
+         {QStringLiteral("TKommissionFr/EFilialMultiEan"), QStringLiteral("4000000139595")},
+         {QStringLiteral("TKommissionFr/lvFahrbefehle")},
+         {QStringLiteral("TKommissionFr/=Schliessen"), {}, close, {}, {}, ShowsPickingMenu}});
+    add(PickingMode(QStringLiteral("Rücksendung"), QStringLiteral("Zurück"), toMenu));
+    add({Picking(QStringLiteral("Abholung Einzelbeleg")),
+         {QStringLiteral("TKommissionFr/EBelegNr"), QStringLiteral("x")},
+         {QStringLiteral("TKommissionFr/=Schließen"), {}, {}, {}, {}, ShowsPickingMenu}});
+    walks.push_back({area, QStringLiteral("jede Art der Kommissionierung"), modes});
+    walks.push_back(
+            {area,
+             QStringLiteral("die Sammelkommissionierung nach Picklisten"),
+             {{QStringLiteral("TLogistikMenuFr/=Kommissionierung")},
+              Picking(QStringLiteral("EPO/MEPO Sammelkommissionierung")),
+              {QStringLiteral("TKommissionFr/=Zurück"), {}, toMenu, {}, {}, ShowsPickingMenu}},
+             QStringLiteral("anna")});
+    return walks;
 }
 
 inline const std::vector<TWalk> &Walks()
@@ -492,7 +679,13 @@ inline const std::vector<TWalk> &Walks()
                       ShowsScreen(QStringLiteral("TInvoiceDetailFr"))},
              }},
     };
-    return walks;
+    static const std::vector<TWalk> all = [] {
+        std::vector<TWalk> list = walks;
+        for (TWalk &walk : LogistikWalks())
+            list.push_back(std::move(walk));
+        return list;
+    }();
+    return all;
 }
 
 // Findings the tour reports but does not fail on, each with the reason it stays: the behaviour a
@@ -576,6 +769,12 @@ inline const std::vector<TKnown> &Known()
             // Picking's bar buttons wrap their caption onto a second line and make it smaller
             // until its longest word fits: four share a row on a phone.
             {QStringLiteral("> Kommissionierung > .*: QPushButton \"(Überspringen Nächster Artikel|"
+                            "Palette voll Übergabeplatz|Artikelinformation|Lagerplatz ist leer)\": "
+                            "der Text braucht"),
+             QStringLiteral("so gewollt: die Knöpfe der Leiste der Kommissionierung brechen ihre "
+                            "Beschriftung um und verkleinern sie, bis ihr längstes Wort passt")},
+            // The same bar where the logistics walks pass it (their steps name the buttons).
+            {QStringLiteral("> TKommissionFr/=.*: QPushButton \"(Überspringen Nächster Artikel|"
                             "Palette voll Übergabeplatz|Artikelinformation|Lagerplatz ist leer)\": "
                             "der Text braucht"),
              QStringLiteral("so gewollt: die Knöpfe der Leiste der Kommissionierung brechen ihre "

@@ -564,7 +564,7 @@ void tst_Tour::tour()
 
     // The walks first, from the screens as a fresh log-in shows them.
     for (const TourPlan::TWalk &walk : TourPlan::Walks())
-        if (mine.contains(walk.area))
+        if (mine.contains(walk.area) && (walk.user.isEmpty() || walk.user == user))
             Walk(walk, menu);
 
     for (const QString &row : std::as_const(mine)) {
@@ -1225,14 +1225,27 @@ QWidget *tst_Tour::WalkControl(const QString &control) const
 {
     QString pattern = control.section(QLatin1Char(':'), 0, 0);
     // "TClass/name": only a control inside a widget of that class.
-    const QString within = pattern.contains(QLatin1Char('/'))
-                                   ? pattern.section(QLatin1Char('/'), 0, 0)
-                                   : QString();
-    pattern = pattern.section(QLatin1Char('/'), -1);
-    const QRegularExpression name(QStringLiteral("^(%1)$").arg(pattern));
-    for (QWidget *w : fform->findChildren<QWidget *>(name)) {
+    // A caption may hold a slash of its own ("TClass/=EPO/MEPO ..."): only the first one parts.
+    const qsizetype slash
+            = pattern.startsWith(QLatin1Char('=')) ? -1 : pattern.indexOf(QLatin1Char('/'));
+    const QString within = slash >= 0 ? pattern.left(slash) : QString();
+    pattern = pattern.mid(slash + 1);
+    // "=Caption": a button by what it says, for screens whose buttons have no names of their own.
+    const bool byCaption = pattern.startsWith(QLatin1Char('='));
+    const QRegularExpression name(
+            QStringLiteral("^(%1)$").arg(byCaption ? pattern.mid(1) : pattern));
+    const QList<QWidget *> candidates
+            = byCaption ? fform->findChildren<QWidget *>() : fform->findChildren<QWidget *>(name);
+    for (QWidget *w : candidates) {
         if (!w->isVisible() || !w->isEnabled())
             continue;
+        if (byCaption) {
+            auto *button = qobject_cast<QAbstractButton *>(w);
+            if (!button
+                || !(name.match(button->text()).hasMatch()
+                     || name.match(button->accessibleName()).hasMatch()))
+                continue;
+        }
         bool inside = within.isEmpty();
         for (QWidget *p = w->parentWidget(); p && !inside; p = p->parentWidget())
             inside = QLatin1String(p->metaObject()->className()) == within;
@@ -1266,8 +1279,13 @@ void tst_Tour::Walk(const TourPlan::TWalk &walk, QListWidget *menu)
                                       ? fform->BackButton()
                                       : WalkControl(step.control);
         if (!w || !w->isVisible()) {
-            Problem(where, QStringLiteral("der Ablauf findet \"%1\" nicht (zuletzt gefragt: %2)")
-                                   .arg(step.control, said.join(QStringLiteral(" | "))));
+            Problem(where,
+                    QStringLiteral("der Ablauf findet \"%1\" nicht auf %3 (zuletzt gefragt: %2)")
+                            .arg(step.control, said.join(QStringLiteral(" | ")),
+                                 QLatin1String(
+                                         fform->CurrentFrame()
+                                                 ? fform->CurrentFrame()->metaObject()->className()
+                                                 : "-")));
             break;
         }
         if (step.before) {
@@ -1280,7 +1298,18 @@ void tst_Tour::Walk(const TourPlan::TWalk &walk, QListWidget *menu)
         }
         const QString row = step.control.section(QLatin1Char(':'), 1);
         fyes = step.yes;
-        if (auto *view = qobject_cast<QAbstractItemView *>(w); view && !row.isEmpty()) {
+        if (auto *bar = qobject_cast<QTabBar *>(w); bar && !row.isEmpty()) {
+            int tab = -1;
+            for (int i = 0; i < bar->count() && tab < 0; ++i)
+                if (bar->tabText(i) == row)
+                    tab = i;
+            if (tab < 0) {
+                Problem(where, QStringLiteral("der Ablauf findet den Reiter nicht"));
+                fyes.clear();
+                break;
+            }
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        } else if (auto *view = qobject_cast<QAbstractItemView *>(w); view && !row.isEmpty()) {
             QModelIndex index;
             const QAbstractItemModel *model = view->model();
             for (int i = 0; model && i < model->rowCount(view->rootIndex()) && !index.isValid();
@@ -1310,7 +1339,17 @@ void tst_Tour::Walk(const TourPlan::TWalk &walk, QListWidget *menu)
             QTest::keyClicks(edit, step.text);
             QTest::keyClick(edit, Qt::Key_Return);
         } else {
+            // A button in an area that scrolls by a finger's drag gets its tap the same way as
+            // a list's row: directly, not at a screen position the offscreen screen may lack.
+            QList<QWidget *> kinetic;
+            for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+                if (QScroller::hasScroller(p))
+                    kinetic << p;
+            for (QWidget *p : std::as_const(kinetic))
+                QScroller::ungrabGesture(p);
             QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+            for (QWidget *p : std::as_const(kinetic))
+                QScroller::grabGesture(p, QScroller::LeftMouseButtonGesture);
         }
         Settle();
         said = AnswerDialogs(where);
