@@ -307,6 +307,10 @@ void BM_StatisticsCharts(benchmark::State &state)
         state.SetIterationTime(Percentile(drawn, 50) / 1000.0);
     }
     ReportTimes(state, drawn, 95, "open_to_drawn_");
+    // The first opening of the process builds the charts on memory the process has not used
+    // yet; on its own it sets the p95 of ten openings.
+    if (!drawn.empty())
+        state.counters["first_open_to_drawn_ms"] = drawn.front();
     // Up to the charts filled, before they are drawn.
     ReportTimes(state, loaded, 95, "open_to_filled_");
     ReportTimes(state, freed, 95, "close_to_freed_");

@@ -11,6 +11,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QHorizontalPercentBarSeries>
 #include <QLegend>
+#include <QList>
 #include <QPen>
 #include <QValueAxis>
 
@@ -65,16 +66,23 @@ void TArtStNumsStackChartFr::Init(MemTable &ds)
     const MemField &artnr = fData.FieldByName(QStringLiteral("artnr"));
     const MemField &umsatz = fData.FieldByName(QStringLiteral("numsatz"));
     const MemField &bez = fData.FieldByName(QStringLiteral("artbez"));
+    // Only the card's article carries its name. The chart hides the legend, but its markers
+    // still take each segment's label and measure it on every layout: 2,000 names for nothing.
+    // The segments go to the series before it goes to the chart, so that the chart and its
+    // legend take them in one go.
+    QList<QBarSet *> sets;
     for (fData.First(); !fData.Eof(); fData.Next()) {
-        auto *set = new QBarSet(bez.AsString());
+        const bool marked = artnr.AsInteger() == fArtNr;
+        auto *set = new QBarSet(marked ? bez.AsString() : QString());
         set->setProperty(kArtNr, artnr.AsInteger());
         set->append(umsatz.AsFloat());
-        if (artnr.AsInteger() == fArtNr) {
-            fMarkedSet = int(fSeries->count());
+        if (marked) {
+            fMarkedSet = int(sets.size());
             fMarkText->setText(bez.AsString());
         }
-        fSeries->append(set);
+        sets.append(set);
     }
+    fSeries->append(sets);
     Chart()->addSeries(fSeries);
     auto *category = new QBarCategoryAxis;
     category->append(QStringLiteral(" "));

@@ -11,6 +11,14 @@
 
 #include <cmath>
 
+namespace {
+
+// The smallest share of the pie whose slice has room for its label: about seven degrees, a line
+// of text beside the pie at the size the chart gives it.
+constexpr double kLabelledShare = 0.02;
+
+} // namespace
+
 TArtStNumsatzChartFr::TArtStNumsatzChartFr(QWidget *owner)
     : TAnalyseChartFr(owner)
     , fData(QStringLiteral("vtNumsatz"))
@@ -52,8 +60,10 @@ void TArtStNumsatzChartFr::Init(MemTable &ds)
     const MemField &umsatz = fData.FieldByName(QStringLiteral("numsatz"));
     // The slices go to the series at once and complete: the legend rebuilds its markers for
     // every slice on each append, and each label changed afterwards lays the pie out again, so
-    // slice by slice a group of 2,000 articles froze the screen for seconds. Each slice shows its
-    // name and its share of the whole, as the series reckons it.
+    // slice by slice a group of 2,000 articles froze the screen for seconds. A slice shows its
+    // name and its share of the whole where it has room for a line of text; the labels of the
+    // narrower ones would only lie over each other, and the chart (and the hidden legend, which
+    // takes the slices' labels) measured each of them on every layout.
     double total = 0;
     for (fData.First(); !fData.Eof(); fData.Next())
         total += umsatz.AsFloat();
@@ -61,11 +71,12 @@ void TArtStNumsatzChartFr::Init(MemTable &ds)
     for (fData.Last(); !fData.Bof(); fData.Prior()) {
         const double value = umsatz.AsFloat();
         const double share = total != 0 ? value / total : 0;
-        auto *slice
-                = new QPieSlice(QStringLiteral("%1 %2 %").arg(
-                                        bez.AsString(), QString::number(std::lround(share * 100))),
-                                value);
-        slice->setLabelVisible(true);
+        auto *slice = new QPieSlice(QString(), value);
+        if (std::abs(share) >= kLabelledShare) {
+            slice->setLabel(QStringLiteral("%1 %2 %").arg(
+                    bez.AsString(), QString::number(std::lround(share * 100))));
+            slice->setLabelVisible(true);
+        }
         slices.append(slice);
     }
     Series1->append(slices);

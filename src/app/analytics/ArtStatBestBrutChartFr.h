@@ -3,12 +3,14 @@
 #include "app/analytics/AnalyseChartFr.h"
 #include "platform/MemTable.h"
 
-class QBarCategoryAxis;
+#include <QStringList>
+
 class QBarSeries;
 class QBarSet;
+class QCategoryAxis;
 
 // The stock of a group's articles as bars, labelled with their gross prices ("Bestand/Brutto");
-// bar i stands for record i + 1.
+// bar i stands for record i + 1. A large group names only some of the bars.
 class TArtStatBestBrutChartFr : public TAnalyseChartFr
 {
     Q_OBJECT
@@ -26,6 +28,12 @@ public:
 
     QBarSeries *Series1;
     QBarSet *SetBestand;
-    QBarCategoryAxis *AxisX;
+    QCategoryAxis *AxisX;
     MemTable fData;
+
+private:
+    void NamePrices();
+
+    QStringList fPrices; // the label of each bar
+    int fPriceStep = 0;  // every how many bars a price is named; 0 before the first naming
 };

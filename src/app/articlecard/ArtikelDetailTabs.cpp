@@ -328,7 +328,13 @@ void TArtikelDetailNewFr::BuildErweitert(QWidget *page)
             kBeschaffungKarteiScreen.ClassName());
     tap("Top Roh", [this] { ShowGB(TRangUmsatzTyp::rutRohertrag); });
     tap("Top DB", [this] { ShowGB(TRangUmsatzTyp::rutDB); });
-    tap("U-Ant%/rel. S", [this] { Layout30Click(); });
+    tap(
+            "U-Ant%/rel. S", [this] { Layout30Click(); }, kArtStatChartsScreen.ClassName());
+    // The cell leads to the group's statistics charts: marked so, a walk over the card's
+    // controls finds it like any other way to a screen.
+    if (ScreenEntries::Offered(kArtStatChartsScreen))
+        ScreenEntries::BindTapZone(fErweitert.at(QStringLiteral("U-Ant%/rel. S")).frame,
+                                   kArtStatChartsScreen.ClassName());
     tap("Top U", [this] { ShowGB(TRangUmsatzTyp::rutUmsatz); });
     tap("Top M", [this] { ShowGB(TRangUmsatzTyp::rutMenge); });
     tap(

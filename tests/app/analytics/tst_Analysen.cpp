@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <utility>
+
 namespace {
 
 QStringList &Opened()
@@ -333,6 +335,14 @@ private Q_SLOTS:
             s->gridGBCellClick(s->gridGB, RowOf(s->gridGB, QStringLiteral("Wohnen")));
             QVERIFY(fworld->Idle());
             fworld->Grab(QStringLiteral("adhoc-og-") + w);
+            // Down to the sub-groups and the goods groups of the first group on each level.
+            for (const auto &[grid, name] :
+                 {std::pair{s->gridOG, "adhoc-ug-"}, std::pair{s->gridUG, "adhoc-wg-"}}) {
+                QVERIFY(grid->Model()->rowCount() > 1);
+                s->gridGBCellClick(grid, 0);
+                QVERIFY(fworld->Idle());
+                fworld->Grab(QLatin1String(name) + w);
+            }
             s->BData1->click();
             QVERIFY(fworld->Idle());
             fworld->Grab(QStringLiteral("adhoc-data-") + w);

@@ -23,6 +23,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
 #include <QHorizontalPercentBarSeries>
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollArea>
+#include <QStringList>
 #include <QXYSeries>
 
 #include <algorithm>
@@ -163,16 +165,23 @@ private Q_SLOTS:
                  pie->fData.FieldByName(QStringLiteral("artbez")).AsString().section(' ', 0, 0));
     }
 
-    // Each slice shows its name and its share of the whole, whatever the name holds.
+    // A slice with room shows its name and its share of the whole, whatever the name holds; a
+    // sliver too narrow for a line of text shows none, and its tap still opens its own article.
     void slicesShowTheirShare()
     {
         auto pie = std::make_unique<TArtStNumsatzChartFr>(fworld->form);
-        auto rows = Rows({{11, "Set %2", 15, 1, 1, 0}, {12, "Tisch", 5, 1, 1, 0}});
+        auto rows = Rows({{11, "Set %2", 14.7, 1, 1, 0},
+                          {12, "Tisch", 5, 1, 1, 0},
+                          {13, "Hocker", 0.3, 1, 1, 0}});
         pie->Init(*rows);
-        QCOMPARE(pie->Series1->count(), 2);
-        QCOMPARE(pie->Series1->slices().at(0)->label(), QStringLiteral("Tisch 25 %"));
-        QCOMPARE(pie->Series1->slices().at(1)->label(), QStringLiteral("Set %2 75 %"));
-        QVERIFY(pie->Series1->slices().at(1)->isLabelVisible());
+        QCOMPARE(pie->Series1->count(), 3);
+        const QList<QPieSlice *> slices = pie->Series1->slices();
+        QCOMPARE(slices.at(0)->label(), QString());
+        QVERIFY(!slices.at(0)->isLabelVisible());
+        QCOMPARE(slices.at(1)->label(), QStringLiteral("Tisch 25 %"));
+        QCOMPARE(slices.at(2)->label(), QStringLiteral("Set %2 74 %"));
+        QVERIFY(slices.at(1)->isLabelVisible() && slices.at(2)->isLabelVisible());
+        QCOMPARE(pie->ArtNrOfSlice(0), 13);
     }
 
     void onlyTheCardsArticleIsMarkedInTheStack()
@@ -184,9 +193,15 @@ private Q_SLOTS:
         QVERIFY(!series->isLabelsVisible());
         QCOMPARE(stack->MarkText(), QStringLiteral("Sofa Berga 2-Sitzer"));
         int marked = 0;
-        for (QBarSet *set : series->barSets())
+        QStringList labels;
+        for (QBarSet *set : series->barSets()) {
             marked += TArtStNumsStackChartFr::ArtNrOf(set) == 2;
+            if (!set->label().isEmpty())
+                labels << set->label();
+        }
         QCOMPARE(marked, 1);
+        // No other segment carries a name, not even for the hidden legend.
+        QCOMPARE(labels, QStringList{QStringLiteral("Sofa Berga 2-Sitzer")});
         // A tapped segment opens the article of its set.
         Q_EMIT series->clicked(0, series->barSets().at(1));
         QCOMPARE(AreaLog(), QStringList{QStringLiteral("TCardStandIn.LoadArtikel(%1)")
@@ -314,6 +329,56 @@ private Q_SLOTS:
         QCOMPARE(grid->RowCount() - 1, kRows);
         QCOMPARE(grid->CellText(0, 2), QStringLiteral("Art 1"));
         QCOMPARE(grid->CellText(0, kRows), QStringLiteral("Art %1").arg(kRows - 1));
+    }
+
+    // Under the bars of a large group only some prices stand, each under its own bar and with
+    // room for a line of text to the next, also when the chart narrows; a small group names
+    // every bar.
+    void barsNameSomePricesInALargeGroup()
+    {
+        auto chart = std::make_unique<TArtStatBestBrutChartFr>();
+        chart->resize(1024, 450);
+        chart->show();
+        auto rows = std::make_unique<MemTable>();
+        rows->AddField(QStringLiteral("artnr"), FieldType::Integer);
+        rows->AddField(QStringLiteral("brutto"), FieldType::Float);
+        rows->AddField(QStringLiteral("bestand"), FieldType::Integer);
+        rows->Open();
+        constexpr int kRows = 400;
+        for (int i = 0; i < kRows; ++i)
+            rows->AppendRecord({1000 + i, 100.0 + i, 1 + i % 5});
+        chart->Init(*rows);
+        QCOMPARE(chart->SetBestand->count(), kRows);
+        QCOMPARE(chart->ArtNrOfBar(kRows - 1), 1000 + kRows - 1);
+        const double line = QFontMetricsF(chart->AxisX->labelsFont()).height();
+        int wideStep = 0;
+        for (const int width : {1024, 400}) {
+            chart->resize(width, 450);
+            QTest::qWait(50);
+            const QStringList named = chart->AxisX->categoriesLabels();
+            QVERIFY(named.size() > 1 && named.size() <= 60);
+            const int step = qRound(chart->AxisX->endValue(named.at(1)));
+            QVERIFY((named.size() - 1) * step < kRows && named.size() * step >= kRows);
+            QVERIFY2(step * chart->Chart()->plotArea().width() / kRows >= line,
+                     qPrintable(QStringLiteral("%1 px: every %2 bars").arg(width).arg(step)));
+            for (int k = 0; k < named.size(); ++k) {
+                QCOMPARE(named.at(k), QString::number(100 + k * step));
+                QCOMPARE(chart->AxisX->endValue(named.at(k)), double(k * step));
+            }
+            QVERIFY(step > wideStep);
+            wideStep = step;
+        }
+
+        auto few = Rows({{11, "A", 10, 1, 1, 0}, {12, "B", 10, 2, 1, 0}, {13, "C", 30, 3, 1, 0}});
+        chart->Init(*few);
+        QCOMPARE(chart->SetBestand->count(), 3);
+        // Equal prices stay apart on the axis; the invisible mark is all that differs.
+        const QStringList three = chart->AxisX->categoriesLabels();
+        QCOMPARE(three.size(), 3);
+        QCOMPARE(three.at(0), QStringLiteral("10"));
+        QCOMPARE(three.at(1).left(2), QStringLiteral("10"));
+        QCOMPARE(three.at(2), QStringLiteral("30"));
+        QCOMPARE(chart->AxisX->endValue(three.at(2)), 2.0);
     }
 
     void linkingSwitchedOffOpensNothing()

@@ -750,8 +750,9 @@ inline const std::vector<TKnown> &Known()
              QStringLiteral("so gewollt: \"Anwenden\" ohne eingegebenen Wert lässt das Fenster "
                             "offen und ändert nichts")},
             // The statistics charts lie in a kinetic scroll area; the tour's quick taps on a
-            // chart's "Grid" and "Max" there did nothing.
-            {QStringLiteral("direkt \"TArtStatChartsFr\".* > (Grid|Max): die Schaltfläche tut "
+            // chart's "Grid" and "Max" there did nothing. The tour reaches them from the card's
+            // cell "U-Ant%/rel. S".
+            {QStringLiteral("cell U-Ant%/rel\\. S.* > (Grid|Max): die Schaltfläche tut "
                             "nichts Sichtbares"),
              QStringLiteral(
                      "offen: \"Grid\" und \"Max\" der Statistikdiagramme wirken im "
@@ -1961,16 +1962,6 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.Open<IKundenMap>(kKundenMapScreen, [](IKundenMap &map) {
                      map.Init({QStringLiteral("[\"Maria Schmidt\", 53.5511, 9.9937, 1]"),
                                QStringLiteral("[\"Julia Weber\", 54.3233, 10.1228, 5]")});
-                 });
-             }},
-            // The card opens the group's statistics charts from the icon of its cell "U-Ant%/rel.
-            // S", which the walk does not get to. Group 1000 with its article 1, branch 1.
-            {QStringLiteral("TArtStatChartsFr"),
-             QStringLiteral("Zelle \"U-Ant%/rel. S\" der Karte; Gruppe 1000, Artikel 1"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IArtStatChartsScreen>(kArtStatChartsScreen, [](IArtStatChartsScreen &s) {
-                     s.Init(TGruppenLevelAllesGruppe::glagGruppe, 1000, 1,
-                            TArtikelrankingTage::art90, 1);
                  });
              }},
             // The chart screens of the ad-hoc analyses open from its option tiles; each is opened
