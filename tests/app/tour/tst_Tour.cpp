@@ -1279,7 +1279,14 @@ void tst_Tour::Walk(const TourPlan::TWalk &walk, QListWidget *menu)
         }
         const QString row = step.control.section(QLatin1Char(':'), 1);
         fyes = step.yes;
-        if (auto *view = qobject_cast<QAbstractItemView *>(w); view && !row.isEmpty()) {
+        if (step.tap) {
+            // The step taps a place of its own (a picture on a list's card).
+            if (const QString wrong = step.tap(w); !wrong.isEmpty()) {
+                Problem(where, wrong);
+                fyes.clear();
+                break;
+            }
+        } else if (auto *view = qobject_cast<QAbstractItemView *>(w); view && !row.isEmpty()) {
             QModelIndex index;
             const QAbstractItemModel *model = view->model();
             for (int i = 0; model && i < model->rowCount(view->rootIndex()) && !index.isValid();
