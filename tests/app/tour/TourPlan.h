@@ -51,6 +51,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QScroller>
 #include <QString>
@@ -416,6 +417,36 @@ inline std::vector<TWalkStep> WorkingTimeFromCardSteps(int terminnr, const QStri
     };
 }
 
+// The row of the order card's list that shows `field`, tapped; a row of a folded group shows
+// once its heading above is tapped.
+inline std::function<QString(QWidget *)> TapsCardRow(const QString &field)
+{
+    return [field](QWidget *control) {
+        auto *list = qobject_cast<QListWidget *>(control);
+        if (!list)
+            return QStringLiteral("keine Liste der Karte");
+        int row = -1;
+        for (int i = 0; i < list->count() && row < 0; ++i)
+            if (list->item(i)->data(Qt::UserRole).toString() == field)
+                row = i;
+        if (row < 0)
+            return QStringLiteral("keine Zeile \"%1\" auf der Karte").arg(field);
+        const auto tap = [list](QListWidgetItem *item) {
+            list->scrollToItem(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(item).center());
+        };
+        if (list->item(row)->isHidden() && row > 0) {
+            tap(list->item(row - 1));
+            QTest::qWait(50);
+        }
+        if (list->item(row)->isHidden())
+            return QStringLiteral("die Zeile \"%1\" bleibt verborgen").arg(field);
+        tap(list->item(row));
+        return QString();
+    };
+}
+
 // A repair order taken in from the workshop's tile "Neuen Auftrag anlegen": Clara Schneider
 // (20002, the first Schneider; consent recorded) through the customer search, a device typed in
 // with its order type, device kind and make, a fault and a condition from their lists, field
@@ -468,6 +499,14 @@ inline std::vector<TWalkStep> IntakeSteps()
                              return QString();
                  return QStringLiteral("die Karte des neuen Auftrags wird nicht gezeigt");
              }},
+            // The new order's status history from its card.
+            {QStringLiteral("TWerkstattDetailFr/ListBox1"),
+             {},
+             {},
+             {},
+             {},
+             ShowsScreen(QStringLiteral("TWerkstattStatusListFr")),
+             TapsCardRow(QStringLiteral("statusbez"))},
     };
 }
 
