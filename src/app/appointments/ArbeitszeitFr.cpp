@@ -125,8 +125,13 @@ TArbeitszeitFr::TArbeitszeitFr(QWidget *owner)
     btnStart = Button(rectZeitButtons, QStringLiteral("Start"), "btnStart");
     btnNachtrag = Button(rectZeitButtons, QStringLiteral("Nachtrag"), "btnNachtrag");
     btnCollapse = Button(rectZeitButtons, QStringLiteral("▼"), "btnCollapse");
-    for (QPushButton *b : {btnAktuell, btnHistorie, btnStart, btnNachtrag})
+    // Four captions and the arrow share a phone's width: the captions give way rather than
+    // push the screen wider than the display.
+    for (QPushButton *b : {btnAktuell, btnHistorie, btnStart, btnNachtrag}) {
+        b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
         row->addWidget(b, 1);
+    }
+    btnCollapse->setFixedWidth(Style::Metrics().touchTarget);
     row->addWidget(btnCollapse);
     box->addWidget(rectZeitButtons);
     rectOnlyTop = new QWidget(this);
@@ -433,7 +438,10 @@ void TArbeitszeitFr::RefreshTasks()
                         const MemField *beginn = rows->FindField(QStringLiteral("beginn"));
                         const double start = beginn && !beginn->IsNull() ? beginn->AsDateTime() : 0;
                         self->FItemData[index] = {FieldInt(*rows, "nr"), start};
-                        auto *item = new QListWidgetItem(FieldText(*rows, "techniker"));
+                        // The card below shows the name; as the row's own text it would be
+                        // drawn a second time beneath the card's labels.
+                        auto *item = new QListWidgetItem;
+                        item->setData(Qt::AccessibleTextRole, FieldText(*rows, "techniker"));
                         item->setSizeHint(QSize(0, kItemHeight));
                         self->lbMain->addItem(item);
                         auto *card = new QWidget;

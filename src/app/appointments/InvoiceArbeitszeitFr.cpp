@@ -50,8 +50,13 @@ TInvoiceArbeitszeitFr::TInvoiceArbeitszeitFr(QWidget *owner)
     btnStart = Button(rectZeitButtons, QStringLiteral("Start"), "btnStart");
     btnPause = Button(rectZeitButtons, QStringLiteral("Pause"), "btnPause");
     btnHideArbZeit = Button(rectZeitButtons, QStringLiteral("▲"), "btnHideArbZeit");
-    for (QPushButton *b : {btnFertig, btnHistorie, btnStart, btnPause})
+    // Four captions and the arrow share a phone's width: the captions give way rather than
+    // push the screen wider than the display.
+    for (QPushButton *b : {btnFertig, btnHistorie, btnStart, btnPause}) {
+        b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
         row->addWidget(b, 1);
+    }
+    btnHideArbZeit->setFixedWidth(Style::Metrics().touchTarget);
     row->addWidget(btnHideArbZeit);
     box->addWidget(rectZeitButtons);
 

@@ -281,6 +281,10 @@ void TTerminListFr::InitLVLayout()
     TListItemObject &nr = look->Object(QStringLiteral("RechRepNr"));
     nr.offset.setX((w - nr.width) / 2);
     look->Object(QStringLiteral("ImageType")).offset.setX(nr.offset.x() - 25);
+    // On a phone's narrow card the time at the right reaches back to where the new-document
+    // picture stands; the picture then follows the number instead.
+    TListItemObject &newBeleg = look->Object(QStringLiteral("ImageNewBeleg"));
+    newBeleg.offset.setX(qMin(newBeleg.offset.x(), nr.offset.x() + 70));
     lvTermin->SetItemAppearance(std::move(look));
 }
 

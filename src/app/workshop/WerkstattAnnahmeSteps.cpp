@@ -18,6 +18,7 @@
 #include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/base/TerminSettingsDM.h"
 #include "gui/blocks/input/BarcodeScanFr.h"
+#include "gui/components/SmallControls.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/Style.h"
@@ -156,9 +157,11 @@ void TWerkstattAnnahmeFr::BuildSteps()
     QWidget *leih = item(p, "lbiLeihGer", "Leihgerät", "leihgerbez", [this] { lbiLeihGerClick(); });
     auto *remove = new QPushButton(QStringLiteral("Entfernen"), leih);
     remove->setObjectName(QStringLiteral("BDeleteLeihGer"));
+    remove->setMinimumHeight(Style::Metrics().touchTarget);
     leih->layout()->addWidget(remove);
     connect(remove, &QPushButton::clicked, this, [this] { BDeleteLeihGerClick(); });
-    chkAussendienst = new QCheckBox(QStringLiteral("Außendienst"), p->parentWidget());
+    // Switches a finger taps anywhere on, not only on the box and its caption.
+    chkAussendienst = new TTouchSwitch(QStringLiteral("Außendienst"), p->parentWidget());
     chkAussendienst->setObjectName(QStringLiteral("chkAussendienst"));
     chkAussendienst->setMinimumHeight(Style::Metrics().touchTarget);
     chkAussendienst->setContentsMargins(8, 0, 8, 0);
@@ -185,7 +188,7 @@ void TWerkstattAnnahmeFr::BuildSteps()
             [this] { rctDeleteTerminClick(); });
     AddTile(p, QStringLiteral("rctEditTermin"), QStringLiteral("Termin ändern"),
             [this] { rctEditTerminClick(); });
-    chkLA = new QCheckBox(QStringLiteral("Abweichende Lieferadresse"), p->parentWidget());
+    chkLA = new TTouchSwitch(QStringLiteral("Abweichende Lieferadresse"), p->parentWidget());
     chkLA->setObjectName(QStringLiteral("chkLA"));
     chkLA->setMinimumHeight(Style::Metrics().touchTarget);
     chkLA->setContentsMargins(8, 0, 8, 0);

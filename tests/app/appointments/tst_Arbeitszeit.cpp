@@ -28,6 +28,7 @@ private Q_SLOTS:
     void historyTotalKeepsItsHours();
     void onlyAllowedDocumentKindsAreWritten();
     void backLeavesTheFormThenAsksWhileEditing();
+    void fitsAPhone();
 
 private:
     TArbeitszeitFr *Open(const QString &user, const QString &password, int repnr, int kundnr,
@@ -234,4 +235,16 @@ void tst_Arbeitszeit::backLeavesTheFormThenAsksWhileEditing()
 }
 
 QTEST_MAIN(tst_Arbeitszeit)
+// The button bar's four captions and arrow, and the entry form, fit a phone's 400 pixels.
+void tst_Arbeitszeit::fitsAPhone()
+{
+    QVERIFY(Open(QStringLiteral("anna"), QStringLiteral("anna123"), 443, 20443, 960005));
+    QVERIFY2(fscreen->minimumSizeHint().width() <= 400,
+             qPrintable(QString::number(fscreen->minimumSizeHint().width())));
+    fscreen->btnStart->click();
+    QVERIFY(fworld->Idle());
+    QVERIFY2(fscreen->minimumSizeHint().width() <= 400,
+             qPrintable(QString::number(fscreen->minimumSizeHint().width())));
+}
+
 #include "tst_Arbeitszeit.moc"

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void finishWithoutOtherUserEndsTheWork();
     void startNeedsASavedDocument();
     void backWhileWritingAsks();
+    void fitsAPhone();
 
 private:
     TInvoiceArbeitszeitFr *Open(std::function<void(IInvoiceArbeitszeitFrame &)> init);
@@ -207,4 +208,12 @@ void tst_InvoiceArbeitszeit::backWhileWritingAsks()
 }
 
 QTEST_MAIN(tst_InvoiceArbeitszeit)
+// The button bar's four captions and arrow fit a phone's 400 pixels.
+void tst_InvoiceArbeitszeit::fitsAPhone()
+{
+    QVERIFY(Open([](IInvoiceArbeitszeitFrame &f) { f.Init(960101, 20006); }));
+    QVERIFY2(fscreen->minimumSizeHint().width() <= 400,
+             qPrintable(QString::number(fscreen->minimumSizeHint().width())));
+}
+
 #include "tst_InvoiceArbeitszeit.moc"

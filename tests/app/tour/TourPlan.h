@@ -39,6 +39,7 @@
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/blocks/pickers/FilialePickerFr.h"
 #include "gui/blocks/search/FabrikatSucheFr.h"
+#include "gui/components/ListView.h"
 #include "gui/framework/CapabilityRules.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/VelkoraInterfaces.h"
@@ -51,7 +52,9 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QListWidget>
 #include <QRegularExpression>
+#include <QScroller>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -313,6 +316,9 @@ struct TWalkStep
     std::function<QString(QWidget *)> before = {};
     // Looked at after the tap, given the tapped control; says what is wrong, or nothing.
     std::function<QString(QWidget *)> check = {};
+    // Taps the control in its own place instead of its middle (or a row's); says what is wrong,
+    // or nothing.
+    std::function<QString(QWidget *)> tap = {};
 };
 
 struct TWalk
@@ -540,6 +546,156 @@ inline std::vector<TWalk> LogistikWalks()
     return walks;
 }
 
+// The appointment list's card of appointment `terminnr`, scrolled to, tapped on the picture at
+// its top right once its details (its order or document) have come: a finger taps it when it
+// sees the card drawn.
+inline std::function<QString(QWidget *)> TapsCardAction(int terminnr)
+{
+    return [terminnr](QWidget *control) {
+        auto *list = qobject_cast<TMListView *>(control);
+        if (!list)
+            return QStringLiteral("keine Terminliste");
+        int row = -1;
+        for (int i = 0; i < list->ItemCount() && row < 0; ++i)
+            if (list->ItemData(i, QStringLiteral("nr")).toInt() == terminnr)
+                row = i;
+        if (row < 0)
+            return QStringLiteral("Termin %1 nicht in der Liste").arg(terminnr);
+        const QModelIndex index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        const auto linked = [list, row] {
+            return list->ItemData(row, QStringLiteral("repnr")).toInt() > 0
+                   || list->ItemData(row, QStringLiteral("rechnr")).toInt() > 0;
+        };
+        if (!QTest::qWaitFor(linked, 10000))
+            return QStringLiteral("die Karte des Termins %1 zeigt keinen Auftrag und keinen Beleg")
+                    .arg(terminnr);
+        // The list scrolls by a finger's drag and would hold the tap back (see the rows' taps).
+        const bool kinetic = QScroller::hasScroller(list->viewport());
+        if (kinetic)
+            QScroller::ungrabGesture(list->viewport());
+        const QRect card = list->visualRect(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(card.right() - 30, card.top() + 35));
+        if (kinetic)
+            QScroller::grabGesture(list->viewport(), QScroller::LeftMouseButtonGesture);
+        return QString();
+    };
+}
+
+// The appointment list of the workshop's tile "Terminübersicht", switched to Anna Berger (the
+// sample's cards with orders and documents are hers), and the working time from one of her
+// cards, shown as the screen `className`.
+inline std::vector<TWalkStep> WorkingTimeFromCardSteps(int terminnr, const QString &className)
+{
+    return {
+            {QStringLiteral("lvSearchButtons:Terminübersicht")},
+            {QStringLiteral("TTerminListFr/rctName")},
+            {QStringLiteral("TPersonalSucheFr/editSearch"), QStringLiteral("Berger")},
+            {QStringLiteral("TPersonalSucheFr/gridData:#0")},
+            {QStringLiteral("lvTermin"),
+             {},
+             {},
+             {},
+             {},
+             ShowsScreen(className),
+             TapsCardAction(terminnr)},
+    };
+}
+
+// The row of the order card's list that shows `field`, tapped; a row of a folded group shows
+// once its heading above is tapped.
+inline std::function<QString(QWidget *)> TapsCardRow(const QString &field)
+{
+    return [field](QWidget *control) {
+        auto *list = qobject_cast<QListWidget *>(control);
+        if (!list)
+            return QStringLiteral("keine Liste der Karte");
+        int row = -1;
+        for (int i = 0; i < list->count() && row < 0; ++i)
+            if (list->item(i)->data(Qt::UserRole).toString() == field)
+                row = i;
+        if (row < 0)
+            return QStringLiteral("keine Zeile \"%1\" auf der Karte").arg(field);
+        const auto tap = [list](QListWidgetItem *item) {
+            list->scrollToItem(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(item).center());
+        };
+        if (list->item(row)->isHidden() && row > 0) {
+            tap(list->item(row - 1));
+            QTest::qWait(50);
+        }
+        if (list->item(row)->isHidden())
+            return QStringLiteral("die Zeile \"%1\" bleibt verborgen").arg(field);
+        tap(list->item(row));
+        return QString();
+    };
+}
+
+// A repair order taken in from the workshop's tile "Neuen Auftrag anlegen": Clara Schneider
+// (20002, the first Schneider; consent recorded) through the customer search, a device typed in
+// with its order type, device kind and make, a fault and a condition from their lists, field
+// service with an appointment booked in the calendar, and saved with nothing to follow: the new
+// order's card shows.
+inline std::vector<TWalkStep> IntakeSteps()
+{
+    const auto intake = [](const char *control) -> QString {
+        return QStringLiteral("TWerkstattAnnahmeFr/") + QLatin1String(control);
+    };
+    return {
+            {QStringLiteral("lvSearchButtons:Neuen Auftrag anlegen")},
+            {intake("btnSearch")},
+            {QStringLiteral("TKundenSucheFr/editSearch"), QStringLiteral("Schneider")},
+            // The result table on a tablet, the cards on a phone.
+            {QStringLiteral("TKundenSucheFr/gridData|lvKunden:#0")},
+            {intake("btnOK")},
+            {intake("rctInput")},
+            {intake("lvRauftragTyp:#0")},
+            {intake("lbiGer")},
+            {intake("lvGerArt:#0")},
+            {intake("btnSearchFabrikat")},
+            {intake("lvFabrikat:#0")},
+            {intake("ed_artikel"), QStringLiteral("Waschmaschine WA 14")},
+            {intake("btnOK")},
+            {intake("lbhFehler")},
+            {intake("lvFehler:#0")},
+            {intake("lbiStatus")},
+            {intake("lvStatus:#0")},
+            {intake("btnOK")},
+            {intake("chkAussendienst")},
+            {intake("btnOK")},
+            {intake("rctNewTermin")},
+            {QStringLiteral("TCalendarFr/btnNeu")},
+            {QStringLiteral("TTerminDetailFr/btnSave")},
+            {intake("btnOK")},
+            // The wizard has closed and let go of its button by then: the card is looked for in
+            // every window.
+            {intake("btnSave"),
+             {},
+             {},
+             {},
+             {},
+             [](QWidget *) {
+                 for (QWidget *window : QApplication::topLevelWidgets())
+                     for (QWidget *w : window->findChildren<QWidget *>())
+                         if (w->isVisible()
+                             && QLatin1String(w->metaObject()->className())
+                                        == QLatin1String("TWerkstattDetailFr"))
+                             return QString();
+                 return QStringLiteral("die Karte des neuen Auftrags wird nicht gezeigt");
+             }},
+            // The new order's status history from its card.
+            {QStringLiteral("TWerkstattDetailFr/ListBox1"),
+             {},
+             {},
+             {},
+             {},
+             ShowsScreen(QStringLiteral("TWerkstattStatusListFr")),
+             TapsCardRow(QStringLiteral("statusbez"))},
+    };
+}
+
 inline const std::vector<TWalk> &Walks()
 {
     // The drawer entries of a saved document, behind the drawer's handle.
@@ -678,6 +834,16 @@ inline const std::vector<TWalk> &Walks()
                       {},
                       ShowsScreen(QStringLiteral("TInvoiceDetailFr"))},
              }},
+            // The working time from the appointment cards, and a repair order taken in.
+            // Workshop order 443 with a running booking; document 960101 with 90 minutes.
+            {QStringLiteral("Service"),
+             QStringLiteral("die Arbeitszeit eines Auftrags von seiner Terminkarte"),
+             WorkingTimeFromCardSteps(960005, QStringLiteral("TArbeitszeitFr"))},
+            {QStringLiteral("Service"),
+             QStringLiteral("die Arbeitszeit eines Belegs von seiner Terminkarte"),
+             WorkingTimeFromCardSteps(960003, QStringLiteral("TInvoiceArbeitszeitFr"))},
+            {QStringLiteral("Service"),
+             QStringLiteral("ein Reparaturauftrag angenommen bis zu seiner Karte"), IntakeSteps()},
     };
     static const std::vector<TWalk> all = [] {
         std::vector<TWalk> list = walks;
@@ -1350,35 +1516,6 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.Open<IPaketManagerFrame>(kPaketManagerFrame, [](IPaketManagerFrame &f) {
                      f.Init(20001, positions);
                  });
-             }},
-            // The appointment list of anna's sample day (400 days ahead): cards without
-            // customer, with a project, documents and workshop orders.
-            {QStringLiteral("TTerminListFr"),
-             QStringLiteral("die Liste des Kalenders zeigt heute keine Werkstatt- und "
-                            "Belegtermine"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<ITerminListScreen>(kTerminListScreen, [](ITerminListScreen &l) {
-                     l.Init(17, QStringLiteral("Ralf Köhler"),
-                            double(QDate(1899, 12, 30).daysTo(QDate::currentDate()) + 400));
-                 });
-             }},
-            // The working time of workshop order 443 from its appointment 960005, with a running
-            // and an ended booking.
-            {QStringLiteral("TArbeitszeitFr"),
-             QStringLiteral("die Terminkarten mit Werkstattauftrag liegen am Beispieltag"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.OpenFrame(kArbeitszeitFrame.ClassName(), [](TServicesFr *s) {
-                     if (auto *zeit = dynamic_cast<IRepairArbeitszeitScreen *>(s))
-                         zeit->Init(443, 20443, 960005);
-                 });
-             }},
-            // The working time of document 960101 with its customer, 90 minutes booked.
-            {QStringLiteral("TInvoiceArbeitszeitFr"),
-             QStringLiteral("die Terminkarten mit Beleg liegen am Beispieltag"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IInvoiceArbeitszeitFrame>(
-                         kInvoiceArbeitszeitFrame,
-                         [](IInvoiceArbeitszeitFrame &f) { f.Init(960101, 20006); });
              }},
             // The card's signpost opens its data pool and price history; the card's rounds walk
             // into purchasing first and end before the signpost. Article 100001.

@@ -1298,7 +1298,14 @@ void tst_Tour::Walk(const TourPlan::TWalk &walk, QListWidget *menu)
         }
         const QString row = step.control.section(QLatin1Char(':'), 1);
         fyes = step.yes;
-        if (auto *bar = qobject_cast<QTabBar *>(w); bar && !row.isEmpty()) {
+        if (step.tap) {
+            // The step taps a place of its own (a picture on a list's card).
+            if (const QString wrong = step.tap(w); !wrong.isEmpty()) {
+                Problem(where, wrong);
+                fyes.clear();
+                break;
+            }
+        } else if (auto *bar = qobject_cast<QTabBar *>(w); bar && !row.isEmpty()) {
             int tab = -1;
             for (int i = 0; i < bar->count() && tab < 0; ++i)
                 if (bar->tabText(i) == row)

@@ -75,12 +75,13 @@ public:
         if (qEnvironmentVariableIsEmpty("VELKORA_GRAB_DIR"))
             return;
         const QSize size = shell->form->size();
-        // The lists lay their rows out on a timer after a resize.
+        // The lists lay their rows out on a timer after a resize, and the options panel slides
+        // in for 300 ms.
         shell->form->resize(1024, 768);
-        QTest::qWait(100);
+        QTest::qWait(400);
         shell->Grab(name + QStringLiteral("-tablet"));
         shell->form->resize(400, 720);
-        QTest::qWait(100);
+        QTest::qWait(400);
         shell->Grab(name + QStringLiteral("-phone"));
         shell->form->resize(size);
         QApplication::processEvents();

@@ -118,6 +118,7 @@ private:
                 card->PickListTapped(card->lvAuftragTypen, i);
         if (!fworld->Idle() || card->lvGeraete->ItemCount() < 2)
             return false;
+        fworld->Grab(QStringLiteral("werkstatt-geraeteart"));
         card->PickListTapped(card->lvGeraete, ohne ? 0 : 1);
         return card->tcMain->currentWidget() == card->tiMain;
     }
