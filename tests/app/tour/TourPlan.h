@@ -296,9 +296,11 @@ struct TWalkStep
     // What is tapped: a control's object name (a pattern: "a|b" takes the one shown; "TClass/a"
     // only one inside a widget of that class);
     // "name:text" a row of the list of that name,
-    // "name:#0" its first row; "<zurück>" the header's back button; empty: nothing.
+    // "name:#0" its first row; "name:#0@header" that row's cell in the column of that header;
+    // "tabs:text" the tab of that text; "<zurück>" the header's back button; empty: nothing.
     QString control;
-    // Typed into the control (an edit), followed by Return.
+    // Typed into the control (an edit), followed by Return; a date edit takes it ("dd.MM.yyyy")
+    // as its calendar picks a day.
     QString text = QString();
     // The question this tap raises that the walk answers "Ja".
     QString yes = QString();
@@ -447,6 +449,41 @@ inline const std::vector<TWalk> &Walks()
                                         "keine Belegarten nach \"Beleg übernehmen?\"");
                             }},
                    })},
+            // The daily overview opens the turnover detail from a figure cell, and the detail's
+            // last tab holds the card index of its sales. Today has no sales in the sample, so the
+            // walk picks a day of 2025 first (the whole day, whatever the clock says).
+            {QStringLiteral("Auswertung"),
+             QStringLiteral("Tagesübersicht eines Tages bis zur Kartei seines Umsatzes"),
+             {
+                     {QStringLiteral("TAuswertungMainMenuFr/ListMainMenu:Tagesübersicht")},
+                     {QStringLiteral("TUmsatzUebersichtFr/dateBis"), QStringLiteral("14.03.2025")},
+                     {QStringLiteral("TUmsatzUebersichtFr/imgDay")},
+                     {QStringLiteral("TUmsatzUebersichtFr/gridData:#0@Umsatz (brutto)"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TUmsatzDetailFr"))},
+                     {QStringLiteral("TUmsatzDetailFr/TabControl1:Filialen"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TFilFirmCheckFr"))},
+                     {QStringLiteral("TUmsatzDetailFr/TabControl1:V-Kanäle"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TVertriebskanaeleFr"))},
+                     {QStringLiteral("TUmsatzDetailFr/TabControl1:W-Ausgabe")},
+                     {QStringLiteral("TUmsatzDetailFr/TabControl1:Kartei"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TKarteiPositionFr"))},
+             }},
     };
     return walks;
 }
@@ -1767,21 +1804,6 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.Open<IPlanChartsScreen>(kPlanChartsScreen, [](IPlanChartsScreen &s) {
                      s.Init(TGruppenLevelAllesGruppe::glagGBereich, 4);
                  });
-             }},
-            // The overview opens the detail on a figure cell; the tour taps a grid's first
-            // cell, the group name.
-            {QStringLiteral("TUmsatzDetailFr"),
-             QStringLiteral("die Übersicht öffnet ihn auf eine Zahl; Bereich 4 im März 2025"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IUmsatzDetailScreen>(
-                         kUmsatzDetailScreen, [&host](IUmsatzDetailScreen &d) {
-                             const QDateTime von(QDate(2025, 3, 1), QTime());
-                             const QDateTime bis(QDate(2025, 4, 1), QTime());
-                             d.SetOnBackClicked(
-                                     [&host](const TUmsatzGruppen &) { host.CloseFree(); });
-                             d.InitUmsatz(1, 4, von, bis, von.addYears(-1), bis.addYears(-1),
-                                          QString(), QStringLiteral("umsatz"), {}, {});
-                         });
              }},
             // The card as the other areas open it: without its search strip, so the walk gets
             // to its tabs, their pages and its options.
