@@ -952,9 +952,12 @@ void TKarteiFr::PaintPositionItem(QPainter *painter, const QRect &itemRect, int 
                                           Qt::ElideRight, left.width()));
     bold.setBold(false);
     painter->setFont(bold);
-    const QString info = text("art") + QStringLiteral(" - ") + text("filiale")
-                         + QStringLiteral(" - ") + text("rechnr") + QStringLiteral(" - ")
-                         + text("redatzeit");
+    // The article's card index dates its documents by "vdatum", the others by "redatzeit".
+    QStringList infoParts{text("art"), text("filiale"), text("rechnr"), text("redatzeit")};
+    if (infoParts.last().isEmpty())
+        infoParts.last() = text("vdatum");
+    infoParts.removeAll(QString());
+    const QString info = infoParts.join(QStringLiteral(" - "));
     const QString name = text("nachname") + QLatin1Char(' ') + text("vorname")
                          + QStringLiteral(" - ") + text("vnr");
     painter->drawText(left.translated(0, line), Qt::AlignLeft | Qt::AlignVCenter,

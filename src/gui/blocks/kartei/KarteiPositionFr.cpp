@@ -43,6 +43,8 @@ TKarteiPositionFr::TKarteiPositionFr(QWidget *owner)
     btnOptionen->show();
     chkMeine = new TTouchSwitch(QStringLiteral("Meine"), ToolBar);
     chkMeine->setObjectName(QStringLiteral("chkMeine"));
+    // Box and caption whole; where a phone is too narrow the tool bar scrolls.
+    chkMeine->setMinimumWidth(chkMeine->sizeHint().width());
     static_cast<QHBoxLayout *>(ToolBar->layout())
             ->insertWidget(ToolBar->layout()->count() - 1, chkMeine);
     connect(chkMeine, &QCheckBox::toggled, this, [this] { LoadData(); });

@@ -32,6 +32,9 @@ TKarteiSummenFr::TKarteiSummenFr(QWidget *owner)
     chkProFil = new TTouchSwitch(QStringLiteral("Pro Filiale"), ToolBar);
     chkProFil->setObjectName(QStringLiteral("chkProFil"));
     chkProFil->setChecked(true);
+    // Box and caption whole; where a phone is too narrow the tool bar scrolls.
+    for (QCheckBox *box : {chkMeine, chkProFil})
+        box->setMinimumWidth(box->sizeHint().width());
     bar->insertWidget(bar->count() - 1, chkMeine);
     bar->insertWidget(bar->count() - 1, chkProFil);
     connect(chkMeine, &QCheckBox::toggled, this, [this] { LoadData(); });
