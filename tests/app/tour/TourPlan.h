@@ -318,6 +318,7 @@ struct TWalk
     QString area; // the menu row it starts from
     QString name;
     std::vector<TWalkStep> steps;
+    QString user = QString(); // the only user whose passes take it; empty: every user's
 };
 
 // The sales editor a control belongs to.
@@ -353,6 +354,64 @@ inline std::function<QString(QWidget *)> ShowsScreen(const QString &className)
                 return QString();
         return QStringLiteral("%1 nicht gezeigt").arg(className);
     };
+}
+
+// The article's card indexes from each of their openers on the card, one walk each from the
+// menu: the cells of "Erweitert", the action panel's buttons and the procurement panel's rows
+// (their group opened first where it is closed). Only anna sees those tabs of the card.
+inline std::vector<TWalk> CardIndexWalks()
+{
+    struct TOpener
+    {
+        const char *tab;
+        const char *control;
+        const char *group; // the procurement panel's group header, or null
+        const char *screen;
+    };
+    static const TOpener openers[] = {
+            {"Erweitert", "TArtikelDetailNewFr/cell Bestellt", nullptr, "TBeschaffungKarteiFr"},
+            {"Erweitert", "TArtikelDetailNewFr/cell VM 90", nullptr, "TArtikelKarteiFr"},
+            {"Optionen", "TArtikelOptionsFr/btnBestellt", nullptr, "TBeschaffungKarteiFr"},
+            {"Optionen", "TArtikelOptionsFr/btnVM", nullptr, "TArtikelKarteiFr"},
+            {"Detailliert", "TArtikelBeschaffungFr/row L-Me", "Beschaffungsinformation",
+             "TBeschaffungKarteiFr"},
+            {"Detailliert", "TArtikelBeschaffungFr/row Bestellt", "Bestandsinformation",
+             "TBeschaffungKarteiFr"},
+            {"Detailliert", "TArtikelBeschaffungFr/row VM30", "Absatzinformation",
+             "TArtikelKarteiFr"},
+            {"Detailliert", "TArtikelBeschaffungFr/row VM60", "Absatzinformation",
+             "TArtikelKarteiFr"},
+            {"Detailliert", "TArtikelBeschaffungFr/row VM90", "Absatzinformation",
+             "TArtikelKarteiFr"},
+    };
+    std::vector<TWalk> walks;
+    for (const TOpener &o : openers) {
+        const QString control = QString::fromUtf8(o.control);
+        walks.push_back({QStringLiteral("Artikel"),
+                         QStringLiteral("Karte > %1 > %2").arg(QString::fromUtf8(o.tab), control),
+                         {
+                                 // An empty search lists every article.
+                                 {QStringLiteral("TArtikelSucheFr/btnSuche")},
+                                 {QStringLiteral("TArtikelSucheFr/gridData:#0"),
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  ShowsScreen(QStringLiteral("TArtikelDetailNewFr"))},
+                                 {QStringLiteral("TArtikelDetailNewFr/TabControl1:")
+                                  + QString::fromUtf8(o.tab)},
+                                 {control,
+                                  {},
+                                  {},
+                                  o.group ? QStringLiteral("TArtikelBeschaffungFr/row ")
+                                                    + QString::fromUtf8(o.group)
+                                          : QString(),
+                                  {},
+                                  ShowsScreen(QString::fromUtf8(o.screen))},
+                         },
+                         QStringLiteral("anna")});
+    }
+    return walks;
 }
 
 inline const std::vector<TWalk> &Walks()
@@ -485,7 +544,13 @@ inline const std::vector<TWalk> &Walks()
                       ShowsScreen(QStringLiteral("TKarteiPositionFr"))},
              }},
     };
-    return walks;
+    static const std::vector<TWalk> withCardIndexes = [] {
+        std::vector<TWalk> all = walks;
+        for (TWalk &walk : CardIndexWalks())
+            all.push_back(std::move(walk));
+        return all;
+    }();
+    return withCardIndexes;
 }
 
 // Findings the tour reports but does not fail on, each with the reason it stays: the behaviour a

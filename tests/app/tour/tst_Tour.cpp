@@ -566,7 +566,7 @@ void tst_Tour::tour()
 
     // The walks first, from the screens as a fresh log-in shows them.
     for (const TourPlan::TWalk &walk : TourPlan::Walks())
-        if (mine.contains(walk.area))
+        if (mine.contains(walk.area) && (walk.user.isEmpty() || walk.user == user))
             Walk(walk, menu);
 
     for (const QString &row : std::as_const(mine)) {
@@ -1334,7 +1334,16 @@ void tst_Tour::Walk(const TourPlan::TWalk &walk, QListWidget *menu)
             QTest::keyClicks(edit, step.text);
             QTest::keyClick(edit, Qt::Key_Return);
         } else {
+            // A row inside a list that scrolls by a finger's drag: the drag would hold the tap
+            // back, as for a list's row above.
+            QWidget *scrolled = w->parentWidget();
+            while (scrolled && !QScroller::hasScroller(scrolled))
+                scrolled = scrolled->parentWidget();
+            if (scrolled)
+                QScroller::ungrabGesture(scrolled);
             QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+            if (scrolled)
+                QScroller::grabGesture(scrolled, QScroller::LeftMouseButtonGesture);
         }
         Settle();
         said = AnswerDialogs(where);
