@@ -14,6 +14,8 @@ TPanelRow::TPanelRow(const QString &caption, QWidget *editor, int tag, QWidget *
     , feditor(editor)
     , ftag(tag)
 {
+    // Named by its first caption, so that a walk through the panel finds it.
+    setObjectName(QStringLiteral("row ") + caption);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(Style::Metrics().padding, 0, Style::Metrics().padding, 0);
     layout->addWidget(fcaption);

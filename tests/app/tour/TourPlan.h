@@ -303,9 +303,11 @@ struct TWalkStep
     // only one inside a widget of that class);
     // "=Caption" a button by its caption (or accessible name) where it has no name;
     // "name:text" a row of the list of that name, or the tab of the tab bar of that name,
-    // "name:#0" its first row; "<zurück>" the header's back button; empty: nothing.
+    // "name:#0" its first row; "name:#0@header" that row's cell in the column of that header;
+    // "tabs:text" the tab of that text; "<zurück>" the header's back button; empty: nothing.
     QString control;
-    // Typed into the control (an edit), followed by Return.
+    // Typed into the control (an edit), followed by Return; a date edit takes it ("dd.MM.yyyy")
+    // as its calendar picks a day.
     QString text = QString();
     // The question this tap raises that the walk answers "Ja".
     QString yes = QString();
@@ -696,6 +698,64 @@ inline std::vector<TWalkStep> IntakeSteps()
     };
 }
 
+// The article's card indexes from each of their openers on the card, one walk each from the
+// menu: the cells of "Erweitert", the action panel's buttons and the procurement panel's rows
+// (their group opened first where it is closed). Only anna sees those tabs of the card.
+inline std::vector<TWalk> CardIndexWalks()
+{
+    struct TOpener
+    {
+        const char *tab;
+        const char *control;
+        const char *group; // the procurement panel's group header, or null
+        const char *screen;
+    };
+    static const TOpener openers[] = {
+            {"Erweitert", "TArtikelDetailNewFr/cell Bestellt", nullptr, "TBeschaffungKarteiFr"},
+            {"Erweitert", "TArtikelDetailNewFr/cell VM 90", nullptr, "TArtikelKarteiFr"},
+            {"Optionen", "TArtikelOptionsFr/btnBestellt", nullptr, "TBeschaffungKarteiFr"},
+            {"Optionen", "TArtikelOptionsFr/btnVM", nullptr, "TArtikelKarteiFr"},
+            {"Detailliert", "TArtikelBeschaffungFr/row L-Me", "Beschaffungsinformation",
+             "TBeschaffungKarteiFr"},
+            {"Detailliert", "TArtikelBeschaffungFr/row Bestellt", "Bestandsinformation",
+             "TBeschaffungKarteiFr"},
+            {"Detailliert", "TArtikelBeschaffungFr/row VM30", "Absatzinformation",
+             "TArtikelKarteiFr"},
+            {"Detailliert", "TArtikelBeschaffungFr/row VM60", "Absatzinformation",
+             "TArtikelKarteiFr"},
+            {"Detailliert", "TArtikelBeschaffungFr/row VM90", "Absatzinformation",
+             "TArtikelKarteiFr"},
+    };
+    std::vector<TWalk> walks;
+    for (const TOpener &o : openers) {
+        const QString control = QString::fromUtf8(o.control);
+        walks.push_back({QStringLiteral("Artikel"),
+                         QStringLiteral("Karte > %1 > %2").arg(QString::fromUtf8(o.tab), control),
+                         {
+                                 // An empty search lists every article.
+                                 {QStringLiteral("TArtikelSucheFr/btnSuche")},
+                                 {QStringLiteral("TArtikelSucheFr/gridData:#0"),
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  ShowsScreen(QStringLiteral("TArtikelDetailNewFr"))},
+                                 {QStringLiteral("TArtikelDetailNewFr/TabControl1:")
+                                  + QString::fromUtf8(o.tab)},
+                                 {control,
+                                  {},
+                                  {},
+                                  o.group ? QStringLiteral("TArtikelBeschaffungFr/row ")
+                                                    + QString::fromUtf8(o.group)
+                                          : QString(),
+                                  {},
+                                  ShowsScreen(QString::fromUtf8(o.screen))},
+                         },
+                         QStringLiteral("anna")});
+    }
+    return walks;
+}
+
 inline const std::vector<TWalk> &Walks()
 {
     // The drawer entries of a saved document, behind the drawer's handle.
@@ -834,6 +894,41 @@ inline const std::vector<TWalk> &Walks()
                       {},
                       ShowsScreen(QStringLiteral("TInvoiceDetailFr"))},
              }},
+            // The daily overview opens the turnover detail from a figure cell, and the detail's
+            // last tab holds the card index of its sales. Today has no sales in the sample, so the
+            // walk picks a day of 2025 first (the whole day, whatever the clock says).
+            {QStringLiteral("Auswertung"),
+             QStringLiteral("Tagesübersicht eines Tages bis zur Kartei seines Umsatzes"),
+             {
+                     {QStringLiteral("TAuswertungMainMenuFr/ListMainMenu:Tagesübersicht")},
+                     {QStringLiteral("TUmsatzUebersichtFr/dateBis"), QStringLiteral("14.03.2025")},
+                     {QStringLiteral("TUmsatzUebersichtFr/imgDay")},
+                     {QStringLiteral("TUmsatzUebersichtFr/gridData:#0@Umsatz (brutto)"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TUmsatzDetailFr"))},
+                     {QStringLiteral("TUmsatzDetailFr/TabControl1:Filialen"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TFilFirmCheckFr"))},
+                     {QStringLiteral("TUmsatzDetailFr/TabControl1:V-Kanäle"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TVertriebskanaeleFr"))},
+                     {QStringLiteral("TUmsatzDetailFr/TabControl1:W-Ausgabe")},
+                     {QStringLiteral("TUmsatzDetailFr/TabControl1:Kartei"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TKarteiPositionFr"))},
+             }},
             // The working time from the appointment cards, and a repair order taken in.
             // Workshop order 443 with a running booking; document 960101 with 90 minutes.
             {QStringLiteral("Service"),
@@ -848,6 +943,8 @@ inline const std::vector<TWalk> &Walks()
     static const std::vector<TWalk> all = [] {
         std::vector<TWalk> list = walks;
         for (TWalk &walk : LogistikWalks())
+            list.push_back(std::move(walk));
+        for (TWalk &walk : CardIndexWalks())
             list.push_back(std::move(walk));
         return list;
     }();
@@ -2138,21 +2235,6 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.Open<IPlanChartsScreen>(kPlanChartsScreen, [](IPlanChartsScreen &s) {
                      s.Init(TGruppenLevelAllesGruppe::glagGBereich, 4);
                  });
-             }},
-            // The overview opens the detail on a figure cell; the tour taps a grid's first
-            // cell, the group name.
-            {QStringLiteral("TUmsatzDetailFr"),
-             QStringLiteral("die Übersicht öffnet ihn auf eine Zahl; Bereich 4 im März 2025"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IUmsatzDetailScreen>(
-                         kUmsatzDetailScreen, [&host](IUmsatzDetailScreen &d) {
-                             const QDateTime von(QDate(2025, 3, 1), QTime());
-                             const QDateTime bis(QDate(2025, 4, 1), QTime());
-                             d.SetOnBackClicked(
-                                     [&host](const TUmsatzGruppen &) { host.CloseFree(); });
-                             d.InitUmsatz(1, 4, von, bis, von.addYears(-1), bis.addYears(-1),
-                                          QString(), QStringLiteral("umsatz"), {}, {});
-                         });
              }},
             // The card as the other areas open it: without its search strip, so the walk gets
             // to its tabs, their pages and its options.

@@ -60,6 +60,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -77,6 +78,7 @@
 #include <QScroller>
 #include <QSet>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -1296,7 +1298,10 @@ void tst_Tour::Walk(const TourPlan::TWalk &walk, QListWidget *menu)
             Settle();
             AnswerDialogs(where);
         }
-        const QString row = step.control.section(QLatin1Char(':'), 1);
+        // "row@column": the row's cell in the column of that header (a grid's figure cell).
+        const QString cell = step.control.section(QLatin1Char(':'), 1);
+        const QString row = cell.section(QLatin1Char('@'), 0, 0);
+        const QString column = cell.section(QLatin1Char('@'), 1);
         fyes = step.yes;
         if (step.tap) {
             // The step taps a place of its own (a picture on a list's card).
@@ -1305,10 +1310,13 @@ void tst_Tour::Walk(const TourPlan::TWalk &walk, QListWidget *menu)
                 fyes.clear();
                 break;
             }
-        } else if (auto *bar = qobject_cast<QTabBar *>(w); bar && !row.isEmpty()) {
+        } else if (auto *bar = qobject_cast<QTabWidget *>(w)
+                                       ? qobject_cast<QTabWidget *>(w)->tabBar()
+                                       : qobject_cast<QTabBar *>(w);
+                   bar && !row.isEmpty()) {
             int tab = -1;
             for (int i = 0; i < bar->count() && tab < 0; ++i)
-                if (bar->tabText(i) == row)
+                if (bar->isTabVisible(i) && bar->tabText(i) == row)
                     tab = i;
             if (tab < 0) {
                 Problem(where, QStringLiteral("der Ablauf findet den Reiter nicht"));
@@ -1319,13 +1327,18 @@ void tst_Tour::Walk(const TourPlan::TWalk &walk, QListWidget *menu)
         } else if (auto *view = qobject_cast<QAbstractItemView *>(w); view && !row.isEmpty()) {
             QModelIndex index;
             const QAbstractItemModel *model = view->model();
+            int col = 0;
+            for (int c = 0; model && !column.isEmpty() && c < model->columnCount(); ++c)
+                if (model->headerData(c, Qt::Horizontal).toString() == column)
+                    col = c;
             for (int i = 0; model && i < model->rowCount(view->rootIndex()) && !index.isValid();
                  ++i) {
-                const QModelIndex at = model->index(i, 0, view->rootIndex());
-                if (row == QLatin1String("#0") || at.data().toString().trimmed() == row)
+                const QModelIndex at = model->index(i, col, view->rootIndex());
+                if (row == QLatin1String("#0")
+                    || model->index(i, 0, view->rootIndex()).data().toString().trimmed() == row)
                     index = at;
             }
-            if (!index.isValid()) {
+            if (!index.isValid() || (!column.isEmpty() && col == 0)) {
                 Problem(where, QStringLiteral("der Ablauf findet die Zeile nicht"));
                 fyes.clear();
                 break;
@@ -1341,6 +1354,9 @@ void tst_Tour::Walk(const TourPlan::TWalk &walk, QListWidget *menu)
                               view->visualRect(index).center());
             if (kinetic)
                 QScroller::grabGesture(view->viewport(), QScroller::LeftMouseButtonGesture);
+        } else if (auto *date = qobject_cast<QDateEdit *>(w); date && !step.text.isEmpty()) {
+            // The day as its calendar hands it over when it closes.
+            date->setDate(QDate::fromString(step.text, QStringLiteral("dd.MM.yyyy")));
         } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             QTest::mouseClick(edit, Qt::LeftButton);
             QTest::keyClicks(edit, step.text);

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -103,6 +104,16 @@ bool IsTablet()
 
 // The side of the option icon in the list items; its tap zone is measured from it.
 constexpr int kOptionIcon = 32;
+
+// A tool bar button as wide as its caption, and never narrower than a finger: a short caption
+// ("Alles", "Liste") would leave it too narrow, a long one ("Optionen", a group's name) cut
+// where a phone is narrower than the bar (which scrolls sideways there instead).
+void SetCaption(QPushButton *button, const QString &text)
+{
+    button->setText(text);
+    button->setMinimumWidth(
+            qMax(Style::Metrics().touchTarget, button->fontMetrics().horizontalAdvance(text) + 16));
+}
 
 } // namespace
 
@@ -213,9 +224,7 @@ void TKarteiFr::BuildToolBar()
     const auto button = [&](const QString &text, const QString &name) {
         QPushButton *b = BlocksStyle::Cell(text, ToolBar);
         b->setObjectName(name);
-        // The period label takes the spare width; a short caption ("Alles", "Liste") alone
-        // would leave its button narrower than a finger.
-        b->setMinimumWidth(Style::Metrics().touchTarget);
+        SetCaption(b, text);
         bar->addWidget(b);
         return b;
     };
@@ -229,6 +238,9 @@ void TKarteiFr::BuildToolBar()
     lblPeriode = new QLabel(ToolBar);
     lblPeriode->setObjectName(QStringLiteral("lblPeriode"));
     lblPeriode->setWordWrap(true);
+    // At least one day of the period per line.
+    lblPeriode->setMinimumWidth(
+            lblPeriode->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 -")) + 4);
     bar->addWidget(lblPeriode, 1);
     btnSortierung = button(QStringLiteral("Sortierung"), QStringLiteral("btnSortierung"));
     btnSortierung->hide();
@@ -548,7 +560,7 @@ void TKarteiFr::InitWithoutOptions()
 void TKarteiFr::SetCurrentGroup(int level, int id, const QString &caption)
 {
     fCurrentGrp = TGroup{level, id, caption.isEmpty() ? QStringLiteral("Alles") : caption};
-    btnGruppe->setText(fCurrentGrp.caption);
+    SetCaption(btnGruppe, fCurrentGrp.caption);
     fGroupFromOpener = true;
 }
 
@@ -926,8 +938,10 @@ void TKarteiFr::PaintPositionItem(QPainter *painter, const QRect &itemRect, int 
             painter->drawPixmap(QRect(x, rect.top() + 2, 20, 20), p);
     }
     const int textLeft = rect.left() + 2 * kOptionIcon + 4;
-    const int rightWidth = qMin(180, rect.width() / 3);
-    const QRect left(textLeft, rect.top() + 2, rect.width() - rightWidth - 2 * kOptionIcon - 8,
+    // A third of the row for the figures: on a tablet they fit whole (the margin line with the
+    // turnover is the longest); a gap keeps both sides apart where a phone cuts them.
+    const int rightWidth = rect.width() / 3;
+    const QRect left(textLeft, rect.top() + 2, rect.width() - rightWidth - 2 * kOptionIcon - 16,
                      line);
     QFont bold = painter->font();
     bold.setBold(true);
@@ -938,9 +952,12 @@ void TKarteiFr::PaintPositionItem(QPainter *painter, const QRect &itemRect, int 
                                           Qt::ElideRight, left.width()));
     bold.setBold(false);
     painter->setFont(bold);
-    const QString info = text("art") + QStringLiteral(" - ") + text("filiale")
-                         + QStringLiteral(" - ") + text("rechnr") + QStringLiteral(" - ")
-                         + text("redatzeit");
+    // The article's card index dates its documents by "vdatum", the others by "redatzeit".
+    QStringList infoParts{text("art"), text("filiale"), text("rechnr"), text("redatzeit")};
+    if (infoParts.last().isEmpty())
+        infoParts.last() = text("vdatum");
+    infoParts.removeAll(QString());
+    const QString info = infoParts.join(QStringLiteral(" - "));
     const QString name = text("nachname") + QLatin1Char(' ') + text("vorname")
                          + QStringLiteral(" - ") + text("vnr");
     painter->drawText(left.translated(0, line), Qt::AlignLeft | Qt::AlignVCenter,
@@ -948,8 +965,9 @@ void TKarteiFr::PaintPositionItem(QPainter *painter, const QRect &itemRect, int 
     painter->drawText(left.translated(0, 2 * line), Qt::AlignLeft | Qt::AlignVCenter,
                       fm.elidedText(name, Qt::ElideRight, left.width()));
     const QRect right(rect.right() - rightWidth, rect.top() + 2, rightWidth - 4, line);
+    // Lists without the booked turnover (the article's card index) show no empty part.
     QString umsatz;
-    if (value("bumsatz") != value("brutto"))
+    if (const QVariant b = value("bumsatz"); b.isValid() && !b.isNull() && b != value("brutto"))
         umsatz = QStringLiteral(", ") + text("bumsatz");
     painter->drawText(right, Qt::AlignRight | Qt::AlignVCenter,
                       fm.elidedText(text("menge") + QStringLiteral(" x ") + text("brutto"),
@@ -958,12 +976,13 @@ void TKarteiFr::PaintPositionItem(QPainter *painter, const QRect &itemRect, int 
                       fm.elidedText(text("erohertrag") + QStringLiteral(", ") + text("db") + umsatz,
                                     Qt::ElideLeft, right.width()));
     const QVariant vb = value("verfbestand");
+    QStringList third;
+    if (vb.isValid() && !vb.isNull())
+        third << QStringLiteral("V %1").arg(qRound(vb.toDouble()));
+    third << text("nabw");
     painter->drawText(
             right.translated(0, 2 * line), Qt::AlignRight | Qt::AlignVCenter,
-            fm.elidedText(
-                    (vb.isValid() ? QStringLiteral("V %1").arg(qRound(vb.toDouble())) : QString())
-                            + QStringLiteral(", ") + text("nabw"),
-                    Qt::ElideLeft, right.width()));
+            fm.elidedText(third.join(QStringLiteral(", ")), Qt::ElideLeft, right.width()));
     painter->restore();
 }
 
@@ -1190,7 +1209,7 @@ void TKarteiFr::btnSortierungClick()
 void TKarteiFr::GroupChosen(int level, int id, const QString &caption)
 {
     fCurrentGrp = TGroup{level, id, caption};
-    btnGruppe->setText(caption);
+    SetCaption(btnGruppe, caption);
     // The group options may have changed the period.
     if (KundSettingsDM)
         SetDateVonBis(KundSettingsDM->Period().Von, KundSettingsDM->Period().Bis);

@@ -5,8 +5,8 @@
 #include "gui/blocks/pickers/KarteiGruppenOptionsFr.h"
 #include "gui/blocks/pickers/KarteiOptions.h"
 #include "gui/components/Grids.h"
+#include "gui/components/SmallControls.h"
 #include "gui/framework/ScreenHost.h"
-#include "gui/framework/Style.h"
 #include "shared/AuswertungDSShared.h"
 #include "shared/BaseDSShared.h"
 
@@ -41,9 +41,10 @@ TKarteiPositionFr::TKarteiPositionFr(QWidget *owner)
     FIsExtraFilterNeeded = true;
     ShowListTab(tabListe);
     btnOptionen->show();
-    chkMeine = new QCheckBox(QStringLiteral("Meine"), ToolBar);
+    chkMeine = new TTouchSwitch(QStringLiteral("Meine"), ToolBar);
     chkMeine->setObjectName(QStringLiteral("chkMeine"));
-    chkMeine->setMinimumHeight(Style::Metrics().touchTarget);
+    // Box and caption whole; where a phone is too narrow the tool bar scrolls.
+    chkMeine->setMinimumWidth(chkMeine->sizeHint().width());
     static_cast<QHBoxLayout *>(ToolBar->layout())
             ->insertWidget(ToolBar->layout()->count() - 1, chkMeine);
     connect(chkMeine, &QCheckBox::toggled, this, [this] { LoadData(); });

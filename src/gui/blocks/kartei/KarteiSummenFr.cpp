@@ -6,8 +6,8 @@
 #include "gui/blocks/pickers/KarteiGruppenOptionsFr.h"
 #include "gui/blocks/pickers/KarteiOptions.h"
 #include "gui/components/Grids.h"
+#include "gui/components/SmallControls.h"
 #include "gui/framework/ScreenHost.h"
-#include "gui/framework/Style.h"
 #include "shared/AuswertungDSShared.h"
 #include "shared/BaseDSShared.h"
 
@@ -27,13 +27,14 @@ TKarteiSummenFr::TKarteiSummenFr(QWidget *owner)
     ShowListTab(tabSummenListe);
     btnOptionen->show();
     auto *bar = static_cast<QHBoxLayout *>(ToolBar->layout());
-    chkMeine = new QCheckBox(QStringLiteral("Meine"), ToolBar);
+    chkMeine = new TTouchSwitch(QStringLiteral("Meine"), ToolBar);
     chkMeine->setObjectName(QStringLiteral("chkMeine"));
-    chkMeine->setMinimumHeight(Style::Metrics().touchTarget);
-    chkProFil = new QCheckBox(QStringLiteral("Pro Filiale"), ToolBar);
+    chkProFil = new TTouchSwitch(QStringLiteral("Pro Filiale"), ToolBar);
     chkProFil->setObjectName(QStringLiteral("chkProFil"));
-    chkProFil->setMinimumHeight(Style::Metrics().touchTarget);
     chkProFil->setChecked(true);
+    // Box and caption whole; where a phone is too narrow the tool bar scrolls.
+    for (QCheckBox *box : {chkMeine, chkProFil})
+        box->setMinimumWidth(box->sizeHint().width());
     bar->insertWidget(bar->count() - 1, chkMeine);
     bar->insertWidget(bar->count() - 1, chkProFil);
     connect(chkMeine, &QCheckBox::toggled, this, [this] { LoadData(); });
