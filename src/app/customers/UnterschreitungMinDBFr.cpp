@@ -71,6 +71,8 @@ TUnterschreitungMinDBFr::TUnterschreitungMinDBFr(QWidget *owner)
     form->setContentsMargins(pad * 2, pad, pad * 2, pad);
     form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // The captions sit on the middle of their finger-high values, not above them.
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblRechNr = ValueLabel(content);
     lblArtNr = ValueLabel(content);
     lblArtBez = ValueLabel(content);
