@@ -1,5 +1,6 @@
 #include "app/customers/CustomColorPickerFr.h"
 
+#include "gui/components/SmallControls.h"
 #include "gui/framework/Style.h"
 
 #include <QButtonGroup>
@@ -75,7 +76,7 @@ TCustomColorPickerFr::TCustomColorPickerFr(QWidget *owner)
     rctSelfDefined->setMinimumHeight(touch);
     rctSelfDefined->installEventFilter(this);
     rctSelfDefined->setStyleSheet(SwatchStyle(kOpaque));
-    rbBackground = new QRadioButton(QStringLiteral("Hintergrund"), content);
+    rbBackground = new TTouchRadio(QStringLiteral("Hintergrund"), content);
     rbBackground->setObjectName(QStringLiteral("rbBackground"));
     rbBackground->setMinimumHeight(touch);
     rbBackground->setChecked(true);
@@ -85,7 +86,7 @@ TCustomColorPickerFr::TCustomColorPickerFr(QWidget *owner)
     lblTextfarbe->setObjectName(QStringLiteral("lblTextfarbe"));
     lblTextfarbe->setMinimumHeight(touch);
     lblTextfarbe->installEventFilter(this);
-    rbText = new QRadioButton(QStringLiteral("Textfarbe"), content);
+    rbText = new TTouchRadio(QStringLiteral("Textfarbe"), content);
     rbText->setObjectName(QStringLiteral("rbText"));
     rbText->setMinimumHeight(touch);
     kinds->addWidget(lblTextfarbe, 2, 0);

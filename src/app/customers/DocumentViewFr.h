@@ -51,6 +51,9 @@ public:
     QString GetFileName(int itemindex) const;
     // The entry's picture as held in the list (null for a server picture not fetched yet).
     QImage GetImage(int itemindex) const;
+    // A picture as the list sends it to the server. Any thread: the photo upload encodes its
+    // photos on worker threads.
+    static QByteArray JpegOf(const QImage &image);
     // A number that names the entry while entries before it come and go.
     quint64 ItemKey(int itemindex) const;
     int IndexOfKey(quint64 key) const;
@@ -107,7 +110,6 @@ private:
     void ShowPage(QWidget *page);
     void RefreshItem(int index);
     void ShowBigPicture(const QImage &picture);
-    static QByteArray JpegOf(const QImage &image);
 
     std::vector<TEntry> fItems;
     quint64 fNextKey = 1;

@@ -61,6 +61,8 @@ void TKommunikationsZentrumMenuFr::AddItem(const QString &text, const QString &i
     if (!ScreenEntries::Offered(className) || !granted)
         return;
     auto *item = new QPushButton(text, flist->parentWidget());
+    // The caption of "Nachrichten" changes with the unread count; the name stays.
+    item->setObjectName(QStringLiteral("item") + text);
     ScreenEntries::Bind(item, className);
     if (SourcesDM)
         item->setIcon(QIcon(SourcesDM->GetSourceBitmap(icon)));

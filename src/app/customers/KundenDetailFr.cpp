@@ -513,6 +513,8 @@ void TKundenDetailFr::BuildBottom(QWidget *parent)
     ov->addWidget(tcOptions);
     for (size_t i = 0; i < optionLists.size(); ++i) {
         optionLists[i] = new QListWidget(tcOptions);
+        // One name for the four pages: only the page shown is ever tapped.
+        optionLists[i]->setObjectName(QStringLiteral("lvOptionen"));
         optionLists[i]->setIconSize(QSize(32, 32));
         optionLists[i]->setStyleSheet(
                 QStringLiteral("QListWidget::item { min-height: %1px; }").arg(touch));
@@ -583,6 +585,7 @@ void TKundenDetailFr::BuildBottom(QWidget *parent)
             = {{"Ereignisse", 1}, {"Zusatzinfo", 3}, {"Bearbeiten", 2}, {"Historie", 0}};
     for (const auto &[text, page] : optionPages) {
         QPushButton *b = BarButton(QLatin1String(text), rctOptions);
+        b->setObjectName(QStringLiteral("btnOptionen") + QLatin1String(text));
         oh->addWidget(b);
         connect(b, &QPushButton::clicked, this,
                 [this, page = page] { tcOptions->setCurrentIndex(page); });

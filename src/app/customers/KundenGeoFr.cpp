@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPointF>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 TKundenGeoFr::TKundenGeoFr(QWidget *owner)
@@ -30,6 +31,11 @@ TKundenGeoFr::TKundenGeoFr(QWidget *owner)
     lblRoute->setObjectName(QStringLiteral("lblRoute"));
     lblRoute->setWordWrap(true);
     lblRoute->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The encoded address has long runs without a space; the label wraps inside the window
+    // instead of widening it.
+    QSizePolicy routePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    routePolicy.setHeightForWidth(true);
+    lblRoute->setSizePolicy(routePolicy);
     layout->addWidget(lblRoute);
     TServicesFr *page = nullptr;
     WebBrowser1 = CreateRegisteredFrame(kWebpageScreen, this, page);
@@ -72,7 +78,11 @@ void TKundenGeoFr::ShowRoute()
     }
     FURL = KundenGeoRules::RouteUrl(KundenGeoRules::MapHost(), latitude, longitude, FStrasse, FPLZ,
                                     FOrt, FLand);
-    lblRoute->setText(FURL.toString(QUrl::FullyEncoded));
+    // Line breaks may fall after each parameter and comma of the address.
+    QString shown = FURL.toString(QUrl::FullyEncoded);
+    shown.replace(QLatin1Char('&'), QStringLiteral("&\u200B"));
+    shown.replace(QLatin1Char(','), QStringLiteral(",\u200B"));
+    lblRoute->setText(shown);
     btnOpen->setEnabled(FURL.isValid() && !FURL.isEmpty());
     if (WebBrowser1 && btnOpen->isEnabled())
         WebBrowser1->InitRouteMap(FURL.toString(QUrl::FullyEncoded), [this] { btnOpenClick(); });

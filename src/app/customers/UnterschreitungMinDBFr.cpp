@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayoutItem>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -94,6 +95,16 @@ TUnterschreitungMinDBFr::TUnterschreitungMinDBFr(QWidget *owner)
     form->addRow(QStringLiteral("Rabatt (%)"), lblRabatt);
     form->addRow(QStringLiteral("Rabatt"), lblRabattAbs);
     form->addRow(QStringLiteral("Begründung"), EGrund);
+    // The captions take their value's height and sit on its middle, not above it.
+    for (int row = 0; row < form->rowCount(); ++row) {
+        QLayoutItem *caption = form->itemAt(row, QFormLayout::LabelRole);
+        QLayoutItem *value = form->itemAt(row, QFormLayout::FieldRole);
+        if (auto *label = caption ? qobject_cast<QLabel *>(caption->widget()) : nullptr) {
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            if (value && value->widget())
+                label->setMinimumHeight(value->sizeHint().height());
+        }
+    }
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
 

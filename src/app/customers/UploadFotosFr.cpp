@@ -208,22 +208,31 @@ void TUploadFotosFr::RUploadClick()
         const int index = DocumentViewFr1->IndexOfKey(key);
         const QString dateiname = DocumentViewFr1->GetFileName(index);
         const QString bezeichnung = DocumentViewFr1->GetCaption(index);
+        // A photo taken here is encoded by its own upload's worker, so the photos are encoded
+        // side by side and each goes up as soon as it is ready instead of the GUI thread encoding
+        // them one after another first. A picture the list has not fetched yet comes as JPEG.
+        const QImage photo = DocumentViewFr1->GetImage(index);
+        if (!photo.isNull()) {
+            UploadOne(key, dateiname, bezeichnung, photo, QByteArray());
+            continue;
+        }
         DocumentViewFr1->GetItemIconStream(
                 index, [this, key, dateiname, bezeichnung](const QByteArray &jpeg) {
-                    UploadOne(key, dateiname, bezeichnung, jpeg);
+                    UploadOne(key, dateiname, bezeichnung, QImage(), jpeg);
                 });
     }
 }
 
 void TUploadFotosFr::UploadOne(quint64 key, const QString &dateiname, const QString &bezeichnung,
-                               const QByteArray &jpeg)
+                               const QImage &photo, const QByteArray &jpeg)
 {
     const TModullTyp typ = fTyp;
     const int nr = fNr;
     Call<TPhotoUploaded>(
-            [typ, nr, dateiname, bezeichnung, jpeg](int) {
+            [typ, nr, dateiname, bezeichnung, photo, jpeg](int) {
                 auto uploaded = std::make_unique<TPhotoUploaded>();
-                uploaded->nr = Upload(typ, nr, dateiname, bezeichnung, jpeg);
+                const QByteArray sent = photo.isNull() ? jpeg : TDocumentViewFr::JpegOf(photo);
+                uploaded->nr = Upload(typ, nr, dateiname, bezeichnung, sent);
                 return uploaded;
             },
             [this, key](TPhotoUploaded *) { UploadEnded(key, true); },

@@ -61,8 +61,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Sends the photo, encoded on the worker, or the JPEG where no photo is given.
     void UploadOne(quint64 key, const QString &dateiname, const QString &bezeichnung,
-                   const QByteArray &jpeg);
+                   const QImage &photo, const QByteArray &jpeg);
     void UploadEnded(quint64 key, bool taken);
     void CloseSelf();
     void UpdateUploadButton();

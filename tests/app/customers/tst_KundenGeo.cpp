@@ -171,6 +171,10 @@ void tst_KundenGeo::routeGoesOutsideOnlyAsHeld()
     QCOMPARE(map->Url().host(), QLatin1String(KundenGeoRules::kDefaultHost));
     QVERIFY(map->btnOpen->isEnabled());
     fworld->GrabBoth(QStringLiteral("kundengeo"));
+    // The encoded address has long runs without a space: it wraps within a phone's width
+    // instead of widening the window.
+    QVERIFY2(map->minimumSizeHint().width() <= 400,
+             qPrintable(QString::number(map->minimumSizeHint().width())));
     map->btnOpen->click();
     QCOMPARE(opened, QStringList{map->Url().toString(QUrl::FullyEncoded)});
     // The header's button builds the route again from the position then current.

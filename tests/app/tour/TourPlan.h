@@ -9,11 +9,9 @@
 #include "api/KundeMethodsDMClient.h"
 #include "api/LogistikMethodsDMClient.h"
 #include "app/customers/BelegeListFr.h"
-#include "app/customers/CustomColorPickerFr.h"
 #include "app/customers/KundAnsprFr.h"
 #include "app/customers/KundenUmsatzFr.h"
 #include "app/customers/ProjektImageListFr.h"
-#include "app/customers/UploadEingebundeneDokuFr.h"
 #include "app/logistics/AvailableLagerplaetzeFr.h"
 #include "app/logistics/KommissWareFr.h"
 #include "app/logistics/MultiMepoBoxDetailFr.h"
@@ -28,7 +26,6 @@
 #include "doors/articlecard/ArtikelCardFrames.h"
 #include "doors/articles/ArticlesDoor.h"
 #include "doors/customers/CustomersDoor.h"
-#include "doors/customers/UnterschreitungMinDB.h"
 #include "doors/logistics/LogisticsDoor.h"
 #include "doors/sales/SalesDoor.h"
 #include "doors/shell/ShellDoor.h"
@@ -929,6 +926,96 @@ inline const std::vector<TWalk> &Walks()
                       {},
                       ShowsScreen(QStringLiteral("TKarteiPositionFr"))},
              }},
+            // The side options offer the colour picker only while a customer is shown.
+            {QStringLiteral("Kunden"),
+             QStringLiteral("die Farben der Seitenleiste eines Kunden definiert"),
+             {
+                     // The empty search lists every customer; the first row opens its record.
+                     {QStringLiteral("btnSuche")},
+                     {QStringLiteral("gridData|lvKunden:#0"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TKundenDetailFr"))},
+                     {QStringLiteral("BMenu")},
+                     {QStringLiteral("BOptions")},
+                     {QStringLiteral("LBMainOptions:Farben definieren"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TCustomColorPickerFr"))},
+                     // A swatch and "OK" close the picker onto the record.
+                     {QStringLiteral("TCustomColorPickerFr/swatch3")},
+                     // The closed picker leaves its button outside the window: look at every
+                     // window instead of the button's.
+                     {QStringLiteral("TCustomColorPickerFr/btnOK"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      [](QWidget *) {
+                          bool picker = false;
+                          bool record = false;
+                          for (QWidget *top : QApplication::topLevelWidgets())
+                              for (QWidget *w : top->findChildren<QWidget *>()) {
+                                  if (!w->isVisible())
+                                      continue;
+                                  const QLatin1String name(w->metaObject()->className());
+                                  picker |= name == QLatin1String("TCustomColorPickerFr");
+                                  record |= name == QLatin1String("TKundenDetailFr");
+                              }
+                          if (picker)
+                              return QStringLiteral("die Farbwahl bleibt nach \"OK\" offen");
+                          return record ? QString()
+                                        : QStringLiteral("TKundenDetailFr nicht gezeigt");
+                      }},
+             }},
+            // A new task of the customer takes its picture through the attached documents while
+            // it is not saved yet.
+            {QStringLiteral("Kunden"),
+             QStringLiteral("eine Aufgabe des Kunden mit eingebundenem Dokument angelegt"),
+             {
+                     // The empty search lists every customer; the first row opens its record.
+                     {QStringLiteral("btnSuche")},
+                     {QStringLiteral("gridData|lvKunden:#0"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TKundenDetailFr"))},
+                     {QStringLiteral("btnOptionenZusatzinfo"),
+                      {},
+                      {},
+                      QStringLiteral("TKundenDetailFr/btnSwitchDetailOptions")},
+                     {QStringLiteral("lvOptionen:Aufgabe anlegen"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TAufgabenDetailFr"))},
+                     {QStringLiteral("TAufgabenDetailFr/itemDokumente"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TAufgabenUploadFr"))},
+             }},
+            // The newest received message links a margin undercut last of all its links.
+            {QStringLiteral("Kommunikationszentrum"),
+             QStringLiteral("der Verweis einer Nachricht auf eine Unterschreitung geöffnet"),
+             {
+                     {QStringLiteral("itemNachrichten")},
+                     {QStringLiteral("lvEmpfang:#0")},
+                     {QStringLiteral("rctLinks")},
+                     {QStringLiteral("ListView1:MinDB 100001"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TUnterschreitungMinDBFr"))},
+             }},
             // The working time from the appointment cards, and a repair order taken in.
             // Workshop order 443 with a running booking; document 960101 with 90 minutes.
             {QStringLiteral("Service"),
@@ -1460,11 +1547,6 @@ inline const std::vector<TKnown> &Known()
                             "Sichtbares)"),
              QStringLiteral("offen: der Schalter Brutto/Netto nimmt Taps nur auf Kästchen und "
                             "Text, und der Rundgang sieht sein Umschalten nicht")},
-            {QStringLiteral("direkt \"TCustomColorPickerFr\".*(QRadioButton \"(rbBackground|"
-                            "rbText)\" nimmt nicht überall Taps|> (Textfarbe|Hintergrund[^:]*): "
-                            "die Schaltfläche tut nichts Sichtbares)"),
-             QStringLiteral("offen: die Wahl Hintergrund/Text nimmt Taps nur auf Knopf und Text "
-                            "und bestimmt erst, welche Farbe der nächste Tap setzt")},
             // The sales document's mail: after "Senden" the walk reaches a "Herr" that shows no
             // change; found when the mail screen came, not yet looked into.
             {QStringLiteral("Menü \"Vertrieb\".*> E-Mail > Senden > Herr: die Schaltfläche tut "
@@ -2071,15 +2153,6 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                                                          list.InitImages();
                                                      });
              }},
-            {QStringLiteral("TAufgabenUploadFr"),
-             QStringLiteral("die Aufgabe öffnet sie nur beim Bearbeiten über \"Eingebundene "
-                            "Dokumente\"; Aufgabe 1"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.OpenFrame(QStringLiteral("TAufgabenUploadFr"), [](TServicesFr *s) {
-                     if (auto *upload = qobject_cast<TUploadEingebundeneDokuFr *>(s))
-                         upload->Init(1);
-                 });
-             }},
             {QStringLiteral("TAufgabenFr"),
              QStringLiteral("liegt hinter \"Aufgaben\" des Kommunikationszentrums"),
              [](IScreenHost &host, TMainMenuFr *) {
@@ -2272,17 +2345,6 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                                                        s.Init(30, 0, TSearchArtikelSpecialFields());
                                                    });
              }},
-            // The margin-undercut link is the last of the links of anna's newest message; the
-            // message centre's walk ends its pass before it gets there. The link's own figures.
-            {QStringLiteral("TUnterschreitungMinDBFr"),
-             QStringLiteral("Verweis \"MinDB\" als letzter der Verweise einer Nachricht; Beleg "
-                            "980001, Artikel 100001"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IUnterschreitungMinDBScreen>(kUnterschreitungMinDBScreen,
-                                                        [](IUnterschreitungMinDBScreen &s) {
-                                                            s.Init(1, 980001, 100001, 1, 59.50, 10);
-                                                        });
-             }},
             // The appointment detail offers the supplier search in the side drawer of a supplier
             // link, while the appointment is edited; the tour ends the editing with "Speichern"
             // before it gets to the drawer's buttons.
@@ -2295,25 +2357,13 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                      s.Init(QString());
                  });
              }},
-            // The mail's snippets and the side options' colours sit where the walk's bounds end
-            // (the mail after a document's signature, the colours beside a shown record).
+            // The mail's snippets sit where the walk's bounds end (the mail after a document's
+            // signature).
             {QStringLiteral("TTextBausteinFr"),
              QStringLiteral("in der E-Mail hinter \"Textbausteine\"; der Rundgang endet davor"),
              [](IScreenHost &host, TMainMenuFr *) {
                  host.Open<ITextBausteinScreen>(kTextBausteinScreen, [](ITextBausteinScreen &s) {
                      s.Init(TTextbausteinMode::ttList);
-                 });
-             }},
-            {QStringLiteral("TCustomColorPickerFr"),
-             QStringLiteral("\"Farben definieren\" der Seitenoptionen bei gezeigtem Kunden; der "
-                            "Rundgang endet davor"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 // Its opener takes the colours and closes it, as the side options do.
-                 host.OpenFrame(QStringLiteral("TCustomColorPickerFr"), [&host](TServicesFr *s) {
-                     if (auto *picker = qobject_cast<TCustomColorPickerFr *>(s))
-                         picker->OnColorPicked = [&host](quint32, quint32) {
-                             host.CloseFree();
-                         };
                  });
              }},
             // The card's "Bestellt" and "VM 90" cells, its action panel's "B-Kartei" and
