@@ -59,6 +59,28 @@ bool ParseTime(std::string_view s, size_t pos, int &msecs)
     return true;
 }
 
+// The Julian day of a date of the Gregorian calendar in the years 1 to 9999, as QDate counts it;
+// nothing for a date that does not exist (year 0 included, as QDate has none). A long list of
+// date-times spends more time building a QDate from its parts than reading the rest of the value.
+std::optional<qint64> JulianDay(int y, int m, int d)
+{
+    static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || m < 1 || m > 12 || d < 1)
+        return std::nullopt;
+    const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+    if (d > kMonthDays[m - 1] + (m == 2 && leap ? 1 : 0))
+        return std::nullopt;
+    // Days since 1 March of year 0 in 400-year eras, with March as the first month so that
+    // the leap day comes last; all terms stay non-negative for years from 1.
+    const int yy = y - (m <= 2 ? 1 : 0);
+    const int era = yy / 400;
+    const int yoe = yy - era * 400;
+    const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    constexpr qint64 kJulianDayOfMarch1Year0 = 1721120;
+    return qint64(era) * 146097 + doe + kJulianDayOfMarch1Year0;
+}
+
 } // namespace
 
 namespace WireDateTime {
@@ -86,10 +108,10 @@ std::optional<double> Parse(std::string_view text)
         if (!ParseTime(text, pos + 1, msecs))
             return std::nullopt;
     }
-    const QDate date(y, mo, d);
-    if (!date.isValid())
+    const auto julianDay = JulianDay(y, mo, d);
+    if (!julianDay)
         return std::nullopt;
-    return DayParts::Join(date, msecs);
+    return DayParts::Join(QDate::fromJulianDay(*julianDay), msecs);
 }
 
 QByteArray Format(double dayNumber)
