@@ -298,8 +298,29 @@ private Q_SLOTS:
         }
         for (const char *missing :
              {"0000-01-01", "2023-02-29", "1900-02-29", "2024-02-30", "2024-04-31", "2024-13-01",
-              "2024-00-10", "2024-01-00", "2024-01-32"})
+              "2024-00-10", "2024-01-00", "2024-01-32", "2024-02-30 10:00:00.000",
+              "2024-01-01 24:00:00.000", "2024-01-01 10:60:00.000", "2024-01-01 10:00:60.000",
+              "2024-01-01 10:00:00.0a0", "2024-01-01X10:00:00.000", "2024-01-01 10:00:00:000"})
             QVERIFY2(!WireDateTime::Parse(missing), missing);
+    }
+
+    // The server's full form and its tolerated spellings read alike.
+    void wireDateTimeSpellingsReadAlike_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("full form") << QByteArray("2024-01-05 13:30:00.120");
+        QTest::newRow("T and comma") << QByteArray("2024-01-05T13:30:00,120");
+        QTest::newRow("two digits of milliseconds") << QByteArray("2024-01-05 13:30:00.12");
+        QTest::newRow("spaces around") << QByteArray(" 2024-01-05 13:30:00.120 ");
+    }
+
+    void wireDateTimeSpellingsReadAlike()
+    {
+        QFETCH(QByteArray, text);
+        const auto read = WireDateTime::Parse(std::string_view(text.constData(), text.size()));
+        QVERIFY(read.has_value());
+        QCOMPARE(*read,
+                 DayNumber::FromDateTime(QDateTime(QDate(2024, 1, 5), QTime(13, 30, 0, 120))));
     }
 };
 
