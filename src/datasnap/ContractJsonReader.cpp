@@ -290,7 +290,7 @@ std::unique_ptr<TContractObject> ReadContext::NewObject(const JsonIn &json,
     std::unique_ptr<TContractObject> obj(cls.Create());
     if (!obj)
         Fail(QStringLiteral("%1 kann nicht erzeugt werden").arg(Latin(cls.QualifiedName())));
-    if (env.hasid && !fknown.emplace(env.id, Known{obj.get(), &cls}).second)
+    if (env.hasid && !Remember(env.id, Known{obj.get(), &cls}))
         Fail(QStringLiteral("id %1 doppelt").arg(env.id));
     ReadFields(env.fields, obj.get(), cls);
     return obj;
@@ -304,18 +304,37 @@ TContractObject *ReadContext::Reference(const JsonIn &json, const ClassInfo &dec
     const Envelope env = ReadEnvelope(json, *this);
     if (!env.hasref)
         Fail(QStringLiteral("vollständiges Objekt an einer Stelle, die nur verweist"));
-    const auto it = fknown.find(env.ref);
-    if (it == fknown.end())
+    const Known *known = FindKnown(env.ref);
+    if (!known)
         Fail(QStringLiteral("Verweis auf unbekanntes Objekt %1").arg(env.ref));
-    const QByteArray &actual = it->second.cls->QualifiedName();
+    const QByteArray &actual = known->cls->QualifiedName();
     if (env.type != std::string_view(actual.constData(), actual.size()))
         Fail(QStringLiteral("Verweis %1 mit Typ \"%2\" zeigt auf %3")
                      .arg(QString::number(env.ref), Utf8(env.type), Latin(actual)));
-    if (!it->second.cls->InheritsFrom(declared))
+    if (!known->cls->InheritsFrom(declared))
         Fail(QStringLiteral("Verweis %1 auf %2 passt nicht zu %3")
                      .arg(QString::number(env.ref), Latin(actual),
                           Latin(declared.QualifiedName())));
-    return it->second.obj;
+    return known->obj;
+}
+
+bool ReadContext::Remember(qint64 id, Known known)
+{
+    if (id == qint64(fnumbered.size()) + 1 && (fknown.empty() || !fknown.contains(id))) {
+        fnumbered.push_back(known);
+        return true;
+    }
+    if (id >= 1 && id <= qint64(fnumbered.size()))
+        return false;
+    return fknown.emplace(id, known).second;
+}
+
+const ReadContext::Known *ReadContext::FindKnown(qint64 id) const
+{
+    if (id >= 1 && id <= qint64(fnumbered.size()))
+        return &fnumbered[size_t(id - 1)];
+    const auto it = fknown.find(id);
+    return it == fknown.end() ? nullptr : &it->second;
 }
 
 void ReadContext::ReadFields(const JsonIn &fields, TContractObject *obj, const ClassInfo &cls)
