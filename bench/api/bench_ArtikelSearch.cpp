@@ -203,13 +203,14 @@ private:
     bool fready = false;
 };
 
-// 8 clients at once, 50 first pages each, on a freshly started server; one iteration is the
-// whole run. With `saves`, every client asks its own page length and the clients search in
-// rounds with a till's save between two rounds, so that no kept page answers.
+// 8 clients at once, 125 first pages each, on a freshly started server; one iteration is the
+// whole run. 1,000 calls in all, so that the 99th percentile's tail of ten calls is more than
+// the first wave of eight. With `saves`, every client asks its own page length and the clients
+// search in rounds with a till's save between two rounds, so that no kept page answers.
 void RunEightClients(benchmark::State &state, bool saves)
 {
     constexpr int kClients = 8;
-    constexpr int kCalls = 50;
+    constexpr int kCalls = 125;
     const Case &c = kCases[state.range(0)];
     state.SetLabel(
             QStringLiteral("\"%1\" sortiert, 8 Clients%2")

@@ -4,6 +4,8 @@
 #include "datasnap/ContractJson.h"
 #include "shared/VerkaufDSShared.h"
 
+#include "../Interleaved.h"
+
 #include <QJsonDocument>
 
 #include <benchmark/benchmark.h>
@@ -82,6 +84,25 @@ void BM_QJsonDocumentParseOnly(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * json.size());
 }
 BENCHMARK(BM_QJsonDocumentParseOnly)->Unit(benchmark::kMillisecond);
+
+// The contract read against QJsonDocument's parse of the same text, warmed and interleaved.
+void BM_ReadVsQJsonDocument(benchmark::State &state)
+{
+    const QByteArray &json = LargeJson();
+    bool ok = true;
+    Interleaved::Compare(
+            state, "qjsondocument",
+            [&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(json)); }, "read",
+            [&] {
+                const auto doc = ContractJson::Read<TVerkaufObj>(json);
+                if (!doc || !doc->resArtList || doc->resArtList->Count() != kPositions)
+                    ok = false;
+                benchmark::DoNotOptimize(doc);
+            });
+    if (!ok)
+        state.SkipWithError("wrong document read");
+}
+BENCHMARK(BM_ReadVsQJsonDocument)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -3,6 +3,8 @@
 
 #include "datasnap/TableForm.h"
 
+#include "../Interleaved.h"
+
 #include <QJsonDocument>
 
 #include <benchmark/benchmark.h>
@@ -124,6 +126,33 @@ void BM_FillFromParsedAnswer(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * json.size());
 }
 BENCHMARK(BM_FillFromParsedAnswer)->Unit(benchmark::kMillisecond);
+
+// Reading the answer into a table against simdjson's parse alone, warmed and interleaved: the
+// table fill's cost on top of the parse, as a ratio that a busy machine does not skew.
+void BM_ReadTableFormVsParse(benchmark::State &state)
+{
+    const QByteArray &json = Answer();
+    simdjson::dom::parser parser;
+    bool ok = true;
+    Interleaved::Compare(
+            state, "parse",
+            [&] {
+                simdjson::dom::element root;
+                if (parser.parse(json.constData(), size_t(json.size())).get(root))
+                    ok = false;
+                benchmark::DoNotOptimize(root);
+            },
+            "read",
+            [&] {
+                auto table = ReadTableForm(std::string_view(json.constData(), size_t(json.size())));
+                if (table->RecordCount() != kRows)
+                    ok = false;
+                benchmark::DoNotOptimize(table);
+            });
+    if (!ok)
+        state.SkipWithError("parse error or wrong row count");
+}
+BENCHMARK(BM_ReadTableFormVsParse)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_WriteTableForm(benchmark::State &state)
 {

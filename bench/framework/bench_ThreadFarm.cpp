@@ -3,6 +3,8 @@
 
 #include "framework/Caller.h"
 
+#include "../Interleaved.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThreadPool>
@@ -49,30 +51,63 @@ void Report(benchmark::State &state, std::vector<double> &latencies)
             = benchmark::Counter(double(latencies.size()), benchmark::Counter::kIsRate);
 }
 
-void BM_CallerRoundTrip(benchmark::State &state)
+// One batch of works through the farm, each calling back on the GUI thread; returns when the
+// last callback ran.
+void FarmBatch(BenchCaller &caller, std::vector<double> &latencies)
 {
-    BenchCaller caller;
-    std::vector<double> latencies;
-    for (auto _ : state) {
-        latencies.clear();
-        latencies.reserve(kWorks);
-        QEventLoop loop;
-        int done = 0;
-        for (int i = 0; i < kWorks; ++i) {
-            const Clock::time_point queued = Clock::now();
-            caller.DoWorkAdvancedAF<Nothing>(
-                    nullptr, [](int, bool &) { return std::make_unique<Nothing>(); }, "noop",
-                    [&, queued](Nothing *) {
+    latencies.clear();
+    latencies.reserve(kWorks);
+    QEventLoop loop;
+    int done = 0;
+    for (int i = 0; i < kWorks; ++i) {
+        const Clock::time_point queued = Clock::now();
+        caller.DoWorkAdvancedAF<Nothing>(
+                nullptr, [](int, bool &) { return std::make_unique<Nothing>(); }, "noop",
+                [&, queued](Nothing *) {
+                    latencies.push_back(
+                            std::chrono::duration<double, std::micro>(Clock::now() - queued)
+                                    .count());
+                    if (++done == kWorks)
+                        loop.quit();
+                },
+                {});
+    }
+    loop.exec();
+}
+
+// The same batch through QThreadPool, each work handing its result back with a blocking queued
+// call.
+void PoolBatch(QThreadPool &pool, std::vector<double> &latencies)
+{
+    latencies.clear();
+    latencies.reserve(kWorks);
+    QEventLoop loop;
+    int done = 0;
+    for (int i = 0; i < kWorks; ++i) {
+        const Clock::time_point queued = Clock::now();
+        pool.start([&, queued] {
+            auto result = std::make_unique<Nothing>();
+            QMetaObject::invokeMethod(
+                    qApp,
+                    [&, queued] {
                         latencies.push_back(
                                 std::chrono::duration<double, std::micro>(Clock::now() - queued)
                                         .count());
                         if (++done == kWorks)
                             loop.quit();
                     },
-                    {});
-        }
-        loop.exec();
+                    Qt::BlockingQueuedConnection);
+        });
     }
+    loop.exec();
+}
+
+void BM_CallerRoundTrip(benchmark::State &state)
+{
+    BenchCaller caller;
+    std::vector<double> latencies;
+    for (auto _ : state)
+        FarmBatch(caller, latencies);
     Report(state, latencies);
 }
 
@@ -81,34 +116,28 @@ void BM_QThreadPoolRoundTrip(benchmark::State &state)
     QThreadPool pool;
     pool.setMaxThreadCount(4);
     std::vector<double> latencies;
-    for (auto _ : state) {
-        latencies.clear();
-        latencies.reserve(kWorks);
-        QEventLoop loop;
-        int done = 0;
-        for (int i = 0; i < kWorks; ++i) {
-            const Clock::time_point queued = Clock::now();
-            pool.start([&, queued] {
-                auto result = std::make_unique<Nothing>();
-                QMetaObject::invokeMethod(
-                        qApp,
-                        [&, queued] {
-                            latencies.push_back(
-                                    std::chrono::duration<double, std::micro>(Clock::now() - queued)
-                                            .count());
-                            if (++done == kWorks)
-                                loop.quit();
-                        },
-                        Qt::BlockingQueuedConnection);
-            });
-        }
-        loop.exec();
-    }
+    for (auto _ : state)
+        PoolBatch(pool, latencies);
     Report(state, latencies);
+}
+
+// The farm's cost per batch against the pool's, both warmed and run in alternation: the two
+// cases above run one after the other, cold, and a process's first batches are several times
+// slower for either side.
+void BM_CallerVsQThreadPool(benchmark::State &state)
+{
+    BenchCaller caller;
+    QThreadPool pool;
+    pool.setMaxThreadCount(4);
+    std::vector<double> latencies;
+    Interleaved::Compare(
+            state, "pool", [&] { PoolBatch(pool, latencies); }, "farm",
+            [&] { FarmBatch(caller, latencies); }, {.warmups = 3, .repetitions = 21});
 }
 
 BENCHMARK(BM_CallerRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_QThreadPoolRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CallerVsQThreadPool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -52,7 +52,9 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+
 #include <functional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -61,6 +63,14 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// How often this thread has given up the processor to wait (a lock, a condition, a poll) so far.
+long VoluntarySwitches()
+{
+    rusage usage;
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
 }
 
 // Processor time of this thread in milliseconds.
@@ -98,19 +108,29 @@ public:
             TTimedApplication &app;
             Clock::time_point t0 = Clock::now();
             double cpu0 = ThreadCpuMs();
+            long waits0 = VoluntarySwitches();
             ~Leave()
             {
+                app.busyWaits += VoluntarySwitches() - waits0;
                 --app.fdepth;
                 const double ms = Ms(Clock::now() - t0);
+                const double cpu = ThreadCpuMs() - cpu0;
                 app.busyMs += ms;
+                app.busyCpuMs += cpu;
                 app.longestMs = std::max(app.longestMs, ms);
-                app.longestCpuMs = std::max(app.longestCpuMs, ThreadCpuMs() - cpu0);
+                app.longestCpuMs = std::max(app.longestCpuMs, cpu);
             }
         } leave{*this};
         work();
     }
 
     double busyMs = 0; // all tasks so far
+    // The processor time of the same tasks: a task that waits inside (a nested event loop, a
+    // blocking call) counts its wait in busyMs but not here.
+    double busyCpuMs = 0;
+    // The times the tasks gave up the processor to wait: none means that a gap between
+    // busyMs and busyCpuMs is the machine's other programs running, not a wait in a task.
+    long busyWaits = 0;
     // Since they were last set to 0: the longest task, and the most processor time one task
     // took (on a busy machine a task may wait for the processor, which its wall time counts).
     double longestMs = 0;
@@ -301,14 +321,18 @@ void BM_EnterToFirstPage(benchmark::State &state)
         state.SkipWithError("Suche nicht bereit");
         return;
     }
-    std::vector<double> ms, gui;
+    std::vector<double> ms, gui, guiCpu, guiWaits;
     qint64 serial = 1000;
     for (auto _ : state) {
         if (c == kEan) // a different article at each scan
             world.search->editSearch->setText(GeneratedEan(serial += 7919));
         const double busy = App()->busyMs;
+        const double busyCpu = App()->busyCpuMs;
+        const long busyWaits = App()->busyWaits;
         const double one = world.EnterToFirstPage();
         gui.push_back(App()->busyMs - busy);
+        guiCpu.push_back(App()->busyCpuMs - busyCpu);
+        guiWaits.push_back(double(App()->busyWaits - busyWaits));
         if (one < 0 || world.search->VirtualTable1.RecordCount() == 0) {
             state.SkipWithError("keine erste Seite");
             return;
@@ -320,6 +344,9 @@ void BM_EnterToFirstPage(benchmark::State &state)
     ReportTimes(state, std::vector<double>(ms.begin() + 1, ms.end()));
     // The GUI thread's share; the rest is the request on its way and the server's work.
     state.counters["gui_median_ms"] = Percentile(gui, 50);
+    // Far below gui_median_ms, the GUI thread's tasks wait rather than work.
+    state.counters["gui_cpu_median_ms"] = Percentile(guiCpu, 50);
+    state.counters["gui_waits_median"] = Percentile(guiWaits, 50);
     state.counters["rows"] = world.search->VirtualTable1.RecordCount();
 }
 

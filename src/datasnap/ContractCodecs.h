@@ -136,6 +136,12 @@ private:
     bool fnamed;
     int fdepth = 0;
     Where fwhere;
+    // Objects read so far by id. Writers number objects 1, 2, 3, ... in the order they write
+    // them; those sit in a plain list at index id - 1, and only other ids need the map, which
+    // on a long document would otherwise grow and rehash again and again.
+    bool Remember(qint64 id, Known known);
+    const Known *FindKnown(qint64 id) const;
+    std::vector<Known> fnumbered;
     std::unordered_map<qint64, Known> fknown;
 };
 

@@ -5,6 +5,7 @@
 #include <simdjson.h>
 
 #include <cmath>
+#include <optional>
 
 using simdjson::dom::element;
 using simdjson::dom::element_type;
@@ -191,10 +192,53 @@ struct Envelope
 };
 } // namespace
 
+namespace {
+// Which fields of an object were read already; without an allocation for the usual classes of
+// up to 64 fields.
+class FieldsSeen
+{
+public:
+    explicit FieldsSeen(size_t count)
+    {
+        if (count > 64)
+            fmany.resize(count);
+    }
+    // Whether the field was seen before; it counts as seen from now on.
+    bool TestAndSet(size_t index)
+    {
+        if (!fmany.empty()) {
+            const bool was = fmany[index];
+            fmany[index] = true;
+            return was;
+        }
+        const quint64 bit = quint64(1) << index;
+        const bool was = (ffew & bit) != 0;
+        ffew |= bit;
+        return was;
+    }
+
+private:
+    quint64 ffew = 0;
+    std::vector<bool> fmany;
+};
+} // namespace
+
+// The members of an object, walked in place: a list of them per object would cost an
+// allocation for every object of a long document.
+static simdjson::dom::object ObjectOf(const JsonIn &json, ReadContext &ctx)
+{
+    simdjson::dom::object obj;
+    if (El(json).get_object().get(obj) != simdjson::SUCCESS)
+        ctx.Fail(QStringLiteral("Objekt erwartet"));
+    return obj;
+}
+
 static Envelope ReadEnvelope(const JsonIn &json, ReadContext &ctx)
 {
     Envelope env;
-    for (const auto &[name, value] : json.Members(ctx)) {
+    for (const simdjson::dom::key_value_pair member : ObjectOf(json, ctx)) {
+        const std::string_view name = member.key;
+        const JsonIn value = Wrap(member.value);
         bool *seen = nullptr;
         if (name == "type") {
             seen = &env.hastype;
@@ -246,7 +290,7 @@ std::unique_ptr<TContractObject> ReadContext::NewObject(const JsonIn &json,
     std::unique_ptr<TContractObject> obj(cls.Create());
     if (!obj)
         Fail(QStringLiteral("%1 kann nicht erzeugt werden").arg(Latin(cls.QualifiedName())));
-    if (env.hasid && !fknown.emplace(env.id, Known{obj.get(), &cls}).second)
+    if (env.hasid && !Remember(env.id, Known{obj.get(), &cls}))
         Fail(QStringLiteral("id %1 doppelt").arg(env.id));
     ReadFields(env.fields, obj.get(), cls);
     return obj;
@@ -260,18 +304,37 @@ TContractObject *ReadContext::Reference(const JsonIn &json, const ClassInfo &dec
     const Envelope env = ReadEnvelope(json, *this);
     if (!env.hasref)
         Fail(QStringLiteral("vollständiges Objekt an einer Stelle, die nur verweist"));
-    const auto it = fknown.find(env.ref);
-    if (it == fknown.end())
+    const Known *known = FindKnown(env.ref);
+    if (!known)
         Fail(QStringLiteral("Verweis auf unbekanntes Objekt %1").arg(env.ref));
-    const QByteArray &actual = it->second.cls->QualifiedName();
+    const QByteArray &actual = known->cls->QualifiedName();
     if (env.type != std::string_view(actual.constData(), actual.size()))
         Fail(QStringLiteral("Verweis %1 mit Typ \"%2\" zeigt auf %3")
                      .arg(QString::number(env.ref), Utf8(env.type), Latin(actual)));
-    if (!it->second.cls->InheritsFrom(declared))
+    if (!known->cls->InheritsFrom(declared))
         Fail(QStringLiteral("Verweis %1 auf %2 passt nicht zu %3")
                      .arg(QString::number(env.ref), Latin(actual),
                           Latin(declared.QualifiedName())));
-    return it->second.obj;
+    return known->obj;
+}
+
+bool ReadContext::Remember(qint64 id, Known known)
+{
+    if (id == qint64(fnumbered.size()) + 1 && (fknown.empty() || !fknown.contains(id))) {
+        fnumbered.push_back(known);
+        return true;
+    }
+    if (id >= 1 && id <= qint64(fnumbered.size()))
+        return false;
+    return fknown.emplace(id, known).second;
+}
+
+const ReadContext::Known *ReadContext::FindKnown(qint64 id) const
+{
+    if (id >= 1 && id <= qint64(fnumbered.size()))
+        return &fnumbered[size_t(id - 1)];
+    const auto it = fknown.find(id);
+    return it == fknown.end() ? nullptr : &it->second;
 }
 
 void ReadContext::ReadFields(const JsonIn &fields, TContractObject *obj, const ClassInfo &cls)
@@ -279,18 +342,18 @@ void ReadContext::ReadFields(const JsonIn &fields, TContractObject *obj, const C
     Nest nest(*this);
     const Where outer = fwhere;
     fwhere = Where{&cls.QualifiedName(), nullptr, nullptr};
-    const auto members = fields.Members(*this);
+    const simdjson::dom::object members = ObjectOf(fields, *this);
     void *self = obj;
     const std::vector<FieldInfo> &all = cls.Fields();
 
     if (cls.IsGenericList()) {
-        const JsonIn *helper = nullptr;
-        const JsonIn *items = nullptr;
-        for (const auto &[name, value] : members) {
-            if (name == "FListHelper")
-                helper = &value;
-            else if (name == "FItems")
-                items = &value;
+        std::optional<JsonIn> helper;
+        std::optional<JsonIn> items;
+        for (const simdjson::dom::key_value_pair member : members) {
+            if (member.key == "FListHelper")
+                helper = Wrap(member.value);
+            else if (member.key == "FItems")
+                items = Wrap(member.value);
         }
         if (items) {
             if (!helper || members.size() != 2)
@@ -301,9 +364,20 @@ void ReadContext::ReadFields(const JsonIn &fields, TContractObject *obj, const C
         }
     }
 
-    std::vector<bool> seen(all.size());
-    for (const auto &[name, value] : members) {
-        const int index = cls.FieldIndex(name);
+    FieldsSeen seen(all.size());
+    // Members mostly come in the order of the class's fields: the field after the last one is
+    // tried before the name is looked up.
+    int next = 0;
+    for (const simdjson::dom::key_value_pair member : members) {
+        const std::string_view name = member.key;
+        const JsonIn value = Wrap(member.value);
+        int index = -1;
+        if (next < int(all.size())
+            && name == std::string_view(all[next].name.constData(), all[next].name.size()))
+            index = next;
+        else
+            index = cls.FieldIndex(name);
+        next = index + 1;
         if (index < 0) {
             if (name == "FRefCount" && cls.IsRefCounted()) {
                 fwhere.member = nullptr;
@@ -317,9 +391,8 @@ void ReadContext::ReadFields(const JsonIn &fields, TContractObject *obj, const C
         const FieldInfo &f = all[index];
         fwhere.member = &f.name;
         // A second value for the same field would free objects that references already use.
-        if (seen[index])
+        if (seen.TestAndSet(size_t(index)))
             Fail(QStringLiteral("Feld doppelt"));
-        seen[index] = true;
         f.codec->Read(value, f.access(self), *this);
     }
     fwhere = outer;

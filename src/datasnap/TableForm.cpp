@@ -79,49 +79,54 @@ public:
 
     void Read(dom::array values)
     {
-        fcolumn.Reserve(int(values.size()));
+        size_t textBytes = 0;
         if (fcolumn.Type() == FieldType::String) {
             // One allocation for the whole column's text.
-            size_t bytes = 0;
             for (dom::element v : values) {
                 std::string_view s;
                 if (!v.get_string().get(s))
-                    bytes += s.size();
+                    textBytes += s.size();
             }
-            fcolumn.ReserveText(qsizetype(bytes));
         }
-        frow = 0;
-        for (dom::element v : values) {
-            ++frow;
-            if (v.is_null()) {
-                fcolumn.AppendNull();
-                continue;
-            }
-            switch (fcolumn.Type()) {
-            case FieldType::String:
-                ReadString(v);
-                break;
-            case FieldType::Integer:
-            case FieldType::LargeInt:
-                ReadInteger(v);
-                break;
-            case FieldType::Float:
-                fcolumn.AppendFloat(Number(v));
-                break;
-            case FieldType::Boolean:
-                ReadBoolean(v);
-                break;
-            case FieldType::DateTime:
-                ReadDateTime(v);
-                break;
-            case FieldType::Blob:
-                ReadBlob(v);
-                break;
-            }
+        MemColumn::Fill fill(fcolumn, int(values.size()), qsizetype(textBytes));
+        // One loop per type, so that the type is looked at once per column, not once per value.
+        switch (fcolumn.Type()) {
+        case FieldType::String:
+            return Each(values, fill, [&](dom::element v) {
+                std::string_view s;
+                if (v.get_string().get(s))
+                    Bad(v);
+                fill.Utf8(s);
+            });
+        case FieldType::Integer:
+        case FieldType::LargeInt:
+            return Each(values, fill, [&](dom::element v) { fill.Integer(Integer(v)); });
+        case FieldType::Float:
+            return Each(values, fill, [&](dom::element v) { fill.Float(Number(v)); });
+        case FieldType::Boolean:
+            return Each(values, fill, [&](dom::element v) { fill.Integer(Boolean(v) ? 1 : 0); });
+        case FieldType::DateTime:
+            return Each(values, fill, [&](dom::element v) { fill.Float(DateTime(v)); });
+        case FieldType::Blob:
+            return Each(values, fill, [&](dom::element v) { fill.Bytes(Blob(v)); });
         }
     }
 
 private:
+    // Hands each value that is not null to `read`, counting rows for the error text.
+    template<class Read>
+    void Each(dom::array values, MemColumn::Fill &fill, Read read)
+    {
+        frow = 0;
+        for (dom::element v : values) {
+            ++frow;
+            if (v.is_null())
+                fill.Null();
+            else
+                read(v);
+        }
+    }
+
     [[noreturn]] void Bad(dom::element v) const
     {
         std::string text = simdjson::minify(v);
@@ -131,14 +136,6 @@ private:
                      .arg(fname)
                      .arg(frow)
                      .arg(QString::fromStdString(text), FieldTypeName(fcolumn.Type())));
-    }
-
-    void ReadString(dom::element v)
-    {
-        std::string_view s;
-        if (v.get_string().get(s))
-            Bad(v);
-        fcolumn.AppendUtf8(s);
     }
 
     static std::optional<double> NumberText(std::string_view s)
@@ -179,7 +176,7 @@ private:
         Bad(v);
     }
 
-    void ReadInteger(dom::element v)
+    qint64 Integer(dom::element v) const
     {
         int64_t n = 0;
         switch (v.type()) {
@@ -220,10 +217,10 @@ private:
         if (fcolumn.Type() == FieldType::Integer
             && (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()))
             Bad(v);
-        fcolumn.AppendInteger(n);
+        return n;
     }
 
-    void ReadBoolean(dom::element v)
+    bool Boolean(dom::element v) const
     {
         bool b = false;
         if (v.get_bool().get(b)) {
@@ -238,32 +235,29 @@ private:
             else
                 Bad(v);
         }
-        fcolumn.AppendInteger(b ? 1 : 0);
+        return b;
     }
 
-    void ReadDateTime(dom::element v)
+    double DateTime(dom::element v) const
     {
         if (v.type() == dom::element_type::STRING) {
             const auto d = WireDateTime::Parse(std::string_view(v));
             if (!d)
                 Bad(v);
-            fcolumn.AppendFloat(*d);
-            return;
+            return *d;
         }
         // A day number outside the years 1 to 9999 would break the first display or write.
         const double d = Number(v);
         if (!DayParts::IsRepresentable(d))
             Bad(v);
-        fcolumn.AppendFloat(d);
+        return d;
     }
 
-    void ReadBlob(dom::element v)
+    QByteArray Blob(dom::element v) const
     {
         std::string_view s;
-        if (!v.get_string().get(s)) { // a text memo in a blob column
-            fcolumn.AppendBytes(QByteArray(s.data(), qsizetype(s.size())));
-            return;
-        }
+        if (!v.get_string().get(s)) // a text memo in a blob column
+            return QByteArray(s.data(), qsizetype(s.size()));
         dom::array bytes;
         if (v.get_array().get(bytes))
             Bad(v);
@@ -275,7 +269,7 @@ private:
                 Bad(v);
             out.append(char(n));
         }
-        fcolumn.AppendBytes(std::move(out));
+        return out;
     }
 
     QString fname;

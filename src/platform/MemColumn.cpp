@@ -25,10 +25,7 @@ QString FieldTypeName(FieldType type)
     return QString();
 }
 
-namespace {
-enum class Store { Integers, Numbers, Strings, Bytes };
-
-Store StoreOf(FieldType type)
+MemColumn::Store MemColumn::StoreOf(FieldType type)
 {
     switch (type) {
     case FieldType::Integer:
@@ -46,6 +43,7 @@ Store StoreOf(FieldType type)
     return Store::Strings;
 }
 
+namespace {
 // A wrong Append call is a fault of the code that fills the column, never of the data.
 [[noreturn]] void WrongStore(FieldType type)
 {
@@ -65,6 +63,20 @@ MemColumn::Data &MemColumn::Own()
     if (fd.use_count() > 1)
         fd = std::make_shared<Data>(*fd);
     return *fd;
+}
+
+MemColumn::Fill::Fill(MemColumn &column, int rows, qsizetype textBytes)
+    : fd(column.Own())
+    , ftype(column.Type())
+    , fstore(StoreOf(ftype))
+{
+    column.Reserve(int(fd.null.size()) + rows);
+    column.ReserveText(textBytes);
+}
+
+void MemColumn::Fill::WrongStore() const
+{
+    ::WrongStore(ftype);
 }
 
 void MemColumn::Reserve(int rows)

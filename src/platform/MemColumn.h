@@ -65,6 +65,8 @@ public:
     }
     const QByteArray &BytesAt(int row) const { return fd->bytes[size_t(row)]; }
 
+    class Fill;
+
     MemValue Get(int row) const;
     void Set(int row, const MemValue &value);
     void Insert(int row, const MemValue &value);
@@ -88,6 +90,10 @@ private:
         std::vector<QByteArray> bytes;
     };
 
+    // Which of Data's vectors holds a type's values.
+    enum class Store { Integers, Numbers, Strings, Bytes };
+    static Store StoreOf(FieldType type);
+
     // The values for a change: a copy of its own first while they are shared.
     Data &Own();
     void PutText(int row, QByteArrayView utf8);
@@ -95,4 +101,75 @@ private:
 
     FieldType ftype;
     std::shared_ptr<Data> fd;
+};
+
+// Appends a long run of values to one column, as a reader of a server answer does: the column's
+// stores are made its own and given room for all rows once, and each value goes straight to the
+// end of its store. The single Append functions check sharing and type per value, which costs
+// as much as reading the value on a list of ten thousand rows. The column must not be changed
+// any other way while the fill runs.
+class MemColumn::Fill
+{
+public:
+    // Room for `rows` more rows, and in a text column for `textBytes` more bytes of text.
+    Fill(MemColumn &column, int rows, qsizetype textBytes = 0);
+
+    void Null()
+    {
+        fd.null.push_back(1);
+        switch (fstore) {
+        case Store::Integers:
+            fd.integers.push_back(0);
+            break;
+        case Store::Numbers:
+            fd.numbers.push_back(0);
+            break;
+        case Store::Strings:
+            fd.start.push_back(qsizetype(fd.text.size()));
+            fd.length.push_back(0);
+            break;
+        case Store::Bytes:
+            fd.bytes.emplace_back();
+            break;
+        }
+    }
+    void Integer(qint64 value) // Integer, LargeInt, Boolean
+    {
+        Expect(Store::Integers);
+        fd.null.push_back(0);
+        fd.integers.push_back(value);
+    }
+    void Float(double value) // Float, DateTime
+    {
+        Expect(Store::Numbers);
+        fd.null.push_back(0);
+        fd.numbers.push_back(value);
+    }
+    // `utf8` must be valid UTF-8, as for AppendUtf8.
+    void Utf8(std::string_view utf8)
+    {
+        Expect(Store::Strings);
+        fd.null.push_back(0);
+        fd.start.push_back(qsizetype(fd.text.size()));
+        fd.length.push_back(int(utf8.size()));
+        fd.text.insert(fd.text.end(), utf8.begin(), utf8.end());
+    }
+    void Bytes(QByteArray value) // Blob
+    {
+        Expect(Store::Bytes);
+        fd.null.push_back(0);
+        fd.bytes.push_back(std::move(value));
+    }
+
+private:
+    void Expect(Store store) const
+    {
+        if (store != fstore)
+            WrongStore();
+    }
+    [[noreturn]] void WrongStore() const;
+
+    Data &fd;
+    FieldType ftype;
+    Store fstore;
 };

@@ -184,6 +184,16 @@ private Q_SLOTS:
         QCOMPARE(back->borrowed[0], back->children[0].get());
         QCOMPARE(back->borrowed[1], back.get());
 
+        // Ids need not come as 1, 2, 3 in writing order: references find their objects anyway.
+        const auto numbered = ContractJson::Read<TTestItem>(
+                Item(R"("children":[{"type":"TestU.TTestItem","id":7,"fields":{}},)"
+                     R"({"type":"TestU.TTestItem","id":2,"fields":{}}],)"
+                     R"("borrowed":[{"type":"TestU.TTestItem","ref":2},)"
+                     R"({"type":"TestU.TTestItem","ref":7},{"type":"TestU.TTestItem","ref":1}])"));
+        QCOMPARE(numbered->borrowed[0], numbered->children[1].get());
+        QCOMPARE(numbered->borrowed[1], numbered->children[0].get());
+        QCOMPARE(numbered->borrowed[2], numbered.get());
+
         // Members in another order read the same.
         const auto reordered = ContractJson::Read<TTestItem>(
                 R"({"fields":{"flag":true,"FRefCount":3,"text":"z"},"id":1,"type":"TestU.TTestItem"})");
@@ -257,6 +267,12 @@ private Q_SLOTS:
                 R"("child":{"type":"TestU.TTestItem","id":1,"fields":{}})")
                                   << item << "child"
                                   << "id 1 doppelt";
+        QTest::newRow("id twice, the first out of order")
+                << Item(R"("children":[{"type":"TestU.TTestItem","id":3,"fields":{}},)"
+                        R"({"type":"TestU.TTestItem","id":2,"fields":{}},)"
+                        R"({"type":"TestU.TTestItem","id":3,"fields":{}}])")
+                << item << "children"
+                << "id 3 doppelt";
         QTest::newRow("reference at the top")
                 << QByteArray(R"({"type":"TestU.TTestItem","ref":1})") << item << ""
                 << "besitzt";

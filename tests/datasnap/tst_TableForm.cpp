@@ -276,6 +276,52 @@ private Q_SLOTS:
         QVERIFY(back.has_value());
         QCOMPARE(*back, days);
     }
+
+    // The reader counts days itself: every day of years with and without leap rules, and the
+    // first and last representable years, reads as QDate counts it; dates that do not exist
+    // (QDate has no year 0) are refused.
+    void wireDatesAgreeWithQDateOnEveryDay_data()
+    {
+        QTest::addColumn<int>("year");
+        for (const int year : {1, 4, 100, 400, 1600, 1899, 1900, 2000, 2023, 2024, 2100, 9999})
+            QTest::newRow(qPrintable(QString::number(year))) << year;
+    }
+
+    void wireDatesAgreeWithQDateOnEveryDay()
+    {
+        QFETCH(int, year);
+        for (QDate d(year, 1, 1); d.isValid() && d.year() == year; d = d.addDays(1)) {
+            const QByteArray text = d.toString("yyyy-MM-dd").toLatin1() + " 06:00:00.000";
+            const auto read = WireDateTime::Parse(std::string_view(text.constData(), text.size()));
+            QVERIFY2(read.has_value(), text.constData());
+            QCOMPARE(*read, DayNumber::FromDateTime(QDateTime(d, QTime(6, 0))));
+        }
+        for (const char *missing :
+             {"0000-01-01", "2023-02-29", "1900-02-29", "2024-02-30", "2024-04-31", "2024-13-01",
+              "2024-00-10", "2024-01-00", "2024-01-32", "2024-02-30 10:00:00.000",
+              "2024-01-01 24:00:00.000", "2024-01-01 10:60:00.000", "2024-01-01 10:00:60.000",
+              "2024-01-01 10:00:00.0a0", "2024-01-01X10:00:00.000", "2024-01-01 10:00:00:000"})
+            QVERIFY2(!WireDateTime::Parse(missing), missing);
+    }
+
+    // The server's full form and its tolerated spellings read alike.
+    void wireDateTimeSpellingsReadAlike_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("full form") << QByteArray("2024-01-05 13:30:00.120");
+        QTest::newRow("T and comma") << QByteArray("2024-01-05T13:30:00,120");
+        QTest::newRow("two digits of milliseconds") << QByteArray("2024-01-05 13:30:00.12");
+        QTest::newRow("spaces around") << QByteArray(" 2024-01-05 13:30:00.120 ");
+    }
+
+    void wireDateTimeSpellingsReadAlike()
+    {
+        QFETCH(QByteArray, text);
+        const auto read = WireDateTime::Parse(std::string_view(text.constData(), text.size()));
+        QVERIFY(read.has_value());
+        QCOMPARE(*read,
+                 DayNumber::FromDateTime(QDateTime(QDate(2024, 1, 5), QTime(13, 30, 0, 120))));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_TableForm)
