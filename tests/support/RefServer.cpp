@@ -24,38 +24,40 @@
 namespace {
 
 // Loading the sample data costs the server seconds under the sanitizers, and the tests start a
-// server for nearly every test function. So the sample database is made once per server build,
-// beside the server, and every fresh server gets a copy of it (a few milliseconds). The file's
-// name carries the server's build time: a rebuilt server (new sample or schema) makes its own,
-// and the older ones are removed. Processes running side by side may both make it; each writes
-// its own file and renames it into place, so a reader never sees half a file.
+// server for nearly every test function. So a sample database made by the server is kept beside
+// it and every fresh server gets a copy (a few milliseconds). The sample dates much of its data
+// from the moment it is loaded (documents "25 hours ago", appointments "today"), so a kept copy
+// serves only for a few seconds; after that the next server makes a new one. The file's name
+// carries the server's build time: a rebuilt server (new sample or schema) makes its own, and the
+// older ones are removed. Processes running side by side may both make one; each writes its own
+// file and renames it into place, so a reader never sees half a file.
+constexpr qint64 kSampleFreshMs = 20000;
+
 QString SampleDatabase()
 {
-    static const QString path = [] {
-        const QFileInfo server(QStringLiteral(VELKORA_REFSERVER_PATH));
-        const QString stamp = QString::number(server.lastModified().toMSecsSinceEpoch()) + u'-'
-                              + QString::number(server.size());
-        QDir dir = server.absoluteDir();
-        const QString name = QStringLiteral("sample-%1.db").arg(stamp);
-        const QString target = dir.filePath(name);
-        if (QFileInfo::exists(target))
-            return target;
-        const QString scratch
-                = dir.filePath(QStringLiteral("sample-%1.%2.tmp").arg(stamp).arg(getpid()));
-        QFile::remove(scratch);
-        if (QProcess::execute(server.absoluteFilePath(),
-                              {QStringLiteral("--create-db"), QStringLiteral("--db"), scratch})
-            != 0)
-            throw std::runtime_error("velkora-refserver did not create the sample database");
-        if (::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(target).constData())
-            != 0)
-            throw std::runtime_error("the sample database could not be put in place");
-        for (const QString &old : dir.entryList({QStringLiteral("sample-*.db")}, QDir::Files))
-            if (old != name)
-                QFile::remove(dir.filePath(old));
+    const QFileInfo server(QStringLiteral(VELKORA_REFSERVER_PATH));
+    const QString stamp = QString::number(server.lastModified().toMSecsSinceEpoch()) + u'-'
+                          + QString::number(server.size());
+    const QDir dir = server.absoluteDir();
+    const QString name = QStringLiteral("sample-%1.db").arg(stamp);
+    const QString target = dir.filePath(name);
+    const QFileInfo kept(target);
+    if (kept.exists() && kept.lastModified().msecsTo(QDateTime::currentDateTime()) < kSampleFreshMs)
         return target;
-    }();
-    return path;
+    const QString scratch
+            = dir.filePath(QStringLiteral("sample-%1.%2.tmp").arg(stamp).arg(getpid()));
+    QFile::remove(scratch);
+    if (QProcess::execute(server.absoluteFilePath(),
+                          {QStringLiteral("--create-db"), QStringLiteral("--db"), scratch})
+        != 0)
+        throw std::runtime_error("velkora-refserver did not create the sample database");
+    if (::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(target).constData())
+        != 0)
+        throw std::runtime_error("the sample database could not be put in place");
+    for (const QString &old : dir.entryList({QStringLiteral("sample-*.db")}, QDir::Files))
+        if (old != name)
+            QFile::remove(dir.filePath(old));
+    return target;
 }
 
 } // namespace
