@@ -109,23 +109,7 @@ void MemColumn::ReserveText(qsizetype bytes)
 
 void MemColumn::AppendNull()
 {
-    Data &d = Own();
-    d.null.push_back(1);
-    switch (StoreOf(ftype)) {
-    case Store::Integers:
-        d.integers.push_back(0);
-        break;
-    case Store::Numbers:
-        d.numbers.push_back(0);
-        break;
-    case Store::Strings:
-        d.start.push_back(qsizetype(d.text.size()));
-        d.length.push_back(0);
-        break;
-    case Store::Bytes:
-        d.bytes.emplace_back();
-        break;
-    }
+    PushNull(Own(), StoreOf(ftype));
 }
 
 void MemColumn::AppendInteger(qint64 value)

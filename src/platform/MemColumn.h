@@ -93,6 +93,26 @@ private:
     // Which of Data's vectors holds a type's values.
     enum class Store { Integers, Numbers, Strings, Bytes };
     static Store StoreOf(FieldType type);
+    // Appends an empty row: its null flag and an empty value in the store of its type.
+    static void PushNull(Data &d, Store store)
+    {
+        d.null.push_back(1);
+        switch (store) {
+        case Store::Integers:
+            d.integers.push_back(0);
+            break;
+        case Store::Numbers:
+            d.numbers.push_back(0);
+            break;
+        case Store::Strings:
+            d.start.push_back(qsizetype(d.text.size()));
+            d.length.push_back(0);
+            break;
+        case Store::Bytes:
+            d.bytes.emplace_back();
+            break;
+        }
+    }
 
     // The values for a change: a copy of its own first while they are shared.
     Data &Own();
@@ -114,25 +134,7 @@ public:
     // Room for `rows` more rows, and in a text column for `textBytes` more bytes of text.
     Fill(MemColumn &column, int rows, qsizetype textBytes = 0);
 
-    void Null()
-    {
-        fd.null.push_back(1);
-        switch (fstore) {
-        case Store::Integers:
-            fd.integers.push_back(0);
-            break;
-        case Store::Numbers:
-            fd.numbers.push_back(0);
-            break;
-        case Store::Strings:
-            fd.start.push_back(qsizetype(fd.text.size()));
-            fd.length.push_back(0);
-            break;
-        case Store::Bytes:
-            fd.bytes.emplace_back();
-            break;
-        }
-    }
+    void Null() { PushNull(fd, fstore); }
     void Integer(qint64 value) // Integer, LargeInt, Boolean
     {
         Expect(Store::Integers);
