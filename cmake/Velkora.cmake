@@ -282,10 +282,15 @@ endfunction()
 # test registered with add_test directly calls this too. Options already in the environment
 # (ASAN_OPTIONS=... ctest) come first, and the sanitizers take the last value of an option, so
 # these win.
+# intercept_tls_get_addr=0: the leak checker of clang 14 takes a freshly allocated thread-local
+# block for an old glibc's block with a header whenever its address happens to sit at one offset
+# in a page, reads a length from before it and crashes while the leak check stops the threads
+# ("Tracer caught signal 11" after a test has passed). Our thread-local data is in the static
+# blocks, which the checker reads without the interceptor.
 function(velkora_sanitizer_environment test)
     set(supp ${PROJECT_SOURCE_DIR}/tests)
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
-        "ASAN_OPTIONS=string_append::detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:check_initialization_order=1:strict_init_order=1"
+        "ASAN_OPTIONS=string_append::detect_leaks=1:intercept_tls_get_addr=0:halt_on_error=1:detect_stack_use_after_return=0:check_initialization_order=1:strict_init_order=1"
         "LSAN_OPTIONS=string_append::suppressions=${supp}/lsan.supp:print_suppressions=0"
         "UBSAN_OPTIONS=string_append::halt_on_error=1:print_stacktrace=1"
         "TSAN_OPTIONS=string_append::halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=${supp}/tsan.supp")
