@@ -9,6 +9,11 @@
 //   its level shown (age structure and sums), and the server's share;
 // - the statistics charts of the sales group of 2,000 articles: 10 times opened as the card's
 //   statistics cell opens them, up to all seven charts filled and drawn (aim: p95 at most 1 s).
+//   The charts of such a group hold about 250 MB (chiefly the two pies: Qt Charts gives every
+//   slice a label item and a legend entry, each with a text document of its own); the first
+//   opening of the process takes that memory fresh from the system, later ones reuse it. So
+//   the benchmark also counts the pages each opening touched for the first time and what one
+//   such page costs on this machine, which tells the first opening's own cost from the charts'.
 
 #include "ShellWorld.h"
 #include "TempAppFolder.h"
@@ -45,6 +50,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -176,6 +185,34 @@ struct TWorld
     }
 };
 
+// The pages the process has touched for the first time so far (its minor page faults).
+long FreshPages()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// What the first touch of a page of new memory costs here, in microseconds. On a virtual
+// machine it can be many times a bare processor's, and a first opening that takes a few hundred
+// megabytes pays it for every page.
+double FreshPageTouchUs()
+{
+    constexpr size_t kBytes = size_t(64) << 20;
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    void *memory
+            = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return 0;
+    auto *bytes = static_cast<volatile char *>(memory);
+    const auto t0 = Clock::now();
+    for (size_t at = 0; at < kBytes; at += page)
+        bytes[at] = 1;
+    const double us = Ms(Clock::now() - t0) * 1000.0 / double(kBytes / page);
+    munmap(memory, kBytes);
+    return us;
+}
+
 std::vector<double> ServerMs(const TRefServer &server, const QString &method)
 {
     std::vector<double> ms;
@@ -267,10 +304,11 @@ void BM_StatisticsCharts(benchmark::State &state)
     const int articles = Value(QStringLiteral("SELECT count(*) FROM artikel WHERE gruppe = %1")
                                        .arg(kSalesGroup))
                                  .toInt();
-    std::vector<double> drawn, loaded, freed;
+    std::vector<double> drawn, loaded, freed, freshPages;
     int points = 0;
     for (auto _ : state) {
         for (int i = 0; i < kChartOpenings; ++i) {
+            const long pages0 = FreshPages();
             const auto t0 = Clock::now();
             auto *s = qobject_cast<TArtStatChartsFr *>(
                     w.world.form->OpenFrame(kArtStatChartsScreen.ClassName()));
@@ -295,6 +333,7 @@ void BM_StatisticsCharts(benchmark::State &state)
                 chart->grab();
             }
             drawn.push_back(Ms(Clock::now() - t0));
+            freshPages.push_back(double(FreshPages() - pages0));
             // The screen is freed on a timer after it closed: waited for here, so that its
             // teardown is not counted in the next opening.
             const QPointer<TArtStatChartsFr> closing(s);
@@ -308,9 +347,18 @@ void BM_StatisticsCharts(benchmark::State &state)
     }
     ReportTimes(state, drawn, 95, "open_to_drawn_");
     // The first opening of the process builds the charts on memory the process has not used
-    // yet; on its own it sets the p95 of ten openings.
-    if (!drawn.empty())
+    // yet; on its own it sets the p95 of ten openings. Its fresh pages times the cost of one
+    // is the part of it that later openings do not pay.
+    if (!drawn.empty()) {
+        const double touchUs = FreshPageTouchUs();
         state.counters["first_open_to_drawn_ms"] = drawn.front();
+        state.counters["first_open_fresh_pages"] = freshPages.front();
+        if (freshPages.size() > 1)
+            state.counters["later_open_fresh_pages_median"]
+                    = Percentile(std::vector<double>(freshPages.begin() + 1, freshPages.end()), 50);
+        state.counters["fresh_page_touch_us"] = touchUs;
+        state.counters["first_open_fresh_page_ms"] = freshPages.front() * touchUs / 1000.0;
+    }
     // Up to the charts filled, before they are drawn.
     ReportTimes(state, loaded, 95, "open_to_filled_");
     ReportTimes(state, freed, 95, "close_to_freed_");
