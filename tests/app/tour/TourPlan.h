@@ -548,9 +548,10 @@ inline std::vector<TWalk> LogistikWalks()
               {QStringLiteral("TKommissionFr/=Zurück"), {}, toMenu, {}, {}, ShowsPickingMenu}},
              QStringLiteral("anna")});
     // A box run of the orders 6001 (200002, 200004, 9) and 6002 (200050, 200003) on the boxes
-    // TOUR-BOX-1 and TOUR-BOX-2 by the quick start, every article confirmed by its EAN; the
-    // handover lists both boxes with their states, a box shows its content, and the place
-    // GS-UE02 takes the pallet. Last of the walks, as it leaves no open boxed order.
+    // TOUR-BOX-1 and TOUR-BOX-2 by the quick start, the goods still to pick from the bottom
+    // bar, every article confirmed by its EAN; the handover lists both boxes with their states,
+    // a box shows its content, and the place GS-UE02 takes the pallet. Last of the walks, as it
+    // leaves no open boxed order.
     walks.push_back({area,
                      QStringLiteral("ein Boxlauf bis zu den Boxständen der Übergabe"),
                      {{QStringLiteral("TLogistikMenuFr/=Kommissionierung")},
@@ -560,6 +561,13 @@ inline std::vector<TWalk> LogistikWalks()
                       {QStringLiteral("TKommissionFr/Eboxinput"), QStringLiteral("TOUR-BOX-1")},
                       {QStringLiteral("TKommissionFr/Eboxinput"), QStringLiteral("TOUR-BOX-2")},
                       Picking(QStringLiteral("Weiter")),
+                      {QStringLiteral("TKommissionFr/RBottomInfo"),
+                       {},
+                       {},
+                       {},
+                       {},
+                       ShowsShown("TKommissWareFr")},
+                      {QStringLiteral("<zurück>")},
                       PickingScan(QStringLiteral("4000000115838")),
                       Picking(QStringLiteral("Nächster Artikel")),
                       PickingScan(QStringLiteral("4000000131676")),
