@@ -15,6 +15,7 @@
 #include "shared/BaseDSShared.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -259,6 +260,12 @@ void TKommissionFr::FillBoxStatus(MemTable &boxes)
                 barcode + QLatin1Char('\n') + status
                         + (elsewhere.isEmpty() ? QString() : QLatin1Char('\n') + elsewhere),
                 lvBoxesStatus);
+        // A row is tapped for the box's content: a finger's height at least, and room for its
+        // two or three lines.
+        const int lines = elsewhere.isEmpty() ? 2 : 3;
+        item->setSizeHint(QSize(0, std::max(Style::Metrics().touchTarget + 8,
+                                            lines * lvBoxesStatus->fontMetrics().lineSpacing()
+                                                    + Style::Metrics().padding)));
         const char *image = nullptr;
         switch (TMultiMepoStatus(state)) {
         case TMultiMepoStatus::mmsNichtVersandFertig:

@@ -173,7 +173,9 @@ void TKommissionFr::BuildForm()
     Text8 = KommCaption(QStringLiteral("Offene Fahrbefehle"), RBottomInfo);
     RGlyphSumme = new QLabel(QStringLiteral("\u03A3"), RBottomInfo);
     txtAnzahlPalette = KommValue(RBottomInfo, true);
-    RGlyphDoc = new QLabel(QStringLiteral("\U0001F5CE"), RBottomInfo);
+    // A lined sheet for the documents' count: a sign the devices' fonts all carry (the page
+    // sign of the newer emoji blocks showed as an empty box).
+    RGlyphDoc = new QLabel(QStringLiteral("\u25A4"), RBottomInfo);
     txtKommMengeBeleg = KommValue(RBottomInfo, true);
     info->addWidget(Glyph5);
     info->addWidget(txtKommArt, 1);

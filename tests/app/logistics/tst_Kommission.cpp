@@ -37,6 +37,7 @@ private Q_SLOTS:
     void resume_data();
     void resume();
     void pickupRunToHandover();
+    void nextPalletEndsOnThePreHandoverTab();
     void shortageSkipAndPark();
     void articleDisplay();
     void layoutByStateAndRights();
@@ -67,6 +68,9 @@ private:
     // A pickup of the sold serial SN200050-1 on Block 2, with a note.
     void AddSerialPickup();
     QStringList Methods();
+    // Hands a pickup pallet over after its first article by "Palette voll", then picks the rest
+    // of the pickups onto the next pallet up to its last confirmation.
+    void PickNextPalletToItsEnd();
 
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<LogisticsWorld> fworld;
@@ -380,6 +384,81 @@ void tst_Kommission::pickupRunToHandover()
     Settle();
     QCOMPARE(fscreen->Tab(), TKommissionFr::tiSpediteur);
     QVERIFY(LogistikSettingsDM->Lagerkommissionierungnr.has_value());
+}
+
+// A pallet declared full goes straight to the handover hints; the pallet picked after that
+// handover ends, with its last confirmation, on the pre-handover tab first.
+void tst_Kommission::PickNextPalletToItsEnd()
+{
+    StartPickupOnNewPallet();
+    QVERIFY(fscreen);
+    QCOMPARE(fscreen->txtArtNr->text(), QStringLiteral("200002"));
+    Scan(Ean(200002));
+    Settle();
+    QCOMPARE(fscreen->Tab(), TKommissionFr::tiSuccessfullBestaetigen);
+    fscreen->RPaletteVoll2->click();
+    Settle();
+    QCOMPARE(fscreen->Tab(), TKommissionFr::tiMain);
+    QCOMPARE(fscreen->Info(), TKommissionFr::tiUbergabe);
+    Scan(QStringLiteral("GS-UE01"));
+    Settle();
+    if (!fworld->DialogText().isEmpty())
+        fworld->AnswerMessage();
+    QCOMPARE(fscreen->Info(), TKommissionFr::tiOKMessage);
+    QVERIFY(!fscreen->HasRun());
+    fscreen->RAutoPalette->click();
+    Settle();
+    QCOMPARE(fscreen->txtArtNr->text(), QStringLiteral("200004"));
+    Scan(Ean(200004));
+    Settle();
+    fscreen->RNextArtikel2->click();
+    QCOMPARE(fscreen->txtArtNr->text(), QStringLiteral("200008"));
+    Scan(Ean(200008));
+    Settle();
+}
+
+void tst_Kommission::nextPalletEndsOnThePreHandoverTab()
+{
+    Start();
+    PickNextPalletToItsEnd();
+    const QString palette = fscreen->txtKomissionPalette->text();
+    QVERIFY(!palette.isEmpty());
+    QCOMPARE(fscreen->Tab(), TKommissionFr::tiPreUebergabe);
+    QVERIFY(fscreen->PreUebergabe());
+    QVERIFY(fscreen->UeberGeben());
+    // The tab shows the article just confirmed on its pallet, and the way to the pickup place.
+    QCOMPARE(fscreen->txtArtnrVP->text(), QStringLiteral("200008"));
+    QCOMPARE(fscreen->Text59->text(), palette);
+    QCOMPARE(fscreen->txtAnzahlVP->text(), fscreen->txtAnzahl2->text());
+    QCOMPARE(fscreen->RPreuebergabe->text(), QStringLiteral("Übergabe an AP"));
+    QWidget *page = fscreen->TabControl1->currentWidget();
+    QVERIFY(fscreen->RPreuebergabe->isVisibleTo(page));
+    QStringList texts;
+    for (QLabel *label : page->findChildren<QLabel *>())
+        if (label->isVisibleTo(page))
+            texts << label->text();
+    QVERIFY(texts.contains(QStringLiteral("Artikel erfolgreich bestätigt.")));
+    QVERIFY(texts.contains(QStringLiteral("Keine weiteren zu kommissionierenden Artikel.")));
+    // The place is not asked for yet: the scan field lies on the tab behind.
+    QVERIFY(!fscreen->EInput->isVisibleTo(fscreen));
+
+    fscreen->RPreuebergabe->click();
+    Settle();
+    QCOMPARE(fscreen->Tab(), TKommissionFr::tiMain);
+    QCOMPARE(fscreen->Info(), TKommissionFr::tiUbergabe);
+    QVERIFY(!fscreen->PreUebergabe());
+    QVERIFY(fscreen->RUeberAbhol->isVisibleTo(fscreen));
+    QCOMPARE(fscreen->LTopCaption->text(), QStringLiteral("Übergabeplatz-Nr."));
+    Scan(QStringLiteral("GS-UE01"));
+    Settle();
+    if (!fworld->DialogText().isEmpty())
+        fworld->AnswerMessage();
+    QCOMPARE(fscreen->Info(), TKommissionFr::tiOKMessage);
+    QCOMPARE(Value(QStringLiteral("SELECT p.barcode FROM lagerbehaelter b JOIN lagerplaetze p ON "
+                                  "p.lagerplatznr = b.lagerplatznr WHERE b.barcode = '%1'")
+                           .arg(palette))
+                     .toString(),
+             QStringLiteral("LP-UE01"));
 }
 
 // --- Shortage, skip and park --------------------------------------------------------------------
@@ -760,17 +839,20 @@ void tst_Kommission::screenshots()
 {
     const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
     Start();
+    const auto grabAt = [&](const QString &name, QSize size) {
+        QCoreApplication::processEvents();
+        const QPixmap picture = fworld->form->grab();
+        QVERIFY(!picture.isNull());
+        if (!dir.isEmpty())
+            QVERIFY(picture.save(QDir(dir).filePath(QStringLiteral("%1_%2x%3.png")
+                                                            .arg(name)
+                                                            .arg(size.width())
+                                                            .arg(size.height()))));
+    };
     for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
         fworld->form->resize(size);
         const auto grab = [&](const QString &name) {
-            QCoreApplication::processEvents();
-            const QPixmap picture = fworld->form->grab();
-            QVERIFY(!picture.isNull());
-            if (!dir.isEmpty())
-                QVERIFY(picture.save(QDir(dir).filePath(QStringLiteral("%1_%2x%3.png")
-                                                                .arg(name)
-                                                                .arg(size.width())
-                                                                .arg(size.height()))));
+            grabAt(name, size);
         };
         OpenScreen();
         QVERIFY(fscreen);
@@ -803,6 +885,20 @@ void tst_Kommission::screenshots()
         fworld->AnswerMessage();
         TServicesFr::Host().CloseFree();
         Settle();
+    }
+
+    // The pre-handover tab needs a pallet picked after a handover: on a fresh sample, shown once
+    // and grabbed at both sizes.
+    fscreen = nullptr;
+    fworld.reset();
+    fserver = std::make_unique<TRefServer>();
+    Start();
+    PickNextPalletToItsEnd();
+    QCOMPARE(fscreen->Tab(), TKommissionFr::tiPreUebergabe);
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        fworld->form->resize(size);
+        Settle();
+        grabAt(QStringLiteral("komm-vor-uebergabe"), size);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/logistics/KommissionWidgets.h"
 #include "app/logistics/MultiMepoBoxDetailFr.h"
 #include "gui/components/Grids.h"
+#include "gui/framework/Style.h"
 #include "shared/BaseDSShared.h"
 
 #include <QCheckBox>
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void boxStart();
     void failedBoxStartDeletesTheRun();
     void boxStatesAndContent();
+    void boxRunToHandover();
     void branchTransfer();
     void branchTransferAllConfirmRight_data();
     void branchTransferAllConfirmRight();
@@ -82,6 +84,9 @@ private:
     void TapTile(QWidget *container, int tag);
     void Scan(QLineEdit *edit, const QString &text);
     QString Ean(int artnr);
+    // Starts the boxed orders on two boxes by the quick start, skips the first article and
+    // confirms every other, up to the handover hints; skipped takes the box of that article.
+    void PickBoxRunToHandover(QString &skipped);
 
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<LogisticsWorld> fworld;
@@ -653,6 +658,87 @@ void tst_KommissionModes::boxStatesAndContent()
     QCOMPARE(detail->ListView1->count(), 0);
 }
 
+void tst_KommissionModes::PickBoxRunToHandover(QString &skipped)
+{
+    OpenScreen();
+    QVERIFY(fscreen);
+    StartMode(fscreen->lbiMultiMepo);
+    fscreen->RStartKomm->click();
+    Settle();
+    QCOMPARE(fscreen->Tab(), TKommissionFr::tiBoxReg);
+    for (const QString &box : {QStringLiteral("BOX-A"), QStringLiteral("BOX-B")}) {
+        Scan(fscreen->Eboxinput, box);
+        Settle();
+    }
+    fscreen->Rectangle36->click();
+    Settle();
+    QCOMPARE(fscreen->Info(), TKommissionFr::tiArtikel);
+    skipped = fscreen->txtBox->text();
+    fscreen->RUeberspringen->click();
+    Settle();
+    for (int i = 0; i < 8 && fscreen->Tab() != TKommissionFr::tiPreUebergabe
+                    && fscreen->Info() != TKommissionFr::tiUbergabe;
+         ++i) {
+        QVERIFY(!fscreen->txtBox->text().isEmpty());
+        Scan(fscreen->EInput, fscreen->txtEANAsi->text());
+        Settle();
+        if (fscreen->Tab() == TKommissionFr::tiSuccessfullBestaetigen) {
+            fscreen->RNextArtikel2->click();
+            Settle();
+        }
+    }
+    if (fscreen->Tab() == TKommissionFr::tiPreUebergabe) {
+        fscreen->RPreuebergabe->click();
+        Settle();
+    }
+}
+
+// The handover of a box run lists the run's boxes with their states; a place scan books the
+// pallet and the list goes with the handover.
+void tst_KommissionModes::boxRunToHandover()
+{
+    Start();
+    QString skipped;
+    PickBoxRunToHandover(skipped);
+    QVERIFY(!skipped.isEmpty());
+    QCOMPARE(fscreen->Tab(), TKommissionFr::tiMain);
+    QCOMPARE(fscreen->Info(), TKommissionFr::tiUbergabe);
+    QVERIFY(fscreen->UeberGeben());
+    QListWidget *list = fscreen->lvBoxesStatus;
+    QVERIFY(list->isVisibleTo(fscreen));
+    QVERIFY(fscreen->RUeberLiefer->isVisibleTo(fscreen));
+    // One row per box of the run, each with its barcode and the state the server gives it.
+    const QString lknr = Value(QStringLiteral("SELECT lknr FROM lagerboxen WHERE barcode = "
+                                              "'BOX-A'"))
+                                 .toString();
+    QVERIFY(!lknr.isEmpty());
+    QCOMPARE(list->count(),
+             Value(QStringLiteral("SELECT count(*) FROM lagerboxen WHERE lknr = %1").arg(lknr))
+                     .toInt());
+    QStringList boxes;
+    for (int i = 0; i < list->count(); ++i)
+        boxes << list->item(i)->text().section(QLatin1Char('\n'), 0, 0);
+    QCOMPARE(boxes, (QStringList{QStringLiteral("BOX-A"), QStringLiteral("BOX-B")}));
+    // The order of the skipped article is still open in its box; the other box is complete.
+    for (int i = 0; i < list->count(); ++i) {
+        const bool open = boxes.at(i) == skipped;
+        QCOMPARE(list->item(i)->data(Qt::UserRole + 2).toString(),
+                 open ? QStringLiteral("circle_red") : QStringLiteral("circle_green"));
+        QCOMPARE(list->item(i)->text().section(QLatin1Char('\n'), 1, 1),
+                 open ? QStringLiteral("nicht versandfertig") : QStringLiteral("versandfertig"));
+        // A row opens the box's content: it takes a finger.
+        QVERIFY(list->visualItemRect(list->item(i)).height() >= Style::Metrics().touchTarget);
+    }
+
+    Scan(fscreen->EInput, QStringLiteral("GS-UE02"));
+    Settle();
+    if (!fworld->DialogText().isEmpty())
+        fworld->AnswerMessage();
+    QCOMPARE(fscreen->Info(), TKommissionFr::tiOKMessage);
+    QVERIFY(!fscreen->UeberGeben());
+    QVERIFY(!list->isVisibleTo(fscreen));
+}
+
 // --- Multi-branch transfer -----------------------------------------------------------------------
 
 void tst_KommissionModes::branchTransfer()
@@ -1060,17 +1146,20 @@ void tst_KommissionModes::screenshots()
     const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
     Write(QStringLiteral("UPDATE kommpos SET erloesfiliale = 2 WHERE belegnr = 7002"));
     Start();
+    const auto grabAt = [&](const QString &name, QSize size) {
+        QCoreApplication::processEvents();
+        const QPixmap picture = fworld->form->grab();
+        QVERIFY(!picture.isNull());
+        if (!dir.isEmpty())
+            QVERIFY(picture.save(QDir(dir).filePath(QStringLiteral("%1_%2x%3.png")
+                                                            .arg(name)
+                                                            .arg(size.width())
+                                                            .arg(size.height()))));
+    };
     for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
         fworld->form->resize(size);
         const auto grab = [&](const QString &name) {
-            QCoreApplication::processEvents();
-            const QPixmap picture = fworld->form->grab();
-            QVERIFY(!picture.isNull());
-            if (!dir.isEmpty())
-                QVERIFY(picture.save(QDir(dir).filePath(QStringLiteral("%1_%2x%3.png")
-                                                                .arg(name)
-                                                                .arg(size.width())
-                                                                .arg(size.height()))));
+            grabAt(name, size);
         };
         OpenScreen();
         QVERIFY(fscreen);
@@ -1137,6 +1226,21 @@ void tst_KommissionModes::screenshots()
         Settle();
         TServicesFr::Host().CloseFree();
         Settle();
+    }
+
+    // The box states show at the handover of a box run: on a fresh sample, shown once and
+    // grabbed at both sizes.
+    fscreen = nullptr;
+    fworld.reset();
+    fserver = std::make_unique<TRefServer>();
+    Start();
+    QString skipped;
+    PickBoxRunToHandover(skipped);
+    QVERIFY(fscreen->lvBoxesStatus->isVisibleTo(fscreen));
+    for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
+        fworld->form->resize(size);
+        Settle();
+        grabAt(QStringLiteral("modes-boxstatus"), size);
     }
 }
 

@@ -483,9 +483,11 @@ inline std::vector<TWalk> LogistikWalks()
                      QStringLiteral("die Lagerbestände eines Artikels aus der Kommissionierung"),
                      panel, QStringLiteral("anna")});
     // The pickups of 8001 (200002 on K-01-02, 200004 on K-01-04) and 8003 (three of five of
-    // 200008 on K-01-08) confirmed by their EANs; the full pallet goes to the handover place,
-    // whose differing quantity the server reports. A new pallet then finds nothing left to
-    // take and the mode menu comes back.
+    // 200008 on K-01-08) confirmed by their EANs. The first pallet is declared full after
+    // 200002 and goes to the handover place at once; the next pallet takes the rest, and its
+    // last confirmation shows the pre-handover tab before the handover place, whose differing
+    // quantity the server reports. A new pallet then finds nothing left to take and the mode
+    // menu comes back.
     std::vector<TWalkStep> pickup = pickupOnNewPallet;
     pickup.insert(pickup.end(), {
                                         {QStringLiteral("TKommissionFr/RQuellPlatz"),
@@ -496,10 +498,13 @@ inline std::vector<TWalk> LogistikWalks()
                                          ShowsShown("TAvailableLagerplaetzeFr")},
                                         {QStringLiteral("<zurück>")},
                                         PickingScan(QStringLiteral("4000000115838")),
-                                        Picking(QStringLiteral("Nächster Artikel")),
+                                        Picking(QStringLiteral("Palette voll Übergabeplatz")),
+                                        PickingScan(QStringLiteral("GS-UE01")),
+                                        Picking(QStringLiteral("Automatisch")),
                                         PickingScan(QStringLiteral("4000000131676")),
                                         Picking(QStringLiteral("Nächster Artikel")),
                                         PickingScan(QStringLiteral("4000000163352")),
+                                        Picking(QStringLiteral("Übergabe an AP")),
                                         PickingScan(QStringLiteral("GS-UE01")),
                                         {QStringLiteral("TKommissionFr/=Automatisch"),
                                          {},
@@ -542,6 +547,44 @@ inline std::vector<TWalk> LogistikWalks()
               Picking(QStringLiteral("EPO/MEPO Sammelkommissionierung")),
               {QStringLiteral("TKommissionFr/=Zurück"), {}, toMenu, {}, {}, ShowsPickingMenu}},
              QStringLiteral("anna")});
+    // A box run of the orders 6001 (200002, 200004, 9) and 6002 (200050, 200003) on the boxes
+    // TOUR-BOX-1 and TOUR-BOX-2 by the quick start, the goods still to pick from the bottom
+    // bar, every article confirmed by its EAN; the handover lists both boxes with their states,
+    // a box shows its content, and the place GS-UE02 takes the pallet. Last of the walks, as it
+    // leaves no open boxed order.
+    walks.push_back({area,
+                     QStringLiteral("ein Boxlauf bis zu den Boxständen der Übergabe"),
+                     {{QStringLiteral("TLogistikMenuFr/=Kommissionierung")},
+                      Picking(QStringLiteral("MULTI-MEPO Mehrpositionsauftrag mit Boxen")),
+                      {QStringLiteral("TGrupSelKommisionFr/btnAlles")},
+                      Picking(QStringLiteral("Start Kommissionierung")),
+                      {QStringLiteral("TKommissionFr/Eboxinput"), QStringLiteral("TOUR-BOX-1")},
+                      {QStringLiteral("TKommissionFr/Eboxinput"), QStringLiteral("TOUR-BOX-2")},
+                      Picking(QStringLiteral("Weiter")),
+                      {QStringLiteral("TKommissionFr/RBottomInfo"),
+                       {},
+                       {},
+                       {},
+                       {},
+                       ShowsShown("TKommissWareFr")},
+                      {QStringLiteral("<zurück>")},
+                      PickingScan(QStringLiteral("4000000115838")),
+                      Picking(QStringLiteral("Nächster Artikel")),
+                      PickingScan(QStringLiteral("4000000131676")),
+                      Picking(QStringLiteral("Nächster Artikel")),
+                      PickingScan(QStringLiteral("4012345000092")),
+                      Picking(QStringLiteral("Nächster Artikel")),
+                      PickingScan(QStringLiteral("4000000495950")),
+                      Picking(QStringLiteral("Nächster Artikel")),
+                      PickingScan(QStringLiteral("4000000123757")),
+                      {QStringLiteral("TKommissionFr/lvBoxesStatus:#0"),
+                       {},
+                       {},
+                       {},
+                       {},
+                       ShowsShown("TMultiMepoBoxDetailFr")},
+                      {QStringLiteral("<zurück>")},
+                      PickingScan(QStringLiteral("GS-UE02"))}});
     return walks;
 }
 
