@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -572,15 +573,17 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
     if (!Keepable(statements, pagelength)) {
         found = find(pagelength, pageno);
     } else if (const qint64 leading = SharedLeadingRows(pagelength, pageno)) {
-        const FoundPage rows = c.Db().Kept().Get<FoundPage>(
+        // Held by pointer: each caller copies only its own page out of them.
+        using Leading = std::shared_ptr<const FoundPage>;
+        const Leading rows = c.Db().Kept().Get<Leading>(
                 KeptKey("LeadingRows", statements, conditions, leading, 1),
-                [&] { return find(leading, 1); });
+                [&] { return std::make_shared<const FoundPage>(find(leading, 1)); });
         // The leading rows reach past the page, so whether more follow shows among them.
         const qint64 first = (pageno - 1) * pagelength;
-        const qint64 end = std::min(first + pagelength, qint64(rows.rows.size()));
+        const qint64 end = std::min(first + pagelength, qint64(rows->rows.size()));
         if (first < end)
-            found.rows.assign(rows.rows.begin() + first, rows.rows.begin() + end);
-        found.more = qint64(rows.rows.size()) > pageno * pagelength;
+            found.rows.assign(rows->rows.begin() + first, rows->rows.begin() + end);
+        found.more = qint64(rows->rows.size()) > pageno * pagelength;
     } else {
         found = c.Db().Kept().Get<FoundPage>(
                 KeptKey("FoundPage", statements, conditions, pagelength, pageno),
