@@ -226,9 +226,10 @@ QByteArray WriteContractJson(const QJsonValue &value, qsizetype sizeHint)
     // from the system costs a page fault for every page touched, and for a document of a few
     // hundred kB those faults took longer than the writing itself. The text handed out shares
     // that memory (Qt's implicit sharing) and is normally gone when the next call writes; if not,
-    // the writer takes new memory and the text stays intact. Beyond a few MB it is given back.
+    // the writer takes new memory and the text stays intact. Beyond 1 MB (some 700 positions) it
+    // is given back, as the other buffers kept per connection thread are.
     constexpr qsizetype kKeptFrom = 64 * 1024;
-    constexpr qsizetype kKeptUpTo = 4 * 1024 * 1024;
+    constexpr qsizetype kKeptUpTo = 1024 * 1024;
     thread_local QByteArray kept;
     const bool keep = sizeHint >= kKeptFrom;
     Writer w(keep && kept.isDetached() ? std::move(kept) : QByteArray(), sizeHint);
