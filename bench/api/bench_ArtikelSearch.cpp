@@ -12,7 +12,8 @@
 // "NotKept" mode measures searches the kept pages cannot answer, as a store sees them: the clients
 // search in rounds, and between two rounds a till saves (a committed write to the catalogue file,
 // one article's stock set to the value it has, so the answers stay the same); each client asks
-// its own page length, as devices with screens of different sizes do, so no two share one read.
+// its own page length, as devices with screens of different sizes do, so no two ask the same
+// page (the server still shares one read of the search's leading rows between them).
 //
 // The catalogue is made on the first run (about a minute) in a temporary folder; set
 // VELKORA_BENCH_CATALOGUE to a file to keep it between runs (it is made there when missing; the

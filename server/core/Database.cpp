@@ -168,7 +168,7 @@ private:
     Reader *freader = nullptr;
 };
 
-// Each kept result is one page of a search (at most a few hundred rows).
+// Each kept result is one page of a search or its leading rows (at most about a thousand).
 constexpr size_t kKeptReads = 32;
 
 Database::Database()

@@ -15,6 +15,7 @@
 #include <simdjson.h>
 
 #include <cstdio>
+#include <string>
 #include <thread>
 
 namespace dom = simdjson::dom;
@@ -384,6 +385,16 @@ void Answer(Exchange &x, int status, const QByteArray &body)
     x.log[QStringLiteral("status")] = status;
 }
 
+// The same for a body written for the answer: it is taken as it is, not copied.
+void AnswerWritten(Exchange &x, int status, std::string &&body)
+{
+    x.res.status = status;
+    x.res.body = std::move(body);
+    x.res.headers.erase("Content-Type");
+    x.res.set_header("Content-Type", "application/json; charset=UTF-8");
+    x.log[QStringLiteral("status")] = status;
+}
+
 void AnswerError(Exchange &x, int status, const QString &message)
 {
     Answer(x, status, WireFormat::ErrorBody(message));
@@ -684,33 +695,43 @@ void ParseInputs(const ServerMethod &m, const RestPath &path, const httplib::Req
     }
 }
 
-QByteArray ResultBody(const ServerMethod &m, const ServerCall &call)
+std::string ResultBody(const ServerMethod &m, const ServerCall &call)
 {
-    // Room for the JSON outputs at once: a document of hundreds of positions is not copied
-    // again and again while the answer grows.
-    qsizetype jsonBytes = 0;
+    // Written straight into the answer's own text, with room for the JSON outputs at once: a
+    // document of hundreds of positions is neither copied again and again while the answer
+    // grows nor once more on its way out.
+    size_t jsonBytes = 0;
     for (const QVariant &v : call.outputs)
         if (v.typeId() == QMetaType::QByteArray)
-            jsonBytes += v.toByteArray().size();
-    QByteArray out;
+            jsonBytes += size_t(v.toByteArray().size());
+    std::string out;
     out.reserve(jsonBytes + 256);
     out += "{\"result\":[";
     bool first = true;
+    QByteArray piece;
     auto append = [&](size_t i) {
         if (!first)
             out += ',';
         first = false;
         const ServerParam &p = m.params[i];
+        if (p.type == WireType::Json && call.outputs[i].typeId() == QMetaType::QByteArray
+            && !call.outputs[i].isNull()) {
+            const QByteArray json = call.outputs[i].toByteArray();
+            out.append(json.constData(), size_t(json.size()));
+            return;
+        }
+        piece.clear();
         if (p.type == WireType::Table) {
             if (call.outputs[i].isValid())
-                WireFormat::AppendTable(out, call.tables[i]);
+                WireFormat::AppendTable(piece, call.tables[i]);
             else
-                out += "null";
+                piece += "null";
         } else if (!call.outputs[i].isValid()) {
-            WireFormat::AppendValue(out, WireFormat::DefaultFor(p.type), p.type);
+            WireFormat::AppendValue(piece, WireFormat::DefaultFor(p.type), p.type);
         } else {
-            WireFormat::AppendValue(out, call.outputs[i], p.type);
+            WireFormat::AppendValue(piece, call.outputs[i], p.type);
         }
+        out.append(piece.constData(), size_t(piece.size()));
     };
     for (size_t i = 0; i < m.params.size(); ++i)
         if (m.params[i].dir == ParamDir::Out || m.params[i].dir == ParamDir::InOut)
@@ -892,7 +913,7 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
                 notes.append(note);
             x.log[QStringLiteral("notes")] = notes;
         }
-        Answer(x, 200, ResultBody(*method, call));
+        AnswerWritten(x, 200, ResultBody(*method, call));
         x.log[QStringLiteral("serverMs")] = std::chrono::duration<double, std::milli>(
                                                     std::chrono::steady_clock::now() - started)
                                                     .count();

@@ -6,7 +6,9 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace Sales {
 
@@ -15,14 +17,27 @@ namespace {
 class Writer
 {
 public:
-    QByteArray Take() { return std::move(fout); }
+    Writer(QByteArray buffer, qsizetype sizeHint)
+        : fout(std::move(buffer))
+    {
+        fout.resize(0); // keeps the memory, drops the old text
+        fout.resize(std::max<qsizetype>(sizeHint, 256));
+    }
+    QByteArray Take()
+    {
+        fout.resize(fsize);
+        return std::move(fout);
+    }
 
     // Numbers the contract objects from *next on; with no counter the value is written as it is.
     void Value(const QJsonValue &v, int *next)
     {
         switch (v.type()) {
         case QJsonValue::Bool:
-            fout += v.toBool() ? "true" : "false";
+            if (v.toBool())
+                Put("true");
+            else
+                Put("false");
             break;
         case QJsonValue::Double:
             Number(v);
@@ -37,7 +52,7 @@ public:
             Object(v.toObject(), next);
             break;
         default:
-            fout += "null";
+            Put("null");
         }
     }
 
@@ -48,27 +63,29 @@ private:
     {
         const QCborValue stored = QCborValue::fromJsonValue(v);
         if (stored.isInteger()) {
-            fout += QByteArray::number(stored.toInteger());
+            // Every digit, as QByteArray::number writes it.
+            char *const room = Room(24);
+            fsize += std::to_chars(room, room + 24, stored.toInteger()).ptr - room;
             return;
         }
         const double d = stored.toDouble();
         if (std::isfinite(d))
-            fout += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+            Put(QByteArray::number(d, 'g', QLocale::FloatingPointShortest));
         else
-            fout += "null";
+            Put("null");
     }
 
     void Array(const QJsonArray &a, int *next)
     {
-        fout += '[';
+        Put('[');
         bool first = true;
         for (const QJsonValue &item : a) {
             if (!first)
-                fout += ',';
+                Put(',');
             first = false;
             Value(item, next);
         }
-        fout += ']';
+        Put(']');
     }
 
     void Object(const QJsonObject &o, int *next)
@@ -76,26 +93,27 @@ private:
         const QLatin1String idKey("id");
         const bool contract = next && o.contains(QLatin1String("type")) && o.contains(idKey);
         const int id = contract ? (*next)++ : 0;
-        fout += '{';
+        Put('{');
         bool first = true;
         for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
             if (!first)
-                fout += ',';
+                Put(',');
             first = false;
             const QString key = it.key();
             String(key);
-            fout += ':';
+            Put(':');
             if (key == idKey) {
                 // An id is a number of its own: it is replaced, never searched for objects.
-                if (contract)
-                    fout += QByteArray::number(id);
-                else
+                if (contract) {
+                    char *const room = Room(12);
+                    fsize += std::to_chars(room, room + 12, id).ptr - room;
+                } else
                     Value(it.value(), nullptr);
                 continue;
             }
             Value(it.value(), next);
         }
-        fout += '}';
+        Put('}');
     }
 
     static char Hex(unsigned digit) { return char(digit < 10 ? '0' + digit : 'a' + digit - 10); }
@@ -104,12 +122,9 @@ private:
     // a surrogate that has no partner.
     void String(QStringView s)
     {
-        const qsizetype start = fout.size();
         // At most six bytes per UTF-16 unit, plus the quotes.
-        Reserve(start + 6 * s.size() + 2);
-        fout.resize(fout.capacity());
-        char *const begin = fout.data();
-        char *p = begin + start;
+        char *const begin = Room(6 * s.size() + 2);
+        char *p = begin;
         *p++ = '"';
         const char16_t *src = s.utf16();
         const char16_t *const end = src + s.size();
@@ -173,27 +188,57 @@ private:
             }
         }
         *p++ = '"';
-        fout.resize(p - begin);
+        fsize += p - begin;
     }
 
-    // Doubles the room when it runs out, so that a long answer is copied a few times only.
-    void Reserve(qsizetype size)
+    // The text is written into fout's bytes directly, fsize of them so far: appending through
+    // QByteArray's own calls, for every one of tens of thousands of pieces, cost more than
+    // the writing. The room doubles when it runs out, so that a long answer is copied a few
+    // times only.
+    char *Room(qsizetype bytes)
     {
-        if (fout.capacity() < size)
-            fout.reserve(std::max(size, 2 * fout.capacity()));
+        if (fout.size() - fsize < bytes)
+            fout.resize(std::max(fsize + bytes, 2 * fout.size()));
+        return fout.data() + fsize;
+    }
+
+    void Put(char c)
+    {
+        *Room(1) = c;
+        ++fsize;
+    }
+
+    void Put(QByteArrayView text)
+    {
+        std::memcpy(Room(text.size()), text.data(), size_t(text.size()));
+        fsize += text.size();
     }
 
     QByteArray fout;
+    qsizetype fsize = 0;
 };
 
 } // namespace
 
-QByteArray WriteContractJson(const QJsonValue &value)
+QByteArray WriteContractJson(const QJsonValue &value, qsizetype sizeHint)
 {
-    Writer w;
+    // A long text is written into the memory this thread kept from its last one: memory fresh
+    // from the system costs a page fault for every page touched, and for a document of a few
+    // hundred kB those faults took longer than the writing itself. The text handed out shares
+    // that memory (Qt's implicit sharing) and is normally gone when the next call writes; if not,
+    // the writer takes new memory and the text stays intact. Beyond 1 MB (some 700 positions) it
+    // is given back, as the other buffers kept per connection thread are.
+    constexpr qsizetype kKeptFrom = 64 * 1024;
+    constexpr qsizetype kKeptUpTo = 1024 * 1024;
+    thread_local QByteArray kept;
+    const bool keep = sizeHint >= kKeptFrom;
+    Writer w(keep && kept.isDetached() ? std::move(kept) : QByteArray(), sizeHint);
     int next = 1;
     w.Value(value, &next);
-    return w.Take();
+    QByteArray text = w.Take();
+    if (keep && text.capacity() <= kKeptUpTo)
+        kept = text;
+    return text;
 }
 
 } // namespace Sales

@@ -14,6 +14,8 @@
 
 namespace Sales {
 
-QByteArray WriteContractJson(const QJsonValue &value);
+// sizeHint: about how long the text will be (an answered document is about as long as the one
+// sent), so that it is written into one buffer instead of growing through many.
+QByteArray WriteContractJson(const QJsonValue &value, qsizetype sizeHint = 0);
 
 } // namespace Sales

@@ -271,6 +271,7 @@ PositionList ReadArtikelList(const QByteArray &json, const char *parameter)
     PositionList list;
     list.items = ReadValues(fields, parameter);
     list.maxsavedid = fields.value(QStringLiteral("maxsavedid")).toInt();
+    list.textBytes = json.size();
     return list;
 }
 
@@ -316,11 +317,15 @@ QByteArray WriteArtikelList(const PositionList &list)
         values.append(QJsonObject{{QStringLiteral("type"), p.text ? kTextItem : kArtikelItem},
                                   {QStringLiteral("id"), 0},
                                   {QStringLiteral("fields"), p.fields}});
-    return WriteContractJson(QJsonObject{
-            {QStringLiteral("type"), QStringLiteral("VerkaufDSSharedU.TArtikelList")},
-            {QStringLiteral("id"), 0},
-            {QStringLiteral("fields"), QJsonObject{{QStringLiteral("maxsavedid"), list.maxsavedid},
-                                                   {QStringLiteral("Values"), values}}}});
+    // Priced positions gain a few members and figures; a quarter more is room enough (an eighth was
+    // just short for 200 positions).
+    return WriteContractJson(
+            QJsonObject{{QStringLiteral("type"), QStringLiteral("VerkaufDSSharedU.TArtikelList")},
+                        {QStringLiteral("id"), 0},
+                        {QStringLiteral("fields"),
+                         QJsonObject{{QStringLiteral("maxsavedid"), list.maxsavedid},
+                                     {QStringLiteral("Values"), values}}}},
+            list.textBytes + list.textBytes / 4);
 }
 
 QByteArray WriteVatList(const std::vector<VatLine> &vat)

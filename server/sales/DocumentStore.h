@@ -42,6 +42,9 @@ struct PositionList
 {
     std::vector<Position> items;
     int maxsavedid = 0;
+    // Length of the JSON text the list was read from: the answer that writes it back is about
+    // as long.
+    qsizetype textBytes = 0;
 };
 
 // Readers of the contract inputs; null gives an empty list or nothing. A malformed object is a

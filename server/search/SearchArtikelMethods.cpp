@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 using namespace SearchSupport;
 
@@ -107,6 +110,50 @@ bool Frequent(Database &db, const QString &phrase)
 // half times what a frequent make sorted by name needs, which clusters in a few name ranges; some
 // five percent of a walk through the whole catalogue.
 constexpr qint64 kWalkSteps = 400'000;
+
+// Searches whose walk in sort order ran out of work: the next read of the same search starts
+// from the matches at once instead of spending the walk's work again (the cheapest group sorted
+// by price, highest first, runs out every time, and after every change of the data). Both ways
+// give the same rows, so this only picks the quicker one; every so often the walk is tried
+// again, in case the data has moved.
+class WalkOutcomes
+{
+public:
+    bool RunsOut(const QByteArray &search)
+    {
+        std::lock_guard lock(fmutex);
+        const auto found = fskips.find(search);
+        if (found == fskips.end())
+            return false;
+        if (--found->second > 0)
+            return true;
+        fskips.erase(found);
+        return false;
+    }
+    void Note(const QByteArray &search, bool ranOut)
+    {
+        std::lock_guard lock(fmutex);
+        if (!ranOut) {
+            fskips.erase(search);
+            return;
+        }
+        if (fskips.size() >= kSearches)
+            fskips.clear();
+        fskips[search] = kSkips;
+    }
+
+private:
+    static constexpr size_t kSearches = 256;
+    static constexpr int kSkips = 20;
+    std::mutex fmutex;
+    std::unordered_map<QByteArray, int> fskips; // guarded by fmutex
+};
+
+WalkOutcomes &Walks()
+{
+    static WalkOutcomes walks;
+    return walks;
+}
 
 struct Condition
 {
@@ -294,23 +341,41 @@ struct FoundPage
 // A page is kept for the searches that follow (core/ReadCache.h) when it is no longer than a
 // screen's page or two and its statements read nothing but the data: a filter on today's date
 // gives another page tomorrow without any change.
+constexpr qint64 kLongestKeptPage = 500;
+
 bool Keepable(const std::vector<QByteArray> &statements, qint64 pagelength)
 {
-    constexpr qint64 kLongestKeptPage = 500;
     return pagelength <= kLongestKeptPage
            && std::none_of(statements.begin(), statements.end(),
                            [](const QByteArray &sql) { return sql.contains("'now'"); });
 }
 
-// Everything a found page depends on: the statements with their values, and the page.
-QByteArray KeptKey(const std::vector<QByteArray> &statements,
+// Devices of a store ask the same search with page lengths of their own (their screens differ)
+// and often within moments of each other, also right after a change of the data, when nothing
+// kept answers. They share one read when each page is cut from the search's leading rows: as
+// many as the page and the row after it need, rounded up to a step, so that neighbouring page
+// lengths ask for the same number of rows. 0 for a page too deep (or invalid) for this; it is
+// then read on its own.
+qint64 SharedLeadingRows(qint64 pagelength, qint64 page)
+{
+    constexpr qint64 kStep = 256;
+    constexpr qint64 kMostRows = 1024;
+    if (pagelength < 1 || pagelength > kLongestKeptPage || page < 1 || page > kMostRows)
+        return 0;
+    const qint64 rows = (page * pagelength + 1 + kStep - 1) / kStep * kStep;
+    return rows <= kMostRows ? rows : 0;
+}
+
+// Everything a found page depends on: the statements with their values, and the page. `what`
+// tells the leading rows shared by several page lengths from a page read on its own.
+QByteArray KeptKey(const char *what, const std::vector<QByteArray> &statements,
                    std::initializer_list<const Condition *> conditions, qint64 pagelength,
                    qint64 page)
 {
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
-    out << QByteArrayLiteral("SearchArtikel FoundPage") << pagelength << page;
+    out << QByteArray("SearchArtikel ") + what << pagelength << page;
     for (const QByteArray &sql : statements)
         out << sql;
     for (const Condition *condition : conditions)
@@ -477,21 +542,24 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
         };
     const qint64 pagelength = c.Int("pagelength");
     const qint64 pageno = c.Int("page");
-    const auto find = [&]() -> FoundPage {
+    const auto find = [&](qint64 length, qint64 number) -> FoundPage {
         FoundPage found;
         std::optional<TableResult> page;
         if (!indexed) {
-            page = Page(c.Db(), statement(plain), plain.binds, columns, pagelength, pageno,
-                        found.more);
+            page = Page(c.Db(), statement(plain), plain.binds, columns, length, number, found.more);
         } else if (Frequent(c.Db(), phrase)) {
-            page = PageWithin(c.Db(), statement(plain), plain.binds, columns, pagelength, pageno,
-                              found.more, kWalkSteps);
+            const QByteArray walk = KeptKey("Walk", {statement(plain)}, {&plain}, length, number);
+            if (!Walks().RunsOut(walk)) {
+                page = PageWithin(c.Db(), statement(plain), plain.binds, columns, length, number,
+                                  found.more, kWalkSteps);
+                Walks().Note(walk, !page);
+            }
             if (!page)
-                page = PageInParts(c.Db(), plain, *indexed, statement, keys, columns, pagelength,
-                                   pageno, found.more);
+                page = PageInParts(c.Db(), plain, *indexed, statement, keys, columns, length,
+                                   number, found.more);
         }
         if (!page)
-            page = Page(c.Db(), statement(*indexed), indexed->binds, columns, pagelength, pageno,
+            page = Page(c.Db(), statement(*indexed), indexed->binds, columns, length, number,
                         found.more);
         found.rows = std::move(page->rows);
         return found;
@@ -499,11 +567,28 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
     std::vector<QByteArray> statements{statement(plain)};
     if (indexed)
         statements.push_back(statement(*indexed));
-    FoundPage found = Keepable(statements, pagelength) ? c.Db().Kept().Get<FoundPage>(
-                              KeptKey(statements, {&plain, indexed ? &*indexed : nullptr},
-                                      pagelength, pageno),
-                              find)
-                                                       : find();
+    const std::initializer_list<const Condition *> conditions{&plain,
+                                                              indexed ? &*indexed : nullptr};
+    FoundPage found;
+    if (!Keepable(statements, pagelength)) {
+        found = find(pagelength, pageno);
+    } else if (const qint64 leading = SharedLeadingRows(pagelength, pageno)) {
+        // Held by pointer: each caller copies only its own page out of them.
+        using Leading = std::shared_ptr<const FoundPage>;
+        const Leading rows = c.Db().Kept().Get<Leading>(
+                KeptKey("LeadingRows", statements, conditions, leading, 1),
+                [&] { return std::make_shared<const FoundPage>(find(leading, 1)); });
+        // The leading rows reach past the page, so whether more follow shows among them.
+        const qint64 first = (pageno - 1) * pagelength;
+        const qint64 end = std::min(first + pagelength, qint64(rows->rows.size()));
+        if (first < end)
+            found.rows.assign(rows->rows.begin() + first, rows->rows.begin() + end);
+        found.more = qint64(rows->rows.size()) > pageno * pagelength;
+    } else {
+        found = c.Db().Kept().Get<FoundPage>(
+                KeptKey("FoundPage", statements, conditions, pagelength, pageno),
+                [&] { return find(pagelength, pageno); });
+    }
     TableResult page = MakeTable(std::move(columns), std::move(found.rows));
     // The two helper columns used for sorting are not part of the answer.
     for (auto &row : page.rows)

@@ -29,6 +29,7 @@ private Q_SLOTS:
 
     void pagingReadsEveryRowOnce_data();
     void pagingReadsEveryRowOnce();
+    void pagesOfAnyLengthEndWhereTheRowsEnd();
     void articleFilterSortAndColumnArriveAsSent();
     void customerSortArrivesAsSent();
     void criteriaEanTransformAndHints();
@@ -137,6 +138,30 @@ void tst_SearchMethodsClients::pagingReadsEveryRowOnce()
     QCOMPARE(inputs.at(inputs.size() - 1).toInt(), sizes.size()); // page
     QCOMPARE(inputs.at(inputs.size() - 2).toInt(), 200);          // pagelength
     QVERIFY(inputs.contains(QJsonValue(QStringLiteral("null"))));
+}
+
+// Pages of different lengths are cut from one read of the search's leading rows; each must still
+// hold its own rows and tell truly whether more follow, also when the rows end exactly with it.
+void tst_SearchMethodsClients::pagesOfAnyLengthEndWhereTheRowsEnd()
+{
+    TSearchArtikelMethodsDMClient *art = fmodule->GetSearchArtikelMethodsDMClient();
+    bool more = true;
+    const QList<int> all = Column(*art->SearchArtikel("", "", {}, {}, {}, 1000, 1, more), "artnr");
+    QVERIFY(!more);
+    const int count = int(all.size());
+    QVERIFY(count > 300);
+    struct Case
+    {
+        int pagelength, page;
+    };
+    for (const Case c : {Case{1, count}, Case{1, count - 1}, Case{1, count + 1}, Case{200, 1},
+                         Case{199, 2}, Case{count - 300, 1}, Case{300, 1}, Case{17, 3}}) {
+        const QList<int> page = Column(
+                *art->SearchArtikel("", "", {}, {}, {}, c.pagelength, c.page, more), "artnr");
+        const QString what = QStringLiteral("page %1 of %2").arg(c.page).arg(c.pagelength);
+        QCOMPARE(page, all.mid((c.page - 1) * c.pagelength, c.pagelength));
+        QVERIFY2(more == (c.page * c.pagelength < count), qPrintable(what));
+    }
 }
 
 void tst_SearchMethodsClients::articleFilterSortAndColumnArriveAsSent()

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -71,6 +72,7 @@ class tst_SalesContractJson : public QObject
 private Q_SLOTS:
     void SameAsQtWriter_data();
     void SameAsQtWriter();
+    void LongTextsWhateverTheSizeHint();
 };
 
 void tst_SalesContractJson::SameAsQtWriter_data()
@@ -155,6 +157,41 @@ void tst_SalesContractJson::SameAsQtWriter()
 {
     QFETCH(QJsonValue, value);
     QCOMPARE(Sales::WriteContractJson(value), Expected(value));
+}
+
+// A long document is written into memory the writer keeps from its last one, starting from the
+// caller's guess of its length. Each text must be whole and right whether the guess is short,
+// close or long, and a text still held must not change when the next one is written.
+void tst_SalesContractJson::LongTextsWhateverTheSizeHint()
+{
+    auto document = [](int variant) {
+        QJsonArray positions;
+        for (int i = 0; i < 400; ++i)
+            positions.append(Contract(
+                    "VerkaufDSSharedU.TArtikelItem",
+                    {{QStringLiteral("artnr"), 200001 + i},
+                     {QStringLiteral("Bez"), QStringLiteral("Größe %1 / %2").arg(i).arg(variant)},
+                     {QStringLiteral("brutto"), 25.5 * i + variant},
+                     {QStringLiteral("fmenge"), Nullable(1 + i % 3)}}));
+        return QJsonValue(
+                Contract("VerkaufDSSharedU.TArtikelList", {{QStringLiteral("Values"), positions}}));
+    };
+    const QByteArray expected = Expected(document(0));
+    QVERIFY(expected.size() > 64 * 1024);
+    std::vector<QByteArray> held;
+    int variant = 0;
+    for (const qsizetype hint : {qsizetype(0), expected.size() / 3, expected.size(),
+                                 4 * expected.size(), expected.size() / 2}) {
+        const QJsonValue value = document(++variant);
+        held.push_back(Sales::WriteContractJson(value, hint));
+        QCOMPARE(held.back(), Expected(value));
+    }
+    for (size_t i = 0; i < held.size(); ++i)
+        QCOMPARE(held[i], Expected(document(int(i) + 1)));
+    held.clear();
+    // With nothing held, the kept memory is used again.
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(Sales::WriteContractJson(document(9), expected.size()), Expected(document(9)));
 }
 
 QTEST_APPLESS_MAIN(tst_SalesContractJson)
