@@ -462,8 +462,7 @@ void EPOP_Send(ServerCall &c)
 {
     const qint64 epopid = c.Int("EPOPID");
     RequireLabel(c, epopid);
-    Support::PictureUpload(
-            Support::Fields(c, "filedata").value(QStringLiteral("fdata")).toString());
+    Support::PictureUpload(Support::StreamText(c, "filedata"));
     c.Db().Exec("INSERT INTO epop_journal (usernr, epopid, art) VALUES (?, ?, 'send')",
                 {c.GetSession().userNr, epopid});
 }

@@ -9,7 +9,11 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <simdjson.h>
+
 #include <algorithm>
+#include <chrono>
+#include <string_view>
 
 namespace Support {
 
@@ -72,6 +76,32 @@ std::optional<int> NullableInt(const ServerCall &c, const char *name)
     return f.value(QStringLiteral("fvalue")).toInt();
 }
 
+QByteArray StreamText(const ServerCall &c, const char *name)
+{
+    const QByteArray json = c.Json(name);
+    if (json.isEmpty() || json == "null")
+        return {};
+    // Kept per thread like the body's minifier: a parser sized for a photo is reused by the next
+    // one instead of being allocated afresh; grown past 1 MB it is given back.
+    thread_local simdjson::dom::parser parser;
+    simdjson::dom::object fields;
+    const simdjson::error_code error = parser.parse(json.constData(), size_t(json.size()))
+                                               .get_object()["fields"]
+                                               .get_object()
+                                               .get(fields);
+    if (error != simdjson::SUCCESS)
+        throw ServerError(
+                500,
+                QStringLiteral("Parameter %1 ist kein gültiges Objekt").arg(QLatin1String(name)));
+    std::string_view text;
+    QByteArray out;
+    if (fields["fdata"].get_string().get(text) == simdjson::SUCCESS)
+        out = QByteArray(text.data(), qsizetype(text.size()));
+    if (parser.capacity() > 1024 * 1024)
+        parser = simdjson::dom::parser();
+    return out;
+}
+
 namespace {
 // A photo from a device camera is a few megabytes; the bounds keep an upload from filling the
 // store or making the server decode a picture of any size.
@@ -82,19 +112,21 @@ constexpr int kMaxUploadSide = 10240;
 constexpr qint64 kMaxUploadPoints = qint64(8192) * 8192;
 } // namespace
 
-UploadedPicture PictureUpload(const QString &text)
+UploadedPicture PictureUpload(const QByteArray &text)
 {
     if (text.size() > kMaxUploadBytes / 3 * 4 + 4)
         throw ServerError(500, QStringLiteral("Das Bild ist zu groß (höchstens %1 MB)")
                                        .arg(kMaxUploadBytes / (1024 * 1024)));
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
-    UploadedPicture picture{decoded.decoded, {}};
+    const auto decoded
+            = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    UploadedPicture picture{decoded.decoded, {}, {}};
     if (!decoded || picture.bytes.isEmpty())
         throw ServerError(500, QStringLiteral("Das Bild ist kein gültiger Base64-Text"));
     if (picture.bytes.size() > kMaxUploadBytes)
         throw ServerError(500, QStringLiteral("Das Bild ist zu groß (höchstens %1 MB)")
                                        .arg(kMaxUploadBytes / (1024 * 1024)));
+    picture.base64 = text.size() % 4 == 0 ? text : picture.bytes.toBase64();
+    const ServerError unreadable(500, QStringLiteral("Die Daten sind kein lesbares Bild"));
     QBuffer buffer(&picture.bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -106,16 +138,27 @@ UploadedPicture PictureUpload(const QString &text)
         throw ServerError(500,
                           QStringLiteral("Das Bild ist zu groß (höchstens %1 Millionen Bildpunkte)")
                                   .arg(kMaxUploadPoints / 1000000));
+    QSize decodedSize = size;
+    if (reader.format() == "jpeg" && size.isValid()) {
+        // The JPEG decoder fills a cut-off picture with grey and only warns, so a photo that
+        // lost its end on the way would be stored as if whole; its end marker tells.
+        if (!picture.bytes.endsWith("\xFF\xD9"))
+            throw unreadable;
+        // Decoded at an eighth of its size, a JPEG still has every coded byte read, so damaged
+        // data is refused as by a full decode, in a fraction of the time and memory.
+        decodedSize = QSize(std::max(1, size.width() / 8), std::max(1, size.height() / 8));
+        reader.setScaledSize(decodedSize);
+    }
     // A decoded picture takes four bytes a point: eight uploads of 4000 x 4000 points at once
     // would take half a gigabyte. Decoding waits for its share of the budget.
-    size_t share = size_t(std::max(size.width(), 1)) * size_t(std::max(size.height(), 1)) * 4;
+    size_t share = size_t(std::max(decodedSize.width(), 1))
+                   * size_t(std::max(decodedSize.height(), 1)) * 4;
     if (!PictureDecodeBudget().Take(share, std::chrono::seconds(30)))
         throw ServerError(503, QString::fromUtf8(kBusyText));
     const BudgetShare decoding(PictureDecodeBudget(), share);
-    const QImage image = reader.read();
-    if (image.isNull())
-        throw ServerError(500, QStringLiteral("Die Daten sind kein lesbares Bild"));
-    picture.size = image.size();
+    if (reader.read().isNull())
+        throw unreadable;
+    picture.size = size;
     return picture;
 }
 

@@ -33,15 +33,23 @@ QByteArray StrListJson(const ServerCall &c, const char *name);
 // A TNullableInteger parameter; nothing for null or a null value.
 std::optional<int> NullableInt(const ServerCall &c, const char *name);
 
-// An uploaded picture (Base64 text as sent): it must decode as a picture of at most 10 MB,
-// 10240 pixels a side and 8192 x 8192 pixels in all, else 500 with a German reason. Nothing is
-// decoded beyond the header of a picture that is too large.
+// The Base64 text of a TStreamWrap parameter ("fdata" of its "fields") as sent, kept as bytes:
+// a photo's text is most of its request, and a QString of it would be copied twice more. Empty
+// for null; 500 when the text is no contract object.
+QByteArray StreamText(const ServerCall &c, const char *name);
+
+// An uploaded picture (Base64 text as sent): it must decode as a whole, readable picture of at
+// most 10 MB, 10240 pixels a side and 8192 x 8192 pixels in all, else 500 with a German reason.
+// Nothing is decoded beyond the header of a picture that is too large.
 struct UploadedPicture
 {
     QByteArray bytes;
+    // The Base64 text to store: the text as sent where it is padded as usual, so it is not
+    // encoded a second time.
+    QByteArray base64;
     QSize size;
 };
-UploadedPicture PictureUpload(const QString &base64);
+UploadedPicture PictureUpload(const QByteArray &base64);
 
 // An uploaded file's name reduced to a safe base name: no folders, no control or reserved
 // characters, no leading dots; 500 when nothing is left.

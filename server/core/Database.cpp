@@ -38,6 +38,21 @@ void Bind(sqlite3 *db, sqlite3_stmt *st, int index, const QVariant &v)
         case QMetaType::Double:
             rc = sqlite3_bind_double(st, index, v.toDouble());
             break;
+        case QMetaType::QByteArray: {
+            // Plain ASCII text such as an uploaded picture's Base64 goes in as it is: turning
+            // megabytes into a QString and back only to get the same bytes took longer than the
+            // insert. Other bytes take the text path below, as before.
+            const QByteArray bytes = v.toByteArray();
+            if (std::all_of(bytes.cbegin(), bytes.cend(),
+                            [](char ch) { return uchar(ch) < 0x80; })) {
+                rc = sqlite3_bind_text(st, index, bytes.constData(), int(bytes.size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            }
+            const QByteArray text = QString::fromUtf8(bytes).toUtf8();
+            rc = sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
         default: {
             const QByteArray text = v.toString().toUtf8();
             rc = sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);

@@ -339,12 +339,12 @@ void EingebundeneDokumente(ServerCall &c)
 }
 
 qint64 StoreDocument(ServerCall &c, qint64 kundnr, const QVariant &katnr, const QString &dateiname,
-                     const QString &bezeichnung, const QString &info, const QByteArray &bytes)
+                     const QString &bezeichnung, const QString &info, const QByteArray &base64)
 {
     return c.Db().Exec("INSERT INTO kunde_dokumente (kundnr, katnr, dateiname, bezeichnung, info, "
                        "data, erstellt) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                       {kundnr, katnr, Support::SafeBaseName(dateiname), bezeichnung, info,
-                        QString::fromLatin1(bytes.toBase64()), KundeSupport::Now()});
+                       {kundnr, katnr, Support::SafeBaseName(dateiname), bezeichnung, info, base64,
+                        KundeSupport::Now()});
 }
 
 // The photo arrives as {"data": "<Base64 JPEG>"}.
@@ -357,9 +357,9 @@ void UploadEingebundeneDokument(ServerCall &c)
         throw ServerError(500, QStringLiteral("Unbekannte Dateikategorie %1").arg(katnr));
     const QJsonObject json = QJsonDocument::fromJson(c.Json("jsondata")).object();
     const Support::UploadedPicture picture
-            = Support::PictureUpload(json.value(QStringLiteral("data")).toString());
+            = Support::PictureUpload(json.value(QStringLiteral("data")).toString().toLatin1());
     c.Set("", StoreDocument(c, kundnr, katnr, c.Text("dateiname"), c.Text("bezeichnung"), QString(),
-                            picture.bytes));
+                            picture.base64));
 }
 
 void UploadImage(ServerCall &c)
@@ -367,10 +367,9 @@ void UploadImage(ServerCall &c)
     RequireKundenRecht(c);
     const qint64 kundnr = c.Int("kundnr");
     RequireKunde(c, kundnr);
-    const Support::UploadedPicture picture = Support::PictureUpload(
-            Support::Fields(c, "data").value(QStringLiteral("fdata")).toString());
+    const Support::UploadedPicture picture = Support::PictureUpload(Support::StreamText(c, "data"));
     c.Set("", StoreDocument(c, kundnr, QVariant(), c.Text("dateiname"), c.Text("bezeichnung"),
-                            c.Text("info"), picture.bytes));
+                            c.Text("info"), picture.base64));
 }
 
 } // namespace

@@ -17,7 +17,6 @@ namespace {
 
 using namespace Decl;
 using KundeSupport::RequireKunde;
-using Support::Fields;
 using Support::IntList;
 using Support::SetRows;
 
@@ -138,14 +137,13 @@ std::vector<int> CategoriesOf(ServerCall &c, int kind)
 template<class Link>
 void StorePicture(ServerCall &c, int kind, Link link)
 {
-    const Support::UploadedPicture picture
-            = Support::PictureUpload(Fields(c, "data").value(QStringLiteral("fdata")).toString());
+    const Support::UploadedPicture picture = Support::PictureUpload(Support::StreamText(c, "data"));
     const std::vector<int> categories = CategoriesOf(c, kind);
     qint64 bildnr = 0;
     InTransaction(c.Db(), [&] {
         bildnr = c.Db().Exec("INSERT INTO bilder (data, breite, hoehe, usernr) VALUES (?, ?, ?, ?)",
-                             {QString::fromLatin1(picture.bytes.toBase64()), picture.size.width(),
-                              picture.size.height(), c.GetSession().userNr});
+                             {picture.base64, picture.size.width(), picture.size.height(),
+                              c.GetSession().userNr});
         link(bildnr);
         for (int kategnr : categories)
             c.Db().Exec("INSERT OR IGNORE INTO bild_kategorien (bildnr, kategnr) VALUES (?, ?)",

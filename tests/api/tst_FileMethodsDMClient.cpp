@@ -64,6 +64,20 @@ QByteArray Png(int width, int height)
     return bytes;
 }
 
+// A photo-like JPEG: varied points, so that most of the file is coded picture data.
+QByteArray Jpeg(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y) & 0xff, (y * 3) & 0xff, (x ^ y) & 0xff));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
 std::unique_ptr<TStreamWrap> Wrap(const QByteArray &bytes)
 {
     QBuffer buffer;
@@ -290,8 +304,18 @@ void tst_FileMethodsDMClient::uploadRefusals_data()
     QTest::addColumn<QList<int>>("categories");
     QTest::addColumn<QString>("error");
     const QByteArray png = Png(20, 20);
-    QTest::newRow("no picture") << QByteArray("Hallo Welt") << 20005 << QList<int>()
-                                << "Die Daten sind kein lesbares Bild";
+    const QString unreadable = QStringLiteral("Die Daten sind kein lesbares Bild");
+    QTest::newRow("no picture") << QByteArray("Hallo Welt") << 20005 << QList<int>() << unreadable;
+    // A picture that lost its end or was damaged on the way is refused, not stored in part; the
+    // damage here is one a check of the header alone would let through.
+    const QByteArray jpeg = Jpeg(400, 300);
+    QByteArray damaged = jpeg;
+    damaged.replace(jpeg.size() / 2, 20, QByteArray(20, '\xff'));
+    QTest::newRow("JPEG cut off") << jpeg.left(jpeg.size() * 2 / 3) << 20005 << QList<int>()
+                                  << unreadable;
+    QTest::newRow("JPEG damaged inside") << damaged << 20005 << QList<int>() << unreadable;
+    QTest::newRow("PNG cut off") << png.left(png.size() - 20) << 20005 << QList<int>()
+                                 << unreadable;
     // Headers that claim too long a side or too many points are refused before anything is
     // decoded; a long narrow photo of the app's largest size passes (see the gallery tests).
     QTest::newRow("side too long") << QByteArray("P6\n10241 20\n255\n") << 20005 << QList<int>()

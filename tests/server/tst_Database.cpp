@@ -91,6 +91,35 @@ private Q_SLOTS:
         QCOMPARE(rows.front().front().toString(), QStringLiteral("ac"));
     }
 
+    // Byte arrays are stored as text: plain ASCII such as a picture's Base64 goes in as it is,
+    // any other bytes as their UTF-8 reading, with a leading byte-order mark dropped and broken
+    // sequences replaced.
+    void byteArraysAreStoredAsTheirText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("Base64") << QByteArray("SGFsbG8gV2VsdA==") << QByteArray("SGFsbG8gV2VsdA==");
+        QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xbc\xc3\x9f")
+                               << QByteArray("Gr\xc3\xbc\xc3\x9f");
+        QTest::newRow("byte-order mark")
+                << QByteArray::fromHex("efbbbf616263") << QByteArray("abc");
+        QTest::newRow("broken UTF-8")
+                << QByteArray::fromHex("61ff62") << QByteArray::fromHex("61efbfbd62");
+    }
+    void byteArraysAreStoredAsTheirText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, stored);
+        QTemporaryDir dir;
+        Database db;
+        db.Open(dir.filePath(QStringLiteral("t.db")));
+        db.ExecScript("CREATE TABLE t (v)");
+        db.Exec("INSERT INTO t (v) VALUES (?)", {bytes});
+        const auto rows = db.Query("SELECT hex(v), typeof(v) FROM t");
+        QCOMPARE(rows.front().at(0).toString().toLatin1(), stored.toHex().toUpper());
+        QCOMPARE(rows.front().at(1).toString(), QStringLiteral("text"));
+    }
+
     // The first rows of each key range, put in order once more, give the pages of the whole
     // statement: many equal prices (the key decides among them), a filter that leaves ranges
     // empty or puts every match into one, pages at the end, more parts than keys.
