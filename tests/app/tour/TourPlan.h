@@ -727,9 +727,29 @@ inline std::function<QString(QWidget *)> TapsCardToolButton(QPushButton *TCRUDFr
     };
 }
 
+// The first row of a list tapped in its right third, where a repair card's appointment opens the
+// calendar (the rest of the row is for reading).
+inline QString TapsFirstRowOnTheRight(QWidget *control)
+{
+    auto *list = qobject_cast<QAbstractItemView *>(control);
+    if (!list || !list->model() || list->model()->rowCount() == 0)
+        return QStringLiteral("keine Zeile in der Liste");
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    // The list scrolls by a finger's drag and would hold the tap back (see the rows' taps).
+    const bool kinetic = QScroller::hasScroller(list->viewport());
+    if (kinetic)
+        QScroller::ungrabGesture(list->viewport());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(row.right() - 20, row.center().y()));
+    if (kinetic)
+        QScroller::grabGesture(list->viewport(), QScroller::LeftMouseButtonGesture);
+    return QString();
+}
+
 // The walks of the repair card: a branch chosen while editing, and the actions of its options
-// panel one after another (only anna's login has the service platform); the intake's history of
-// the customer's earlier orders.
+// panel one after another (only anna's login has the service platform), the calendar from an
+// appointment of order 440 (Anna Meyer's, the newest of the Meyers' orders); the intake's history
+// of the customer's earlier orders.
 inline std::vector<TWalk> RepairCardWalks()
 {
     const QString area = QStringLiteral("Service");
@@ -814,6 +834,25 @@ inline std::vector<TWalk> RepairCardWalks()
             {area, QStringLiteral("die Filiale eines Reparaturauftrags geändert"), branch},
             {area, QStringLiteral("die Aktionen einer Reparaturkarte aus ihren Optionen"), actions,
              QStringLiteral("anna")},
+            {area,
+             QStringLiteral("ein Termin einer Reparaturkarte im Kalender"),
+             {
+                     {QStringLiteral("TWerkstattSucheFr/editSearch"), QStringLiteral("Meyer")},
+                     {QStringLiteral("TWerkstattSucheFr/gridData|lvData:#0"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TWerkstattDetailFr"))},
+                     {card("btn_Termine")},
+                     {card("lvTermin"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsShown("TCalendarFr"),
+                      TapsFirstRowOnTheRight},
+             }},
             // Clara Schneider (20002) brought in order 2 before: the intake takes its device from
             // her history.
             {area,
