@@ -421,8 +421,10 @@ void TWerkstattDetailFr::LayOutBarButtons()
     const int touch = Style::Metrics().touchTarget;
     const int count = int(fbarButtons.size());
     int cell = touch + 16;
+    // The whole caption counts, not the shortened one a narrower bar left on the button.
     for (const QPushButton *b : std::as_const(fbarButtons))
-        cell = qMax(cell, b->fontMetrics().horizontalAdvance(b->text()) + 40);
+        if (!b->text().isEmpty())
+            cell = qMax(cell, b->fontMetrics().horizontalAdvance(b->accessibleName()) + 40);
     const int room = width() - (touch + 16);
     int columns = room >= count * cell ? qMax(1, count) : qBound(1, room / cell, 4);
     // A phone would need a third row for whole captions: two rows of finger-wide buttons leave
