@@ -58,7 +58,8 @@ void CommonInfo(ServerCall &c)
     const auto user
             = c.Db().QueryOne("SELECT username, vnr FROM benutzer WHERE usernr = ?", {s.userNr});
     const auto settings = c.Db().QueryOne(
-            "SELECT show_auslist, show_auslauf FROM benutzer_einstellungen WHERE usernr = ?",
+            "SELECT show_auslist, show_auslauf, serviceplattform FROM benutzer_einstellungen "
+            "WHERE usernr = ?",
             {s.userNr});
     QJsonArray rights;
     for (const auto &row : c.Db().Query(
@@ -88,7 +89,7 @@ void CommonInfo(ServerCall &c)
             {QStringLiteral("show_auslauf"), settings && settings->at(1).toBool()},
             {QStringLiteral("defpreisliste"), info->at(1).toInt()},
             {QStringLiteral("isvirtualshelf"), info->at(4).toBool()},
-            {QStringLiteral("isKorvanisDB"), false},
+            {QStringLiteral("isKorvanisDB"), settings && settings->at(2).toBool()},
             {QStringLiteral("isVeloConnect"), info->at(5).toBool()}};
     const QJsonObject obj{{QStringLiteral("type"), QStringLiteral("CommonDSSharedU.TCommonInfo")},
                           {QStringLiteral("id"), 1},

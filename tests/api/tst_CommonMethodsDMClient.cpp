@@ -184,12 +184,13 @@ void tst_CommonMethodsDMClient::optionsAndRightsPerUser_data()
     QTest::addColumn<bool>("mayLowerPrices");
     QTest::addColumn<bool>("imeiMandatory");
     QTest::addColumn<bool>("serialGenerator");
+    QTest::addColumn<bool>("servicePlatform");
     QTest::newRow("first user") << "anna"
-                                << "anna123" << true << true << true << true;
+                                << "anna123" << true << true << true << true << true;
     QTest::newRow("second user") << "admin"
-                                 << "admin123" << false << true << false << true;
+                                 << "admin123" << false << true << false << true << false;
     QTest::newRow("store user") << "Jürgen/Lager"
-                                << "p/ss wört" << true << false << false << false;
+                                << "p/ss wört" << true << false << false << false << false;
 }
 
 void tst_CommonMethodsDMClient::optionsAndRightsPerUser()
@@ -200,8 +201,11 @@ void tst_CommonMethodsDMClient::optionsAndRightsPerUser()
     QFETCH(bool, mayLowerPrices);
     QFETCH(bool, imeiMandatory);
     QFETCH(bool, serialGenerator);
+    QFETCH(bool, servicePlatform);
     const auto module = LoggedOn(user, password);
     TCommonMethodsDMClient *api = module->GetCommonMethodsDMClient();
+    // The manufacturers' service platform belongs to a login, not to everyone.
+    QCOMPARE(api->CommonInfo()->isKorvanisDB, servicePlatform);
     QCOMPARE(api->UserOptionEinstellungen(93), mayChangeDate);
     QCOMPARE(api->PreisInVerkaufSenkbar(), mayLowerPrices);
     auto rights = api->RightsOfUser();

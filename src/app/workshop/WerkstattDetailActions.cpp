@@ -42,6 +42,9 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 constexpr int kOptionsHeight = 400;
@@ -172,11 +175,16 @@ private:
 };
 
 // A popover over the card: a tap anywhere outside it puts it away, as the user expects of a
-// menu, so it never stays over the controls below it.
+// menu, so it never stays over the controls below it. While it shows it is placed again whenever
+// something on the card moves or changes size: the controls it sits above settle only after the
+// card turned or narrowed.
 class TCardPopover : public QFrame
 {
 public:
-    using QFrame::QFrame;
+    TCardPopover(QWidget *owner, std::function<void()> place)
+        : QFrame(owner)
+        , fplace(std::move(place))
+    {}
 
 protected:
     void showEvent(QShowEvent *event) override
@@ -195,14 +203,60 @@ protected:
             auto *w = qobject_cast<QWidget *>(watched);
             if (w && w != this && !isAncestorOf(w) && w->isWindow() == false)
                 hide();
+        } else if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && fplace) {
+            auto *w = qobject_cast<QWidget *>(watched);
+            if (w && w != this && !isAncestorOf(w) && parentWidget()
+                && (w == parentWidget() || parentWidget()->isAncestorOf(w)))
+                fplace();
         }
         return QFrame::eventFilter(watched, event);
     }
+
+private:
+    std::function<void()> fplace;
 };
 
-QWidget *Popover(QWidget *owner, const char *name)
+// A button of the card's bottom bar: on a phone four of them share a row, and a caption wider
+// than its button shortens with "…" instead of being cut at both ends. The whole caption stays
+// the accessible name and the tool tip.
+class TBarButton : public QPushButton
 {
-    auto *frame = new TCardPopover(owner);
+public:
+    TBarButton(const QString &caption, QWidget *parent)
+        : QPushButton(parent)
+        , fcaption(caption)
+    {
+        setToolTip(caption);
+        setAccessibleName(caption);
+    }
+    // Shows the caption rather than a picture.
+    void ShowCaption()
+    {
+        fshowCaption = true;
+        FitCaption();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPushButton::resizeEvent(event);
+        FitCaption();
+    }
+
+private:
+    void FitCaption()
+    {
+        if (fshowCaption)
+            setText(fontMetrics().elidedText(fcaption, Qt::ElideRight, width() - 16));
+    }
+
+    QString fcaption;
+    bool fshowCaption = false;
+};
+
+QWidget *Popover(QWidget *owner, const char *name, std::function<void()> place)
+{
+    auto *frame = new TCardPopover(owner, std::move(place));
     frame->setObjectName(QLatin1String(name));
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setAutoFillBackground(true);
@@ -260,14 +314,12 @@ void TWerkstattDetailFr::BuildActions()
         if (!Available(o.screen))
             continue;
         const QString caption = QString::fromUtf8(o.caption);
-        auto *b = new QPushButton(rctButtons);
+        auto *b = new TBarButton(caption, rctButtons);
         b->setObjectName(QStringLiteral("btn_") + caption);
-        b->setToolTip(caption);
-        b->setAccessibleName(caption);
         const QPixmap picture
                 = SourcesDM ? SourcesDM->GetSourceBitmap(QLatin1String(o.image)) : QPixmap();
         if (picture.isNull()) {
-            b->setText(caption);
+            b->ShowCaption();
         } else {
             b->setIcon(picture);
             b->setIconSize(QSize(32, 32));
@@ -277,6 +329,9 @@ void TWerkstattDetailFr::BuildActions()
         fbarButtons << b;
         connect(b, &QPushButton::clicked, this, [this, caption] { OptionTapped(caption); });
     }
+    // The bar's width follows the card: the columns it takes at a tablet's width must not keep
+    // a window that narrows to a phone's wider than the display (LayOutBarButtons re-lays them).
+    rctButtons->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     LayOutBarButtons();
     rctOptions = new QWidget(bar);
     rctOptions->setObjectName(QStringLiteral("rctOptions"));
@@ -306,7 +361,7 @@ void TWerkstattDetailFr::BuildActions()
     static_cast<QVBoxLayout *>(tiMain->layout())->addWidget(PnlSummary, 0);
 
     // The print menu: a popover over the card.
-    mvPrint = Popover(this, "mvPrint");
+    mvPrint = Popover(this, "mvPrint", [this] { PlacePrintMenu(); });
     ListView1 = new QListWidget(mvPrint);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     mvPrint->layout()->addWidget(ListView1);
@@ -319,7 +374,7 @@ void TWerkstattDetailFr::BuildActions()
     connect(ListView1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { PrintTapped(item->data(Qt::UserRole).toInt()); });
 
-    mvBelegart = Popover(this, "mvBelegart");
+    mvBelegart = Popover(this, "mvBelegart", [this] { PlaceBelegartPopover(); });
 
     // The appointments tab: the list replaced by one that paints the two columns.
     auto *termine = new TTerminListView(tiTermin);
@@ -366,10 +421,17 @@ void TWerkstattDetailFr::LayOutBarButtons()
     const int touch = Style::Metrics().touchTarget;
     const int count = int(fbarButtons.size());
     int cell = touch + 16;
+    // The whole caption counts, not the shortened one a narrower bar left on the button.
     for (const QPushButton *b : std::as_const(fbarButtons))
-        cell = qMax(cell, b->fontMetrics().horizontalAdvance(b->text()) + 40);
+        if (!b->text().isEmpty())
+            cell = qMax(cell, b->fontMetrics().horizontalAdvance(b->accessibleName()) + 40);
     const int room = width() - (touch + 16);
-    const int columns = room >= count * cell ? qMax(1, count) : qBound(1, room / cell, 4);
+    int columns = room >= count * cell ? qMax(1, count) : qBound(1, room / cell, 4);
+    // A phone would need a third row for whole captions: two rows of finger-wide buttons leave
+    // the list its room, and the captions shorten instead.
+    const int twoRows = (count + 1) / 2;
+    if (columns < twoRows && room / twoRows >= touch + grid->spacing())
+        columns = twoRows;
     if (columns == fbarColumns)
         return;
     fbarColumns = columns;
@@ -386,8 +448,22 @@ void TWerkstattDetailFr::resizeEvent(QResizeEvent *event)
         LayOutBarButtons();
     // The popovers stay inside the card.
     if (mvPrint)
-        mvPrint->move(qMax(0, width() - kCardPopoverWidth - 8),
-                      qMax(0, height() - kCardPopoverHeight - Style::Metrics().touchTarget - 8));
+        PlacePrintMenu();
+}
+
+void TWerkstattDetailFr::PlacePrintMenu()
+{
+    // As high as its three entries and no wider than a phone leaves it, right above the bar that
+    // holds the buttons, so none of them lies under it.
+    const int rows = ListView1->count();
+    const QMargins margins = mvPrint->contentsMargins() + mvPrint->layout()->contentsMargins();
+    const int frame = margins.top() + margins.bottom();
+    const int w = qMin(kCardPopoverWidth, width() - 16);
+    const int h = rows * Style::Metrics().touchTarget + frame + 2 * ListView1->frameWidth();
+    mvPrint->setFixedSize(w, h);
+    const QWidget *bar = rctButtons->parentWidget();
+    const int barTop = bar->isVisible() ? bar->mapTo(this, QPoint(0, 0)).y() : height();
+    mvPrint->move(qMax(0, width() - w - 8), qMax(0, barTop - h - 8));
 }
 
 bool TWerkstattDetailFr::OptionsOpen() const
@@ -469,6 +545,7 @@ void TWerkstattDetailFr::OptionTapped(const QString &caption)
         tcMain->setCurrentWidget(tiBeleg);
         ShowBelegartPopover();
     } else if (is("Drucken")) {
+        PlacePrintMenu();
         mvPrint->raise();
         mvPrint->show();
     } else if (repnrValue.isNull()) {
@@ -713,15 +790,20 @@ void TWerkstattDetailFr::ShowBelegartPopover()
         });
         picker->Init();
     }
+    PlaceBelegartPopover();
+    mvBelegart->raise();
+    mvBelegart->show();
+}
+
+void TWerkstattDetailFr::PlaceBelegartPopover()
+{
     // Above the "hinzufügen" button (the bottom of the documents tab while it is hidden),
-    // inside the card.
+    // inside the card; again after the card turned or narrowed.
     const QPoint at = btnBelegHinzu->isVisible()
                               ? btnBelegHinzu->mapTo(this, QPoint(0, 0))
                               : tiBeleg->mapTo(this, QPoint(0, tiBeleg->height()));
     mvBelegart->move(qBound(0, at.x(), qMax(0, width() - kCardPopoverWidth)),
                      qMax(0, at.y() - kCardPopoverHeight));
-    mvBelegart->raise();
-    mvBelegart->show();
 }
 
 void TWerkstattDetailFr::BelegartChosen(int typ, const QString &caption)

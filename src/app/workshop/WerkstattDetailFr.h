@@ -171,6 +171,8 @@ private:
     // Actions (WerkstattDetailActions.cpp).
     void BuildActions();
     void LayOutBarButtons();
+    void PlacePrintMenu();
+    void PlaceBelegartPopover();
     void FillOptions();
     void DeleteOrder();
     void SendEmail();

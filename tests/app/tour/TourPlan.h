@@ -31,10 +31,10 @@
 #include "doors/shell/ShellDoor.h"
 #include "doors/till/TillDoor.h"
 #include "doors/workshop/WorkshopDoor.h"
+#include "gui/blocks/base/CRUDFr.h"
 #include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/blocks/input/KeyBoardFr.h"
 #include "gui/blocks/input/SignatureFr.h"
-#include "gui/blocks/pickers/FilialePickerFr.h"
 #include "gui/blocks/search/FabrikatSucheFr.h"
 #include "gui/components/ListView.h"
 #include "gui/framework/CapabilityRules.h"
@@ -738,6 +738,190 @@ inline std::vector<TWalkStep> IntakeSteps()
     };
 }
 
+// Repair order 431 from the workshop search: the newest of the Richters' orders, Ben Richter's
+// Bosch washing machine, whose make has two entries on the service platform. Its card shows.
+inline std::vector<TWalkStep> RepairCardSteps()
+{
+    return {
+            {QStringLiteral("TWerkstattSucheFr/editSearch"), QStringLiteral("Richter")},
+            // The result table on a tablet, the cards on a phone.
+            {QStringLiteral("TWerkstattSucheFr/gridData|lvData:#0"),
+             {},
+             {},
+             {},
+             {},
+             ShowsScreen(QStringLiteral("TWerkstattDetailFr"))},
+    };
+}
+
+// A button of the repair card's tool bar, tapped from the bar: the buttons have no names and
+// show pictures where the program has them.
+inline std::function<QString(QWidget *)> TapsCardToolButton(QPushButton *TCRUDFr::*button)
+{
+    return [button](QWidget *control) {
+        TCRUDFr *card = nullptr;
+        for (QWidget *w = control; w && !card; w = w->parentWidget())
+            card = qobject_cast<TCRUDFr *>(w);
+        QPushButton *b = card ? card->*button : nullptr;
+        if (!b || !b->isVisible() || !b->isEnabled())
+            return QStringLiteral("die Schaltfläche der Karte ist nicht da");
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        return QString();
+    };
+}
+
+// The first row of a list tapped in its right third, where a repair card's appointment opens the
+// calendar (the rest of the row is for reading).
+inline QString TapsFirstRowOnTheRight(QWidget *control)
+{
+    auto *list = qobject_cast<QAbstractItemView *>(control);
+    if (!list || !list->model() || list->model()->rowCount() == 0)
+        return QStringLiteral("keine Zeile in der Liste");
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    // The list scrolls by a finger's drag and would hold the tap back (see the rows' taps).
+    const bool kinetic = QScroller::hasScroller(list->viewport());
+    if (kinetic)
+        QScroller::ungrabGesture(list->viewport());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(row.right() - 20, row.center().y()));
+    if (kinetic)
+        QScroller::grabGesture(list->viewport(), QScroller::LeftMouseButtonGesture);
+    return QString();
+}
+
+// The walks of the repair card: a branch chosen while editing, and the actions of its options
+// panel one after another (only anna's login has the service platform), the calendar from an
+// appointment of order 440 (Anna Meyer's, the newest of the Meyers' orders); the intake's history
+// of the customer's earlier orders.
+inline std::vector<TWalk> RepairCardWalks()
+{
+    const QString area = QStringLiteral("Service");
+    const auto card = [](const char *control) -> QString {
+        return QStringLiteral("TWerkstattDetailFr/") + QLatin1String(control);
+    };
+    const auto option = [&card](const QString &entry, const QString &screen = QString()) {
+        return TWalkStep{card("lvOptionBeleg:") + entry,
+                         {},
+                         {},
+                         {},
+                         {},
+                         screen.isEmpty() ? std::function<QString(QWidget *)>()
+                                          : ShowsScreen(screen)};
+    };
+    const auto print = [&card](const QString &entry, bool viewer) {
+        return TWalkStep{card("ListView1:") + entry,
+                         {},
+                         {},
+                         {},
+                         {},
+                         viewer ? ShowsScreen(QStringLiteral("TPDFViewerFr"))
+                                : ShowsScreen(QStringLiteral("TWerkstattDetailFr"))};
+    };
+    const TWalkStep back{QStringLiteral("<zurück>")};
+
+    std::vector<TWalkStep> branch = RepairCardSteps();
+    branch.insert(
+            branch.end(),
+            {
+                    {card("ToolBar1"), {}, {}, {}, {}, {}, TapsCardToolButton(&TCRUDFr::btnEdit)},
+                    {card("search_lbiFiliale"),
+                     {},
+                     {},
+                     {},
+                     {},
+                     ShowsScreen(QStringLiteral("TFilialePickerFr"))},
+                    // The picker closes and lets go of its list.
+                    {QStringLiteral("TFilialePickerFr/lvFil:#0"),
+                     {},
+                     {},
+                     {},
+                     {},
+                     ShowsShown("TWerkstattDetailFr")},
+                    {card("ToolBar1"), {}, {}, {}, {}, {}, TapsCardToolButton(&TCRUDFr::btnApply)},
+            });
+
+    std::vector<TWalkStep> actions = RepairCardSteps();
+    actions.insert(
+            actions.end(),
+            {
+                    {card("btnSwitchDetailOptions")},
+                    option(QStringLiteral("Drucken")),
+                    print(QStringLiteral("Innendienst"), true),
+                    back,
+                    option(QStringLiteral("Drucken")),
+                    print(QStringLiteral("Außendienst"), true),
+                    back,
+                    option(QStringLiteral("Drucken")),
+                    // The label goes to the server's printer.
+                    print(QStringLiteral("Etikett"), false),
+                    option(QStringLiteral("Anlagen"), QStringLiteral("TWerkstattImageListFr")),
+                    back,
+                    option(QStringLiteral("Signatur"), QStringLiteral("TSignatureFr")),
+                    back,
+                    {card("btnOrganisation")},
+                    {card("lvOptionOrganisation:Aufgaben"),
+                     {},
+                     {},
+                     {},
+                     {},
+                     ShowsScreen(QStringLiteral("TAufgabenListFr"))},
+                    back,
+                    {card("btnBeleg")},
+                    option(QStringLiteral("Serviceplattform"), QStringLiteral("TServicePlatormFr")),
+                    // The first entry shows its page; the arrow brings the others back.
+                    {QStringLiteral("TServicePlatormFr/gridData:#0")},
+                    {QStringLiteral("TServicePlatormFr/rctCollapse")},
+            });
+
+    return {
+            {area, QStringLiteral("die Filiale eines Reparaturauftrags geändert"), branch},
+            {area, QStringLiteral("die Aktionen einer Reparaturkarte aus ihren Optionen"), actions,
+             QStringLiteral("anna")},
+            {area,
+             QStringLiteral("ein Termin einer Reparaturkarte im Kalender"),
+             {
+                     {QStringLiteral("TWerkstattSucheFr/editSearch"), QStringLiteral("Meyer")},
+                     {QStringLiteral("TWerkstattSucheFr/gridData|lvData:#0"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TWerkstattDetailFr"))},
+                     {card("btn_Termine")},
+                     {card("lvTermin"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsShown("TCalendarFr"),
+                      TapsFirstRowOnTheRight},
+             }},
+            // Clara Schneider (20002) brought in order 2 before: the intake takes its device from
+            // her history.
+            {area,
+             QStringLiteral("ein Gerät aus der Werkstatthistorie des Kunden angenommen"),
+             {
+                     {QStringLiteral("lvSearchButtons:Neuen Auftrag anlegen")},
+                     {QStringLiteral("TWerkstattAnnahmeFr/btnSearch")},
+                     {QStringLiteral("TKundenSucheFr/editSearch"), QStringLiteral("Schneider")},
+                     {QStringLiteral("TKundenSucheFr/gridData|lvKunden:#0")},
+                     {QStringLiteral("TWerkstattAnnahmeFr/btnOK")},
+                     {QStringLiteral("TWerkstattAnnahmeFr/rctHistorie"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsScreen(QStringLiteral("TKundWerkstattFr"))},
+                     {QStringLiteral("TKundWerkstattFr/gridData:#0"),
+                      {},
+                      {},
+                      {},
+                      {},
+                      ShowsShown("TWerkstattAnnahmeFr")},
+             }},
+    };
+}
+
 // The article's card indexes from each of their openers on the card, one walk each from the
 // menu: the cells of "Erweitert", the action panel's buttons and the procurement panel's rows
 // (their group opened first where it is closed). Only anna sees those tabs of the card.
@@ -1073,6 +1257,8 @@ inline const std::vector<TWalk> &Walks()
     static const std::vector<TWalk> all = [] {
         std::vector<TWalk> list = walks;
         for (TWalk &walk : LogistikWalks())
+            list.push_back(std::move(walk));
+        for (TWalk &walk : RepairCardWalks())
             list.push_back(std::move(walk));
         for (TWalk &walk : CardIndexWalks())
             list.push_back(std::move(walk));
@@ -1888,15 +2074,6 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                  host.Open<IInitScreen>(kWerkstattAnnahmeScreen,
                                         [](IInitScreen &wizard) { wizard.Init(); });
              }},
-            // A customer's earlier orders: the customer record's tab "Werkstatt"; customer 20444
-            // has three orders, one without order type and device kind.
-            {QStringLiteral("TKundWerkstattFr"),
-             QStringLiteral("Kunden > eine Zeile > \"Werkstatt Historie\"; Kunde 20444 mit drei "
-                            "Aufträgen"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IKundWerkstattFrame>(kKundWerkstattFrame,
-                                                [](IKundWerkstattFrame &f) { f.Init(20444); });
-             }},
             {QStringLiteral("TWerkstattStatusListFr"),
              QStringLiteral("Service > Suchen > Karte > Zeile \"Status\"; Auftrag 6 mit SMS und "
                             "formatiertem Text"),
@@ -1919,26 +2096,8 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                          button->SpecButtClicked(nullptr);
                  });
              }},
-            // The card's options panel opens the service platform only where the login has the
-            // platform; the search's tile "KORVANIS Serviceplattform" shows likewise. The card's
-            // branch search and the tile's make search sit behind the card's editing and the
-            // platform tile.
-            {QStringLiteral("TServicePlatormFr"),
-             QStringLiteral("Service > Karte > Optionen > \"Serviceplattform\" (nur mit der "
-                            "Plattform); Fabrikat Vielfalt mit 30 Einträgen"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.Open<IServicePlatformScreen>(
-                         kServicePlatformScreen,
-                         [](IServicePlatformScreen &s) { s.Init(0, QStringLiteral("Vielfalt")); });
-             }},
-            {QStringLiteral("TFilialePickerFr"),
-             QStringLiteral("Service > Karte > Bearbeiten > \"Filiale\" > Suche"),
-             [](IScreenHost &host, TMainMenuFr *) {
-                 host.OpenFrame(QStringLiteral("TFilialePickerFr"), [](TServicesFr *s) {
-                     if (auto *picker = qobject_cast<TFilialePickerFr *>(s))
-                         picker->Init();
-                 });
-             }},
+            // The search's tile "KORVANIS Serviceplattform" shows only where the login has the
+            // platform.
             {QStringLiteral("TFabrikatSucheFr"),
              QStringLiteral("Service > Kachel \"KORVANIS Serviceplattform\" (nur mit der "
                             "Plattform)"),

@@ -11,12 +11,14 @@
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/components/ListView.h"
 #include "gui/framework/DialogF.h"
+#include "gui/framework/Style.h"
 #include "shared/CommonDSShared.h"
 
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -79,6 +81,8 @@ private Q_SLOTS:
     void newAppointment_data();
     void newAppointment();
     void swipeDeletesAnAppointment();
+    void cardFitsAPhone_data();
+    void cardFitsAPhone();
     void servicePlatformEntries_data();
     void servicePlatformEntries();
     void staleServicePlatformAnswerIsDropped();
@@ -417,6 +421,60 @@ void tst_WerkstattActions::swipeDeletesAnAppointment()
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls.first().at(0).toInt(), 904411);
     QCOMPARE(card->lvTermin->ItemCount(), 0);
+}
+
+void tst_WerkstattActions::cardFitsAPhone_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("main tab") << QString();
+    QTest::newRow("appointment tab") << "Termine";
+    QTest::newRow("document tab with its popover") << "Fakturieren";
+    QTest::newRow("print menu") << "Drucken";
+}
+
+// A window narrowed from a tablet's width to a phone's keeps the phone's 400 pixels: nothing on
+// the card holds on to the width the tablet gave it. The bar's buttons stay finger-sized in at
+// most two rows with their captions inside, and the print menu lies inside the card above them.
+void tst_WerkstattActions::cardFitsAPhone()
+{
+    QFETCH(QString, option);
+    TWerkstattDetailFr *card = Card(440);
+    QVERIFY(card);
+    if (!option.isEmpty())
+        card->OptionTapped(option);
+    QVERIFY(fworld->Idle());
+    auto *form = fworld->shell->form;
+    form->resize(1024, 768);
+    QApplication::processEvents();
+    form->resize(400, 720);
+    QApplication::processEvents();
+    QCOMPARE(form->width(), 400);
+    QVERIFY2(card->width() <= 400, qPrintable(QString::number(card->width())));
+    const int touch = Style::Metrics().touchTarget;
+    if (card->rctButtons->isVisible()) {
+        QSet<int> rows;
+        for (QPushButton *b : card->rctButtons->findChildren<QPushButton *>()) {
+            QVERIFY2(b->width() >= touch && b->height() >= touch, qPrintable(b->objectName()));
+            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= b->width() - 8,
+                     qPrintable(b->text()));
+            QVERIFY(b->accessibleName().startsWith(
+                    b->text().chopped(b->text().endsWith(QChar(0x2026)) ? 1 : 0)));
+            rows.insert(b->y());
+        }
+        QVERIFY2(rows.size() <= 2, qPrintable(QString::number(rows.size())));
+    }
+    for (QWidget *popover : {card->mvPrint, card->mvBelegart}) {
+        if (!popover->isVisible())
+            continue;
+        QVERIFY2(card->rect().contains(popover->geometry()), qPrintable(popover->objectName()));
+        if (popover == card->mvPrint) {
+            const int barTop = card->rctButtons->mapTo(card, QPoint(0, 0)).y();
+            QVERIFY2(
+                    popover->geometry().bottom() < barTop,
+                    qPrintable(
+                            QStringLiteral("%1 %2").arg(popover->geometry().bottom()).arg(barTop)));
+        }
+    }
 }
 
 void tst_WerkstattActions::servicePlatformEntries_data()

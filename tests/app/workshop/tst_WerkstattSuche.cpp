@@ -11,6 +11,8 @@
 #include "gui/components/ListView.h"
 #include "gui/framework/DeviceLinks.h"
 #include "gui/framework/MainOptionsFr.h"
+#include "services/DataSnapAccessDM.h"
+#include "shared/CommonDSShared.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -257,6 +259,8 @@ void tst_WerkstattSuche::openings()
 
 void tst_WerkstattSuche::tilesAndTheSideOption()
 {
+    // A login without the service platform (anna has it in the sample).
+    DAAL->GetCommonInfo()->isKorvanisDB = false;
     TWerkstattSucheFr *search = Search(QString());
     QVERIFY(fworld->Idle());
     // Without the service platform, and with only the screens this program has: "Meine" and the
