@@ -64,12 +64,12 @@ CREATE TABLE benutzer_einstellungen (
     umlagern_von_alle INTEGER NOT NULL DEFAULT 0,
     umlagern_an_alle  INTEGER NOT NULL DEFAULT 0,
     -- The login works with the manufacturers' service platform (offered on the repair card,
-    -- the workshop search and the intake); anna does, the others do not.
+    -- the workshop search and the intake); admin does, the others do not.
     serviceplattform  INTEGER NOT NULL DEFAULT 0
 );
 INSERT INTO benutzer_einstellungen (usernr, alle_firmen, umlagern_von_alle, umlagern_an_alle,
                                     serviceplattform)
-VALUES (1, 1, 0, 0, 1), (2, 1, 1, 1, 0);
+VALUES (1, 1, 0, 0, 0), (2, 1, 1, 1, 1);
 
 CREATE TABLE actionlog (
     nr     INTEGER PRIMARY KEY,

@@ -186,9 +186,9 @@ void tst_CommonMethodsDMClient::optionsAndRightsPerUser_data()
     QTest::addColumn<bool>("serialGenerator");
     QTest::addColumn<bool>("servicePlatform");
     QTest::newRow("first user") << "anna"
-                                << "anna123" << true << true << true << true << true;
+                                << "anna123" << true << true << true << true << false;
     QTest::newRow("second user") << "admin"
-                                 << "admin123" << false << true << false << true << false;
+                                 << "admin123" << false << true << false << true << true;
     QTest::newRow("store user") << "Jürgen/Lager"
                                 << "p/ss wört" << true << false << false << false << false;
 }

@@ -790,7 +790,8 @@ inline QString TapsFirstRowOnTheRight(QWidget *control)
 }
 
 // The walks of the repair card: a branch chosen while editing, and the actions of its options
-// panel one after another (only anna's login has the service platform), the calendar from an
+// panel one after another (the service platform only for a login that has it, which the tour's
+// users do not), the calendar from an
 // appointment of order 440 (Anna Meyer's, the newest of the Meyers' orders); the intake's history
 // of the customer's earlier orders.
 inline std::vector<TWalk> RepairCardWalks()
@@ -866,11 +867,6 @@ inline std::vector<TWalk> RepairCardWalks()
                      {},
                      ShowsScreen(QStringLiteral("TAufgabenListFr"))},
                     back,
-                    {card("btnBeleg")},
-                    option(QStringLiteral("Serviceplattform"), QStringLiteral("TServicePlatormFr")),
-                    // The first entry shows its page; the arrow brings the others back.
-                    {QStringLiteral("TServicePlatormFr/gridData:#0")},
-                    {QStringLiteral("TServicePlatormFr/rctCollapse")},
             });
 
     return {
@@ -2095,6 +2091,16 @@ inline const std::vector<TDirectOpening> &DirectOpenings()
                      if (auto *button = dynamic_cast<ISpecialButton *>(s))
                          button->SpecButtClicked(nullptr);
                  });
+             }},
+            // The card's options panel opens the service platform only where the login has the
+            // platform (admin in the sample, not one of the tour's users).
+            {QStringLiteral("TServicePlatormFr"),
+             QStringLiteral("Service > Karte > Optionen > \"Serviceplattform\" (nur mit der "
+                            "Plattform); Fabrikat Vielfalt mit 30 Einträgen"),
+             [](IScreenHost &host, TMainMenuFr *) {
+                 host.Open<IServicePlatformScreen>(
+                         kServicePlatformScreen,
+                         [](IServicePlatformScreen &s) { s.Init(0, QStringLiteral("Vielfalt")); });
              }},
             // The search's tile "KORVANIS Serviceplattform" shows only where the login has the
             // platform.

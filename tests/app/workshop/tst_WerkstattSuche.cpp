@@ -259,7 +259,7 @@ void tst_WerkstattSuche::openings()
 
 void tst_WerkstattSuche::tilesAndTheSideOption()
 {
-    // A login without the service platform (anna has it in the sample).
+    // A login without the service platform, whichever logins have it in the sample.
     DAAL->GetCommonInfo()->isKorvanisDB = false;
     TWerkstattSucheFr *search = Search(QString());
     QVERIFY(fworld->Idle());
