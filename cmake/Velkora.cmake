@@ -287,10 +287,14 @@ endfunction()
 # in a page, reads a length from before it and crashes while the leak check stops the threads
 # ("Tracer caught signal 11" after a test has passed). Our thread-local data is in the static
 # blocks, which the checker reads without the interceptor.
+# quarantine_size_mb=64: freed memory waits in a quarantine of 64 MB instead of 256 MB before it
+# is handed out again. A use after free is still caught while 64 MB of other frees have not
+# passed; the smaller quarantine spares each test process a few hundred thousand first touches of
+# fresh pages, which cost a quarter to a third of a test's processor time on our machines.
 function(velkora_sanitizer_environment test)
     set(supp ${PROJECT_SOURCE_DIR}/tests)
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
-        "ASAN_OPTIONS=string_append::detect_leaks=1:intercept_tls_get_addr=0:halt_on_error=1:detect_stack_use_after_return=0:check_initialization_order=1:strict_init_order=1"
+        "ASAN_OPTIONS=string_append::detect_leaks=1:intercept_tls_get_addr=0:quarantine_size_mb=64:halt_on_error=1:detect_stack_use_after_return=0:check_initialization_order=1:strict_init_order=1"
         "LSAN_OPTIONS=string_append::suppressions=${supp}/lsan.supp:print_suppressions=0"
         "UBSAN_OPTIONS=string_append::halt_on_error=1:print_stacktrace=1"
         "TSAN_OPTIONS=string_append::halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=${supp}/tsan.supp")
