@@ -564,7 +564,12 @@ void tst_Aufgaben::overviewFilters()
     overview->btnPlus->click();
     overview->btnPlus->click();
     QVERIFY(world.Idle());
-    QCOMPARE(last(), (QList<int>{0, 3, 16, 1, 0, 2, 0}));
+    // Two quick taps send two reads, which the server may take in either order: the second
+    // tap's read is among them.
+    bool sixteenDays = false;
+    for (const QJsonArray &call : world.Calls(QStringLiteral("Aufgaben")))
+        sixteenDays = sixteenDays || Ints(call) == QList<int>{0, 3, 16, 1, 0, 2, 0};
+    QVERIFY(sixteenDays);
     QCOMPARE(overview->edTage->text(), QStringLiteral("16"));
 
     // "Wählen" for the assignee through the staff search, then "Alle": the chosen number stays.
