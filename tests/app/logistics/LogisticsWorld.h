@@ -11,6 +11,10 @@
 #include "gui/framework/ShellScreens.h"
 #include "support/ScreenWorld.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QPixmap>
+
 // Stands in for the PDF viewer of the frames area, under its door name only; remembers what it
 // was asked to show.
 class TPdfShownStandIn : public TServicesFr, public IAddressScreen
@@ -34,6 +38,22 @@ public:
         : TScreenWorld(server, user, password, device, Registered())
     {}
     ~LogisticsWorld() { Close(); }
+
+    // A picture of the main form at the given size, saved as "<name>_<w>x<h>.png" when
+    // VELKORA_GRAB_DIR names a folder; false when the grab or the save failed.
+    bool SaveGrab(const QString &name, QSize size)
+    {
+        QCoreApplication::processEvents();
+        const QPixmap picture = form->grab();
+        if (picture.isNull())
+            return false;
+        const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
+        return dir.isEmpty()
+               || picture.save(QDir(dir).filePath(QStringLiteral("%1_%2x%3.png")
+                                                          .arg(name)
+                                                          .arg(size.width())
+                                                          .arg(size.height())));
+    }
 
     TWarenAusgabeSettingsDM store;
     TLogistikSettingsDM session;

@@ -837,17 +837,9 @@ void tst_Kommission::refusedWithoutPickingRight()
 
 void tst_Kommission::screenshots()
 {
-    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
     Start();
     const auto grabAt = [&](const QString &name, QSize size) {
-        QCoreApplication::processEvents();
-        const QPixmap picture = fworld->form->grab();
-        QVERIFY(!picture.isNull());
-        if (!dir.isEmpty())
-            QVERIFY(picture.save(QDir(dir).filePath(QStringLiteral("%1_%2x%3.png")
-                                                            .arg(name)
-                                                            .arg(size.width())
-                                                            .arg(size.height()))));
+        QVERIFY(fworld->SaveGrab(name, size));
     };
     for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
         fworld->form->resize(size);

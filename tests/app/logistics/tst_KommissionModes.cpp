@@ -1143,18 +1143,10 @@ void tst_KommissionModes::modeRightsCheckedOnServer()
 
 void tst_KommissionModes::screenshots()
 {
-    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
     Write(QStringLiteral("UPDATE kommpos SET erloesfiliale = 2 WHERE belegnr = 7002"));
     Start();
     const auto grabAt = [&](const QString &name, QSize size) {
-        QCoreApplication::processEvents();
-        const QPixmap picture = fworld->form->grab();
-        QVERIFY(!picture.isNull());
-        if (!dir.isEmpty())
-            QVERIFY(picture.save(QDir(dir).filePath(QStringLiteral("%1_%2x%3.png")
-                                                            .arg(name)
-                                                            .arg(size.width())
-                                                            .arg(size.height()))));
+        QVERIFY(fworld->SaveGrab(name, size));
     };
     for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
         fworld->form->resize(size);

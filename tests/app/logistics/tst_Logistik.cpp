@@ -1249,19 +1249,11 @@ void tst_Logistik::storageMeasurePickerWithoutCounters()
 // a wrong place, at phone and tablet size, into VELKORA_GRAB_DIR when it is set.
 void tst_Logistik::screenshots()
 {
-    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
     Start();
     for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
         fworld->form->resize(size);
         const auto grab = [&](const QString &name) {
-            QCoreApplication::processEvents();
-            const QPixmap picture = fworld->form->grab();
-            QVERIFY(!picture.isNull());
-            if (!dir.isEmpty())
-                QVERIFY(picture.save(QDir(dir).filePath(QStringLiteral("%1_%2x%3.png")
-                                                                .arg(name)
-                                                                .arg(size.width())
-                                                                .arg(size.height()))));
+            QVERIFY(fworld->SaveGrab(name, size));
         };
         TLogistikMenuFr *menu = OpenMenu();
         menu->lbiAnmeldung->click();
@@ -1306,20 +1298,12 @@ void tst_Logistik::screenshots()
 // picker, at phone and tablet size, into VELKORA_GRAB_DIR when it is set.
 void tst_Logistik::orderScreenshots()
 {
-    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
     Start();
     LogInFZ01();
     for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
         fworld->form->resize(size);
         const auto grab = [&](const QString &name) {
-            QCoreApplication::processEvents();
-            const QPixmap picture = fworld->form->grab();
-            QVERIFY(!picture.isNull());
-            if (!dir.isEmpty())
-                QVERIFY(picture.save(QDir(dir).filePath(QStringLiteral("%1_%2x%3.png")
-                                                                .arg(name)
-                                                                .arg(size.width())
-                                                                .arg(size.height()))));
+            QVERIFY(fworld->SaveGrab(name, size));
         };
         ClientModule2->GetLogistikMethodsDMClient()->RefreshNachschubPlaetze();
         QPointer<TLogistikFr> screen = OpenUmlagerung(TUmlType::nachschube);

@@ -450,7 +450,6 @@ void tst_LogistikInfo::containerItemChangesMeasureAndRelocates()
 // size; saved into VELKORA_GRAB_DIR when it names a folder.
 void tst_LogistikInfo::screenshots()
 {
-    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
     TRefServer server;
     LogisticsWorld world(server, QStringLiteral("anna"), QStringLiteral("anna123"));
     QVERIFY(world.ok);
@@ -458,13 +457,7 @@ void tst_LogistikInfo::screenshots()
         world.form->resize(size);
         const auto grab = [&](const QString &name) {
             Settle(world);
-            const QPixmap picture = world.form->grab();
-            QVERIFY(!picture.isNull());
-            if (!dir.isEmpty())
-                QVERIFY(picture.save(QDir(dir).filePath(QStringLiteral("%1_%2x%3.png")
-                                                                .arg(name)
-                                                                .arg(size.width())
-                                                                .arg(size.height()))));
+            QVERIFY(world.SaveGrab(name, size));
         };
         TLogistikInfoFr *info = OpenInfo(world);
         QVERIFY(info);

@@ -528,21 +528,13 @@ void tst_WarenAusgabe::preferencesBelongToTheDevice()
 
 void tst_WarenAusgabe::screenshots()
 {
-    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
     for (const QSize size : {QSize(400, 720), QSize(1024, 768)}) {
         fworld->form->resize(size);
         TWarenAusgabeFr *screen = OpenScreen();
         QVERIFY(screen);
         QVERIFY(Load(screen, QStringLiteral("970004")));
         const auto grab = [&](const QString &name) {
-            QCoreApplication::processEvents();
-            const QPixmap picture = fworld->form->grab();
-            QVERIFY(!picture.isNull());
-            if (!dir.isEmpty())
-                QVERIFY(picture.save(QDir(dir).filePath(QStringLiteral("%1_%2x%3.png")
-                                                                .arg(name)
-                                                                .arg(size.width())
-                                                                .arg(size.height()))));
+            QVERIFY(fworld->SaveGrab(name, size));
         };
         grab(QStringLiteral("warenausgabe"));
         screen->btnAusgabe->click();
