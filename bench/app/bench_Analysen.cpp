@@ -305,7 +305,6 @@ void BM_StatisticsCharts(benchmark::State &state)
                                        .arg(kSalesGroup))
                                  .toInt();
     std::vector<double> drawn, loaded, freed, freshPages;
-    int points = 0;
     for (auto _ : state) {
         for (int i = 0; i < kChartOpenings; ++i) {
             const long pages0 = FreshPages();
@@ -323,13 +322,11 @@ void BM_StatisticsCharts(benchmark::State &state)
                 return;
             }
             loaded.push_back(Ms(Clock::now() - t0));
-            points = 0;
             for (TAnalyseChartFr *chart : s->Charts()) {
-                if (chart->Chart()->series().isEmpty()) {
+                if (!chart->IsFilled()) {
                     state.SkipWithError("a chart stayed empty");
                     return;
                 }
-                points += int(chart->Chart()->series().size());
                 chart->grab();
             }
             drawn.push_back(Ms(Clock::now() - t0));
@@ -363,7 +360,6 @@ void BM_StatisticsCharts(benchmark::State &state)
     ReportTimes(state, loaded, 95, "open_to_filled_");
     ReportTimes(state, freed, 95, "close_to_freed_");
     state.counters["group_articles"] = articles;
-    state.counters["series"] = points;
     const std::vector<double> filter
             = ServerMs(w.server, QStringLiteral("ArtikelstatistikenFilter"));
     if (!filter.empty())

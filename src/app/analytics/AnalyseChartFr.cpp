@@ -57,6 +57,11 @@ QChart *TAnalyseChartFr::Chart() const
     return chart->chart();
 }
 
+bool TAnalyseChartFr::IsFilled() const
+{
+    return !Chart()->series().isEmpty();
+}
+
 // Buffered drawing; zoom by two fingers, since a drag on a touch screen scrolls the host's page
 // and a tap belongs to the points and the chart menu. The view has no scroll bars, so the wheel
 // goes on to the host's page and never pans the chart.

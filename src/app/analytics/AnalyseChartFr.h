@@ -39,6 +39,10 @@ public:
     QChartView *GetChart() const { return chart; }
     QChart *Chart() const;
 
+    // Whether the last fill gave the chart something to draw. A chart that draws its figures
+    // itself instead of in series says so.
+    virtual bool IsFilled() const;
+
     // Opens the article card on one article, unless fDisableGotoArtDetail is set. A chart that
     // fills the main form goes back into its frame first.
     void LoadArtikelDetail(int AArtNr);

@@ -1,25 +1,24 @@
 #include "app/analytics/ArtStNumsStackChartFr.h"
 
 #include "app/analytics/ArtStatLoads.h"
+#include "app/analytics/ChartParts.h"
+#include "app/analytics/ShareBarPainting.h"
+#include "gui/components/ChartMenuFr.h"
 #include "shared/AuswertungDSShared.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
 #include <QBrush>
 #include <QChart>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
-#include <QHorizontalPercentBarSeries>
 #include <QLegend>
-#include <QList>
 #include <QPen>
+#include <QPointer>
 #include <QValueAxis>
 
-#include <cmath>
+#include <vector>
 
 namespace {
 
-constexpr char kArtNr[] = "artnr";
 constexpr int kMarkPadding = 3;
 
 } // namespace
@@ -29,13 +28,30 @@ TArtStNumsStackChartFr::TArtStNumsStackChartFr(QWidget *owner)
     , fData(QStringLiteral("vtNumsStack"))
 {
     Chart()->legend()->hide();
+    auto *share = new QValueAxis;
+    share->setRange(0, 100);
+    share->setLabelFormat(QStringLiteral("%.0f %%"));
+    Chart()->addAxis(share, Qt::AlignBottom);
+    fSeries = new TShareBarPainting(Chart(), share);
+    fSeries->setObjectName(QStringLiteral("Series"));
     fMark = new QGraphicsRectItem(Chart());
     fMark->setBrush(Qt::white);
     fMark->setPen(QPen(Qt::darkGray));
     fMark->setZValue(10);
     fMarkText = new QGraphicsSimpleTextItem(fMark);
+    // A tap on the mark belongs to the segment under it.
+    fMark->setAcceptedMouseButtons(Qt::NoButton);
+    fMarkText->setAcceptedMouseButtons(Qt::NoButton);
     fMark->hide();
-    connect(Chart(), &QChart::plotAreaChanged, this, &TArtStNumsStackChartFr::PlaceMark);
+    connect(fSeries, &TShareBarPainting::moved, this, &TArtStNumsStackChartFr::PlaceMark);
+    connect(fSeries, &TShareBarPainting::clicked, this, [this](int index) {
+        if (const int nr = ArtNrOfSegment(index))
+            LoadArtikelDetail(nr);
+    });
+    if (TChartMenuFr *menu = TChartMenuFr::Of(GetChart()))
+        menu->SetFigures([self = QPointer<TArtStNumsStackChartFr>(this)] {
+            return self ? ChartParts::TurnoverFigures(self->fData, false) : nullptr;
+        });
 }
 
 void TArtStNumsStackChartFr::Init(int level, int id, int filiale, int tage, int artnr)
@@ -55,49 +71,25 @@ void TArtStNumsStackChartFr::Init(int level, int id, int filiale, int tage, int 
 void TArtStNumsStackChartFr::Init(MemTable &ds)
 {
     fData.CopyFrom(ds);
-    Chart()->removeAllSeries();
-    for (QAbstractAxis *axis : Chart()->axes()) {
-        Chart()->removeAxis(axis);
-        delete axis;
-    }
-    fSeries = new QHorizontalPercentBarSeries;
-    fSeries->setBarWidth(0.9);
     fMarkedSet = -1;
     const MemField &artnr = fData.FieldByName(QStringLiteral("artnr"));
     const MemField &umsatz = fData.FieldByName(QStringLiteral("numsatz"));
     const MemField &bez = fData.FieldByName(QStringLiteral("artbez"));
-    // Only the card's article carries its name. The chart hides the legend, but its markers
-    // still take each segment's label and measure it on every layout: 2,000 names for nothing.
-    // The segments go to the series before it goes to the chart, so that the chart and its
-    // legend take them in one go.
-    QList<QBarSet *> sets;
+    std::vector<double> values;
+    values.reserve(size_t(fData.RecordCount()));
     for (fData.First(); !fData.Eof(); fData.Next()) {
-        const bool marked = artnr.AsInteger() == fArtNr;
-        auto *set = new QBarSet(marked ? bez.AsString() : QString());
-        set->setProperty(kArtNr, artnr.AsInteger());
-        set->append(umsatz.AsFloat());
-        if (marked) {
-            fMarkedSet = int(sets.size());
+        if (artnr.AsInteger() == fArtNr && fMarkedSet < 0) {
+            fMarkedSet = int(values.size());
             fMarkText->setText(bez.AsString());
         }
-        sets.append(set);
+        values.push_back(umsatz.AsFloat());
     }
-    fSeries->append(sets);
-    Chart()->addSeries(fSeries);
-    auto *category = new QBarCategoryAxis;
-    category->append(QStringLiteral(" "));
-    category->setVisible(false);
-    auto *share = new QValueAxis;
-    share->setLabelFormat(QStringLiteral("%.0f %%"));
-    Chart()->addAxis(category, Qt::AlignLeft);
-    Chart()->addAxis(share, Qt::AlignBottom);
-    fSeries->attachAxis(category);
-    fSeries->attachAxis(share);
-    connect(fSeries, &QHorizontalPercentBarSeries::clicked, this, [this](int, QBarSet *set) {
-        if (const int nr = ArtNrOf(set))
-            LoadArtikelDetail(nr);
-    });
-    PlaceMark();
+    fSeries->SetValues(values);
+}
+
+bool TArtStNumsStackChartFr::IsFilled() const
+{
+    return fSeries->Count() > 0;
 }
 
 QString TArtStNumsStackChartFr::MarkText() const
@@ -105,28 +97,20 @@ QString TArtStNumsStackChartFr::MarkText() const
     return fMarkedSet < 0 ? QString() : fMarkText->text();
 }
 
-int TArtStNumsStackChartFr::ArtNrOf(const QBarSet *set)
+int TArtStNumsStackChartFr::ArtNrOfSegment(int index) const
 {
-    return set ? set->property(kArtNr).toInt() : 0;
+    if (index < 0 || index >= fData.RecordCount())
+        return 0;
+    return fData.FieldByName(QStringLiteral("artnr")).VariantAt(fData.RowAt(index)).toInt();
 }
 
 // The mark stands upright in the middle of its segment.
 void TArtStNumsStackChartFr::PlaceMark()
 {
-    fMark->setVisible(fSeries && fMarkedSet >= 0);
+    fMark->setVisible(fMarkedSet >= 0 && fMarkedSet < fSeries->Count());
     if (!fMark->isVisible())
         return;
-    double total = 0, before = 0;
-    const QList<QBarSet *> sets = fSeries->barSets();
-    for (int i = 0; i < sets.size(); ++i) {
-        const double value = std::abs(sets.at(i)->at(0));
-        if (i < fMarkedSet)
-            before += value;
-        total += value;
-    }
-    const double own = std::abs(sets.at(fMarkedSet)->at(0));
-    const double middle = total > 0 ? 100.0 * (before + own / 2) / total : 50;
-    const QPointF centre = Chart()->mapToPosition(QPointF(middle, 0), fSeries);
+    const QPointF centre = fSeries->MiddleOf(fMarkedSet);
     const QRectF text = fMarkText->boundingRect();
     fMark->setRect(-kMarkPadding, -kMarkPadding, text.width() + 2 * kMarkPadding,
                    text.height() + 2 * kMarkPadding);

@@ -3,14 +3,13 @@
 #include "app/analytics/AnalyseChartFr.h"
 #include "platform/MemTable.h"
 
-class QBarSet;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
-class QHorizontalPercentBarSeries;
+class TShareBarPainting;
 
 // The turnover shares of a group's articles as one bar stacked to 100 %, one segment per article
-// (its set carries the article number). Only the segment of the article the screen was opened
-// for carries a mark: its name, upright in the middle of the segment on an opaque box.
+// in the order of the rows. Only the segment of the article the screen was opened for carries a
+// mark: its name, upright in the middle of the segment on an opaque box.
 class TArtStNumsStackChartFr : public TAnalyseChartFr
 {
     Q_OBJECT
@@ -25,17 +24,20 @@ public:
 
     // The text of the one mark, empty when the article is not among the rows.
     QString MarkText() const;
-    // The article of a segment.
-    static int ArtNrOf(const QBarSet *set);
+    // The article of segment index, 0 outside the segments.
+    int ArtNrOfSegment(int index) const;
+    // The segment the mark stands on, -1 for none.
+    int MarkedSegment() const { return fMarkedSet; }
+    bool IsFilled() const override;
 
-    QHorizontalPercentBarSeries *Series() const { return fSeries; }
+    TShareBarPainting *Series() const { return fSeries; }
 
 private:
     void PlaceMark();
 
-    QHorizontalPercentBarSeries *fSeries = nullptr; // owned by the chart
-    QGraphicsRectItem *fMark;                       // owned by the chart
-    QGraphicsSimpleTextItem *fMarkText;             // owned by fMark
+    TShareBarPainting *fSeries;         // owned by the chart
+    QGraphicsRectItem *fMark;           // owned by the chart
+    QGraphicsSimpleTextItem *fMarkText; // owned by fMark
     int fArtNr = 0;
     int fMarkedSet = -1;
     MemTable fData;

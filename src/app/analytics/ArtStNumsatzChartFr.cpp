@@ -3,13 +3,16 @@
 #include "app/analytics/ArtStatLoads.h"
 #include "shared/AuswertungDSShared.h"
 
+#include "app/analytics/ChartParts.h"
+#include "app/analytics/PiePainting.h"
+#include "gui/components/ChartMenuFr.h"
+
 #include <QChart>
 #include <QLegend>
-#include <QList>
-#include <QPieSeries>
-#include <QPieSlice>
+#include <QPointer>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -23,16 +26,16 @@ TArtStNumsatzChartFr::TArtStNumsatzChartFr(QWidget *owner)
     : TAnalyseChartFr(owner)
     , fData(QStringLiteral("vtNumsatz"))
 {
-    Series1 = new QPieSeries;
+    Series1 = new TPiePainting(Chart());
     Series1->setObjectName(QStringLiteral("Series1"));
-    // The first slice starts at the top and the slices run clockwise.
-    Series1->setPieStartAngle(90);
-    Series1->setPieEndAngle(450);
-    Series1->setPieSize(0.6);
-    Chart()->addSeries(Series1);
+    Series1->SetPieSize(0.6);
     Chart()->legend()->hide();
-    connect(Series1, &QPieSeries::clicked, this,
-            [this](QPieSlice *slice) { SliceClicked(int(Series1->slices().indexOf(slice))); });
+    connect(Series1, &TPiePainting::clicked, this, &TArtStNumsatzChartFr::SliceClicked);
+    // The table lists every slice's article, also those too narrow for a label.
+    if (TChartMenuFr *menu = TChartMenuFr::Of(GetChart()))
+        menu->SetFigures([self = QPointer<TArtStNumsatzChartFr>(this)] {
+            return self ? ChartParts::TurnoverFigures(self->fData, true) : nullptr;
+        });
 }
 
 void TArtStNumsatzChartFr::Init(int level, int id, int filiale, int tage, int orderby)
@@ -55,31 +58,30 @@ void TArtStNumsatzChartFr::Init(int level, int id, int filiale, int tage, int or
 void TArtStNumsatzChartFr::Init(MemTable &ds)
 {
     fData.CopyFrom(ds);
-    Series1->clear();
     const MemField &bez = fData.FieldByName(QStringLiteral("artbez"));
     const MemField &umsatz = fData.FieldByName(QStringLiteral("numsatz"));
-    // The slices go to the series at once and complete: the legend rebuilds its markers for
-    // every slice on each append, and each label changed afterwards lays the pie out again, so
-    // slice by slice a group of 2,000 articles froze the screen for seconds. A slice shows its
-    // name and its share of the whole where it has room for a line of text; the labels of the
-    // narrower ones would only lie over each other, and the chart (and the hidden legend, which
-    // takes the slices' labels) measured each of them on every layout.
+    // A slice shows its name and its share of the whole where it has room for a line of text;
+    // the labels of the narrower ones would only lie over each other.
     double total = 0;
     for (fData.First(); !fData.Eof(); fData.Next())
         total += umsatz.AsFloat();
-    QList<QPieSlice *> slices;
+    std::vector<TPiePainting::Slice> slices;
+    slices.reserve(size_t(fData.RecordCount()));
     for (fData.Last(); !fData.Bof(); fData.Prior()) {
         const double value = umsatz.AsFloat();
         const double share = total != 0 ? value / total : 0;
-        auto *slice = new QPieSlice(QString(), value);
-        if (std::abs(share) >= kLabelledShare) {
-            slice->setLabel(QStringLiteral("%1 %2 %").arg(
-                    bez.AsString(), QString::number(std::lround(share * 100))));
-            slice->setLabelVisible(true);
-        }
-        slices.append(slice);
+        TPiePainting::Slice slice{.value = value};
+        if (std::abs(share) >= kLabelledShare)
+            slice.label = QStringLiteral("%1 %2 %").arg(bez.AsString(),
+                                                        QString::number(std::lround(share * 100)));
+        slices.push_back(std::move(slice));
     }
-    Series1->append(slices);
+    Series1->SetSlices(std::move(slices));
+}
+
+bool TArtStNumsatzChartFr::IsFilled() const
+{
+    return Series1->Count() > 0;
 }
 
 int TArtStNumsatzChartFr::ArtNrOfSlice(int index) const

@@ -3,7 +3,7 @@
 #include "app/analytics/AnalyseChartFr.h"
 #include "platform/MemTable.h"
 
-class QPieSeries;
+class TPiePainting;
 
 // The net turnover of a group's articles as a pie, one slice per article, sorted by the order the
 // host asks for (turnover, or gross price shown ascending). The rows are walked from the last, so
@@ -23,9 +23,10 @@ public:
 
     // The article of slice index; 0 outside the slices.
     int ArtNrOfSlice(int index) const;
+    bool IsFilled() const override;
 
-    QPieSeries *Series1;
-    MemTable fData; // the rows of the last fill
+    TPiePainting *Series1; // owned by the chart
+    MemTable fData;        // the rows of the last fill
 
 private:
     void SliceClicked(int index);

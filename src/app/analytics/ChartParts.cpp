@@ -122,4 +122,22 @@ QString LongMonthName(int month)
     return QLocale().monthName(month, QLocale::LongFormat);
 }
 
+std::shared_ptr<MemTable> TurnoverFigures(MemTable &rows, bool fromLast)
+{
+    auto table = std::make_shared<MemTable>(QStringLiteral("ChartDataSet1"));
+    table->AddField(QStringLiteral("Text"), FieldType::String, 100);
+    table->AddField(QStringLiteral("Nettoumsatz"), FieldType::Float);
+    table->Open();
+    if (!rows.Active() || rows.RecordCount() == 0)
+        return table;
+    const MemField &name = rows.FieldByName(QStringLiteral("artbez"));
+    const MemField &turnover = rows.FieldByName(QStringLiteral("numsatz"));
+    const int count = rows.RecordCount();
+    for (int i = 0; i < count; ++i) {
+        const int row = rows.RowAt(fromLast ? count - 1 - i : i);
+        table->AppendRecord({name.VariantAt(row), turnover.VariantAt(row)});
+    }
+    return table;
+}
+
 } // namespace ChartParts

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QAbstractAxis;
 class QAbstractBarSeries;
@@ -45,6 +46,11 @@ QList<double> ValuesOf(const QList<QBarSet *> &sets);
 QList<double> ValuesOfLines(const QList<QLineSeries *> &lines);
 // Removes every value of the bar sets and every point of the lines.
 void Clear(const QList<QBarSet *> &sets, const QList<QLineSeries *> &lines = {});
+
+// The chart menu's table of a chart of articles' turnover: "Text" the article's name and
+// "Nettoumsatz" its turnover, a row per article in the order of rows, or from the last row to the
+// first.
+std::shared_ptr<MemTable> TurnoverFigures(MemTable &rows, bool fromLast);
 
 // The float value of a field of the current record.
 double FloatOf(MemTable &ds, const char *field);

@@ -12,6 +12,10 @@
 #include "app/analytics/ArtStatBestBrutChartFr.h"
 #include "app/analytics/ArtStatChartsFr.h"
 #include "app/analytics/ChartDataViewerFr.h"
+#include "app/analytics/ChartParts.h"
+#include "app/analytics/PiePainting.h"
+#include "app/analytics/ShareBarPainting.h"
+#include "app/analytics/ShareScale.h"
 #include "app/analytics/VerfugLagerChartFr.h"
 #include "app/analytics/VerfugbarChartFr.h"
 #include "doors/articlecard/ArtikelCardFrames.h"
@@ -26,12 +30,9 @@
 #include <QFontMetricsF>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
-#include <QHorizontalPercentBarSeries>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineF>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollArea>
@@ -147,10 +148,11 @@ private Q_SLOTS:
         logged.sort();
         QCOMPARE(logged, expected);
         for (TAnalyseChartFr *chart : fscreen->Charts())
-            QVERIFY(chart->Chart()->series().size() > 0);
+            QVERIFY2(chart->IsFilled(), qPrintable(chart->objectName()));
     }
 
-    // The pie is walked from the last row: its first slice is the last row's article.
+    // The pie is walked from the last row: its first slice, tapped where it is drawn, is the
+    // last row's article.
     void firstSliceOpensTheLastRowsArticle()
     {
         Open();
@@ -159,54 +161,129 @@ private Q_SLOTS:
         QVERIFY(rows >= 2);
         pie->fData.Last();
         const int last = pie->fData.FieldByName(QStringLiteral("artnr")).AsInteger();
-        Q_EMIT pie->Series1->clicked(pie->Series1->slices().first());
-        QCOMPARE(AreaLog(), QStringList{QStringLiteral("TCardStandIn.LoadArtikel(%1)").arg(last)});
-        QCOMPARE(pie->Series1->slices().first()->label().section(QLatin1Char(' '), 0, 0),
+        Tap(pie, pie->Series1->InsideOf(0));
+        // The page's scroller hands a tap on to the chart only once it is sure it is no drag.
+        QTRY_COMPARE(AreaLog(),
+                     QStringList{QStringLiteral("TCardStandIn.LoadArtikel(%1)").arg(last)});
+        QCOMPARE(pie->Series1->At(0).label.section(QLatin1Char(' '), 0, 0),
                  pie->fData.FieldByName(QStringLiteral("artbez")).AsString().section(' ', 0, 0));
     }
 
     // A slice with room shows its name and its share of the whole, whatever the name holds; a
-    // sliver too narrow for a line of text shows none, and its tap still opens its own article.
+    // sliver too narrow for a line of text shows none, and its tap still opens its own article,
+    // at any size of the chart. A tap beside the pie opens nothing.
     void slicesShowTheirShare()
     {
         auto pie = std::make_unique<TArtStNumsatzChartFr>(fworld->form);
+        pie->resize(1024, 450);
+        pie->show();
+        pie->raise();
         auto rows = Rows({{11, "Set %2", 14.7, 1, 1, 0},
                           {12, "Tisch", 5, 1, 1, 0},
                           {13, "Hocker", 0.3, 1, 1, 0}});
         pie->Init(*rows);
-        QCOMPARE(pie->Series1->count(), 3);
-        const QList<QPieSlice *> slices = pie->Series1->slices();
-        QCOMPARE(slices.at(0)->label(), QString());
-        QVERIFY(!slices.at(0)->isLabelVisible());
-        QCOMPARE(slices.at(1)->label(), QStringLiteral("Tisch 25 %"));
-        QCOMPARE(slices.at(2)->label(), QStringLiteral("Set %2 74 %"));
-        QVERIFY(slices.at(1)->isLabelVisible() && slices.at(2)->isLabelVisible());
+        QCOMPARE(pie->Series1->Count(), 3);
+        QCOMPARE(pie->Series1->At(0).label, QString());
+        QCOMPARE(pie->Series1->At(1).label, QStringLiteral("Tisch 25 %"));
+        QCOMPARE(pie->Series1->At(2).label, QStringLiteral("Set %2 74 %"));
         QCOMPARE(pie->ArtNrOfSlice(0), 13);
+        for (const QSize size : {QSize(1024, 450), QSize(400, 450)}) {
+            pie->resize(size);
+            QTest::qWait(50);
+            for (const auto &[slice, artnr] : {std::pair{0, 13}, {1, 12}, {2, 11}}) {
+                Tap(pie.get(), pie->Series1->InsideOf(slice));
+                QCOMPARE(AreaLog(),
+                         QStringList{QStringLiteral("TCardStandIn.LoadArtikel(%1)").arg(artnr)});
+                AreaLog().clear();
+            }
+            Tap(pie.get(), pie->Chart()->plotArea().topLeft() + QPointF(2, 2));
+            QVERIFY(AreaLog().isEmpty());
+        }
+        // The chart menu's table lists every slice, the sliver too, in the pie's order.
+        const auto figures = ChartParts::TurnoverFigures(pie->fData, true);
+        QCOMPARE(figures->RecordCount(), 3);
+        figures->First();
+        QCOMPARE(figures->FieldByName(QStringLiteral("Text")).AsString(), QStringLiteral("Hocker"));
     }
 
+    // Where a tap falls among parts sharing a whole: a boundary belongs to the part that starts
+    // there, a part without room is never hit, a negative value takes room by its amount.
+    void shareScaleMapsPositionsToParts_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<double>("position");
+        QTest::addColumn<int>("part");
+        const QList<double> three{1, 1, 2};
+        QTest::newRow("start") << three << 0.0 << 0;
+        QTest::newRow("boundary") << three << 0.25 << 1;
+        QTest::newRow("inside") << three << 0.49 << 1;
+        QTest::newRow("end") << three << 1.0 << 2;
+        QTest::newRow("beyond") << three << 1.01 << -1;
+        QTest::newRow("before") << three << -0.1 << -1;
+        QTest::newRow("empty part skipped") << QList<double>{1, 0, 1} << 0.5 << 2;
+        QTest::newRow("trailing empty part") << QList<double>{1, 0} << 1.0 << 0;
+        QTest::newRow("negative value") << QList<double>{-3, 1} << 0.7 << 0;
+        QTest::newRow("all zero") << QList<double>{0, 0} << 0.5 << -1;
+        QTest::newRow("none") << QList<double>{} << 0.5 << -1;
+    }
+    void shareScaleMapsPositionsToParts()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(double, position);
+        QFETCH(int, part);
+        const TShareScale scale(std::vector<double>(values.cbegin(), values.cend()));
+        QCOMPARE(scale.IndexAt(position), part);
+        if (part >= 0)
+            QVERIFY(scale.Start(part) <= position && position <= scale.End(part));
+    }
+
+    // Only the card's article carries a mark; a segment tapped where it is drawn opens its own
+    // article.
     void onlyTheCardsArticleIsMarkedInTheStack()
     {
+        // Taps reach a window only on the test platform's screen of 800 x 600.
+        fworld->form->resize(760, 560);
         Open(-1, 2);
         TArtStNumsStackChartFr *stack = fscreen->ArtStNumsStackChartFr1;
-        QHorizontalPercentBarSeries *series = stack->Series();
-        QVERIFY(series && series->count() >= 2);
-        QVERIFY(!series->isLabelsVisible());
+        QVERIFY(stack->Series()->Count() >= 2);
         QCOMPARE(stack->MarkText(), QStringLiteral("Sofa Berga 2-Sitzer"));
-        int marked = 0;
-        QStringList labels;
-        for (QBarSet *set : series->barSets()) {
-            marked += TArtStNumsStackChartFr::ArtNrOf(set) == 2;
-            if (!set->label().isEmpty())
-                labels << set->label();
+        QCOMPARE(stack->ArtNrOfSegment(stack->MarkedSegment()), 2);
+        // A tap goes to what the screen shows at its place, so the bar is scrolled into view.
+        fscreen->ScrollBox->ensureWidgetVisible(stack);
+        QCoreApplication::processEvents();
+        const int last = stack->Series()->Count() - 1;
+        Tap(stack, stack->Series()->MiddleOf(last));
+        // The page's scroller hands a tap on to the chart only once it is sure it is no drag.
+        QTRY_COMPARE(AreaLog(), QStringList{QStringLiteral("TCardStandIn.LoadArtikel(%1)")
+                                                    .arg(stack->ArtNrOfSegment(last))});
+    }
+
+    // Each segment, a narrow one too, opens its own article where it is drawn, at any width of
+    // the chart; a tap beside the bar opens nothing.
+    void stackSegmentsOpenTheirOwnArticles()
+    {
+        auto stack = std::make_unique<TArtStNumsStackChartFr>(fworld->form);
+        stack->resize(1024, 450);
+        stack->show();
+        stack->raise();
+        auto rows = Rows({{11, "Set", 14.7, 1, 1, 0},
+                          {12, "Tisch", 5, 1, 1, 0},
+                          {13, "Hocker", 0.3, 1, 1, 0}});
+        stack->Init(*rows);
+        QCOMPARE(stack->MarkedSegment(), -1);
+        QCOMPARE(stack->MarkText(), QString());
+        for (const QSize size : {QSize(1024, 450), QSize(400, 450)}) {
+            stack->resize(size);
+            QTest::qWait(50);
+            for (const auto &[segment, artnr] : {std::pair{0, 11}, {1, 12}, {2, 13}}) {
+                Tap(stack.get(), stack->Series()->MiddleOf(segment));
+                QCOMPARE(AreaLog(),
+                         QStringList{QStringLiteral("TCardStandIn.LoadArtikel(%1)").arg(artnr)});
+                AreaLog().clear();
+            }
+            Tap(stack.get(), stack->Chart()->plotArea().topLeft() + QPointF(2, 2));
+            QVERIFY(AreaLog().isEmpty());
         }
-        QCOMPARE(marked, 1);
-        // No other segment carries a name, not even for the hidden legend.
-        QCOMPARE(labels, QStringList{QStringLiteral("Sofa Berga 2-Sitzer")});
-        // A tapped segment opens the article of its set.
-        Q_EMIT series->clicked(0, series->barSets().at(1));
-        QCOMPARE(AreaLog(), QStringList{QStringLiteral("TCardStandIn.LoadArtikel(%1)")
-                                                .arg(TArtStNumsStackChartFr::ArtNrOf(
-                                                        series->barSets().at(1)))});
     }
 
     // A negative stock age is left out; the bubbles after it still open their own articles.
@@ -388,8 +465,7 @@ private Q_SLOTS:
         fscreen->InitSpecButt(&button);
         fscreen->SpecButtClicked(&button);
         QCOMPARE(fscreen->fLinkImage, 5);
-        Q_EMIT fscreen->ArtStNumsatzChartFr1->Series1->clicked(
-                fscreen->ArtStNumsatzChartFr1->Series1->slices().first());
+        Q_EMIT fscreen->ArtStNumsatzChartFr1->Series1->clicked(0);
         Q_EMIT fscreen->ArtStatBestBrutChartFr1->Series1->clicked(0, nullptr);
         QVERIFY(AreaLog().isEmpty());
         fscreen->SpecButtClicked(&button);
@@ -428,6 +504,14 @@ private Q_SLOTS:
     }
 
 private:
+    // A tap at a point of the chart's own coordinates, through the chart's view as a finger's.
+    static void Tap(TAnalyseChartFr *chart, const QPointF &inChart)
+    {
+        QChartView *view = chart->GetChart();
+        const QPoint at = view->mapFromScene(chart->Chart()->mapToScene(inChart));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+
     void Open(int filiale = -1, int artnr = 1)
     {
         fscreen = qobject_cast<TArtStatChartsFr *>(
