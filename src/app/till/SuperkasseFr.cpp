@@ -662,6 +662,10 @@ void TSuperkasseFr::LoadCustomerData(int nr)
 {
     Call<TKundeInfo>([nr](int) { return ClientModule2->GetKundeMethodsDMClient()->KundeInfo(nr); },
                      [this](TKundeInfo *info) {
+                         // The server answers null for a customer it no longer knows (a loaded
+                         // document may name one): the document stays without customer lines.
+                         if (!info)
+                             return;
                          txtKunde1->setText(info->FullName());
                          txtKunde2->setText(info->strasse);
                          Rectangle4->show();

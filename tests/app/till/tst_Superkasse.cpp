@@ -59,6 +59,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void unknownCustomerLeavesTheCustomerLinesEmpty();
     void resolvedCodeIsAddedWithoutSearch();
     void unknownCodeOpensTheSearch();
     void searchPickAsksBelowStock_data();
@@ -126,6 +127,18 @@ QStringList tst_Superkasse::PlainEans(int count)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("eans"));
     return eans;
+}
+
+// A customer the server no longer knows (a loaded document may name one) leaves the customer
+// lines empty instead of stopping the till.
+void tst_Superkasse::unknownCustomerLeavesTheCustomerLinesEmpty()
+{
+    TSuperkasseFr *till = fworld->OpenTill();
+    QVERIFY(till);
+    till->LoadCustomerData(987654321);
+    QVERIFY(fworld->Idle(till));
+    QVERIFY(till->txtKunde1->text().isEmpty());
+    QVERIFY(!till->Rectangle4->isVisible());
 }
 
 void tst_Superkasse::resolvedCodeIsAddedWithoutSearch()
