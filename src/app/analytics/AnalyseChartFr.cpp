@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QGestureEvent>
+#include <QGraphicsScene>
 #include <QPinchGesture>
 #include <QSet>
 #include <QSignalBlocker>
@@ -70,7 +71,15 @@ void TAnalyseChartFr::SetupChart(QChartView *view)
     if (!view)
         return;
     view->setRenderHint(QPainter::Antialiasing);
-    view->setCacheMode(QGraphicsView::CacheBackground);
+    // Drawing is buffered by the window's backing store, as for every widget. A background cache
+    // of the view would only keep the scene's empty background, in a pixmap the size of the
+    // view: seven of them took 13 MB of fresh memory on the statistics screen's first opening.
+    view->setCacheMode(QGraphicsView::CacheNone);
+    // A chart's items are all drawn on each paint and move with every layout, so a spatial index
+    // of them does not pay: it took about 12 MB and time on each fill for the thousands of
+    // points and bars of a large group.
+    if (view->scene())
+        view->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     view->setRubberBand(QChartView::NoRubberBand);
     view->viewport()->grabGesture(Qt::PinchGesture);
     view->viewport()->installEventFilter(this);
