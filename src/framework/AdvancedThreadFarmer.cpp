@@ -43,8 +43,11 @@ void TMultiCall::AddToQueue(TQueuingThreadFarmer *queuingfarmer, TCode c, const 
         self->DoOneWork(queuingfarmer, c, workname, retry);
     };
     auto wi = std::make_unique<TWorkInfo>(fowner, std::move(body), workname);
-    wi->fonremoved = [self] {
-        self->WorkRemoved();
+    // A plain pointer is enough, and unlike a second shared pointer it fits into the callable
+    // without a heap allocation: the work calls fonremoved only while it still holds its body,
+    // and the body holds the multi-call.
+    wi->fonremoved = [call = self.get()] {
+        call->WorkRemoved();
     };
     wi->fretry = retry > 0;
     queuingfarmer->DoWork(std::move(wi), false);
@@ -280,19 +283,24 @@ TQueuingThreadFarmer::DoWorksAdvanced(const QObject *Owner, std::unique_ptr<TRes
                                       int maxretries, bool synchronized)
 {
     VASSERT(works.size() == size_t(worknames.size()));
-    TThreadProcedure done = workfinished;
-    TFailed failed = workfailed;
+    // The callbacks are moved, never copied: a copy of a callable copies every callable it
+    // wraps, each a heap allocation, and this runs on the GUI thread for every request.
+    TThreadProcedure done;
+    TFailed failed;
     if (synchronized) {
         // The worker waits until the GUI thread has run the callback. (No further empty
         // hand-off follows: the GUI thread runs hand-offs one after the other, so once this
         // one has returned, everything the callback did synchronously is done.)
-        done = [workfinished] {
+        done = [workfinished = std::move(workfinished)] {
             GuiThread::Synchronize(workfinished);
         };
-        failed = [workfailed](const Exception &e) {
+        failed = [workfailed = std::move(workfailed)](const Exception &e) {
             if (workfailed)
                 GuiThread::Synchronize([&workfailed, &e] { workfailed(e); });
         };
+    } else {
+        done = std::move(workfinished);
+        failed = std::move(workfailed);
     }
     auto mc = std::make_shared<TMultiCall>(TMultiCall::Args{
             .owner = Owner,

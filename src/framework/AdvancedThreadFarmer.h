@@ -242,7 +242,11 @@ TQueuingThreadFarmer::DoWorkAdvancedAF(const QObject *Owner, TCreatingCode<T> wo
         if (workfinished)
             workfinished(envelope->obj.get());
     };
-    return DoWorksAdvanced(Owner, std::move(holder), {std::move(untyped)}, {workname},
+    // Moved in, not listed in braces: an initializer list can only be copied from, and copying
+    // the work copies every callable wrapped inside it.
+    std::vector<TCode> works;
+    works.push_back(std::move(untyped));
+    return DoWorksAdvanced(Owner, std::move(holder), std::move(works), {workname},
                            std::move(finished), std::move(workfailed), maxretries, synchronized);
 }
 

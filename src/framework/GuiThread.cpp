@@ -62,11 +62,17 @@ void Synchronize(const std::function<void()> &fn)
         RunGuarded(fn);
         return;
     }
-    auto request = std::make_shared<Request>();
-    request->fn = &fn;
+    // One request per thread, used again for its next hand-off: a thread waits for each of its
+    // hand-offs to finish, so it never has two at once, and a long batch of server calls saves an
+    // allocation per call. The GUI thread may still hold the request for a moment after marking
+    // it done; its late signal then at most wakes the next wait, which finds its own request not
+    // done yet and waits on.
+    thread_local const std::shared_ptr<Request> request = std::make_shared<Request>();
     bool post = false;
     {
         std::lock_guard guard(gpendingMutex);
+        request->fn = &fn;
+        request->done = false;
         gpending.push_back(request);
         post = !gdrainPosted;
         gdrainPosted = true;
@@ -77,7 +83,7 @@ void Synchronize(const std::function<void()> &fn)
         QMetaObject::invokeMethod(
                 app, [] { ServePending(); }, Qt::QueuedConnection);
     std::unique_lock lock(gpendingMutex);
-    request->doneCond.wait(lock, [&request] { return request->done; });
+    request->doneCond.wait(lock, [] { return request->done; });
 }
 
 void ServePending()

@@ -139,7 +139,10 @@ TWorkerThread *TThreadPool::CreateWorker(TWorkerThreadProxy *proxy)
 bool TThreadPool::TryGetThread(const QObject *owner, int maxworkers, TWorkerThreadProxy *&wtp,
                                bool idleThreadOnly)
 {
-    auto proxy = std::make_unique<TWorkerThreadProxy>(owner);
+    // The proxy's list node is made before the lock and moved into the busy list under it: one
+    // allocation per work, outside the lock (a refused node is freed after the lock is left).
+    std::list<TWorkerThreadProxy> slot;
+    slot.emplace_back(owner);
     wtp = nullptr;
     std::lock_guard guard(farmercs);
     if (idleThreadOnly && (stopping || waiting.empty()))
@@ -147,12 +150,13 @@ bool TThreadPool::TryGetThread(const QObject *owner, int maxworkers, TWorkerThre
     VASSERT_MSG(!stopping, QStringLiteral("attempt to get new thread while already stopping!"));
     if (int(busy.size()) >= maxworkers)
         return false;
+    TWorkerThreadProxy &proxy = slot.front();
     if (!waiting.empty()) {
-        proxy->wt = waiting.front();
+        proxy.wt = waiting.front();
         waiting.pop_front();
     }
-    wtp = proxy.get();
-    busy.push_back(std::move(proxy));
+    wtp = &proxy;
+    busy.splice(busy.end(), slot);
     return true;
 }
 
@@ -161,7 +165,7 @@ void TThreadPool::AbandonSlot(TWorkerThreadProxy *proxy)
     {
         std::lock_guard guard(farmercs);
         for (auto it = busy.begin(); it != busy.end(); ++it) {
-            if (it->get() != proxy)
+            if (&*it != proxy)
                 continue;
             if (proxy->wt)
                 waiting.push_back(proxy->wt);
@@ -180,7 +184,7 @@ void TThreadPool::WorkerFinished(TWorkerThread *wt)
         auto it = busy.end();
         while (it != busy.begin()) {
             --it;
-            if ((*it)->wt != wt)
+            if (it->wt != wt)
                 continue;
             ++found;
             VASSERT_MSG(found == 1, QStringLiteral("finished worker thread found twice?!"));
@@ -202,7 +206,7 @@ bool TThreadPool::OwnedActionRunning(const QObject *owner)
 {
     std::lock_guard guard(farmercs);
     for (const auto &proxy : busy)
-        if (proxy->fowner == owner)
+        if (proxy.fowner == owner)
             return true;
     return false;
 }
@@ -326,14 +330,22 @@ void TSimpleThreadFarmer::DoWork(const QObject *owner, TWorkInfo::TWorkCode work
 void TSimpleThreadFarmer::DoWork(std::unique_ptr<TWorkInfo> wi, bool HighPriority)
 {
     VASSERT(wi && wi->fcode);
+    bool wasEmpty = false;
     {
         std::lock_guard guard(queuecs);
+        wasEmpty = workqueue2.IsEmpty();
         if (HighPriority)
             workqueue2.AddFirst(std::move(wi));
         else
             workqueue2.AddLast(std::move(wi));
     }
-    ev.SetEvent();
+    // The dispatcher waits either for a work in an empty queue or for a free slot. A work queued
+    // behind others brings neither: the dispatcher is already on its way to the head, or the head
+    // waits for a slot, and the worker that frees one starts the head itself or wakes the
+    // dispatcher. Waking it for every work of a long batch cost the queueing thread a system call
+    // and the dispatcher a useless pass through both locks per work.
+    if (wasEmpty)
+        ev.SetEvent();
 }
 
 void TSimpleThreadFarmer::RemoveAllFromQueueWithOwner(const QObject *aowner)
@@ -394,6 +406,9 @@ TSimpleThreadFarmer::TDispatch TSimpleThreadFarmer::DispatchHead(bool idleThread
         // and let whoever waits for the work learn that it is gone.
         LogEscapedError("Hintergrundarbeit konnte nicht gestartet werden:", &e);
         simplefarmer->AbandonSlot(proxy);
+        // The freed slot may start the next work, and a work queued meanwhile did not wake the
+        // dispatcher.
+        ev.SetEvent();
         std::vector<std::unique_ptr<TWorkInfo>> lost;
         if (todo)
             lost.push_back(std::move(todo));

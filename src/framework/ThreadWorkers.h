@@ -128,7 +128,7 @@ private:
     TNotifyEvent fonfinished;
     std::vector<std::unique_ptr<TWorkerThread>> fthreads; // every thread ever created
     std::deque<TWorkerThread *> waiting;
-    std::list<std::unique_ptr<TWorkerThreadProxy>> busy;
+    std::list<TWorkerThreadProxy> busy; // a proxy keeps its address while it is listed
     TMCriticalSection farmercs;
     bool stopping = false;
     TEvent workerfinishedevent;
