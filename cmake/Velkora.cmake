@@ -38,15 +38,50 @@ if(VELKORA_ASAN)
             "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
     endif()
 endif()
-# libFuzzer targets (tests/fuzz) for the readers of outside input. The libraries get the
-# fuzzer's coverage instrumentation, so the fuzzers are guided by the code they read with.
+# libFuzzer targets (tests/fuzz) for the readers of outside input. The layers without widgets,
+# which hold every reader the fuzz targets call, get the fuzzer's coverage instrumentation, so the
+# fuzzers are guided by the code they read with (velkora_fuzz_coverage). The widget layers, the
+# server and the test programs do not: no fuzz target runs their code, and the instrumentation
+# (a call at every comparison) only made them slower to compile and to run in the tests.
 option(VELKORA_FUZZ "Build the libFuzzer targets (clang)" OFF)
 if(VELKORA_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "VELKORA_FUZZ needs clang")
     endif()
-    add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# velkora_fuzz_coverage(<target>)
+# Gives <target> the fuzzer's coverage instrumentation when the fuzz targets are built. Call it
+# before velkora_compile_shape, which then puts the target on the precompiled headers made with
+# the same instrumentation.
+function(velkora_fuzz_coverage target)
+    if(VELKORA_FUZZ)
+        velkora_compile_flavour(${target} fuzz)
+    endif()
+endfunction()
+
+# The options that set a target apart from the build's own (velkora_compile_flavour). A
+# precompiled header is refused by a user compiled with other instrumentation or optimisation,
+# so each flavour has carriers of its own (velkora_pch_carriers).
+set(VELKORA_FLAVOUR_fuzz_OPTIONS -fsanitize=fuzzer-no-link)
+# The test programs of the sanitizer build compile without optimisation: they are mostly calls
+# into the layers and Qt, where the run time goes, and -O0 halves their compile time (the largest
+# test sources take 7 s instead of 15 s) while the tests run about as fast (velkora_add_test).
+set(VELKORA_FLAVOUR_test_OPTIONS)
+if(VELKORA_ASAN AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(VELKORA_FLAVOUR_test_OPTIONS -O0)
+endif()
+
+# velkora_compile_flavour(<target> <flavour>)
+# Compiles <target> with the options of <flavour> (fuzz or test) and marks it, so that
+# velkora_compile_shape picks the carriers of the same flavour. A flavour without options leaves
+# the target as it is.
+function(velkora_compile_flavour target flavour)
+    if(VELKORA_FLAVOUR_${flavour}_OPTIONS)
+        target_compile_options(${target} PRIVATE ${VELKORA_FLAVOUR_${flavour}_OPTIONS})
+        set_target_properties(${target} PROPERTIES VELKORA_FLAVOUR ${flavour})
+    endif()
+endfunction()
 if(VELKORA_TSAN)
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
@@ -72,6 +107,10 @@ function(velkora_add_library name)
     endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
+    # The layers without widgets (the top-level CMakeLists.txt sets this while it adds them).
+    if(VELKORA_LAYER_FUZZ_COVERAGE)
+        velkora_fuzz_coverage(${name})
+    endif()
     velkora_compile_shape(${name} UNITY PCH ${ARG_PCH})
 endfunction()
 
@@ -80,8 +119,9 @@ endfunction()
 # (a source that cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION), and with
 # VELKORA_PCH on one of the two shared precompiled headers (velkora_pch_carriers): the one with
 # the widget headers where the target links Qt Widgets, else the one with Qt Core and the
-# standard library. Headers named under PCH (a layer's own, heavy template headers) get a
-# precompiled header of the target's own that holds the shared headers too.
+# standard library, each in the target's flavour (velkora_compile_flavour). Headers named under
+# PCH (a layer's own, heavy template headers) get a precompiled header of the target's own that
+# holds the shared headers too.
 function(velkora_compile_shape target)
     cmake_parse_arguments(ARG "UNITY" "" "PCH" ${ARGN})
     if(ARG_UNITY AND VELKORA_UNITY)
@@ -102,11 +142,17 @@ function(velkora_compile_shape target)
         return()
     endif()
     velkora_links_widgets(${target} widgets)
-    if(widgets AND TARGET velkora_pch_widgets)
-        set(carrier velkora_pch_widgets)
+    get_target_property(flavour ${target} VELKORA_FLAVOUR)
+    if(flavour)
+        set(suffix _${flavour})
+    else()
+        set(suffix "")
+    endif()
+    if(widgets AND TARGET velkora_pch_widgets${suffix})
+        set(carrier velkora_pch_widgets${suffix})
         set(headers ${VELKORA_PCH_WIDGETS})
     else()
-        set(carrier velkora_pch_core)
+        set(carrier velkora_pch_core${suffix})
         set(headers ${VELKORA_PCH_CORE})
     endif()
     # Only headers of our own make a target's own precompiled header worth its compile.
@@ -165,6 +211,8 @@ endfunction()
 # with the same options as its user and with no macro its user lacks, so the carriers take
 # Qt's include folders but none of the QT_<MODULE>_LIB definitions that differ between users;
 # and they hold no Qt Test header, since what QTEST_MAIN makes depends on those definitions.
+# Each flavour with options of its own (velkora_compile_flavour) gets its own pair, named with
+# the flavour (velkora_pch_core_fuzz); the fuzz targets link no widgets.
 function(velkora_pch_carriers)
     if(NOT VELKORA_PCH)
         return()
@@ -176,20 +224,35 @@ function(velkora_pch_carriers)
     set(std <algorithm> <functional> <map> <memory> <optional> <set> <string> <string_view>
         <unordered_map> <utility> <vector>)
     set(VELKORA_PCH_CORE ${std} <QtCore> PARENT_SCOPE)
-    add_library(velkora_pch_core OBJECT ${source})
-    target_link_libraries(velkora_pch_core PRIVATE Qt6::Core)
-    target_precompile_headers(velkora_pch_core PRIVATE ${std} <QtCore>)
-    set_target_properties(velkora_pch_core PROPERTIES AUTOMOC OFF)
     if(TARGET Qt6::Widgets)
         set(VELKORA_PCH_WIDGETS ${std} <QtWidgets> PARENT_SCOPE)
-        add_library(velkora_pch_widgets OBJECT ${source})
-        target_link_libraries(velkora_pch_widgets PRIVATE Qt6::Core)
-        target_include_directories(velkora_pch_widgets SYSTEM PRIVATE
-            $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>
-            $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>)
-        target_precompile_headers(velkora_pch_widgets PRIVATE ${std} <QtWidgets>)
-        set_target_properties(velkora_pch_widgets PROPERTIES AUTOMOC OFF)
     endif()
+    foreach(flavour "" fuzz test)
+        if(flavour STREQUAL "")
+            set(suffix "")
+        elseif(VELKORA_FLAVOUR_${flavour}_OPTIONS)
+            set(suffix _${flavour})
+        else()
+            continue()
+        endif()
+        add_library(velkora_pch_core${suffix} OBJECT ${source})
+        target_link_libraries(velkora_pch_core${suffix} PRIVATE Qt6::Core)
+        target_precompile_headers(velkora_pch_core${suffix} PRIVATE ${std} <QtCore>)
+        target_compile_options(velkora_pch_core${suffix} PRIVATE
+            ${VELKORA_FLAVOUR_${flavour}_OPTIONS})
+        set_target_properties(velkora_pch_core${suffix} PROPERTIES AUTOMOC OFF)
+        if(TARGET Qt6::Widgets AND NOT flavour STREQUAL "fuzz")
+            add_library(velkora_pch_widgets${suffix} OBJECT ${source})
+            target_link_libraries(velkora_pch_widgets${suffix} PRIVATE Qt6::Core)
+            target_include_directories(velkora_pch_widgets${suffix} SYSTEM PRIVATE
+                $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>
+                $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>)
+            target_precompile_headers(velkora_pch_widgets${suffix} PRIVATE ${std} <QtWidgets>)
+            target_compile_options(velkora_pch_widgets${suffix} PRIVATE
+                ${VELKORA_FLAVOUR_${flavour}_OPTIONS})
+            set_target_properties(velkora_pch_widgets${suffix} PROPERTIES AUTOMOC OFF)
+        endif()
+    endforeach()
 endfunction()
 
 # velkora_test_home(<test>)
@@ -220,6 +283,7 @@ function(velkora_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    velkora_compile_flavour(${name} test)
     velkora_compile_shape(${name})
     add_test(NAME ${name} COMMAND ${name})
     if(NOT ARG_TIMEOUT)
