@@ -9,11 +9,11 @@
 //   its level shown (age structure and sums), and the server's share;
 // - the statistics charts of the sales group of 2,000 articles: 10 times opened as the card's
 //   statistics cell opens them, up to all seven charts filled and drawn (aim: p95 at most 1 s).
-//   The charts of such a group hold about 250 MB (chiefly the two pies: Qt Charts gives every
-//   slice a label item and a legend entry, each with a text document of its own); the first
-//   opening of the process takes that memory fresh from the system, later ones reuse it. So
-//   the benchmark also counts the pages each opening touched for the first time and what one
-//   such page costs on this machine, which tells the first opening's own cost from the charts'.
+//   The first opening of the process takes the charts' memory fresh from the system (about
+//   50 MB: the answers, the points and bars of the other charts, the pictures drawn), later ones
+//   reuse it. So the benchmark also counts the pages each opening touched for the first time and
+//   what one such page costs on this machine, which tells the first opening's own cost from the
+//   charts'.
 
 #include "ShellWorld.h"
 #include "TempAppFolder.h"
