@@ -38,7 +38,6 @@ class tst_EmailSendung : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { fserver = std::make_unique<TRefServer>(); }
     void cleanup()
     {
         fmail = nullptr;
@@ -65,6 +64,15 @@ private:
     QString File(const QString &name, const QByteArray &content);
     QList<TJournal> Journal() const;
 
+    // A server of its own for each test that talks to one, started on first use; the rules
+    // alone start none.
+    TRefServer &Server()
+    {
+        if (!fserver)
+            fserver = std::make_unique<TRefServer>();
+        return *fserver;
+    }
+
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<CustomersWorld> fworld;
     TEmailSendungFr *fmail = nullptr;
@@ -73,7 +81,7 @@ private:
 
 TEmailSendungFr *tst_EmailSendung::Open()
 {
-    fworld = std::make_unique<CustomersWorld>(*fserver);
+    fworld = std::make_unique<CustomersWorld>(Server());
     fmail = OpenMail();
     fworld->Idle();
     fworld->Release();
@@ -173,7 +181,7 @@ void tst_EmailSendung::withoutAccountTheScreenClosesWithTheMessage()
         RegisterCustomersScreens();
     if (!TScreenRegistry::Instance().IsRegistered(QStringLiteral("TMainFrameFr")))
         RegisterShellScreens();
-    ShellWorld shell(*fserver, QStringLiteral("Jürgen/Lager"), QStringLiteral("p/ss wört"));
+    ShellWorld shell(Server(), QStringLiteral("Jürgen/Lager"), QStringLiteral("p/ss wört"));
     shell.form->resize(1024, 768);
     shell.OpenMainFrame();
     shell.Idle();
@@ -186,7 +194,7 @@ void tst_EmailSendung::withoutAccountTheScreenClosesWithTheMessage()
     TDialogF *dialog = shell.form->GetDialog();
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->Text(), QStringLiteral("An Ihrem Benutzer ist kein E-Mailkonto hinterlegt."));
-    QVERIFY(fserver->LogOf(QStringLiteral("SendMail")).isEmpty());
+    QVERIFY(Server().LogOf(QStringLiteral("SendMail")).isEmpty());
 }
 
 void tst_EmailSendung::addressBookOffersCustomerAndContactsWithAddress()
@@ -275,7 +283,7 @@ void tst_EmailSendung::attachmentsKeepTheirOrderAndTwoTapsSendOneMail()
     QVERIFY(mail->btnSend->isEnabled());
 
     mail->SetBody(QStringLiteral("Zeile 1\nZeile 2"));
-    fserver->AddFault({{"method", "SendMail"}, {"delayMs", 300}});
+    Server().AddFault({{"method", "SendMail"}, {"delayMs", 300}});
     mail->btnSend->click();
     mail->btnSendClick();
     fworld->Idle();

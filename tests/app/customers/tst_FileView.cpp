@@ -25,7 +25,6 @@ private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init()
     {
-        fserver = std::make_unique<TRefServer>();
         fcache = std::make_unique<QTemporaryDir>();
         TFileViewFr::SetLocalFolderForTesting(fcache->path());
     }
@@ -47,6 +46,14 @@ private Q_SLOTS:
 
 private:
     TFileViewFr *Viewer();
+    // A server of its own for each test that talks to one, started on first use; the rules
+    // alone start none.
+    TRefServer &Server()
+    {
+        if (!fserver)
+            fserver = std::make_unique<TRefServer>();
+        return *fserver;
+    }
 
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<CustomersWorld> fworld;
@@ -115,7 +122,7 @@ TFileViewFr *tst_FileView::Viewer()
 
 void tst_FileView::viewerFetchesOnceAndRefusesForeignNames()
 {
-    fworld = std::make_unique<CustomersWorld>(*fserver);
+    fworld = std::make_unique<CustomersWorld>(Server());
     TFileViewFr *viewer = Viewer();
     QVERIFY(viewer);
     // A name that leads out of the cache folder fetches nothing and writes nothing.
@@ -123,7 +130,7 @@ void tst_FileView::viewerFetchesOnceAndRefusesForeignNames()
     fworld->Idle();
     QVERIFY(fworld->Shown().contains(QStringLiteral("kann nicht angezeigt werden")));
     fworld->Dialog()->hide();
-    QVERIFY(fserver->LogOf(QStringLiteral("GetFile")).isEmpty());
+    QVERIFY(Server().LogOf(QStringLiteral("GetFile")).isEmpty());
 
     // The sample's text file 1: fetched, kept in the cache and shown as text.
     viewer->Init(QStringLiteral("1"), QStringLiteral(".txt"));
@@ -142,7 +149,7 @@ void tst_FileView::viewerFetchesOnceAndRefusesForeignNames()
     again->Init(QStringLiteral("1"), QStringLiteral(".txt"));
     fworld->Idle();
     QCOMPARE(again->ShownFile(), cached);
-    QCOMPARE(fserver->LogOf(QStringLiteral("GetFile")).size(), 1);
+    QCOMPARE(Server().LogOf(QStringLiteral("GetFile")).size(), 1);
 
     // A kind without preview names the file.
     QFile other(QDir(fcache->path()).filePath(QStringLiteral("5.docx")));
@@ -156,7 +163,7 @@ void tst_FileView::viewerFetchesOnceAndRefusesForeignNames()
 
 void tst_FileView::browserListsTheLastHourAndHandsTheChoiceOver()
 {
-    fworld = std::make_unique<CustomersWorld>(*fserver);
+    fworld = std::make_unique<CustomersWorld>(Server());
     QTemporaryDir folder;
     const QDateTime now = QDateTime::currentDateTime();
     for (const auto &[name, age] :
@@ -202,7 +209,7 @@ void tst_FileView::browserListsTheLastHourAndHandsTheChoiceOver()
 
 void tst_FileView::browserOfAFolderThatIsNotThereCloses()
 {
-    fworld = std::make_unique<CustomersWorld>(*fserver);
+    fworld = std::make_unique<CustomersWorld>(Server());
     TFileViewFr *browser = Viewer();
     browser->InitFolder(fcache->filePath(QStringLiteral("fehlt")), true);
     fworld->Idle();
@@ -213,7 +220,7 @@ void tst_FileView::browserOfAFolderThatIsNotThereCloses()
 
 void tst_FileView::headerAttachesAPickedFileOnce()
 {
-    fworld = std::make_unique<CustomersWorld>(*fserver);
+    fworld = std::make_unique<CustomersWorld>(Server());
     fworld->shell->Grant({QStringLiteral("TKundenSucheFr"), kBelegeDetailScreen.ClassName(),
                           kFileViewScreen.ClassName()});
     auto *header = qobject_cast<TBelegeDetailFr *>(TServicesFr::Host().Open<IBelegeDetailScreen>(
@@ -231,7 +238,7 @@ void tst_FileView::headerAttachesAPickedFileOnce()
     auto *browser = qobject_cast<TFileViewFr *>(fworld->Current());
     QVERIFY(browser);
     QCOMPARE(browser->Folder(), QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
-    QCOMPARE(fserver->LogOf(QStringLiteral("GetMobileAppPath")).size(), 1);
+    QCOMPARE(Server().LogOf(QStringLiteral("GetMobileAppPath")).size(), 1);
     fworld->shell->form->CloseFree();
     fworld->Release();
     QCOMPARE(fworld->Current(), header);
@@ -255,14 +262,14 @@ void tst_FileView::headerAttachesAPickedFileOnce()
         QVERIFY2(fworld->Shown().contains(message), qPrintable(fworld->Shown()));
         fworld->Dialog()->hide();
     }
-    QVERIFY(fserver->LogOf(QStringLiteral("AddNewFileForAuftrag")).isEmpty());
+    QVERIFY(Server().LogOf(QStringLiteral("AddNewFileForAuftrag")).isEmpty());
 
     const QString good = write(QStringLiteral("c.pdf"), 2000);
     header->UploadFile(good);
     header->UploadFile(good);
     fworld->Idle();
     QCOMPARE(fworld->Shown(), QStringLiteral("Datei wurde hinzugefügt"));
-    const QJsonArray calls = fserver->LogOf(QStringLiteral("AddNewFileForAuftrag"));
+    const QJsonArray calls = Server().LogOf(QStringLiteral("AddNewFileForAuftrag"));
     QCOMPARE(calls.size(), 1);
     const QJsonArray params = calls.at(0).toObject()[QStringLiteral("params")].toArray();
     QCOMPARE(params.at(0).toInt(), 900004);

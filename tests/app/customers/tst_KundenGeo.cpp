@@ -46,7 +46,6 @@ class tst_KundenGeo : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { fserver = std::make_unique<TRefServer>(); }
     void cleanup()
     {
         fworld.reset();
@@ -68,6 +67,14 @@ private Q_SLOTS:
     void recordColoursItsSideMenu();
 
 private:
+    // The logged-in shell on a server of its own, for the tests that need one; the rules and the
+    // picker alone start none.
+    void StartWorld()
+    {
+        fserver = std::make_unique<TRefServer>();
+        fworld = std::make_unique<CustomersWorld>(*fserver);
+    }
+
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<CustomersWorld> fworld;
 };
@@ -129,7 +136,7 @@ void tst_KundenGeo::routeKeepsTheLocale()
 void tst_KundenGeo::noPositionNoRoute()
 {
     // A fresh main form knows no position yet.
-    fworld = std::make_unique<CustomersWorld>(*fserver);
+    StartWorld();
     QCOMPARE(fworld->shell->form->LastLocation(), QPointF(0.0, 0.0));
     QStringList opened;
     DeviceLinks::SetUrlOpener([&opened](const QUrl &url) {
@@ -152,7 +159,7 @@ void tst_KundenGeo::noPositionNoRoute()
 
 void tst_KundenGeo::routeGoesOutsideOnlyAsHeld()
 {
-    fworld = std::make_unique<CustomersWorld>(*fserver);
+    StartWorld();
     // The device's position reaches the main form, which the map asks.
     fworld->shell->form->LocationChanged(48.123456, 11.654321);
     QStringList opened;
@@ -195,7 +202,7 @@ void tst_KundenGeo::routeShowsInThePageAndHandsOverTheHeldAddress()
         TRoutePageStandIn::routes.clear();
         TRoutePageStandIn::handover = {};
     });
-    fworld = std::make_unique<CustomersWorld>(*fserver);
+    StartWorld();
     QStringList opened;
     DeviceLinks::SetUrlOpener([&opened](const QUrl &url) {
         opened << url.toString(QUrl::FullyEncoded);
@@ -301,7 +308,7 @@ void tst_KundenGeo::pickerReportsWhatWasChosen()
 
 void tst_KundenGeo::recordColoursItsSideMenu()
 {
-    fworld = std::make_unique<CustomersWorld>(*fserver);
+    StartWorld();
     TKundenDetailFr *record = fworld->OpenRecord([](IKundenDetailScreen &r) { r.Init(20001, 0); });
     QVERIFY(record);
     fworld->Idle();
