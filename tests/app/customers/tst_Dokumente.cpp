@@ -48,7 +48,6 @@ private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init()
     {
-        fserver = std::make_unique<TRefServer>();
         fcache = std::make_unique<QTemporaryDir>();
         TFileViewFr::SetLocalFolderForTesting(fcache->path());
         PhotoActions::SetProviderForTesting(
@@ -82,8 +81,11 @@ private Q_SLOTS:
     void customersAttachmentList();
 
 private:
+    // The logged-in shell on a server of its own, for the tests that need one; the rules alone
+    // start none.
     void World()
     {
+        fserver = std::make_unique<TRefServer>();
         fworld = std::make_unique<CustomersWorld>(*fserver);
         fworld->shell->Grant({QStringLiteral("TKundenSucheFr"), QStringLiteral("TUploadFotosFr"),
                               QStringLiteral("TDocumentViewFr"), QStringLiteral("TFileViewFr"),
