@@ -8,6 +8,7 @@
 
 #include <QBrush>
 #include <QChart>
+#include <QChartView>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
@@ -44,7 +45,7 @@ TArtStNumsStackChartFr::TArtStNumsStackChartFr(QWidget *owner)
     fMarkText->setAcceptedMouseButtons(Qt::NoButton);
     fMark->hide();
     connect(fSeries, &TShareBarPainting::moved, this, &TArtStNumsStackChartFr::PlaceMark);
-    connect(fSeries, &TShareBarPainting::clicked, this, [this](int index) {
+    connect(fSeries, &TPartPainting::clicked, this, [this](int index) {
         if (const int nr = ArtNrOfSegment(index))
             LoadArtikelDetail(nr);
     });
@@ -84,7 +85,7 @@ void TArtStNumsStackChartFr::Init(MemTable &ds)
         }
         values.push_back(umsatz.AsFloat());
     }
-    fSeries->SetValues(values);
+    fSeries->SetSegments(values);
 }
 
 bool TArtStNumsStackChartFr::IsFilled() const

@@ -8,6 +8,7 @@
 #include "gui/components/ChartMenuFr.h"
 
 #include <QChart>
+#include <QChartView>
 #include <QLegend>
 #include <QPointer>
 
@@ -30,7 +31,7 @@ TArtStNumsatzChartFr::TArtStNumsatzChartFr(QWidget *owner)
     Series1->setObjectName(QStringLiteral("Series1"));
     Series1->SetPieSize(0.6);
     Chart()->legend()->hide();
-    connect(Series1, &TPiePainting::clicked, this, &TArtStNumsatzChartFr::SliceClicked);
+    connect(Series1, &TPartPainting::clicked, this, &TArtStNumsatzChartFr::SliceClicked);
     // The table lists every slice's article, also those too narrow for a label.
     if (TChartMenuFr *menu = TChartMenuFr::Of(GetChart()))
         menu->SetFigures([self = QPointer<TArtStNumsatzChartFr>(this)] {

@@ -2,7 +2,6 @@
 
 #include <QChart>
 #include <QFontMetricsF>
-#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -30,12 +29,8 @@ QPointF OnCircle(const QPointF &centre, double radius, double share)
 } // namespace
 
 TPiePainting::TPiePainting(QChart *chart)
-    : QGraphicsObject(chart)
-    , fChart(chart)
+    : TPartPainting(chart)
 {
-    setAcceptedMouseButtons(Qt::LeftButton);
-    // Above the chart's own plot area and background.
-    setZValue(5);
     connect(chart, &QChart::plotAreaChanged, this, [this] {
         prepareGeometryChange();
         update();
@@ -49,9 +44,7 @@ void TPiePainting::SetSlices(std::vector<Slice> slices)
     for (const Slice &s : slices)
         values.push_back(s.value);
     fSlices = std::move(slices);
-    fScale = TShareScale(values);
-    fPressed = -1;
-    update();
+    SetValues(values);
 }
 
 void TPiePainting::SetPieSize(double share)
@@ -70,7 +63,7 @@ QRectF TPiePainting::PieRect() const
     return pie;
 }
 
-int TPiePainting::SliceAt(const QPointF &point) const
+int TPiePainting::PartAt(const QPointF &point) const
 {
     const QRectF pie = PieRect();
     const QPointF d = point - pie.center();
@@ -152,19 +145,4 @@ void TPiePainting::PaintLabel(QPainter *painter, int index, const QRectF &pie) c
     const QPointF baseline(right ? end.x() + 2 : end.x() - 2 - width,
                            end.y() + (metrics.ascent() - metrics.descent()) / 2);
     painter->drawText(baseline, text);
-}
-
-void TPiePainting::mousePressEvent(QGraphicsSceneMouseEvent *event)
-{
-    fPressed = SliceAt(mapToParent(event->pos()));
-    if (fPressed < 0)
-        event->ignore();
-}
-
-// A tap opens its slice when it ends on the slice it began on, as a push button does.
-void TPiePainting::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
-{
-    const int pressed = std::exchange(fPressed, -1);
-    if (pressed >= 0 && SliceAt(mapToParent(event->pos())) == pressed)
-        Q_EMIT clicked(pressed);
 }

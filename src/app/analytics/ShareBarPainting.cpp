@@ -1,12 +1,9 @@
 #include "app/analytics/ShareBarPainting.h"
 
 #include <QChart>
-#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QValueAxis>
-
-#include <utility>
 
 namespace {
 
@@ -19,12 +16,9 @@ constexpr double kOutlinedWidth = 4;
 } // namespace
 
 TShareBarPainting::TShareBarPainting(QChart *chart, QValueAxis *axis)
-    : QGraphicsObject(chart)
-    , fChart(chart)
+    : TPartPainting(chart)
     , fAxis(axis)
 {
-    setAcceptedMouseButtons(Qt::LeftButton);
-    setZValue(5);
     auto follow = [this] {
         prepareGeometryChange();
         update();
@@ -34,11 +28,9 @@ TShareBarPainting::TShareBarPainting(QChart *chart, QValueAxis *axis)
     connect(axis, &QValueAxis::rangeChanged, this, follow);
 }
 
-void TShareBarPainting::SetValues(const std::vector<double> &values)
+void TShareBarPainting::SetSegments(const std::vector<double> &values)
 {
-    fScale = TShareScale(values);
-    fPressed = -1;
-    update();
+    SetValues(values);
     Q_EMIT moved();
 }
 
@@ -58,7 +50,7 @@ QRectF TShareBarPainting::BarRect() const
     return QRectF(XOf(0), area.center().y() - height / 2, XOf(1) - XOf(0), height);
 }
 
-int TShareBarPainting::SegmentAt(const QPointF &point) const
+int TShareBarPainting::PartAt(const QPointF &point) const
 {
     const QRectF bar = BarRect();
     if (bar.width() <= 0 || point.y() < bar.top() || point.y() > bar.bottom())
@@ -97,19 +89,4 @@ void TShareBarPainting::paint(QPainter *painter, const QStyleOptionGraphicsItem 
         painter->setBrush(QColor::fromRgba(AutoColorArgb(i)));
         painter->drawRect(QRectF(left, bar.top(), right - left, bar.height()));
     }
-}
-
-void TShareBarPainting::mousePressEvent(QGraphicsSceneMouseEvent *event)
-{
-    fPressed = SegmentAt(mapToParent(event->pos()));
-    if (fPressed < 0)
-        event->ignore();
-}
-
-// A tap opens its segment when it ends on the segment it began on, as a push button does.
-void TShareBarPainting::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
-{
-    const int pressed = std::exchange(fPressed, -1);
-    if (pressed >= 0 && SegmentAt(mapToParent(event->pos())) == pressed)
-        Q_EMIT clicked(pressed);
 }

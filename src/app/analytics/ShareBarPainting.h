@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/analytics/ShareScale.h"
-
-#include <QGraphicsObject>
+#include "app/analytics/PartPainting.h"
 
 #include <vector>
 
@@ -11,13 +9,12 @@ class QValueAxis;
 
 // One horizontal bar stacked to 100 %, drawn straight from its values in a chart's plot area
 // along a value axis of percent: one segment per value, the first at the left, coloured in turn.
-// A tap on a segment reports its index.
 //
 // A percent bar series gives every segment a bar set with graphics items and a legend marker
 // with a text document, even with the legend hidden: tens of megabytes for a group of 2,000
 // articles, taken fresh from the system on the screen's first opening. Here a segment costs its
 // value.
-class TShareBarPainting : public QGraphicsObject
+class TShareBarPainting : public TPartPainting
 {
     Q_OBJECT
 
@@ -26,11 +23,10 @@ public:
     // bottom.
     TShareBarPainting(QChart *chart, QValueAxis *axis);
 
-    void SetValues(const std::vector<double> &values);
-    int Count() const { return fScale.Count(); }
+    void SetSegments(const std::vector<double> &values);
 
     // The segment under a point in the chart's coordinates, -1 beside the bar.
-    int SegmentAt(const QPointF &point) const;
+    int PartAt(const QPointF &point) const override;
     // The middle of segment index, in the chart's coordinates.
     QPointF MiddleOf(int index) const;
 
@@ -39,21 +35,13 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 Q_SIGNALS:
-    void clicked(int index);
     // The bar moved or changed: marks placed on it follow.
     void moved();
-
-protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
     QRectF BarRect() const;
     // The x of a share of the whole (0 to 1) along the axis, in the chart's coordinates.
     double XOf(double share) const;
 
-    QChart *fChart;
     QValueAxis *fAxis;
-    TShareScale fScale;
-    int fPressed = -1;
 };

@@ -5,6 +5,7 @@
 #include "shared/AuswertungDSShared.h"
 
 #include <QCategoryAxis>
+#include <QChartView>
 #include <QLegend>
 #include <QList>
 #include <QPointF>

@@ -17,6 +17,8 @@
 #include <QDateEdit>
 #include <QJsonArray>
 #include <QListWidget>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 
 namespace {
@@ -53,6 +55,11 @@ private Q_SLOTS:
 private:
     // A list in the main form that has loaded its criteria (and anna's today).
     TRechSucheFr *NewList(bool waitForCriteria = true);
+    // The documents of anna's branch 1 on a day, read from the server's database. Two days ago
+    // they are the sample's 117 invoices of the document hub, an article card document, and,
+    // when the database was made in the first hour of a day, the scan check's order written 25
+    // hours before: the count depends on the hour the test runs.
+    int DocumentsOfBranchOneOn(const QDate &day) const;
 
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<SalesWorld> fworld;
@@ -256,7 +263,31 @@ void tst_RechSuche::searchMineBeforeAndAfterTheCriteria()
     QCOMPARE(KundSettingsDM->FPeriod.Von, earlier);
 }
 
-// Two days ago anna has 118 documents in her branch: page 2 is asked for, the paid filter changes
+int tst_RechSuche::DocumentsOfBranchOneOn(const QDate &day) const
+{
+    int count = -1;
+    {
+        QSqlDatabase db
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("count"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.setDatabaseName(fserver->DatabaseFile());
+        if (db.open()) {
+            QSqlQuery q(db);
+            const double from = DayNumber::FromDateTime(day.startOfDay());
+            q.prepare(QStringLiteral("SELECT count(*) FROM belege WHERE filiale = 1 AND "
+                                     "redatzeit >= ? AND redatzeit < ?"));
+            q.addBindValue(from);
+            q.addBindValue(from + 1);
+            if (q.exec() && q.next())
+                count = q.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("count"));
+    return count;
+}
+
+// Two days ago anna has more than a page of documents in her branch (118 or 119, see
+// DocumentsOfBranchOneOn): page 2 is asked for, the paid filter changes
 // while it is on its way, and it still arrives as it was asked; every row of page 2 then gives its
 // own document.
 void tst_RechSuche::laterPagesKeepTheirRequestAndTheirRows()
@@ -280,10 +311,12 @@ void tst_RechSuche::laterPagesKeepTheirRequestAndTheirRows()
     QCOMPARE(log.size(), 1);
     QVERIFY2(LoggedParam(log.at(0).toObject(), 5).contains(QStringLiteral("[1,0]")),
              qPrintable(LoggedParam(log.at(0).toObject(), 5)));
-    QCOMPARE(list->VirtualTable1.RecordCount(), 118);
-    QCOMPARE(list->ListView1->ItemCount(), 118);
+    const int documents = DocumentsOfBranchOneOn(QDate::currentDate().addDays(-2));
+    QVERIFY(documents > 100);
+    QCOMPARE(list->VirtualTable1.RecordCount(), documents);
+    QCOMPARE(list->ListView1->ItemCount(), documents);
 
-    for (int row : {0, 99, 100, 117}) {
+    for (int row : {0, 99, 100, documents - 1}) {
         list->ListView1->setCurrentIndex(list->ListView1->model()->index(row, 0));
         MemTable *ds = nullptr;
         int nr = 0;
@@ -372,7 +405,8 @@ void tst_RechSuche::lastRowDrawnWhileTheLastPageArrives()
     QVERIFY(SalesWorld::Idle());
     QCoreApplication::processEvents();
     QCOMPARE(fworld->DialogText(), QString());
-    QCOMPARE(list->ListView1->ItemCount(), 118);
+    QCOMPARE(list->ListView1->ItemCount(),
+             DocumentsOfBranchOneOn(QDate::currentDate().addDays(-2)));
     QVERIFY(list->ListView1->GetAllLoaded());
     QCOMPARE(fserver->LogOf(QStringLiteral("SearchRechbuchOfDay")).size(), 1);
 }
