@@ -25,10 +25,13 @@ CREATE TEMP TABLE hub_docs (
     erledigt  INTEGER NOT NULL
 );
 
--- Today as a day number (days since 1899-12-30) at the given hour.
+-- Today as a day number (days since 1899-12-30) at the given hour, or, while that hour is still
+-- ahead, as many seconds before the moment the database is made as the hour is before 15: never
+-- in the future, so that a document saved afterwards is always the newest of its list.
 INSERT INTO hub_docs (n, art, tag, filiale, vnr, usernr, kundnr, vkanal, summe, bezahlt, erledigt)
 SELECT v.n, v.art,
-       CAST(julianday('now', 'localtime') - 2415018.5 AS INTEGER) + v.stunde / 24.0,
+       min(CAST(julianday('now', 'localtime') - 2415018.5 AS INTEGER) + v.stunde / 24.0,
+           julianday('now', 'localtime') - 2415018.5 - (15 - v.stunde) / 86400.0),
        v.filiale, v.vnr, v.usernr, v.kundnr, v.vkanal, v.summe, v.bezahlt, v.erledigt
 FROM (SELECT 1 AS n, 1 AS art, 9 AS stunde, 1 AS filiale, 17 AS vnr, 1 AS usernr,
              20401 AS kundnr, 1 AS vkanal, 119.0 AS summe, 1 AS bezahlt, 1 AS erledigt
