@@ -12,13 +12,12 @@
 #include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/components/ListView.h"
 #include "shared/BelegeShared.h"
+#include "support/ScreenWorld.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QJsonArray>
 #include <QListWidget>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QThread>
 
 namespace {
@@ -265,25 +264,12 @@ void tst_RechSuche::searchMineBeforeAndAfterTheCriteria()
 
 int tst_RechSuche::DocumentsOfBranchOneOn(const QDate &day) const
 {
-    int count = -1;
-    {
-        QSqlDatabase db
-                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("count"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        db.setDatabaseName(fserver->DatabaseFile());
-        if (db.open()) {
-            QSqlQuery q(db);
-            const double from = DayNumber::FromDateTime(day.startOfDay());
-            q.prepare(QStringLiteral("SELECT count(*) FROM belege WHERE filiale = 1 AND "
-                                     "redatzeit >= ? AND redatzeit < ?"));
-            q.addBindValue(from);
-            q.addBindValue(from + 1);
-            if (q.exec() && q.next())
-                count = q.value(0).toInt();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("count"));
-    return count;
+    const double from = DayNumber::FromDateTime(day.startOfDay());
+    return ServerValue(*fserver, QStringLiteral("SELECT count(*) FROM belege WHERE filiale = 1 "
+                                                "AND redatzeit >= %1 AND redatzeit < %2")
+                                         .arg(from, 0, 'f', 0)
+                                         .arg(from + 1, 0, 'f', 0))
+            .toInt();
 }
 
 // Two days ago anna has more than a page of documents in her branch (118 or 119, see
