@@ -66,6 +66,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -321,6 +322,10 @@ private:
     std::unique_ptr<TRefServer> fserver;
     std::unique_ptr<TAppModules> fmodules;
     TNewLoginF *fform = nullptr;
+    // The window drawn for Picture(), kept between steps: a fresh 1024 x 768 image per step
+    // would be mapped and touched anew each time, which under the sanitizers costs more than
+    // drawing it.
+    QImage fpicture;
     QString fpass;
     QString farea;
     QStringList fproblems;
@@ -1693,10 +1698,13 @@ QByteArray tst_Tour::Picture()
 {
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
-    const QImage image = fform->grab().toImage();
+    if (fpicture.size() != fform->size())
+        fpicture = QImage(fform->size(), QImage::Format_ARGB32_Premultiplied);
+    fpicture.fill(Qt::transparent);
+    fform->render(&fpicture);
     return QCryptographicHash::hash(
-            QByteArray::fromRawData(reinterpret_cast<const char *>(image.constBits()),
-                                    image.sizeInBytes()),
+            QByteArray::fromRawData(reinterpret_cast<const char *>(fpicture.constBits()),
+                                    fpicture.sizeInBytes()),
             QCryptographicHash::Md5);
 }
 
