@@ -72,7 +72,7 @@ CREATE TABLE discovery_webservices (
 );
 
 INSERT INTO discovery_kunden (kundenick, pwhash) VALUES
-    ('velkora-demo', 'pbkdf2-sha256$100000$6ed913000b920ef9b853a5a5a7a41df0$8a36442d4a59ece0ab6769865711cfda676c4d61a6599cb7dff73d95aef1b60f');
+    ('velkora-demo', 'pbkdf2-sha256$1000$6ed913000b920ef9b853a5a5a7a41df0$9aa1b85e2c6b441ab27b8033791390a1bf188952a2bc638468371d11b71cd5b8');
 
 INSERT INTO discovery_webservices (kundenick, position, datenbank, wsuser, wspass) VALUES
     ('velkora-demo', 1, 'Velkora Demo', 'webuser', 'secret'),
@@ -80,4 +80,4 @@ INSERT INTO discovery_webservices (kundenick, position, datenbank, wsuser, wspas
 
 -- A customer whose installation has no server yet.
 INSERT INTO discovery_kunden (kundenick, pwhash) VALUES
-    ('ohne-server', 'pbkdf2-sha256$100000$6ed913000b920ef9b853a5a5a7a41df0$8a36442d4a59ece0ab6769865711cfda676c4d61a6599cb7dff73d95aef1b60f');
+    ('ohne-server', 'pbkdf2-sha256$1000$6ed913000b920ef9b853a5a5a7a41df0$9aa1b85e2c6b441ab27b8033791390a1bf188952a2bc638468371d11b71cd5b8');

@@ -91,5 +91,5 @@ INSERT INTO benutzer_rechte (usernr, recht) VALUES
 -- "aushilfe" / "aushilfe1" may log on at a workplace but holds no goods-receipt right: the
 -- server refuses it every goods-receipt method.
 INSERT INTO benutzer (usernr, username, pwhash, auslist_dat, vnr, anmelden, admin, tokenhash)
-VALUES (6, 'aushilfe', 'pbkdf2-sha256$100000$5e1c0a7d3b9f42e8a6d4c2b0f1e3d5a7$e2b3c15fa8ad06df5a405d7c251fcd018778751f2e331bb8be1f1617994d6d3b', NULL, NULL, 1, 0, NULL);
+VALUES (6, 'aushilfe', 'pbkdf2-sha256$1000$5e1c0a7d3b9f42e8a6d4c2b0f1e3d5a7$81a5f297ec15eeb1e633f066270a6a7d004dd3b0ba6174e65a32be7e283ab114', NULL, NULL, 1, 0, NULL);
 INSERT INTO benutzer_rechte (usernr, recht) VALUES (6, 'TArtikelSucheFr');

@@ -23,5 +23,5 @@ INSERT INTO nachrichten (nr, absender, empfaenger, betreff, text, gesendet, gele
 -- her in the staff search makes both her users recipients; most staff members have no user.
 -- The account may not log on.
 INSERT INTO benutzer (usernr, username, pwhash, auslist_dat, vnr, anmelden, admin, tokenhash)
-VALUES (8, 'kasse.mobil', 'pbkdf2-sha256$100000$00000000000000000000000000000000$0000000000000000000000000000000000000000000000000000000000000000', NULL, 17, 0, 0, NULL);
+VALUES (8, 'kasse.mobil', 'pbkdf2-sha256$1000$00000000000000000000000000000000$0000000000000000000000000000000000000000000000000000000000000000', NULL, 17, 0, 0, NULL);
 INSERT INTO benutzer_gruppe VALUES (8, 1);

@@ -42,7 +42,7 @@ INSERT INTO regale (artnr, filiale, lager, regalnr, haupt) VALUES
 INSERT INTO etikettliste_nullantwort VALUES (960006);
 
 INSERT INTO benutzer (usernr, username, pwhash, auslist_dat, vnr, anmelden, admin, tokenhash)
-VALUES (7, 'kassierer', 'pbkdf2-sha256$100000$b1c433e6ed093a87aa23974ac9e5736d$90e0a999dc0631bdcf493c3f2dc5ad8e399c2e098eaed7ecb500b43a04950c7b', NULL, NULL, 1, 0, NULL);
+VALUES (7, 'kassierer', 'pbkdf2-sha256$1000$b1c433e6ed093a87aa23974ac9e5736d$ec89c81e148fdfae57dfc7e62bfcb68d65e1737af7e64db138e9d0d7e7b42ac4', NULL, NULL, 1, 0, NULL);
 INSERT INTO benutzer_lager (usernr, filiale, lager) VALUES (7, 1, 1);
 INSERT INTO benutzer_rechte (usernr, recht) VALUES
     (7, 'TPreisCheckFr'), (7, 'ArtikelstammDetailliert'), (7, 'ArtikelstammKompakt');
