@@ -625,11 +625,17 @@ void tst_ServerLoad::manySmallCallsKeepLogAndSessionsBounded()
     // Every call without a session id opens a session, as a careless client would, or anyone
     // who holds the shared web-service credentials. (The library reads a connection's requests
     // one at a time, so calls cannot be sent ahead.) Ten times the session table's bound: the
-    // sessions of logged-on users stay.
+    // sessions of logged-on users stay. Under the sanitizers, which leave out the memory
+    // check below, three times the bound shows the same: each call costs some ten times as much
+    // processor time there, and the bounds are passed over and over all the same.
     const QByteArray user = LoggedOnSession(fserver->Port());
     QVERIFY(!user.isEmpty());
     constexpr int kThreads = 8;
+#ifdef VELKORA_ASAN
+    constexpr int kCallsEach = 3750; // 30,000 calls
+#else
     constexpr int kCallsEach = 12500; // 100,000 calls
+#endif
     [[maybe_unused]] const double before = ResidentMiB(fserver->ProcessId());
     std::atomic<int> answered{0};
     std::vector<std::thread> threads;
@@ -663,7 +669,8 @@ void tst_ServerLoad::manySmallCallsKeepLogAndSessionsBounded()
     QVERIFY2(a->status == 200, a->body.constData());
 #ifndef VELKORA_ASAN
     const double after = ResidentMiB(fserver->ProcessId());
-    qInfo("resident memory around 100,000 calls: %.1f MiB before, %.1f MiB after", before, after);
+    qInfo("resident memory around %d calls: %.1f MiB before, %.1f MiB after", kThreads * kCallsEach,
+          before, after);
     QVERIFY(after < before + 32);
 #endif
 }
