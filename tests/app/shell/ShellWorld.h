@@ -166,10 +166,11 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Waits until no work of the screens runs any more.
+    // Waits until no work of the screens runs any more. The limit is the screen worlds' own: a
+    // 3 MB attachment's call takes seconds under the sanitizers on a busy machine.
     bool Idle()
     {
-        if (QTest::qWaitFor([] { return TNewLoginF::WorkNames().isEmpty(); }, 10000))
+        if (QTest::qWaitFor([] { return TNewLoginF::WorkNames().isEmpty(); }, 30000))
             return true;
         // Name the work still running, so that a failing wait says what it waited for.
         qWarning() << "still running:" << TNewLoginF::WorkNames();
