@@ -81,45 +81,92 @@ std::optional<qint64> JulianDay(int y, int m, int d)
     return qint64(era) * 146097 + doe + kJulianDayOfMarch1Year0;
 }
 
-// Two digits at p, or -1.
-int TwoDigits(const char *p)
+// The day number of a Julian day and a time of day, with the same arithmetic as DayParts::Join,
+// so that both give the same bits; without the QDate that Join takes, which a long list of dates
+// would build once per value.
+double DayNumberOf(qint64 julianDay, int msecsOfDay)
 {
-    const unsigned tens = unsigned(p[0] - '0');
-    const unsigned ones = unsigned(p[1] - '0');
-    return tens < 10 && ones < 10 ? int(tens * 10 + ones) : -1;
+    constexpr qint64 kJulianDayOf18991230 = 2415019;
+    constexpr qint64 kMsecsPerDay = 24LL * 60 * 60 * 1000;
+    const qint64 days = julianDay - kJulianDayOf18991230;
+    const double fraction = double(msecsOfDay) / double(kMsecsPerDay);
+    return days >= 0 ? double(days) + fraction : double(days) - fraction;
 }
 
-// Exactly the form the server writes, "YYYY-MM-DD hh:mm:ss.zzz" (or with 'T' and ','), in one
-// step: a long list carries tens of thousands of them. Nothing for any other text, which the
-// general path then reads or refuses.
-std::optional<double> ParseFullForm(std::string_view text)
+// The shapes the server and its neighbours write, read at fixed places in one step: a long list
+// carries tens of thousands of them. "YYYY-MM-DD", then optionally ' ' or 'T' and "hh:mm", ":ss",
+// and '.' or ',' with one to three digits of the second. Nothing for any other text (spaces around
+// it, a time alone, anything wrong), which the general path then reads or refuses as before.
+// Every check is collected into one flag instead of a branch per character: the values of a
+// column are all alike, but their digits are not, and mispredicted branches would cost more than
+// the reading itself. (A flag and an out value rather than an optional: the compiler builds an
+// optional in memory in two parts and reads it back whole, which stalls every call.)
+bool ParseFixedForm(std::string_view text, double &dayNumber)
 {
+    const size_t n = text.size();
+    // Lengths 10, 16, 19, 21, 22 and 23.
+    if (n != 10 && n != 16 && n != 19 && (n < 21 || n > 23))
+        return false;
     const char *p = text.data();
-    if (text.size() != 23 || p[4] != '-' || p[7] != '-' || (p[10] != ' ' && p[10] != 'T')
-        || p[13] != ':' || p[16] != ':' || (p[19] != '.' && p[19] != ','))
-        return std::nullopt;
-    const int century = TwoDigits(p), year = TwoDigits(p + 2), month = TwoDigits(p + 5),
-              day = TwoDigits(p + 8), h = TwoDigits(p + 11), m = TwoDigits(p + 14),
-              sec = TwoDigits(p + 17), ms = TwoDigits(p + 20);
-    const unsigned lastMsDigit = unsigned(p[22] - '0');
-    if (century < 0 || year < 0 || month < 0 || day < 0 || h < 0 || m < 0 || sec < 0 || ms < 0
-        || lastMsDigit > 9 || h > 23 || m > 59 || sec > 59)
-        return std::nullopt;
-    const auto julianDay = JulianDay(century * 100 + year, month, day);
-    if (!julianDay)
-        return std::nullopt;
-    return DayParts::Join(QDate::fromJulianDay(*julianDay),
-                          ((h * 60 + m) * 60 + sec) * 1000 + ms * 10 + int(lastMsDigit));
+    bool bad = false;
+    const auto digit = [&](size_t i) {
+        const unsigned value = unsigned(p[i] - '0');
+        bad |= value > 9;
+        return int(value);
+    };
+    const auto two = [&](size_t i) {
+        return digit(i) * 10 + digit(i + 1);
+    };
+    const int y = two(0) * 100 + two(2), month = two(5), day = two(8);
+    bad |= p[4] != '-';
+    bad |= p[7] != '-';
+    int msecs = 0;
+    if (n > 10) {
+        bad |= p[10] != ' ' && p[10] != 'T';
+        bad |= p[13] != ':';
+        const int h = two(11), m = two(14);
+        int sec = 0, ms = 0;
+        if (n > 16) {
+            bad |= p[16] != ':';
+            sec = two(17);
+            if (n > 19) {
+                bad |= p[19] != '.' && p[19] != ',';
+                // One to three digits, as tenths, hundredths or thousandths of the second.
+                ms = digit(20) * 100;
+                if (n > 21)
+                    ms += digit(21) * 10;
+                if (n > 22)
+                    ms += digit(22);
+            }
+        }
+        bad |= h > 23;
+        bad |= m > 59;
+        bad |= sec > 59;
+        msecs = ((h * 60 + m) * 60 + sec) * 1000 + ms;
+    }
+    // The day, as JulianDay counts it, without its branches.
+    static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int kDaysBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    const bool leap = (y % 4 == 0) & ((y % 100 != 0) | (y % 400 == 0));
+    bad |= y < 1;
+    bad |= unsigned(month - 1) > 11;
+    const int monthIndex = bad ? 0 : month - 1;
+    bad |= day < 1;
+    bad |= day > kMonthDays[monthIndex] + int(monthIndex == 1 && leap);
+    if (bad)
+        return false;
+    const int before = y - 1;
+    constexpr qint64 kJulianDayOfYear1 = 1721426;
+    const qint64 julianDay = kJulianDayOfYear1 + qint64(before) * 365 + before / 4 - before / 100
+                             + before / 400 + kDaysBefore[monthIndex] + int(monthIndex > 1 && leap)
+                             + day - 1;
+    dayNumber = DayNumberOf(julianDay, msecs);
+    return true;
 }
 
-} // namespace
-
-namespace WireDateTime {
-
-std::optional<double> Parse(std::string_view text)
+// Everything that ParseFixedForm leaves: spaces around the text, a time alone, and the refusals.
+std::optional<double> ParseGeneral(std::string_view text)
 {
-    if (const auto full = ParseFullForm(text))
-        return full;
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
@@ -144,7 +191,22 @@ std::optional<double> Parse(std::string_view text)
     const auto julianDay = JulianDay(y, mo, d);
     if (!julianDay)
         return std::nullopt;
-    return DayParts::Join(QDate::fromJulianDay(*julianDay), msecs);
+    return DayNumberOf(*julianDay, msecs);
+}
+
+} // namespace
+
+namespace WireDateTime {
+
+bool Parse(std::string_view text, double &dayNumber)
+{
+    if (ParseFixedForm(text, dayNumber))
+        return true;
+    const auto general = ParseGeneral(text);
+    if (!general)
+        return false;
+    dayNumber = *general;
+    return true;
 }
 
 QByteArray Format(double dayNumber)
