@@ -3,9 +3,11 @@
 #include "platform/DayParts.h"
 
 #include <QDate>
+#include <QtEndian>
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -93,14 +95,56 @@ double DayNumberOf(qint64 julianDay, int msecsOfDay)
     return days >= 0 ? double(days) + fraction : double(days) - fraction;
 }
 
+// Eight bytes of text as one number, the first byte lowest.
+quint64 Eight(const char *p)
+{
+    return qFromLittleEndian<quint64>(p);
+}
+
+// One byte mask per text position, for the eight bytes Eight reads.
+constexpr quint64 Bytes(std::initializer_list<int> positions)
+{
+    quint64 mask = 0;
+    for (const int i : positions)
+        mask |= quint64(0xFF) << (8 * i);
+    return mask;
+}
+
+// The digit values of the bytes that `mask` picks (0 elsewhere), and whether all of them were
+// digits: a byte holds a digit exactly when it is below 10 after the XOR, and adding 0x76 sets
+// the top bit of any byte that is not. A carry into the next byte only ever comes from a byte
+// that was already found bad.
+quint64 DigitValues(quint64 eight, quint64 mask, bool &bad)
+{
+    constexpr quint64 kZeros = 0x3030303030303030;
+    constexpr quint64 kToTopBit = 0x7676767676767676;
+    constexpr quint64 kTopBits = 0x8080808080808080;
+    const quint64 values = (eight ^ kZeros) & mask;
+    bad |= (((values + (kToTopBit & mask)) | values) & kTopBits & mask) != 0;
+    return values;
+}
+
+// Two-digit numbers from digit values: byte i of the result is 10 times byte i plus byte i + 1.
+// Digits are below 10, so no byte carries into the next.
+quint64 Pairs(quint64 values)
+{
+    return values * 10 + (values >> 8);
+}
+
+int ByteAt(quint64 eight, int i)
+{
+    return int((eight >> (8 * i)) & 0xFF);
+}
+
 // The shapes the server and its neighbours write, read at fixed places in one step: a long list
 // carries tens of thousands of them. "YYYY-MM-DD", then optionally ' ' or 'T' and "hh:mm", ":ss",
 // and '.' or ',' with one to three digits of the second. Nothing for any other text (spaces around
 // it, a time alone, anything wrong), which the general path then reads or refuses as before.
-// Every check is collected into one flag instead of a branch per character: the values of a
-// column are all alike, but their digits are not, and mispredicted branches would cost more than
-// the reading itself. (A flag and an out value rather than an optional: the compiler builds an
-// optional in memory in two parts and reads it back whole, which stalls every call.)
+// Digits are checked eight bytes at a time and every check is collected into one flag instead of
+// a branch per character: the values of a column are all alike, but their digits are not, and
+// mispredicted branches would cost more than the reading itself. (A flag and an out value rather
+// than an optional: the compiler builds an optional in memory in two parts and reads it back
+// whole, which stalls every call.)
 bool ParseFixedForm(std::string_view text, double &dayNumber)
 {
     const size_t n = text.size();
@@ -114,21 +158,27 @@ bool ParseFixedForm(std::string_view text, double &dayNumber)
         bad |= value > 9;
         return int(value);
     };
-    const auto two = [&](size_t i) {
-        return digit(i) * 10 + digit(i + 1);
-    };
-    const int y = two(0) * 100 + two(2), month = two(5), day = two(8);
-    bad |= p[4] != '-';
-    bad |= p[7] != '-';
-    int msecs = 0;
-    if (n > 10) {
+    // "YYYY-MM-"
+    const quint64 head = Eight(p);
+    bad |= (head & Bytes({4, 7})) != (quint64('-') << 32 | quint64('-') << 56);
+    const quint64 headPairs = Pairs(DigitValues(head, Bytes({0, 1, 2, 3, 5, 6}), bad));
+    const int y = ByteAt(headPairs, 0) * 100 + ByteAt(headPairs, 2);
+    const int month = ByteAt(headPairs, 5);
+    int day = 0, msecs = 0;
+    if (n == 10) {
+        day = digit(8) * 10 + digit(9);
+    } else {
+        // "DD hh:mm"
+        const quint64 middle = Eight(p + 8);
         bad |= p[10] != ' ' && p[10] != 'T';
-        bad |= p[13] != ':';
-        const int h = two(11), m = two(14);
+        bad |= (middle & Bytes({5})) != quint64(':') << 40;
+        const quint64 middlePairs = Pairs(DigitValues(middle, Bytes({0, 1, 3, 4, 6, 7}), bad));
+        day = ByteAt(middlePairs, 0);
+        const int h = ByteAt(middlePairs, 3), m = ByteAt(middlePairs, 6);
         int sec = 0, ms = 0;
         if (n > 16) {
             bad |= p[16] != ':';
-            sec = two(17);
+            sec = digit(17) * 10 + digit(18);
             if (n > 19) {
                 bad |= p[19] != '.' && p[19] != ',';
                 // One to three digits, as tenths, hundredths or thousandths of the second.
@@ -144,10 +194,11 @@ bool ParseFixedForm(std::string_view text, double &dayNumber)
         bad |= sec > 59;
         msecs = ((h * 60 + m) * 60 + sec) * 1000 + ms;
     }
-    // The day, as JulianDay counts it, without its branches.
+    // The day, as JulianDay counts it, without its branches; unsigned, as the year is 0 to 9999.
     static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     static constexpr int kDaysBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    const bool leap = (y % 4 == 0) & ((y % 100 != 0) | (y % 400 == 0));
+    const unsigned uy = unsigned(y);
+    const bool leap = (uy % 4 == 0) & ((uy % 100 != 0) | (uy % 400 == 0));
     bad |= y < 1;
     bad |= unsigned(month - 1) > 11;
     const int monthIndex = bad ? 0 : month - 1;
@@ -155,7 +206,7 @@ bool ParseFixedForm(std::string_view text, double &dayNumber)
     bad |= day > kMonthDays[monthIndex] + int(monthIndex == 1 && leap);
     if (bad)
         return false;
-    const int before = y - 1;
+    const unsigned before = uy - 1;
     constexpr qint64 kJulianDayOfYear1 = 1721426;
     const qint64 julianDay = kJulianDayOfYear1 + qint64(before) * 365 + before / 4 - before / 100
                              + before / 400 + kDaysBefore[monthIndex] + int(monthIndex > 1 && leap)

@@ -373,6 +373,17 @@ private Q_SLOTS:
                 {"+024-01-05", QDate(), 0},
                 {"2024-01-05 13:30:00:000", QDate(), 0},
                 {"2O24-01-05 13:30:00.000", QDate(), 0},
+                // Characters next to the digits, in each place of the first sixteen.
+                {"20:4-01-05 13:30:00.000", QDate(), 0},
+                {"2024-0/-05", QDate(), 0},
+                {"2024-01-0:", QDate(), 0},
+                {"2024-01-05 1::30", QDate(), 0},
+                {"2024-01-05 13:3:", QDate(), 0},
+                {"2024-01-05 13:\xc3\xa4", QDate(), 0},
+                {"2024-01-05 13-30", QDate(), 0},
+                {"2024-01-05 13.30:00.000", QDate(), 0},
+                {"2024_01-05", QDate(), 0},
+                {"2024-01_05 13:30", QDate(), 0},
         };
         for (const auto &row : rows)
             QTest::newRow(row.text) << QByteArray(row.text) << row.date << row.msecs;
