@@ -409,6 +409,31 @@ private Q_SLOTS:
                  std::bit_cast<quint64>(expected));
     }
 
+    // Times of day across the whole day, on days after the epoch and before it (where the
+    // fraction is subtracted), in the full form and with 'T' and a comma: the same bits as joining
+    // the parts. Next to the epoch the day number is little more than the fraction, so there
+    // every bit of the fraction shows (a multiplication by the reciprocal instead of the division
+    // differs in one of eight).
+    void wireTimesOfDayReadToTheBitsOfJoin()
+    {
+        for (const QDate date :
+             {QDate(1899, 12, 30), QDate(1899, 12, 29), QDate(2024, 7, 1), QDate(1850, 7, 1)}) {
+            for (int msecs = 0; msecs < 86400000; msecs += msecs < 86399000 ? 7919 : 1) {
+                const QTime time = QTime::fromMSecsSinceStartOfDay(msecs);
+                const double expected = DayParts::Join(date, msecs);
+                for (const char *format : {"yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-ddThh:mm:ss,zzz"}) {
+                    const QByteArray text = QDateTime(date, time).toString(format).toLatin1();
+                    double read = 0;
+                    QVERIFY2(WireDateTime::Parse(std::string_view(text.constData(), text.size()),
+                                                 read),
+                             text.constData());
+                    QVERIFY2(std::bit_cast<quint64>(read) == std::bit_cast<quint64>(expected),
+                             text.constData());
+                }
+            }
+        }
+    }
+
     // A long column mixes the usual wire form with nulls and the tolerated spellings; each value
     // lands in its own row, and a bad value is named by its row also after nulls.
     void mixedColumnsReadEveryRow_data()
