@@ -2,6 +2,7 @@
 // QJsonDocument parse of the same bytes (the generic tree alone, no table filled).
 
 #include "datasnap/TableForm.h"
+#include "datasnap/WireDateTime.h"
 
 #include "../Interleaved.h"
 
@@ -153,6 +154,29 @@ void BM_ReadTableFormVsParse(benchmark::State &state)
         state.SkipWithError("parse error or wrong row count");
 }
 BENCHMARK(BM_ReadTableFormVsParse)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Reading the server's date-time texts alone, as a table's date columns carry them: a date
+// column costs a large share of a fill.
+void BM_WireDateTimeParse(benchmark::State &state)
+{
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> number(0, 999999);
+    std::vector<QByteArray> texts;
+    for (int i = 0; i < kRows; ++i)
+        texts.push_back(WireDateTime::Format(45000 + number(rng) % 1000
+                                             + (number(rng) % 86400000) / 86400000.0));
+    for (auto _ : state) {
+        double sum = 0;
+        for (const QByteArray &text : texts) {
+            double dayNumber = 0;
+            WireDateTime::Parse(std::string_view(text.constData(), size_t(text.size())), dayNumber);
+            sum += dayNumber;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
+}
+BENCHMARK(BM_WireDateTimeParse)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteTableForm(benchmark::State &state)
 {

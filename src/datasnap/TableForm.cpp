@@ -89,42 +89,100 @@ public:
             }
         }
         MemColumn::Fill fill(fcolumn, int(values.size()), qsizetype(textBytes));
-        // One loop per type, so that the type is looked at once per column, not once per value.
+        // One loop per type, so that the type is looked at once per column, not once per value;
+        // each loop tries the value's usual wire type first and leaves nulls and the tolerated
+        // spellings to the general readers.
+        frow = 0;
         switch (fcolumn.Type()) {
         case FieldType::String:
-            return Each(values, fill, [&](dom::element v) {
+            for (dom::element v : values) {
+                ++frow;
                 std::string_view s;
-                if (v.get_string().get(s))
+                if (!v.get_string().get(s))
+                    fill.Utf8(s);
+                else if (v.is_null())
+                    fill.Null();
+                else
                     Bad(v);
-                fill.Utf8(s);
-            });
+            }
+            return;
         case FieldType::Integer:
-        case FieldType::LargeInt:
-            return Each(values, fill, [&](dom::element v) { fill.Integer(Integer(v)); });
+        case FieldType::LargeInt: {
+            const bool int32 = fcolumn.Type() == FieldType::Integer;
+            return InPlace(values, fill.Integers(), fill, [&](dom::element v, qint64 &out) {
+                int64_t n = 0;
+                if (v.get_int64().get(n)
+                    || (int32
+                        && (n < std::numeric_limits<qint32>::min()
+                            || n > std::numeric_limits<qint32>::max())))
+                    return false;
+                out = n;
+                return true;
+            });
+        }
         case FieldType::Float:
-            return Each(values, fill, [&](dom::element v) { fill.Float(Number(v)); });
+            return InPlace(values, fill.Floats(), fill, [](dom::element v, double &out) {
+                return !v.get_double().get(out); // also takes integers
+            });
         case FieldType::Boolean:
-            return Each(values, fill, [&](dom::element v) { fill.Integer(Boolean(v) ? 1 : 0); });
+            return InPlace(values, fill.Integers(), fill, [](dom::element v, qint64 &out) {
+                bool b = false;
+                if (v.get_bool().get(b))
+                    return false;
+                out = b ? 1 : 0;
+                return true;
+            });
         case FieldType::DateTime:
-            return Each(values, fill, [&](dom::element v) { fill.Float(DateTime(v)); });
+            return InPlace(values, fill.Floats(), fill, [](dom::element v, double &out) {
+                std::string_view s;
+                return !v.get_string().get(s) && WireDateTime::Parse(s, out);
+            });
         case FieldType::Blob:
-            return Each(values, fill, [&](dom::element v) { fill.Bytes(Blob(v)); });
+            for (dom::element v : values) {
+                ++frow;
+                if (v.is_null())
+                    fill.Null();
+                else
+                    fill.Bytes(Blob(v));
+            }
+            return;
         }
     }
 
 private:
-    // Hands each value that is not null to `read`, counting rows for the error text.
-    template<class Read>
-    void Each(dom::array values, MemColumn::Fill &fill, Read read)
+    // Reads a numeric column straight into its store. `usual` reads the value in its usual wire
+    // form and says whether it could; nulls and the tolerated spellings (and the errors) go to
+    // the general reader of the type. The row count and the store pointer stay local to the loop,
+    // which a fill of ten thousand values notices.
+    template<class Value, class Usual>
+    void InPlace(dom::array values, Value *out, MemColumn::Fill &fill, Usual usual)
     {
-        frow = 0;
+        std::uint8_t *nulls = fill.NullFlags();
+        if (values.size() > fill.Left())
+            Fail(QStringLiteral("Spalte \"%1\": Interner Fehler beim Füllen").arg(fname));
+        size_t row = 0;
         for (dom::element v : values) {
-            ++frow;
-            if (v.is_null())
-                fill.Null();
-            else
-                read(v);
+            if (!usual(v, out[row])) {
+                if (v.is_null()) {
+                    nulls[row] = 1;
+                    out[row] = Value();
+                } else {
+                    frow = int(row) + 1;
+                    out[row] = General(v, Value());
+                }
+            }
+            ++row;
         }
+        fill.Filled(row);
+    }
+
+    qint64 General(dom::element v, qint64) const
+    {
+        return fcolumn.Type() == FieldType::Boolean ? (Boolean(v) ? 1 : 0) : Integer(v);
+    }
+    double General(dom::element v, double) const
+    {
+        return fcolumn.Type() == FieldType::DateTime ? DateTime(v) : Number(v);
     }
 
     [[noreturn]] void Bad(dom::element v) const
@@ -241,10 +299,10 @@ private:
     double DateTime(dom::element v) const
     {
         if (v.type() == dom::element_type::STRING) {
-            const auto d = WireDateTime::Parse(std::string_view(v));
-            if (!d)
+            double d = 0;
+            if (!WireDateTime::Parse(std::string_view(v), d))
                 Bad(v);
-            return *d;
+            return d;
         }
         // A day number outside the years 1 to 9999 would break the first display or write.
         const double d = Number(v);

@@ -3,9 +3,11 @@
 #include "platform/DayParts.h"
 
 #include <QDate>
+#include <QtEndian>
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -81,45 +83,141 @@ std::optional<qint64> JulianDay(int y, int m, int d)
     return qint64(era) * 146097 + doe + kJulianDayOfMarch1Year0;
 }
 
-// Two digits at p, or -1.
-int TwoDigits(const char *p)
+// The day number of a Julian day and a time of day, with the same arithmetic as DayParts::Join,
+// so that both give the same bits; without the QDate that Join takes, which a long list of dates
+// would build once per value.
+double DayNumberOf(qint64 julianDay, int msecsOfDay)
 {
-    const unsigned tens = unsigned(p[0] - '0');
-    const unsigned ones = unsigned(p[1] - '0');
-    return tens < 10 && ones < 10 ? int(tens * 10 + ones) : -1;
+    constexpr qint64 kJulianDayOf18991230 = 2415019;
+    constexpr qint64 kMsecsPerDay = 24LL * 60 * 60 * 1000;
+    const qint64 days = julianDay - kJulianDayOf18991230;
+    const double fraction = double(msecsOfDay) / double(kMsecsPerDay);
+    return days >= 0 ? double(days) + fraction : double(days) - fraction;
 }
 
-// Exactly the form the server writes, "YYYY-MM-DD hh:mm:ss.zzz" (or with 'T' and ','), in one
-// step: a long list carries tens of thousands of them. Nothing for any other text, which the
-// general path then reads or refuses.
-std::optional<double> ParseFullForm(std::string_view text)
+// Eight bytes of text as one number, the first byte lowest.
+quint64 Eight(const char *p)
 {
+    return qFromLittleEndian<quint64>(p);
+}
+
+// One byte mask per text position, for the eight bytes Eight reads.
+constexpr quint64 Bytes(std::initializer_list<int> positions)
+{
+    quint64 mask = 0;
+    for (const int i : positions)
+        mask |= quint64(0xFF) << (8 * i);
+    return mask;
+}
+
+// The digit values of the bytes that `mask` picks (0 elsewhere), and whether all of them were
+// digits: a byte holds a digit exactly when it is below 10 after the XOR, and adding 0x76 sets
+// the top bit of any byte that is not. A carry into the next byte only ever comes from a byte
+// that was already found bad.
+quint64 DigitValues(quint64 eight, quint64 mask, bool &bad)
+{
+    constexpr quint64 kZeros = 0x3030303030303030;
+    constexpr quint64 kToTopBit = 0x7676767676767676;
+    constexpr quint64 kTopBits = 0x8080808080808080;
+    const quint64 values = (eight ^ kZeros) & mask;
+    bad |= (((values + (kToTopBit & mask)) | values) & kTopBits & mask) != 0;
+    return values;
+}
+
+// Two-digit numbers from digit values: byte i of the result is 10 times byte i plus byte i + 1.
+// Digits are below 10, so no byte carries into the next.
+quint64 Pairs(quint64 values)
+{
+    return values * 10 + (values >> 8);
+}
+
+int ByteAt(quint64 eight, int i)
+{
+    return int((eight >> (8 * i)) & 0xFF);
+}
+
+// The shapes the server and its neighbours write, read at fixed places in one step: a long list
+// carries tens of thousands of them. "YYYY-MM-DD", then optionally ' ' or 'T' and "hh:mm", ":ss",
+// and '.' or ',' with one to three digits of the second. Nothing for any other text (spaces around
+// it, a time alone, anything wrong), which the general path then reads or refuses as before.
+// Digits are checked eight bytes at a time and every check is collected into one flag instead of
+// a branch per character: the values of a column are all alike, but their digits are not, and
+// mispredicted branches would cost more than the reading itself. (A flag and an out value rather
+// than an optional: the compiler builds an optional in memory in two parts and reads it back
+// whole, which stalls every call.)
+bool ParseFixedForm(std::string_view text, double &dayNumber)
+{
+    const size_t n = text.size();
+    // Lengths 10, 16, 19, 21, 22 and 23.
+    if (n != 10 && n != 16 && n != 19 && (n < 21 || n > 23))
+        return false;
     const char *p = text.data();
-    if (text.size() != 23 || p[4] != '-' || p[7] != '-' || (p[10] != ' ' && p[10] != 'T')
-        || p[13] != ':' || p[16] != ':' || (p[19] != '.' && p[19] != ','))
-        return std::nullopt;
-    const int century = TwoDigits(p), year = TwoDigits(p + 2), month = TwoDigits(p + 5),
-              day = TwoDigits(p + 8), h = TwoDigits(p + 11), m = TwoDigits(p + 14),
-              sec = TwoDigits(p + 17), ms = TwoDigits(p + 20);
-    const unsigned lastMsDigit = unsigned(p[22] - '0');
-    if (century < 0 || year < 0 || month < 0 || day < 0 || h < 0 || m < 0 || sec < 0 || ms < 0
-        || lastMsDigit > 9 || h > 23 || m > 59 || sec > 59)
-        return std::nullopt;
-    const auto julianDay = JulianDay(century * 100 + year, month, day);
-    if (!julianDay)
-        return std::nullopt;
-    return DayParts::Join(QDate::fromJulianDay(*julianDay),
-                          ((h * 60 + m) * 60 + sec) * 1000 + ms * 10 + int(lastMsDigit));
+    bool bad = false;
+    const auto digit = [&](size_t i) {
+        const unsigned value = unsigned(p[i] - '0');
+        bad |= value > 9;
+        return int(value);
+    };
+    // "YYYY-MM-"
+    const quint64 head = Eight(p);
+    bad |= (head & Bytes({4, 7})) != (quint64('-') << 32 | quint64('-') << 56);
+    const quint64 headPairs = Pairs(DigitValues(head, Bytes({0, 1, 2, 3, 5, 6}), bad));
+    const int y = ByteAt(headPairs, 0) * 100 + ByteAt(headPairs, 2);
+    const int month = ByteAt(headPairs, 5);
+    int day = 0, msecs = 0;
+    if (n == 10) {
+        day = digit(8) * 10 + digit(9);
+    } else {
+        // "DD hh:mm"
+        const quint64 middle = Eight(p + 8);
+        bad |= p[10] != ' ' && p[10] != 'T';
+        bad |= (middle & Bytes({5})) != quint64(':') << 40;
+        const quint64 middlePairs = Pairs(DigitValues(middle, Bytes({0, 1, 3, 4, 6, 7}), bad));
+        day = ByteAt(middlePairs, 0);
+        const int h = ByteAt(middlePairs, 3), m = ByteAt(middlePairs, 6);
+        int sec = 0, ms = 0;
+        if (n > 16) {
+            bad |= p[16] != ':';
+            sec = digit(17) * 10 + digit(18);
+            if (n > 19) {
+                bad |= p[19] != '.' && p[19] != ',';
+                // One to three digits, as tenths, hundredths or thousandths of the second.
+                ms = digit(20) * 100;
+                if (n > 21)
+                    ms += digit(21) * 10;
+                if (n > 22)
+                    ms += digit(22);
+            }
+        }
+        bad |= h > 23;
+        bad |= m > 59;
+        bad |= sec > 59;
+        msecs = ((h * 60 + m) * 60 + sec) * 1000 + ms;
+    }
+    // The day, as JulianDay counts it, without its branches; unsigned, as the year is 0 to 9999.
+    static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int kDaysBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    const unsigned uy = unsigned(y);
+    const bool leap = (uy % 4 == 0) & ((uy % 100 != 0) | (uy % 400 == 0));
+    bad |= y < 1;
+    bad |= unsigned(month - 1) > 11;
+    const int monthIndex = bad ? 0 : month - 1;
+    bad |= day < 1;
+    bad |= day > kMonthDays[monthIndex] + int(monthIndex == 1 && leap);
+    if (bad)
+        return false;
+    const unsigned before = uy - 1;
+    constexpr qint64 kJulianDayOfYear1 = 1721426;
+    const qint64 julianDay = kJulianDayOfYear1 + qint64(before) * 365 + before / 4 - before / 100
+                             + before / 400 + kDaysBefore[monthIndex] + int(monthIndex > 1 && leap)
+                             + day - 1;
+    dayNumber = DayNumberOf(julianDay, msecs);
+    return true;
 }
 
-} // namespace
-
-namespace WireDateTime {
-
-std::optional<double> Parse(std::string_view text)
+// Everything that ParseFixedForm leaves: spaces around the text, a time alone, and the refusals.
+std::optional<double> ParseGeneral(std::string_view text)
 {
-    if (const auto full = ParseFullForm(text))
-        return full;
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
@@ -144,7 +242,22 @@ std::optional<double> Parse(std::string_view text)
     const auto julianDay = JulianDay(y, mo, d);
     if (!julianDay)
         return std::nullopt;
-    return DayParts::Join(QDate::fromJulianDay(*julianDay), msecs);
+    return DayNumberOf(*julianDay, msecs);
+}
+
+} // namespace
+
+namespace WireDateTime {
+
+bool Parse(std::string_view text, double &dayNumber)
+{
+    if (ParseFixedForm(text, dayNumber))
+        return true;
+    const auto general = ParseGeneral(text);
+    if (!general)
+        return false;
+    dayNumber = *general;
+    return true;
 }
 
 QByteArray Format(double dayNumber)

@@ -12,7 +12,16 @@
 // directly so that a long list does not build a QDateTime per cell; it agrees with DayNumber.
 namespace WireDateTime {
 
-std::optional<double> Parse(std::string_view text);
+// The day number of a date-time text; false (and `dayNumber` unchanged) for a text that is none.
+// What a long column calls: the optional below costs a stall per call where it is not inlined.
+bool Parse(std::string_view text, double &dayNumber);
+inline std::optional<double> Parse(std::string_view text)
+{
+    double dayNumber = 0;
+    if (!Parse(text, dayNumber))
+        return std::nullopt;
+    return dayNumber;
+}
 QByteArray Format(double dayNumber);
 
 } // namespace WireDateTime

@@ -2,6 +2,7 @@
 
 #include "platform/MemTableError.h"
 
+#include <algorithm>
 #include <cstring>
 
 QString FieldTypeName(FieldType type)
@@ -69,14 +70,49 @@ MemColumn::Fill::Fill(MemColumn &column, int rows, qsizetype textBytes)
     : fd(column.Own())
     , ftype(column.Type())
     , fstore(StoreOf(ftype))
+    , frow(fd.null.size())
 {
-    column.Reserve(int(fd.null.size()) + rows);
+    Size(frow + size_t(std::max(rows, 0)));
     column.ReserveText(textBytes);
+}
+
+MemColumn::Fill::~Fill()
+{
+    Size(frow);
 }
 
 void MemColumn::Fill::WrongStore() const
 {
     ::WrongStore(ftype);
+}
+
+void MemColumn::Fill::Grow()
+{
+    Size(std::max<size_t>(16, fend * 2));
+}
+
+void MemColumn::Fill::Size(size_t rows)
+{
+    fd.null.resize(rows, 0);
+    fnull = fd.null.data();
+    switch (fstore) {
+    case Store::Integers:
+        fd.integers.resize(rows, 0);
+        fints = fd.integers.data();
+        break;
+    case Store::Numbers:
+        fd.numbers.resize(rows, 0);
+        fnumbers = fd.numbers.data();
+        break;
+    case Store::Strings:
+        fd.start.resize(rows, 0);
+        fd.length.resize(rows, 0);
+        break;
+    case Store::Bytes:
+        fd.bytes.resize(rows);
+        break;
+    }
+    fend = rows;
 }
 
 void MemColumn::Reserve(int rows)

@@ -124,43 +124,59 @@ private:
 };
 
 // Appends a long run of values to one column, as a reader of a server answer does: the column's
-// stores are made its own and given room for all rows once, and each value goes straight to the
-// end of its store. The single Append functions check sharing and type per value, which costs
-// as much as reading the value on a list of ten thousand rows. The column must not be changed
-// any other way while the fill runs.
+// stores are made its own and sized for all rows once, and each value is written in place. The
+// single Append functions check sharing and type and grow their vectors per value, which costs as
+// much as reading the value on a list of ten thousand rows. The column must not be changed or
+// read any other way while the fill runs; once the fill ends (also by an exception), the column
+// holds exactly the rows appended, and no more than announced are needed (more cost a move).
 class MemColumn::Fill
 {
 public:
     // Room for `rows` more rows, and in a text column for `textBytes` more bytes of text.
     Fill(MemColumn &column, int rows, qsizetype textBytes = 0);
+    ~Fill();
+    Fill(const Fill &) = delete;
+    Fill &operator=(const Fill &) = delete;
 
-    void Null() { PushNull(fd, fstore); }
-    void Integer(qint64 value) // Integer, LargeInt, Boolean
+    void Null()
+    {
+        const size_t row = Next();
+        fnull[row] = 1;
+        // The stores' empty values are already in place, except where a text would start.
+        if (fstore == Store::Strings)
+            fd.start[row] = qsizetype(fd.text.size());
+    }
+    // The announced rows not yet filled, to be written in place by a reader that counts its rows
+    // itself (a long numeric column is read fastest that way): their null flags, all clear, and
+    // their values in the type's store, all empty. Filled(n) then keeps the first n of them.
+    std::uint8_t *NullFlags() { return fnull + frow; }
+    qint64 *Integers() // Integer, LargeInt, Boolean
     {
         Expect(Store::Integers);
-        fd.null.push_back(0);
-        fd.integers.push_back(value);
+        return fints + frow;
     }
-    void Float(double value) // Float, DateTime
+    double *Floats() // Float, DateTime
     {
         Expect(Store::Numbers);
-        fd.null.push_back(0);
-        fd.numbers.push_back(value);
+        return fnumbers + frow;
     }
+    // How many of them there are; a reader writes no more than that.
+    size_t Left() const { return fend - frow; }
+    // `rows` at most Left().
+    void Filled(size_t rows) { frow += rows; }
     // `utf8` must be valid UTF-8, as for AppendUtf8.
     void Utf8(std::string_view utf8)
     {
         Expect(Store::Strings);
-        fd.null.push_back(0);
-        fd.start.push_back(qsizetype(fd.text.size()));
-        fd.length.push_back(int(utf8.size()));
+        const size_t row = Next();
+        fd.start[row] = qsizetype(fd.text.size());
+        fd.length[row] = int(utf8.size());
         fd.text.insert(fd.text.end(), utf8.begin(), utf8.end());
     }
     void Bytes(QByteArray value) // Blob
     {
         Expect(Store::Bytes);
-        fd.null.push_back(0);
-        fd.bytes.push_back(std::move(value));
+        fd.bytes[Next()] = std::move(value);
     }
 
 private:
@@ -170,8 +186,24 @@ private:
             WrongStore();
     }
     [[noreturn]] void WrongStore() const;
+    // The row to write next, its null flag cleared and its value empty.
+    size_t Next()
+    {
+        if (frow == fend)
+            Grow();
+        return frow++;
+    }
+    void Grow();
+    // Sizes the null flags and the type's store to `rows` rows; new rows are empty and not null.
+    void Size(size_t rows);
 
     Data &fd;
     FieldType ftype;
     Store fstore;
+    size_t frow = 0; // the next row to write
+    size_t fend = 0; // rows the stores are sized for
+    // Where the values go, kept here so that a write does not go through the vector each time.
+    std::uint8_t *fnull = nullptr;
+    qint64 *fints = nullptr;
+    double *fnumbers = nullptr;
 };

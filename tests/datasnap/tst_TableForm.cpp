@@ -1,10 +1,13 @@
 #include "datasnap/TableForm.h"
 #include "datasnap/WireDateTime.h"
 #include "framework/DayNumber.h"
+#include "platform/DayParts.h"
 
 #include <QTest>
 
 #include <simdjson.h>
+
+#include <bit>
 
 namespace {
 
@@ -302,6 +305,182 @@ private Q_SLOTS:
               "2024-01-01 24:00:00.000", "2024-01-01 10:60:00.000", "2024-01-01 10:00:60.000",
               "2024-01-01 10:00:00.0a0", "2024-01-01X10:00:00.000", "2024-01-01 10:00:00:000"})
             QVERIFY2(!WireDateTime::Parse(missing), missing);
+    }
+
+    // The fixed-place reading of the usual shapes gives the very bits that joining the parts
+    // gives, and every text it does not take is read or refused as the tolerant reader does:
+    // leap days, the first and last years, fractions of one to three digits, both separators,
+    // and texts that are nearly right. Expected values are built from the parts, not read.
+    void wireDateTimeOddTexts_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QDate>("date"); // invalid: refused
+        QTest::addColumn<int>("msecs");
+        const auto ms = [](int h, int m, int s, int z) {
+            return ((h * 60 + m) * 60 + s) * 1000 + z;
+        };
+        const struct
+        {
+            const char *text;
+            QDate date;
+            int msecs;
+        } rows[] = {
+                {"0001-01-01", QDate(1, 1, 1), 0},
+                {"0001-01-01T00:00:00.001", QDate(1, 1, 1), 1},
+                {"9999-12-31 23:59:59.999", QDate(9999, 12, 31), ms(23, 59, 59, 999)},
+                {"9999-12-31", QDate(9999, 12, 31), 0},
+                {"2024-02-29", QDate(2024, 2, 29), 0},
+                {"2000-02-29 12:00", QDate(2000, 2, 29), ms(12, 0, 0, 0)},
+                {"1600-02-29T06:30:15", QDate(1600, 2, 29), ms(6, 30, 15, 0)},
+                {"1900-03-01 00:00:00.000", QDate(1900, 3, 1), 0},
+                {"1899-12-30 00:00:00.000", QDate(1899, 12, 30), 0},
+                {"1899-12-29 23:59:59.999", QDate(1899, 12, 29), ms(23, 59, 59, 999)},
+                {"1899-12-29 00:00:00.001", QDate(1899, 12, 29), 1},
+                {"2024-01-05 13:30:00.1", QDate(2024, 1, 5), ms(13, 30, 0, 100)},
+                {"2024-01-05 13:30:00.12", QDate(2024, 1, 5), ms(13, 30, 0, 120)},
+                {"2024-01-05T13:30:00,123", QDate(2024, 1, 5), ms(13, 30, 0, 123)},
+                {"2024-12-31 23:59:59,9", QDate(2024, 12, 31), ms(23, 59, 59, 900)},
+                {" 2024-01-05 13:30", QDate(2024, 1, 5), ms(13, 30, 0, 0)},
+                {"2024-01-05 13:30:00.120 ", QDate(2024, 1, 5), ms(13, 30, 0, 120)},
+                {"13:30:00.5", QDate(1899, 12, 30), ms(13, 30, 0, 500)},
+                {"", QDate(), 0},
+                {"0000-01-01", QDate(), 0},
+                {"10000-01-01", QDate(), 0},
+                {"2023-02-29", QDate(), 0},
+                {"1900-02-29 00:00", QDate(), 0},
+                {"2100-02-29", QDate(), 0},
+                {"2024-04-31", QDate(), 0},
+                {"2024-00-10", QDate(), 0},
+                {"2024-13-01", QDate(), 0},
+                {"2024-01-00", QDate(), 0},
+                {"2024-01-32", QDate(), 0},
+                {"2024-01-05 24:00", QDate(), 0},
+                {"2024-01-05 24:00:00.000", QDate(), 0},
+                {"2024-01-05 13:60", QDate(), 0},
+                {"2024-01-05 13:30:60", QDate(), 0},
+                {"2024-01-05 13:30:00.1234", QDate(), 0},
+                {"2024-01-05 13:30:00.", QDate(), 0},
+                {"2024-01-05 13:30:00.12a", QDate(), 0},
+                {"2024-01-05 13:30:00.000Z", QDate(), 0},
+                {"2024-01-05x", QDate(), 0},
+                {"2024-01-05T", QDate(), 0},
+                {"2024-01-05 13", QDate(), 0},
+                {"2024-01-05 13:30:0", QDate(), 0},
+                {"2024-01-05\t13:30", QDate(), 0},
+                {"2024-01-05X13:30:00.000", QDate(), 0},
+                {"2024/01/05", QDate(), 0},
+                {"2024-1-05 13:30", QDate(), 0},
+                {"+024-01-05", QDate(), 0},
+                {"2024-01-05 13:30:00:000", QDate(), 0},
+                {"2O24-01-05 13:30:00.000", QDate(), 0},
+                // Characters next to the digits, in each place of the first sixteen.
+                {"20:4-01-05 13:30:00.000", QDate(), 0},
+                {"2024-0/-05", QDate(), 0},
+                {"2024-01-0:", QDate(), 0},
+                {"2024-01-05 1::30", QDate(), 0},
+                {"2024-01-05 13:3:", QDate(), 0},
+                {"2024-01-05 13:\xc3\xa4", QDate(), 0},
+                {"2024-01-05 13-30", QDate(), 0},
+                {"2024-01-05 13.30:00.000", QDate(), 0},
+                {"2024_01-05", QDate(), 0},
+                {"2024-01_05 13:30", QDate(), 0},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row.text) << QByteArray(row.text) << row.date << row.msecs;
+    }
+
+    void wireDateTimeOddTexts()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QDate, date);
+        QFETCH(int, msecs);
+        const std::string_view view(text.constData(), size_t(text.size()));
+        double read = -7;
+        const bool ok = WireDateTime::Parse(view, read);
+        QCOMPARE(ok, date.isValid());
+        QCOMPARE(WireDateTime::Parse(view).has_value(), ok);
+        if (!ok) {
+            QCOMPARE(read, -7.0); // left as it was
+            return;
+        }
+        const double expected = DayParts::Join(date, msecs);
+        QCOMPARE(std::bit_cast<quint64>(read), std::bit_cast<quint64>(expected));
+        QCOMPARE(std::bit_cast<quint64>(*WireDateTime::Parse(view)),
+                 std::bit_cast<quint64>(expected));
+    }
+
+    // Times of day across the whole day, on days after the epoch and before it (where the
+    // fraction is subtracted), in the full form and with 'T' and a comma: the same bits as joining
+    // the parts. Next to the epoch the day number is little more than the fraction, so there
+    // every bit of the fraction shows (a multiplication by the reciprocal instead of the division
+    // differs in one of eight).
+    void wireTimesOfDayReadToTheBitsOfJoin()
+    {
+        for (const QDate date :
+             {QDate(1899, 12, 30), QDate(1899, 12, 29), QDate(2024, 7, 1), QDate(1850, 7, 1)}) {
+            for (int msecs = 0; msecs < 86400000; msecs += msecs < 86399000 ? 7919 : 1) {
+                const QTime time = QTime::fromMSecsSinceStartOfDay(msecs);
+                const double expected = DayParts::Join(date, msecs);
+                for (const char *format : {"yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-ddThh:mm:ss,zzz"}) {
+                    const QByteArray text = QDateTime(date, time).toString(format).toLatin1();
+                    double read = 0;
+                    QVERIFY2(WireDateTime::Parse(std::string_view(text.constData(), text.size()),
+                                                 read),
+                             text.constData());
+                    QVERIFY2(std::bit_cast<quint64>(read) == std::bit_cast<quint64>(expected),
+                             text.constData());
+                }
+            }
+        }
+    }
+
+    // A long column mixes the usual wire form with nulls and the tolerated spellings; each value
+    // lands in its own row, and a bad value is named by its row also after nulls.
+    void mixedColumnsReadEveryRow_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("values");
+        QTest::addColumn<QVariantList>("expected");
+        const QVariant null;
+        QTest::newRow("integer") << 6
+                                 << QByteArray(R"(1,null,"7",-2147483648,null,42.0,2147483647)")
+                                 << QVariantList{1, null, 7, -2147483647 - 1, null, 42, 2147483647};
+        QTest::newRow("large integer")
+                << 18 << QByteArray(R"(null,9007199254740993,"-5",null)")
+                << QVariantList{null, qint64(9007199254740993), qint64(-5), null};
+        QTest::newRow("float") << 7 << QByteArray(R"(1.5,null,"2,25",3,null)")
+                               << QVariantList{1.5, null, 2.25, 3.0, null};
+        QTest::newRow("boolean") << 4 << QByteArray(R"(true,null,"false",false," TRUE ")")
+                                 << QVariantList{true, null, false, false, true};
+        QTest::newRow("date-time")
+                << 11
+                << QByteArray(R"("2024-01-05 13:30:00.000",null,45296.5,"13:30"," 2024-01-05",)"
+                              R"("2024-01-05T13:30")")
+                << QVariantList{45296.5625, null, 45296.5, 0.5625, 45296.0, 45296.5625};
+        QTest::newRow("text") << 26 << QByteArray(R"("a",null,"","äöü")")
+                              << QVariantList{"a", null, "", "äöü"};
+    }
+
+    void mixedColumnsReadEveryRow()
+    {
+        QFETCH(int, code);
+        QFETCH(QByteArray, values);
+        QFETCH(QVariantList, expected);
+        const QByteArray json
+                = R"({"table":[["c",)" + QByteArray::number(code) + R"(]],"c":[)" + values + "]}";
+        auto t = Read(json);
+        QCOMPARE(t->RecordCount(), expected.size());
+        for (int r = 0; r < expected.size(); ++r) {
+            t->SetRecNo(r + 1);
+            QCOMPARE(t->Field(0).IsNull(), expected[r].isNull());
+            QCOMPARE(t->Field(0).AsVariant(), expected[r]);
+        }
+        // The same column with a bad value after them names the row after the last.
+        const QByteArray bad = R"({"table":[["c",)" + QByteArray::number(code) + R"(]],"c":[)"
+                               + values + R"(,{}]})";
+        const QString text = ReadError(bad);
+        QVERIFY2(text.contains(QStringLiteral("Zeile %1:").arg(expected.size() + 1)),
+                 qPrintable(text));
     }
 
     // The server's full form and its tolerated spellings read alike.

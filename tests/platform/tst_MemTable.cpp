@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <functional>
+#include <stdexcept>
 
 Q_DECLARE_METATYPE(std::function<void(MemColumn &, MemColumn &)>)
 
@@ -590,6 +591,44 @@ private Q_SLOTS:
             QCOMPARE(texts(original), before);
             QVERIFY(texts(copy) != before);
         }
+    }
+
+    // A long fill sizes its stores for the rows announced and writes in place: however it ends,
+    // early by an error or beyond what was announced, the column holds exactly the rows given,
+    // after the rows it had.
+    void fillKeepsExactlyTheRowsGiven()
+    {
+        MemColumn numbers(FieldType::Float);
+        numbers.AppendFloat(1.5);
+        try {
+            MemColumn::Fill fill(numbers, 10);
+            double *out = fill.Floats();
+            out[0] = 2.5;
+            fill.NullFlags()[1] = 1;
+            fill.Filled(2);
+            throw std::runtime_error("stopped");
+        } catch (const std::runtime_error &) {
+        }
+        QCOMPARE(numbers.Count(), 3);
+        QCOMPARE(numbers.FloatAt(0), 1.5);
+        QCOMPARE(numbers.FloatAt(1), 2.5);
+        QVERIFY(numbers.IsNull(2));
+        QVERIFY(!numbers.IsNull(1));
+
+        MemColumn texts(FieldType::String);
+        {
+            MemColumn::Fill fill(texts, 1);
+            fill.Utf8("eins");
+            fill.Null();
+            fill.Utf8("drei");
+        }
+        QCOMPARE(texts.Count(), 3);
+        QCOMPARE(texts.StringAt(0), QStringLiteral("eins"));
+        QVERIFY(texts.IsNull(1));
+        QCOMPARE(texts.StringAt(2), QStringLiteral("drei"));
+        QVERIFY(!texts.IsNull(2));
+        texts.AppendUtf8("vier");
+        QCOMPARE(texts.StringAt(3), QStringLiteral("vier"));
     }
 
     void closeKeepsRowsForTheNextOpen()
