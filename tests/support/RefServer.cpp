@@ -16,8 +16,10 @@
 
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -29,9 +31,36 @@ namespace {
 // from the moment it is loaded (documents "25 hours ago", appointments "today"), so a kept copy
 // serves only for a few seconds; after that the next server makes a new one. The file's name
 // carries the server's build time: a rebuilt server (new sample or schema) makes its own, and the
-// older ones are removed. Processes running side by side may both make one; each writes its own
-// file and renames it into place, so a reader never sees half a file.
+// older ones are removed. Processes running side by side make one at a time: the others wait
+// for it under a lock instead of each making its own (a suite at parallel 8 made some 150 where
+// about 50 were needed, 2 processor-seconds each). It is written to a file of its own and renamed
+// into place, so a reader never sees half a file.
 constexpr qint64 kSampleFreshMs = 20000;
+
+bool IsFresh(const QString &file)
+{
+    const QFileInfo kept(file);
+    return kept.exists()
+           && kept.lastModified().msecsTo(QDateTime::currentDateTime()) < kSampleFreshMs;
+}
+
+// Holds an exclusive lock on a file for its lifetime; the system drops it when the process ends.
+class FileLock
+{
+public:
+    explicit FileLock(const QString &path)
+        : ffd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+        if (ffd < 0 || ::flock(ffd, LOCK_EX) != 0)
+            throw std::runtime_error("the sample database's lock could not be taken");
+    }
+    ~FileLock() { ::close(ffd); }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+private:
+    int ffd;
+};
 
 QString SampleDatabase()
 {
@@ -41,8 +70,11 @@ QString SampleDatabase()
     const QDir dir = server.absoluteDir();
     const QString name = QStringLiteral("sample-%1.db").arg(stamp);
     const QString target = dir.filePath(name);
-    const QFileInfo kept(target);
-    if (kept.exists() && kept.lastModified().msecsTo(QDateTime::currentDateTime()) < kSampleFreshMs)
+    if (IsFresh(target))
+        return target;
+    const FileLock lock(dir.filePath(QStringLiteral("sample.lock")));
+    // Another process may have made it while this one waited for the lock.
+    if (IsFresh(target))
         return target;
     const QString scratch
             = dir.filePath(QStringLiteral("sample-%1.%2.tmp").arg(stamp).arg(getpid()));
