@@ -83,18 +83,6 @@ std::optional<qint64> JulianDay(int y, int m, int d)
     return qint64(era) * 146097 + doe + kJulianDayOfMarch1Year0;
 }
 
-// The day number of a Julian day and a time of day, with the same arithmetic as DayParts::Join,
-// so that both give the same bits; without the QDate that Join takes, which a long list of dates
-// would build once per value.
-double DayNumberOf(qint64 julianDay, int msecsOfDay)
-{
-    constexpr qint64 kJulianDayOf18991230 = 2415019;
-    constexpr qint64 kMsecsPerDay = 24LL * 60 * 60 * 1000;
-    const qint64 days = julianDay - kJulianDayOf18991230;
-    const double fraction = double(msecsOfDay) / double(kMsecsPerDay);
-    return days >= 0 ? double(days) + fraction : double(days) - fraction;
-}
-
 // Eight bytes of text as one number, the first byte lowest.
 quint64 Eight(const char *p)
 {
@@ -211,7 +199,7 @@ bool ParseFixedForm(std::string_view text, double &dayNumber)
     const qint64 julianDay = kJulianDayOfYear1 + qint64(before) * 365 + before / 4 - before / 100
                              + before / 400 + kDaysBefore[monthIndex] + int(monthIndex > 1 && leap)
                              + day - 1;
-    dayNumber = DayNumberOf(julianDay, msecs);
+    dayNumber = DayParts::JoinJulianDay(julianDay, msecs);
     return true;
 }
 
@@ -242,7 +230,7 @@ std::optional<double> ParseGeneral(std::string_view text)
     const auto julianDay = JulianDay(y, mo, d);
     if (!julianDay)
         return std::nullopt;
-    return DayNumberOf(*julianDay, msecs);
+    return DayParts::JoinJulianDay(*julianDay, msecs);
 }
 
 } // namespace

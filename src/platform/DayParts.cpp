@@ -40,9 +40,7 @@ void Split(double dayNumber, QDate &date, int &msecsOfDay)
 
 double Join(const QDate &date, int msecsOfDay)
 {
-    const qint64 days = date.toJulianDay() - kEpochJulianDay;
-    const double fraction = double(msecsOfDay) / double(kMsecsPerDay);
-    return days >= 0 ? double(days) + fraction : double(days) - fraction;
+    return JoinJulianDay(date.toJulianDay(), msecsOfDay);
 }
 
 } // namespace DayParts

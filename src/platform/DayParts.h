@@ -15,5 +15,15 @@ bool IsRepresentable(double dayNumber);
 // A day number that is not representable gives an invalid date and 0.
 void Split(double dayNumber, QDate &date, int &msecsOfDay);
 double Join(const QDate &date, int msecsOfDay);
+// Join for a date given as its Julian day, for readers that count days themselves: a long list
+// of dates would otherwise build a QDate per value only to take its Julian day again.
+inline double JoinJulianDay(qint64 julianDay, int msecsOfDay)
+{
+    constexpr qint64 kEpochJulianDay = 2415019; // 1899-12-30
+    constexpr qint64 kMsecsPerDay = 24LL * 60 * 60 * 1000;
+    const qint64 days = julianDay - kEpochJulianDay;
+    const double fraction = double(msecsOfDay) / double(kMsecsPerDay);
+    return days >= 0 ? double(days) + fraction : double(days) - fraction;
+}
 
 } // namespace DayParts
