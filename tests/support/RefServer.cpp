@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QLockFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
@@ -16,10 +17,8 @@
 
 #include <stdexcept>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -44,24 +43,6 @@ bool IsFresh(const QString &file)
            && kept.lastModified().msecsTo(QDateTime::currentDateTime()) < kSampleFreshMs;
 }
 
-// Holds an exclusive lock on a file for its lifetime; the system drops it when the process ends.
-class FileLock
-{
-public:
-    explicit FileLock(const QString &path)
-        : ffd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
-    {
-        if (ffd < 0 || ::flock(ffd, LOCK_EX) != 0)
-            throw std::runtime_error("the sample database's lock could not be taken");
-    }
-    ~FileLock() { ::close(ffd); }
-    FileLock(const FileLock &) = delete;
-    FileLock &operator=(const FileLock &) = delete;
-
-private:
-    int ffd;
-};
-
 QString SampleDatabase()
 {
     const QFileInfo server(QStringLiteral(VELKORA_REFSERVER_PATH));
@@ -72,7 +53,9 @@ QString SampleDatabase()
     const QString target = dir.filePath(name);
     if (IsFresh(target))
         return target;
-    const FileLock lock(dir.filePath(QStringLiteral("sample.lock")));
+    QLockFile lock(dir.filePath(QStringLiteral("sample.lock")));
+    if (!lock.lock())
+        throw std::runtime_error("the sample database's lock could not be taken");
     // Another process may have made it while this one waited for the lock.
     if (IsFresh(target))
         return target;
