@@ -9,6 +9,7 @@
 #include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "gui/blocks/input/BarcodeScanFr.h"
 #include "gui/blocks/pickers/CustomSelFr.h"
+#include "gui/components/PanelShadow.h"
 #include "gui/framework/MainFormServices.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/ScreenHost.h"
@@ -20,7 +21,6 @@
 #include "shared/CommonDSShared.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -206,9 +206,7 @@ void TArtikelSucheFr::CreateChrome()
     // The web-shop popover: the shops as a click list.
     FMVWebshop = new QWidget(this);
     FMVWebshop->setObjectName(QStringLiteral("FMVWebshop"));
-    auto *shadow = new QGraphicsDropShadowEffect(FMVWebshop);
-    shadow->setBlurRadius(12);
-    FMVWebshop->setGraphicsEffect(shadow);
+    new TPanelShadow(FMVWebshop, 12, {8, 8});
     auto *popover = new QVBoxLayout(FMVWebshop);
     popover->setContentsMargins(0, 0, 0, 0);
     FWebshopFr = new TCustomSelFr(FMVWebshop);

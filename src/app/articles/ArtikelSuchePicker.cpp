@@ -9,12 +9,12 @@
 #include "gui/blocks/article/ArtikelSelectionFr.h"
 #include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "gui/blocks/article/BestaendeFr.h"
+#include "gui/components/PanelShadow.h"
 #include "gui/framework/ScreenHost.h"
 #include "gui/framework/Style.h"
 #include "gui/framework/UserQuestions.h"
 #include "gui/framework/ZOQPopupF.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QToolButton>
@@ -27,10 +27,7 @@ void TArtikelSucheFr::CreateArtSelection()
     FMVArtSelection->setObjectName(QStringLiteral("FMVArtSelection"));
     FMVArtSelection->setFixedWidth(ArticleSearchStyle::kSelectionPanelWidth);
     FMVArtSelection->setAutoFillBackground(true);
-    auto *shadow = new QGraphicsDropShadowEffect(FMVArtSelection);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(-2, 0);
-    FMVArtSelection->setGraphicsEffect(shadow);
+    new TPanelShadow(FMVArtSelection, 12, {-2, 0});
     auto *layout = new QVBoxLayout(FMVArtSelection);
     layout->setContentsMargins(0, 0, 0, 0);
     FArtSelection = new TArtikelSelectionFr(FMVArtSelection);

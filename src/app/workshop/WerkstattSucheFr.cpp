@@ -14,6 +14,7 @@
 #include "gui/blocks/search/FabrikatSucheFr.h"
 #include "gui/components/ItemAppearance.h"
 #include "gui/components/ListView.h"
+#include "gui/components/PanelShadow.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenHost.h"
@@ -27,7 +28,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -182,9 +182,7 @@ TWerkstattSucheFr::TWerkstattSucheFr(QWidget *owner)
     mvRepArt = new QWidget(this);
     mvRepArt->setObjectName(QStringLiteral("mvRepArt"));
     mvRepArt->setAutoFillBackground(true);
-    auto *shadow = new QGraphicsDropShadowEffect(mvRepArt);
-    shadow->setBlurRadius(12);
-    mvRepArt->setGraphicsEffect(shadow);
+    new TPanelShadow(mvRepArt, 12, {8, 8});
     auto *popover = new QVBoxLayout(mvRepArt);
     popover->setContentsMargins(0, 0, 0, 0);
     FRepArtSel = new TCustomSelFr(mvRepArt);

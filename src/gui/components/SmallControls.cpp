@@ -2,11 +2,11 @@
 
 #include "framework/Exception.h"
 #include "gui/components/ComponentsStyle.h"
+#include "gui/components/PanelShadow.h"
 #include "gui/framework/Style.h"
 
 #include "gui/components/Grids.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -160,26 +160,23 @@ float TLBEdit::FLeftMargin = 0;
 
 TLBEdit::TLBEdit(QWidget *owner)
     : QLineEdit(owner)
-    , FEffect(new QGraphicsDropShadowEffect(this))
+    , FEffect(new TPanelShadow(this, ComponentsStyle::Metrics().requiredShadowBlur, {},
+                               ComponentsStyle::Palette().required))
 {
     setMinimumHeight(Style::Metrics().touchTarget);
     setFont(Style::TextFont());
     setContentsMargins(int(FLeftMargin), 0, 0, 0);
-    FEffect->setColor(ComponentsStyle::Palette().required);
-    FEffect->setBlurRadius(ComponentsStyle::Metrics().requiredShadowBlur);
-    FEffect->setOffset(0, 0);
-    FEffect->setEnabled(false);
-    setGraphicsEffect(FEffect);
+    FEffect->SetOn(false);
 }
 
 bool TLBEdit::IsRequiredEffect() const
 {
-    return FEffect->isEnabled();
+    return FEffect->IsOn();
 }
 
 void TLBEdit::SetIsRequiredEffect(bool value)
 {
-    FEffect->setEnabled(value);
+    FEffect->SetOn(value);
 }
 
 // ---------------------------------------------------------------------------------------------

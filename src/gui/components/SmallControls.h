@@ -14,7 +14,7 @@
 
 #include <functional>
 
-class QGraphicsDropShadowEffect;
+class TPanelShadow;
 
 using TNotifyEvent = std::function<void(QObject *Sender)>;
 using TTapEvent = std::function<void(QObject *Sender, const QPointF &Point)>;
@@ -150,7 +150,7 @@ public:
 
 private:
     bool FIsRequired = false;
-    QGraphicsDropShadowEffect *FEffect; // owned by the edit
+    TPanelShadow *FEffect; // beside the edit, deleted with it
 };
 
 // An edit that does not take the focus; a tap opens the program's popup editor through the

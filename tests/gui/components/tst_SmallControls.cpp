@@ -1,6 +1,7 @@
 #include "framework/Exception.h"
 #include "gui/components/ComponentsStyle.h"
 #include "gui/components/ListView.h"
+#include "gui/components/PanelShadow.h"
 #include "gui/components/SmallControls.h"
 
 #include <QScrollBar>
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void listViewSyncFollowsTheLastPressedList();
     void listViewSyncNeedsBothLists();
     void requiredEditShowsItsShadow();
+    void panelShadowLiesBesideThePanel();
     void popupEditRunsTheSharedEnterHandler();
     void recalcAllMovesNoCursorAndRefusesInsideCalculation();
     void touchTargets();
@@ -171,6 +173,84 @@ void tst_SmallControls::requiredEditShowsItsShadow()
     QVERIFY(edit.IsRequiredEffect());
     edit.SetIsRequiredEffect(false);
     QVERIFY(!edit.IsRequiredEffect());
+
+    // The glow is drawn in the required colour beside the edit, and only while it is on.
+    QWidget screen;
+    screen.resize(200, 100);
+    screen.setStyleSheet(QStringLiteral("background: white"));
+    auto *required = new TLBEdit(&screen);
+    required->setGeometry(40, 30, 120, 40);
+    const auto beside = [&] {
+        return screen.grab().toImage().pixelColor(required->geometry().right() + 3, 50);
+    };
+    QCOMPARE(beside(), QColor(Qt::white));
+    required->SetIsRequiredEffect(true);
+    // Red on white: the red stays, the other channels fade.
+    const QColor glow = beside();
+    QCOMPARE(ComponentsStyle::Palette().required.red(), 255);
+    QVERIFY2(glow.red() == 255 && glow.green() < 230 && glow.blue() < 230, qPrintable(glow.name()));
+    required->SetIsRequiredEffect(false);
+    QCOMPARE(beside(), QColor(Qt::white));
+}
+
+void tst_SmallControls::panelShadowLiesBesideThePanel()
+{
+    QWidget screen;
+    screen.resize(300, 200);
+    screen.setStyleSheet(QStringLiteral("QWidget#screen { background: white }"));
+    screen.setObjectName(QStringLiteral("screen"));
+    auto *panel = new QWidget(&screen);
+    panel->setObjectName(QStringLiteral("panel"));
+    panel->setStyleSheet(QStringLiteral("QWidget#panel { background: blue }"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setGeometry(100, 50, 80, 80);
+    auto *inner = new QWidget(panel);
+    inner->setObjectName(QStringLiteral("inner"));
+    inner->setStyleSheet(QStringLiteral("QWidget#inner { background: red }"));
+    inner->setAttribute(Qt::WA_StyledBackground);
+    inner->setGeometry(0, 0, 20, 20);
+    new TPanelShadow(panel, 12, {8, 8});
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+
+    const auto darkness = [](const QImage &image, int x, int y) {
+        return 255 - qGray(image.pixel(x, y));
+    };
+    for (const int width : {80, 140}) {
+        panel->resize(width, 80);
+        const QImage image = screen.grab().toImage();
+        const int right = panel->geometry().right();
+        // The panel and its children are drawn as they are.
+        QCOMPARE(image.pixelColor(105, 55), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(right - 5, 100), QColor(Qt::blue));
+        // The shadow falls beside the panel, more on the side of its offset, and fades out.
+        QVERIFY2(darkness(image, right + 4, 100) > 60, qPrintable(QString::number(width)));
+        QVERIFY(darkness(image, right + 4, 100) > darkness(image, 96, 100));
+        QVERIFY(darkness(image, right + 4, 100) > darkness(image, right + 16, 100));
+        QCOMPARE(darkness(image, right + 40, 100), 0);
+        QCOMPARE(darkness(image, 20, 20), 0);
+        // Below as well, and not beyond the panel's corner by more than the blur.
+        QVERIFY(darkness(image, 140, 134) > 60);
+        QCOMPARE(darkness(image, right + 30, 170), 0);
+    }
+    // A sibling laid over the panel covers its shadow too, until the panel is raised again.
+    auto *later = new QWidget(&screen);
+    later->setObjectName(QStringLiteral("later"));
+    later->setStyleSheet(QStringLiteral("QWidget#later { background: white }"));
+    later->setAttribute(Qt::WA_StyledBackground);
+    later->setGeometry(0, 0, 300, 200);
+    later->show();
+    QCOMPARE(darkness(screen.grab().toImage(), 244, 100), 0);
+    panel->raise();
+    QVERIFY(darkness(screen.grab().toImage(), 244, 100) > 60);
+    // Hidden with the panel, and shown with it again.
+    panel->hide();
+    QCOMPARE(darkness(screen.grab().toImage(), 244, 100), 0);
+    panel->show();
+    QVERIFY(darkness(screen.grab().toImage(), 244, 100) > 60);
+    // It goes with the panel.
+    delete panel;
+    QCOMPARE(darkness(screen.grab().toImage(), 244, 100), 0);
 }
 
 void tst_SmallControls::popupEditRunsTheSharedEnterHandler()
