@@ -275,6 +275,23 @@ function(velkora_test_home test)
         "XDG_RUNTIME_DIR=set:${home}/.runtime")
 endfunction()
 
+# velkora_test_moc(<target>)
+# The test programs' moc (cmake/moc-test-source.in says why it is a script of its own), written
+# once Qt is found.
+set(VELKORA_TEST_MOC_IN ${CMAKE_CURRENT_LIST_DIR}/moc-test-source.in)
+function(velkora_test_moc target)
+    set(script ${CMAKE_BINARY_DIR}/moc-test-source)
+    get_property(written GLOBAL PROPERTY VELKORA_TEST_MOC_WRITTEN)
+    if(NOT written)
+        get_target_property(VELKORA_MOC Qt6::moc IMPORTED_LOCATION)
+        configure_file(${VELKORA_TEST_MOC_IN} ${script} @ONLY
+            FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+            WORLD_READ WORLD_EXECUTE)
+        set_property(GLOBAL PROPERTY VELKORA_TEST_MOC_WRITTEN ON)
+    endif()
+    set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${script})
+endfunction()
+
 # velkora_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
 # One Qt Test executable per unit, registered with CTest and run offscreen in its own home
 # folder (velkora_test_home).
@@ -285,6 +302,7 @@ function(velkora_add_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     velkora_compile_flavour(${name} test)
     velkora_compile_shape(${name})
+    velkora_test_moc(${name})
     add_test(NAME ${name} COMMAND ${name})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
