@@ -302,6 +302,11 @@ private:
     void CloseOverlay(QWidget *overlay, const QString &where);
     QString ContextName(TServicesFr *screen, QWidget *overlay) const;
     QByteArray Picture();
+    // Waits until the log-out has ended: the login page shown, its notice gone and every closed
+    // screen freed, which waits for the screen's running calls. On two cores busy with other
+    // tests a call of the last screen took longer than 20 s, so the wait allows a minute.
+    bool WaitLoggedOut();
+    QString LogoutState() const;
     bool Tappable(QWidget *w, const QPoint &local) const;
     void ExploreScreen(const QString &path);
     void ExploreOwnOptions(const TContext &context);
@@ -599,12 +604,7 @@ void tst_Tour::tour()
     ClickRow(menu, logout);
     Settle();
     AnswerDialogs(QStringLiteral("Abmelden"));
-    QVERIFY(QTest::qWaitFor(
-            [&] {
-                return fform->ActivePage() == TNewLoginF::kLoginPage && !fform->LoggingOutShown()
-                       && FrReleaserDM->WaitingCount() == 0;
-            },
-            20000));
+    QVERIFY2(WaitLoggedOut(), qPrintable(LogoutState()));
     Check(QStringLiteral("nach dem Abmelden"));
     Finish();
     if (!farea.isEmpty() && mine.isEmpty())
@@ -767,12 +767,7 @@ void tst_Tour::loginPages()
     fform->DoLogout();
     Settle();
     AnswerDialogs(QStringLiteral("Abmelden"));
-    QVERIFY(QTest::qWaitFor(
-            [&] {
-                return fform->ActivePage() == TNewLoginF::kLoginPage && !fform->LoggingOutShown()
-                       && FrReleaserDM->WaitingCount() == 0;
-            },
-            20000));
+    QVERIFY2(WaitLoggedOut(), qPrintable(LogoutState()));
     Finish();
     qInfo("%s: %d Schritte", qPrintable(fpass), fsteps);
     Report();
@@ -1692,6 +1687,25 @@ bool tst_Tour::Tappable(QWidget *w, const QPoint &local) const
         return false;
     QWidget *hit = fform->childAt(at);
     return hit == w || (hit && w->isAncestorOf(hit));
+}
+
+bool tst_Tour::WaitLoggedOut()
+{
+    return QTest::qWaitFor(
+            [&] {
+                return fform->ActivePage() == TNewLoginF::kLoginPage && !fform->LoggingOutShown()
+                       && FrReleaserDM->WaitingCount() == 0;
+            },
+            60000);
+}
+
+QString tst_Tour::LogoutState() const
+{
+    return QStringLiteral("nach dem Abmelden: Seite %1, Hinweis \"Abmelden\" zu sehen: %2, "
+                          "%3 geschlossene Masken warten auf ihre Aufrufe")
+            .arg(fform->ActivePage())
+            .arg(fform->LoggingOutShown() ? QStringLiteral("ja") : QStringLiteral("nein"))
+            .arg(FrReleaserDM->WaitingCount());
 }
 
 QByteArray tst_Tour::Picture()
