@@ -281,15 +281,23 @@ endfunction()
 set(VELKORA_TEST_MOC_IN ${CMAKE_CURRENT_LIST_DIR}/moc-test-source.in)
 function(velkora_test_moc target)
     set(script ${CMAKE_BINARY_DIR}/moc-test-source)
-    get_property(written GLOBAL PROPERTY VELKORA_TEST_MOC_WRITTEN)
-    if(NOT written)
-        get_target_property(VELKORA_MOC Qt6::moc IMPORTED_LOCATION)
-        configure_file(${VELKORA_TEST_MOC_IN} ${script} @ONLY
-            FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-            WORLD_READ WORLD_EXECUTE)
-        set_property(GLOBAL PROPERTY VELKORA_TEST_MOC_WRITTEN ON)
+    get_property(moc GLOBAL PROPERTY VELKORA_TEST_MOC)
+    if(NOT moc)
+        get_target_property(location Qt6::moc IMPORTED_LOCATION)
+        if(location)
+            configure_file(${VELKORA_TEST_MOC_IN} ${script} @ONLY
+                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                WORLD_READ WORLD_EXECUTE)
+            set(moc script)
+        else()
+            # A Qt that names its moc only per configuration: the tests use that moc as it is.
+            set(moc plain)
+        endif()
+        set_property(GLOBAL PROPERTY VELKORA_TEST_MOC ${moc})
     endif()
-    set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${script})
+    if(moc STREQUAL "script")
+        set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${script})
+    endif()
 endfunction()
 
 # velkora_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
