@@ -59,7 +59,6 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -301,7 +300,9 @@ private:
     QWidget *NewOverlay(const TContext &context);
     void CloseOverlay(QWidget *overlay, const QString &where);
     QString ContextName(TServicesFr *screen, QWidget *overlay) const;
-    QByteArray Picture();
+    // What the window shows, as a hash of its drawing (a 64-bit one: MD5 of the 3 MB took a
+    // twelfth of a tour's time, and the hash only tells a step's before and after apart).
+    size_t Picture();
     // Waits until the log-out has ended: the login page shown, its notice gone and every closed
     // screen freed, which waits for the screen's running calls. On two cores busy with other
     // tests a call of the last screen took longer than 20 s, so the wait allows a minute.
@@ -1708,7 +1709,7 @@ QString tst_Tour::LogoutState() const
             .arg(FrReleaserDM->WaitingCount());
 }
 
-QByteArray tst_Tour::Picture()
+size_t tst_Tour::Picture()
 {
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
@@ -1716,10 +1717,7 @@ QByteArray tst_Tour::Picture()
         fpicture = QImage(fform->size(), QImage::Format_ARGB32_Premultiplied);
     fpicture.fill(Qt::transparent);
     fform->render(&fpicture);
-    return QCryptographicHash::hash(
-            QByteArray::fromRawData(reinterpret_cast<const char *>(fpicture.constBits()),
-                                    fpicture.sizeInBytes()),
-            QCryptographicHash::Md5);
+    return qHashBits(fpicture.constBits(), size_t(fpicture.sizeInBytes()));
 }
 
 QList<TControl> tst_Tour::Controls(const TContext &context)
@@ -1932,7 +1930,7 @@ bool tst_Tour::Step(const TContext &context, const TControl &control)
     const int pagesBefore = fform->PageCount();
     const int urlsBefore = int(fopenedUrls.size());
     const int modalsBefore = fmodals;
-    const QByteArray before = Picture();
+    const size_t before = Picture();
     bool ownState = false;
     switch (control.kind) {
     case TControl::Press: {
