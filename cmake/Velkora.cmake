@@ -64,16 +64,20 @@ endfunction()
 # precompiled header is refused by a user compiled with other instrumentation or optimisation,
 # so each flavour has carriers of its own (velkora_pch_carriers).
 set(VELKORA_FLAVOUR_fuzz_OPTIONS -fsanitize=fuzzer-no-link)
-# The test programs of the sanitizer build compile without optimisation: they are mostly calls
-# into the layers and Qt, where the run time goes, and -O0 halves their compile time (the largest
-# test sources take 7 s instead of 15 s) while the tests run about as fast (velkora_add_test).
-set(VELKORA_FLAVOUR_test_OPTIONS)
+# The screens' layers and the test programs of the sanitizer build compile without optimisation
+# (flavour "plain"): their code builds widgets and calls into the layers without widgets and Qt,
+# where the run time goes. -O0 takes well under half the compile time of -O1 (a batch of twelve
+# screens 14 s instead of 33 s; the largest test sources 7 s instead of 15 s), and under the
+# sanitizers the optimiser and code generation were three quarters of it. The layers without
+# widgets keep -O1: they hold the readers, tables and loops the tests and fuzzers spend their
+# time in.
+set(VELKORA_FLAVOUR_plain_OPTIONS)
 if(VELKORA_ASAN AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    set(VELKORA_FLAVOUR_test_OPTIONS -O0)
+    set(VELKORA_FLAVOUR_plain_OPTIONS -O0)
 endif()
 
 # velkora_compile_flavour(<target> <flavour>)
-# Compiles <target> with the options of <flavour> (fuzz or test) and marks it, so that
+# Compiles <target> with the options of <flavour> (fuzz or plain) and marks it, so that
 # velkora_compile_shape picks the carriers of the same flavour. A flavour without options leaves
 # the target as it is.
 function(velkora_compile_flavour target flavour)
@@ -110,6 +114,8 @@ function(velkora_add_library name)
     # The layers without widgets (the top-level CMakeLists.txt sets this while it adds them).
     if(VELKORA_LAYER_FUZZ_COVERAGE)
         velkora_fuzz_coverage(${name})
+    else()
+        velkora_compile_flavour(${name} plain)
     endif()
     velkora_compile_shape(${name} UNITY PCH ${ARG_PCH})
 endfunction()
@@ -119,11 +125,12 @@ endfunction()
 # (a source that cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION), and with
 # VELKORA_PCH on one of the two shared precompiled headers (velkora_pch_carriers): the one with
 # the widget headers where the target links Qt Widgets, else the one with Qt Core and the
-# standard library, each in the target's flavour (velkora_compile_flavour). Headers named under
-# PCH (a layer's own, heavy template headers) get a precompiled header of the target's own that
-# holds the shared headers too.
+# standard library, each in the target's flavour (velkora_compile_flavour); its moc is ours
+# (velkora_moc). Headers named under PCH (a layer's own, heavy template headers) get a
+# precompiled header of the target's own that holds the shared headers too.
 function(velkora_compile_shape target)
     cmake_parse_arguments(ARG "UNITY" "" "PCH" ${ARGN})
+    velkora_moc(${target})
     if(ARG_UNITY AND VELKORA_UNITY)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON
             UNITY_BUILD_BATCH_SIZE ${VELKORA_UNITY_BATCH})
@@ -227,7 +234,7 @@ function(velkora_pch_carriers)
     if(TARGET Qt6::Widgets)
         set(VELKORA_PCH_WIDGETS ${std} <QtWidgets> PARENT_SCOPE)
     endif()
-    foreach(flavour "" fuzz test)
+    foreach(flavour "" fuzz plain)
         if(flavour STREQUAL "")
             set(suffix "")
         elseif(VELKORA_FLAVOUR_${flavour}_OPTIONS)
@@ -275,29 +282,33 @@ function(velkora_test_home test)
         "XDG_RUNTIME_DIR=set:${home}/.runtime")
 endfunction()
 
-# velkora_test_moc(<target>)
-# The test programs' moc (cmake/moc-test-source.in says why it is a script of its own), written
-# once Qt is found.
-set(VELKORA_TEST_MOC_IN ${CMAKE_CURRENT_LIST_DIR}/moc-test-source.in)
-function(velkora_test_moc target)
-    set(script ${CMAKE_BINARY_DIR}/moc-test-source)
-    get_property(moc GLOBAL PROPERTY VELKORA_TEST_MOC)
-    if(NOT moc)
-        get_target_property(location Qt6::moc IMPORTED_LOCATION)
-        if(location)
-            configure_file(${VELKORA_TEST_MOC_IN} ${script} @ONLY
-                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                WORLD_READ WORLD_EXECUTE)
-            set(moc script)
-        else()
-            # A Qt that names its moc only per configuration: the tests use that moc as it is.
-            set(moc plain)
-        endif()
-        set_property(GLOBAL PROPERTY VELKORA_TEST_MOC ${moc})
+# velkora_moc(<target> [BARE_SOURCES])
+# Our targets' moc: a script (cmake/moc.in says why) that leaves out the include folders moc
+# gains nothing from, with BARE_SOURCES (the test programs) all of them for a .cpp input. Written
+# once Qt is found; a Qt that names its moc only per configuration keeps its moc as it is.
+set(VELKORA_MOC_IN ${CMAKE_CURRENT_LIST_DIR}/moc.in)
+function(velkora_moc target)
+    cmake_parse_arguments(ARG "BARE_SOURCES" "" "" ${ARGN})
+    get_target_property(location Qt6::moc IMPORTED_LOCATION)
+    if(NOT location)
+        return()
     endif()
-    if(moc STREQUAL "script")
-        set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${script})
+    if(ARG_BARE_SOURCES)
+        set(VELKORA_MOC_BARE_SOURCES 1)
+        set(script ${CMAKE_BINARY_DIR}/moc-bare-sources)
+    else()
+        set(VELKORA_MOC_BARE_SOURCES 0)
+        set(script ${CMAKE_BINARY_DIR}/moc)
     endif()
+    get_property(written GLOBAL PROPERTY VELKORA_MOC_WRITTEN)
+    if(NOT script IN_LIST written)
+        list(JOIN CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES "|" VELKORA_MOC_IMPLICIT)
+        configure_file(${VELKORA_MOC_IN} ${script} @ONLY
+            FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+            WORLD_READ WORLD_EXECUTE)
+        set_property(GLOBAL APPEND PROPERTY VELKORA_MOC_WRITTEN ${script})
+    endif()
+    set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${script})
 endfunction()
 
 # velkora_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
@@ -308,9 +319,10 @@ function(velkora_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    velkora_compile_flavour(${name} test)
+    velkora_compile_flavour(${name} plain)
     velkora_compile_shape(${name})
-    velkora_test_moc(${name})
+    # The test programs' own sources need no include folders at all (cmake/moc.in).
+    velkora_moc(${name} BARE_SOURCES)
     add_test(NAME ${name} COMMAND ${name})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
