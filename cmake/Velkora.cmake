@@ -311,6 +311,21 @@ function(velkora_moc target)
     set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${script})
 endfunction()
 
+# velkora_add_test_world(<name> HEADER <header> LIBS ...)
+# A test world (a header of stand-ins and set-up many test programs share) whose classes are
+# QObjects: its moc output compiles once, in this small library, instead of once in every program
+# that includes the header. The programs link <name>, which also gives them the world's folder as
+# include path.
+function(velkora_add_test_world name)
+    cmake_parse_arguments(ARG "" "HEADER" "LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_HEADER})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS} Qt6::Test)
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
+        ${PROJECT_SOURCE_DIR}/tests)
+    velkora_compile_flavour(${name} plain)
+    velkora_compile_shape(${name})
+endfunction()
+
 # velkora_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
 # One Qt Test executable per unit, registered with CTest and run offscreen in its own home
 # folder (velkora_test_home).
