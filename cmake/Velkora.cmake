@@ -120,16 +120,17 @@ function(velkora_add_library name)
     velkora_compile_shape(${name} UNITY PCH ${ARG_PCH})
 endfunction()
 
-# velkora_compile_shape(<target> [UNITY] [PCH headers...])
+# velkora_compile_shape(<target> [UNITY] [PCH headers...] [PCH_FROM <target>])
 # How a target of ours compiles: with UNITY its sources in batches of VELKORA_UNITY_BATCH files
 # (a source that cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION), and with
 # VELKORA_PCH on one of the two shared precompiled headers (velkora_pch_carriers): the one with
 # the widget headers where the target links Qt Widgets, else the one with Qt Core and the
 # standard library, each in the target's flavour (velkora_compile_flavour); its moc is ours
 # (velkora_moc). Headers named under PCH (a layer's own, heavy template headers) get a
-# precompiled header of the target's own that holds the shared headers too.
+# precompiled header of the target's own that holds the shared headers too; PCH_FROM reuses
+# such a header of another target (a test world's).
 function(velkora_compile_shape target)
-    cmake_parse_arguments(ARG "UNITY" "" "PCH" ${ARGN})
+    cmake_parse_arguments(ARG "UNITY" "PCH_FROM" "PCH" ${ARGN})
     velkora_moc(${target})
     if(ARG_UNITY AND VELKORA_UNITY)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON
@@ -167,6 +168,8 @@ function(velkora_compile_shape target)
     list(FILTER own EXCLUDE REGEX "^<")
     if(own)
         target_precompile_headers(${target} PRIVATE ${headers} ${own})
+    elseif(ARG_PCH_FROM)
+        target_precompile_headers(${target} REUSE_FROM ${ARG_PCH_FROM})
     else()
         target_precompile_headers(${target} REUSE_FROM ${carrier})
     endif()
@@ -314,16 +317,28 @@ endfunction()
 # velkora_add_test_world(<name> HEADER <header> LIBS ...)
 # A test world (a header of stand-ins and set-up many test programs share) whose classes are
 # QObjects: its moc output compiles once, in this small library, instead of once in every program
-# that includes the header. The programs link <name>, which also gives them the world's folder as
-# include path.
+# that includes the header. The programs link <name>, which also gives them the header's folder
+# as include path; worlds are made before the test folders (tests/CMakeLists.txt). The world header is precompiled too, once, and the programs that link the world
+# compile on that header (velkora_add_test): the world and what it includes (the logged-in
+# shell, the generated client, Qt Test) was about half of such a program's compile time. Every
+# program that links the world has the world's definitions, which such a header needs.
 function(velkora_add_test_world name)
     cmake_parse_arguments(ARG "" "HEADER" "LIBS" ${ARGN})
-    add_library(${name} STATIC ${ARG_HEADER})
-    target_link_libraries(${name} PUBLIC ${ARG_LIBS} Qt6::Test)
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
-        ${PROJECT_SOURCE_DIR}/tests)
+    cmake_path(ABSOLUTE_PATH ARG_HEADER BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        OUTPUT_VARIABLE header)
+    cmake_path(GET header PARENT_PATH folder)
+    # A source of its own, so that the library compiles C++ and gets its precompiled header.
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
+    add_library(${name} STATIC ${ARG_HEADER} ${source})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    target_include_directories(${name} PUBLIC ${folder} ${PROJECT_SOURCE_DIR}/tests)
+    # Qt Test's headers without Qt6::Test's definitions: those name each target's own folders
+    # (QT_TESTCASE_BUILDDIR), and a precompiled header's definitions must be the user's too.
+    target_include_directories(${name} SYSTEM PRIVATE
+        $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
     velkora_compile_flavour(${name} plain)
-    velkora_compile_shape(${name})
+    velkora_compile_shape(${name} PCH ${ARG_HEADER})
 endfunction()
 
 # velkora_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
@@ -335,7 +350,15 @@ function(velkora_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     velkora_compile_flavour(${name} plain)
-    velkora_compile_shape(${name})
+    # A program that links a test world compiles on the world's precompiled header.
+    set(worlds ${ARG_LIBS})
+    list(FILTER worlds INCLUDE REGEX "^velkora_world_")
+    list(POP_FRONT worlds world)
+    if(world)
+        velkora_compile_shape(${name} PCH_FROM ${world})
+    else()
+        velkora_compile_shape(${name})
+    endif()
     # The test programs' own sources need no include folders at all (cmake/moc.in).
     velkora_moc(${name} BARE_SOURCES)
     add_test(NAME ${name} COMMAND ${name})

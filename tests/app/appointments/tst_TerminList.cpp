@@ -250,8 +250,8 @@ void tst_TerminList::aDateChangeDuringALoadIsLoadedAfterIt()
     // A day after every sample: nothing from then on.
     flist->DateEdit1->setDate(QDate::currentDate().addDays(4000));
     QVERIFY(fworld->Idle());
-    QTest::qWaitFor(
-            [this] { return fserver->LogOf(QStringLiteral("TerminlistOfPersonal")).size() == 2; });
+    QVERIFY(QTest::qWaitFor(
+            [this] { return fserver->LogOf(QStringLiteral("TerminlistOfPersonal")).size() == 2; }));
     QVERIFY(fworld->Idle());
     QCOMPARE(fserver->LogOf(QStringLiteral("TerminlistOfPersonal")).size(), 2);
     QCOMPARE(flist->lvTermin->ItemCount(), 0);
