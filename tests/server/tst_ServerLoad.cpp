@@ -191,8 +191,9 @@ QByteArray UserCallRequest(const QByteArray &session)
            + QByteArray(kAuth) + "Pragma: dssession=" + session + "\r\n\r\n";
 }
 
-// The peak resident memory of a process in MiB since ResetPeak (Linux).
-double PeakMiB(qint64 pid)
+// The peak resident memory of a process in MiB since ResetPeak (Linux). Only the build without
+// the sanitizers measures it: their shadow memory would be most of the figure.
+[[maybe_unused]] double PeakMiB(qint64 pid)
 {
     QFile f(QStringLiteral("/proc/%1/status").arg(pid));
     if (!f.open(QIODevice::ReadOnly))
