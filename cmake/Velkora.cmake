@@ -318,10 +318,11 @@ endfunction()
 # A test world (a header of stand-ins and set-up many test programs share) whose classes are
 # QObjects: its moc output compiles once, in this small library, instead of once in every program
 # that includes the header. The programs link <name>, which also gives them the header's folder
-# as include path; worlds are made before the test folders (tests/CMakeLists.txt). The world header is precompiled too, once, and the programs that link the world
-# compile on that header (velkora_add_test): the world and what it includes (the logged-in
-# shell, the generated client, Qt Test) was about half of such a program's compile time. Every
-# program that links the world has the world's definitions, which such a header needs.
+# as include path; worlds are made before the test folders (tests/CMakeLists.txt). The world
+# header is precompiled too, once, and the programs that link the world compile on that header
+# (velkora_add_test): the world and what it includes (the logged-in shell, the generated client,
+# Qt Test) was about half of such a program's compile time. Every program that links the world
+# has the world's definitions, which such a header needs.
 function(velkora_add_test_world name)
     cmake_parse_arguments(ARG "" "HEADER" "LIBS" ${ARGN})
     cmake_path(ABSOLUTE_PATH ARG_HEADER BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
