@@ -342,6 +342,32 @@ function(velkora_add_test_world name)
     velkora_compile_shape(${name} PCH ${ARG_HEADER})
 endfunction()
 
+# velkora_plain_empty_mocs(<target>)
+# AUTOMOC compiles a mocs_compilation.cpp in every target, an empty one where no header among the
+# target's sources declares a QObject: most test programs, whose own source includes its moc
+# output. An empty unit needs no precompiled header, and loading one cost 0.3-1.3 s per program.
+function(velkora_plain_empty_mocs target)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} OUTPUT_VARIABLE path)
+        # AUTOMOC also looks at the header beside each source.
+        cmake_path(REPLACE_EXTENSION path LAST_ONLY .h OUTPUT_VARIABLE header)
+        foreach(candidate IN ITEMS ${path} ${header})
+            if(candidate MATCHES "\\.h$" AND EXISTS ${candidate})
+                file(STRINGS ${candidate} declares REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE"
+                    LIMIT_COUNT 1)
+                if(declares)
+                    return()
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # velkora_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
 # One Qt Test executable per unit, registered with CTest and run offscreen in its own home
 # folder (velkora_test_home).
@@ -362,6 +388,7 @@ function(velkora_add_test name)
     endif()
     # The test programs' own sources need no include folders at all (cmake/moc.in).
     velkora_moc(${name} BARE_SOURCES)
+    velkora_plain_empty_mocs(${name})
     add_test(NAME ${name} COMMAND ${name})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
@@ -389,19 +416,26 @@ function(velkora_add_test name)
 endfunction()
 
 # velkora_heavy_test_lock(<test>)
-# CTest runs as many tests at once as the machine has cores. A test that starts Chromium (it sets
+# CTest runs two tests per core at once (scripts/test, .ci/run): tests wait for replies, timers
+# and their server about a third of the time. A test that starts Chromium (it sets
 # QTWEBENGINE_CHROMIUM_FLAGS) or loads the machine otherwise (VELKORA_HEAVY_TESTS: a large
-# generated catalogue, hundreds of connections, the tour's program runs) takes several cores for
-# a long while, so those share one lock per four cores (at least one: on two cores they run one
-# at a time beside the light tests); they would otherwise starve each other past their time
-# limits. The cores are counted when the build is configured, as the process may use them (so a
-# run under taskset counts its own). A test registered with add_test directly calls this too.
+# generated catalogue, hundreds of connections, the tour's program runs) takes a core or more for
+# a long while, so those share one lock per two cores, at least two: more of them at once would
+# starve each other past their time limits, while one at a time made them a chain longer than
+# all other tests together on two cores (the tours use about half a core each). They are also
+# started first (COST), so that a fresh build, which has no durations of earlier runs, does not
+# leave the chain for the end. The cores are counted when the build is configured, as the process
+# may use them (so a run under taskset counts its own). A test registered with add_test directly
+# calls this too.
 execute_process(COMMAND nproc OUTPUT_VARIABLE VELKORA_CORES OUTPUT_STRIP_TRAILING_WHITESPACE
     ERROR_QUIET)
 if(NOT VELKORA_CORES MATCHES "^[0-9]+$")
     set(VELKORA_CORES 1)
 endif()
-math(EXPR VELKORA_HEAVY_LOCKS "(${VELKORA_CORES} + 3) / 4")
+math(EXPR VELKORA_HEAVY_LOCKS "${VELKORA_CORES} / 2")
+if(VELKORA_HEAVY_LOCKS LESS 2)
+    set(VELKORA_HEAVY_LOCKS 2)
+endif()
 function(velkora_heavy_test_lock test)
     get_test_property(${test} ENVIRONMENT environment)
     if(test IN_LIST VELKORA_HEAVY_TESTS OR environment MATCHES "QTWEBENGINE_CHROMIUM_FLAGS")
@@ -413,6 +447,7 @@ function(velkora_heavy_test_lock test)
         math(EXPR count "${count} + 1")
         set_property(GLOBAL PROPERTY VELKORA_HEAVY_COUNT ${count})
         set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK velkora_heavy_${lock})
+        set_property(TEST ${test} PROPERTY COST 100)
     endif()
 endfunction()
 
