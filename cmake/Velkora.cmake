@@ -149,7 +149,7 @@ function(velkora_compile_shape target)
     if(NOT VELKORA_PCH)
         return()
     endif()
-    velkora_links_widgets(${target} widgets)
+    velkora_links(${target} Qt6::Widgets widgets)
     get_target_property(flavour ${target} VELKORA_FLAVOUR)
     if(flavour)
         set(suffix _${flavour})
@@ -179,9 +179,9 @@ endfunction()
 # project's root). Prefer renaming a clashing file-local name to adding a file here.
 set(VELKORA_UNITY_ALONE)
 
-# velkora_links_widgets(<target> <out-var>)
-# Whether <target> links Qt Widgets, directly or through the libraries it links.
-function(velkora_links_widgets target out)
+# velkora_links(<target> <library> <out-var>)
+# Whether <target> links <library> (Qt6::Widgets), directly or through the libraries it links.
+function(velkora_links target library out)
     set(seen)
     set(queue ${target})
     set(found OFF)
@@ -191,7 +191,7 @@ function(velkora_links_widgets target out)
             continue()
         endif()
         list(APPEND seen ${t})
-        if(t STREQUAL "Qt6::Widgets")
+        if(t STREQUAL library)
             set(found ON)
             break()
         endif()
@@ -342,6 +342,39 @@ function(velkora_add_test_world name)
     velkora_compile_shape(${name} PCH ${ARG_HEADER})
 endfunction()
 
+# velkora_add_test_pch(<name> HEADERS ...)
+# The precompiled header of the test programs that link Qt Widgets and Network but no test world:
+# the shared widget headers, Qt Test, and the headers of ours (HEADERS) that most of them
+# include. Like the shared carriers, it is compiled with only the definitions all of its users
+# have (Qt Core, Gui, Widgets, Network), and with the include folders but not the libraries of
+# the layers, whose definitions some users lack. What QTEST_MAIN makes depends on the Gui and
+# Widgets definitions, which every user has.
+function(velkora_add_test_pch name)
+    cmake_parse_arguments(ARG "" "" "HEADERS;LAYERS" ${ARGN})
+    if(NOT VELKORA_PCH OR NOT TARGET Qt6::Widgets)
+        return()
+    endif()
+    add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/velkora_pch_carrier.cpp)
+    target_link_libraries(${name} PRIVATE Qt6::Core)
+    target_compile_definitions(${name} PRIVATE QT_GUI_LIB QT_WIDGETS_LIB QT_NETWORK_LIB)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src
+        ${PROJECT_SOURCE_DIR}/tests)
+    foreach(layer IN LISTS ARG_LAYERS)
+        target_include_directories(${name} PRIVATE
+            $<TARGET_PROPERTY:${layer},INTERFACE_INCLUDE_DIRECTORIES>)
+        # Headers the layer generates (the client's) exist only once it is built.
+        add_dependencies(${name} ${layer})
+    endforeach()
+    foreach(module IN ITEMS Gui Widgets Network Test)
+        target_include_directories(${name} SYSTEM PRIVATE
+            $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
+    endforeach()
+    velkora_compile_flavour(${name} plain)
+    target_precompile_headers(${name} PRIVATE ${VELKORA_PCH_WIDGETS} <QtNetwork> <QtTest>
+        ${ARG_HEADERS})
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # velkora_plain_empty_mocs(<target>)
 # AUTOMOC compiles a mocs_compilation.cpp in every target, an empty one where no header among the
 # target's sources declares a QObject: most test programs, whose own source includes its moc
@@ -381,6 +414,17 @@ function(velkora_add_test name)
     set(worlds ${ARG_LIBS})
     list(FILTER worlds INCLUDE REGEX "^velkora_world_")
     list(POP_FRONT worlds world)
+    # One without a world that links widgets compiles on the test programs' own precompiled
+    # header (velkora_add_test_pch), whose definitions it has: those of Qt Widgets and Network.
+    if(NOT world AND TARGET velkora_test_pch_widgets)
+        velkora_links(${name} Qt6::Widgets widgets)
+        velkora_links(${name} Qt6::Network network)
+        get_target_property(flavour ${name} VELKORA_FLAVOUR)
+        get_target_property(pch_flavour velkora_test_pch_widgets VELKORA_FLAVOUR)
+        if(widgets AND network AND "${flavour}" STREQUAL "${pch_flavour}")
+            set(world velkora_test_pch_widgets)
+        endif()
+    endif()
     if(world)
         velkora_compile_shape(${name} PCH_FROM ${world})
     else()
@@ -416,16 +460,16 @@ function(velkora_add_test name)
 endfunction()
 
 # velkora_heavy_test_lock(<test>)
-# CTest runs two tests per core at once (scripts/test, .ci/run): tests wait for replies, timers
-# and their server about a third of the time. A test that starts Chromium (it sets
+# CTest runs two more tests than cores at once (scripts/test, .ci/run): tests wait for replies,
+# timers and their server about a third of the time. A test that starts Chromium (it sets
 # QTWEBENGINE_CHROMIUM_FLAGS) or loads the machine otherwise (VELKORA_HEAVY_TESTS: a large
-# generated catalogue, hundreds of connections, the tour's program runs) takes a core or more for
-# a long while, so those share one lock per two cores, at least two: more of them at once would
-# starve each other past their time limits, while one at a time made them a chain longer than
-# all other tests together on two cores (the tours use about half a core each). They are also
+# generated catalogue, hundreds of connections, the tour's program runs) runs for a long while
+# with much memory, so those share one lock per two cores, at least two: more of them at once
+# would starve each other past their time limits, while a single lock on two cores made them one
+# chain as long as all other tests together (a tour keeps about half a core busy). They are also
 # started first (COST), so that a fresh build, which has no durations of earlier runs, does not
-# leave the chain for the end. The cores are counted when the build is configured, as the process
-# may use them (so a run under taskset counts its own). A test registered with add_test directly
+# leave them for the end. The cores are counted when the build is configured, as the process may
+# use them (so a run under taskset counts its own). A test registered with add_test directly
 # calls this too.
 execute_process(COMMAND nproc OUTPUT_VARIABLE VELKORA_CORES OUTPUT_STRIP_TRAILING_WHITESPACE
     ERROR_QUIET)

@@ -376,6 +376,9 @@ struct Exchange
     const std::string &body; // read by the HTTP front within its bound
     httplib::Response &res;
     QJsonObject log;
+    // A fault that breaks the connection without an answer: done once the call is in the log, so
+    // that a client who sees the connection break finds the call there (Handle).
+    bool closeWithoutAnswer = false;
 };
 
 void Answer(Exchange &x, int status, const QByteArray &body)
@@ -849,7 +852,7 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
         = state.TakeFault(path.serverClass, QLatin1String(method->name), requestText, false)) {
         x.log[QStringLiteral("fault")] = true;
         if (fault->closeBefore) {
-            CloseWithoutAnswer(req);
+            x.closeWithoutAnswer = true;
             x.log[QStringLiteral("status")] = 0;
             return;
         }
@@ -922,7 +925,7 @@ void HandleRest(ServerState &state, Exchange &x, const RestPath &path)
             = state.TakeFault(path.serverClass, QLatin1String(method->name), requestText, true)) {
             x.log[QStringLiteral("fault")] = true;
             if (fault->closeAfter) {
-                CloseWithoutAnswer(req);
+                x.closeWithoutAnswer = true;
                 x.log[QStringLiteral("status")] = 0;
             } else if (fault->malformedAfter) {
                 Answer(x, 200, "{\"result\":[tru");
@@ -1042,6 +1045,8 @@ void Handle(ServerState &state, const httplib::Request &req, httplib::Response &
     } else
         HandleRest(state, x, *rest);
     state.Log(x.log);
+    if (x.closeWithoutAnswer)
+        CloseWithoutAnswer(req);
 }
 
 } // namespace
