@@ -375,11 +375,11 @@ function(velkora_add_test_pch name)
     set_target_properties(${name} PROPERTIES AUTOMOC OFF)
 endfunction()
 
-# velkora_plain_empty_mocs(<target>)
+# velkora_empty_mocs_without_pch(<target>)
 # AUTOMOC compiles a mocs_compilation.cpp in every target, an empty one where no header among the
 # target's sources declares a QObject: most test programs, whose own source includes its moc
 # output. An empty unit needs no precompiled header, and loading one cost 0.3-1.3 s per program.
-function(velkora_plain_empty_mocs target)
+function(velkora_empty_mocs_without_pch target)
     get_target_property(sources ${target} SOURCES)
     get_target_property(dir ${target} SOURCE_DIR)
     foreach(source IN LISTS sources)
@@ -413,26 +413,27 @@ function(velkora_add_test name)
     # A program that links a test world compiles on the world's precompiled header.
     set(worlds ${ARG_LIBS})
     list(FILTER worlds INCLUDE REGEX "^velkora_world_")
-    list(POP_FRONT worlds world)
+    list(POP_FRONT worlds pch_from)
     # One without a world that links widgets compiles on the test programs' own precompiled
     # header (velkora_add_test_pch), whose definitions it has: those of Qt Widgets and Network.
-    if(NOT world AND TARGET velkora_test_pch_widgets)
+    if(NOT pch_from AND TARGET velkora_test_pch_widgets)
         velkora_links(${name} Qt6::Widgets widgets)
         velkora_links(${name} Qt6::Network network)
+        # Both have the flavour of the test programs, where the build has one.
         get_target_property(flavour ${name} VELKORA_FLAVOUR)
         get_target_property(pch_flavour velkora_test_pch_widgets VELKORA_FLAVOUR)
-        if(widgets AND network AND "${flavour}" STREQUAL "${pch_flavour}")
-            set(world velkora_test_pch_widgets)
+        if(widgets AND network AND (flavour STREQUAL pch_flavour OR NOT (flavour OR pch_flavour)))
+            set(pch_from velkora_test_pch_widgets)
         endif()
     endif()
-    if(world)
-        velkora_compile_shape(${name} PCH_FROM ${world})
+    if(pch_from)
+        velkora_compile_shape(${name} PCH_FROM ${pch_from})
     else()
         velkora_compile_shape(${name})
     endif()
     # The test programs' own sources need no include folders at all (cmake/moc.in).
     velkora_moc(${name} BARE_SOURCES)
-    velkora_plain_empty_mocs(${name})
+    velkora_empty_mocs_without_pch(${name})
     add_test(NAME ${name} COMMAND ${name})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
@@ -464,7 +465,7 @@ endfunction()
 # timers and their server about a third of the time. A test that starts Chromium (it sets
 # QTWEBENGINE_CHROMIUM_FLAGS) or loads the machine otherwise (VELKORA_HEAVY_TESTS: a large
 # generated catalogue, hundreds of connections, the tour's program runs) runs for a long while
-# with much memory, so those share one lock per two cores, at least two: more of them at once
+# with much memory, so those share one lock per four cores, at least two: more of them at once
 # would starve each other past their time limits, while a single lock on two cores made them one
 # chain as long as all other tests together (a tour keeps about half a core busy). They are also
 # started first (COST), so that a fresh build, which has no durations of earlier runs, does not
@@ -476,7 +477,7 @@ execute_process(COMMAND nproc OUTPUT_VARIABLE VELKORA_CORES OUTPUT_STRIP_TRAILIN
 if(NOT VELKORA_CORES MATCHES "^[0-9]+$")
     set(VELKORA_CORES 1)
 endif()
-math(EXPR VELKORA_HEAVY_LOCKS "${VELKORA_CORES} / 2")
+math(EXPR VELKORA_HEAVY_LOCKS "(${VELKORA_CORES} + 3) / 4")
 if(VELKORA_HEAVY_LOCKS LESS 2)
     set(VELKORA_HEAVY_LOCKS 2)
 endif()
