@@ -461,8 +461,8 @@ function(velkora_add_test name)
 endfunction()
 
 # velkora_heavy_test_lock(<test>)
-# CTest runs two more tests than cores at once (scripts/test, .ci/run): tests wait for replies,
-# timers and their server about a third of the time. A test that starts Chromium (it sets
+# CTest runs one test per core at once, but at least four (scripts/test, .ci/run): tests wait
+# for replies, timers and their server about a third of the time. A test that starts Chromium (it sets
 # QTWEBENGINE_CHROMIUM_FLAGS) or loads the machine otherwise (VELKORA_HEAVY_TESTS: a large
 # generated catalogue, hundreds of connections, the tour's program runs) runs for a long while
 # with much memory, so those share one lock per four cores, at least two: more of them at once
