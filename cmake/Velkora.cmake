@@ -245,24 +245,25 @@ function(velkora_pch_carriers)
         else()
             continue()
         endif()
-        add_library(velkora_pch_core${suffix} OBJECT ${source})
-        target_link_libraries(velkora_pch_core${suffix} PRIVATE Qt6::Core)
-        target_precompile_headers(velkora_pch_core${suffix} PRIVATE ${std} <QtCore>)
-        target_compile_options(velkora_pch_core${suffix} PRIVATE
-            ${VELKORA_FLAVOUR_${flavour}_OPTIONS})
-        set_target_properties(velkora_pch_core${suffix} PROPERTIES AUTOMOC OFF)
+        velkora_pch_carrier(velkora_pch_core${suffix} "${flavour}" ${std} <QtCore>)
         if(TARGET Qt6::Widgets AND NOT flavour STREQUAL "fuzz")
-            add_library(velkora_pch_widgets${suffix} OBJECT ${source})
-            target_link_libraries(velkora_pch_widgets${suffix} PRIVATE Qt6::Core)
+            velkora_pch_carrier(velkora_pch_widgets${suffix} "${flavour}" ${std} <QtWidgets>)
             target_include_directories(velkora_pch_widgets${suffix} SYSTEM PRIVATE
                 $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>
                 $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>)
-            target_precompile_headers(velkora_pch_widgets${suffix} PRIVATE ${std} <QtWidgets>)
-            target_compile_options(velkora_pch_widgets${suffix} PRIVATE
-                ${VELKORA_FLAVOUR_${flavour}_OPTIONS})
-            set_target_properties(velkora_pch_widgets${suffix} PROPERTIES AUTOMOC OFF)
         endif()
     endforeach()
+endfunction()
+
+# velkora_pch_carrier(<name> <flavour> <headers>...)
+# A target that only compiles a precompiled header of <headers> for others to reuse, with the
+# options of <flavour> (velkora_compile_flavour; "" for none) and Qt Core's definitions.
+function(velkora_pch_carrier name flavour)
+    add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/velkora_pch_carrier.cpp)
+    target_link_libraries(${name} PRIVATE Qt6::Core)
+    target_precompile_headers(${name} PRIVATE ${ARGN})
+    target_compile_options(${name} PRIVATE ${VELKORA_FLAVOUR_${flavour}_OPTIONS})
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
 endfunction()
 
 # velkora_test_home(<test>)
@@ -342,20 +343,21 @@ function(velkora_add_test_world name)
     velkora_compile_shape(${name} PCH ${ARG_HEADER})
 endfunction()
 
-# velkora_add_test_pch(<name> HEADERS ...)
-# The precompiled header of the test programs that link Qt Widgets and Network but no test world:
-# the shared widget headers, Qt Test, and the headers of ours (HEADERS) that most of them
-# include. Like the shared carriers, it is compiled with only the definitions all of its users
-# have (Qt Core, Gui, Widgets, Network), and with the include folders but not the libraries of
-# the layers, whose definitions some users lack. What QTEST_MAIN makes depends on the Gui and
-# Widgets definitions, which every user has.
-function(velkora_add_test_pch name)
+# velkora_add_test_pch(HEADERS ... LAYERS ...)
+# The precompiled header of the test programs that link Qt Widgets and Network but no test world
+# (VELKORA_TEST_PCH): the shared widget headers, Qt Test, and the headers of ours (HEADERS) that
+# most of them include, in the test programs' flavour. Like the shared carriers, it is compiled
+# with only the definitions all of its users have (Qt Core, Gui, Widgets, Network), and with the
+# include folders of the LAYERS but not their libraries, whose definitions some users lack. What
+# QTEST_MAIN makes depends on the Gui and Widgets definitions, which every user has.
+set(VELKORA_TEST_PCH velkora_test_pch_widgets)
+function(velkora_add_test_pch)
     cmake_parse_arguments(ARG "" "" "HEADERS;LAYERS" ${ARGN})
     if(NOT VELKORA_PCH OR NOT TARGET Qt6::Widgets)
         return()
     endif()
-    add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/velkora_pch_carrier.cpp)
-    target_link_libraries(${name} PRIVATE Qt6::Core)
+    set(name ${VELKORA_TEST_PCH})
+    velkora_pch_carrier(${name} plain ${VELKORA_PCH_WIDGETS} <QtNetwork> <QtTest> ${ARG_HEADERS})
     target_compile_definitions(${name} PRIVATE QT_GUI_LIB QT_WIDGETS_LIB QT_NETWORK_LIB)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src
         ${PROJECT_SOURCE_DIR}/tests)
@@ -369,10 +371,6 @@ function(velkora_add_test_pch name)
         target_include_directories(${name} SYSTEM PRIVATE
             $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
     endforeach()
-    velkora_compile_flavour(${name} plain)
-    target_precompile_headers(${name} PRIVATE ${VELKORA_PCH_WIDGETS} <QtNetwork> <QtTest>
-        ${ARG_HEADERS})
-    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
 endfunction()
 
 # velkora_empty_mocs_without_pch(<target>)
@@ -416,14 +414,11 @@ function(velkora_add_test name)
     list(POP_FRONT worlds pch_from)
     # One without a world that links widgets compiles on the test programs' own precompiled
     # header (velkora_add_test_pch), whose definitions it has: those of Qt Widgets and Network.
-    if(NOT pch_from AND TARGET velkora_test_pch_widgets)
+    if(NOT pch_from AND TARGET ${VELKORA_TEST_PCH})
         velkora_links(${name} Qt6::Widgets widgets)
         velkora_links(${name} Qt6::Network network)
-        # Both have the flavour of the test programs, where the build has one.
-        get_target_property(flavour ${name} VELKORA_FLAVOUR)
-        get_target_property(pch_flavour velkora_test_pch_widgets VELKORA_FLAVOUR)
-        if(widgets AND network AND (flavour STREQUAL pch_flavour OR NOT (flavour OR pch_flavour)))
-            set(pch_from velkora_test_pch_widgets)
+        if(widgets AND network)
+            set(pch_from ${VELKORA_TEST_PCH})
         endif()
     endif()
     if(pch_from)
@@ -462,9 +457,9 @@ endfunction()
 
 # velkora_heavy_test_lock(<test>)
 # CTest runs one test per core at once, but at least four (scripts/test, .ci/run): tests wait
-# for replies, timers and their server about a third of the time. A test that starts Chromium (it sets
-# QTWEBENGINE_CHROMIUM_FLAGS) or loads the machine otherwise (VELKORA_HEAVY_TESTS: a large
-# generated catalogue, hundreds of connections, the tour's program runs) runs for a long while
+# for replies, timers and their server about a third of the time. A test that starts Chromium
+# (it sets QTWEBENGINE_CHROMIUM_FLAGS) or loads the machine otherwise (VELKORA_HEAVY_TESTS: a
+# large generated catalogue, hundreds of connections, the tour's program runs) runs for a long while
 # with much memory, so those share one lock per four cores, at least two: more of them at once
 # would starve each other past their time limits, while a single lock on two cores made them one
 # chain as long as all other tests together (a tour keeps about half a core busy). They are also
