@@ -177,7 +177,17 @@ endfunction()
 
 # Sources that compile on their own, outside the unity batches, with why (paths from the
 # project's root). Prefer renaming a clashing file-local name to adding a file here.
-set(VELKORA_UNITY_ALONE)
+set(VELKORA_UNITY_ALONE
+    # Stand-ins named as the screens they replace, since the screens are found by class name:
+    # the main frame, the call log, the article card's views and the web page (which other
+    # classes of the same program use for real).
+    tests/app/shell/tst_NewLoginFPanels.cpp
+    tests/gui/framework/tst_CapabilityRules.cpp
+    tests/app/articlecard/tst_ArticleCard.cpp
+    tests/app/articlecard/tst_ArticleWebshop.cpp
+    tests/app/articlecard/tst_ProductInfo.cpp
+    # The real web page screen with a counting subclass, which the stand-ins above would hide.
+    tests/app/articlecard/RealWebpage.cpp)
 
 # velkora_links(<target> <library> <out-var>)
 # Whether <target> links <library> (Qt6::Widgets), directly or through the libraries it links.
@@ -399,47 +409,143 @@ function(velkora_empty_mocs_without_pch target)
         TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-# velkora_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
-# One Qt Test executable per unit, registered with CTest and run offscreen in its own home
-# folder (velkora_test_home).
-function(velkora_add_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    velkora_compile_flavour(${name} plain)
+# velkora_libs_link(<out> <library> <libs...>)
+# Whether any of <libs> links <library>, itself or through others (velkora_links).
+function(velkora_libs_link out library)
+    foreach(lib IN LISTS ARGN)
+        velkora_links(${lib} ${library} found)
+        if(found)
+            set(${out} ON PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    set(${out} OFF PARENT_SCOPE)
+endfunction()
+
+# velkora_test_program(<out> LIBS ... LABELS ... [OWN <class>])
+# The program that takes a test class of this folder: one per folder and kind, so that a
+# folder's classes compile in unity batches and link once instead of once each. Classes share a
+# program when they compile on the same precompiled header (their world's, the test programs'
+# own, or none), make the same application object (QTEST_MAIN's choice follows the Qt Widgets
+# and Gui definitions, which a program's libraries bring) and carry the same labels (a label's
+# build target, tests_<label>, then builds only programs of that label's classes). A program
+# links the libraries of all its classes; loading a library of ours only enters its contract
+# classes in their registry, which only tst_ContractWireNames reads whole, in a program of the
+# contracts alone. OWN gives a class a program of its own.
+function(velkora_test_program out)
+    cmake_parse_arguments(ARG "" "OWN" "LIBS;LABELS" ${ARGN})
     # A program that links a test world compiles on the world's precompiled header.
     set(worlds ${ARG_LIBS})
     list(FILTER worlds INCLUDE REGEX "^velkora_world_")
     list(POP_FRONT worlds pch_from)
+    velkora_libs_link(widgets Qt6::Widgets ${ARG_LIBS})
+    velkora_libs_link(gui Qt6::Gui ${ARG_LIBS})
     # One without a world that links widgets compiles on the test programs' own precompiled
     # header (velkora_add_test_pch), whose definitions it has: those of Qt Widgets and Network.
-    if(NOT pch_from AND TARGET ${VELKORA_TEST_PCH})
-        velkora_links(${name} Qt6::Widgets widgets)
-        velkora_links(${name} Qt6::Network network)
-        if(widgets AND network)
+    if(NOT pch_from AND TARGET ${VELKORA_TEST_PCH} AND widgets)
+        velkora_libs_link(network Qt6::Network ${ARG_LIBS})
+        if(network)
             set(pch_from ${VELKORA_TEST_PCH})
         endif()
     endif()
-    if(pch_from)
-        velkora_compile_shape(${name} PCH_FROM ${pch_from})
-    else()
-        velkora_compile_shape(${name})
+    set(labels ${ARG_LABELS})
+    list(SORT labels)
+    set(key "${pch_from}/${widgets}/${gui}/${labels}/${ARG_OWN}")
+    get_property(keys DIRECTORY PROPERTY VELKORA_TEST_PROGRAM_KEYS)
+    list(FIND keys "${key}" index)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" "-" program "tests-${folder}")
+    if(index EQUAL -1)
+        list(LENGTH keys index)
+        set_property(DIRECTORY APPEND PROPERTY VELKORA_TEST_PROGRAM_KEYS "${key}")
     endif()
+    if(index GREATER 0)
+        math(EXPR number "${index} + 1")
+        string(APPEND program "-${number}")
+    endif()
+    if(NOT TARGET ${program})
+        add_executable(${program})
+        target_link_libraries(${program} PRIVATE velkora_test_main Qt6::Test)
+        target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+        velkora_compile_flavour(${program} plain)
+        set_target_properties(${program} PROPERTIES VELKORA_PCH_FROM "${pch_from}")
+        # Its sources are known once the folder has added all its classes.
+        cmake_language(EVAL CODE
+            "cmake_language(DEFER CALL velkora_finish_test_program [[${program}]])")
+    endif()
+    set(${out} ${program} PARENT_SCOPE)
+endfunction()
+
+# velkora_finish_test_program(<program>)
+# A test program's compile shape, once its sources are all there: unity batches, the
+# precompiled header its key chose, our moc.
+function(velkora_finish_test_program program)
+    get_target_property(pch_from ${program} VELKORA_PCH_FROM)
+    if(pch_from)
+        velkora_compile_shape(${program} UNITY PCH_FROM ${pch_from})
+    else()
+        velkora_compile_shape(${program} UNITY)
+    endif()
+    # All of a program's sources in one batch: test sources often name their helpers and
+    # stand-ins alike, and in one batch such a clash stops the compile, where in separate units
+    # the linker would silently keep one of two same-named classes' inline functions.
+    set_target_properties(${program} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)
     # The test programs' own sources need no include folders at all (cmake/moc.in).
-    velkora_moc(${name} BARE_SOURCES)
-    velkora_empty_mocs_without_pch(${name})
-    add_test(NAME ${name} COMMAND ${name})
+    velkora_moc(${program} BARE_SOURCES)
+    velkora_empty_mocs_without_pch(${program})
+endfunction()
+
+# velkora_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [INCLUDES ...]
+#                  [DEFINITIONS ...] [DEPENDS ...] [OWN_PROGRAM])
+# A Qt Test class (its first source names it with VELKORA_TEST_MAIN, tests/support/TestMain.h)
+# in its folder's program (velkora_test_program), registered with CTest under its own name and
+# run offscreen in a process and home folder of its own (velkora_test_home). INCLUDES,
+# DEFINITIONS and DEPENDS (include folders, compile definitions, targets to build first) go to
+# the whole program. OWN_PROGRAM keeps a class apart from the others of its folder, for a test
+# that needs a process where only its own sources have declared screen names (each header that
+# declares one does so when the program starts). A source with a main of its own makes a
+# program of its own, named <name>.
+function(velkora_add_test name)
+    cmake_parse_arguments(ARG "OWN_PROGRAM" "TIMEOUT"
+        "SOURCES;LIBS;LABELS;INCLUDES;DEFINITIONS;DEPENDS" ${ARGN})
+    list(GET ARG_SOURCES 0 first)
+    cmake_path(ABSOLUTE_PATH first BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    file(STRINGS ${first} registers REGEX "^VELKORA_TEST_[A-Z_]*MAIN\\(" LIMIT_COUNT 1)
+    if(registers)
+        if(ARG_OWN_PROGRAM)
+            set(own OWN ${name})
+        endif()
+        velkora_test_program(program LIBS ${ARG_LIBS} LABELS ${ARG_LABELS} ${own})
+        target_sources(${program} PRIVATE ${ARG_SOURCES})
+        add_test(NAME ${name} COMMAND ${program} ${name})
+    else()
+        set(program ${name})
+        add_executable(${program} ${ARG_SOURCES})
+        target_link_libraries(${program} PRIVATE Qt6::Test)
+        target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+        velkora_compile_flavour(${program} plain)
+        add_test(NAME ${name} COMMAND ${program})
+    endif()
+    target_link_libraries(${program} PRIVATE ${ARG_LIBS})
+    target_include_directories(${program} PRIVATE ${ARG_INCLUDES})
+    target_compile_definitions(${program} PRIVATE ${ARG_DEFINITIONS})
+    if(ARG_DEPENDS)
+        add_dependencies(${program} ${ARG_DEPENDS})
+    endif()
+    if(NOT registers)
+        velkora_finish_test_program(${program})
+    endif()
+    set_property(GLOBAL PROPERTY VELKORA_TEST_PROGRAM_${name} ${program})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
     # One build target per label (tests_farm, tests_contracts, ...), so a sanitizer run builds
-    # only the tests it runs.
+    # only the programs of the tests it runs.
     foreach(label IN LISTS ARG_LABELS)
         if(NOT TARGET tests_${label})
             add_custom_target(tests_${label})
         endif()
-        add_dependencies(tests_${label} ${name})
+        add_dependencies(tests_${label} ${program})
     endforeach()
     # Qt 6.4's watchdog counts from the start of the run rather than of each test function, so a
     # long test on a slow or busy machine would abort at 300 s however short its functions are;

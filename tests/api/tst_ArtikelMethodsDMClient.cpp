@@ -8,6 +8,7 @@
 #include "shared/BaseDSShared.h"
 #include "shared/PropertyTreeDSShared.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -1217,5 +1218,5 @@ void tst_ArtikelMethodsDMClient::catalogueListsAndOrderForecast()
         QVERIFY2(forecast->FindField(c), c);
 }
 
-QTEST_GUILESS_MAIN(tst_ArtikelMethodsDMClient)
+VELKORA_TEST_GUILESS_MAIN(tst_ArtikelMethodsDMClient)
 #include "tst_ArtikelMethodsDMClient.moc"

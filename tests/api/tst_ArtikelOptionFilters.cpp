@@ -8,6 +8,7 @@
 #include "shared/SearchArtikelSpecialFields.h"
 #include "support/LoggedOnModule.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -202,5 +203,5 @@ void tst_ArtikelOptionFilters::unlistedEntriesAreRefusedByName()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_ArtikelOptionFilters)
+VELKORA_TEST_GUILESS_MAIN(tst_ArtikelOptionFilters)
 #include "tst_ArtikelOptionFilters.moc"

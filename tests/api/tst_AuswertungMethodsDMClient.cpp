@@ -8,6 +8,7 @@
 #include "shared/SearchArtikelSpecialFields.h"
 #include "support/LoggedOnModule.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -974,5 +975,5 @@ void tst_AuswertungMethodsDMClient::searchChoosersAgreeWithTheStatisticsAndHonou
     QCOMPARE(byMake->FieldByName("vmmenge").AsFloat(), vistarMenge);
 }
 
-QTEST_GUILESS_MAIN(tst_AuswertungMethodsDMClient)
+VELKORA_TEST_GUILESS_MAIN(tst_AuswertungMethodsDMClient)
 #include "tst_AuswertungMethodsDMClient.moc"

@@ -10,6 +10,7 @@
 #include "shared/ProjektDSShared.h"
 #include "shared/TerminDSShared.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -98,7 +99,7 @@ QString Refused(const std::function<void()> &call, int status = 500)
     return text;
 }
 
-QByteArray Jpeg(int w = 8, int h = 8)
+QByteArray SmallJpeg(int w = 8, int h = 8)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
@@ -721,7 +722,7 @@ void tst_BackOfficeClients::taskWithPictureAndLinks()
     const TNullableInteger null{QVariant()};
     TNullableInteger projekt;
     projekt.SetAsVariant(40);
-    const int nr = a->AufgabenAnlagenDS(&row, &null, &null, &null, &projekt, Payload(Jpeg()));
+    const int nr = a->AufgabenAnlagenDS(&row, &null, &null, &null, &projekt, Payload(SmallJpeg()));
     std::unique_ptr<MemTable> mitarbeiter;
     std::unique_ptr<MemTable> detail = a->AufgabenDetail(nr, mitarbeiter);
     QCOMPARE(detail->FieldByName("personals").AsString(), QStringLiteral("20,17"));
@@ -735,9 +736,9 @@ void tst_BackOfficeClients::taskWithPictureAndLinks()
     QVERIFY(Column(*inProject, "aufgabenr").contains(nr));
 
     // A second picture on the saved task, and the photo upload.
-    QVERIFY(a->UploadEingebundeneDokument(nr, 3, "x.jpg", "Nachher", Payload(Jpeg())) > 0);
+    QVERIFY(a->UploadEingebundeneDokument(nr, 3, "x.jpg", "Nachher", Payload(SmallJpeg())) > 0);
     TStreamWrap wrap;
-    wrap.fdata = QString::fromLatin1(Jpeg().toBase64());
+    wrap.fdata = QString::fromLatin1(SmallJpeg().toBase64());
     QVERIFY(a->UploadImage(nr, "14.12.2026_10-00-00.jpg", "Foto", "", &wrap) > 0);
     a->DeleteAufgabe(nr);
     QCOMPARE(a->AufgabenDetail(nr, mitarbeiter)->RecordCount(), 0);
@@ -804,8 +805,8 @@ void tst_BackOfficeClients::projectLinksAndFiles()
     QCOMPARE(verantwT->RecordCount(), 0);
     QCOMPARE(p->TerminList(nr, false)->RecordCount(), 0);
 
-    const int file
-            = p->UploadEingebundeneDokument(nr, 1, "../../etc/passwd", "Plan", Payload(Jpeg()));
+    const int file = p->UploadEingebundeneDokument(nr, 1, "../../etc/passwd", "Plan",
+                                                   Payload(SmallJpeg()));
     std::unique_ptr<MemTable> files = p->EingebundeneDokumente(nr);
     QCOMPARE(Column(*files, "nr"), QList<int>({file}));
     QCOMPARE(files->FieldByName("Extensions").AsString(), QStringLiteral("jpg"));
@@ -813,7 +814,8 @@ void tst_BackOfficeClients::projectLinksAndFiles()
     // The file service serves the picture by the number the list gives; it goes with the
     // project.
     TFileMethodsDMClient *store = fmodule->GetFileMethodsDMClient();
-    QCOMPARE(store->GetImageStream(QString::number(file)), QString::fromLatin1(Jpeg().toBase64()));
+    QCOMPARE(store->GetImageStream(QString::number(file)),
+             QString::fromLatin1(SmallJpeg().toBase64()));
     p->DeleteProjekt(nr);
     QCOMPARE(p->ProjektInfo(nr, verantwT, mitarbeiterT)->RecordCount(), 0);
     QVERIFY(Refused([&] {
@@ -853,5 +855,5 @@ void tst_BackOfficeClients::uploadsRefused()
     QCOMPARE(p->EingebundeneDokumente(40)->RecordCount(), before);
 }
 
-QTEST_GUILESS_MAIN(tst_BackOfficeClients)
+VELKORA_TEST_GUILESS_MAIN(tst_BackOfficeClients)
 #include "tst_BackOfficeClients.moc"

@@ -8,6 +8,7 @@
 #include "shared/SearchGBuecherSpecialFields.h"
 #include "support/LoggedOnModule.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -387,5 +388,5 @@ void tst_BackOfficeSearches::messagesOfTheUserOnly()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_BackOfficeSearches)
+VELKORA_TEST_GUILESS_MAIN(tst_BackOfficeSearches)
 #include "tst_BackOfficeSearches.moc"

@@ -1,6 +1,7 @@
 #include "api/ClientModule2.h"
 #include "framework/Exception.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -135,5 +136,5 @@ void tst_ClientModule2::gettersReturnOneProxyPerModule()
     QVERIFY(ClientModule2 == nullptr);
 }
 
-QTEST_GUILESS_MAIN(tst_ClientModule2)
+VELKORA_TEST_GUILESS_MAIN(tst_ClientModule2)
 #include "tst_ClientModule2.moc"

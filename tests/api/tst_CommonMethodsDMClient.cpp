@@ -7,6 +7,7 @@
 #include "shared/BaseDSShared.h"
 #include "shared/CommonDSShared.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -453,5 +454,5 @@ void tst_CommonMethodsDMClient::salesControls()
     QVERIFY(fserver->LogOf("SteuernPH").last().toObject()["ran"].toBool());
 }
 
-QTEST_GUILESS_MAIN(tst_CommonMethodsDMClient)
+VELKORA_TEST_GUILESS_MAIN(tst_CommonMethodsDMClient)
 #include "tst_CommonMethodsDMClient.moc"

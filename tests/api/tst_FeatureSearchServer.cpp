@@ -5,6 +5,7 @@
 #include "shared/BaseDSShared.h"
 #include "shared/FeatureSearchShared.h"
 #include "shared/SearchArtikelSpecialFields.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -331,5 +332,5 @@ void tst_FeatureSearchServer::viewRights()
     QCOMPARE(api->UserRights(QStringLiteral("ArtikelstammSuchansichtenGalerie")), gallery);
 }
 
-QTEST_GUILESS_MAIN(tst_FeatureSearchServer)
+VELKORA_TEST_GUILESS_MAIN(tst_FeatureSearchServer)
 #include "tst_FeatureSearchServer.moc"

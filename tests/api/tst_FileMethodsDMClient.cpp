@@ -5,6 +5,7 @@
 #include "platform/MemTable.h"
 #include "shared/BaseDSShared.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -341,5 +342,5 @@ void tst_FileMethodsDMClient::uploadRefusals()
     QCOMPARE(Refusal([&] { Api()->UploadKundeImage(kundnr, data.get(), kategnrs.get()); }), error);
 }
 
-QTEST_GUILESS_MAIN(tst_FileMethodsDMClient)
+VELKORA_TEST_GUILESS_MAIN(tst_FileMethodsDMClient)
 #include "tst_FileMethodsDMClient.moc"

@@ -7,6 +7,7 @@
 #include "shared/VerkaufDSShared.h"
 #include "shared/VerkaufKarteiBaumTypen.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -462,5 +463,5 @@ void tst_InventurMethodsClient::methodTables()
             fmodule->DSRestConnection1());
 }
 
-QTEST_GUILESS_MAIN(tst_InventurMethodsClient)
+VELKORA_TEST_GUILESS_MAIN(tst_InventurMethodsClient)
 #include "tst_InventurMethodsClient.moc"

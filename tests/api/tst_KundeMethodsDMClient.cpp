@@ -7,6 +7,7 @@
 #include "shared/KundeDSShared.h"
 #include "shared/VerkaufDSShared.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -629,5 +630,5 @@ void tst_KundeMethodsDMClient::documentsTurnoverAndOpenItemsFollowTheSales()
              std::round((invoices - 100) * 100));
 }
 
-QTEST_GUILESS_MAIN(tst_KundeMethodsDMClient)
+VELKORA_TEST_GUILESS_MAIN(tst_KundeMethodsDMClient)
 #include "tst_KundeMethodsDMClient.moc"

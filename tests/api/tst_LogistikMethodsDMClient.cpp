@@ -6,6 +6,7 @@
 #include "shared/BaseDSShared.h"
 #include "shared/LogistikDSSHared.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -965,5 +966,5 @@ void tst_LogistikMethodsDMClient::droppedAnswerAfterBookedConfirmation()
             QVariant(1));
 }
 
-QTEST_GUILESS_MAIN(tst_LogistikMethodsDMClient)
+VELKORA_TEST_GUILESS_MAIN(tst_LogistikMethodsDMClient)
 #include "tst_LogistikMethodsDMClient.moc"

@@ -2,6 +2,7 @@
 #include "datasnap/ContractGenericList.h"
 #include "platform/MemTable.h"
 #include "shared/LogistikDSSHared.h"
+#include "support/TestMain.h"
 
 // The logistics proxy against the reference server's warehouse for goods receipt, stock-taking
 // counts, block storage, loading lists and the information screen. Each flow runs on a fresh
@@ -62,7 +63,7 @@ std::unique_ptr<MemTable> Counted(const QList<std::tuple<int, int, QString>> &ro
     return t;
 }
 
-QStringList Column(MemTable &t, const char *field)
+QStringList FieldTexts(MemTable &t, const char *field)
 {
     QStringList out;
     for (t.First(); !t.Eof(); t.Next())
@@ -102,7 +103,7 @@ void tst_LogistikReceiptAndCount::goodsReceiptFromElectronicNoteEndsOnAShelf()
     QVERIFY(notes->FieldByName("ISEDI").AsBoolean());
     QCOMPARE(w.lg->LieferscheineIMEI(7001)->RecordCount(), 2);
     auto orders = w.lg->BestellungenOfICLiefer(70001, 1, "LS-4711");
-    QCOMPARE(Column(*orders, "rechnr"), QStringList({"9101", "9102"}));
+    QCOMPARE(FieldTexts(*orders, "rechnr"), QStringList({"9101", "9102"}));
     TGenericList<qint32> rechnrs;
     rechnrs.Add(9101);
     rechnrs.Add(9102);
@@ -124,7 +125,7 @@ void tst_LogistikReceiptAndCount::goodsReceiptFromElectronicNoteEndsOnAShelf()
 
     // Both open lines of 200001 in this branch become positions; the scanned piece counts once.
     auto lines = w.lg->BestellungenBy(200001, 1, &none);
-    QCOMPARE(Column(*lines, "nr"), QStringList({"91011", "91021"}));
+    QCOMPARE(FieldTexts(*lines, "nr"), QStringList({"91011", "91021"}));
     TGenericList<TBestellungItem> chosen;
     for (lines->First(); !lines->Eof(); lines->Next())
         chosen.Add({.WareneingangsNr = wenr,
@@ -168,11 +169,11 @@ void tst_LogistikReceiptAndCount::goodsReceiptFromElectronicNoteEndsOnAShelf()
     auto ads = SerialTable({{wenr, "FREMD-1", 3}, {wenr, "SN-A", 4}, {wenr, "SN-B", 4}});
     w.lg->SaveWareneingangsSerial(wenr, 4, ads.get());
     auto serials = w.lg->ArtikelSerNr(wenr);
-    QCOMPARE(Column(*serials, "SerNr"), QStringList({"490154203237518", "SN-A", "SN-B"}));
+    QCOMPARE(FieldTexts(*serials, "SerNr"), QStringList({"490154203237518", "SN-A", "SN-B"}));
     w.lg->UpdateArtikelMenge(wenr, 3, 3);
     auto generated = w.lg->SerialNrGenerate(wenr, 3, 200100, 1, serials.get());
     QCOMPARE(generated->RecordCount(), 5);
-    const QStringList all = Column(*w.lg->ArtikelSerNr(wenr), "SerNr");
+    const QStringList all = FieldTexts(*w.lg->ArtikelSerNr(wenr), "SerNr");
     QCOMPARE(all.size(), 5);
     QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), 5);
     QVERIFY(all.contains("490154203237518"));
@@ -423,7 +424,7 @@ void tst_LogistikReceiptAndCount::blockStorageLoadingListAndInformation()
     w.lg->EditLadeliste(list, "H2000300040", true);
     w.Refused([&] { w.lg->EditLadeliste(list, "H2000300040", true); }, "bereits auf der Ladeliste");
     w.Refused([&] { w.lg->EditLadeliste(list, "H9", false); }, "nicht auf der Ladeliste");
-    QCOMPARE(Column(*w.lg->LadelisteDetail(list), "sendungsnr"), QStringList({"H2000300040"}));
+    QCOMPARE(FieldTexts(*w.lg->LadelisteDetail(list), "sendungsnr"), QStringList({"H2000300040"}));
     QVERIFY(!w.lg->IsLadelisteEditable(1));
     w.Refused([&] { w.lg->EditLadeliste(1, "X", true); }, "abgeschlossen");
     QVERIFY(w.lg->Ladelisten()->Locate("listnr", QVariantList{list}));
@@ -454,7 +455,7 @@ void tst_LogistikReceiptAndCount::blockStorageLoadingListAndInformation()
     QString empfaenger;
     auto targets = w.lg->AvailableVersandplacesFor(900, empfaenger);
     QCOMPARE(empfaenger, QStringLiteral("Filiale Kiel"));
-    QCOMPARE(Column(*targets, "lagerplatznr"), QStringList({"6", "7"}));
+    QCOMPARE(FieldTexts(*targets, "lagerplatznr"), QStringList({"6", "7"}));
     w.Refused([&] { w.lg->ChangeVersandPlatz(900, 30); }, "steht nicht zur Auswahl");
     w.lg->ChangeVersandPlatz(900, 6);
     QCOMPARE(db.Value("SELECT lagerplatznr FROM lagerbehaelter WHERE lagerbehaelternr = 4001"),
@@ -478,5 +479,5 @@ void tst_LogistikReceiptAndCount::blockStorageLoadingListAndInformation()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_LogistikReceiptAndCount)
+VELKORA_TEST_GUILESS_MAIN(tst_LogistikReceiptAndCount)
 #include "tst_LogistikReceiptAndCount.moc"

@@ -3,6 +3,7 @@
 #include "framework/DayNumber.h"
 #include "platform/MemTable.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -414,5 +415,5 @@ void tst_LogonMethodsClient::fourThreadsUseTheirOwnModuleAndSession()
     QCOMPARE(fserver->LogOf(QStringLiteral("Echo")).size(), kThreads * kCalls);
 }
 
-QTEST_GUILESS_MAIN(tst_LogonMethodsClient)
+VELKORA_TEST_GUILESS_MAIN(tst_LogonMethodsClient)
 #include "tst_LogonMethodsClient.moc"

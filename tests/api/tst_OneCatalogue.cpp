@@ -5,6 +5,7 @@
 #include "shared/SearchArtikelSpecialFields.h"
 #include "support/LoggedOnModule.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -35,14 +36,14 @@ private:
 namespace {
 
 // 2025 in day numbers: the sales year.
-constexpr double kJan2025 = 45658, kJan2026 = 46023;
+constexpr double kJanuary2025 = 45658, kJanuary2026 = 46023;
 
 double Field(MemTable &t, const char *name)
 {
     return t.FieldByName(name).AsFloat();
 }
 
-double Sum(MemTable &t, const char *column)
+double ColumnSum(MemTable &t, const char *column)
 {
     double sum = 0;
     for (t.First(); !t.Eof(); t.Next())
@@ -62,7 +63,8 @@ void tst_OneCatalogue::initTestCase()
     bool more = true;
     TIntegerArray all;
     auto positions = fmodule->GetAuswertungMethodsDMClient()->KarteiPosition(
-            0, -1, nullptr, 1, 100000, kJan2025, kJan2026, nullptr, &all, 0, false, more, nullptr);
+            0, -1, nullptr, 1, 100000, kJanuary2025, kJanuary2026, nullptr, &all, 0, false, more,
+            nullptr);
     QVERIFY(!more && positions->RecordCount() > 1000);
     for (positions->First(); !positions->Eof(); positions->Next())
         fsold[positions->FieldByName("artnr").AsInteger()]
@@ -163,8 +165,8 @@ void tst_OneCatalogue::everyMethodReadsTheSearchedArticle()
     // The stock of every store adds up to the article's.
     auto stores = articles->ArtikelLagerBestaende(artnr);
     QVERIFY(stores->RecordCount() > 0);
-    QCOMPARE(Sum(*stores, "bestand"), Field(row, "bestand"));
-    QCOMPARE(Sum(*stores, "verfbestand"), Field(row, "verfbestand"));
+    QCOMPARE(ColumnSum(*stores, "bestand"), Field(row, "bestand"));
+    QCOMPARE(ColumnSum(*stores, "verfbestand"), Field(row, "verfbestand"));
 
     // The standard price list sells at the article's price.
     auto prices = articles->ArtikelPreislisten(artnr);
@@ -191,5 +193,5 @@ void tst_OneCatalogue::everyMethodReadsTheSearchedArticle()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_OneCatalogue)
+VELKORA_TEST_GUILESS_MAIN(tst_OneCatalogue)
 #include "tst_OneCatalogue.moc"

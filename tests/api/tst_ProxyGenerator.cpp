@@ -1,6 +1,7 @@
 #include "EffectRule.h"
 #include "ProxySchema.h"
 #include "ProxyWriter.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -206,5 +207,5 @@ void tst_ProxyGenerator::readOnlyRuleByName()
              readsOnly);
 }
 
-QTEST_GUILESS_MAIN(tst_ProxyGenerator)
+VELKORA_TEST_GUILESS_MAIN(tst_ProxyGenerator)
 #include "tst_ProxyGenerator.moc"

@@ -1,6 +1,7 @@
 #include "EffectRule.h"
 #include "MethodTable.h"
 #include "api/ClientModule2.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -367,5 +368,5 @@ void tst_ProxySchemas::testProxyHasTheNamedMethods()
              std::size(kRows) - rowsOf("TCommonMethodsDM"));
 }
 
-QTEST_GUILESS_MAIN(tst_ProxySchemas)
+VELKORA_TEST_GUILESS_MAIN(tst_ProxySchemas)
 #include "tst_ProxySchemas.moc"

@@ -10,6 +10,7 @@
 #include "shared/SearchEinkaufBuchSpecialFields.h"
 #include "support/LoggedOnModule.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -393,5 +394,5 @@ void tst_PurchasingClients::pickupIssuedInParts()
     QVERIFY(refusal(*IssueRows(*left, {{2, {1, ""}}})).contains("vollständig erledigt"));
 }
 
-QTEST_GUILESS_MAIN(tst_PurchasingClients)
+VELKORA_TEST_GUILESS_MAIN(tst_PurchasingClients)
 #include "tst_PurchasingClients.moc"

@@ -10,6 +10,7 @@
 #include "support/LoggedOnModule.h"
 #include "support/OutsideChange.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -532,5 +533,5 @@ void tst_SearchMethodsClients::methodTables()
                                    fmodule->DSRestConnection1());
 }
 
-QTEST_GUILESS_MAIN(tst_SearchMethodsClients)
+VELKORA_TEST_GUILESS_MAIN(tst_SearchMethodsClients)
 #include "tst_SearchMethodsClients.moc"

@@ -5,6 +5,7 @@
 #include "shared/BaseDSShared.h"
 #include "shared/VerkaufDSShared.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -55,9 +56,9 @@ private:
 
 namespace {
 
-constexpr double kDay = 46100; // 2026-03-18
+constexpr double kSaleDay = 46100; // 2026-03-18
 
-std::unique_ptr<TArtikelItem> Item(int artnr, double menge)
+std::unique_ptr<TArtikelItem> SaleItem(int artnr, double menge)
 {
     auto item = std::make_unique<TArtikelItem>(artnr, menge);
     item->preiseinheit = 1;
@@ -70,7 +71,7 @@ bool IsNull(const std::unique_ptr<TNullableInteger> &value)
     return !value || value->fisnull;
 }
 
-QStringList Column(MemTable &t, const char *name)
+QStringList ColumnTexts(MemTable &t, const char *name)
 {
     QStringList out;
     for (t.First(); !t.Eof(); t.Next())
@@ -105,11 +106,12 @@ int tst_VerkaufDiensteClient::Save(const TArtikelList &list, int belegart,
     const TCouponList coupons;
     const TAnzahlung down;
     const TNullableInteger kunde(20003);
-    return Api()->BelegAnlegen(
-            belegart, &list, &kunde, kDay, 0, QString(), nullptr, nullptr, 0, nullptr, QString(),
-            nullptr, QStringLiteral("Test"), payments ? payments : &none, payments != nullptr,
-            QString(), &TNullableInteger::NullNullableInt(), &TNullableInteger::NullNullableInt(),
-            &vouchers, &coupons, &down, &TNullableInteger::NullNullableInt());
+    return Api()->BelegAnlegen(belegart, &list, &kunde, kSaleDay, 0, QString(), nullptr, nullptr, 0,
+                               nullptr, QString(), nullptr, QStringLiteral("Test"),
+                               payments ? payments : &none, payments != nullptr, QString(),
+                               &TNullableInteger::NullNullableInt(),
+                               &TNullableInteger::NullNullableInt(), &vouchers, &coupons, &down,
+                               &TNullableInteger::NullNullableInt());
 }
 
 void tst_VerkaufDiensteClient::tillSchemeAndAccounts()
@@ -160,7 +162,7 @@ void tst_VerkaufDiensteClient::tillSchemeAndAccounts()
 void tst_VerkaufDiensteClient::paidSaleReceiptIsJournalled()
 {
     TArtikelList list;
-    list.Add(Item(100905, 2)); // 2 x 25.00
+    list.Add(SaleItem(100905, 2)); // 2 x 25.00
     TZahlungList paid;
     paid.Add(TZahlungItem{1000, 50.0});
     const int nr = Save(list, 1, &paid);
@@ -186,8 +188,8 @@ void tst_VerkaufDiensteClient::paidSaleReceiptIsJournalled()
 void tst_VerkaufDiensteClient::cashLaneOrderIsFoundByTheScanCheck()
 {
     TArtikelList list;
-    list.Add(Item(100905, 1));
-    list.Add(Item(100903, 3));
+    list.Add(SaleItem(100905, 1));
+    list.Add(SaleItem(100903, 3));
     const TNullableInteger kunde(20004);
     const TAnzahlung down;
     const int nr = Api()->SaveCashLine(&kunde, QStringLiteral("Kasse 2 / Abholung"), &list,
@@ -225,10 +227,10 @@ void tst_VerkaufDiensteClient::cashLaneOrderIsFoundByTheScanCheck()
 
 void tst_VerkaufDiensteClient::containerLoadGrowsWithABookedDelivery()
 {
-    auto plan = Api()->TermincontainerPlanung(kDay + 0.4, 1, 1);
+    auto plan = Api()->TermincontainerPlanung(kSaleDay + 0.4, 1, 1);
     QCOMPARE(plan->Count(), 1);
     const TTermincontainerDay &before = *plan->Values[0];
-    QCOMPARE(before.datum, kDay);
+    QCOMPARE(before.datum, kSaleDay);
     QCOMPARE(before.totaltime, 1.0); // two half-day slots
     QCOMPARE(int(before.zeitraum->Count()), 2);
     const double usedBefore = before.usedtime;
@@ -237,28 +239,28 @@ void tst_VerkaufDiensteClient::containerLoadGrowsWithABookedDelivery()
     // work its article needs (30 minutes a unit, two units) in the afternoon, and one of two hours
     // booked into the day without a slot.
     TArtikelList list;
-    auto fridge = Item(100001, 1);
+    auto fridge = SaleItem(100001, 1);
     fridge->SetLieferArtTyp(TVerkaufLieferArt::vlaAuslieferung);
     fridge->SetTermincontainerNr(1);
     fridge->SetTermincontainerZeitraumNr(1);
-    fridge->SetLieferVon(kDay + 0.375);
+    fridge->SetLieferVon(kSaleDay + 0.375);
     fridge->SetDauer(0.125);
     list.Add(std::move(fridge));
-    auto delivery = Item(100901, 2);
+    auto delivery = SaleItem(100901, 2);
     delivery->SetLieferArtTyp(TVerkaufLieferArt::vlaAuslieferung);
     delivery->SetTermincontainerNr(1);
     delivery->SetTermincontainerZeitraumNr(2);
-    delivery->SetLieferVon(kDay + 0.55);
+    delivery->SetLieferVon(kSaleDay + 0.55);
     list.Add(std::move(delivery));
-    auto wholeDay = Item(100002, 1);
+    auto wholeDay = SaleItem(100002, 1);
     wholeDay->SetLieferArtTyp(TVerkaufLieferArt::vlaAuslieferung);
     wholeDay->SetTermincontainerNr(1);
-    wholeDay->SetLieferVon(kDay + 0.4);
+    wholeDay->SetLieferVon(kSaleDay + 0.4);
     wholeDay->SetDauer(2.0 / 24);
     list.Add(std::move(wholeDay));
     Save(list);
 
-    plan = Api()->TermincontainerPlanung(kDay, 1, 1);
+    plan = Api()->TermincontainerPlanung(kSaleDay, 1, 1);
     const TTermincontainerDay &after = *plan->Values[0];
     // The day's own used time is the booking without a slot only: the client adds the slots to
     // it, so counting them here would count them twice.
@@ -266,14 +268,14 @@ void tst_VerkaufDiensteClient::containerLoadGrowsWithABookedDelivery()
     QVERIFY(qAbs(after.zeitraum->Values[0]->usedtime - 0.125) < 1e-9);
     QVERIFY(qAbs(after.zeitraum->Values[1]->usedtime - 60.0 / 1440) < 1e-9);
     // Another container and the next day are untouched.
-    QCOMPARE(Api()->TermincontainerPlanung(kDay, 1, 2)->Values[0]->usedtime, 0.0);
-    QCOMPARE(Api()->TermincontainerPlanung(kDay + 1, 1, 1)->Values[0]->usedtime, 0.0);
-    // The container rests on Sundays (kDay is a Thursday): that day offers no capacity.
-    plan = Api()->TermincontainerPlanung(kDay + 3, 1, 1);
+    QCOMPARE(Api()->TermincontainerPlanung(kSaleDay, 1, 2)->Values[0]->usedtime, 0.0);
+    QCOMPARE(Api()->TermincontainerPlanung(kSaleDay + 1, 1, 1)->Values[0]->usedtime, 0.0);
+    // The container rests on Sundays (kSaleDay is a Thursday): that day offers no capacity.
+    plan = Api()->TermincontainerPlanung(kSaleDay + 3, 1, 1);
     QCOMPARE(plan->Values[0]->totaltime, 0.0);
     QCOMPARE(plan->Values[0]->zeitraum->Values[0]->totaltime, 0.0);
-    QCOMPARE(Api()->TermincontainerPlanung(kDay + 3, 1, 2)->Values[0]->totaltime, 0.75);
-    QCOMPARE(Refusal([&] { Api()->TermincontainerPlanung(kDay, 1, 99); }),
+    QCOMPARE(Api()->TermincontainerPlanung(kSaleDay + 3, 1, 2)->Values[0]->totaltime, 0.75);
+    QCOMPARE(Refusal([&] { Api()->TermincontainerPlanung(kSaleDay, 1, 99); }),
              QStringLiteral("Terminbehälter 99 nicht gefunden."));
 }
 
@@ -301,16 +303,16 @@ void tst_VerkaufDiensteClient::deliveryKindsStoresAndWork()
     QVERIFY(!Api()->TryGetFilialeAndLager(0, 100001, filiale, lager));
 
     TGenericList<std::unique_ptr<TArtikelItem>> work;
-    work.Items.push_back(Item(100904, 2)); // 60 minutes a unit
-    work.Items.push_back(Item(100905, 3)); // 10 minutes a unit
-    work.Items.push_back(Item(100001, 1)); // none
+    work.Items.push_back(SaleItem(100904, 2)); // 60 minutes a unit
+    work.Items.push_back(SaleItem(100905, 3)); // 10 minutes a unit
+    work.Items.push_back(SaleItem(100001, 1)); // none
     QCOMPARE(Api()->ArbeitsWertInMinutes(&work), 150.0);
     TArtikelList doc;
-    doc.Add(Item(100906, 1));
-    doc.Add(Item(100904, 1));
+    doc.Add(SaleItem(100906, 1));
+    doc.Add(SaleItem(100904, 1));
     QCOMPARE(Api()->ArbeitszeitBedarf(&doc), 150.0);
 
-    auto booked = Item(100901, 1);
+    auto booked = SaleItem(100901, 1);
     booked->SetTermincontainerNr(2);
     auto staff = Api()->BelegTerminPersonal(booked.get());
     QCOMPARE(staff->Count(), 2);
@@ -339,7 +341,7 @@ void tst_VerkaufDiensteClient::deliveryKindsStoresAndWork()
 void tst_VerkaufDiensteClient::workingTimeConflictBetweenTwoUsers()
 {
     TArtikelList list;
-    list.Add(Item(100904, 1));
+    list.Add(SaleItem(100904, 1));
     const int nr = Save(list);
     QString other;
     QVERIFY(Api()->TryRechbucharbzeitStart(nr, other));
@@ -360,8 +362,8 @@ void tst_VerkaufDiensteClient::workingTimeConflictBetweenTwoUsers()
 
     auto history = Api()->ArbZeitHistorie(nr);
     QCOMPARE(history->RecordCount(), 2);
-    QCOMPARE(Column(*history, "username"), (QStringList{"anna", "Jürgen/Lager"}));
-    QCOMPARE(Column(*history, "grund"), (QStringList{"Mittag", ""}));
+    QCOMPARE(ColumnTexts(*history, "username"), (QStringList{"anna", "Jürgen/Lager"}));
+    QCOMPARE(ColumnTexts(*history, "grund"), (QStringList{"Mittag", ""}));
     for (history->First(); !history->Eof(); history->Next()) {
         QVERIFY(!history->FieldByName(QStringLiteral("bis")).IsNull());
         QVERIFY(history->FieldByName(QStringLiteral("dauer")).AsFloat() >= 0);
@@ -371,10 +373,10 @@ void tst_VerkaufDiensteClient::workingTimeConflictBetweenTwoUsers()
 void tst_VerkaufDiensteClient::appointmentAndProjectAreLinked()
 {
     TArtikelList list;
-    list.Add(Item(100904, 1));
+    list.Add(SaleItem(100904, 1));
     const int nr = Save(list);
     const int termin = Api()->ServiceTerminAnlegen(
-            QStringLiteral("EXT-1"), QStringLiteral("Anschluss"), kDay + 0.4, kDay + 0.45,
+            QStringLiteral("EXT-1"), QStringLiteral("Anschluss"), kSaleDay + 0.4, kSaleDay + 0.45,
             &TNullableInteger::NullNullableInt(), 17);
     Api()->SaveServiceTermin(termin, nr);
     Api()->SaveProjekt(1, nr);
@@ -392,7 +394,7 @@ void tst_VerkaufDiensteClient::appointmentAndProjectAreLinked()
                        rueck, zuzahlen, extnr, projektnr, erledigt);
     QCOMPARE(projektnr->GetAsVariant(), QVariant(1));
     QCOMPARE(Refusal([&] {
-                 Api()->ServiceTerminAnlegen(QString(), QString(), kDay + 0.5, kDay + 0.4,
+                 Api()->ServiceTerminAnlegen(QString(), QString(), kSaleDay + 0.5, kSaleDay + 0.4,
                                              &TNullableInteger::NullNullableInt(), 17);
              }),
              QStringLiteral("Das Ende des Termins liegt nicht nach dem Beginn."));
@@ -405,8 +407,8 @@ void tst_VerkaufDiensteClient::appointmentAndProjectAreLinked()
                                          QStringLiteral("p/ss wört"));
     const auto book = [&](int vnr) {
         return juergen->GetVerkaufMethodsDMClient()->ServiceTerminAnlegen(
-                QString(), QString(), kDay + 0.4, kDay + 0.45, &TNullableInteger::NullNullableInt(),
-                vnr);
+                QString(), QString(), kSaleDay + 0.4, kSaleDay + 0.45,
+                &TNullableInteger::NullNullableInt(), vnr);
     };
     QVERIFY(book(23) > 0);
     QCOMPARE(Refusal([&] { book(17); }),
@@ -416,7 +418,7 @@ void tst_VerkaufDiensteClient::appointmentAndProjectAreLinked()
 void tst_VerkaufDiensteClient::attachmentsAreStoredUnderSafeNames()
 {
     TArtikelList list;
-    list.Add(Item(100904, 1));
+    list.Add(SaleItem(100904, 1));
     const int nr = Save(list);
     QVERIFY(Api()->EingebundeneDokumente(nr)->IsEmpty());
     QCOMPARE(Api()->GetMobileAppPath(-1), QString()); // no setting: the device's own folder
@@ -437,9 +439,9 @@ void tst_VerkaufDiensteClient::attachmentsAreStoredUnderSafeNames()
     Api()->UploadImage(nr, QStringLiteral("C:\\Bilder\\montage.jpg"), QStringLiteral("Montage"),
                        QStringLiteral("vor Ort"), &photo);
     auto docs = Api()->EingebundeneDokumente(nr);
-    QCOMPARE(Column(*docs, "dateiname"), (QStringList{"Lieferschein.PDF", "montage.jpg"}));
-    QCOMPARE(Column(*docs, "Extensions"), (QStringList{"pdf", "jpg"}));
-    QCOMPARE(Column(*docs, "info"), (QStringList{"", "vor Ort"}));
+    QCOMPARE(ColumnTexts(*docs, "dateiname"), (QStringList{"Lieferschein.PDF", "montage.jpg"}));
+    QCOMPARE(ColumnTexts(*docs, "Extensions"), (QStringList{"pdf", "jpg"}));
+    QCOMPARE(ColumnTexts(*docs, "info"), (QStringList{"", "vor Ort"}));
 
     // Empty and undecodable uploads are refused and add nothing (the size cap is the picture
     // store's own, tested with the back-office uploads).
@@ -458,7 +460,7 @@ void tst_VerkaufDiensteClient::attachmentsAreStoredUnderSafeNames()
 void tst_VerkaufDiensteClient::eReceiptAddressIsHttpsWithItsOwnToken()
 {
     TArtikelList list;
-    list.Add(Item(100905, 1));
+    list.Add(SaleItem(100905, 1));
     const int first = Save(list);
     const int second = Save(list);
     QString url;
@@ -506,15 +508,15 @@ void tst_VerkaufDiensteClient::devicePagesOf25UntilTheLast()
     }
     bool more = false;
     auto rows = Api()->VertragGeraete(1, 1, 1, 25, -1, -1, 0, true, false, &anyMake, more);
-    QVERIFY(Column(*rows, "img").contains(QStringLiteral("a"))); // a device without picture
+    QVERIFY(ColumnTexts(*rows, "img").contains(QStringLiteral("a"))); // a device without picture
     // A price limit and a make.
     auto cheap = Api()->VertragGeraete(1, 1, 1, 25, -1, -1, 200, false, true, &anyMake, more);
-    for (const QString &price : Column(*cheap, "einmalig"))
+    for (const QString &price : ColumnTexts(*cheap, "einmalig"))
         QVERIFY(price.toDouble() <= 200);
 
-    auto imeis = Api()->Imeis(900001, 1, 1, kDay, false);
+    auto imeis = Api()->Imeis(900001, 1, 1, kSaleDay, false);
     QVERIFY(imeis->RecordCount() > 0);
-    for (const QString &imei : Column(*imeis, "imei")) {
+    for (const QString &imei : ColumnTexts(*imeis, "imei")) {
         int sum = 0;
         for (int i = 0; i < 15; ++i) {
             int d = imei[i].digitValue();
@@ -526,12 +528,12 @@ void tst_VerkaufDiensteClient::devicePagesOf25UntilTheLast()
         }
         QCOMPARE(sum % 10, 0);
     }
-    QVERIFY(Api()->Imeis(900001, 1, 1, kDay, true)->RecordCount() > imeis->RecordCount());
+    QVERIFY(Api()->Imeis(900001, 1, 1, kSaleDay, true)->RecordCount() > imeis->RecordCount());
 }
 
 void tst_VerkaufDiensteClient::contractCalculation()
 {
-    auto options = Api()->VertragOption(2, kDay);
+    auto options = Api()->VertragOption(2, kSaleDay);
     QVERIFY(options->Locate(QStringLiteral("bez"), QStringLiteral("Multi-SIM")));
     const int multiSim = options->FieldByName(QStringLiteral("nr")).AsInteger();
     const double optProvision = options->FieldByName(QStringLiteral("provision")).AsFloat();
@@ -545,7 +547,7 @@ void tst_VerkaufDiensteClient::contractCalculation()
     // Tariff 2 "Funk M": one-off 19.99, commission 220; device 900002 costs 138.
     auto data = Api()->VertragsData(900002, 1, 1, 2, QString(), QString(),
                                     &TNullableInteger::NullNullableInt(),
-                                    &TNullableInteger::NullNullableInt(), &extra, &manual, kDay,
+                                    &TNullableInteger::NullNullableInt(), &extra, &manual, kSaleDay,
                                     &fest, &zusatz, false, calcnetto);
     QCOMPARE(calcnetto, 42.01); // (19.99 + 30.00) / 1.19
     QCOMPARE(data->FieldByName(QStringLiteral("provision")).AsFloat(), 220 + optProvision);
@@ -555,26 +557,26 @@ void tst_VerkaufDiensteClient::contractCalculation()
     QCOMPARE(Refusal([&] {
                  Api()->VertragsData(900002, 1, 1, 2, QString(), QString(),
                                      &TNullableInteger::NullNullableInt(),
-                                     &TNullableInteger::NullNullableInt(), &extra, &manual, kDay,
-                                     &fest, &zusatz, false, calcnetto);
+                                     &TNullableInteger::NullNullableInt(), &extra, &manual,
+                                     kSaleDay, &fest, &zusatz, false, calcnetto);
              }),
              QStringLiteral("Option 999 gehört nicht zum Tarif."));
     zusatz.Items.pop_back();
     QVERIFY(Refusal([&] {
                 Api()->VertragsData(900002, 1, 1, 2, QStringLiteral("359000020000079"), QString(),
                                     &TNullableInteger::NullNullableInt(),
-                                    &TNullableInteger::NullNullableInt(), &extra, &manual, kDay,
+                                    &TNullableInteger::NullNullableInt(), &extra, &manual, kSaleDay,
                                     &fest, &zusatz, false, calcnetto);
             }).contains(QLatin1String("IMEI")));
-    QCOMPARE(Api()->ZusatzBruttoBySymbol(100, 100, 2, 900002, kDay), 29.75); // 25 % gross
-    QCOMPARE(Api()->ZusatzBruttoBySymbol(100, 100, 9, 900002, kDay), 0.0);
+    QCOMPARE(Api()->ZusatzBruttoBySymbol(100, 100, 2, 900002, kSaleDay), 29.75); // 25 % gross
+    QCOMPARE(Api()->ZusatzBruttoBySymbol(100, 100, 9, 900002, kSaleDay), 0.0);
 }
 
 void tst_VerkaufDiensteClient::insuranceOffersPresentAndAbsent()
 {
     // 100008 is insurable (486.99), 100001 is not.
     auto offers = Api()->VersicherungsList(100008, 486.99);
-    QCOMPARE(Column(*offers, "bruttobetrag"), (QStringList{"79", "119"}));
+    QCOMPARE(ColumnTexts(*offers, "bruttobetrag"), (QStringList{"79", "119"}));
     QCOMPARE(Api()->VersicherungsList(100008, 700)->RecordCount(), 2);
     QCOMPARE(Api()->VersicherungsList(100001, 486.99)->RecordCount(), 0);
     QCOMPARE(Api()->WertgarantieWebList(100008, 9, 486.99)->RecordCount(), 2);
@@ -584,14 +586,14 @@ void tst_VerkaufDiensteClient::insuranceOffersPresentAndAbsent()
 
     // The web insurer's form: only for a saved document with a web-insurance position.
     TArtikelList plain;
-    plain.Add(Item(100008, 1));
+    plain.Add(SaleItem(100008, 1));
     const int without = Save(plain);
     QString url, err;
     QVERIFY(!Api()->GetWertgarantieWebRequestURL(without, url, err));
     QVERIFY(url.isEmpty() && !err.isEmpty());
     QVERIFY(!Api()->GetWertgarantieWebRequestURL(999999, url, err));
     auto web = Api()->WertgarantieWebList(100008, 5, 486.99);
-    auto insured = Item(100907, 1);
+    auto insured = SaleItem(100907, 1);
     insured->SetVers_Zuordnr(web->FieldByName(QStringLiteral("zuordnr")).AsInteger());
     plain.Add(std::move(insured));
     const int with = Save(plain);
@@ -607,7 +609,7 @@ void tst_VerkaufDiensteClient::insuranceOffersPresentAndAbsent()
 void tst_VerkaufDiensteClient::creditApplicationAndPrefixes()
 {
     TArtikelList list;
-    list.Add(Item(100008, 1));
+    list.Add(SaleItem(100008, 1));
     const int nr = Save(list);
     const TNullableDouble kasse(1000.0);
     Api()->MakeDebZahlungMore(&kasse, nr, 250.5);
@@ -643,5 +645,5 @@ void tst_VerkaufDiensteClient::creditApplicationAndPrefixes()
              QStringLiteral("Bestellung 999999 nicht gefunden."));
 }
 
-QTEST_MAIN(tst_VerkaufDiensteClient)
+VELKORA_TEST_MAIN(tst_VerkaufDiensteClient)
 #include "tst_VerkaufDiensteClient.moc"

@@ -8,6 +8,7 @@
 #include "shared/BaseDSShared.h"
 #include "shared/VerkaufDSShared.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -1147,5 +1148,5 @@ void tst_VerkaufMethodsDMClient::lostAnswerToASaveIsReportedAndNotRepeated()
              QStringLiteral("500 Beleg %1 nicht gefunden.").arg(before + 2));
 }
 
-QTEST_MAIN(tst_VerkaufMethodsDMClient)
+VELKORA_TEST_MAIN(tst_VerkaufMethodsDMClient)
 #include "tst_VerkaufMethodsDMClient.moc"

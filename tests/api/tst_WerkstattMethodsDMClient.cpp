@@ -7,6 +7,7 @@
 #include "shared/KriteriumAndSort.h"
 #include "shared/WerkstattDSShared.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -550,5 +551,5 @@ void tst_WerkstattMethodsDMClient::refusals()
     QCOMPARE(Api()->WerkstattInfo(1)->RecordCount(), 1);
 }
 
-QTEST_MAIN(tst_WerkstattMethodsDMClient)
+VELKORA_TEST_MAIN(tst_WerkstattMethodsDMClient)
 #include "tst_WerkstattMethodsDMClient.moc"

@@ -3,6 +3,7 @@
 #include "datasnap/ContractJsonSimd.h"
 #include "datasnap/ContractRegistry.h"
 #include "framework/HelperStrings.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -369,5 +370,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ContractJson)
+VELKORA_TEST_GUILESS_MAIN(tst_ContractJson)
 #include "tst_ContractJson.moc"

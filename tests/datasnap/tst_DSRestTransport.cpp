@@ -3,6 +3,7 @@
 #include "datasnap/RestEncoding.h"
 #include "datasnap/RestErrors.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QSslConfiguration>
 #include <QTcpServer>
@@ -395,5 +396,5 @@ void tst_DSRestTransport::changeClosedUnansweredArrivesOnce()
     QCOMPARE(server.Arrivals(post ? "Probe" : "Book"), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_DSRestTransport)
+VELKORA_TEST_GUILESS_MAIN(tst_DSRestTransport)
 #include "tst_DSRestTransport.moc"

@@ -9,6 +9,7 @@
 #include "shared/CommonDSShared.h"
 #include "support/LoggedOnModule.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -293,5 +294,5 @@ void tst_DataPacket::analyticsPacketOfReferenceServerLoads()
     QVERIFY(qAbs(company - branches) < 0.01);
 }
 
-QTEST_MAIN(tst_DataPacket)
+VELKORA_TEST_MAIN(tst_DataPacket)
 #include "tst_DataPacket.moc"

@@ -2,6 +2,7 @@
 #include "datasnap/WireDateTime.h"
 #include "framework/DayNumber.h"
 #include "platform/DayParts.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -503,5 +504,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TableForm)
+VELKORA_TEST_GUILESS_MAIN(tst_TableForm)
 #include "tst_TableForm.moc"

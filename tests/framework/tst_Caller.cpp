@@ -1,4 +1,5 @@
 #include "framework/Caller.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -192,5 +193,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Caller)
+VELKORA_TEST_GUILESS_MAIN(tst_Caller)
 #include "tst_Caller.moc"

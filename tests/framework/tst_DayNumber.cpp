@@ -1,4 +1,5 @@
 #include "framework/DayNumber.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -67,5 +68,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_DayNumber)
+VELKORA_TEST_GUILESS_MAIN(tst_DayNumber)
 #include "tst_DayNumber.moc"

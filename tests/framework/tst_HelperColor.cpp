@@ -1,4 +1,5 @@
 #include "framework/HelperColor.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -45,5 +46,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HelperColor)
+VELKORA_TEST_GUILESS_MAIN(tst_HelperColor)
 #include "tst_HelperColor.moc"

@@ -1,4 +1,5 @@
 #include "framework/HelperDate.h"
+#include "support/TestMain.h"
 
 #include <QLocale>
 #include <QTest>
@@ -191,5 +192,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HelperDate)
+VELKORA_TEST_GUILESS_MAIN(tst_HelperDate)
 #include "tst_HelperDate.moc"

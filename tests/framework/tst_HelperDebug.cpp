@@ -1,4 +1,5 @@
 #include "framework/HelperDebug.h"
+#include "support/TestMain.h"
 
 #include <QLoggingCategory>
 #include <QMutex>
@@ -97,5 +98,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HelperDebug)
+VELKORA_TEST_GUILESS_MAIN(tst_HelperDebug)
 #include "tst_HelperDebug.moc"

@@ -1,4 +1,5 @@
 #include "framework/HelperJson.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -42,5 +43,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HelperJson)
+VELKORA_TEST_GUILESS_MAIN(tst_HelperJson)
 #include "tst_HelperJson.moc"

@@ -1,4 +1,5 @@
 #include "framework/HelperNumber.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -89,5 +90,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HelperNumber)
+VELKORA_TEST_GUILESS_MAIN(tst_HelperNumber)
 #include "tst_HelperNumber.moc"

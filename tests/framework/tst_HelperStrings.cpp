@@ -1,4 +1,5 @@
 #include "framework/HelperStrings.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -398,5 +399,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HelperStrings)
+VELKORA_TEST_GUILESS_MAIN(tst_HelperStrings)
 #include "tst_HelperStrings.moc"

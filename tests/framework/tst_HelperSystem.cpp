@@ -1,4 +1,5 @@
 #include "framework/HelperSystem.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,5 +134,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_HelperSystem)
+VELKORA_TEST_GUILESS_MAIN(tst_HelperSystem)
 #include "tst_HelperSystem.moc"

@@ -1,4 +1,5 @@
 #include "framework/LinkedList.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -95,5 +96,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_LinkedList)
+VELKORA_TEST_GUILESS_MAIN(tst_LinkedList)
 #include "tst_LinkedList.moc"

@@ -1,5 +1,6 @@
 #include "framework/AdvancedThreadFarmer.h"
 #include "framework/GuiThread.h"
+#include "support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -45,7 +46,7 @@ std::unique_ptr<TQueuingThreadFarmer> MakeFarmer(int maxworkers, Counters &count
     return farmer;
 }
 
-struct Journal
+struct CallJournal
 {
     void Add(const QString &entry)
     {
@@ -175,7 +176,7 @@ private Q_SLOTS:
     void retriesGoToTheTailOfTheQueue()
     {
         Counters counters;
-        Journal journal;
+        CallJournal journal;
         auto farmer = MakeFarmer(1, counters);
         Blocker blocker(*farmer);
         farmer->DoWorksAdvanced(nullptr, nullptr, {[&](int retry, bool &) {
@@ -199,7 +200,7 @@ private Q_SLOTS:
     void aFinalFailureSkipsTheRest()
     {
         Counters counters;
-        Journal journal;
+        CallJournal journal;
         std::atomic_int alive{0};
         int doneCalls = 0, failCalls = 0;
         auto farmer = MakeFarmer(1, counters);
@@ -404,5 +405,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MultiCall)
+VELKORA_TEST_GUILESS_MAIN(tst_MultiCall)
 #include "tst_MultiCall.moc"

@@ -1,4 +1,5 @@
 #include "framework/PeriodRules.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -293,5 +294,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PeriodRules)
+VELKORA_TEST_GUILESS_MAIN(tst_PeriodRules)
 #include "tst_PeriodRules.moc"

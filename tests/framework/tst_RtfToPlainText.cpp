@@ -1,4 +1,5 @@
 #include "framework/RtfToPlainText.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -60,5 +61,5 @@ void tst_RtfToPlainText::plainText()
     QCOMPARE(RtfToPlainText(input), expected);
 }
 
-QTEST_GUILESS_MAIN(tst_RtfToPlainText)
+VELKORA_TEST_GUILESS_MAIN(tst_RtfToPlainText)
 #include "tst_RtfToPlainText.moc"

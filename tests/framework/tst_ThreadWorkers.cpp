@@ -1,4 +1,5 @@
 #include "framework/ThreadWorkers.h"
+#include "support/TestMain.h"
 
 #include <QObject>
 #include <QTest>
@@ -325,5 +326,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ThreadWorkers)
+VELKORA_TEST_GUILESS_MAIN(tst_ThreadWorkers)
 #include "tst_ThreadWorkers.moc"

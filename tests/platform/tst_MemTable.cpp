@@ -1,4 +1,5 @@
 #include "platform/MemTable.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -659,5 +660,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MemTable)
+VELKORA_TEST_GUILESS_MAIN(tst_MemTable)
 #include "tst_MemTable.moc"

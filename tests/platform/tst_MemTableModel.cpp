@@ -1,4 +1,5 @@
 #include "platform/MemTableModel.h"
+#include "support/TestMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -170,5 +171,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MemTableModel)
+VELKORA_TEST_GUILESS_MAIN(tst_MemTableModel)
 #include "tst_MemTableModel.moc"

@@ -1,6 +1,7 @@
 // The tethering layer: what it reads from the network, and two managers pairing on loopback.
 
 #include "platform/tethering/TetheringManager.h"
+#include "support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -355,5 +356,5 @@ void tst_Tethering::badFramesCloseThePairedConnection()
     QCOMPARE(received.size(), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_Tethering)
+VELKORA_TEST_GUILESS_MAIN(tst_Tethering)
 #include "tst_Tethering.moc"

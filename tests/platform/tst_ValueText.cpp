@@ -1,4 +1,5 @@
 #include "platform/ValueText.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -118,5 +119,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ValueText)
+VELKORA_TEST_GUILESS_MAIN(tst_ValueText)
 #include "tst_ValueText.moc"

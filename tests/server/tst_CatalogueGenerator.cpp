@@ -6,6 +6,7 @@
 #include "shared/SearchArtikelSpecialFields.h"
 #include "support/LoggedOnModule.h"
 #include "support/OutsideChange.h"
+#include "support/TestMain.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -513,5 +514,5 @@ void tst_CatalogueGenerator::tillKeysStayOnTheNewArticles()
     QCOMPARE(articles.size(), size_t(4));
 }
 
-QTEST_GUILESS_MAIN(tst_CatalogueGenerator)
+VELKORA_TEST_GUILESS_MAIN(tst_CatalogueGenerator)
 #include "tst_CatalogueGenerator.moc"

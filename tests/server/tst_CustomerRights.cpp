@@ -4,6 +4,7 @@
 #include "shared/BaseDSShared.h"
 #include "shared/KundeDSShared.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -263,5 +264,5 @@ void tst_CustomerRights::changesNeedTheCustomerRight()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_CustomerRights)
+VELKORA_TEST_GUILESS_MAIN(tst_CustomerRights)
 #include "tst_CustomerRights.moc"

@@ -1,6 +1,7 @@
 #include "core/Database.h"
 #include "core/KeyRanges.h"
 #include "core/ReadCache.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,7 +40,7 @@ QList<qint64> Keys(const std::vector<Database::Row> &rows)
 // The search gives a walk in sort order a bounded amount of engine work and falls back to its
 // other plan when the bound runs out; a bound that cuts short must say so, never answer a
 // partial result, and must not stay on the connection for later statements.
-class TestDatabase : public QObject
+class tst_Database : public QObject
 {
     Q_OBJECT
 
@@ -319,5 +320,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatabase)
+VELKORA_TEST_GUILESS_MAIN(tst_Database)
 #include "tst_Database.moc"

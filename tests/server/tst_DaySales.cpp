@@ -3,6 +3,7 @@
 #include "platform/MemTable.h"
 #include "shared/BaseDSShared.h"
 #include "support/LoggedOnModule.h"
+#include "support/TestMain.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -29,7 +30,7 @@ private:
 
 namespace {
 
-int Generate(const QString &db, const QString &day)
+int GenerateDay(const QString &db, const QString &day)
 {
     QStringList args{QStringLiteral("--generate-day-sales"), QStringLiteral("--db"), db};
     if (!day.isEmpty())
@@ -100,7 +101,7 @@ void tst_DaySales::dayComparesWithTheDaysAYearEarlier()
 {
     QFETCH(QString, day);
     const QString db = fdir.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".db");
-    QCOMPARE(Generate(db, day), 0);
+    QCOMPARE(GenerateDay(db, day), 0);
     // Without a day the tool takes its own today; a run across midnight takes the file's day.
     const QDate date = day.isEmpty() ? QFileInfo(db).lastModified().date()
                                      : QDate::fromString(day, Qt::ISODate);
@@ -145,17 +146,17 @@ void tst_DaySales::refusalsLeaveFilesAlone()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("kein SQLite");
     file.close();
-    QCOMPARE(Generate(other, QString()), 1);
+    QCOMPARE(GenerateDay(other, QString()), 1);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("kein SQLite"));
 
     // No date, and a day the sample sold on (every day of 2025): no file.
     const QString none = fdir.filePath(QStringLiteral("kein-tag.db"));
-    QCOMPARE(Generate(none, QStringLiteral("15.03.2028")), 2);
+    QCOMPARE(GenerateDay(none, QStringLiteral("15.03.2028")), 2);
     QVERIFY(!QFileInfo::exists(none));
-    QCOMPARE(Generate(none, QStringLiteral("2025-06-11")), 1);
+    QCOMPARE(GenerateDay(none, QStringLiteral("2025-06-11")), 1);
     QVERIFY(!QFileInfo::exists(none));
 }
 
-QTEST_GUILESS_MAIN(tst_DaySales)
+VELKORA_TEST_GUILESS_MAIN(tst_DaySales)
 #include "tst_DaySales.moc"

@@ -4,6 +4,7 @@
 #include "support/LoggedOnModule.h"
 #include "support/OutsideChange.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -33,7 +34,7 @@ namespace {
 
 // Large enough that "Kabel" (a twelfth) counts as frequent and the cheapest group's walk from
 // the dearest article runs out.
-constexpr qint64 kArticles = 100000;
+constexpr qint64 kCatalogueArticles = 100000;
 
 struct Case
 {
@@ -120,7 +121,7 @@ QList<int> PlainPage(const QString &file, const Case &c, int pagelength, int pag
 void tst_FrequentWordSearch::initTestCase()
 {
     TRefServer::Options options;
-    options.catalogueArticles = kArticles;
+    options.catalogueArticles = kCatalogueArticles;
     fserver = std::make_unique<TRefServer>(options);
     fmodule = LoggedOnModule(*fserver);
     QVERIFY(fmodule);
@@ -153,5 +154,5 @@ void tst_FrequentWordSearch::pagesAreThoseOfAPlainReading()
     compareAll("without key index");
 }
 
-QTEST_GUILESS_MAIN(tst_FrequentWordSearch)
+VELKORA_TEST_GUILESS_MAIN(tst_FrequentWordSearch)
 #include "tst_FrequentWordSearch.moc"

@@ -3,6 +3,7 @@
 #include "shared/SearchArtikelSpecialFields.h"
 #include "support/LoggedOnModule.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -175,5 +176,5 @@ void tst_ParallelReads::readersAndASaverAtOnce()
     QCOMPARE(parallel, kSaves);
 }
 
-QTEST_GUILESS_MAIN(tst_ParallelReads)
+VELKORA_TEST_GUILESS_MAIN(tst_ParallelReads)
 #include "tst_ParallelReads.moc"

@@ -1,6 +1,7 @@
 #include "api/ClientModule2.h"
 #include "datasnap/RestErrors.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -274,5 +275,5 @@ void tst_RefServer::sampleShopPagesAreServed()
         QVERIFY2(r.body.contains(text), r.body.constData());
 }
 
-QTEST_GUILESS_MAIN(tst_RefServer)
+VELKORA_TEST_GUILESS_MAIN(tst_RefServer)
 #include "tst_RefServer.moc"

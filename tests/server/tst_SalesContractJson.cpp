@@ -3,6 +3,7 @@
 // for anything a position can hold, or a client would read a different answer.
 
 #include "sales/ContractJson.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -194,5 +195,5 @@ void tst_SalesContractJson::LongTextsWhateverTheSizeHint()
         QCOMPARE(Sales::WriteContractJson(document(9), expected.size()), Expected(document(9)));
 }
 
-QTEST_APPLESS_MAIN(tst_SalesContractJson)
+VELKORA_TEST_APPLESS_MAIN(tst_SalesContractJson)
 #include "tst_SalesContractJson.moc"

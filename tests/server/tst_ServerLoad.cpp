@@ -1,4 +1,5 @@
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -676,5 +677,5 @@ void tst_ServerLoad::manySmallCallsKeepLogAndSessionsBounded()
 #endif
 }
 
-QTEST_GUILESS_MAIN(tst_ServerLoad)
+VELKORA_TEST_GUILESS_MAIN(tst_ServerLoad)
 #include "tst_ServerLoad.moc"

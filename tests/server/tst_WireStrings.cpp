@@ -2,6 +2,7 @@
 // escaped byte for byte as a conforming JSON writer (Qt's) escapes it.
 
 #include "core/WireFormat.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,5 +39,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_WireStrings)
+VELKORA_TEST_APPLESS_MAIN(tst_WireStrings)
 #include "tst_WireStrings.moc"

@@ -1,6 +1,7 @@
 #include "services/AccessRights.h"
 
 #include "framework/Exception.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,5 +139,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AccessRights)
+VELKORA_TEST_GUILESS_MAIN(tst_AccessRights)
 #include "tst_AccessRights.moc"

@@ -2,6 +2,7 @@
 #include "services/DSCall.h"
 #include "services/DeviceIdentity.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -160,5 +161,5 @@ void tst_CallerSoak::mixedCallsUnderFaultsNeitherDoubleNorLoseAChange()
     }
 }
 
-QTEST_MAIN(tst_CallerSoak)
+VELKORA_TEST_MAIN(tst_CallerSoak)
 #include "tst_CallerSoak.moc"

@@ -5,6 +5,7 @@
 #include "services/TempAppFolder.h"
 
 #include "framework/Exception.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -280,5 +281,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ConnectionManager)
+VELKORA_TEST_GUILESS_MAIN(tst_ConnectionManager)
 #include "tst_ConnectionManager.moc"

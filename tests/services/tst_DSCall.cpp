@@ -6,6 +6,7 @@
 #include "shared/KundeDSShared.h"
 #include "shared/VerkaufDSShared.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -676,5 +677,5 @@ void tst_DSCall::fourWorkersFourSessionsEachWithWorkplaceHeader()
     QCOMPARE(sessions.size(), size_t(4));
 }
 
-QTEST_MAIN(tst_DSCall)
+VELKORA_TEST_MAIN(tst_DSCall)
 #include "tst_DSCall.moc"

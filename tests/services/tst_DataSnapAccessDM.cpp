@@ -4,6 +4,7 @@
 #include "services/SessionCaller.h"
 #include "shared/CommonDSShared.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QTcpServer>
 #include <QtTest>
@@ -239,5 +240,5 @@ void tst_DataSnapAccessDM::createArbplatzAndLogout()
     QVERIFY(fdm->Caller()); // kept until the next first log-on
 }
 
-QTEST_MAIN(tst_DataSnapAccessDM)
+VELKORA_TEST_MAIN(tst_DataSnapAccessDM)
 #include "tst_DataSnapAccessDM.moc"

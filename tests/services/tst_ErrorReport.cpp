@@ -5,6 +5,7 @@
 #include "services/ErrorReport.h"
 #include "services/TempAppFolder.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 #include "support/TrackerStandIn.h"
 
 #include <QSslConfiguration>
@@ -197,5 +198,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ErrorReport)
+VELKORA_TEST_MAIN(tst_ErrorReport)
 #include "tst_ErrorReport.moc"

@@ -3,6 +3,7 @@
 #include "services/TempAppFolder.h"
 
 #include "framework/Exception.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -208,5 +209,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_IniFile)
+VELKORA_TEST_GUILESS_MAIN(tst_IniFile)
 #include "tst_IniFile.moc"

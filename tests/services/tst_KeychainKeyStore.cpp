@@ -3,6 +3,7 @@
 #include "services/SecretKeyStore.h"
 
 #include "services/TempAppFolder.h"
+#include "support/TestMain.h"
 
 #include <qt6keychain/keychain.h>
 
@@ -72,5 +73,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_KeychainKeyStore)
+VELKORA_TEST_GUILESS_MAIN(tst_KeychainKeyStore)
 #include "tst_KeychainKeyStore.moc"

@@ -1,6 +1,7 @@
 #include "datasnap/TableForm.h"
 #include "services/GlobalProperties.h"
 #include "services/PersonalOptions.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,5 +185,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PersonalOptions)
+VELKORA_TEST_GUILESS_MAIN(tst_PersonalOptions)
 #include "tst_PersonalOptions.moc"

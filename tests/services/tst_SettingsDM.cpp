@@ -1,6 +1,7 @@
 #include "services/SettingsDM.h"
 
 #include "services/TempAppFolder.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,5 +164,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SettingsDM)
+VELKORA_TEST_GUILESS_MAIN(tst_SettingsDM)
 #include "tst_SettingsDM.moc"

@@ -2,6 +2,7 @@
 
 #include "framework/Exception.h"
 #include "framework/GuiThread.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 #include <QThread>
@@ -123,5 +124,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ThreadDM)
+VELKORA_TEST_MAIN(tst_ThreadDM)
 #include "tst_ThreadDM.moc"

@@ -3,6 +3,7 @@
 #include "services/TempAppFolder.h"
 
 #include "framework/Exception.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QTcpServer>
@@ -236,5 +237,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_WebServiceDM)
+VELKORA_TEST_GUILESS_MAIN(tst_WebServiceDM)
 #include "tst_WebServiceDM.moc"

@@ -2,6 +2,7 @@
 #include "shared/ArtikelDSShared.h"
 #include "shared/FeatureSearchShared.h"
 #include "shared/PropertyTreeDSShared.h"
+#include "support/TestMain.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -380,5 +381,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ArtikelDSShared)
+VELKORA_TEST_GUILESS_MAIN(tst_ArtikelDSShared)
 #include "tst_ArtikelDSShared.moc"

@@ -1,5 +1,6 @@
 #include "ContractTestSupport.h"
 #include "shared/AuswertungDSShared.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -176,5 +177,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_AuswertungDSShared)
+VELKORA_TEST_GUILESS_MAIN(tst_AuswertungDSShared)
 #include "tst_AuswertungDSShared.moc"

@@ -1,12 +1,13 @@
+#include "ContractTestSupport.h"
 #include "datasnap/ContractJson.h"
 #include "framework/DayNumber.h"
 #include "shared/BaseDSShared.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QTest>
 
-using Factory = std::function<std::unique_ptr<TContractObject>()>;
-Q_DECLARE_METATYPE(Factory)
+using Factory = ContractFactory;
 
 namespace {
 std::unique_ptr<TContractObject> Upcast(std::unique_ptr<TContractObject> obj)
@@ -242,5 +243,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_BaseDSShared)
+VELKORA_TEST_GUILESS_MAIN(tst_BaseDSShared)
 #include "tst_BaseDSShared.moc"

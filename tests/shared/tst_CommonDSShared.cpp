@@ -1,5 +1,6 @@
 #include "ContractTestSupport.h"
 #include "shared/CommonDSShared.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -184,5 +185,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_CommonDSShared)
+VELKORA_TEST_GUILESS_MAIN(tst_CommonDSShared)
 #include "tst_CommonDSShared.moc"

@@ -13,6 +13,7 @@
 #include "shared/VerkaufDSShared.h"
 #include "shared/VerkaufKarteiBaumTypen.h"
 #include "shared/WerkstattDSShared.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -205,5 +206,5 @@ void tst_ContractWireNames::recordFieldsFollowTheDescription()
     QCOMPARE(fields, expected);
 }
 
-QTEST_GUILESS_MAIN(tst_ContractWireNames)
+VELKORA_TEST_GUILESS_MAIN(tst_ContractWireNames)
 #include "tst_ContractWireNames.moc"

@@ -1,5 +1,6 @@
 #include "ContractTestSupport.h"
 #include "shared/KundeDSShared.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -268,5 +269,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_KundeDSShared)
+VELKORA_TEST_GUILESS_MAIN(tst_KundeDSShared)
 #include "tst_KundeDSShared.moc"

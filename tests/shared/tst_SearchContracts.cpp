@@ -4,6 +4,7 @@
 #include "shared/SearchEinkaufBuchSpecialFields.h"
 #include "shared/SearchGBuecherSpecialFields.h"
 #include "shared/SearchKundeSpecialFields.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -145,5 +146,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SearchContracts)
+VELKORA_TEST_GUILESS_MAIN(tst_SearchContracts)
 #include "tst_SearchContracts.moc"

@@ -16,6 +16,7 @@
 #include "shared/VerlaufTypen.h"
 #include "shared/WGAVerlaufTypen.h"
 #include "shared/WareAusgabeTypen.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -211,5 +212,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SharedTypes)
+VELKORA_TEST_GUILESS_MAIN(tst_SharedTypes)
 #include "tst_SharedTypes.moc"

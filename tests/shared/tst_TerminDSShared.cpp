@@ -3,6 +3,7 @@
 #include "shared/ProjektDSShared.h"
 #include "shared/TerminDSShared.h"
 #include "shared/WerkstattDSShared.h"
+#include "support/TestMain.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -181,5 +182,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TerminDSShared)
+VELKORA_TEST_GUILESS_MAIN(tst_TerminDSShared)
 #include "tst_TerminDSShared.moc"

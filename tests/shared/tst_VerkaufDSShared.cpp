@@ -1,5 +1,6 @@
 #include "datasnap/ContractJson.h"
 #include "shared/VerkaufDSShared.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -386,5 +387,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_VerkaufDSShared)
+VELKORA_TEST_GUILESS_MAIN(tst_VerkaufDSShared)
 #include "tst_VerkaufDSShared.moc"

@@ -24,6 +24,7 @@
 #include "gui/blocks/periods/PeriodSelectorFr.h"
 #include "platform/MemTable.h"
 #include "services/DataSnapAccessDM.h"
+#include "support/TestMain.h"
 
 #include <QAbstractAxis>
 #include <QAbstractBarSeries>
@@ -656,5 +657,5 @@ void tst_AdHocCharts::screensAtPhoneAndTabletSize()
     }
 }
 
-QTEST_MAIN(tst_AdHocCharts)
+VELKORA_TEST_MAIN(tst_AdHocCharts)
 #include "tst_AdHocCharts.moc"

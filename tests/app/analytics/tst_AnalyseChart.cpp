@@ -4,10 +4,12 @@
 #include "ShellWorld.h"
 #include "TempAppFolder.h"
 
+#include "CardStandIn.h"
 #include "app/analytics/AnalyseChartFr.h"
 #include "app/analytics/AnalyticsRegistration.h"
 #include "doors/articlecard/ArtikelCard.h"
 #include "gui/components/ChartMenuFr.h"
+#include "support/TestMain.h"
 
 #include <QBarCategoryAxis>
 #include <QCategoryAxis>
@@ -21,14 +23,6 @@
 #include <QValueAxis>
 
 namespace {
-
-class TCardStandIn : public TAreaFr
-{
-    Q_OBJECT
-
-public:
-    using TAreaFr::TAreaFr;
-};
 
 // A chart frame with one line of three points and no load of its own.
 class TLineChartFr : public TAnalyseChartFr
@@ -198,5 +192,5 @@ private:
     TLineChartFr *fframe = nullptr; // owned by fpage
 };
 
-QTEST_MAIN(tst_AnalyseChart)
+VELKORA_TEST_MAIN(tst_AnalyseChart)
 #include "tst_AnalyseChart.moc"

@@ -15,6 +15,7 @@
 #include "gui/blocks/base/KundSettingsDM.h"
 #include "gui/components/Grids.h"
 #include "services/GlobalProperties.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -26,7 +27,7 @@
 
 namespace {
 
-QStringList &Opened()
+QStringList &OpenedAnalyses()
 {
     static QStringList log;
     return log;
@@ -40,11 +41,12 @@ public:
     using TVelkoraFr::TVelkoraFr;
     void SetCurrentGroup(int level, int id, const QString &caption) override
     {
-        Opened() << QStringLiteral("SetCurrentGroup(%1,%2,%3)").arg(level).arg(id).arg(caption);
+        OpenedAnalyses()
+                << QStringLiteral("SetCurrentGroup(%1,%2,%3)").arg(level).arg(id).arg(caption);
     }
     void Init(const QStringList &dests) override
     {
-        Opened() << QStringLiteral("Map(%1)").arg(dests.size());
+        OpenedAnalyses() << QStringLiteral("Map(%1)").arg(dests.size());
     }
 };
 
@@ -112,7 +114,7 @@ private Q_SLOTS:
         fworld->Grant({kAnalysenScreen.ClassName(), kAuswContainerScreen.ClassName(),
                        kKundenMapScreen.ClassName()});
         fserver->ClearLog();
-        Opened().clear();
+        OpenedAnalyses().clear();
     }
     void cleanup()
     {
@@ -250,7 +252,7 @@ private Q_SLOTS:
         QVERIFY(fworld->Idle());
         QWidget *shown = s->TabControl1->currentWidget();
         s->RCGruppenausw->click();
-        QCOMPARE(Opened(), QStringList{QStringLiteral("SetCurrentGroup(2,10,Möbel)")});
+        QCOMPARE(OpenedAnalyses(), QStringList{QStringLiteral("SetCurrentGroup(2,10,Möbel)")});
         QCOMPARE(fartikel->GetCurrentDateInterval().ToDate, kTo);
         QVERIFY(qobject_cast<TContainerStandIn *>(fworld->form->CurrentFrame()));
         QTest::mouseClick(fworld->form->BackButton(), Qt::LeftButton);
@@ -266,8 +268,8 @@ private Q_SLOTS:
         QVERIFY(fworld->Idle());
         const QJsonArray p = Params(QStringLiteral("VerkaufAdresse"));
         QCOMPARE(DayNumber::ToDate(p.at(5).toVariant().toDouble()), kTo.addDays(1));
-        QCOMPARE(Opened().size(), 1);
-        QVERIFY(Opened().first().startsWith(QStringLiteral("Map(")));
+        QCOMPARE(OpenedAnalyses().size(), 1);
+        QVERIFY(OpenedAnalyses().first().startsWith(QStringLiteral("Map(")));
     }
 
     // The age structure of a drilled level arrives late, after the user went back to GB: it
@@ -378,5 +380,5 @@ private:
     std::unique_ptr<ShellWorld> fworld;
 };
 
-QTEST_MAIN(tst_Analysen)
+VELKORA_TEST_MAIN(tst_Analysen)
 #include "tst_Analysen.moc"

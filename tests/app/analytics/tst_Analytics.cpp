@@ -18,6 +18,7 @@
 #include "gui/blocks/pickers/KarteiOptions.h"
 #include "gui/components/Grids.h"
 #include "services/GlobalProperties.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -459,5 +460,5 @@ void tst_Analytics::mainMenuReachesTheOverviewAndItsDrawer()
     QCOMPARE(fworld->form->CurrentFrame(), menu);
 }
 
-QTEST_MAIN(tst_Analytics)
+VELKORA_TEST_MAIN(tst_Analytics)
 #include "tst_Analytics.moc"

@@ -6,6 +6,7 @@
 #include "ShellWorld.h"
 #include "TempAppFolder.h"
 
+#include "CardStandIn.h"
 #include "app/analytics/AnalyticsRegistration.h"
 #include "app/analytics/ArtStNumsStackChartFr.h"
 #include "app/analytics/ArtStNumsatzChartFr.h"
@@ -21,6 +22,7 @@
 #include "doors/articlecard/ArtikelCardFrames.h"
 #include "gui/components/ChartMenuFr.h"
 #include "gui/components/Grids.h"
+#include "support/TestMain.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -42,14 +44,6 @@
 #include <algorithm>
 
 namespace {
-
-class TCardStandIn : public TAreaFr
-{
-    Q_OBJECT
-
-public:
-    using TAreaFr::TAreaFr;
-};
 
 // Rows of the statistics answer: artnr, artbez, brutto, verfbestand, menge, lbalter.
 struct TStatRow
@@ -530,5 +524,5 @@ private:
     TArtStatChartsFr *fscreen = nullptr; // owned by the form
 };
 
-QTEST_MAIN(tst_ArtStatCharts)
+VELKORA_TEST_MAIN(tst_ArtStatCharts)
 #include "tst_ArtStatCharts.moc"

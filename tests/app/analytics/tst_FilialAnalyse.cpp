@@ -16,6 +16,7 @@
 #include "gui/components/Grids.h"
 #include "platform/MemTable.h"
 #include "services/GlobalProperties.h"
+#include "support/TestMain.h"
 
 #include <QBoxLayout>
 #include <QCategoryAxis>
@@ -49,7 +50,7 @@ bool Hidden(TZOQFGrid *grid, const QString &id)
 }
 
 // The values of a list contract as the request log shows it (its JSON text).
-QJsonArray Values(const QJsonValue &logged)
+QJsonArray LoggedValues(const QJsonValue &logged)
 {
     const QJsonObject o = QJsonDocument::fromJson(logged.toString().toUtf8()).object();
     return o[QStringLiteral("fields")].toObject()[QStringLiteral("Values")].toArray();
@@ -259,7 +260,7 @@ void tst_FilialAnalyse::eachTabLoadsItsOwnMethod()
     }
     // Potential: one point per group, each its own colour; the selected branch is sent.
     QCOMPARE(pot[9].toInt(), 2);
-    QCOMPARE(Values(pot[5]).first().toInt(), 2); // the selected branch first
+    QCOMPARE(LoggedValues(pot[5]).first().toInt(), 2); // the selected branch first
     QCOMPARE(pot[8].toInt(), 1);
     QVERIFY(s->seriesPotenzial->count() > 1);
     QVERIFY(s->seriesPotenzial->pointConfiguration(0).value(QXYSeries::PointConfiguration::Color)
@@ -268,7 +269,7 @@ void tst_FilialAnalyse::eachTabLoadsItsOwnMethod()
     // Customer frequency: the day tree instead of the groups, all days sent.
     QVERIFY(s->tabSide->isTabVisible(s->tabSide->indexOf(s->tiTagen)));
     QVERIFY(!s->tabSide->isTabVisible(s->tabSide->indexOf(s->tiGruppen)));
-    QCOMPARE(Values(Params(QStringLiteral("FilialanalyseKundenfrequenz"))[2]).size(), 31);
+    QCOMPARE(LoggedValues(Params(QStringLiteral("FilialanalyseKundenfrequenz"))[2]).size(), 31);
     QVERIFY(Hidden(s->gridKundenFreq, QStringLiteral("isfiliale")));
     QVERIFY(!Hidden(s->gridKundenFreq, QStringLiteral("frequenz")));
     QVERIFY(s->gridUeber->RowCount() > 0);
@@ -561,5 +562,5 @@ void tst_FilialAnalyse::potentialLabelsBreakBetweenWords()
     QCOMPARE(figures->FieldByName(QStringLiteral("Text")).AsString(), name.simplified());
 }
 
-QTEST_MAIN(tst_FilialAnalyse)
+VELKORA_TEST_MAIN(tst_FilialAnalyse)
 #include "tst_FilialAnalyse.moc"

@@ -20,6 +20,7 @@
 #include "gui/blocks/pickers/FilFirmCheckFr.h"
 #include "services/GlobalProperties.h"
 #include "shared/AuswertungDSShared.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -622,5 +623,5 @@ void tst_GroupAnalyses::marginFiguresOnlyWithTheRight()
     QCOMPARE(head.contains(QStringLiteral("Rohertrag")), shown);
 }
 
-QTEST_MAIN(tst_GroupAnalyses)
+VELKORA_TEST_MAIN(tst_GroupAnalyses)
 #include "tst_GroupAnalyses.moc"

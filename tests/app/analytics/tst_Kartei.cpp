@@ -37,6 +37,7 @@
 #include "services/GlobalProperties.h"
 #include "shared/AuswertungDSShared.h"
 #include "shared/BaseDSShared.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -57,7 +58,7 @@ const QDate kDay(2023, 2, 6);
 constexpr int kAnna = 17;
 
 // What the stand-ins were told, in order.
-QStringList &Opened()
+QStringList &OpenedScreens()
 {
     static QStringList log;
     return log;
@@ -69,7 +70,10 @@ class TRecordStandIn : public TVelkoraFr, public IKundenDetailScreen
 
 public:
     using TVelkoraFr::TVelkoraFr;
-    void Init(int kundnr, int) override { Opened() << QStringLiteral("Kunde %1").arg(kundnr); }
+    void Init(int kundnr, int) override
+    {
+        OpenedScreens() << QStringLiteral("Kunde %1").arg(kundnr);
+    }
     void Init(const QString &, const QString &, const QString &, const QString &,
               const QString &) override
     {}
@@ -154,7 +158,7 @@ private Q_SLOTS:
         fworld->Grant({QStringLiteral("TAuswertungMainMenuFr"), QStringLiteral("Tagesuebersicht")});
         KarteiOptions::InitKarteiOptions(*fworld->form->Host());
         QVERIFY(fworld->Idle());
-        Opened().clear();
+        OpenedScreens().clear();
         fserver->ClearLog();
     }
     void cleanup()
@@ -409,20 +413,20 @@ void tst_Kartei::mapOpensACustomerOnlyAfterEveryStartFailed()
     map->NavigationStarted(five);
     map->NavigationStarted(five);
     map->NavigationFailed(five);
-    QVERIFY(Opened().isEmpty());
+    QVERIFY(OpenedScreens().isEmpty());
     map->NavigationFailed(five);
-    QCOMPARE(Opened(), QStringList{"Kunde 5"});
+    QCOMPARE(OpenedScreens(), QStringList{"Kunde 5"});
     fworld->form->CloseFree();
     fworld->Release();
     // A link the page does not hold (another customer) opens nothing.
-    Opened().clear();
+    OpenedScreens().clear();
     const QString other = QStringLiteral("zoqvelkora://kunde?kundnr=6");
     map->NavigationStarted(other);
     map->NavigationFailed(other);
-    QVERIFY(Opened().isEmpty());
+    QVERIFY(OpenedScreens().isEmpty());
     // A tap on a marker follows its link.
     map->lvMarkers->itemClicked(map->lvMarkers->item(1));
-    QCOMPARE(Opened(), QStringList{"Kunde 9"});
+    QCOMPARE(OpenedScreens(), QStringList{"Kunde 9"});
 }
 
 void tst_Kartei::mapShowsItsPageInTheWebFrame()
@@ -444,11 +448,11 @@ void tst_Kartei::mapShowsItsPageInTheWebFrame()
     QVERIFY(!web->page.contains(QLatin1String("Julia")));
     map->Init({KarteiRules::MarkerEntry("Julia", "Weber", "54.3", "10.1", "5")});
     // The page's link to its customer opens the record; a link to another customer does not.
-    Opened().clear();
+    OpenedScreens().clear();
     web->link(QStringLiteral("zoqvelkora://kunde?kundnr=6"));
-    QVERIFY(Opened().isEmpty());
+    QVERIFY(OpenedScreens().isEmpty());
     web->link(QStringLiteral("zoqvelkora://kunde?kundnr=5"));
-    QCOMPARE(Opened(), QStringList{"Kunde 5"});
+    QCOMPARE(OpenedScreens(), QStringList{"Kunde 5"});
     QCOMPARE(map->FCounter, 0);
 }
 
@@ -782,7 +786,7 @@ void tst_Kartei::mapOfThePositionList()
     Grab(QStringLiteral("kartei-row-actions"));
     const int kundnr = list->VirtualTable1.FieldByName(QStringLiteral("kundnr")).AsInteger();
     list->RowAction(QStringLiteral("Kunde"));
-    QCOMPARE(Opened(), QStringList{QStringLiteral("Kunde %1").arg(kundnr)});
+    QCOMPARE(OpenedScreens(), QStringList{QStringLiteral("Kunde %1").arg(kundnr)});
     // A tap beside the icon opens nothing.
     fworld->form->CloseFree();
     fworld->Release();
@@ -1010,5 +1014,5 @@ void tst_Kartei::overviewCellOpensTheDetail()
     QCOMPARE(fworld->form->CurrentFrame(), overview);
 }
 
-QTEST_MAIN(tst_Kartei)
+VELKORA_TEST_MAIN(tst_Kartei)
 #include "tst_Kartei.moc"

@@ -4,6 +4,7 @@
 #include "app/analytics/AuswModelBuilder.h"
 #include "app/analytics/TableModel.h"
 #include "shared/AuswertungDSShared.h"
+#include "support/TestMain.h"
 
 #include <QPainter>
 #include <QTest>
@@ -250,5 +251,5 @@ void tst_TableModel::tooFewTablesGiveAnEmptySetAndTapDataComeFromTheFirstTable()
     QVERIFY(data.at(1).Text.isEmpty());
 }
 
-QTEST_MAIN(tst_TableModel)
+VELKORA_TEST_MAIN(tst_TableModel)
 #include "tst_TableModel.moc"

@@ -1,6 +1,7 @@
 #include "WorkingTimeWorld.h"
 
 #include "app/appointments/ArbeitszeitFr.h"
+#include "support/TestMain.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -234,7 +235,7 @@ void tst_Arbeitszeit::backLeavesTheFormThenAsksWhileEditing()
     QCOMPARE(backs, 1);
 }
 
-QTEST_MAIN(tst_Arbeitszeit)
+VELKORA_TEST_MAIN(tst_Arbeitszeit)
 // The button bar's four captions and arrow, and the entry form, fit a phone's 400 pixels.
 void tst_Arbeitszeit::fitsAPhone()
 {

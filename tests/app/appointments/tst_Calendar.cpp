@@ -9,6 +9,7 @@
 #include "gui/framework/ZOQPopupF.h"
 #include "shared/TerminDSShared.h"
 #include "support/LoggedOnModule.h"
+#include "support/TestMain.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -616,5 +617,5 @@ void tst_Calendar::screenshots()
     }
 }
 
-QTEST_MAIN(tst_Calendar)
+VELKORA_TEST_MAIN(tst_Calendar)
 #include "tst_Calendar.moc"

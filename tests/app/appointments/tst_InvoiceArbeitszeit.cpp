@@ -2,6 +2,7 @@
 
 #include "api/VerkaufMethodsDMClient.h"
 #include "app/appointments/InvoiceArbeitszeitFr.h"
+#include "support/TestMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -207,7 +208,7 @@ void tst_InvoiceArbeitszeit::backWhileWritingAsks()
     fscreen = nullptr;
 }
 
-QTEST_MAIN(tst_InvoiceArbeitszeit)
+VELKORA_TEST_MAIN(tst_InvoiceArbeitszeit)
 // The button bar's four captions and arrow fit a phone's 400 pixels.
 void tst_InvoiceArbeitszeit::fitsAPhone()
 {

@@ -3,6 +3,7 @@
 #include "app/appointments/LieferOptionsFr.h"
 #include "app/appointments/PaketTerminFr.h"
 #include "gui/components/Planner.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -219,5 +220,5 @@ void tst_LieferOptions::aLateStaffAnswerIsDropped()
     QCOMPARE(page->PaketTerminFr1->TMSFMXPlanner1->PositionCount(), 3);
 }
 
-QTEST_MAIN(tst_LieferOptions)
+VELKORA_TEST_MAIN(tst_LieferOptions)
 #include "tst_LieferOptions.moc"

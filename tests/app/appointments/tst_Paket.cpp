@@ -1,4 +1,5 @@
 #include "app/appointments/Paket.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -178,5 +179,5 @@ void tst_Paket::hasAuslieferung()
     QCOMPARE(p.HasAuslieferung(), delivers);
 }
 
-QTEST_GUILESS_MAIN(tst_Paket)
+VELKORA_TEST_GUILESS_MAIN(tst_Paket)
 #include "tst_Paket.moc"

@@ -6,6 +6,7 @@
 #include "framework/HelperDate.h"
 #include "gui/blocks/lists/CustomListItemFr.h"
 #include "gui/framework/PlatformFunctions.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -721,5 +722,5 @@ void tst_PaketManager::screenshots()
     }
 }
 
-QTEST_MAIN(tst_PaketManager)
+VELKORA_TEST_MAIN(tst_PaketManager)
 #include "tst_PaketManager.moc"

@@ -1,6 +1,7 @@
 #include "framework/DayNumber.h"
 #include "gui/components/ComponentsStyle.h"
 #include "gui/components/Planner.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -173,7 +174,7 @@ void tst_Planner::outsideTextIsEscaped()
     QCOMPARE(TPlanner::Escape(QStringLiteral("a<br>&b")), QStringLiteral("a&lt;br&gt;&amp;b"));
 }
 
-QTEST_MAIN(tst_Planner)
+VELKORA_TEST_MAIN(tst_Planner)
 #include "tst_Planner.moc"
 
 // A week on a phone: the weekdays and dates fit their columns in short form, a long staff name is

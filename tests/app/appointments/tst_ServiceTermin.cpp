@@ -2,6 +2,7 @@
 
 #include "app/appointments/ServiceTerminFr.h"
 #include "gui/components/Planner.h"
+#include "support/TestMain.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -194,5 +195,5 @@ void tst_ServiceTermin::withoutCustomerNothingToTake()
     QVERIFY(!qobject_cast<TServiceTerminFr *>(TServicesFr::Host().CurrentFrame()));
 }
 
-QTEST_MAIN(tst_ServiceTermin)
+VELKORA_TEST_MAIN(tst_ServiceTermin)
 #include "tst_ServiceTermin.moc"

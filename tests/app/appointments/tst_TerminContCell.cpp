@@ -1,4 +1,5 @@
 #include "app/appointments/TerminContCellFr.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QTest>
@@ -137,5 +138,5 @@ void tst_TerminContCell::tapsSelectOnlyInteractiveCells()
     }
 }
 
-QTEST_MAIN(tst_TerminContCell)
+VELKORA_TEST_MAIN(tst_TerminContCell)
 #include "tst_TerminContCell.moc"

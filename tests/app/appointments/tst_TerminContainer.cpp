@@ -5,6 +5,7 @@
 #include "app/appointments/TerminContainerOptFr.h"
 #include "app/appointments/TerminContainersFr.h"
 #include "shared/VerkaufDSShared.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -306,5 +307,5 @@ void tst_TerminContainer::pageProposalsAndAgreedAppointment()
     QCOMPARE(page->GetTermin(), QVariant(0.0));
 }
 
-QTEST_MAIN(tst_TerminContainer)
+VELKORA_TEST_MAIN(tst_TerminContainer)
 #include "tst_TerminContainer.moc"

@@ -13,6 +13,7 @@
 #include "gui/blocks/base/FrameDrawer.h"
 #include "gui/components/Grids.h"
 #include "gui/components/ListView.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -714,5 +715,5 @@ void tst_TerminDetail::screenshots()
     }
 }
 
-QTEST_MAIN(tst_TerminDetail)
+VELKORA_TEST_MAIN(tst_TerminDetail)
 #include "tst_TerminDetail.moc"

@@ -4,6 +4,7 @@
 #include "app/appointments/InvoiceArbeitszeitFr.h"
 #include "app/appointments/TerminListFr.h"
 #include "gui/framework/SourcesDM.h"
+#include "support/TestMain.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -410,5 +411,5 @@ void tst_TerminList::backHandsStaffAndDateToTheCalendar()
     QCOMPARE(back, (QList<QPair<int, double>>{{17, ListDay()}}));
 }
 
-QTEST_MAIN(tst_TerminList)
+VELKORA_TEST_MAIN(tst_TerminList)
 #include "tst_TerminList.moc"

@@ -2,6 +2,7 @@
 #include "app/appointments/ZeitItem.h"
 #include "platform/MemTable.h"
 #include "platform/PhoneDialer.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -254,5 +255,5 @@ void tst_TerminListRules::historyTotals()
     QCOMPARE(order.FieldByName(QStringLiteral("dauer")).AsString(), QStringLiteral("24:40:15"));
 }
 
-QTEST_GUILESS_MAIN(tst_TerminListRules)
+VELKORA_TEST_GUILESS_MAIN(tst_TerminListRules)
 #include "tst_TerminListRules.moc"

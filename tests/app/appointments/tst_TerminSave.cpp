@@ -15,6 +15,7 @@
 #include "gui/blocks/base/FrameDrawer.h"
 #include "gui/blocks/pickers/CustomSelFr.h"
 #include "support/LoggedOnModule.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1121,5 +1122,5 @@ void tst_TerminSave::screenshots()
     }
 }
 
-QTEST_MAIN(tst_TerminSave)
+VELKORA_TEST_MAIN(tst_TerminSave)
 #include "tst_TerminSave.moc"

@@ -1,4 +1,5 @@
 #include "gui/blocks/base/TerminSettingsDM.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -97,5 +98,5 @@ void tst_TerminSettings::presetsClear()
     QVERIFY(!settings.IsServiceSet());
 }
 
-QTEST_GUILESS_MAIN(tst_TerminSettings)
+VELKORA_TEST_GUILESS_MAIN(tst_TerminSettings)
 #include "tst_TerminSettings.moc"

@@ -24,6 +24,7 @@
 #include "services/GlobalProperties.h"
 #include "services/TempAppFolder.h"
 #include "shared/SearchArtikelSpecialFields.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -1231,5 +1232,5 @@ void tst_ArticleCard::screenshots()
     }
 }
 
-QTEST_MAIN(tst_ArticleCard)
+VELKORA_TEST_MAIN(tst_ArticleCard)
 #include "tst_ArticleCard.moc"

@@ -24,6 +24,7 @@
 #include "gui/components/Grids.h"
 #include "gui/components/SmallControls.h"
 #include "services/GlobalProperties.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -415,5 +416,5 @@ void tst_ArticleCardIndexes::salesRowsFormatsAndMap()
     Grab(QStringLiteral("artikel-kartei-karte"));
 }
 
-QTEST_MAIN(tst_ArticleCardIndexes)
+VELKORA_TEST_MAIN(tst_ArticleCardIndexes)
 #include "tst_ArticleCardIndexes.moc"

@@ -14,6 +14,7 @@
 #include "gui/framework/ScreenHost.h"
 #include "services/GlobalProperties.h"
 #include "services/TempAppFolder.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +24,7 @@
 #include <QPushButton>
 
 // The web page screen as the market prices see it: the address it was given.
-class TWebpageFr : public TServicesFr, public IWebpageScreen
+class TViewsWebpageStandIn : public TServicesFr, public IWebpageScreen
 {
     Q_OBJECT
 public:
@@ -91,7 +92,7 @@ void tst_ArticleViews::initTestCase()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     fserver = std::make_unique<TRefServer>();
     RegisterArticleCardScreens();
-    TScreenRegistry::Instance().Register<TWebpageFr>(kWebpageScreen);
+    TScreenRegistry::Instance().RegisterStandIn<TViewsWebpageStandIn>(kWebpageScreen);
 }
 
 void tst_ArticleViews::init()
@@ -431,5 +432,5 @@ void tst_ArticleViews::screenshots()
     }
 }
 
-QTEST_MAIN(tst_ArticleViews)
+VELKORA_TEST_MAIN(tst_ArticleViews)
 #include "tst_ArticleViews.moc"

@@ -9,6 +9,7 @@
 #include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/framework/TetheringSender.h"
 #include "services/TempAppFolder.h"
+#include "support/TestMain.h"
 
 #include <QScopeGuard>
 
@@ -423,5 +424,5 @@ void tst_ArticleWebshop::sheetIsDeclaredAnsiWithTheShopAsBase()
     QCOMPARE(sheet.ShownBase(), QStringLiteral("https://shop.velkora.example/"));
 }
 
-QTEST_MAIN(tst_ArticleWebshop)
+VELKORA_TEST_MAIN(tst_ArticleWebshop)
 #include "tst_ArticleWebshop.moc"

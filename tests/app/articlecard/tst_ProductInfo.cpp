@@ -5,6 +5,7 @@
 #include "doors/shell/ShellDoor.h"
 #include "gui/blocks/lists/ImageGalleryFr.h"
 #include "services/TempAppFolder.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QLabel>
@@ -276,5 +277,5 @@ void tst_ProductInfo::screenshots()
     preview.grab().save(dir + QStringLiteral("/preview_tablet.png"));
 }
 
-QTEST_MAIN(tst_ProductInfo)
+VELKORA_TEST_MAIN(tst_ProductInfo)
 #include "tst_ProductInfo.moc"

@@ -4,6 +4,7 @@
 #include "app/articlecard/EPOPArtikelMappingFr.h"
 #include "app/articlecard/VirtualShelfFr.h"
 #include "services/TempAppFolder.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -401,5 +402,5 @@ void tst_ShelfScreens::screenshots()
     }
 }
 
-QTEST_MAIN(tst_ShelfScreens)
+VELKORA_TEST_MAIN(tst_ShelfScreens)
 #include "tst_ShelfScreens.moc"

@@ -3,6 +3,7 @@
 
 #include "app/articles/ArtikelBaumOptionsRules.h"
 #include "app/articles/ArtikelSucheOptionsRules.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -373,5 +374,5 @@ void tst_ArtikelOptionRules::rangStatNamesGiveTheDayIds()
     QCOMPARE(rules.DayInstance(1), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_ArtikelOptionRules)
+VELKORA_TEST_GUILESS_MAIN(tst_ArtikelOptionRules)
 #include "tst_ArtikelOptionRules.moc"

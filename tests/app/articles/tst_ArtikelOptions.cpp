@@ -18,6 +18,7 @@
 #include "services/GlobalProperties.h"
 #include "shared/SearchArtikelSpecialFields.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -381,5 +382,5 @@ void tst_ArtikelOptions::screenshots()
     }
 }
 
-QTEST_MAIN(tst_ArtikelOptions)
+VELKORA_TEST_MAIN(tst_ArtikelOptions)
 #include "tst_ArtikelOptions.moc"

@@ -26,6 +26,7 @@
 #include "services/ThreadDM.h"
 #include "shared/CommonDSShared.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -747,5 +748,5 @@ void tst_ArtikelSuche::scannerCodesAreSearchedOneByOne()
     QCOMPARE(sent, codes);
 }
 
-QTEST_MAIN(tst_ArtikelSuche)
+VELKORA_TEST_MAIN(tst_ArtikelSuche)
 #include "tst_ArtikelSuche.moc"

@@ -22,6 +22,7 @@
 #include "services/DSCall.h"
 #include "services/DeviceIdentity.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -721,5 +722,5 @@ void tst_ArtikelSucheFeature::speechPhraseGivesMakeAndName()
     QCOMPARE(screen->editSearch->text(), QStringLiteral("Sony,Bravia 55"));
 }
 
-QTEST_MAIN(tst_ArtikelSucheFeature)
+VELKORA_TEST_MAIN(tst_ArtikelSucheFeature)
 #include "tst_ArtikelSucheFeature.moc"

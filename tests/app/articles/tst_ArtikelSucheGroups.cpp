@@ -11,6 +11,7 @@
 #include "gui/blocks/article/ArtikelSettingsDM.h"
 #include "gui/blocks/pickers/ArtikelBaumNewFr.h"
 #include "gui/framework/DialogF.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -295,5 +296,5 @@ void tst_ArtikelSucheGroups::browserOptionTilesDriveTheSearch()
     QVERIFY(!drawer->isHidden());
 }
 
-QTEST_MAIN(tst_ArtikelSucheGroups)
+VELKORA_TEST_MAIN(tst_ArtikelSucheGroups)
 #include "tst_ArtikelSucheGroups.moc"

@@ -10,6 +10,7 @@
 #include "gui/blocks/article/ImageGalleryArtikelFr.h"
 #include "gui/components/Grids.h"
 #include "gui/components/ListView.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -398,5 +399,5 @@ void tst_ArtikelSucheViews::viewsFitTheWidth()
     fworld->Grab(QStringLiteral("views-gallery-%1").arg(width));
 }
 
-QTEST_MAIN(tst_ArtikelSucheViews)
+VELKORA_TEST_MAIN(tst_ArtikelSucheViews)
 #include "tst_ArtikelSucheViews.moc"

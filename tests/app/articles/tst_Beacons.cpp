@@ -10,6 +10,7 @@
 #include "services/BeaconDM.h"
 #include "services/DeviceIdentity.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -272,5 +273,5 @@ void tst_Beacons::tapOpensTheSearchOnTheGroupPath()
     QCOMPARE(opening.groups.WGName, lv->Item(0).text);
 }
 
-QTEST_MAIN(tst_Beacons)
+VELKORA_TEST_MAIN(tst_Beacons)
 #include "tst_Beacons.moc"

@@ -10,6 +10,7 @@
 #include "gui/components/ListView.h"
 #include "services/DeviceIdentity.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -264,5 +265,5 @@ void tst_Kaufberater::backOnListClosesTheScreen()
     QVERIFY(!kb->QuestionPageShown());
 }
 
-QTEST_MAIN(tst_Kaufberater)
+VELKORA_TEST_MAIN(tst_Kaufberater)
 #include "tst_Kaufberater.moc"

@@ -8,6 +8,7 @@
 #include "app/articles/ProductCompareItemFr.h"
 #include "services/DeviceIdentity.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QHeaderView>
 #include <QJsonArray>
@@ -133,5 +134,5 @@ void tst_ProductCompare::removingDownToNoneAsksNoMore()
     QCOMPARE(compare->treeData->topLevelItemCount(), 0);
 }
 
-QTEST_MAIN(tst_ProductCompare)
+VELKORA_TEST_MAIN(tst_ProductCompare)
 #include "tst_ProductCompare.moc"

@@ -4,6 +4,7 @@
 
 #include "app/articlecard/KalkulationRules.h"
 #include "app/articlecard/PanelSupport.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -150,5 +151,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_CardPanelRules)
+VELKORA_TEST_GUILESS_MAIN(tst_CardPanelRules)
 #include "tst_CardPanelRules.moc"

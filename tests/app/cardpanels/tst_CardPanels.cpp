@@ -30,6 +30,7 @@
 #include "services/GlobalProperties.h"
 #include "services/TempAppFolder.h"
 #include "shared/BaseDSShared.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -1076,5 +1077,5 @@ void tst_CardPanels::procurementParameters()
     QCOMPARE(b->Row(5, "Meldebestand")->Text(), QStringLiteral("7,5"));
 }
 
-QTEST_MAIN(tst_CardPanels)
+VELKORA_TEST_MAIN(tst_CardPanels)
 #include "tst_CardPanels.moc"

@@ -18,6 +18,7 @@
 #include "gui/framework/ScreenHost.h"
 #include "platform/MemTable.h"
 #include "shared/BaseDSShared.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -130,7 +131,7 @@ public:
 };
 
 // A logged parameter: POST parameters are logged as their JSON text.
-QJsonValue Json(const QJsonValue &logged)
+QJsonValue LoggedJson(const QJsonValue &logged)
 {
     if (!logged.isString())
         return logged;
@@ -140,9 +141,9 @@ QJsonValue Json(const QJsonValue &logged)
 }
 
 // A nullable integer as sent: null, or its value.
-QVariant Nullable(const QJsonValue &logged)
+QVariant LoggedNullable(const QJsonValue &logged)
 {
-    const QJsonValue v = Json(logged);
+    const QJsonValue v = LoggedJson(logged);
     const QJsonObject fields = v.toObject()[QStringLiteral("fields")].toObject();
     if (v.isNull() || fields[QStringLiteral("fisnull")].toBool())
         return QVariant();
@@ -242,9 +243,9 @@ void tst_Aufgaben::newTaskSavedUntouchedOnce()
     QVERIFY(world.Idle());
     const QList<QJsonArray> calls = world.Calls(QStringLiteral("AufgabenAnlagenDS"));
     QCOMPARE(calls.size(), 1);
-    QCOMPARE(Nullable(calls[0].at(1)), QVariant(20001));
+    QCOMPARE(LoggedNullable(calls[0].at(1)), QVariant(20001));
     for (int i = 2; i <= 4; ++i)
-        QVERIFY(!Nullable(calls[0].at(i)).isValid());
+        QVERIFY(!LoggedNullable(calls[0].at(i)).isValid());
     QVERIFY(record->AufgabeNr());
     QCOMPARE(record->GetCurrentMode(), TCurrentMode::Normal);
     std::unique_ptr<MemTable> stored = Stored(*record->AufgabeNr());
@@ -390,7 +391,7 @@ void tst_Aufgaben::assigneeTwiceAndPictureOfANewTask()
     QVERIFY(world.Idle());
     const QList<QJsonArray> edits = world.Calls(QStringLiteral("AufgabenEditierenDS"));
     QCOMPARE(edits.size(), 1);
-    QCOMPARE(Json(edits[0].at(2)).toObject(), QJsonObject());
+    QCOMPARE(LoggedJson(edits[0].at(2)).toObject(), QJsonObject());
     ClientModule2->GetAufgabenMethodsDMClient()->DeleteAufgabe(*record->AufgabeNr());
 }
 
@@ -642,5 +643,5 @@ void tst_Aufgaben::infoText()
     QCOMPARE(TAufgabenFr::InfoText(info), shown);
 }
 
-QTEST_MAIN(tst_Aufgaben)
+VELKORA_TEST_MAIN(tst_Aufgaben)
 #include "tst_Aufgaben.moc"

@@ -9,6 +9,7 @@
 #include "gui/components/ListView.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "services/GlobalProperties.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -190,5 +191,5 @@ void tst_BelegPositionen::positionShowsItsRowsAndLeadsToArticleAndCustomer()
     }
 }
 
-QTEST_MAIN(tst_BelegPositionen)
+VELKORA_TEST_MAIN(tst_BelegPositionen)
 #include "tst_BelegPositionen.moc"

@@ -15,6 +15,7 @@
 #include "app/customers/WerkstattImageListFr.h"
 #include "gui/blocks/lists/PhotoActions.h"
 #include "gui/components/ListView.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -455,5 +456,5 @@ void tst_Dokumente::customersAttachmentList()
     QCOMPARE(fserver->LogOf(QStringLiteral("GetFile")).size(), 1);
 }
 
-QTEST_MAIN(tst_Dokumente)
+VELKORA_TEST_MAIN(tst_Dokumente)
 #include "tst_Dokumente.moc"

@@ -8,6 +8,7 @@
 #include "app/customers/EmailSendungFr.h"
 #include "app/customers/EmailSendungRules.h"
 #include "app/customers/TextBausteinFr.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -389,5 +390,5 @@ void tst_EmailSendung::snippetsLoadOnceAndReplaceTheText()
     QCOMPARE(mail->Memo1->toPlainText(), expected);
 }
 
-QTEST_MAIN(tst_EmailSendung)
+VELKORA_TEST_MAIN(tst_EmailSendung)
 #include "tst_EmailSendung.moc"

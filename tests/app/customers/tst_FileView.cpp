@@ -7,6 +7,7 @@
 #include "app/customers/BelegeDetailFr.h"
 #include "app/customers/FileViewFr.h"
 #include "app/customers/FileViewRules.h"
+#include "support/TestMain.h"
 
 #include <QDateTimeEdit>
 #include <QDir>
@@ -276,5 +277,5 @@ void tst_FileView::headerAttachesAPickedFileOnce()
     QCOMPARE(params.at(1).toString(), QStringLiteral("c.pdf"));
 }
 
-QTEST_MAIN(tst_FileView)
+VELKORA_TEST_MAIN(tst_FileView)
 #include "tst_FileView.moc"

@@ -18,6 +18,7 @@
 #include "doors/articlecard/ArtikelCard.h"
 #include "doors/workshop/WorkshopDoor.h"
 #include "gui/components/ListView.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -692,5 +693,5 @@ void tst_Kommunikation::minDBLinkOpensTheViewAndOkRecords()
     QCOMPARE(calls[1].at(2).toInt(), 980001);
 }
 
-QTEST_MAIN(tst_Kommunikation)
+VELKORA_TEST_MAIN(tst_Kommunikation)
 #include "tst_Kommunikation.moc"

@@ -6,6 +6,7 @@
 #include "app/customers/KundeRabattFr.h"
 #include "gui/components/Grids.h"
 #include "gui/framework/ZOQPopupF.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -169,5 +170,5 @@ void tst_KundeRabatt::theRecordTakesTheListsOnlyWhileEditing()
     QVERIFY(frame->btnAccept->isHidden());
 }
 
-QTEST_MAIN(tst_KundeRabatt)
+VELKORA_TEST_MAIN(tst_KundeRabatt)
 #include "tst_KundeRabatt.moc"

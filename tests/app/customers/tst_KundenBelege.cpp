@@ -15,6 +15,7 @@
 #include "gui/components/Grids.h"
 #include "gui/components/ListView.h"
 #include "gui/framework/ZOQPopupF.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,7 +30,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A logged parameter: POST parameters are logged as their JSON text.
-QJsonValue Json(const QJsonValue &logged)
+QJsonValue BelegJson(const QJsonValue &logged)
 {
     if (!logged.isString())
         return logged;
@@ -39,16 +40,16 @@ QJsonValue Json(const QJsonValue &logged)
 }
 
 // A nullable integer as sent: null, or its value.
-QVariant Nullable(const QJsonValue &logged)
+QVariant BelegNullable(const QJsonValue &logged)
 {
-    const QJsonValue v = Json(logged);
+    const QJsonValue v = BelegJson(logged);
     const QJsonObject fields = v.toObject()[QStringLiteral("fields")].toObject();
     if (v.isNull() || fields[QStringLiteral("fisnull")].toBool())
         return QVariant();
     return fields[QStringLiteral("fvalue")].toInt();
 }
 
-QStringList Column(TZOQFGrid *grid, const QString &id)
+QStringList BelegColumn(TZOQFGrid *grid, const QString &id)
 {
     QStringList values;
     const int col = grid->RealColumnByID(id);
@@ -104,7 +105,7 @@ private:
         for (const QJsonArray &p : fworld->Calls(method)) {
             QJsonArray parsed;
             for (const QJsonValue &v : p)
-                parsed.append(Json(v));
+                parsed.append(BelegJson(v));
             calls << parsed;
         }
         return calls;
@@ -134,8 +135,8 @@ void tst_KundenBelege::documentsTabsAskForTheCustomerAlone()
     QCOMPARE(calls[0].at(pVon).toDouble(), DayNumber::FromDate(QDate(2021, 1, 4)));
     QCOMPARE(calls[0].at(pBis).toDouble(), DayNumber::FromDate(QDate(2021, 1, 5)));
     QCOMPARE(calls[0].at(pOrderBy).toInt(), 1);
-    QCOMPARE(Column(list->gridData, u"rechnr"_s), QStringList{u"900001"_s});
-    QVERIFY(Column(list->gridData, u"summe"_s).first().contains(u"€"_s));
+    QCOMPARE(BelegColumn(list->gridData, u"rechnr"_s), QStringList{u"900001"_s});
+    QVERIFY(BelegColumn(list->gridData, u"summe"_s).first().contains(u"€"_s));
     fworld->GrabBoth(u"kunde-belege"_s);
 
     // The positions sub-tab: the customer's positions from every salesperson, not only from
@@ -150,8 +151,8 @@ void tst_KundenBelege::documentsTabsAskForTheCustomerAlone()
     QVERIFY(positions->chkMeine->isHidden());
     calls = Calls(u"KarteiPosition"_s);
     QCOMPARE(calls.size(), 1);
-    QCOMPARE(Nullable(calls[0].at(2)), QVariant(20003));
-    QCOMPARE(Nullable(calls[0].last()), QVariant());
+    QCOMPARE(BelegNullable(calls[0].at(2)), QVariant(20003));
+    QCOMPARE(BelegNullable(calls[0].last()), QVariant());
     // The first invoice's one position.
     QCOMPARE(positions->VirtualTable1.RecordCount(), 1);
     QCOMPARE(positions->VirtualTable1.FieldByName(u"kundnr"_s).AsInteger(), 20003);
@@ -183,7 +184,7 @@ void tst_KundenBelege::yearListSendsTheWholeYearAndReloadsOnlyOnAChange()
     TKundenDetailFr *record = Record(20003, tiStatistik);
     auto *years = record->tabs[tiStatistik]->findChild<TKundenUmsatzJahrFr *>();
     QVERIFY(years);
-    const int row = Column(years->gridData, u"jahr"_s).indexOf(u"2022"_s);
+    const int row = BelegColumn(years->gridData, u"jahr"_s).indexOf(u"2022"_s);
     QVERIFY(row >= 0);
     years->GridTap(row);
     fworld->Release();
@@ -209,7 +210,7 @@ void tst_KundenBelege::yearListSendsTheWholeYearAndReloadsOnlyOnAChange()
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0].at(pVon).toDouble(), DayNumber::FromDate(QDate(2022, 1, 1)));
     QCOMPARE(calls[0].at(pBis).toDouble(), DayNumber::FromDate(QDate(2023, 1, 1)));
-    const QStringList dates = Column(list->gridData, u"redatzeit"_s);
+    const QStringList dates = BelegColumn(list->gridData, u"redatzeit"_s);
     QVERIFY(dates.size() > 50);
     for (const QString &date : dates)
         QVERIFY2(date.contains(u".2022"_s), qPrintable(date));
@@ -237,7 +238,7 @@ void tst_KundenBelege::yearListSendsTheWholeYearAndReloadsOnlyOnAChange()
         QCOMPARE(calls[0].at(pOrderBy).toInt(), 5);
         QCOMPARE(calls[0].at(pDesc).toBool(), desc);
     }
-    QCOMPARE(Column(list->gridData, u"rechnr"_s).first(), u"900077"_s);
+    QCOMPARE(BelegColumn(list->gridData, u"rechnr"_s).first(), u"900077"_s);
     for (const int index : {8, -1}) {
         try {
             list->gridDataColumnSorted(index, false);
@@ -300,5 +301,5 @@ void tst_KundenBelege::headerAufgabeOpensTheDocumentsTasks()
     QCOMPARE(fserver->LogOf(QStringLiteral("AufgabenList")).size(), 1);
 }
 
-QTEST_MAIN(tst_KundenBelege)
+VELKORA_TEST_MAIN(tst_KundenBelege)
 #include "tst_KundenBelege.moc"

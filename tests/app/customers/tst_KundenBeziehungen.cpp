@@ -14,6 +14,7 @@
 #include "gui/components/ListView.h"
 #include "gui/framework/DeviceLinks.h"
 #include "gui/framework/ZOQPopupF.h"
+#include "support/TestMain.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -462,5 +463,5 @@ void tst_KundenBeziehungen::eventDetailsShowOnlyFilledRows()
     QVERIFY(!Rows(ruf->ListView1).join(u'|').contains(QStringLiteral("Info=")));
 }
 
-QTEST_MAIN(tst_KundenBeziehungen)
+VELKORA_TEST_MAIN(tst_KundenBeziehungen)
 #include "tst_KundenBeziehungen.moc"

@@ -9,6 +9,7 @@
 #include "gui/blocks/pickers/CustomSelFr.h"
 #include "platform/PhoneDialer.h"
 #include "support/OutsideChange.h"
+#include "support/TestMain.h"
 
 #include <QJsonDocument>
 #include <QListWidget>
@@ -459,5 +460,5 @@ void tst_KundenDetail::dialerIsAskedOnlyAfterYes()
     QCOMPARE(calls, QStringList({"+49451123"}));
 }
 
-QTEST_MAIN(tst_KundenDetail)
+VELKORA_TEST_MAIN(tst_KundenDetail)
 #include "tst_KundenDetail.moc"

@@ -10,6 +10,7 @@
 #include "gui/blocks/input/SignatureFr.h"
 #include "shared/KundeDSShared.h"
 #include "support/OutsideChange.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -24,7 +25,7 @@ using TLine = TKundDirektmarketingTab::TLine;
 
 namespace {
 
-QJsonObject FieldsOf(const QJsonValue &logged)
+QJsonObject LoggedFields(const QJsonValue &logged)
 {
     const QJsonObject o = QJsonDocument::fromJson(logged.toString().toUtf8()).object();
     return o.contains(QStringLiteral("fields")) ? o[QStringLiteral("fields")].toObject() : o;
@@ -143,7 +144,7 @@ void tst_KundenDirektmarketing::skippedSignatureLetsTheSaveGoOn()
     QCOMPARE(fworld->Calls(QStringLiteral("KundeEditierenDS")).size(), 1);
     const QList<QJsonArray> sets = fworld->Calls(QStringLiteral("DirektmarketingSet"));
     QCOMPARE(sets.size(), 1);
-    const QJsonObject sent = FieldsOf(sets[0].at(2));
+    const QJsonObject sent = LoggedFields(sets[0].at(2));
     QVERIFY(sent[QStringLiteral("Telefon")].toBool());
     QCOMPARE(sent[QStringLiteral("Rechnungsversand")].toInt(), 2);
     QCOMPARE(sent[QStringLiteral("Signature")].toString(), QString());
@@ -273,7 +274,7 @@ void tst_KundenDirektmarketing::loyaltyUploadAllowsEveryChannelAndResendsAWaitin
         QCOMPARE(fworld->Current(), record);
         const QList<QJsonArray> sets = fworld->Calls(QStringLiteral("DirektmarketingSet"));
         QCOMPARE(sets.size(), save);
-        const QJsonObject sent = FieldsOf(sets.last().at(2));
+        const QJsonObject sent = LoggedFields(sets.last().at(2));
         for (const char *channel :
              {"Post", "Telefon", "Fax", "SMS", "Speichern", "Geburtstag", "Kooperation", "Email"})
             QVERIFY2(sent[QLatin1String(channel)].toBool(), channel);
@@ -383,5 +384,5 @@ void tst_KundenDirektmarketing::invalidBirthdayIsNamed()
     QVERIFY(tab->edtGeburtstag->text().isEmpty());
 }
 
-QTEST_MAIN(tst_KundenDirektmarketing)
+VELKORA_TEST_MAIN(tst_KundenDirektmarketing)
 #include "tst_KundenDirektmarketing.moc"

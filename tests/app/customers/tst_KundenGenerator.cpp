@@ -6,6 +6,7 @@
 #include "api/SearchKundeMethodsDMClient.h"
 #include "platform/MemTable.h"
 #include "support/LoggedOnModule.h"
+#include "support/TestMain.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -103,5 +104,5 @@ void tst_KundenGenerator::refusalsLeaveNothing()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_KundenGenerator)
+VELKORA_TEST_GUILESS_MAIN(tst_KundenGenerator)
 #include "tst_KundenGenerator.moc"

@@ -11,6 +11,7 @@
 #include "gui/framework/DeviceLinks.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/ScreenRegistry.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -350,5 +351,5 @@ void tst_KundenGeo::recordColoursItsSideMenu()
              qPrintable(record->Rectangle1->styleSheet()));
 }
 
-QTEST_MAIN(tst_KundenGeo)
+VELKORA_TEST_MAIN(tst_KundenGeo)
 #include "tst_KundenGeo.moc"

@@ -8,6 +8,7 @@
 #include "platform/PhoneDialer.h"
 #include "shared/BaseDSShared.h"
 #include "shared/KundeDSShared.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -516,5 +517,5 @@ void tst_KundenRules::birthdayFormat()
     QCOMPARE(ValidBirthday(text), valid);
 }
 
-QTEST_GUILESS_MAIN(tst_KundenRules)
+VELKORA_TEST_GUILESS_MAIN(tst_KundenRules)
 #include "tst_KundenRules.moc"

@@ -5,6 +5,7 @@
 #include "CustomersWorld.h"
 
 #include "gui/components/ListView.h"
+#include "support/TestMain.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -256,5 +257,5 @@ void tst_KundenSuche::newCustomerIsReturnedAtOnce()
     QVERIFY(!qobject_cast<TKundenSucheFr *>(fworld->Current()));
 }
 
-QTEST_MAIN(tst_KundenSuche)
+VELKORA_TEST_MAIN(tst_KundenSuche)
 #include "tst_KundenSuche.moc"

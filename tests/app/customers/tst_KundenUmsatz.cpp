@@ -13,6 +13,7 @@
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ZOQPopupF.h"
 #include "services/GlobalProperties.h"
+#include "support/TestMain.h"
 
 #include <QHeaderView>
 #include <QLocale>
@@ -366,5 +367,5 @@ void tst_KundenUmsatz::documentHeaderShowsItsItemsAndSendsOnce()
     TVelkoraFr::SetDocumentsFolderForTesting(QString());
 }
 
-QTEST_MAIN(tst_KundenUmsatz)
+VELKORA_TEST_MAIN(tst_KundenUmsatz)
 #include "tst_KundenUmsatz.moc"

@@ -3,6 +3,7 @@
 // figures of the margin-undercut view as the gross price or the margin changes.
 #include "app/customers/MinDBRules.h"
 #include "app/customers/NachrichtenLinks.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -182,5 +183,5 @@ void tst_NachrichtenRules::marginWithoutNetPriceKeepsThePrices()
     QCOMPARE(*MinDBRules::ComputeNettoFromEKDB(-10.0, 50.0), -20.0 / 3.0);
 }
 
-QTEST_APPLESS_MAIN(tst_NachrichtenRules)
+VELKORA_TEST_APPLESS_MAIN(tst_NachrichtenRules)
 #include "tst_NachrichtenRules.moc"

@@ -19,6 +19,7 @@
 #include "gui/framework/DialogF.h"
 #include "gui/framework/ScreenHost.h"
 #include "platform/PhoneDialer.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -34,10 +35,10 @@ using TCurrentMode = TCRUDFr::TCurrentMode;
 namespace {
 
 // A dialer that keeps the numbers it was asked to call.
-class RecordingDialer : public TPhoneDialer
+class RecordingPersonDialer : public TPhoneDialer
 {
 public:
-    explicit RecordingDialer(QStringList &calls)
+    explicit RecordingPersonDialer(QStringList &calls)
         : fcalls(calls)
     {}
     void Call(const QString &number) override { fcalls.append(number); }
@@ -356,7 +357,7 @@ void tst_PersonalDetail::contactsAskFirstAndFaxesDoNothing()
     QVERIFY(fworld->Shown().isEmpty());
 
     QStringList calls;
-    TPhoneDialer::SetInstance(std::make_unique<RecordingDialer>(calls));
+    TPhoneDialer::SetInstance(std::make_unique<RecordingPersonDialer>(calls));
     record->editors.value(QStringLiteral("fax"))->setText(QStringLiteral("0451 999"));
     record->ContactTapped(QStringLiteral("fax"));
     QVERIFY(fworld->Shown().isEmpty());
@@ -467,5 +468,5 @@ void tst_PersonalDetail::sumsCaptionOrdersTheRowsShown()
     QCOMPARE(shown(), expected);
 }
 
-QTEST_MAIN(tst_PersonalDetail)
+VELKORA_TEST_MAIN(tst_PersonalDetail)
 #include "tst_PersonalDetail.moc"

@@ -25,6 +25,7 @@
 #include "gui/framework/ScreenHost.h"
 #include "shared/ProjektDSShared.h"
 #include "shared/SearchGBuecherSpecialFields.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,10 +48,10 @@ using TCurrentMode = TCRUDFr::TCurrentMode;
 
 namespace {
 
-class ProjectWorld
+class ProjectDetailWorld
 {
 public:
-    explicit ProjectWorld(TRefServer &server)
+    explicit ProjectDetailWorld(TRefServer &server)
         : fserver(server)
     {
         if (!TScreenRegistry::Instance().IsRegistered(kProjektDetailScreen.ClassName()))
@@ -66,7 +67,7 @@ public:
         shell->OpenMainFrame();
         Idle();
     }
-    ~ProjectWorld()
+    ~ProjectDetailWorld()
     {
         fserver.ClearFaults();
         shell->Release();
@@ -330,20 +331,20 @@ private Q_SLOTS:
     void addedLinksWaitForTheirSave();
 
 private:
-    ProjectWorld &World()
+    ProjectDetailWorld &World()
     {
-        fworld = std::make_unique<ProjectWorld>(*fserver);
+        fworld = std::make_unique<ProjectDetailWorld>(*fserver);
         return *fworld;
     }
 
     QTemporaryDir fdocs;
     std::unique_ptr<TRefServer> fserver;
-    std::unique_ptr<ProjectWorld> fworld;
+    std::unique_ptr<ProjectDetailWorld> fworld;
 };
 
 void tst_ProjektDetail::newProjectSendsTheSixFieldsOnce()
 {
-    ProjectWorld &world = World();
+    ProjectDetailWorld &world = World();
     TProjektDetailFr *record = world.Record(0);
     QVERIFY(record);
     QCOMPARE(record->GetCurrentMode(), TCurrentMode::Insert);
@@ -391,7 +392,7 @@ void tst_ProjektDetail::newProjectSendsTheSixFieldsOnce()
 
 void tst_ProjektDetail::emptyTitleSendsNothing()
 {
-    ProjectWorld &world = World();
+    ProjectDetailWorld &world = World();
     TProjektDetailFr *record = world.Record(0);
     QVERIFY(record);
     record->btnApply->click();
@@ -405,7 +406,7 @@ void tst_ProjektDetail::emptyTitleSendsNothing()
 void tst_ProjektDetail::reloadsListEachPersonOnceAndKeepTheLinks()
 {
     // Project 10: one staff member, one responsible person and its customer.
-    ProjectWorld &world = World();
+    ProjectDetailWorld &world = World();
     TProjekteMethodsDMClient *projekte = ClientModule2->GetProjekteMethodsDMClient();
     const int termine = Rows(projekte->TerminList(10, false));
     const int kunden = Rows(projekte->VerlinkungKunden(10));
@@ -452,7 +453,7 @@ void tst_ProjektDetail::reloadsListEachPersonOnceAndKeepTheLinks()
 
 void tst_ProjektDetail::failedEditStaysInEditing()
 {
-    ProjectWorld &world = World();
+    ProjectDetailWorld &world = World();
     TProjektDetailFr *record = world.Record(20);
     QVERIFY(record);
     record->btnEdit->click();
@@ -469,7 +470,7 @@ void tst_ProjektDetail::failedEditStaysInEditing()
 
 void tst_ProjektDetail::staffJoinOnceTheServerTookThem()
 {
-    ProjectWorld &world = World();
+    ProjectDetailWorld &world = World();
     TProjektDetailFr *record = world.Record(30);
     QVERIFY(record);
     QCOMPARE(record->vtMitarbeiter.RecordCount(), 1);
@@ -503,7 +504,7 @@ void tst_ProjektDetail::staffJoinOnceTheServerTookThem()
 void tst_ProjektDetail::tasksMadeOnThePageAreLinkedOnlyOnce()
 {
     // Project 14 has task 14.
-    ProjectWorld &world = World();
+    ProjectDetailWorld &world = World();
     TProjektDetailFr *record = world.Record(14);
     QVERIFY(record);
     record->ShowPage(record->tiAufgaben);
@@ -546,7 +547,7 @@ void tst_ProjektDetail::tasksMadeOnThePageAreLinkedOnlyOnce()
 
 void tst_ProjektDetail::backReturnsToTheMainPage()
 {
-    ProjectWorld &world = World();
+    ProjectDetailWorld &world = World();
     TProjektDetailFr *record = world.Record(10);
     QVERIFY(record);
     bool handled = false, closeMe = true;
@@ -564,7 +565,7 @@ void tst_ProjektDetail::backReturnsToTheMainPage()
 
 void tst_ProjektDetail::appointmentsListAndLinkWhatWasMade()
 {
-    ProjectWorld &world = World();
+    ProjectDetailWorld &world = World();
     TProjekteMethodsDMClient *projekte = ClientModule2->GetProjekteMethodsDMClient();
     std::unique_ptr<MemTable> linked = projekte->TerminList(10, false);
     QVERIFY(linked->RecordCount() >= 2);
@@ -627,7 +628,7 @@ void tst_ProjektDetail::newDocumentGoesThroughTheHubOnce()
 {
     QFETCH(int, projekt);
     QFETCH(QString, kunde);
-    ProjectWorld &world = World();
+    ProjectDetailWorld &world = World();
     TProjektDetailFr *record = world.Record(projekt);
     QVERIFY(record);
     QVERIFY(record->btnNeuerBeleg->isVisibleTo(record));
@@ -658,7 +659,7 @@ void tst_ProjektDetail::newDocumentGoesThroughTheHubOnce()
 
 void tst_ProjektDetail::attachmentsOpenPhotosAndPdfsOnly()
 {
-    ProjectWorld &world = World();
+    ProjectDetailWorld &world = World();
     TProjektDetailFr *record = world.Record(10);
     QVERIFY(record);
     record->btnAnlagen->click();
@@ -829,7 +830,7 @@ void Tap(TMListView *list, int index, double share)
 
 void tst_ProjektDetail::linksPageShowsDocumentsAndCustomers()
 {
-    ProjectWorld &world = World();
+    ProjectDetailWorld &world = World();
     TProjektDetailFr *record = world.Record(10);
     QVERIFY(record);
     fserver->ClearLog();
@@ -923,7 +924,7 @@ void tst_ProjektDetail::linksPageShowsDocumentsAndCustomers()
 
 void tst_ProjektDetail::documentKindAndSortLoadWhatWasChosen()
 {
-    ProjectWorld &world = World();
+    ProjectDetailWorld &world = World();
     TProjektDetailFr *record = world.Record(10);
     QVERIFY(record);
     record->ShowPage(record->tiVerlinkungen);
@@ -998,7 +999,7 @@ void tst_ProjektDetail::sortCaptions()
 void tst_ProjektDetail::tapSelectsOnTheLeftAndOpensOnTheRight()
 {
     // Project 12 has no links of its own: an invoice and an order and a customer are linked.
-    ProjectWorld &world = World();
+    ProjectDetailWorld &world = World();
     Link(12, {900801, 900803}, {20024});
     TProjektDetailFr *record = world.Record(12);
     QVERIFY(record);
@@ -1061,7 +1062,7 @@ void tst_ProjektDetail::tapSelectsOnTheLeftAndOpensOnTheRight()
 void tst_ProjektDetail::addedLinksWaitForTheirSave()
 {
     // Project 16 has its customer 20113 and an order linked; the page shows invoices only.
-    ProjectWorld &world = World();
+    ProjectDetailWorld &world = World();
     Link(16, {900803}, {20113});
     TProjektDetailFr *record = world.Record(16);
     QVERIFY(record);
@@ -1137,5 +1138,5 @@ void tst_ProjektDetail::addedLinksWaitForTheirSave()
     QCOMPARE(LinkedBelege(16), (QList<int>{900802, 900803}));
 }
 
-QTEST_MAIN(tst_ProjektDetail)
+VELKORA_TEST_MAIN(tst_ProjektDetail)
 #include "tst_ProjektDetail.moc"

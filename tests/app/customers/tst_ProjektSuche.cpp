@@ -9,6 +9,7 @@
 #include "gui/components/ListView.h"
 #include "gui/components/SmallControls.h"
 #include "gui/framework/ScreenHost.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -173,5 +174,5 @@ void tst_ProjektSuche::vonBis()
     QCOMPARE(TProjektSucheFr::VonBis(start, end), shown);
 }
 
-QTEST_MAIN(tst_ProjektSuche)
+VELKORA_TEST_MAIN(tst_ProjektSuche)
 #include "tst_ProjektSuche.moc"

@@ -3,6 +3,7 @@
 #include "app/frames/PDFViewerFr.h"
 #include "app/shell/MainFormWorld.h"
 #include "gui/framework/ScreenRegistry.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -221,5 +222,5 @@ private:
     QTemporaryDir fdocs;
 };
 
-QTEST_MAIN(tst_ShellFrames)
+VELKORA_TEST_MAIN(tst_ShellFrames)
 #include "tst_ShellFrames.moc"

@@ -5,6 +5,7 @@
 #include "gui/framework/DeviceLinks.h"
 #include "gui/framework/ScreenWorld.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -496,5 +497,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_WebpageFr)
+VELKORA_TEST_MAIN(tst_WebpageFr)
 #include "tst_WebpageFr.moc"

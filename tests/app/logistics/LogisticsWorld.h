@@ -13,7 +13,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QTest>
 
 // Stands in for the PDF viewer of the frames area, under its door name only; remembers what it
 // was asked to show.
@@ -77,3 +79,22 @@ private:
         return {QStringLiteral("TWarenAusgabeFr"), QStringLiteral("TLogistikMenuFr")};
     }
 };
+
+// Lets the deferred steps, the server works and their answers run.
+inline void Settle(LogisticsWorld &world)
+{
+    for (int i = 0; i < 6; ++i) {
+        QCoreApplication::processEvents();
+        world.Tick();
+        world.Idle();
+    }
+}
+
+// A code typed into an edit and ended with Enter, as a scanner sends it.
+inline void Scan(LogisticsWorld &world, QLineEdit *edit, const QString &code)
+{
+    edit->clear();
+    QTest::keyClicks(edit, code);
+    QTest::keyClick(edit, Qt::Key_Return);
+    Settle(world);
+}

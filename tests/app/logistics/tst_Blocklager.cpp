@@ -7,6 +7,7 @@
 #include "gui/blocks/input/KeyBoardFr.h"
 #include "gui/components/ListView.h"
 #include "shared/BaseDSShared.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -640,5 +641,5 @@ void tst_Blocklager::screenshots()
     }
 }
 
-QTEST_MAIN(tst_Blocklager)
+VELKORA_TEST_MAIN(tst_Blocklager)
 #include "tst_Blocklager.moc"

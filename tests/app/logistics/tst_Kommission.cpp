@@ -7,6 +7,7 @@
 #include "app/logistics/LogistikInfoItems.h"
 #include "app/logistics/LogistikSettingsDM.h"
 #include "shared/BaseDSShared.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -894,5 +895,5 @@ void tst_Kommission::screenshots()
     }
 }
 
-QTEST_MAIN(tst_Kommission)
+VELKORA_TEST_MAIN(tst_Kommission)
 #include "tst_Kommission.moc"

@@ -9,6 +9,7 @@
 #include "gui/components/Grids.h"
 #include "gui/framework/Style.h"
 #include "shared/BaseDSShared.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -1236,5 +1237,5 @@ void tst_KommissionModes::screenshots()
     }
 }
 
-QTEST_MAIN(tst_KommissionModes)
+VELKORA_TEST_MAIN(tst_KommissionModes)
 #include "tst_KommissionModes.moc"

@@ -9,6 +9,7 @@
 #include "gui/components/FlowLayout.h"
 #include "gui/components/ListView.h"
 #include "shared/BaseDSShared.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QLabel>
@@ -1347,5 +1348,5 @@ void tst_Logistik::orderScreenshots()
     }
 }
 
-QTEST_MAIN(tst_Logistik)
+VELKORA_TEST_MAIN(tst_Logistik)
 #include "tst_Logistik.moc"

@@ -12,6 +12,7 @@
 #include "platform/MemTable.h"
 #include "shared/BaseDSShared.h"
 #include "support/OutsideChange.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QLabel>
@@ -67,25 +68,6 @@ QStringList Pallets(QListWidget *list)
     for (TLogistikInfoItemKommPalFr *frame : Frames<TLogistikInfoItemKommPalFr>(list))
         pallets.append(frame->txtPalette->text());
     return pallets;
-}
-
-// Lets the deferred steps, the server works and their answers run.
-void Settle(LogisticsWorld &world)
-{
-    for (int i = 0; i < 6; ++i) {
-        QCoreApplication::processEvents();
-        world.Tick();
-        world.Idle();
-    }
-}
-
-// A code typed into an edit and ended with Enter, as a scanner sends it.
-void Scan(LogisticsWorld &world, QLineEdit *edit, const QString &code)
-{
-    edit->clear();
-    QTest::keyClicks(edit, code);
-    QTest::keyClick(edit, Qt::Key_Return);
-    Settle(world);
 }
 
 TLogistikInfoFr *OpenInfo(LogisticsWorld &world)
@@ -481,7 +463,7 @@ void tst_LogistikInfo::screenshots()
     }
 }
 
-QTEST_MAIN(tst_LogistikInfo)
+VELKORA_TEST_MAIN(tst_LogistikInfo)
 #include "tst_LogistikInfo.moc"
 
 void tst_LogistikInfo::availablePickingPlaces_data()

@@ -5,6 +5,7 @@
 #include "gui/components/ListView.h"
 #include "platform/MemTable.h"
 #include "shared/BaseDSShared.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QLabel>
@@ -38,24 +39,6 @@ private Q_SLOTS:
 };
 
 namespace {
-
-void Settle(LogisticsWorld &world)
-{
-    for (int i = 0; i < 6; ++i) {
-        QCoreApplication::processEvents();
-        world.Tick();
-        world.Idle();
-    }
-}
-
-// A code typed into an edit and ended with Enter, as a scanner sends it.
-void Scan(LogisticsWorld &world, QLineEdit *edit, const QString &code)
-{
-    edit->clear();
-    QTest::keyClicks(edit, code);
-    QTest::keyClick(edit, Qt::Key_Return);
-    Settle(world);
-}
 
 QString EanOf(const TRefServer &server, int artnr)
 {
@@ -580,5 +563,5 @@ void tst_LogistikInventur::screenshots()
     }
 }
 
-QTEST_MAIN(tst_LogistikInventur)
+VELKORA_TEST_MAIN(tst_LogistikInventur)
 #include "tst_LogistikInventur.moc"

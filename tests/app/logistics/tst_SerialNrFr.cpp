@@ -6,6 +6,7 @@
 #include "gui/blocks/input/SerialNrFr.h"
 #include "platform/MemTable.h"
 #include "shared/VerkaufDSShared.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -321,5 +322,5 @@ void tst_SerialNrFr::goodsIssueChecksTheStock()
     QCOMPARE(fserver->LogOf(QStringLiteral("IsFormAccess")).size(), 0);
 }
 
-QTEST_MAIN(tst_SerialNrFr)
+VELKORA_TEST_MAIN(tst_SerialNrFr)
 #include "tst_SerialNrFr.moc"

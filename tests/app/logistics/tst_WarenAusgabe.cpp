@@ -11,6 +11,7 @@
 #include "gui/components/ListView.h"
 #include "gui/framework/Style.h"
 #include "platform/MemTable.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -688,5 +689,5 @@ void tst_WarenAusgabe::failedBookingMayBeRepeatedAndPrintsAndSigns()
     TVelkoraFr::SetDocumentsFolderForTesting(QString());
 }
 
-QTEST_MAIN(tst_WarenAusgabe)
+VELKORA_TEST_MAIN(tst_WarenAusgabe)
 #include "tst_WarenAusgabe.moc"

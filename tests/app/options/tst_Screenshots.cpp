@@ -6,6 +6,7 @@
 #include "gui/framework/ZOQPopupF.h"
 #include "services/DocumentsFolder.h"
 #include "services/ThreadDM.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,5 +134,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_Screenshots)
+VELKORA_TEST_MAIN(tst_Screenshots)
 #include "tst_Screenshots.moc"

@@ -3,6 +3,7 @@
 #include "app/shell/NewLoginF.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "services/DocumentsFolder.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,5 +153,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ThemeFr)
+VELKORA_TEST_MAIN(tst_ThemeFr)
 #include "tst_ThemeFr.moc"

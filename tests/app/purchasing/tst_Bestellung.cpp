@@ -15,6 +15,7 @@
 #include "gui/components/SmallControls.h"
 #include "services/GlobalProperties.h"
 #include "shared/EinkaufDSShared.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1115,5 +1116,5 @@ void tst_Bestellung::screenshots()
     }
 }
 
-QTEST_MAIN(tst_Bestellung)
+VELKORA_TEST_MAIN(tst_Bestellung)
 #include "tst_Bestellung.moc"

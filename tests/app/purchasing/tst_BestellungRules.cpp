@@ -2,6 +2,7 @@
 
 #include "api/PurchaseOrderRules.h"
 #include "platform/MemTable.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -216,5 +217,5 @@ void tst_BestellungRules::closeOutStatus()
     QCOMPARE(GesamtStatus({}), asErfuellt);
 }
 
-QTEST_APPLESS_MAIN(tst_BestellungRules)
+VELKORA_TEST_APPLESS_MAIN(tst_BestellungRules)
 #include "tst_BestellungRules.moc"

@@ -12,6 +12,7 @@
 #include "services/GlobalProperties.h"
 #include "services/SettingsDM.h"
 #include "support/OutsideChange.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -671,5 +672,5 @@ void tst_Inventur::screenshots()
     }
 }
 
-QTEST_MAIN(tst_Inventur)
+VELKORA_TEST_MAIN(tst_Inventur)
 #include "tst_Inventur.moc"

@@ -11,6 +11,7 @@
 #include "gui/blocks/search/ArtikelSearchBoxFr.h"
 #include "gui/components/ListView.h"
 #include "services/GlobalProperties.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -747,5 +748,5 @@ void tst_PreisCheck::screenshots()
     }
 }
 
-QTEST_MAIN(tst_PreisCheck)
+VELKORA_TEST_MAIN(tst_PreisCheck)
 #include "tst_PreisCheck.moc"

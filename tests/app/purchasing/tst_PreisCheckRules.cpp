@@ -2,6 +2,7 @@
 #include "gui/blocks/base/PreisCheckSettingsDM.h"
 #include "services/TempAppFolder.h"
 #include "shared/ArtikelDSShared.h"
+#include "support/TestMain.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -64,9 +65,11 @@ void tst_PreisCheckRules::discontinuedOnlyFromItsDay_data()
     QTest::addColumn<bool>("discontinued");
     const QDate today(2026, 12, 16);
     QTest::newRow("none") << QVariant() << false;
-    QTest::newRow("yesterday") << QVariant(DayNumber(today.addDays(-1))) << true;
-    QTest::newRow("today, with a time") << QVariant(DayNumber(today) + 0.6) << true;
-    QTest::newRow("announced for tomorrow") << QVariant(DayNumber(today.addDays(1))) << false;
+    QTest::newRow("yesterday") << QVariant(PreisCheckRules::DayNumber(today.addDays(-1))) << true;
+    QTest::newRow("today, with a time")
+            << QVariant(PreisCheckRules::DayNumber(today) + 0.6) << true;
+    QTest::newRow("announced for tomorrow")
+            << QVariant(PreisCheckRules::DayNumber(today.addDays(1))) << false;
 }
 
 void tst_PreisCheckRules::discontinuedOnlyFromItsDay()
@@ -239,5 +242,5 @@ void tst_PreisCheckRules::missingColumnIsAddedRowKept()
     QVERIFY(!settings.ShowSumMenge());
 }
 
-QTEST_MAIN(tst_PreisCheckRules)
+VELKORA_TEST_MAIN(tst_PreisCheckRules)
 #include "tst_PreisCheckRules.moc"

@@ -9,6 +9,7 @@
 #include "framework/DayNumber.h"
 #include "gui/components/ListView.h"
 #include "shared/BaseDSShared.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -646,5 +647,5 @@ void tst_WarenEingang::screenshots()
     grab(QStringLiteral("artikel-kompakt"));
 }
 
-QTEST_MAIN(tst_WarenEingang)
+VELKORA_TEST_MAIN(tst_WarenEingang)
 #include "tst_WarenEingang.moc"

@@ -8,6 +8,7 @@
 #include "gui/components/ListView.h"
 #include "shared/BaseDSShared.h"
 #include "support/OutsideChange.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -540,5 +541,5 @@ void tst_WarenEingangFertig::screenshots()
     grab(QStringLiteral("we-finish"));
 }
 
-QTEST_MAIN(tst_WarenEingangFertig)
+VELKORA_TEST_MAIN(tst_WarenEingangFertig)
 #include "tst_WarenEingangFertig.moc"

@@ -1,6 +1,7 @@
 #include "app/purchasing/WarenEingangFunc.h"
 #include "app/purchasing/WarenEingangTables.h"
 #include "platform/MemTable.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -229,5 +230,5 @@ void tst_WarenEingangFunc::tablePassKeepsFilterPositionAndHandler()
     QCOMPARE(t.FieldByName(QStringLiteral("CalcBestellt")).AsFloat(), 8.0);
 }
 
-QTEST_GUILESS_MAIN(tst_WarenEingangFunc)
+VELKORA_TEST_GUILESS_MAIN(tst_WarenEingangFunc)
 #include "tst_WarenEingangFunc.moc"

@@ -5,6 +5,7 @@
 #include "SalesWorld.h"
 #include "app/sales/ArtInvoiceOptPnlFr.h"
 #include "framework/DayNumber.h"
+#include "support/TestMain.h"
 
 #include <QLineEdit>
 
@@ -230,5 +231,5 @@ void tst_ArtInvoiceOptPnl::lateBranchForAnEarlierKindKeepsTheUsersBranch()
     QCOMPARE(panel->Lager(), lager);
 }
 
-QTEST_MAIN(tst_ArtInvoiceOptPnl)
+VELKORA_TEST_MAIN(tst_ArtInvoiceOptPnl)
 #include "tst_ArtInvoiceOptPnl.moc"

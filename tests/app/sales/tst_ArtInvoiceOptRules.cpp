@@ -3,6 +3,7 @@
 // comma. A price or net price of 0 leaves the figure empty rather than infinite.
 
 #include "app/sales/ArtInvoiceOptRules.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -105,5 +106,5 @@ void tst_ArtInvoiceOptRules::area()
                                                    + QStringLiteral("m"));
 }
 
-QTEST_MAIN(tst_ArtInvoiceOptRules)
+VELKORA_TEST_MAIN(tst_ArtInvoiceOptRules)
 #include "tst_ArtInvoiceOptRules.moc"

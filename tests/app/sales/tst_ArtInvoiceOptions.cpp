@@ -19,6 +19,7 @@
 #include "framework/Exception.h"
 #include "gui/blocks/lists/CustomListItemFr.h"
 #include "gui/components/RichListView.h"
+#include "support/TestMain.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -493,5 +494,5 @@ void tst_ArtInvoiceOptions::looks()
     fworld->form->resize(1024, 768);
 }
 
-QTEST_MAIN(tst_ArtInvoiceOptions)
+VELKORA_TEST_MAIN(tst_ArtInvoiceOptions)
 #include "tst_ArtInvoiceOptions.moc"

@@ -7,6 +7,7 @@
 #include "app/sales/BelegLadenFr.h"
 #include "app/sales/BelegartSelFr.h"
 #include "gui/components/ListView.h"
+#include "support/TestMain.h"
 
 #include <QFrame>
 #include <QJsonArray>
@@ -258,5 +259,5 @@ void tst_BelegLaden::looks()
     fworld->form->resize(1024, 768);
 }
 
-QTEST_MAIN(tst_BelegLaden)
+VELKORA_TEST_MAIN(tst_BelegLaden)
 #include "tst_BelegLaden.moc"

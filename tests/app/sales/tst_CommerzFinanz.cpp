@@ -16,6 +16,7 @@
 #include "services/ConnectionManager.h"
 #include "services/IniFile.h"
 #include "shared/VerkaufDSShared.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -29,7 +30,7 @@
 namespace {
 
 // The web page screen: notes the lender form it was asked to show.
-class TWebpageStandIn : public TVelkoraFr, public IWebpageScreen
+class TFinanzWebpageStandIn : public TVelkoraFr, public IWebpageScreen
 {
 public:
     using TVelkoraFr::TVelkoraFr;
@@ -46,7 +47,7 @@ public:
 };
 
 // The customer record: notes how it was opened; the test leaves it through its back event.
-class TKundenDetailStandIn : public TVelkoraFr, public IKundenDetailScreen
+class TFinanzKundenStandIn : public TVelkoraFr, public IKundenDetailScreen
 {
 public:
     using TVelkoraFr::TVelkoraFr;
@@ -135,8 +136,8 @@ void tst_CommerzFinanz::initTestCase()
                                           QStringLiteral("anna123"));
     QVERIFY(fworld->ok);
     TScreenRegistry &registry = TScreenRegistry::Instance();
-    registry.RegisterStandIn<TWebpageStandIn>(kWebpageScreen);
-    registry.RegisterStandIn<TKundenDetailStandIn>(kKundenDetailScreen);
+    registry.RegisterStandIn<TFinanzWebpageStandIn>(kWebpageScreen);
+    registry.RegisterStandIn<TFinanzKundenStandIn>(kKundenDetailScreen);
     // The profile in use names the application server; its user and password must not travel.
     QUrl service(fserver->Address());
     service.setUserInfo(QStringLiteral("webuser:secret"));
@@ -154,9 +155,9 @@ void tst_CommerzFinanz::initTestCase()
 void tst_CommerzFinanz::init()
 {
     fserver->ClearLog();
-    TWebpageStandIn::addresses.clear();
-    TWebpageStandIn::feedback.clear();
-    TKundenDetailStandIn::told.clear();
+    TFinanzWebpageStandIn::addresses.clear();
+    TFinanzWebpageStandIn::feedback.clear();
+    TFinanzKundenStandIn::told.clear();
 }
 
 void tst_CommerzFinanz::cleanup()
@@ -260,8 +261,8 @@ void tst_CommerzFinanz::reviewAndWhatArrivesAtTheLender()
     Settle();
     QCOMPARE(fworld->DialogText(), QString());
     QCOMPARE(fserver->LogOf(QStringLiteral("CommerzFinBegin")).size(), 1);
-    QCOMPARE(TWebpageStandIn::addresses.size(), 1);
-    const QString address = TWebpageStandIn::addresses.first();
+    QCOMPARE(TFinanzWebpageStandIn::addresses.size(), 1);
+    const QString address = TFinanzWebpageStandIn::addresses.first();
     QVERIFY2(address.startsWith(
                      QStringLiteral("https://127.0.0.1:%1/web/ecommerce/gewuenschte-rate?")
                              .arg(flender->Port())),
@@ -269,7 +270,7 @@ void tst_CommerzFinanz::reviewAndWhatArrivesAtTheLender()
     const QString ok = fserver->Address() + QStringLiteral("/datasnap/rest/TTestMethods/Echo/OK/");
     const QString error
             = fserver->Address() + QStringLiteral("/datasnap/rest/TTestMethods/Echo/ERROR/");
-    QCOMPARE(TWebpageStandIn::feedback, (QStringList{ok, error}));
+    QCOMPARE(TFinanzWebpageStandIn::feedback, (QStringList{ok, error}));
 
     // The lender receives every value as it was, each key once.
     int status = 0;
@@ -307,8 +308,8 @@ void tst_CommerzFinanz::contactDataThroughTheRecord()
     QCOMPARE(fworld->DialogText(), QStringLiteral("Kontaktdaten ergänzen"));
     QCOMPARE(fworld->form->GetDialog()->Caption(), QStringLiteral("Info"));
     fworld->Answer(true);
-    QCOMPARE(TKundenDetailStandIn::told, QStringList{QStringLiteral("%1 0 exit 1").arg(fkunde)});
-    auto *record = dynamic_cast<TKundenDetailStandIn *>(fworld->form->CurrentFrame());
+    QCOMPARE(TFinanzKundenStandIn::told, QStringList{QStringLiteral("%1 0 exit 1").arg(fkunde)});
+    auto *record = dynamic_cast<TFinanzKundenStandIn *>(fworld->form->CurrentFrame());
     QVERIFY(record);
     QVERIFY(fserver->LogOf(QStringLiteral("CommerzFinBegin")).isEmpty());
     QCOMPARE(fserver->LogOf(QStringLiteral("CommerzFin")).size(), 1);
@@ -332,13 +333,13 @@ void tst_CommerzFinanz::missingItemsOnTheErrorPage()
     QCOMPARE(screen->TabControl1->currentWidget(), screen->tiError);
     QCOMPARE(screen->Memo1->toPlainText(), QStringLiteral("Vorname ist leer.\nStreet ist leer."));
     QVERIFY(fserver->LogOf(QStringLiteral("CommerzFinBegin")).isEmpty());
-    QVERIFY(TWebpageStandIn::addresses.isEmpty());
+    QVERIFY(TFinanzWebpageStandIn::addresses.isEmpty());
 
     // "Fix in Kundendetail": the record stays after its back, so the screen closes it.
     screen->RGotoKundDetail->click();
     Settle();
-    QCOMPARE(TKundenDetailStandIn::told, QStringList{QStringLiteral("%1 0 exit 0").arg(fkunde)});
-    auto *record = dynamic_cast<TKundenDetailStandIn *>(fworld->form->CurrentFrame());
+    QCOMPARE(TFinanzKundenStandIn::told, QStringList{QStringLiteral("%1 0 exit 0").arg(fkunde)});
+    auto *record = dynamic_cast<TFinanzKundenStandIn *>(fworld->form->CurrentFrame());
     QVERIFY(record);
     record->Back();
     Settle();
@@ -398,5 +399,5 @@ void tst_CommerzFinanz::looks()
     fworld->form->resize(1024, 768);
 }
 
-QTEST_MAIN(tst_CommerzFinanz)
+VELKORA_TEST_MAIN(tst_CommerzFinanz)
 #include "tst_CommerzFinanz.moc"

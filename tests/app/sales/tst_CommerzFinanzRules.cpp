@@ -4,6 +4,7 @@
 
 #include "app/sales/CommerzFinanzRules.h"
 #include "framework/Exception.h"
+#include "support/TestMain.h"
 
 #include <QLocale>
 #include <QTest>
@@ -217,5 +218,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_CommerzFinanzRules)
+VELKORA_TEST_GUILESS_MAIN(tst_CommerzFinanzRules)
 #include "tst_CommerzFinanzRules.moc"

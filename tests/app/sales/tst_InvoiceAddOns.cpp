@@ -11,6 +11,7 @@
 #include "gui/components/RichListView.h"
 #include "gui/framework/DeviceLinks.h"
 #include "shared/BaseTypes.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -91,7 +92,7 @@ constexpr int kListZuordnr = 1;
 constexpr int kInsurable = 100008;
 constexpr int kPhone = 900003;
 
-QList<int> ArtNrs(const TInvoicePositions &table)
+QList<int> AddOnArtNrs(const TInvoicePositions &table)
 {
     QList<int> result;
     for (int i = 0; i < table.Count(); ++i)
@@ -233,7 +234,7 @@ void tst_InvoiceAddOns::commissionPhoneGoesToTheWizard()
     Settle();
     QCOMPARE(Logged("IsHandyProvisionVorhanden"), 1);
     QCOMPARE(TVertragStandIn::told, wizard);
-    QCOMPARE(ArtNrs(editor->Positions()), positions);
+    QCOMPARE(AddOnArtNrs(editor->Positions()), positions);
     QCOMPARE(Logged("VerkaufSummenAddMoreArtikel"), positions.size());
 }
 
@@ -251,7 +252,7 @@ void tst_InvoiceAddOns::contractFromTheButtonAndItsReplacement()
     fworld->Tick();
     QVERIFY(!Current<TVertragStandIn>());
     Settle();
-    QCOMPARE(ArtNrs(editor->Positions()), QList<int>({4, 100020}));
+    QCOMPARE(AddOnArtNrs(editor->Positions()), QList<int>({4, 100020}));
     const QJsonArray checks = fserver->LogOf(QStringLiteral("VersicherungsList"));
     QCOMPARE(checks.size(), 1);
 
@@ -271,7 +272,7 @@ void tst_InvoiceAddOns::contractFromTheButtonAndItsReplacement()
     TVertragStandIn::nextArtnr = 100021;
     wizard->Save();
     Settle();
-    QCOMPARE(ArtNrs(editor->Positions()), QList<int>({4, 100021}));
+    QCOMPARE(AddOnArtNrs(editor->Positions()), QList<int>({4, 100021}));
     const TArtikelItem *contract = editor->Positions().Row(1).Artikel();
     QCOMPARE(contract->HandyDataJSON(), QStringLiteral("{\"vertrag\":100021}"));
 }
@@ -333,7 +334,7 @@ void tst_InvoiceAddOns::pickerAnswers()
     fworld->Tick();
     QVERIFY(!Current<TVersicherungStandIn>());
     Settle();
-    QCOMPARE(ArtNrs(editor->Positions()), positions);
+    QCOMPARE(AddOnArtNrs(editor->Positions()), positions);
     QCOMPARE(editor->HasWertgarantieWeb(), web);
     const TInvoicePositions::TRow &last = editor->Positions().Row(positions.size() - 1);
     if (answer == QLatin1String("take")) {
@@ -385,5 +386,5 @@ void tst_InvoiceAddOns::webFormAfterTheSave()
                  qPrintable(fopened.first()));
 }
 
-QTEST_MAIN(tst_InvoiceAddOns)
+VELKORA_TEST_MAIN(tst_InvoiceAddOns)
 #include "tst_InvoiceAddOns.moc"

@@ -15,6 +15,7 @@
 #include "gui/framework/ScreenHost.h"
 #include "services/ThreadDM.h"
 #include "shared/KundeDSShared.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QColor>
@@ -49,7 +50,7 @@ public:
     TOnApply onApply;
 };
 
-QJsonArray Params(const QJsonValue &entry)
+QJsonArray AttachmentParams(const QJsonValue &entry)
 {
     return entry.toObject().value(QStringLiteral("params")).toArray();
 }
@@ -298,7 +299,7 @@ void tst_InvoiceAttachments::photosGoUpWithTheSave()
     QCOMPARE(uploads.size(), photos);
     QSet<QString> names;
     for (const QJsonValue &upload : uploads) {
-        const QJsonArray params = Params(upload);
+        const QJsonArray params = AttachmentParams(upload);
         if (params.isEmpty())
             continue; // refused by the fault before the server read it
         QCOMPARE(params[0].toInt(), nr);
@@ -383,7 +384,7 @@ void tst_InvoiceAttachments::photosOfASavedDocumentGoUpOnce()
     QCOMPARE(uploads.size(), 3);
     QSet<QString> sent;
     for (const QJsonValue &upload : uploads)
-        sent << Params(upload)[1].toString();
+        sent << AttachmentParams(upload)[1].toString();
     QCOMPARE(sent.size(), 3); // three different photos, none twice
     QCOMPARE(editor->AttachmentView()->NewImagesCount(), 0);
 }
@@ -415,7 +416,7 @@ void tst_InvoiceAttachments::photosInChangeModeWaitForTheSave()
     Settle();
     const QJsonArray uploads = fserver->LogOf(QStringLiteral("UploadImage"));
     QCOMPARE(uploads.size(), 1);
-    QCOMPARE(Params(uploads[0])[0].toInt(), nr);
+    QCOMPARE(AttachmentParams(uploads[0])[0].toInt(), nr);
     QCOMPARE(fevents, QStringList{QStringLiteral("finished")});
 }
 
@@ -454,7 +455,8 @@ void tst_InvoiceAttachments::fileUpload()
     editor->UploadFile(); // a double tap asks once
     Settle();
     QCOMPARE(fserver->LogOf(QStringLiteral("GetMobileAppPath")).size(), 1);
-    QCOMPARE(Params(fserver->LogOf(QStringLiteral("GetMobileAppPath"))[0])[0].toInt(), -1);
+    QCOMPARE(AttachmentParams(fserver->LogOf(QStringLiteral("GetMobileAppPath"))[0])[0].toInt(),
+             -1);
     QCOMPARE(TFileViewStandIn::folders,
              QStringList{QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)});
     auto *browser = dynamic_cast<TFileViewStandIn *>(fworld->form->CurrentFrame());
@@ -470,8 +472,8 @@ void tst_InvoiceAttachments::fileUpload()
         return;
     }
     QCOMPARE(uploads.size(), 1);
-    QCOMPARE(Params(uploads[0])[0].toInt(), nr);
-    QCOMPARE(Params(uploads[0])[1].toString(), QStringLiteral("Aufmaß Küche.pdf"));
+    QCOMPARE(AttachmentParams(uploads[0])[0].toInt(), nr);
+    QCOMPARE(AttachmentParams(uploads[0])[1].toString(), QStringLiteral("Aufmaß Küche.pdf"));
     auto *list = qobject_cast<TInvoiceImageListFr *>(fworld->form->CurrentFrame());
     QVERIFY(list);
     Settle();
@@ -501,7 +503,9 @@ void tst_InvoiceAttachments::attachmentList()
     auto *list = qobject_cast<TInvoiceImageListFr *>(fworld->form->CurrentFrame());
     QVERIFY(list);
     QCOMPARE(list->ImageSize, 200);
-    QCOMPARE(Params(fserver->LogOf(QStringLiteral("EingebundeneDokumente"))[0])[0].toInt(), 900802);
+    QCOMPARE(
+            AttachmentParams(fserver->LogOf(QStringLiteral("EingebundeneDokumente"))[0])[0].toInt(),
+            900802);
     QCOMPARE(list->ListView()->ItemCount(), 2);
 }
 
@@ -536,8 +540,8 @@ void tst_InvoiceAttachments::projectLink()
     const QJsonArray links = fserver->LogOf(QStringLiteral("SaveProjekt"));
     QCOMPARE(links.size(), project && save ? 1 : 0);
     if (!links.isEmpty()) {
-        QCOMPARE(Params(links[0])[0].toInt(), 10);
-        QCOMPARE(Params(links[0])[1].toInt(), *editor->BelegNR());
+        QCOMPARE(AttachmentParams(links[0])[0].toInt(), 10);
+        QCOMPARE(AttachmentParams(links[0])[1].toInt(), *editor->BelegNR());
     }
 }
 
@@ -575,5 +579,5 @@ void tst_InvoiceAttachments::looks()
     fworld->form->resize(1024, 768);
 }
 
-QTEST_MAIN(tst_InvoiceAttachments)
+VELKORA_TEST_MAIN(tst_InvoiceAttachments)
 #include "tst_InvoiceAttachments.moc"

@@ -5,6 +5,7 @@
 #include "app/sales/LabelValFr.h"
 #include "framework/DayNumber.h"
 #include "gui/components/RichListView.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -470,5 +471,5 @@ void tst_InvoiceDetail::looks()
     fworld->form->resize(1024, 768);
 }
 
-QTEST_MAIN(tst_InvoiceDetail)
+VELKORA_TEST_MAIN(tst_InvoiceDetail)
 #include "tst_InvoiceDetail.moc"

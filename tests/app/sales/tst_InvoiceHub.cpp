@@ -14,6 +14,7 @@
 #include "gui/blocks/pickers/VelkoraGroup.h"
 #include "gui/components/ListView.h"
 #include "gui/framework/MainOptionsFr.h"
+#include "support/TestMain.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -489,5 +490,5 @@ void tst_InvoiceHub::groupOpensTheCardIndexOnIt()
     QCOMPARE(hub->tiKartei->findChildren<TKarteiListStandIn *>().size(), 1);
 }
 
-QTEST_MAIN(tst_InvoiceHub)
+VELKORA_TEST_MAIN(tst_InvoiceHub)
 #include "tst_InvoiceHub.moc"

@@ -6,6 +6,7 @@
 #include "app/sales/InvoiceKalkulFr.h"
 #include "app/sales/InvoiceOptionPanel.h"
 #include "gui/components/RichListView.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -226,5 +227,5 @@ void tst_InvoiceKalkul::looks()
     fworld->form->resize(1024, 768);
 }
 
-QTEST_MAIN(tst_InvoiceKalkul)
+VELKORA_TEST_MAIN(tst_InvoiceKalkul)
 #include "tst_InvoiceKalkul.moc"

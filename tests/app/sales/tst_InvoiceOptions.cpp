@@ -19,6 +19,7 @@
 #include "gui/blocks/input/PopupEditF.h"
 #include "gui/components/RichListView.h"
 #include "services/AppFolder.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -597,5 +598,5 @@ void tst_InvoiceOptions::looks()
     fworld->form->resize(1024, 768);
 }
 
-QTEST_MAIN(tst_InvoiceOptions)
+VELKORA_TEST_MAIN(tst_InvoiceOptions)
 #include "tst_InvoiceOptions.moc"

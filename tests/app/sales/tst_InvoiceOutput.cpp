@@ -8,6 +8,7 @@
 #include "app/sales/EBonURLQRCodeFr.h"
 #include "doors/customers/CustomersDoor.h"
 #include "doors/shell/ShellDoor.h"
+#include "support/TestMain.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -328,5 +329,5 @@ void tst_InvoiceOutput::looks()
     fworld->form->resize(1024, 768);
 }
 
-QTEST_MAIN(tst_InvoiceOutput)
+VELKORA_TEST_MAIN(tst_InvoiceOutput)
 #include "tst_InvoiceOutput.moc"

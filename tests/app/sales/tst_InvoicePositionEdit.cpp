@@ -10,6 +10,7 @@
 #include "gui/blocks/search/ArtikelSearchBoxFr.h"
 #include "gui/components/RichListView.h"
 #include "platform/MemTable.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -45,7 +46,7 @@ public:
     TServicesFr *Screen() override { return this; }
 };
 
-QList<int> ArtNrs(const TInvoicePositions &table)
+QList<int> PositionArtNrs(const TInvoicePositions &table)
 {
     QList<int> result;
     for (int i = 0; i < table.Count(); ++i)
@@ -229,7 +230,7 @@ void tst_InvoicePositionEdit::adding()
     editor->ArtikelSearched(text, QString());
     Settle();
     QCOMPARE(fserver->LogOf(QStringLiteral("SearchArtikel")).size(), 1);
-    QCOMPARE(ArtNrs(editor->Positions()), artnrs);
+    QCOMPARE(PositionArtNrs(editor->Positions()), artnrs);
     QCOMPARE(Mengen(editor->Positions()), mengen);
     QCOMPARE(Recalcs(), recalcs);
     QCOMPARE(fworld->DialogText(), message);
@@ -253,7 +254,7 @@ void tst_InvoicePositionEdit::editMengeOpensThePopup()
     TInvoiceDetailFr *editor = NewDocument({4});
     editor->AddArtikel(11, 0, false, 0);
     Settle();
-    QCOMPARE(ArtNrs(editor->Positions()), QList<int>({4, 11}));
+    QCOMPARE(PositionArtNrs(editor->Positions()), QList<int>({4, 11}));
     // The new article is the selected row, and its quantity is asked for.
     QCOMPARE(editor->List()->SelectedIndex(), 1);
     TPopupEditF *popup = TPopupEditF::Current();
@@ -476,7 +477,7 @@ void tst_InvoicePositionEdit::workUnitsOfARepairOrder()
     editor->LoadRepArtikel(true);
     Settle();
     QCOMPARE(fserver->LogOf(QStringLiteral("RauftragZeiten")).size(), 1);
-    QCOMPARE(ArtNrs(editor->Positions()), QList<int>({100904, 100904}));
+    QCOMPARE(PositionArtNrs(editor->Positions()), QList<int>({100904, 100904}));
     QCOMPARE(Mengen(editor->Positions()), QList<double>({3, 50}));
 }
 
@@ -529,5 +530,5 @@ void tst_InvoicePositionEdit::otherUsers()
     QVERIFY(editor->DatePicker() && editor->DatePicker()->isVisible());
 }
 
-QTEST_MAIN(tst_InvoicePositionEdit)
+VELKORA_TEST_MAIN(tst_InvoicePositionEdit)
 #include "tst_InvoicePositionEdit.moc"

@@ -2,6 +2,7 @@
 // and the deletion of a position with everything that depends on it.
 
 #include "app/sales/InvoicePositions.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -158,5 +159,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_InvoicePositions)
+VELKORA_TEST_MAIN(tst_InvoicePositions)
 #include "tst_InvoicePositions.moc"

@@ -19,6 +19,7 @@
 #include "gui/framework/ScreenHost.h"
 #include "shared/KundeDSShared.h"
 #include "support/OutsideChange.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -86,8 +87,8 @@ public:
     void SetOnTerminUsed(TTerminEvent handler) override { used = std::move(handler); }
 };
 
-std::unique_ptr<TArtikelItem> Item(int artnr, double menge,
-                                   TVerkaufLieferArt art = TVerkaufLieferArt::vlaMitnahme)
+std::unique_ptr<TArtikelItem> SavedItem(int artnr, double menge,
+                                        TVerkaufLieferArt art = TVerkaufLieferArt::vlaMitnahme)
 {
     auto item = std::make_unique<TArtikelItem>(artnr, menge);
     item->preiseinheit = 1;
@@ -370,13 +371,13 @@ void tst_InvoiceSave::saveTable()
     QFETCH(QString, event);
     QFETCH(bool, reopened);
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(4, 2));
+    items.push_back(SavedItem(4, 2));
     const int order = Save(2, std::move(items));
     TInvoiceDetailFr *editor = nullptr;
     std::optional<int> own;
     if (mode == QLatin1String("new") || mode == QLatin1String("second")) {
         std::vector<std::unique_ptr<TArtikelItem>> positions;
-        positions.push_back(Item(4, 1));
+        positions.push_back(SavedItem(4, 1));
         editor = NewDocument(TVerkaufTyp::vtAuftrag, std::move(positions));
         if (mode == QLatin1String("second")) {
             editor->BSpeichern->click();
@@ -436,8 +437,8 @@ void tst_InvoiceSave::saveTable()
 void tst_InvoiceSave::newSaveSendsTheWholeDocument()
 {
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(4, 2));
-    items.push_back(Item(11, 1));
+    items.push_back(SavedItem(4, 2));
+    items.push_back(SavedItem(11, 1));
     TInvoiceDetailFr *editor = NewDocument(TVerkaufTyp::vtAngebot, std::move(items));
     editor->LComment->setText(QStringLiteral("Bitte liefern"));
     editor->cmbBetreffe->setCurrentIndex(1);
@@ -469,7 +470,7 @@ void tst_InvoiceSave::newSaveSendsTheWholeDocument()
 void tst_InvoiceSave::noCustomerSendsNothing()
 {
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(4, 1));
+    items.push_back(SavedItem(4, 1));
     TInvoiceDetailFr *editor = NewDocument(TVerkaufTyp::vtAuftrag, std::move(items), std::nullopt);
     fserver->ClearLog();
     editor->BSpeichern->click();
@@ -483,7 +484,7 @@ void tst_InvoiceSave::newDocumentAfterAnotherStartsEmpty()
 {
     // A document with every header value the editor loads and sends again.
     TArtikelList positions;
-    positions.Add(Item(4, 1));
+    positions.Add(SavedItem(4, 1));
     const TZahlungList payments;
     const TGutscheinList vouchers;
     const TCouponList coupons;
@@ -523,7 +524,7 @@ void tst_InvoiceSave::newDocumentAfterAnotherStartsEmpty()
 
     Choose(editor, 20003);
     auto added = std::make_unique<TArtObjListWrapper>();
-    added->Append(Item(11, 1));
+    added->Append(SavedItem(11, 1));
     editor->UpdatePricesAndSums(std::move(added));
     Settle();
     editor->BSpeichern->click();
@@ -572,7 +573,7 @@ void tst_InvoiceSave::serials()
     QFETCH(int, selected);
     QFETCH(bool, saved);
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    auto item = Item(200100, menge, TVerkaufLieferArt(art));
+    auto item = SavedItem(200100, menge, TVerkaufLieferArt(art));
     for (int i = 1; i <= 3; ++i)
         item->AddSerItem(QStringLiteral("SN200100-%1").arg(i), i <= selected);
     items.push_back(std::move(item));
@@ -603,7 +604,7 @@ void tst_InvoiceSave::serials()
 void tst_InvoiceSave::serialScreenSetsTheQuantity()
 {
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    auto item = Item(200100, 3);
+    auto item = SavedItem(200100, 3);
     item->AddSerItem(QStringLiteral("SN200100-1"), true);
     item->AddSerItem(QStringLiteral("SN200100-2"), false);
     items.push_back(std::move(item));
@@ -637,7 +638,7 @@ void tst_InvoiceSave::externalNumber()
                       QStringLiteral("UPDATE verkauf_einstellungen SET extbelegnr_abfragen = ?"),
                       {switchOn ? 1 : 0});
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(4, 1, TVerkaufLieferArt::vlaAuslieferung));
+    items.push_back(SavedItem(4, 1, TVerkaufLieferArt::vlaAuslieferung));
     TInvoiceDetailFr *editor = NewDocument(TVerkaufTyp::vtAuftrag, std::move(items));
     fserver->ClearLog();
     editor->BSpeichern->click();
@@ -672,7 +673,7 @@ void tst_InvoiceSave::externalNumberOfASavedDocument()
     QFETCH(QString, typed);
     QFETCH(int, calls);
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(4, 1));
+    items.push_back(SavedItem(4, 1));
     TInvoiceDetailFr *editor = Open(Save(2, std::move(items)));
     fserver->ClearLog();
     editor->OptionChosen(QStringLiteral("Externe Belegnummer"));
@@ -700,7 +701,7 @@ void tst_InvoiceSave::doubleTapsSubmitOnce()
 {
     QFETCH(QString, method);
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(4, 1));
+    items.push_back(SavedItem(4, 1));
     TInvoiceDetailFr *editor = nullptr;
     if (method == QLatin1String("BelegStornieren")) {
         editor = Open(Save(2, std::move(items)));
@@ -751,7 +752,7 @@ void tst_InvoiceSave::saveWaitsForTheRecalculation()
     QFETCH(bool, recalcFails);
     QFETCH(int, saves);
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(4, 1));
+    items.push_back(SavedItem(4, 1));
     TInvoiceDetailFr *editor = nullptr;
     if (way == QLatin1String("change")) {
         editor = Open(Save(2, std::move(items)));
@@ -771,7 +772,7 @@ void tst_InvoiceSave::saveWaitsForTheRecalculation()
         fserver->AddFault(
                 {{"method", "VerkaufSummenAddMoreArtikel"}, {"delayMs", 800}, {"times", 1}});
     auto added = std::make_unique<TArtObjListWrapper>();
-    added->Append(Item(11, 1));
+    added->Append(SavedItem(11, 1));
     editor->UpdatePricesAndSums(std::move(added));
     QPushButton *press = way == QLatin1String("cash") ? editor->BCashLine : editor->BSpeichern;
     press->click();
@@ -818,7 +819,7 @@ void tst_InvoiceSave::lateCustomerAnswerIsDropped()
 void tst_InvoiceSave::nonHubChangeKeepsTheTerms()
 {
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(4, 1));
+    items.push_back(SavedItem(4, 1));
     const int order = Save(2, std::move(items), 20002, 2);
     TInvoiceDetailFr *editor = Open(order);
     editor->EnableEditMode();
@@ -838,7 +839,7 @@ void tst_InvoiceSave::nonHubChangeKeepsTheTerms()
 void tst_InvoiceSave::customerOnSavedDocument()
 {
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(4, 1));
+    items.push_back(SavedItem(4, 1));
     const int order = Save(2, std::move(items));
     TInvoiceDetailFr *editor = Open(order);
     editor->EnableEditMode();
@@ -858,7 +859,7 @@ void tst_InvoiceSave::customerOnSavedDocument()
 void tst_InvoiceSave::blockedCustomer()
 {
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(4, 1));
+    items.push_back(SavedItem(4, 1));
     TInvoiceDetailFr *editor = NewDocument(TVerkaufTyp::vtAuftrag, std::move(items));
     fserver->ClearLog();
     TKundeData blocked;
@@ -876,7 +877,7 @@ void tst_InvoiceSave::consentAfterTheTotals()
     // 20001 has never been asked: the record opens on its consent page, in edit mode, once
     // the prices for the customer are shown.
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(4, 1));
+    items.push_back(SavedItem(4, 1));
     TInvoiceDetailFr *editor = NewDocument(TVerkaufTyp::vtAuftrag, std::move(items), std::nullopt);
     fserver->ClearLog();
     Choose(editor, 20001);
@@ -940,7 +941,7 @@ void tst_InvoiceSave::customerDataCheck()
     QFETCH(int, kundnr);
     QFETCH(bool, asked);
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(9, 1));
+    items.push_back(SavedItem(9, 1));
     TInvoiceDetailFr *editor = NewDocument(TVerkaufTyp::vtAngebot, std::move(items), kundnr);
     while (fworld->form->GetDialog()->isVisible())
         fworld->Answer(false);
@@ -1002,14 +1003,14 @@ void tst_InvoiceSave::savedDocuments()
     QFETCH(bool, editable);
     // Documents are saved by anna; Jürgen/Lager opens them.
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(4, 1));
+    items.push_back(SavedItem(4, 1));
     int nr = 0;
     if (kind == -2) {
         // A completed order: fully invoiced.
         nr = Save(2, std::move(items));
         const TNullableInteger fakt(nr);
         TArtikelList list;
-        list.Add(Item(4, 1));
+        list.Add(SavedItem(4, 1));
         const TZahlungList payments;
         const TGutscheinList vouchers;
         const TCouponList coupons;
@@ -1032,7 +1033,7 @@ void tst_InvoiceSave::savedDocuments()
         editor = Open(nr);
     } else {
         std::vector<std::unique_ptr<TArtikelItem>> positions;
-        positions.push_back(Item(4, 1));
+        positions.push_back(SavedItem(4, 1));
         editor = NewDocument(TVerkaufTyp::vtAuftrag, std::move(positions));
     }
     if (action == QLatin1String("fakturieren-edit")) {
@@ -1102,7 +1103,7 @@ void tst_InvoiceSave::changeModeShowsThePageButtons()
 {
     QFETCH(bool, drawerOpen);
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(4, 1));
+    items.push_back(SavedItem(4, 1));
     TInvoiceDetailFr *editor = Open(Save(2, std::move(items)));
     QWidget *actionBar = editor->PnlSummary->parentWidget()->parentWidget();
     auto *pageButtons = editor->findChild<QWidget *>(QStringLiteral("rctOptions"));
@@ -1140,7 +1141,7 @@ void tst_InvoiceSave::invoicing()
     QFETCH(int, chosen);
     QFETCH(QString, message);
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(4, 2));
+    items.push_back(SavedItem(4, 2));
     const int nr = Save(source, std::move(items));
     TInvoiceDetailFr *editor = Open(nr);
     editor->btnFakturieren->click();
@@ -1173,7 +1174,7 @@ void tst_InvoiceSave::invoicing()
 void tst_InvoiceSave::onFakturierenIsHandedOver()
 {
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(4, 2));
+    items.push_back(SavedItem(4, 2));
     const int nr = Save(2, std::move(items));
     TInvoiceDetailFr *editor = Open(nr);
     QStringList handed;
@@ -1193,7 +1194,7 @@ void tst_InvoiceSave::onFakturierenIsHandedOver()
 void tst_InvoiceSave::orderInvoicedInTwoSteps()
 {
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(4, 3));
+    items.push_back(SavedItem(4, 3));
     const int order = Save(2, std::move(items));
     const QString file = fserver->DatabaseFile();
     const QList<double> parts{1, 2};
@@ -1238,7 +1239,7 @@ void tst_InvoiceSave::cashLane()
     QFETCH(QString, betreff);
     QFETCH(QString, event);
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(4, 1));
+    items.push_back(SavedItem(4, 1));
     TInvoiceDetailFr *editor = nullptr;
     std::unique_ptr<TKundeInfo> info = ClientModule2->GetKundeMethodsDMClient()->KundeInfo(20002);
     if (way == QLatin1String("change")) {
@@ -1304,7 +1305,7 @@ void tst_InvoiceSave::dateNeedsTheOption()
         Login(user, password);
     }
     TArtikelList list;
-    list.Add(Item(4, 1));
+    list.Add(SavedItem(4, 1));
     const TZahlungList payments;
     const TGutscheinList vouchers;
     const TCouponList coupons;
@@ -1357,7 +1358,7 @@ void tst_InvoiceSave::kundeUebernehmen()
     QFETCH(int, kundnr);
     QFETCH(bool, loaded);
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(11, 1));
+    items.push_back(SavedItem(11, 1));
     const int order = Save(2, std::move(items), 20003);
     TInvoiceDetailFr *editor = NewDocument(TVerkaufTyp::vtAuftrag, {}, 20002);
     editor->BelegLadenSelected(order, TVerkaufTyp::vtRechnung);
@@ -1395,8 +1396,8 @@ void tst_InvoiceSave::serviceTermin()
     QFETCH(int, renames);
     QFETCH(int, links);
     std::vector<std::unique_ptr<TArtikelItem>> items;
-    items.push_back(Item(100902, 2)); // 45 minutes of work each
-    items.push_back(Item(4, 1));
+    items.push_back(SavedItem(100902, 2)); // 45 minutes of work each
+    items.push_back(SavedItem(4, 1));
     TInvoiceDetailFr *editor = NewDocument(TVerkaufTyp::vtAuftrag, std::move(items));
     fserver->ClearLog();
     // The sample store has its service platform connected, so the document offers the button.
@@ -1459,8 +1460,8 @@ void tst_InvoiceSave::looks()
                         QStringLiteral("%1/save-%2-%3.png").arg(dir, name).arg(size.width()));
         };
         std::vector<std::unique_ptr<TArtikelItem>> items;
-        items.push_back(Item(4, 1));
-        items.push_back(Item(11, 2));
+        items.push_back(SavedItem(4, 1));
+        items.push_back(SavedItem(11, 2));
         TInvoiceDetailFr *editor = NewDocument(TVerkaufTyp::vtAuftrag, std::move(items), 20024);
         CloseOpened();
         editor->setGeometry(QRect(QPoint(), size));
@@ -1488,5 +1489,5 @@ void tst_InvoiceSave::looks()
     fworld->form->resize(1024, 768);
 }
 
-QTEST_MAIN(tst_InvoiceSave)
+VELKORA_TEST_MAIN(tst_InvoiceSave)
 #include "tst_InvoiceSave.moc"

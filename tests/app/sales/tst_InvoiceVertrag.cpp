@@ -11,6 +11,7 @@
 #include "platform/MemTable.h"
 #include "shared/BaseTypes.h"
 #include "shared/VerkaufDSShared.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -20,12 +21,12 @@ namespace {
 
 // Device 900002 of the sample: its serial numbers are its IMEIs, so choosing the serial number
 // chooses the IMEI too.
-constexpr int kPhone = 900002;
+constexpr int kVertragPhone = 900002;
 
 QStringList OfferedImeis()
 {
     const std::unique_ptr<MemTable> imeis = ClientModule2->GetVerkaufMethodsDMClient()->Imeis(
-            kPhone, 1, 1, DayNumber::Now(), false);
+            kVertragPhone, 1, 1, DayNumber::Now(), false);
     QStringList out;
     for (imeis->First(); !imeis->Eof(); imeis->Next())
         out << imeis->FieldByName(QStringLiteral("imei")).AsString();
@@ -111,7 +112,7 @@ void tst_InvoiceVertrag::contractInANewOrderIsSavedAndItsImeiSold()
         fworld->Answer(false);
 
     // The phone earns a commission: the wizard opens in place of the bare article.
-    editor->AddArtikel(kPhone, 0, false, 0);
+    editor->AddArtikel(kVertragPhone, 0, false, 0);
     Settle();
     auto *wizard = Current<TVertragArtVerkaufFr>();
     QVERIFY(wizard);
@@ -152,7 +153,7 @@ void tst_InvoiceVertrag::contractInANewOrderIsSavedAndItsImeiSold()
     // The server priced the contract position by its article.
     int row = -1;
     for (int i = 0; i < editor->Positions().Count(); ++i)
-        if (editor->Positions().Row(i).ArtNr() == kPhone)
+        if (editor->Positions().Row(i).ArtNr() == kVertragPhone)
             row = i;
     QVERIFY(row >= 0);
     const TArtikelItem *contract = editor->Positions().Row(row).Artikel();
@@ -173,5 +174,5 @@ void tst_InvoiceVertrag::contractInANewOrderIsSavedAndItsImeiSold()
     QVERIFY(!OfferedImeis().contains(imei));
 }
 
-QTEST_MAIN(tst_InvoiceVertrag)
+VELKORA_TEST_MAIN(tst_InvoiceVertrag)
 #include "tst_InvoiceVertrag.moc"

@@ -13,6 +13,7 @@
 #include "gui/components/ListView.h"
 #include "shared/BelegeShared.h"
 #include "support/ScreenWorld.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -397,5 +398,5 @@ void tst_RechSuche::lastRowDrawnWhileTheLastPageArrives()
     QCOMPARE(fserver->LogOf(QStringLiteral("SearchRechbuchOfDay")).size(), 1);
 }
 
-QTEST_MAIN(tst_RechSuche)
+VELKORA_TEST_MAIN(tst_RechSuche)
 #include "tst_RechSuche.moc"

@@ -3,6 +3,7 @@
 
 #include "doors/sales/SalesDoor.h"
 #include "gui/framework/ServicesFr.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -84,5 +85,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_SalesDoor)
+VELKORA_TEST_MAIN(tst_SalesDoor)
 #include "tst_SalesDoor.moc"

@@ -8,6 +8,7 @@
 #include "SalesWorld.h"
 #include "app/sales/VerbundeneArtikelFr.h"
 #include "gui/blocks/lists/CustomListItemFr.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -220,5 +221,5 @@ void tst_VerbundeneArtikel::twoQuickReloadsListEachGroupOnce()
     QCOMPARE(fr.Rows().size(), 7);
 }
 
-QTEST_MAIN(tst_VerbundeneArtikel)
+VELKORA_TEST_MAIN(tst_VerbundeneArtikel)
 #include "tst_VerbundeneArtikel.moc"

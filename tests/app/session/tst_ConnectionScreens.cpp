@@ -4,6 +4,7 @@
 #include "gui/framework/Style.h"
 #include "services/AppFolder.h"
 #include "services/IniFile.h"
+#include "support/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -311,5 +312,5 @@ void tst_ConnectionScreens::passwordOfALostKeyIsReportedAtStart()
     QCOMPARE(login->UserLoginFr1->EUser->text(), QStringLiteral("anna"));
 }
 
-QTEST_MAIN(tst_ConnectionScreens)
+VELKORA_TEST_MAIN(tst_ConnectionScreens)
 #include "tst_ConnectionScreens.moc"

@@ -10,6 +10,7 @@
 #include "services/DeviceIdentity.h"
 #include "services/ErrorReport.h"
 #include "services/IniFile.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -478,5 +479,5 @@ void tst_LoginScreens::fromAnEmptyHomeFolderToALoggedInMainForm()
     QVERIFY(!ErrorReport::FullID().contains(QStringLiteral("anna123")));
 }
 
-QTEST_MAIN(tst_LoginScreens)
+VELKORA_TEST_MAIN(tst_LoginScreens)
 #include "tst_LoginScreens.moc"

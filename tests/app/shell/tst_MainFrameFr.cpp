@@ -11,6 +11,7 @@
 #include "services/ConnectionManager.h"
 #include "services/TempAppFolder.h"
 #include "shared/CommonDSShared.h"
+#include "support/TestMain.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -644,5 +645,5 @@ void tst_MainFrameFr::tetheringSearchesThenOffersTheDevicesFound()
     SetTetheringModule(nullptr);
 }
 
-QTEST_MAIN(tst_MainFrameFr)
+VELKORA_TEST_MAIN(tst_MainFrameFr)
 #include "tst_MainFrameFr.moc"

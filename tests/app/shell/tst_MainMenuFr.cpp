@@ -2,6 +2,7 @@
 #include "framework/HelperDebug.h"
 #include "gui/framework/DialogF.h"
 #include "shared/CommonDSShared.h"
+#include "support/TestMain.h"
 
 #include <QJsonObject>
 #include <QtTest>
@@ -247,5 +248,5 @@ void tst_MainMenuFr::positionReportsAreQuiet()
     fserver->ClearFaults();
 }
 
-QTEST_MAIN(tst_MainMenuFr)
+VELKORA_TEST_MAIN(tst_MainMenuFr)
 #include "tst_MainMenuFr.moc"

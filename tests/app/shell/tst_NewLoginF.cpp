@@ -4,6 +4,7 @@
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/VelkoraInterfaces.h"
 #include "services/AccessRights.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QTest>
@@ -199,5 +200,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_NewLoginF)
+VELKORA_TEST_MAIN(tst_NewLoginF)
 #include "tst_NewLoginF.moc"

@@ -7,6 +7,7 @@
 #include "gui/framework/VirtualKeyboard.h"
 #include "platform/MemTable.h"
 #include "services/ErrorReport.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QLabel>
@@ -337,5 +338,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_NewLoginFPanels)
+VELKORA_TEST_MAIN(tst_NewLoginFPanels)
 #include "tst_NewLoginFPanels.moc"

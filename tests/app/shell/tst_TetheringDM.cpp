@@ -11,6 +11,7 @@
 #include "gui/framework/ZOQPopupF.h"
 #include "services/ConnectionManager.h"
 #include "services/TempAppFolder.h"
+#include "support/TestMain.h"
 #include "support/TetheringPeerProcess.h"
 
 #include <QLineEdit>
@@ -485,5 +486,5 @@ void tst_TetheringDM::rootOpeningWaitsForTheScreensConfirmation()
     QCOMPARE(fworld->form->CurrentFrame()->metaObject()->className(), "TArtikelSucheFr");
 }
 
-QTEST_MAIN(tst_TetheringDM)
+VELKORA_TEST_MAIN(tst_TetheringDM)
 #include "tst_TetheringDM.moc"

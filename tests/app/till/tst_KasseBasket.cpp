@@ -3,6 +3,7 @@
 #include "app/till/KasseBasket.h"
 #include "shared/BaseDSShared.h"
 #include "shared/VerkaufDSShared.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -198,5 +199,5 @@ void tst_KasseBasket::deletingAnArticleDeletesWhatIsAttachedToIt()
     QCOMPARE(basket.vtItems.RecordCount(), 3);
 }
 
-QTEST_MAIN(tst_KasseBasket)
+VELKORA_TEST_MAIN(tst_KasseBasket)
 #include "tst_KasseBasket.moc"

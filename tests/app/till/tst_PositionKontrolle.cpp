@@ -7,6 +7,7 @@
 #include "TillWorld.h"
 #include "app/till/PositionKontrolleFr.h"
 #include "gui/components/ListView.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 
@@ -297,5 +298,5 @@ void tst_PositionKontrolle::screenshots()
     }
 }
 
-QTEST_MAIN(tst_PositionKontrolle)
+VELKORA_TEST_MAIN(tst_PositionKontrolle)
 #include "tst_PositionKontrolle.moc"

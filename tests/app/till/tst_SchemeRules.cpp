@@ -4,6 +4,7 @@
 #include "app/till/SchemeRules.h"
 #include "app/till/SuperkassePopupFr.h"
 #include "platform/MemTable.h"
+#include "support/TestMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -268,5 +269,5 @@ void tst_SchemeRules::popupDefaultIsReplacedByTheFirstKey()
     QVERIFY(!popup.TryGetValue(value));
 }
 
-QTEST_MAIN(tst_SchemeRules)
+VELKORA_TEST_MAIN(tst_SchemeRules)
 #include "tst_SchemeRules.moc"

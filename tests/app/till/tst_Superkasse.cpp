@@ -11,6 +11,7 @@
 #include "app/till/SuperkassePopupFr.h"
 #include "app/till/VersicherungPickerFr.h"
 #include "gui/components/ListView.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -528,5 +529,5 @@ void tst_Superkasse::screenshots()
     }
 }
 
-QTEST_MAIN(tst_Superkasse)
+VELKORA_TEST_MAIN(tst_Superkasse)
 #include "tst_Superkasse.moc"

@@ -17,6 +17,7 @@
 #include "framework/DayNumber.h"
 #include "gui/components/ListView.h"
 #include "shared/BaseTypes.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -28,13 +29,13 @@ namespace {
 const QString kCash = QStringLiteral("B_1000_1");
 const QString kCard = QStringLiteral("B_1360_1");
 
-QJsonArray Params(const QJsonValue &entry)
+QJsonArray TillParams(const QJsonValue &entry)
 {
     return entry.toObject().value(QStringLiteral("params")).toArray();
 }
 
 // artnr:menge of every basket row (text rows as "-1").
-QStringList Rows(TSuperkasseFr *till)
+QStringList TillRows(TSuperkasseFr *till)
 {
     QStringList rows;
     MemTable &t = till->Basket().vtItems;
@@ -301,7 +302,7 @@ void tst_TillSale::cashSaleBecomesPaidInvoiceAndNextSaleStartsClean()
 
     const QJsonArray saves = fserver->LogOf(QStringLiteral("BelegAnlegen"));
     QCOMPARE(saves.size(), 1);
-    const QJsonArray p = Params(saves[0]);
+    const QJsonArray p = TillParams(saves[0]);
     QCOMPARE(p[0].toInt(), 1);      // an invoice
     QCOMPARE(p[14].toBool(), true); // paid
     const QJsonArray payments = QJsonDocument::fromJson(p[13].toString().toUtf8())
@@ -373,7 +374,7 @@ void tst_TillSale::cardPayment()
     const QJsonArray saves = fserver->LogOf(QStringLiteral("BelegAnlegen"));
     QCOMPARE(saves.size(), saved ? 1 : 0);
     if (saved)
-        QCOMPARE(QJsonDocument::fromJson(Params(saves[0])[13].toString().toUtf8())
+        QCOMPARE(QJsonDocument::fromJson(TillParams(saves[0])[13].toString().toUtf8())
                          .object()
                          .value("fields")
                          .toObject()
@@ -481,7 +482,7 @@ void tst_TillSale::positionValues()
     QVERIFY(fworld->DialogText().contains(QStringLiteral("Preis von 0")));
     fworld->Answer(true);
     QCOMPARE(Field(till, 1, "rabatt"), 25.0);
-    QCOMPARE(Rows(till).size(), 1);
+    QCOMPARE(TillRows(till).size(), 1);
 
     // Delete needs no value page.
     till->SelectItemBy(1);
@@ -500,7 +501,7 @@ void tst_TillSale::insuredQuantityIsRefused()
     picker->lvVersicherung->setCurrentRow(0);
     picker->RVersicherung->click();
     QVERIFY(fworld->Idle(till));
-    QCOMPARE(Rows(till).size(), 2);
+    QCOMPARE(TillRows(till).size(), 2);
     till->SelectItemBy(1);
     till->ActionEventClick(QStringLiteral("AMengeAendern_1"));
     QCOMPARE(fworld->DialogText(),
@@ -573,8 +574,8 @@ void tst_TillSale::savingAndCancelling()
     QVERIFY(fworld->Idle(till));
     const QJsonArray saves = fserver->LogOf(QStringLiteral("BelegAnlegen"));
     QCOMPARE(saves.size(), 1);
-    QCOMPARE(Params(saves[0])[0].toInt(), 1);
-    QCOMPARE(Params(saves[0])[14].toBool(), false);
+    QCOMPARE(TillParams(saves[0])[0].toInt(), 1);
+    QCOMPARE(TillParams(saves[0])[14].toBool(), false);
     QVERIFY(till->KundeNr().isNull());
     QVERIFY(till->Zahlungen().IsEmpty());
     QVERIFY(till->Basket().vtItems.IsEmpty());
@@ -595,7 +596,7 @@ void tst_TillSale::saveKeyTwiceSavesOnce()
     QCOMPARE(till->TabControl1->currentWidget(), till->tiMain);
     QVERIFY(fworld->Idle(till));
     QCOMPARE(fserver->LogOf(QStringLiteral("BelegAnlegen")).size(), 1);
-    QCOMPARE(Params(fserver->LogOf(QStringLiteral("BelegAnlegen"))[0])[0].toInt(), 2);
+    QCOMPARE(TillParams(fserver->LogOf(QStringLiteral("BelegAnlegen"))[0])[0].toInt(), 2);
     QVERIFY(!till->Saving());
 }
 
@@ -605,7 +606,7 @@ void tst_TillSale::refusedSaveShowsTheServersReason()
     // shows that reason as the server wrote it and keeps the basket.
     TSuperkasseFr *till = TillWith({QStringLiteral("4006381000048")});
     QVERIFY(till);
-    QCOMPARE(Rows(till), QStringList{QStringLiteral("100004:1")});
+    QCOMPARE(TillRows(till), QStringList{QStringLiteral("100004:1")});
     TKundeData kunde;
     kunde.nr = 20004;
     till->KundeSelected(kunde);
@@ -616,7 +617,7 @@ void tst_TillSale::refusedSaveShowsTheServersReason()
     QCOMPARE(fworld->DialogText(),
              QStringLiteral("Artikel 100004 braucht 1 Seriennummern, gewählt sind 0."));
     fworld->Answer(true);
-    QCOMPARE(Rows(till), QStringList{QStringLiteral("100004:1")});
+    QCOMPARE(TillRows(till), QStringList{QStringLiteral("100004:1")});
     QCOMPARE(till->KundeNr(), QVariant(20004));
     QVERIFY(!till->Saving());
 }
@@ -643,7 +644,7 @@ void tst_TillSale::customerLabelOpensTheCustomerSearch()
     QVERIFY(fworld->Idle(till));
     QCOMPARE(till->KundeNr(), QVariant(20004));
     QCOMPARE(till->txtKunde1->text(), QStringLiteral("Emma Weber"));
-    QCOMPARE(Rows(till), QStringList{QStringLiteral("100005:1")});
+    QCOMPARE(TillRows(till), QStringList{QStringLiteral("100005:1")});
 }
 
 void tst_TillSale::failedDocumentLoadKeepsTheBasket()
@@ -654,14 +655,14 @@ void tst_TillSale::failedDocumentLoadKeepsTheBasket()
     QVERIFY(fworld->Idle(till));
     QVERIFY(!fworld->DialogText().isEmpty());
     fworld->Answer(true);
-    QCOMPARE(Rows(till), QStringList{QStringLiteral("100005:1")});
+    QCOMPARE(TillRows(till), QStringList{QStringLiteral("100005:1")});
 
     // A document that exists replaces the basket; its customer becomes the till's.
     till->BelegFound(990001);
     QVERIFY(fworld->Idle(till));
     QCOMPARE(till->KundeNr(), QVariant(20004));
-    QCOMPARE(Rows(till).first(), QStringLiteral("100003:2"));
-    QCOMPARE(Rows(till).size(), 4);
+    QCOMPARE(TillRows(till).first(), QStringLiteral("100003:2"));
+    QCOMPARE(TillRows(till).size(), 4);
 }
 
 void tst_TillSale::eachRowKeepsItsSalesperson()
@@ -715,5 +716,5 @@ void tst_TillSale::screenshots()
     }
 }
 
-QTEST_MAIN(tst_TillSale)
+VELKORA_TEST_MAIN(tst_TillSale)
 #include "tst_TillSale.moc"

@@ -2,6 +2,7 @@
 // the phone tab names and the mandatory contract fields.
 
 #include "app/till/VertragRules.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -185,5 +186,5 @@ void tst_VertragRules::mandatory()
           "message");
 }
 
-QTEST_GUILESS_MAIN(tst_VertragRules)
+VELKORA_TEST_GUILESS_MAIN(tst_VertragRules)
 #include "tst_VertragRules.moc"

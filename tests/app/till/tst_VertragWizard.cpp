@@ -17,6 +17,7 @@
 #include "services/GlobalProperties.h"
 #include "shared/BaseDSShared.h"
 #include "shared/VerkaufDSShared.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,7 +31,7 @@
 
 namespace {
 
-QJsonArray Params(const QJsonValue &entry)
+QJsonArray WizardParams(const QJsonValue &entry)
 {
     return entry.toObject().value(QStringLiteral("params")).toArray();
 }
@@ -39,7 +40,7 @@ QJsonArray Params(const QJsonValue &entry)
 QJsonValue LastParam(const TRefServer &server, const QString &method, int index)
 {
     const QJsonArray log = server.LogOf(method);
-    return log.isEmpty() ? QJsonValue() : Params(log.last()).at(index);
+    return log.isEmpty() ? QJsonValue() : WizardParams(log.last()).at(index);
 }
 
 } // namespace
@@ -355,15 +356,16 @@ void tst_VertragWizard::devicePagesFiltersAndPictures()
     QCOMPARE(w->ActivePage(), int(TVertragArtVerkaufFr::tiGeraet));
     const QJsonArray first = fserver->LogOf(QStringLiteral("VertragGeraete"));
     QCOMPARE(first.size(), 1);
-    QCOMPARE(Params(first.last()).at(2).toInt(), 1);  // page
-    QCOMPARE(Params(first.last()).at(3).toInt(), 25); // page length
+    QCOMPARE(WizardParams(first.last()).at(2).toInt(), 1);  // page
+    QCOMPARE(WizardParams(first.last()).at(3).toInt(), 25); // page length
     TMListView *lv = w->lvGeraete;
     QCOMPARE(lv->ItemCount(), 26); // a page and the loading row
     // Scrolled to the end: the next page.
     lv->scrollToBottom();
     QTRY_COMPARE(fserver->LogOf(QStringLiteral("VertragGeraete")).size(), 2);
     fworld->Idle();
-    QCOMPARE(Params(fserver->LogOf(QStringLiteral("VertragGeraete")).last()).at(2).toInt(), 2);
+    QCOMPARE(WizardParams(fserver->LogOf(QStringLiteral("VertragGeraete")).last()).at(2).toInt(),
+             2);
 
     // Pictures: once each, only for the rows drawn that have one.
     lv->scrollToTop();
@@ -374,7 +376,7 @@ void tst_VertragWizard::devicePagesFiltersAndPictures()
     const auto devicePictures = [this] {
         int n = 0;
         for (const QJsonValue &entry : fserver->LogOf(QStringLiteral("GetImageStream")))
-            n += Params(entry).at(0).toString() == QLatin1String("2");
+            n += WizardParams(entry).at(0).toString() == QLatin1String("2");
         return n;
     };
     const int asked = devicePictures();
@@ -533,7 +535,7 @@ void tst_VertragWizard::calculationRequests()
     QCOMPARE(w->lvImeis->count(), 0);
     const QJsonArray calcs = fserver->LogOf(QStringLiteral("VertragsData"));
     QCOMPARE(calcs.size(), 1);
-    const QJsonArray p = Params(calcs.last());
+    const QJsonArray p = WizardParams(calcs.last());
     QCOMPARE(p.at(4).toString(), QString()); // imeinr
     QCOMPARE(p.at(5).toString(), QString()); // firstimei
     QVERIFY2(p.at(6).isNull() || p.at(6).toObject().isEmpty()
@@ -576,7 +578,7 @@ void tst_VertragWizard::symbolCalculatesTwice()
     const QJsonArray calcs = fserver->LogOf(QStringLiteral("VertragsData"));
     QCOMPARE(calcs.size(), 2);
     // The first without a wish, the second with the symbol's amount.
-    QVERIFY(QJsonDocument(QJsonArray{Params(calcs.first()).at(8)}).toJson().contains("null"));
+    QVERIFY(QJsonDocument(QJsonArray{WizardParams(calcs.first()).at(8)}).toJson().contains("null"));
     QVERIFY(w->Data().PreisEdited);
     // The answer decides the pressed symbol: one at most.
     int pressed = 0;
@@ -870,7 +872,7 @@ void tst_VertragWizard::serverImeiDuty()
              qPrintable(error));
 }
 
-QTEST_MAIN(tst_VertragWizard)
+VELKORA_TEST_MAIN(tst_VertragWizard)
 #include "tst_VertragWizard.moc"
 
 // The wizard's steps at phone and tablet size; the pictures go to VELKORA_GRAB_DIR when it is set.

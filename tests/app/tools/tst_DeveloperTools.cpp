@@ -16,6 +16,7 @@
 #include "services/ConnectionManager.h"
 #include "services/IniFile.h"
 #include "services/TempAppFolder.h"
+#include "support/TestMain.h"
 
 #include <QDoubleSpinBox>
 #include <QPushButton>
@@ -324,5 +325,5 @@ void tst_DeveloperTools::screenshots()
     }
 }
 
-QTEST_MAIN(tst_DeveloperTools)
+VELKORA_TEST_MAIN(tst_DeveloperTools)
 #include "tst_DeveloperTools.moc"

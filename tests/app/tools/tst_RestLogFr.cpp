@@ -8,6 +8,7 @@
 #include "gui/framework/DialogF.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ScreenWorld.h"
+#include "support/TestMain.h"
 
 #include <QListWidget>
 #include <QTabWidget>
@@ -248,5 +249,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_RestLogFr)
+VELKORA_TEST_MAIN(tst_RestLogFr)
 #include "tst_RestLogFr.moc"

@@ -13,6 +13,7 @@
 #include "gui/framework/ScreenEntries.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ServicesFr.h"
+#include "support/TestMain.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -178,5 +179,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_Doors)
+VELKORA_TEST_MAIN(tst_Doors)
 #include "tst_Doors.moc"

@@ -3,6 +3,7 @@
 #include "app/workshop/AnnahmeRules.h"
 #include "platform/MemTable.h"
 #include "shared/WerkstattDSShared.h"
+#include "support/TestMain.h"
 
 #include <QtTest>
 
@@ -281,5 +282,5 @@ void tst_AnnahmeRules::unsetFieldsStayOutOrGoAsNull()
     QCOMPARE(ValueOf(entries, TWerkstattField::wfADID).toInt(), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_AnnahmeRules)
+VELKORA_TEST_GUILESS_MAIN(tst_AnnahmeRules)
 #include "tst_AnnahmeRules.moc"

@@ -10,6 +10,7 @@
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ScreenWorld.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,5 +90,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_GeoLocMap)
+VELKORA_TEST_MAIN(tst_GeoLocMap)
 #include "tst_GeoLocMap.moc"

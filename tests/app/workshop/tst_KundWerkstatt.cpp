@@ -7,6 +7,7 @@
 #include "app/workshop/KundWerkstattFr.h"
 #include "app/workshop/WerkstattDetailFr.h"
 #include "framework/DayNumber.h"
+#include "support/TestMain.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -168,5 +169,5 @@ void tst_KundWerkstatt::laterCustomerReplacesTheRows()
     QCOMPARE(orders->gridData->CellText(0, 1), QString());
 }
 
-QTEST_MAIN(tst_KundWerkstatt)
+VELKORA_TEST_MAIN(tst_KundWerkstatt)
 #include "tst_KundWerkstatt.moc"

@@ -13,6 +13,7 @@
 #include "gui/framework/DialogF.h"
 #include "gui/framework/Style.h"
 #include "shared/CommonDSShared.h"
+#include "support/TestMain.h"
 
 #include <QFileInfo>
 #include <QJsonObject>
@@ -524,5 +525,5 @@ void tst_WerkstattActions::staleServicePlatformAnswerIsDropped()
     QCOMPARE(screen->VirtualTable1.RecordCount(), 1);
 }
 
-QTEST_MAIN(tst_WerkstattActions)
+VELKORA_TEST_MAIN(tst_WerkstattActions)
 #include "tst_WerkstattActions.moc"

@@ -11,6 +11,7 @@
 #include "gui/blocks/input/SignatureFr.h"
 #include "gui/framework/DialogF.h"
 #include "gui/framework/Style.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -856,5 +857,5 @@ void tst_WerkstattAnnahme::everyPageLooksTidy()
     fworld->Grab(QStringLiteral("kundwerkstatt"));
 }
 
-QTEST_MAIN(tst_WerkstattAnnahme)
+VELKORA_TEST_MAIN(tst_WerkstattAnnahme)
 #include "tst_WerkstattAnnahme.moc"

@@ -9,6 +9,7 @@
 #include "app/workshop/WerkstattStatusListFr.h"
 #include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/components/ListView.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -255,5 +256,5 @@ void tst_WerkstattDetail::runningTimesOpenWorkingTimeOrCard()
     QCOMPARE(stillOnSeven, 1);
 }
 
-QTEST_MAIN(tst_WerkstattDetail)
+VELKORA_TEST_MAIN(tst_WerkstattDetail)
 #include "tst_WerkstattDetail.moc"

@@ -9,6 +9,7 @@
 #include "framework/DayNumber.h"
 #include "gui/components/ListView.h"
 #include "gui/framework/DialogF.h"
+#include "support/TestMain.h"
 
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -356,5 +357,5 @@ void tst_WerkstattEdit::plusOfTheSearchOpensANewOrder()
     QVERIFY(!card->lblRepNr->isVisible());
 }
 
-QTEST_MAIN(tst_WerkstattEdit)
+VELKORA_TEST_MAIN(tst_WerkstattEdit)
 #include "tst_WerkstattEdit.moc"

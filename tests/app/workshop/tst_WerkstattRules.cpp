@@ -7,6 +7,7 @@
 #include "app/workshop/SimpleHtml.h"
 #include "app/workshop/WerkstattRules.h"
 #include "framework/DayNumber.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -366,5 +367,5 @@ void tst_WerkstattRules::servicePlatformAddress()
     QCOMPARE(ServicePlatformLinks::PlatformOr(setting).toString(), address);
 }
 
-QTEST_GUILESS_MAIN(tst_WerkstattRules)
+VELKORA_TEST_GUILESS_MAIN(tst_WerkstattRules)
 #include "tst_WerkstattRules.moc"

@@ -13,6 +13,7 @@
 #include "gui/framework/MainOptionsFr.h"
 #include "services/DataSnapAccessDM.h"
 #include "shared/CommonDSShared.h"
+#include "support/TestMain.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -344,5 +345,5 @@ void tst_WerkstattSuche::mapShowsThePositionsOfTheLastHours()
     fworld->Grab(QStringLiteral("karte"));
 }
 
-QTEST_MAIN(tst_WerkstattSuche)
+VELKORA_TEST_MAIN(tst_WerkstattSuche)
 #include "tst_WerkstattSuche.moc"

@@ -17,6 +17,7 @@
 #include "services/DeviceIdentity.h"
 #include "services/ReceivedArtikel.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 #include <QApplication>
 
 #include <QJsonArray>
@@ -713,5 +714,5 @@ void tst_ArticleBlocks::pictures()
     GrabIfAsked(&fworld->mainForm, QStringLiteral("selection-watch-lists-") + suffix);
 }
 
-QTEST_MAIN(tst_ArticleBlocks)
+VELKORA_TEST_MAIN(tst_ArticleBlocks)
 #include "tst_ArticleBlocks.moc"

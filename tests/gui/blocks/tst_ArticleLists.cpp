@@ -15,6 +15,7 @@
 #include "gui/framework/DialogF.h"
 #include "services/GlobalProperties.h"
 #include "shared/PropertyTreeDSShared.h"
+#include "support/TestMain.h"
 
 #include <QBarSet>
 #include <QChart>
@@ -450,5 +451,5 @@ void tst_ArticleLists::propertiesFromTheServer()
     QCOMPARE(frame->TreeView1->topLevelItemCount(), 0);
 }
 
-QTEST_MAIN(tst_ArticleLists)
+VELKORA_TEST_MAIN(tst_ArticleLists)
 #include "tst_ArticleLists.moc"

@@ -8,6 +8,7 @@
 
 #include "framework/Exception.h"
 #include "framework/PeriodRules.h"
+#include "support/TestMain.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -37,7 +38,7 @@ QStringList Rows(const QString &path)
     return rows;
 }
 
-void Run(const QString &path, const QString &sql)
+void RunSql(const QString &path, const QString &sql)
 {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "poke");
@@ -284,8 +285,8 @@ void tst_ArtikelSettingsDM::unreadableFieldTableKeepsDefaults()
     {
         TArtikelSettingsDM first;
     } // makes the file
-    Run(home.File("zoqvelkora.db"), "drop table artikel_zusatzfelder");
-    Run(home.File("zoqvelkora.db"), "create view artikel_zusatzfelder as select 1 as x");
+    RunSql(home.File("zoqvelkora.db"), "drop table artikel_zusatzfelder");
+    RunSql(home.File("zoqvelkora.db"), "create view artikel_zusatzfelder as select 1 as x");
 
     TArtikelSettingsDM dm;
     QVERIFY(dm.StartupError().contains(QStringLiteral("Zusatzfelder")));
@@ -335,5 +336,5 @@ void tst_ArtikelSettingsDM::watchListCache()
     QVERIFY(cache.Listen.empty());
 }
 
-QTEST_GUILESS_MAIN(tst_ArtikelSettingsDM)
+VELKORA_TEST_GUILESS_MAIN(tst_ArtikelSettingsDM)
 #include "tst_ArtikelSettingsDM.moc"

@@ -13,6 +13,7 @@
 #include "gui/blocks/lists/CustomListItemFr.h"
 #include "gui/components/ItemAppearance.h"
 #include "shared/ChartDSShared.h"
+#include "support/TestMain.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -30,13 +31,6 @@
 #include <ZXing/MultiFormatWriter.h>
 
 namespace {
-
-void GrabIfAsked(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELKORA_GRAB_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
 
 // A camera picture of an EAN-13 code on a grey desk.
 QImage Ean13Frame(const std::string &digits)
@@ -428,5 +422,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_Blocks)
+VELKORA_TEST_MAIN(tst_Blocks)
 #include "tst_Blocks.moc"

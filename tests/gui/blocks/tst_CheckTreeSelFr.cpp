@@ -4,6 +4,7 @@
 #include "gui/blocks/pickers/CheckTreeSelFr.h"
 
 #include "framework/Exception.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QItemSelectionModel>
@@ -227,5 +228,5 @@ void tst_CheckTreeSelFr::lookOnPhoneAndTablet()
     }
 }
 
-QTEST_MAIN(tst_CheckTreeSelFr)
+VELKORA_TEST_MAIN(tst_CheckTreeSelFr)
 #include "tst_CheckTreeSelFr.moc"

@@ -5,6 +5,7 @@
 #include "framework/Exception.h"
 #include "gui/blocks/pickers/CustomSelFr.h"
 #include "shared/BaseDSShared.h"
+#include "support/TestMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -275,5 +276,5 @@ void tst_CustomSelFr::swipeToDelete()
     QVERIFY(!button->isVisible());
 }
 
-QTEST_MAIN(tst_CustomSelFr)
+VELKORA_TEST_MAIN(tst_CustomSelFr)
 #include "tst_CustomSelFr.moc"

@@ -4,6 +4,7 @@
 #include "gui/blocks/input/KeyBoardFr.h"
 #include "gui/blocks/input/PopupEditF.h"
 #include "services/GlobalProperties.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -275,5 +276,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_EditPopups)
+VELKORA_TEST_MAIN(tst_EditPopups)
 #include "tst_EditPopups.moc"

@@ -13,6 +13,7 @@
 #include "services/DeviceIdentity.h"
 #include "shared/FeatureSearchShared.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -408,5 +409,5 @@ void tst_FeatureSearchBlocks::searchBoxTakesScansWhole()
         QCOMPARE(fsearches[i].first, codes[i]);
 }
 
-QTEST_MAIN(tst_FeatureSearchBlocks)
+VELKORA_TEST_MAIN(tst_FeatureSearchBlocks)
 #include "tst_FeatureSearchBlocks.moc"

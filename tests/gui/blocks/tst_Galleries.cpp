@@ -17,6 +17,7 @@
 #include "shared/BaseDSShared.h"
 
 #include "gui/blocks/pickers/CheckTreeSelFr.h"
+#include "support/TestMain.h"
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
@@ -385,5 +386,5 @@ private:
     std::unique_ptr<ShellWorld> fworld;
 };
 
-QTEST_MAIN(tst_Galleries)
+VELKORA_TEST_MAIN(tst_Galleries)
 #include "tst_Galleries.moc"

@@ -6,6 +6,7 @@
 #include "framework/Exception.h"
 #include "gui/components/Grids.h"
 #include "platform/MemTable.h"
+#include "support/TestMain.h"
 
 #include <QImage>
 #include <QPainter>
@@ -353,5 +354,5 @@ void tst_GridColorizer::wrongRulesFail()
                       "Not defined Painter type!"));
 }
 
-QTEST_MAIN(tst_GridColorizer)
+VELKORA_TEST_MAIN(tst_GridColorizer)
 #include "tst_GridColorizer.moc"

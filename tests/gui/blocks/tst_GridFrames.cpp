@@ -16,6 +16,7 @@
 #include "gui/framework/DialogF.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "services/GlobalProperties.h"
+#include "support/TestMain.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -560,5 +561,5 @@ void tst_GridFrames::lookOnPhoneAndTablet()
     }
 }
 
-QTEST_MAIN(tst_GridFrames)
+VELKORA_TEST_MAIN(tst_GridFrames)
 #include "tst_GridFrames.moc"

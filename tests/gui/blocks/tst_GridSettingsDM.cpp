@@ -7,6 +7,7 @@
 #include "gui/components/Grids.h"
 
 #include "framework/Exception.h"
+#include "support/TestMain.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -235,5 +236,5 @@ void tst_GridSettingsDM::otherGridKindGivesEmptyLayout()
     QVERIFY(Rows(home.File("zoqvelkora.db"), "griddefaultsettings").isEmpty());
 }
 
-QTEST_MAIN(tst_GridSettingsDM)
+VELKORA_TEST_MAIN(tst_GridSettingsDM)
 #include "tst_GridSettingsDM.moc"

@@ -11,6 +11,7 @@
 #include "gui/blocks/pickers/GruppenBaumFr.h"
 #include "gui/components/Grids.h"
 #include "gui/components/ListView.h"
+#include "support/TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -470,5 +471,5 @@ void tst_GroupBrowsers::drillDownOpensRowsAndTakesBack()
     QCOMPARE(frame->gridGB->CellText(5, 0), QStringLiteral("#FF00FF00"));
 }
 
-QTEST_MAIN(tst_GroupBrowsers)
+VELKORA_TEST_MAIN(tst_GroupBrowsers)
 #include "tst_GroupBrowsers.moc"

@@ -7,6 +7,7 @@
 #include "gui/blocks/periods/PeriodSelectorFr.h"
 #include "gui/blocks/periods/PeriodenEditorFr.h"
 #include "gui/framework/ZOQPopupF.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -268,5 +269,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_PeriodFrames)
+VELKORA_TEST_MAIN(tst_PeriodFrames)
 #include "tst_PeriodFrames.moc"

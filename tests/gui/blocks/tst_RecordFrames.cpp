@@ -6,6 +6,7 @@
 #include "gui/blocks/input/SmallFrames.h"
 #include "gui/blocks/pickers/CustomSelFr.h"
 #include "gui/components/SmallControls.h"
+#include "support/TestMain.h"
 
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -304,5 +305,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_RecordFrames)
+VELKORA_TEST_MAIN(tst_RecordFrames)
 #include "tst_RecordFrames.moc"

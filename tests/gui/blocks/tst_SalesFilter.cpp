@@ -17,6 +17,7 @@
 #include "gui/blocks/pickers/KarteiOptions.h"
 #include "gui/blocks/pickers/VertriebskanaeleFr.h"
 #include "gui/framework/DialogF.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +29,7 @@
 
 namespace {
 
-using Ids = std::vector<qint32>;
+using FilterIds = std::vector<qint32>;
 
 // Firms and branches as the server sends them; branch 2 is listed under both firms.
 std::unique_ptr<MemTable> FirmRows(const QString &figure = QString())
@@ -157,17 +158,17 @@ void tst_SalesFilter::firmTreeKeepsEachBranchOnceAndChecksTheSessionsBranch()
     QCOMPARE(Children(root->child(0)), QStringList({"Zentrale Hamburg", "Filiale Lübeck"}));
     QCOMPARE(Children(root->child(1)), QStringList({"Küchenstudio"}));
     QVERIFY(frame.MultiSelectionAllowed());
-    QCOMPARE(frame.GetFilialen(), Ids({1}));
-    QCOMPARE(frame.GetFirmen(), Ids({1}));
+    QCOMPARE(frame.GetFilialen(), FilterIds({1}));
+    QCOMPARE(frame.GetFirmen(), FilterIds({1}));
     QCOMPARE(selected, 1);
 
     // A firm with a checked branch counts once; a checked firm brings its branches.
     frame.CheckTreeSelFr1->UserCheck(Find(frame.CheckTreeSelFr1, 4), true);
-    QCOMPARE(frame.GetFirmen(), Ids({1, 2}));
-    QCOMPARE(frame.GetFilialen(), Ids({1, 4}));
+    QCOMPARE(frame.GetFirmen(), FilterIds({1, 2}));
+    QCOMPARE(frame.GetFilialen(), FilterIds({1, 4}));
     frame.SelectFirm(2);
-    QCOMPARE(frame.GetFirmen(), Ids({2}));
-    QCOMPARE(frame.GetFilialen(), Ids({4}));
+    QCOMPARE(frame.GetFirmen(), FilterIds({2}));
+    QCOMPARE(frame.GetFilialen(), FilterIds({4}));
 
     // An empty list leaves an empty tree, no event, and empty selections.
     MemTable empty;
@@ -176,7 +177,7 @@ void tst_SalesFilter::firmTreeKeepsEachBranchOnceAndChecksTheSessionsBranch()
     frame.ShowData(empty, false, QString(), QString());
     QVERIFY(!frame.CheckTreeSelFr1->Root());
     QCOMPARE(selected, 1);
-    QCOMPARE(frame.GetFilialen(), Ids());
+    QCOMPARE(frame.GetFilialen(), FilterIds());
 }
 
 void tst_SalesFilter::refreshForgetsTheUsersChecksWithoutAsking()
@@ -184,12 +185,12 @@ void tst_SalesFilter::refreshForgetsTheUsersChecksWithoutAsking()
     auto *frame = Place(new TFilFirmCheckFr);
     frame->Init();
     QVERIFY(fworld->Idle());
-    QCOMPARE(frame->GetFilialen(), Ids({1}));
+    QCOMPARE(frame->GetFilialen(), FilterIds({1}));
     frame->CheckTreeSelFr1->UserCheck(Find(frame->CheckTreeSelFr1, 3), true);
-    QCOMPARE(frame->GetFilialen(), Ids({1, 3}));
+    QCOMPARE(frame->GetFilialen(), FilterIds({1, 3}));
     fserver->ClearLog();
     frame->Refresh();
-    QCOMPARE(frame->GetFilialen(), Ids({1}));
+    QCOMPARE(frame->GetFilialen(), FilterIds({1}));
     QCOMPARE(fserver->LogOf(QStringLiteral("GetFirmenFilialen")).size(), 0);
 }
 
@@ -228,17 +229,17 @@ void tst_SalesFilter::turnoverModeShowsFiguresWithoutCheckBoxes()
 void tst_SalesFilter::channelSelection_data()
 {
     QTest::addColumn<int>("uncheck"); // 0: none; -2: before the list came
-    QTest::addColumn<Ids>("expected");
-    QTest::newRow("all checked") << 0 << Ids({-1});
-    QTest::newRow("one unchecked") << 210 << Ids({1, 10, 100, 20, 200, 0});
-    QTest::newRow("no channel unchecked") << -3 << Ids({1, 10, 100, 2, 20, 200, 21, 210});
-    QTest::newRow("empty tree") << -2 << Ids({-1});
+    QTest::addColumn<FilterIds>("expected");
+    QTest::newRow("all checked") << 0 << FilterIds({-1});
+    QTest::newRow("one unchecked") << 210 << FilterIds({1, 10, 100, 20, 200, 0});
+    QTest::newRow("no channel unchecked") << -3 << FilterIds({1, 10, 100, 2, 20, 200, 21, 210});
+    QTest::newRow("empty tree") << -2 << FilterIds({-1});
 }
 
 void tst_SalesFilter::channelSelection()
 {
     QFETCH(int, uncheck);
-    QFETCH(Ids, expected);
+    QFETCH(FilterIds, expected);
     auto *frame = Place(new TVertriebskanaeleFr);
     int inits = 0;
     frame->SetOnInit([&](QObject *) { ++inits; });
@@ -269,10 +270,10 @@ void tst_SalesFilter::sharedFilterTabsAndSelections()
     QCOMPARE(KarteiOptions::SharedFilter(host), filter);
 
     QCOMPARE(filter->SelectedArt(), 1);
-    QCOMPARE(filter->SelectedVK(), Ids({-1}));
-    QCOMPARE(filter->SelectedLA(), Ids({0, 1, 2, 3, 4}));
-    QCOMPARE(filter->SelectedErledigt(), Ids({0, 1, 2}));
-    QCOMPARE(filter->SelectedFilialen(), Ids({1}));
+    QCOMPARE(filter->SelectedVK(), FilterIds({-1}));
+    QCOMPARE(filter->SelectedLA(), FilterIds({0, 1, 2, 3, 4}));
+    QCOMPARE(filter->SelectedErledigt(), FilterIds({0, 1, 2}));
+    QCOMPARE(filter->SelectedFilialen(), FilterIds({1}));
 
     // Waiting in the group options: no "OK", no tabs; shown by a screen: both back.
     QVERIFY(filter->IsInGruppenOption());
@@ -295,7 +296,7 @@ void tst_SalesFilter::sharedFilterTabsAndSelections()
     filter->CustSelLieferArt->SetSelectedIntegerValues({1, 2});
     const TKarteiSelection sel = KarteiOptions::CurrentSelection();
     QCOMPARE(sel.art, 3);
-    QCOMPARE(sel.la, Ids({1, 2}));
+    QCOMPARE(sel.la, FilterIds({1, 2}));
     KarteiOptions::HandBackFilter(host);
     QVERIFY(filter->IsInGruppenOption());
 }
@@ -437,5 +438,5 @@ void tst_SalesFilter::groupPickerHandsOnItsGroupAndThePeriod()
     QCOMPARE(options->pages->currentWidget(), options->pageTiles);
 }
 
-QTEST_MAIN(tst_SalesFilter)
+VELKORA_TEST_MAIN(tst_SalesFilter)
 #include "tst_SalesFilter.moc"

@@ -10,6 +10,7 @@
 #include "services/DeviceIdentity.h"
 #include "shared/KriteriumAndSort.h"
 #include "support/RefServer.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -393,5 +394,5 @@ void tst_SucheFr::layoutByDevice()
     GrabIfAsked(phone, QStringLiteral("fabrikatsuche-phone"));
 }
 
-QTEST_MAIN(tst_SucheFr)
+VELKORA_TEST_MAIN(tst_SucheFr)
 #include "tst_SucheFr.moc"

@@ -3,6 +3,7 @@
 
 #include "gui/components/ChartMenuFr.h"
 #include "gui/components/VelkoraFr.h"
+#include "support/TestMain.h"
 
 #include <QChart>
 #include <QChartView>
@@ -179,5 +180,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ChartMenu)
+VELKORA_TEST_MAIN(tst_ChartMenu)
 #include "tst_ChartMenu.moc"

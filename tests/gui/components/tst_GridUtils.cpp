@@ -3,6 +3,7 @@
 #include "ComponentsWorld.h"
 
 #include "gui/components/GridUtils.h"
+#include "support/TestMain.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -463,5 +464,5 @@ void tst_GridUtils::logWritesNothingWithoutDebugger()
     QCOMPARE(messages, 0);
 }
 
-QTEST_MAIN(tst_GridUtils)
+VELKORA_TEST_MAIN(tst_GridUtils)
 #include "tst_GridUtils.moc"

@@ -2,6 +2,7 @@
 
 #include "framework/Exception.h"
 #include "gui/components/Grids.h"
+#include "support/TestMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -565,5 +566,5 @@ void tst_Grids::refillWhileEditingReportsNothing()
     QCOMPARE(g.grid.Model()->rowCount(), 9);
 }
 
-QTEST_MAIN(tst_Grids)
+VELKORA_TEST_MAIN(tst_Grids)
 #include "tst_Grids.moc"

@@ -4,6 +4,7 @@
 #include "gui/components/ComponentsStyle.h"
 #include "gui/components/CustomListItemAppearances.h"
 #include "gui/components/ListViewUtils.h"
+#include "support/TestMain.h"
 
 #include <QPainter>
 
@@ -261,5 +262,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ItemAppearances)
+VELKORA_TEST_MAIN(tst_ItemAppearances)
 #include "tst_ItemAppearances.moc"

@@ -3,6 +3,7 @@
 #include "framework/Exception.h"
 #include "gui/components/ComponentsStyle.h"
 #include "gui/components/RichListView.h"
+#include "support/TestMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QPointer>
@@ -441,5 +442,5 @@ void tst_ListViews::picture()
     GrabIfAsked(&s.screen, QStringLiteral("richlistview-end"));
 }
 
-QTEST_MAIN(tst_ListViews)
+VELKORA_TEST_MAIN(tst_ListViews)
 #include "tst_ListViews.moc"

@@ -4,6 +4,7 @@
 #include "gui/components/Grids.h"
 #include "gui/components/PagedLoader.h"
 #include "gui/components/RichListView.h"
+#include "support/TestMain.h"
 
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -276,5 +277,5 @@ void tst_Paging::theControlMustBelongToTheScreen()
                              LoadComponent(&screen, &stranger, nullptr, QString(), nullptr));
 }
 
-QTEST_MAIN(tst_Paging)
+VELKORA_TEST_MAIN(tst_Paging)
 #include "tst_Paging.moc"

@@ -3,6 +3,7 @@
 #include "gui/components/ListView.h"
 #include "gui/components/PanelShadow.h"
 #include "gui/components/SmallControls.h"
+#include "support/TestMain.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -312,5 +313,5 @@ void tst_SmallControls::touchTargets()
     QVERIFY(ComponentsStyle::Metrics().headerHeight >= target);
 }
 
-QTEST_MAIN(tst_SmallControls)
+VELKORA_TEST_MAIN(tst_SmallControls)
 #include "tst_SmallControls.moc"

@@ -3,6 +3,7 @@
 #include "gui/framework/CapabilityRules.h"
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/VelkoraInterfaces.h"
+#include "support/TestMain.h"
 
 #include <QPushButton>
 
@@ -307,5 +308,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_CapabilityRules)
+VELKORA_TEST_MAIN(tst_CapabilityRules)
 #include "tst_CapabilityRules.moc"

@@ -1,5 +1,6 @@
 #include "framework/Exception.h"
 #include "gui/framework/DeviceLinks.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -93,5 +94,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_DeviceLinks)
+VELKORA_TEST_MAIN(tst_DeviceLinks)
 #include "tst_DeviceLinks.moc"

@@ -2,6 +2,7 @@
 
 #include "gui/framework/Components.h"
 #include "gui/framework/Style.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QLabel>
@@ -308,5 +309,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_DialogF)
+VELKORA_TEST_MAIN(tst_DialogF)
 #include "tst_DialogF.moc"

@@ -1,6 +1,7 @@
 #include "ScreenWorld.h"
 
 #include "framework/HelperDebug.h"
+#include "support/TestMain.h"
 
 #include <QPointer>
 
@@ -211,5 +212,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_FrReleaserDM)
+VELKORA_TEST_MAIN(tst_FrReleaserDM)
 #include "tst_FrReleaserDM.moc"

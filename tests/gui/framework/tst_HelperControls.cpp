@@ -1,6 +1,7 @@
 #include "gui/framework/HelperControls.h"
 
 #include "framework/Exception.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -260,5 +261,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_HelperControls)
+VELKORA_TEST_MAIN(tst_HelperControls)
 #include "tst_HelperControls.moc"

@@ -2,6 +2,7 @@
 
 #include "framework/HelperStrings.h"
 #include "framework/HelperSystem.h"
+#include "support/TestMain.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -89,5 +90,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_HelperImage)
+VELKORA_TEST_MAIN(tst_HelperImage)
 #include "tst_HelperImage.moc"

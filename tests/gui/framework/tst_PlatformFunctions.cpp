@@ -2,6 +2,7 @@
 
 #include "framework/Exception.h"
 #include "gui/framework/HelperControls.h"
+#include "support/TestMain.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -46,5 +47,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_PlatformFunctions)
+VELKORA_TEST_MAIN(tst_PlatformFunctions)
 #include "tst_PlatformFunctions.moc"

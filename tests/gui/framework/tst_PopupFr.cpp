@@ -3,6 +3,7 @@
 #include "gui/framework/Components.h"
 #include "gui/framework/MainOptionsFr.h"
 #include "gui/framework/PopupFr.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QLabel>
@@ -36,7 +37,7 @@ public:
     int cancelled = 0;
 };
 
-void FreeLater()
+void FreeDeferred()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -48,7 +49,7 @@ class tst_PopupFr : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { FreeLater(); }
+    void cleanup() { FreeDeferred(); }
 
     void shownOverTheMainFormWithTheCoverInFront()
     {
@@ -76,7 +77,7 @@ private Q_SLOTS:
 
         QPointer<TPopupFr> guard(popup);
         popup->btnClose->click();
-        FreeLater();
+        FreeDeferred();
         QVERIFY(!guard);
         QCOMPARE(world.mainForm.RegisteredCount(), 0);
     }
@@ -131,7 +132,7 @@ private Q_SLOTS:
             popup->btnSave->click();
         else
             QTest::mouseClick(popup->Rectangle1, Qt::LeftButton, {}, QPoint(5, 100));
-        FreeLater();
+        FreeDeferred();
         QCOMPARE(seen.join(','), calls);
         QCOMPARE(guard.isNull(), closed);
         // Closing frees the owned inner frame after cancelling its calls.
@@ -149,7 +150,7 @@ private Q_SLOTS:
         world.mainForm.ShowPopup(popup);
         QVERIFY(foreign.isVisible());
         popup->ExplicitClose();
-        FreeLater();
+        FreeDeferred();
         QVERIFY(foreign.parent() == nullptr);
         QCOMPARE(foreign.cancelled, 1);
         QVERIFY(!foreign.isVisible());
@@ -162,7 +163,7 @@ private Q_SLOTS:
         QPointer<TContactFr> first = popup->AssignFrame<TContactFr>();
         popup->SetSaveBtnText(QStringLiteral("Übernehmen"));
         popup->CleanAndClear();
-        FreeLater();
+        FreeDeferred();
         QVERIFY(!first);
         QVERIFY(popup->GetNestedFrame() == nullptr);
         TContactFr *second = popup->AssignFrame<TContactFr>();
@@ -170,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(popup->VertScrollBox1->widget(), popup->Layout1);
         world.mainForm.ShowPopup(popup);
         popup->ExplicitOnlyHide();
-        FreeLater();
+        FreeDeferred();
     }
 
     void optionItemsByKey()
@@ -222,5 +223,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_PopupFr)
+VELKORA_TEST_MAIN(tst_PopupFr)
 #include "tst_PopupFr.moc"

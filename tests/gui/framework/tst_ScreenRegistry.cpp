@@ -1,5 +1,6 @@
 #include "gui/framework/ScreenRegistry.h"
 #include "gui/framework/ServicesFr.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -101,5 +102,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ScreenRegistry)
+VELKORA_TEST_MAIN(tst_ScreenRegistry)
 #include "tst_ScreenRegistry.moc"

@@ -1,6 +1,7 @@
 #include "gui/framework/ControlMover.h"
 #include "gui/framework/ScrollableF.h"
 #include "gui/framework/VirtualKeyboard.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -18,12 +19,12 @@ constexpr int kKeyboardHeight = 250;
 constexpr int kKeyboardTop = kFormHeight - kKeyboardHeight;
 constexpr int kEditHeight = 30;
 
-QStringList gdebugLines;
+QStringList gScrollDebugLines;
 
-void CollectDebug(QtMsgType type, const QMessageLogContext &, const QString &text)
+void CollectScrollDebug(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     if (type == QtDebugMsg)
-        gdebugLines << text;
+        gScrollDebugLines << text;
 }
 
 // A form 800 x 600 that fills the work area: a spacer of the given height, then a field, then
@@ -223,11 +224,11 @@ private Q_SLOTS:
         QVERIFY(world.Show());
         for (QScrollArea *area : areas)
             area->verticalScrollBar()->setValue(50);
-        gdebugLines.clear();
-        QtMessageHandler previous = qInstallMessageHandler(CollectDebug);
+        gScrollDebugLines.clear();
+        QtMessageHandler previous = qInstallMessageHandler(CollectScrollDebug);
         world.field->clearFocus();
         qInstallMessageHandler(previous);
-        QCOMPARE(gdebugLines.filter(QStringLiteral("Scroll: restore pos")).size(), 2);
+        QCOMPARE(gScrollDebugLines.filter(QStringLiteral("Scroll: restore pos")).size(), 2);
         for (QScrollArea *area : areas) {
             QCOMPARE(area->verticalScrollBar()->value(), 0);
             QVERIFY(area->widgetResizable());
@@ -271,5 +272,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ScrollableF)
+VELKORA_TEST_MAIN(tst_ScrollableF)
 #include "tst_ScrollableF.moc"

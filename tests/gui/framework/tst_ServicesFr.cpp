@@ -2,6 +2,7 @@
 
 #include "framework/HelperDebug.h"
 #include "gui/framework/ScreenRegistry.h"
+#include "support/TestMain.h"
 
 #include <QLabel>
 #include <QLoggingCategory>
@@ -347,5 +348,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ServicesFr)
+VELKORA_TEST_MAIN(tst_ServicesFr)
 #include "tst_ServicesFr.moc"

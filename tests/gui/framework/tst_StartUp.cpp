@@ -5,6 +5,7 @@
 #include "services/IniFile.h"
 #include "services/TempAppFolder.h"
 #include "support/TestCertificate.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -152,5 +153,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_StartUp)
+VELKORA_TEST_MAIN(tst_StartUp)
 #include "tst_StartUp.moc"

@@ -1,4 +1,5 @@
 #include "gui/framework/Style.h"
+#include "support/TestMain.h"
 
 #include <QTest>
 
@@ -64,5 +65,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Style)
+VELKORA_TEST_GUILESS_MAIN(tst_Style)
 #include "tst_Style.moc"

@@ -2,6 +2,7 @@
 #include "gui/framework/SourcesDM.h"
 #include "gui/framework/StyleBookDM.h"
 #include "services/DocumentsFolder.h"
+#include "support/TestMain.h"
 
 #include <QApplication>
 #include <QFile>
@@ -229,5 +230,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_StyleBookDM)
+VELKORA_TEST_MAIN(tst_StyleBookDM)
 #include "tst_StyleBookDM.moc"

@@ -2,6 +2,7 @@
 #include "framework/HelperStrings.h"
 #include "gui/components/VelkoraFr.h"
 #include "services/TempAppFolder.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,15 +22,15 @@
 
 namespace {
 
-QStringList gConsoleLines;
-QStringList gTraceLines;
+QStringList gFrameConsoleLines;
+QStringList gFrameTraceLines;
 
 void CaptureConsoleLog(QtMsgType, const QMessageLogContext &context, const QString &message)
 {
     if (QByteArrayView(context.category) == "velkora.consolelog")
-        gConsoleLines << message;
+        gFrameConsoleLines << message;
     if (QByteArrayView(context.category) == "velkora.consolelog.trace")
-        gTraceLines << message;
+        gFrameTraceLines << message;
 }
 
 } // namespace
@@ -146,12 +147,12 @@ private Q_SLOTS:
     void destroyLogNamesTheScreensClass()
     {
         ScreenWorld world;
-        gConsoleLines.clear();
-        gTraceLines.clear();
+        gFrameConsoleLines.clear();
+        gFrameTraceLines.clear();
         qInstallMessageHandler(CaptureConsoleLog);
         delete new TKundenKarteFr;
-        QVERIFY2(gTraceLines.isEmpty(), qPrintable(gTraceLines.join('|')));
-        QVERIFY(!gConsoleLines.join('|').contains(QLatin1String("destroy")));
+        QVERIFY2(gFrameTraceLines.isEmpty(), qPrintable(gFrameTraceLines.join('|')));
+        QVERIFY(!gFrameConsoleLines.join('|').contains(QLatin1String("destroy")));
         QLoggingCategory::setFilterRules(QStringLiteral("velkora.consolelog.trace.debug=true"));
         delete new TKundenKarteFr;
         auto *shown = new TLeerFr;
@@ -159,12 +160,12 @@ private Q_SLOTS:
         delete shown;
         QLoggingCategory::setFilterRules(QString());
         qInstallMessageHandler(nullptr);
-        const QString trace = gTraceLines.join('|');
+        const QString trace = gFrameTraceLines.join('|');
         QVERIFY2(trace.contains(QLatin1String(") TKundenKarteFrdestroy")), qPrintable(trace));
         QVERIFY(trace.contains(QLatin1String(") TLeerFrdestroy")));
         QVERIFY(!trace.contains(QLatin1String("TVelkoraFrdestroy")));
         QVERIFY(!trace.contains(QLatin1String("TMiddleFrdestroy")));
-        QVERIFY(!gConsoleLines.join('|').contains(QLatin1String("destroy")));
+        QVERIFY(!gFrameConsoleLines.join('|').contains(QLatin1String("destroy")));
     }
 
     void confirmedCloseCallsTheContinuation()
@@ -281,5 +282,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_VelkoraFr)
+VELKORA_TEST_MAIN(tst_VelkoraFr)
 #include "tst_VelkoraFr.moc"

@@ -4,6 +4,7 @@
 #include "gui/framework/Style.h"
 #include "gui/framework/VirtualKeyboard.h"
 #include "gui/framework/ZOQPopupF.h"
+#include "support/TestMain.h"
 
 #include <QDir>
 #include <QFormLayout>
@@ -435,5 +436,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ZOQPopupF)
+VELKORA_TEST_MAIN(tst_ZOQPopupF)
 #include "tst_ZOQPopupF.moc"
