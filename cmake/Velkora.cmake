@@ -63,7 +63,12 @@ endfunction()
 # The options that set a target apart from the build's own (velkora_compile_flavour). A
 # precompiled header is refused by a user compiled with other instrumentation or optimisation,
 # so each flavour has carriers of its own (velkora_pch_carriers).
-set(VELKORA_FLAVOUR_fuzz_OPTIONS -fsanitize=fuzzer-no-link)
+# The fuzz flavour exists only where the fuzz targets are built: other compilers (gcc) do not
+# know the option, and its carriers would fail the build.
+set(VELKORA_FLAVOUR_fuzz_OPTIONS)
+if(VELKORA_FUZZ)
+    set(VELKORA_FLAVOUR_fuzz_OPTIONS -fsanitize=fuzzer-no-link)
+endif()
 # The screens' layers and the test programs of the sanitizer build compile without optimisation
 # (flavour "plain"): their code builds widgets and calls into the layers without widgets and Qt,
 # where the run time goes. -O0 takes well under half the compile time of -O1 (a batch of twelve
