@@ -13,7 +13,7 @@
 
 namespace {
 
-QString Esc(const QVariant &value)
+QString HtmlText(const QVariant &value)
 {
     return value.toString().toHtmlEscaped();
 }
@@ -70,9 +70,9 @@ WebshopPage ArticlePage(Database &db, qint64 shopnr, const QString &shop, qint64
                              "Passend dazu: %3</a>"
                              "<main><h1>%4</h1><p>%5 · Art.-Nr. %1</p><p class=\"preis\">%6</p>"
                              "<p>%7</p></main>")
-                      .arg(QString::number(artnr), next->at(0).toString(), Esc(next->at(1)),
-                           Esc(article->at(0)), Esc(article->at(1)), price.toHtmlEscaped(),
-                           Esc(article->at(3)));
+                      .arg(QString::number(artnr), next->at(0).toString(), HtmlText(next->at(1)),
+                           HtmlText(article->at(0)), HtmlText(article->at(1)),
+                           price.toHtmlEscaped(), HtmlText(article->at(3)));
     return {200, Page(article->at(0).toString() + QStringLiteral(" – ") + shop, shop, content)};
 }
 

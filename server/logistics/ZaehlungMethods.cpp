@@ -21,7 +21,7 @@ namespace {
 using namespace Decl;
 using Support::Col;
 
-constexpr const char *kRight = "LogistikInventur";
+constexpr const char *kInventurRight = "LogistikInventur";
 
 // A place of the group; refused otherwise.
 void RequirePlaceInGroup(Database &db, qint64 group, qint64 lpnr)
@@ -129,7 +129,7 @@ bool Same(const Counts &a, const Counts &b)
 void CheckStock(ServerCall &c, qint64 behaelter)
 {
     Workplace(c);
-    RequireRight(c, kRight);
+    RequireRight(c, kInventurRight);
     const qint64 lpnr = c.Int("lpnr");
     if (behaelter)
         RequireContainerOnPlace(c.Db(), behaelter, lpnr);
@@ -209,7 +209,7 @@ void CloseList(ServerCall &c, const Row &list)
 void FixMenge(ServerCall &c, qint64 behaelter, const QString &addSernr)
 {
     Workplace(c);
-    RequireRight(c, kRight);
+    RequireRight(c, kInventurRight);
     const qint64 group = c.Int("scangroup"), lpnr = c.Int("lpnr");
     const auto selected = Support::NullableInt(c, "SelectedArtNr");
     const std::optional<qint64> only = selected ? std::optional<qint64>(*selected) : std::nullopt;
@@ -253,7 +253,7 @@ void FixMenge(ServerCall &c, qint64 behaelter, const QString &addSernr)
 void InvLagerplaetze(ServerCall &c)
 {
     const int arbplz = Workplace(c);
-    RequireRight(c, kRight);
+    RequireRight(c, kInventurRight);
     const QString barcode = Scan(c, "barcode");
     const auto rows = c.Db().Query(
             "WITH p AS (SELECT l.* FROM lagerplaetze l JOIN inv_gruppenplaetze g ON "
@@ -283,7 +283,7 @@ void InvLagerplaetze(ServerCall &c)
 void InvZaehlung(ServerCall &c)
 {
     Workplace(c);
-    RequireRight(c, kRight);
+    RequireRight(c, kInventurRight);
     const qint64 group = c.Int("groupnr"), lpnr = c.Int("lpnr");
     RequirePlaceInGroup(c.Db(), group, lpnr);
     Row out;
@@ -349,7 +349,7 @@ void ArtBy(ServerCall &c)
 void ArtBySerialNr(ServerCall &c)
 {
     Workplace(c);
-    RequireRight(c, kRight);
+    RequireRight(c, kInventurRight);
     auto cols = Support::Columns(kArticleCols);
     cols.push_back({QStringLiteral("sercnt"), Int});
     c.SetTable("",
@@ -402,7 +402,7 @@ void RegisterZaehlungMethods(MethodRegistry &r)
     add("InvZaehlung", {{"groupnr", In, Int}, {"lpnr", In, Int}, {"", Ret, Table}}, InvZaehlung);
     add("ClearScanlisten", {{"scanlistenr", In, Int}}, [](ServerCall &c) {
         Workplace(c);
-        RequireRight(c, kRight);
+        RequireRight(c, kInventurRight);
         InTransaction(c.Db(), [&] {
             const Row list = OpenScanList(c.Db(), c.Int("scanlistenr"));
             c.Db().Exec("DELETE FROM inv_scanpos WHERE scanlistenr = ?", {list[0]});
@@ -413,7 +413,7 @@ void RegisterZaehlungMethods(MethodRegistry &r)
     });
     add("InvBehaelter", {{"behaelterbarcode", In, Text}, {"", Ret, Table}}, [](ServerCall &c) {
         Workplace(c);
-        RequireRight(c, kRight);
+        RequireRight(c, kInventurRight);
         Support::SetRows(c, "", {{"lagerbehaelternr", Int}},
                          "SELECT lagerbehaelternr FROM lagerbehaelter WHERE barcode = ? AND "
                          "kommpalette = 0 AND lagerbehaelternr NOT IN (SELECT behaelternr FROM "
@@ -426,7 +426,7 @@ void RegisterZaehlungMethods(MethodRegistry &r)
     add("MissingLPArtikelinScanliste",
         {{"lpnr", In, Int}, {"scanlistenr", In, Int}, {"", Ret, Table}}, [](ServerCall &c) {
             Workplace(c);
-            RequireRight(c, kRight);
+            RequireRight(c, kInventurRight);
             const Row list = ScanList(c.Db(), c.Int("scanlistenr"), std::nullopt, c.Int("lpnr"));
             Support::SetRows(c, "",
                              {{"artnr", Int},
@@ -449,7 +449,7 @@ void RegisterZaehlungMethods(MethodRegistry &r)
     add("ArtikelInScanlisteBestand",
         {{"artnr", In, Int}, {"ScanListeNr", In, Int}, {"", Ret, Float}}, [](ServerCall &c) {
             Workplace(c);
-            RequireRight(c, kRight);
+            RequireRight(c, kInventurRight);
             const Row list = ScanList(c.Db(), c.Int("ScanListeNr"));
             c.Set("", c.Db().QueryOne("SELECT ifnull(sum(menge), 0) FROM inv_scanpos WHERE "
                                       "scanlistenr = ? AND artnr = ?",

@@ -180,7 +180,7 @@ void ArbZeitHistorie(ServerCall &c)
             {Now(), c.Int("rechnr")});
 }
 
-void UploadImage(ServerCall &c)
+void UploadServiceImage(ServerCall &c)
 {
     const int rechnr = int(c.Int("rechnr"));
     RequireDocument(c.Db(), rechnr);
@@ -379,7 +379,7 @@ void RegisterVerkaufDienste(MethodRegistry &r)
             {"data", In, Json},
             {"", Ret, Int}},
            Access::User,
-           UploadImage});
+           UploadServiceImage});
     r.Add({cls,
            "EingebundeneDokumente",
            {{"rechnr", In, Int}, {"", Ret, Table}},

@@ -26,7 +26,7 @@ namespace {
 // A signature picture larger than this is refused before it is decoded.
 constexpr qsizetype kMaxSignatureBytes = 4 * 1024 * 1024;
 
-QString Money(double value)
+QString PdfMoney(double value)
 {
     QString s = QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
     return s + QStringLiteral(" €");
@@ -148,9 +148,10 @@ QByteArray RenderPdf(Database &db, int rechnr, const QImage *signature)
                        p.fontMetrics().elidedText(row[2].toString(), Qt::ElideRight,
                                                   cols[3] - cols[2] - 5));
             p.drawText(QRect(cols[3], y - 11, 55, lh), Qt::AlignRight, Quantity(row[3].toDouble()));
-            p.drawText(QRect(cols[4], y - 11, 65, lh), Qt::AlignRight, Money(row[4].toDouble()));
+            p.drawText(QRect(cols[4], y - 11, 65, lh), Qt::AlignRight, PdfMoney(row[4].toDouble()));
             const double amount = h->at(15).toInt() == 2 ? row[7].toDouble() : row[6].toDouble();
-            p.drawText(QRect(cols[5], y - 11, width - cols[5], lh), Qt::AlignRight, Money(amount));
+            p.drawText(QRect(cols[5], y - 11, width - cols[5], lh), Qt::AlignRight,
+                       PdfMoney(amount));
             if (!row[5].isNull() && row[5].toDouble() != 0) {
                 y += lh;
                 need(lh);
@@ -167,7 +168,7 @@ QByteArray RenderPdf(Database &db, int rechnr, const QImage *signature)
     y += 4;
     auto sumLine = [&](const QString &label, double value) {
         p.drawText(QRect(cols[3] - 120, y - 11, 300, lh), Qt::AlignLeft, label);
-        p.drawText(QRect(cols[5], y - 11, width - cols[5], lh), Qt::AlignRight, Money(value));
+        p.drawText(QRect(cols[5], y - 11, width - cols[5], lh), Qt::AlignRight, PdfMoney(value));
         y += lh;
     };
     sumLine(QStringLiteral("Nettobetrag"), h->at(8).toDouble());

@@ -385,7 +385,7 @@ QByteArray KeptKey(const char *what, const std::vector<QByteArray> &statements,
     return key;
 }
 
-using Statement = std::function<QByteArray(const Condition &)>;
+using ConditionStatement = std::function<QByteArray(const Condition &)>;
 
 // Whether the database has the key index: a catalogue made by an older version may lack it.
 bool HasKeyIndex(Database &db)
@@ -403,18 +403,17 @@ bool HasKeyIndex(Database &db)
 // else the whole rows. Nothing for a page too deep to be worth it, a source that does not start
 // from the text index, too few readers, or a thread inside a transaction (whose changes only it
 // sees).
-std::optional<TableResult> PageInParts(Database &db, const Condition &plain,
-                                       const Condition &indexed, const Statement &statement,
-                                       const Statement &keys,
-                                       const std::vector<TableColumn> &columns, qint64 pagelength,
-                                       qint64 page, bool &more)
+std::optional<TableResult>
+PageInParts(Database &db, const Condition &plain, const Condition &indexed,
+            const ConditionStatement &statement, const ConditionStatement &keys,
+            const std::vector<TableColumn> &columns, qint64 pagelength, qint64 page, bool &more)
 {
     constexpr qint64 kDeepestRow = 2000;
     const int parts = std::min(4, db.Readers() / 2);
     if (pagelength < 1 || page < 1 || page * pagelength >= kDeepestRow || indexed.match.isEmpty()
         || parts < 2 || db.Lock().HeldByThisThread())
         return std::nullopt;
-    const Statement &read = keys && HasKeyIndex(db) ? keys : statement;
+    const ConditionStatement &read = keys && HasKeyIndex(db) ? keys : statement;
     // Two subqueries: each reads one end of the table, where one query with both would read it
     // all.
     const auto range = db.QueryOne(
@@ -529,12 +528,12 @@ void Search(ServerCall &c, const QString &kriteriumid, const QString &searchtext
                              const Condition &condition) -> QByteArray {
         return "SELECT * FROM (" + columns + source + " WHERE " + condition.where + order.sql + ")";
     };
-    const Statement statement = [&](const Condition &condition) {
+    const ConditionStatement statement = [&](const Condition &condition) {
         return ordered(select, condition.From(), condition);
     };
     // The text index's matches in the order asked for, from the key index alone, where the text
     // test and the order need no other column of the article.
-    Statement keys;
+    ConditionStatement keys;
     if (order.keyed && !filtered)
         keys = [&](const Condition &condition) {
             return ordered("SELECT artnr, " + margin + " AS db, " + margin + " AS rohertrag FROM ",

@@ -64,7 +64,7 @@ void RequireProjekt(ServerCall &c, qint64 nr)
         throw Refusal(QStringLiteral("Projekt %1 existiert nicht.").arg(nr));
 }
 
-QVariant UserVnr(ServerCall &c)
+QVariant ProjectUserVnr(ServerCall &c)
 {
     const auto row
             = c.Db().QueryOne("SELECT vnr FROM benutzer WHERE usernr = ?", {c.GetSession().userNr});
@@ -107,7 +107,7 @@ void CreateProjekt(ServerCall &c)
     qint64 nr = 0;
     InTransaction(c.Db(), [&] {
         nr = c.Db().Exec("INSERT INTO projekte (anlegernr, anlagedatum) VALUES (?, ?)",
-                         {UserVnr(c), NowDay()});
+                         {ProjectUserVnr(c), NowDay()});
         UpdateFields(c.Db(), "projekte", "nr", nr, fields);
         for (const LinkList *list : kAllLists)
             ReplaceList(c, nr, *list);
@@ -201,7 +201,7 @@ void TerminList(ServerCall &c)
             "FROM projekt_termine pt JOIN termine t ON t.nr = pt.terminnr "
             "WHERE pt.nr = ?1 AND (NOT ?2 OR EXISTS (SELECT 1 FROM termin_personal tp "
             " WHERE tp.terminnr = t.nr AND tp.personalnr = ?3)) ORDER BY t.beginn, t.nr",
-            {c.Int("nr"), c.Bool("meine"), UserVnr(c)});
+            {c.Int("nr"), c.Bool("meine"), ProjectUserVnr(c)});
 }
 
 void VerlinkungKunden(ServerCall &c)
