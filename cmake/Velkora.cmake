@@ -125,9 +125,30 @@ function(velkora_add_library name)
     velkora_compile_shape(${name} UNITY PCH ${ARG_PCH})
 endfunction()
 
+# velkora_unity_batches(<target>)
+# With VELKORA_UNITY, <target>'s sources compile in batches of VELKORA_UNITY_BATCH files; a
+# source named in VELKORA_UNITY_ALONE is marked SKIP_UNITY_BUILD_INCLUSION.
+function(velkora_unity_batches target)
+    if(NOT VELKORA_UNITY)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+        UNITY_BUILD_BATCH_SIZE ${VELKORA_UNITY_BATCH})
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
+        cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+        if(path IN_LIST VELKORA_UNITY_ALONE)
+            set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
+endfunction()
+
 # velkora_compile_shape(<target> [UNITY] [PCH headers...] [PCH_FROM <target>])
-# How a target of ours compiles: with UNITY its sources in batches of VELKORA_UNITY_BATCH files
-# (a source that cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION), and with
+# How a target of ours compiles: with UNITY its sources in batches (velkora_unity_batches), and
+# with
 # VELKORA_PCH on one of the two shared precompiled headers (velkora_pch_carriers): the one with
 # the widget headers where the target links Qt Widgets, else the one with Qt Core and the
 # standard library, each in the target's flavour (velkora_compile_flavour); its moc is ours
@@ -137,24 +158,13 @@ endfunction()
 function(velkora_compile_shape target)
     cmake_parse_arguments(ARG "UNITY" "PCH_FROM" "PCH" ${ARGN})
     velkora_moc(${target})
-    if(ARG_UNITY AND VELKORA_UNITY)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON
-            UNITY_BUILD_BATCH_SIZE ${VELKORA_UNITY_BATCH})
-        get_target_property(sources ${target} SOURCES)
-        get_target_property(dir ${target} SOURCE_DIR)
-        foreach(source IN LISTS sources)
-            cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
-            cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
-            if(path IN_LIST VELKORA_UNITY_ALONE)
-                set_source_files_properties(${source} TARGET_DIRECTORY ${target}
-                    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-            endif()
-        endforeach()
+    if(ARG_UNITY)
+        velkora_unity_batches(${target})
     endif()
     if(NOT VELKORA_PCH)
         return()
     endif()
-    velkora_links(${target} Qt6::Widgets widgets)
+    velkora_links(widgets Qt6::Widgets ${target})
     get_target_property(flavour ${target} VELKORA_FLAVOUR)
     if(flavour)
         set(suffix _${flavour})
@@ -194,11 +204,12 @@ set(VELKORA_UNITY_ALONE
     # The real web page screen with a counting subclass, which the stand-ins above would hide.
     tests/app/articlecard/RealWebpage.cpp)
 
-# velkora_links(<target> <library> <out-var>)
-# Whether <target> links <library> (Qt6::Widgets), directly or through the libraries it links.
-function(velkora_links target library out)
+# velkora_links(<out-var> <library> <targets...>)
+# Whether any of <targets> is or links <library> (Qt6::Widgets), directly or through the
+# libraries it links.
+function(velkora_links out library)
     set(seen)
-    set(queue ${target})
+    set(queue ${ARGN})
     set(found OFF)
     while(queue)
         list(POP_FRONT queue t)
@@ -414,19 +425,6 @@ function(velkora_empty_mocs_without_pch target)
         TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-# velkora_libs_link(<out> <library> <libs...>)
-# Whether any of <libs> links <library>, itself or through others (velkora_links).
-function(velkora_libs_link out library)
-    foreach(lib IN LISTS ARGN)
-        velkora_links(${lib} ${library} found)
-        if(found)
-            set(${out} ON PARENT_SCOPE)
-            return()
-        endif()
-    endforeach()
-    set(${out} OFF PARENT_SCOPE)
-endfunction()
-
 # velkora_test_program(<out> LIBS ... LABELS ... [OWN <class>])
 # The program that takes a test class of this folder: one per folder and kind, so that a
 # folder's classes compile in unity batches and link once instead of once each. Classes share a
@@ -443,12 +441,12 @@ function(velkora_test_program out)
     set(worlds ${ARG_LIBS})
     list(FILTER worlds INCLUDE REGEX "^velkora_world_")
     list(POP_FRONT worlds pch_from)
-    velkora_libs_link(widgets Qt6::Widgets ${ARG_LIBS})
-    velkora_libs_link(gui Qt6::Gui ${ARG_LIBS})
+    velkora_links(widgets Qt6::Widgets ${ARG_LIBS})
+    velkora_links(gui Qt6::Gui ${ARG_LIBS})
     # One without a world that links widgets compiles on the test programs' own precompiled
     # header (velkora_add_test_pch), whose definitions it has: those of Qt Widgets and Network.
     if(NOT pch_from AND TARGET ${VELKORA_TEST_PCH} AND widgets)
-        velkora_libs_link(network Qt6::Network ${ARG_LIBS})
+        velkora_links(network Qt6::Network ${ARG_LIBS})
         if(network)
             set(pch_from ${VELKORA_TEST_PCH})
         endif()
@@ -469,16 +467,23 @@ function(velkora_test_program out)
         string(APPEND program "-${number}")
     endif()
     if(NOT TARGET ${program})
-        add_executable(${program})
-        target_link_libraries(${program} PRIVATE velkora_test_main Qt6::Test)
-        target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-        velkora_compile_flavour(${program} plain)
+        velkora_test_executable(${program})
+        target_link_libraries(${program} PRIVATE velkora_test_main)
         set_target_properties(${program} PROPERTIES VELKORA_PCH_FROM "${pch_from}")
         # Its sources are known once the folder has added all its classes.
         cmake_language(EVAL CODE
             "cmake_language(DEFER CALL velkora_finish_test_program [[${program}]])")
     endif()
     set(${out} ${program} PARENT_SCOPE)
+endfunction()
+
+# velkora_test_executable(<program> [sources...])
+# A test program: Qt Test, the tests folder as include path, the test programs' flavour.
+function(velkora_test_executable program)
+    add_executable(${program} ${ARGN})
+    target_link_libraries(${program} PRIVATE Qt6::Test)
+    target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    velkora_compile_flavour(${program} plain)
 endfunction()
 
 # velkora_finish_test_program(<program>)
@@ -525,10 +530,7 @@ function(velkora_add_test name)
         add_test(NAME ${name} COMMAND ${program} ${name})
     else()
         set(program ${name})
-        add_executable(${program} ${ARG_SOURCES})
-        target_link_libraries(${program} PRIVATE Qt6::Test)
-        target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-        velkora_compile_flavour(${program} plain)
+        velkora_test_executable(${program} ${ARG_SOURCES})
         add_test(NAME ${name} COMMAND ${program})
     endif()
     target_link_libraries(${program} PRIVATE ${ARG_LIBS})
