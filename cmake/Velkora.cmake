@@ -69,17 +69,15 @@ set(VELKORA_FLAVOUR_fuzz_OPTIONS)
 if(VELKORA_FUZZ)
     set(VELKORA_FLAVOUR_fuzz_OPTIONS -fsanitize=fuzzer-no-link)
 endif()
-# The screens' layers and the test programs of the sanitizer build compile without optimisation
-# (flavour "plain"): their code builds widgets and calls into the layers without widgets and Qt,
-# where the run time goes. -O0 takes well under half the compile time of -O1 (a batch of twelve
-# screens 14 s instead of 33 s; the largest test sources 7 s instead of 15 s), and under the
-# sanitizers the optimiser and code generation were three quarters of it. The layers without
-# widgets keep -O1: they hold the readers, tables and loops the tests and fuzzers spend their
-# time in.
-set(VELKORA_FLAVOUR_plain_OPTIONS)
-if(VELKORA_ASAN AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    set(VELKORA_FLAVOUR_plain_OPTIONS -O0)
-endif()
+# The test programs compile without optimisation (flavour "plain"), and in the sanitizer build
+# the screens' layers too: their code builds widgets and calls into the layers without widgets
+# and Qt, where the run time goes. -O0 takes well under half the compile time of -O1 (a batch of
+# twelve screens 14 s instead of 33 s; the largest test sources 7 s instead of 15 s), and under
+# the sanitizers the optimiser and code generation were three quarters of it. The layers without
+# widgets keep their optimisation: they hold the readers, tables and loops the tests and fuzzers
+# spend their time in. Outside the sanitizer build the screens keep it too, as the program runs
+# from that build (scripts/demo).
+set(VELKORA_FLAVOUR_plain_OPTIONS -O0)
 
 # velkora_compile_flavour(<target> <flavour>)
 # Compiles <target> with the options of <flavour> (fuzz or plain) and marks it, so that
@@ -119,7 +117,7 @@ function(velkora_add_library name)
     # The layers without widgets (the top-level CMakeLists.txt sets this while it adds them).
     if(VELKORA_LAYER_FUZZ_COVERAGE)
         velkora_fuzz_coverage(${name})
-    else()
+    elseif(VELKORA_ASAN)
         velkora_compile_flavour(${name} plain)
     endif()
     velkora_compile_shape(${name} UNITY PCH ${ARG_PCH})
@@ -566,6 +564,27 @@ function(velkora_add_test name)
     velkora_sanitizer_environment(${name})
     # Whether the test is heavy is known only once its folder has set its environment.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL velkora_heavy_test_lock [[${name}]])")
+endfunction()
+
+# velkora_tests_all_target()
+# tests_all builds everything the tests run: every target defined so far, which is the whole
+# build but the benchmarks (they come after the tests and are run by hand, scripts/bench).
+# scripts/test builds it rather than everything, as a tenth of a fresh build went to them.
+function(velkora_tests_all_target)
+    add_custom_target(tests_all)
+    set(folders ${PROJECT_SOURCE_DIR})
+    while(folders)
+        list(POP_FRONT folders folder)
+        get_directory_property(targets DIRECTORY ${folder} BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS targets)
+            get_target_property(type ${target} TYPE)
+            if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT target STREQUAL "tests_all")
+                add_dependencies(tests_all ${target})
+            endif()
+        endforeach()
+        get_directory_property(subfolders DIRECTORY ${folder} SUBDIRECTORIES)
+        list(APPEND folders ${subfolders})
+    endwhile()
 endfunction()
 
 # velkora_heavy_test_lock(<test>)
