@@ -76,8 +76,12 @@ endif()
 # the sanitizers the optimiser and code generation were three quarters of it. The layers without
 # widgets keep their optimisation: they hold the readers, tables and loops the tests and fuzzers
 # spend their time in. Outside the sanitizer build the screens keep it too, as the program runs
-# from that build (scripts/demo).
-set(VELKORA_FLAVOUR_plain_OPTIONS -O0)
+# from that build (scripts/demo). The ThreadSanitizer build has only a few small test programs,
+# for which the flavour's own precompiled headers would cost more than -O0 saves.
+set(VELKORA_FLAVOUR_plain_OPTIONS)
+if(NOT VELKORA_TSAN)
+    set(VELKORA_FLAVOUR_plain_OPTIONS -O0)
+endif()
 
 # velkora_compile_flavour(<target> <flavour>)
 # Compiles <target> with the options of <flavour> (fuzz or plain) and marks it, so that
