@@ -56,13 +56,6 @@ const EditorField kTerminFields[] = {
         {"tfStatus", "status", FieldKind::Int},
 };
 
-QVariant UserVnr(ServerCall &c)
-{
-    const auto row
-            = c.Db().QueryOne("SELECT vnr FROM benutzer WHERE usernr = ?", {c.GetSession().userNr});
-    return row ? row->at(0) : QVariant();
-}
-
 // The user's attribute bits for an appointment: the "meine" rights of its category when the
 // user made it or takes part in it, else the "andere" rights. 0 for an unknown appointment.
 const char *const kAtributSql
@@ -74,7 +67,7 @@ const char *const kAtributSql
 
 int Atribut(ServerCall &c, qint64 nr)
 {
-    const auto row = c.Db().QueryOne(kAtributSql, {c.GetSession().userNr, UserVnr(c), nr});
+    const auto row = c.Db().QueryOne(kAtributSql, {c.GetSession().userNr, c.UserVnr(), nr});
     return row ? row->at(0).toInt() : 0;
 }
 
@@ -261,7 +254,7 @@ void TerminInfo(ServerCall &c)
                                "LEFT JOIN orte o ON o.nr = t.ortnr "
                                "LEFT JOIN benutzer u ON u.usernr = t.anlegernr "
                                "LEFT JOIN personal p ON p.vnr = u.vnr WHERE t.nr = ?3",
-                               {c.GetSession().userNr, UserVnr(c), nr})));
+                               {c.GetSession().userNr, c.UserVnr(), nr})));
     SetRows(c, "personal",
             {{"personalnr", Int},
              {"name", Text},
@@ -379,7 +372,7 @@ std::vector<int> SeriesOffsets(const QByteArray &json, double beginn)
 // other staff "andere_hinzufuegen".
 void RequireAddRight(ServerCall &c, qint64 kategorie, const std::vector<qint64> &personal)
 {
-    const QVariant vnr = UserVnr(c);
+    const QVariant vnr = c.UserVnr();
     bool others = false;
     for (qint64 p : personal)
         others |= vnr.isNull() || p != vnr.toLongLong();

@@ -37,6 +37,12 @@ Database &ServerCall::Db()
     return fstate.db;
 }
 
+QVariant ServerCall::UserVnr()
+{
+    const auto row = Db().QueryOne("SELECT vnr FROM benutzer WHERE usernr = ?", {fsession.userNr});
+    return row ? row->at(0) : QVariant();
+}
+
 int ServerCall::Index(const char *name) const
 {
     for (size_t i = 0; i < fmethod.params.size(); ++i) {

@@ -142,6 +142,8 @@ public:
     Session &GetSession() { return fsession; }
     Database &Db();
     ServerState &State() { return fstate; }
+    // The staff number ("vnr") of the logged-on user; null when the user has none.
+    QVariant UserVnr();
     const ServerMethod &Method() const { return fmethod; }
 
     // A remark for the request log ("notes"), such as the inputs a handler ignored.

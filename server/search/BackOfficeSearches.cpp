@@ -119,9 +119,8 @@ Query EinkaufBuchQuery(ServerCall &c)
     if (art > 0)
         q.And("b.art = ?", {kEinkaufArten[art]});
     if (c.Bool("searchmine")) {
-        const auto vnr = c.Db().QueryOne("SELECT vnr FROM benutzer WHERE usernr = ?",
-                                         {c.GetSession().userNr});
-        q.And("b.vnr = ?", {vnr ? vnr->at(0) : QVariant()});
+        const QVariant vnr = c.UserVnr();
+        q.And("b.vnr = ?", {vnr});
     }
     AddOrder(Support::Fields(c, "orderby").value(QStringLiteral("orderbyitems")), kEinkaufOrder, q);
     return q;

@@ -66,10 +66,8 @@ Query Filters(ServerCall &c)
     q.InList("b.erledigt", Support::IntList(c, "aErledigt"));
     q.InList("b.bezahlt", Support::IntList(c, "aBezahlt"));
     if (c.Bool("aSearchMine")) {
-        const auto vnr = c.Db().QueryOne("SELECT vnr FROM benutzer WHERE usernr = ?",
-                                         {c.GetSession().userNr});
-        q.And("(b.vnr = ? OR b.bearbeiter = ?)",
-              {vnr ? vnr->at(0) : QVariant(), c.GetSession().userNr});
+        const QVariant vnr = c.UserVnr();
+        q.And("(b.vnr = ? OR b.bearbeiter = ?)", {vnr, c.GetSession().userNr});
     }
     AddOrder(Support::Fields(c, "orderby").value(QStringLiteral("orderbyitems")), kOrder, q);
     return q;

@@ -41,13 +41,6 @@ const std::pair<const char *, const char *> kRequired[]
            {"kategorie", "Kategorie kann nicht leer sein!"},
            {"status", "Status kann nicht leer sein!"}};
 
-QVariant UserVnr(ServerCall &c)
-{
-    const auto row
-            = c.Db().QueryOne("SELECT vnr FROM benutzer WHERE usernr = ?", {c.GetSession().userNr});
-    return row ? row->at(0) : QVariant();
-}
-
 // The assignees of the row's "personals" ("3,17,20"), each a known staff member; nothing when
 // the row has no such column.
 std::optional<std::vector<qint64>> Assignees(ServerCall &c, const SentTable &t)
@@ -139,7 +132,7 @@ void AufgabenAnlagenDS(ServerCall &c)
                 "INSERT INTO aufgaben (bez, prioritaet, status, kategorie, anlegernr, "
                 "anlagedatum, kundnr, rechnr, repnr, projektnr) "
                 "VALUES ('', 0, 1, 1, ?, ?, ?, ?, ?, ?)",
-                {UserVnr(c), NowDay(), opt(kundnr), opt(rechnr), opt(repnr), opt(projektnr)});
+                {c.UserVnr(), NowDay(), opt(kundnr), opt(rechnr), opt(repnr), opt(projektnr)});
         UpdateFields(c.Db(), "aufgaben", "nr", nr, fields);
         ReplaceAssignees(c.Db(), nr, assignees.value_or(std::vector<qint64>{}));
         if (projektnr)
@@ -309,7 +302,7 @@ void Aufgaben(ServerCall &c)
     default:
         throw ServerError(400, QStringLiteral("Unbekannter Filter %1").arg(c.Int("faellig")));
     }
-    const QVariant vnr = UserVnr(c);
+    const QVariant vnr = c.UserVnr();
     AddWhoFilter(where, binds, c.Int("bearbeiter"), c.Int("bearbeiternr"), vnr,
                  "(SELECT vnr FROM aufgaben_personal WHERE aufgabenr = a.nr)");
     AddWhoFilter(where, binds, c.Int("auftraggeber"), c.Int("auftraggebernr"), vnr,

@@ -64,13 +64,6 @@ void RequireProjekt(ServerCall &c, qint64 nr)
         throw Refusal(QStringLiteral("Projekt %1 existiert nicht.").arg(nr));
 }
 
-QVariant ProjectUserVnr(ServerCall &c)
-{
-    const auto row
-            = c.Db().QueryOne("SELECT vnr FROM benutzer WHERE usernr = ?", {c.GetSession().userNr});
-    return row ? row->at(0) : QVariant();
-}
-
 // A project's customers (its own and the linked ones) are part of those customers' records:
 // changing them needs the customer right. `nr` 0 is a new project; `fields` null when the call
 // sends none; `kundeList` false when the call sends no customer list.
@@ -107,7 +100,7 @@ void CreateProjekt(ServerCall &c)
     qint64 nr = 0;
     InTransaction(c.Db(), [&] {
         nr = c.Db().Exec("INSERT INTO projekte (anlegernr, anlagedatum) VALUES (?, ?)",
-                         {ProjectUserVnr(c), NowDay()});
+                         {c.UserVnr(), NowDay()});
         UpdateFields(c.Db(), "projekte", "nr", nr, fields);
         for (const LinkList *list : kAllLists)
             ReplaceList(c, nr, *list);
@@ -201,7 +194,7 @@ void TerminList(ServerCall &c)
             "FROM projekt_termine pt JOIN termine t ON t.nr = pt.terminnr "
             "WHERE pt.nr = ?1 AND (NOT ?2 OR EXISTS (SELECT 1 FROM termin_personal tp "
             " WHERE tp.terminnr = t.nr AND tp.personalnr = ?3)) ORDER BY t.beginn, t.nr",
-            {c.Int("nr"), c.Bool("meine"), ProjectUserVnr(c)});
+            {c.Int("nr"), c.Bool("meine"), c.UserVnr()});
 }
 
 void VerlinkungKunden(ServerCall &c)

@@ -43,7 +43,7 @@ void SearchWerkstatt(ServerCall &c)
     Query q;
     q.InList("w.atyp", Support::IntList(c, "repart"));
     if (c.Bool("searchmine")) {
-        const QVariant vnr = Werkstatt::StaffOf(c);
+        const QVariant vnr = c.UserVnr();
         q.And("(w.annehmernr = ? OR w.technikernr = ?)", {vnr, vnr});
     }
     AddCriterion(kWerkstatt, c.Text("kriteriumid"), c.Text("searchtext"), q);

@@ -28,13 +28,6 @@ void RequireOrder(Database &db, qint64 repnr)
         throw Support::Refusal(QStringLiteral("Reparaturauftrag %1 nicht gefunden.").arg(repnr));
 }
 
-QVariant StaffOf(ServerCall &c)
-{
-    const auto row
-            = c.Db().QueryOne("SELECT vnr FROM benutzer WHERE usernr = ?", {c.GetSession().userNr});
-    return row ? row->at(0) : QVariant();
-}
-
 } // namespace Werkstatt
 
 namespace {
@@ -142,7 +135,7 @@ void AppendHistory(ServerCall &c, qint64 repnr, qint64 status, const QString &in
     const Session &s = c.GetSession();
     c.Db().Exec("INSERT INTO werkstatt_statushistorie (repnr, status, datum, info, vnr, usernr, "
                 "arbplz) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {repnr, status, Support::NowDay(), info, Werkstatt::StaffOf(c), s.userNr,
+                {repnr, status, Support::NowDay(), info, c.UserVnr(), s.userNr,
                  s.arbplz > 0 ? QVariant(s.arbplz) : QVariant()});
 }
 

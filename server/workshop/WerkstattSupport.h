@@ -14,9 +14,6 @@ namespace Werkstatt {
 // 500 "Reparaturauftrag n nicht gefunden." when the order does not exist.
 void RequireOrder(Database &db, qint64 repnr);
 
-// The staff number of the logged-on user; null when the user has none.
-QVariant StaffOf(ServerCall &c);
-
 } // namespace Werkstatt
 
 void RegisterWerkstattOrders(MethodRegistry &registry);
