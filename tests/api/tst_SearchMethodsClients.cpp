@@ -135,7 +135,7 @@ void tst_SearchMethodsClients::pagingReadsEveryRowOnce()
     QCOMPARE(keys.size(), size_t(std::accumulate(sizes.begin(), sizes.end(), 0)));
     const QJsonArray log = fserver->LogOf(method);
     QCOMPARE(log.size(), sizes.size());
-    const QJsonArray inputs = log.last().toObject()[QStringLiteral("params")].toArray();
+    const QJsonArray inputs = TRefServer::Params(log.last());
     QCOMPARE(inputs.at(inputs.size() - 1).toInt(), sizes.size()); // page
     QCOMPARE(inputs.at(inputs.size() - 2).toInt(), 200);          // pagelength
     QVERIFY(inputs.contains(QJsonValue(QStringLiteral("null"))));

@@ -129,7 +129,7 @@ void tst_DataSnapAccessDM::loginCarriesTheCompname()
     QTEST(result, "result");
     const QJsonArray select = fserver->LogOf(QStringLiteral("SelectArbplatz"));
     QCOMPARE(select.size(), 1);
-    QCOMPARE(select[0].toObject()[QStringLiteral("params")].toArray()[0].toString(), compname);
+    QCOMPARE(TRefServer::Params(select[0])[0].toString(), compname);
 }
 
 void tst_DataSnapAccessDM::rightsFollowTheUser_data()

@@ -190,6 +190,11 @@ QJsonArray TRefServer::LogOf(const QString &method) const
     return out;
 }
 
+QJsonArray TRefServer::Params(const QJsonValue &entry)
+{
+    return entry.toObject().value(QStringLiteral("params")).toArray();
+}
+
 QJsonArray TRefServer::Outputs() const
 {
     return QJsonDocument::fromJson(Control("GET", QStringLiteral("/_control/outputs"), {})).array();

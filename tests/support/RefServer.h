@@ -46,6 +46,8 @@ public:
     QJsonArray Log() const;
     // Log entries of one method, oldest first.
     QJsonArray LogOf(const QString &method) const;
+    // The parameters of one log entry, in the method's order (objects as their JSON text).
+    static QJsonArray Params(const QJsonValue &entry);
     void ClearLog() const;
     // The output journal: every print, label, mail and device command the server took, oldest
     // first: [{"nr","art","ziel","inhalt","usernr"}].

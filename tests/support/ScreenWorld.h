@@ -172,8 +172,7 @@ inline QStringList LoggedParams(const TRefServer &server, const QString &method,
     for (const QJsonValue &entry : server.LogOf(method))
         if (!answeredOnly || entry.toObject().value(QStringLiteral("status")).toInt() == 200)
             params.append(QString::fromUtf8(
-                    QJsonDocument(entry.toObject().value(QStringLiteral("params")).toArray())
-                            .toJson(QJsonDocument::Compact)));
+                    QJsonDocument(TRefServer::Params(entry)).toJson(QJsonDocument::Compact)));
     return params;
 }
 

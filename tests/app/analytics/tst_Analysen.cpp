@@ -369,8 +369,7 @@ private:
     QJsonArray Params(const QString &method)
     {
         const QJsonArray calls = fserver->LogOf(method);
-        return calls.isEmpty() ? QJsonArray()
-                               : calls.last().toObject()[QStringLiteral("params")].toArray();
+        return calls.isEmpty() ? QJsonArray() : TRefServer::Params(calls.last());
     }
 
     std::unique_ptr<TRefServer> fserver;

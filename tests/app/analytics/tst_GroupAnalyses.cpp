@@ -281,8 +281,8 @@ void tst_GroupAnalyses::backWhileLoadingReloadsAtOnceThenOnReadiness()
     const QJsonArray calls = fserver->LogOf(QStringLiteral("Fabrikat"));
     QCOMPARE(calls.size(), 2);
     // First with the empty combo, then with the second sort order once the lists are there.
-    QCOMPARE(calls[0].toObject()[QStringLiteral("params")].toArray()[6].toInt(), -1);
-    QVERIFY(calls[1].toObject()[QStringLiteral("params")].toArray()[6].toInt() != -1);
+    QCOMPARE(TRefServer::Params(calls[0])[6].toInt(), -1);
+    QVERIFY(TRefServer::Params(calls[1])[6].toInt() != -1);
 }
 
 void tst_GroupAnalyses::eachTypeSendsItsMethod_data()
@@ -325,7 +325,7 @@ void tst_GroupAnalyses::eachTypeSendsItsMethod()
     TAuswertungFr *view = Show(c, GruppenTyp(typ));
     const QJsonArray calls = fserver->LogOf(method);
     QCOMPARE(calls.size(), 1);
-    const QJsonArray params = calls[0].toObject()[QStringLiteral("params")].toArray();
+    const QJsonArray params = TRefServer::Params(calls[0]);
     QCOMPARE(params.size(), count);
     // All groups go out as level -1; the firm is the session's.
     QCOMPARE(params[0].toInt(), -1);

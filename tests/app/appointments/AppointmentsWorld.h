@@ -165,8 +165,7 @@ inline QStringList LoggedParams(const TRefServer &server, const QString &method)
     QStringList params;
     for (const QJsonValue &entry : server.LogOf(method))
         params.append(QString::fromUtf8(
-                QJsonDocument(entry.toObject().value(QStringLiteral("params")).toArray())
-                        .toJson(QJsonDocument::Compact)));
+                QJsonDocument(TRefServer::Params(entry)).toJson(QJsonDocument::Compact)));
     return params;
 }
 

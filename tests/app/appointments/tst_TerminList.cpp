@@ -217,7 +217,7 @@ void tst_TerminList::aCardScrolledAwayBeforeItsFetchIsFetchedWhenDrawnAgain()
     const auto fetches = [this, nr] {
         int n = 0;
         for (const QJsonValue &e : fserver->LogOf(QStringLiteral("TerminInfoOfPersonal")))
-            n += e.toObject().value(QStringLiteral("params")).toArray().at(0).toInt() == nr;
+            n += TRefServer::Params(e).at(0).toInt() == nr;
         return n;
     };
     const auto show = [this](int card) {

@@ -57,8 +57,7 @@ TPersonalData Staff(int nr, const QString &name)
 QJsonArray LastParams(const TRefServer &server, const QString &method)
 {
     const QJsonArray log = server.LogOf(method);
-    return log.isEmpty() ? QJsonArray()
-                         : log.last().toObject().value(QStringLiteral("params")).toArray();
+    return log.isEmpty() ? QJsonArray() : TRefServer::Params(log.last());
 }
 
 // The requests of a method the server ran: a request a worker sends before its log-on is

@@ -62,7 +62,7 @@ QList<QJsonArray> Params(const TRefServer &server, const QString &method)
 {
     QList<QJsonArray> out;
     for (const QJsonValue v : server.LogOf(method))
-        out << v.toObject()[QStringLiteral("params")].toArray();
+        out << TRefServer::Params(v);
     return out;
 }
 

@@ -116,8 +116,7 @@ QStringList tst_ShelfScreens::LoggedParams(const QString &method)
     QStringList params;
     for (const QJsonValue &entry : fserver->LogOf(method))
         params.append(QString::fromUtf8(
-                QJsonDocument(entry.toObject().value(QStringLiteral("params")).toArray())
-                        .toJson(QJsonDocument::Compact)));
+                QJsonDocument(TRefServer::Params(entry)).toJson(QJsonDocument::Compact)));
     return params;
 }
 

@@ -238,7 +238,7 @@ QList<QJsonArray> tst_ArtikelSuche::Requests(const QString &method) const
 {
     QList<QJsonArray> out;
     for (const QJsonValue &entry : fserver->LogOf(method))
-        out << entry.toObject()[QStringLiteral("params")].toArray();
+        out << TRefServer::Params(entry);
     return out;
 }
 

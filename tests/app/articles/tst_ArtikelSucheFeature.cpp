@@ -709,8 +709,7 @@ void tst_ArtikelSucheFeature::barcodeSearches()
     QVERIFY(Idle());
     const QJsonArray log = fserver->LogOf(QStringLiteral("SearchArtikel"));
     QCOMPARE(log.size(), 1);
-    QCOMPARE(log.first().toObject()[QStringLiteral("params")].toArray().at(1).toString(),
-             QStringLiteral("4006381333931"));
+    QCOMPARE(TRefServer::Params(log.first()).at(1).toString(), QStringLiteral("4006381333931"));
 }
 
 void tst_ArtikelSucheFeature::speechPhraseGivesMakeAndName()

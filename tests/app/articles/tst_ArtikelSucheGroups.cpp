@@ -85,7 +85,7 @@ private:
         const QJsonArray log = fserver->LogOf(QStringLiteral("SearchArtikel2"));
         if (log.isEmpty())
             return {};
-        const QJsonArray params = log.last().toObject()[QStringLiteral("params")].toArray();
+        const QJsonArray params = TRefServer::Params(log.last());
         return {params.at(0).toString(), params.at(1).toString(), params.at(2).toString()};
     }
 

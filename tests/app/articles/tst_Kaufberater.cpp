@@ -53,7 +53,7 @@ private:
     QJsonValue LastRoute() const
     {
         const QJsonArray log = fserver->LogOf(QStringLiteral("Kaufberater"));
-        return log.last().toObject()[QStringLiteral("params")].toArray().at(1);
+        return TRefServer::Params(log.last()).at(1);
     }
 
     std::unique_ptr<TRefServer> fserver;

@@ -482,7 +482,7 @@ void tst_CardPanels::calculationSavesTheDiscountedPriceOnce()
     fworld->Release();
     const QJsonArray log = Ran(QStringLiteral("UpdateDefaultPreis"));
     QCOMPARE(log.size(), 1);
-    const QJsonArray params = log.first().toObject()[QStringLiteral("params")].toArray();
+    const QJsonArray params = TRefServer::Params(log.first());
     QCOMPARE(params.at(0).toInt(), 100018);
     QCOMPARE(params.at(1).toDouble(), 180.0);
     QCOMPARE(selected, (QList<QVariantList>{{200.0, 10.0}}));

@@ -272,7 +272,7 @@ void tst_FileView::headerAttachesAPickedFileOnce()
     QCOMPARE(fworld->Shown(), QStringLiteral("Datei wurde hinzugefügt"));
     const QJsonArray calls = Server().LogOf(QStringLiteral("AddNewFileForAuftrag"));
     QCOMPARE(calls.size(), 1);
-    const QJsonArray params = calls.at(0).toObject()[QStringLiteral("params")].toArray();
+    const QJsonArray params = TRefServer::Params(calls.at(0));
     QCOMPARE(params.at(0).toInt(), 900004);
     QCOMPARE(params.at(1).toString(), QStringLiteral("c.pdf"));
 }

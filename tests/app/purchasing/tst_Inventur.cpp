@@ -132,7 +132,7 @@ private:
         QList<QVariantList> calls;
         for (const QJsonValue &entry : fserver->LogOf(method))
             if (entry.toObject().value(QStringLiteral("status")).toInt() == 200)
-                calls << entry.toObject().value(QStringLiteral("params")).toArray().toVariantList();
+                calls << TRefServer::Params(entry).toVariantList();
         return calls;
     }
     QString Ean(int artnr)

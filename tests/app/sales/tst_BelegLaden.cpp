@@ -118,7 +118,7 @@ void tst_BelegLaden::returnListsTheNumbersRows()
     Settle();
     const QJsonArray log = fserver->LogOf(QStringLiteral("BelegSuche"));
     QCOMPARE(log.size(), 1);
-    QCOMPARE(log.at(0).toObject().value(QStringLiteral("params")).toArray().at(0).toInt(), 12);
+    QCOMPARE(TRefServer::Params(log.at(0)).at(0).toInt(), 12);
     // The number is looked for as document, yearly and external number.
     QVERIFY(Row(*loader, 12) >= 0);
     QVERIFY(fworld->DialogText().isEmpty());

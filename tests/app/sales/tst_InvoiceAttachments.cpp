@@ -50,11 +50,6 @@ public:
     TOnApply onApply;
 };
 
-QJsonArray AttachmentParams(const QJsonValue &entry)
-{
-    return entry.toObject().value(QStringLiteral("params")).toArray();
-}
-
 QString MethodOf(const QJsonValue &entry)
 {
     return entry.toObject().value(QStringLiteral("method")).toString();
@@ -299,7 +294,7 @@ void tst_InvoiceAttachments::photosGoUpWithTheSave()
     QCOMPARE(uploads.size(), photos);
     QSet<QString> names;
     for (const QJsonValue &upload : uploads) {
-        const QJsonArray params = AttachmentParams(upload);
+        const QJsonArray params = TRefServer::Params(upload);
         if (params.isEmpty())
             continue; // refused by the fault before the server read it
         QCOMPARE(params[0].toInt(), nr);
@@ -384,7 +379,7 @@ void tst_InvoiceAttachments::photosOfASavedDocumentGoUpOnce()
     QCOMPARE(uploads.size(), 3);
     QSet<QString> sent;
     for (const QJsonValue &upload : uploads)
-        sent << AttachmentParams(upload)[1].toString();
+        sent << TRefServer::Params(upload)[1].toString();
     QCOMPARE(sent.size(), 3); // three different photos, none twice
     QCOMPARE(editor->AttachmentView()->NewImagesCount(), 0);
 }
@@ -416,7 +411,7 @@ void tst_InvoiceAttachments::photosInChangeModeWaitForTheSave()
     Settle();
     const QJsonArray uploads = fserver->LogOf(QStringLiteral("UploadImage"));
     QCOMPARE(uploads.size(), 1);
-    QCOMPARE(AttachmentParams(uploads[0])[0].toInt(), nr);
+    QCOMPARE(TRefServer::Params(uploads[0])[0].toInt(), nr);
     QCOMPARE(fevents, QStringList{QStringLiteral("finished")});
 }
 
@@ -455,7 +450,7 @@ void tst_InvoiceAttachments::fileUpload()
     editor->UploadFile(); // a double tap asks once
     Settle();
     QCOMPARE(fserver->LogOf(QStringLiteral("GetMobileAppPath")).size(), 1);
-    QCOMPARE(AttachmentParams(fserver->LogOf(QStringLiteral("GetMobileAppPath"))[0])[0].toInt(),
+    QCOMPARE(TRefServer::Params(fserver->LogOf(QStringLiteral("GetMobileAppPath"))[0])[0].toInt(),
              -1);
     QCOMPARE(TFileViewStandIn::folders,
              QStringList{QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)});
@@ -472,8 +467,8 @@ void tst_InvoiceAttachments::fileUpload()
         return;
     }
     QCOMPARE(uploads.size(), 1);
-    QCOMPARE(AttachmentParams(uploads[0])[0].toInt(), nr);
-    QCOMPARE(AttachmentParams(uploads[0])[1].toString(), QStringLiteral("Aufmaß Küche.pdf"));
+    QCOMPARE(TRefServer::Params(uploads[0])[0].toInt(), nr);
+    QCOMPARE(TRefServer::Params(uploads[0])[1].toString(), QStringLiteral("Aufmaß Küche.pdf"));
     auto *list = qobject_cast<TInvoiceImageListFr *>(fworld->form->CurrentFrame());
     QVERIFY(list);
     Settle();
@@ -503,9 +498,9 @@ void tst_InvoiceAttachments::attachmentList()
     auto *list = qobject_cast<TInvoiceImageListFr *>(fworld->form->CurrentFrame());
     QVERIFY(list);
     QCOMPARE(list->ImageSize, 200);
-    QCOMPARE(
-            AttachmentParams(fserver->LogOf(QStringLiteral("EingebundeneDokumente"))[0])[0].toInt(),
-            900802);
+    QCOMPARE(TRefServer::Params(fserver->LogOf(QStringLiteral("EingebundeneDokumente"))[0])[0]
+                     .toInt(),
+             900802);
     QCOMPARE(list->ListView()->ItemCount(), 2);
 }
 
@@ -540,8 +535,8 @@ void tst_InvoiceAttachments::projectLink()
     const QJsonArray links = fserver->LogOf(QStringLiteral("SaveProjekt"));
     QCOMPARE(links.size(), project && save ? 1 : 0);
     if (!links.isEmpty()) {
-        QCOMPARE(AttachmentParams(links[0])[0].toInt(), 10);
-        QCOMPARE(AttachmentParams(links[0])[1].toInt(), *editor->BelegNR());
+        QCOMPARE(TRefServer::Params(links[0])[0].toInt(), 10);
+        QCOMPARE(TRefServer::Params(links[0])[1].toInt(), *editor->BelegNR());
     }
 }
 

@@ -96,11 +96,6 @@ std::unique_ptr<TArtikelItem> SavedItem(int artnr, double menge,
     return item;
 }
 
-QJsonArray Params(const QJsonValue &entry)
-{
-    return entry.toObject().value(QStringLiteral("params")).toArray();
-}
-
 // A nullable integer as sent (the log keeps objects as their JSON text): its value, or -1 for
 // null.
 int NullableValue(const QJsonValue &v)
@@ -417,7 +412,7 @@ void tst_InvoiceSave::saveTable()
     Settle();
     const QJsonArray saves = fserver->LogOf(QStringLiteral("BelegAnlegen"));
     QCOMPARE(saves.size(), 1);
-    const QJsonArray p = Params(saves[0]);
+    const QJsonArray p = TRefServer::Params(saves[0]);
     QCOMPARE(NullableValue(p[9]), ownNumber ? *own : -1);
     QCOMPARE(NullableValue(p[21]), withSource ? order : -1);
     QVERIFY(editor->BelegNR());
@@ -451,7 +446,7 @@ void tst_InvoiceSave::newSaveSendsTheWholeDocument()
     Settle();
     const QJsonArray saves = fserver->LogOf(QStringLiteral("BelegAnlegen"));
     QCOMPARE(saves.size(), 1);
-    const QJsonArray p = Params(saves[0]);
+    const QJsonArray p = TRefServer::Params(saves[0]);
     QCOMPARE(p.size(), 22);
     QCOMPARE(p[0].toInt(), 3);
     QCOMPARE(NullableValue(p[2]), 20002);
@@ -533,7 +528,7 @@ void tst_InvoiceSave::newDocumentAfterAnotherStartsEmpty()
     Settle();
     const QJsonArray saves = fserver->LogOf(QStringLiteral("BelegAnlegen"));
     QCOMPARE(saves.size(), 1);
-    const QJsonArray p = Params(saves[0]);
+    const QJsonArray p = TRefServer::Params(saves[0]);
     QCOMPARE(NullableValue(p[2]), 20003);
     QCOMPARE(p[5].toString(), QString());
     QCOMPARE(NullableValue(p[6]), 1);
@@ -655,7 +650,8 @@ void tst_InvoiceSave::externalNumber()
     }
     const QJsonArray saves = fserver->LogOf(QStringLiteral("BelegAnlegen"));
     QCOMPARE(saves.size(), 1);
-    QCOMPARE(Params(saves[0])[15].toString(), asked ? QStringLiteral("EXT-77") : QString());
+    QCOMPARE(TRefServer::Params(saves[0])[15].toString(),
+             asked ? QStringLiteral("EXT-77") : QString());
     ChangeFromOutside(fserver->DatabaseFile(),
                       QStringLiteral("UPDATE verkauf_einstellungen SET extbelegnr_abfragen = 1"));
 }
@@ -686,7 +682,7 @@ void tst_InvoiceSave::externalNumberOfASavedDocument()
     const QJsonArray log = fserver->LogOf(QStringLiteral("UpdateExtBelegNr"));
     QCOMPARE(log.size(), calls);
     if (calls)
-        QCOMPARE(Params(log[0])[1].toString(), typed);
+        QCOMPARE(TRefServer::Params(log[0])[1].toString(), typed);
 }
 
 void tst_InvoiceSave::doubleTapsSubmitOnce_data()
@@ -830,7 +826,7 @@ void tst_InvoiceSave::nonHubChangeKeepsTheTerms()
     Settle();
     const QJsonArray saves = fserver->LogOf(QStringLiteral("BelegAnlegen"));
     QCOMPARE(saves.size(), 1);
-    QCOMPARE(NullableValue(Params(saves[0])[6]), -1);
+    QCOMPARE(NullableValue(TRefServer::Params(saves[0])[6]), -1);
     QCOMPARE(Stored(fserver->DatabaseFile(), QStringLiteral("zbnr"), order).toInt(), 2);
     QCOMPARE(Stored(fserver->DatabaseFile(), QStringLiteral("betreff"), order).toString(),
              QStringLiteral("Betreff"));
@@ -1166,7 +1162,7 @@ void tst_InvoiceSave::invoicing()
     Settle();
     const QJsonArray saves = fserver->LogOf(QStringLiteral("BelegAnlegen"));
     QCOMPARE(saves.size(), 1);
-    QCOMPARE(NullableValue(Params(saves[0])[21]), nr);
+    QCOMPARE(NullableValue(TRefServer::Params(saves[0])[21]), nr);
     QVERIFY(editor->BelegNR());
     QCOMPARE(Stored(fserver->DatabaseFile(), QStringLiteral("erledigt"), nr).toInt(), 1);
 }
@@ -1268,7 +1264,7 @@ void tst_InvoiceSave::cashLane()
     }
     const QJsonArray sales = fserver->LogOf(QStringLiteral("SaveCashLine"));
     QCOMPARE(sales.size(), 1);
-    QCOMPARE(Params(sales[0])[1].toString(), betreff);
+    QCOMPARE(TRefServer::Params(sales[0])[1].toString(), betreff);
     QVERIFY(editor->BelegNR());
     const int nr = *editor->BelegNR();
     QCOMPARE(editor->lblInvoiceNr->text(), QStringLiteral("Nr. %1").arg(nr));
@@ -1420,8 +1416,8 @@ void tst_InvoiceSave::serviceTermin()
     const QJsonArray renamed = fserver->LogOf(QStringLiteral("UpdateTerminBez"));
     QCOMPARE(renamed.size(), renames);
     if (renames) {
-        QCOMPARE(Params(renamed[0])[0].toInt(), 7);
-        QCOMPARE(Params(renamed[0])[1].toString(), QStringLiteral("SP-4711"));
+        QCOMPARE(TRefServer::Params(renamed[0])[0].toInt(), 7);
+        QCOMPARE(TRefServer::Params(renamed[0])[1].toString(), QStringLiteral("SP-4711"));
     }
     if (saveFails)
         fserver->AddFault({{"method", "BelegAnlegen"}, {"status", 500}, {"times", 1}});
@@ -1436,13 +1432,13 @@ void tst_InvoiceSave::serviceTermin()
     QCOMPARE(saves.size(), 1);
     // The appointment's document number goes with the save.
     if (!saveFails)
-        QCOMPARE(Params(saves[0])[15].toString(),
+        QCOMPARE(TRefServer::Params(saves[0])[15].toString(),
                  answer == QLatin1String("none") ? QString() : QStringLiteral("SP-4711"));
     const QJsonArray linked = fserver->LogOf(QStringLiteral("SaveServiceTermin"));
     QCOMPARE(linked.size(), links);
     if (links) {
-        QCOMPARE(Params(linked[0])[0].toInt(), 7);
-        QCOMPARE(Params(linked[0])[1].toInt(), *editor->BelegNR());
+        QCOMPARE(TRefServer::Params(linked[0])[0].toInt(), 7);
+        QCOMPARE(TRefServer::Params(linked[0])[1].toInt(), *editor->BelegNR());
     }
 }
 

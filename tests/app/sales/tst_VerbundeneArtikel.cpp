@@ -17,7 +17,7 @@ namespace {
 
 QString LoggedParam(const QJsonValue &entry, int index)
 {
-    const QJsonValue v = entry.toObject().value(QStringLiteral("params")).toArray().at(index);
+    const QJsonValue v = TRefServer::Params(entry).at(index);
     if (v.isBool())
         return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     return v.isString() ? v.toString() : QString::number(v.toDouble());

@@ -36,7 +36,7 @@ QList<int> Signals(const TRefServer &server)
 {
     QList<int> states;
     for (const QJsonValue &entry : server.LogOf(QStringLiteral("SteuernPH")))
-        states << entry.toObject().value(QStringLiteral("params")).toArray()[0].toInt();
+        states << TRefServer::Params(entry)[0].toInt();
     return states;
 }
 
@@ -253,7 +253,7 @@ void tst_PositionKontrolle::finishRecordsOnce()
     QVERIFY(Idle(check));
     const QJsonArray calls = fserver->LogOf(QStringLiteral("PositionskontrolleAnlegen"));
     QCOMPARE(calls.size(), 1);
-    const QJsonArray params = calls[0].toObject().value(QStringLiteral("params")).toArray();
+    const QJsonArray params = TRefServer::Params(calls[0]);
     QCOMPARE(params[0].toInt(), 990001);
     QCOMPARE(params[1].toBool(), erfolgreich);
     QCOMPARE(check->RechNr(), 0);

@@ -44,11 +44,6 @@ QStringList Rows(TSuperkasseFr *till)
     return rows;
 }
 
-QJsonArray Params(const QJsonValue &entry)
-{
-    return entry.toObject().value(QStringLiteral("params")).toArray();
-}
-
 } // namespace
 
 class tst_Superkasse : public QObject
@@ -219,8 +214,8 @@ void tst_Superkasse::linkedArticlesComeInOneRecalculation()
     // The offer is asked for the main article at its own row's gross, not the last row's.
     const QJsonArray offers = fserver->LogOf(QStringLiteral("VersicherungsList"));
     QCOMPARE(offers.size(), 1);
-    QCOMPARE(Params(offers[0])[0].toInt(), 100001);
-    QCOMPARE(Params(offers[0])[1].toDouble(), 136.99);
+    QCOMPARE(TRefServer::Params(offers[0])[0].toInt(), 100001);
+    QCOMPARE(TRefServer::Params(offers[0])[1].toDouble(), 136.99);
     QCOMPARE(fworld->Current<TSuperkasseFr>(), till);
 }
 
@@ -287,8 +282,8 @@ void tst_Superkasse::changeDuringRecalculationGoesOutAfterIt()
     QCOMPARE(sent.size(), 2);
     // The second went out after the first answer, with the first article priced by it
     // (186,99 €) in its basket.
-    QVERIFY(!Params(sent[0])[1].toString().contains(QStringLiteral("186.99")));
-    QVERIFY(Params(sent[1])[1].toString().contains(QStringLiteral("186.99")));
+    QVERIFY(!TRefServer::Params(sent[0])[1].toString().contains(QStringLiteral("186.99")));
+    QVERIFY(TRefServer::Params(sent[1])[1].toString().contains(QStringLiteral("186.99")));
     QCOMPARE(Rows(till), (QStringList{"100002:1", "100004:1"}));
 }
 
@@ -338,7 +333,7 @@ void tst_Superkasse::burstKeepsScanOrder()
     // ones, in scan order; the basket shows that every code was looked up once, in order.
     QStringList looked;
     for (const QJsonValue &entry : fserver->LogOf(QStringLiteral("ArtBy")))
-        looked << Params(entry)[0].toString();
+        looked << TRefServer::Params(entry)[0].toString();
     QVERIFY(looked.size() >= 400);
     QCOMPARE(looked, codes.mid(codes.size() - looked.size()));
     MemTable &t = till->Basket().vtItems;
@@ -450,7 +445,7 @@ void tst_Superkasse::picker()
                           + fserver->LogOf(QStringLiteral("WertgarantieWebList")).size());
     QCOMPARE(calls, method.isEmpty() ? 0 : 1);
     if (!method.isEmpty()) {
-        const QJsonArray params = Params(fserver->LogOf(method)[0]);
+        const QJsonArray params = TRefServer::Params(fserver->LogOf(method)[0]);
         QCOMPARE(params[0].toInt(), 100008);
         if (ivt >= 0)
             QCOMPARE(params[1].toInt(), ivt);

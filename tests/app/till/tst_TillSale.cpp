@@ -29,11 +29,6 @@ namespace {
 const QString kCash = QStringLiteral("B_1000_1");
 const QString kCard = QStringLiteral("B_1360_1");
 
-QJsonArray TillParams(const QJsonValue &entry)
-{
-    return entry.toObject().value(QStringLiteral("params")).toArray();
-}
-
 // artnr:menge of every basket row (text rows as "-1").
 QStringList TillRows(TSuperkasseFr *till)
 {
@@ -302,7 +297,7 @@ void tst_TillSale::cashSaleBecomesPaidInvoiceAndNextSaleStartsClean()
 
     const QJsonArray saves = fserver->LogOf(QStringLiteral("BelegAnlegen"));
     QCOMPARE(saves.size(), 1);
-    const QJsonArray p = TillParams(saves[0]);
+    const QJsonArray p = TRefServer::Params(saves[0]);
     QCOMPARE(p[0].toInt(), 1);      // an invoice
     QCOMPARE(p[14].toBool(), true); // paid
     const QJsonArray payments = QJsonDocument::fromJson(p[13].toString().toUtf8())
@@ -374,7 +369,7 @@ void tst_TillSale::cardPayment()
     const QJsonArray saves = fserver->LogOf(QStringLiteral("BelegAnlegen"));
     QCOMPARE(saves.size(), saved ? 1 : 0);
     if (saved)
-        QCOMPARE(QJsonDocument::fromJson(TillParams(saves[0])[13].toString().toUtf8())
+        QCOMPARE(QJsonDocument::fromJson(TRefServer::Params(saves[0])[13].toString().toUtf8())
                          .object()
                          .value("fields")
                          .toObject()
@@ -574,8 +569,8 @@ void tst_TillSale::savingAndCancelling()
     QVERIFY(fworld->Idle(till));
     const QJsonArray saves = fserver->LogOf(QStringLiteral("BelegAnlegen"));
     QCOMPARE(saves.size(), 1);
-    QCOMPARE(TillParams(saves[0])[0].toInt(), 1);
-    QCOMPARE(TillParams(saves[0])[14].toBool(), false);
+    QCOMPARE(TRefServer::Params(saves[0])[0].toInt(), 1);
+    QCOMPARE(TRefServer::Params(saves[0])[14].toBool(), false);
     QVERIFY(till->KundeNr().isNull());
     QVERIFY(till->Zahlungen().IsEmpty());
     QVERIFY(till->Basket().vtItems.IsEmpty());
@@ -596,7 +591,7 @@ void tst_TillSale::saveKeyTwiceSavesOnce()
     QCOMPARE(till->TabControl1->currentWidget(), till->tiMain);
     QVERIFY(fworld->Idle(till));
     QCOMPARE(fserver->LogOf(QStringLiteral("BelegAnlegen")).size(), 1);
-    QCOMPARE(TillParams(fserver->LogOf(QStringLiteral("BelegAnlegen"))[0])[0].toInt(), 2);
+    QCOMPARE(TRefServer::Params(fserver->LogOf(QStringLiteral("BelegAnlegen"))[0])[0].toInt(), 2);
     QVERIFY(!till->Saving());
 }
 

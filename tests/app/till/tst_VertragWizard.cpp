@@ -31,16 +31,11 @@
 
 namespace {
 
-QJsonArray WizardParams(const QJsonValue &entry)
-{
-    return entry.toObject().value(QStringLiteral("params")).toArray();
-}
-
 // The request log's parameter of the last call of method at position index.
 QJsonValue LastParam(const TRefServer &server, const QString &method, int index)
 {
     const QJsonArray log = server.LogOf(method);
-    return log.isEmpty() ? QJsonValue() : WizardParams(log.last()).at(index);
+    return log.isEmpty() ? QJsonValue() : TRefServer::Params(log.last()).at(index);
 }
 
 } // namespace
@@ -356,15 +351,17 @@ void tst_VertragWizard::devicePagesFiltersAndPictures()
     QCOMPARE(w->ActivePage(), int(TVertragArtVerkaufFr::tiGeraet));
     const QJsonArray first = fserver->LogOf(QStringLiteral("VertragGeraete"));
     QCOMPARE(first.size(), 1);
-    QCOMPARE(WizardParams(first.last()).at(2).toInt(), 1);  // page
-    QCOMPARE(WizardParams(first.last()).at(3).toInt(), 25); // page length
+    QCOMPARE(TRefServer::Params(first.last()).at(2).toInt(), 1);  // page
+    QCOMPARE(TRefServer::Params(first.last()).at(3).toInt(), 25); // page length
     TMListView *lv = w->lvGeraete;
     QCOMPARE(lv->ItemCount(), 26); // a page and the loading row
     // Scrolled to the end: the next page.
     lv->scrollToBottom();
     QTRY_COMPARE(fserver->LogOf(QStringLiteral("VertragGeraete")).size(), 2);
     fworld->Idle();
-    QCOMPARE(WizardParams(fserver->LogOf(QStringLiteral("VertragGeraete")).last()).at(2).toInt(),
+    QCOMPARE(TRefServer::Params(fserver->LogOf(QStringLiteral("VertragGeraete")).last())
+                     .at(2)
+                     .toInt(),
              2);
 
     // Pictures: once each, only for the rows drawn that have one.
@@ -376,7 +373,7 @@ void tst_VertragWizard::devicePagesFiltersAndPictures()
     const auto devicePictures = [this] {
         int n = 0;
         for (const QJsonValue &entry : fserver->LogOf(QStringLiteral("GetImageStream")))
-            n += WizardParams(entry).at(0).toString() == QLatin1String("2");
+            n += TRefServer::Params(entry).at(0).toString() == QLatin1String("2");
         return n;
     };
     const int asked = devicePictures();
@@ -535,7 +532,7 @@ void tst_VertragWizard::calculationRequests()
     QCOMPARE(w->lvImeis->count(), 0);
     const QJsonArray calcs = fserver->LogOf(QStringLiteral("VertragsData"));
     QCOMPARE(calcs.size(), 1);
-    const QJsonArray p = WizardParams(calcs.last());
+    const QJsonArray p = TRefServer::Params(calcs.last());
     QCOMPARE(p.at(4).toString(), QString()); // imeinr
     QCOMPARE(p.at(5).toString(), QString()); // firstimei
     QVERIFY2(p.at(6).isNull() || p.at(6).toObject().isEmpty()
@@ -578,7 +575,9 @@ void tst_VertragWizard::symbolCalculatesTwice()
     const QJsonArray calcs = fserver->LogOf(QStringLiteral("VertragsData"));
     QCOMPARE(calcs.size(), 2);
     // The first without a wish, the second with the symbol's amount.
-    QVERIFY(QJsonDocument(QJsonArray{WizardParams(calcs.first()).at(8)}).toJson().contains("null"));
+    QVERIFY(QJsonDocument(QJsonArray{TRefServer::Params(calcs.first()).at(8)})
+                    .toJson()
+                    .contains("null"));
     QVERIFY(w->Data().PreisEdited);
     // The answer decides the pressed symbol: one at most.
     int pressed = 0;

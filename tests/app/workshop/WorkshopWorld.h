@@ -92,7 +92,7 @@ public:
     {
         QList<QJsonArray> calls;
         for (const QJsonValue &entry : fserver.LogOf(method))
-            calls.append(entry.toObject()[QStringLiteral("params")].toArray());
+            calls.append(TRefServer::Params(entry));
         return calls;
     }
 

@@ -170,7 +170,7 @@ void tst_ArticleLists::stockListShowsTheFirmsBranches()
     QVERIFY(fworld->Idle());
     const QJsonArray asked = fserver->LogOf(QStringLiteral("ArtikelFilialWerte"));
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked[0].toObject()[QStringLiteral("params")].toArray()[1].toInt(), 2);
+    QCOMPARE(TRefServer::Params(asked[0])[1].toInt(), 2);
     QCOMPARE(frame->vtData.RecordCount(), 0);
     QCOMPARE(frame->gridData->Model()->rowCount(), 0);
     frame->cbFirmen->setCurrentIndex(0); // "Alle"

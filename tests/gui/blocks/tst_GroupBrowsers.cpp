@@ -181,7 +181,7 @@ private:
     {
         QStringList asked;
         for (const QJsonValue v : fserver->LogOf(QStringLiteral("GetGruppenStamm"))) {
-            const QJsonArray p = v.toObject()[QStringLiteral("params")].toArray();
+            const QJsonArray p = TRefServer::Params(v);
             asked << QStringLiteral("%1/%2").arg(p[0].toInt()).arg(p[1].toInt());
         }
         return asked;
@@ -296,7 +296,7 @@ void tst_GroupBrowsers::goodsGroupAloneGetsItsParentsFromTheServer()
     // The brands of the goods group are loaded with it.
     const QJsonArray brands = fserver->LogOf(QStringLiteral("Fabrikat"));
     QCOMPARE(brands.size(), 1);
-    QCOMPARE(brands[0].toObject()[QStringLiteral("params")].toArray()[0].toInt(), 4);
+    QCOMPARE(TRefServer::Params(brands[0])[0].toInt(), 4);
     QVERIFY(frame->lvFabrikat->ItemCount() > 0);
     QVERIFY(PanelLog().isEmpty());
 }
@@ -357,7 +357,7 @@ void tst_GroupBrowsers::brandAndWeiterSaveTheStateAndInitThePanel()
     QCOMPARE(frame->TabControl1->currentWidget(), frame->TabOther);
     const QJsonArray asked = fserver->LogOf(QStringLiteral("Fabrikat"));
     QCOMPARE(asked.size(), 1);
-    const QJsonArray p = asked[0].toObject()[QStringLiteral("params")].toArray();
+    const QJsonArray p = TRefServer::Params(asked[0]);
     QCOMPARE(QStringLiteral("%1/%2/%3/%4")
                      .arg(p[0].toInt())
                      .arg(p[1].toInt())

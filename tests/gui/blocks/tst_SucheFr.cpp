@@ -149,7 +149,7 @@ QList<int> tst_SucheFr::PagesAsked() const
 {
     QList<int> pages;
     for (const QJsonValue &entry : fserver->LogOf(QStringLiteral("SearchFabrikat")))
-        pages << entry.toObject()[QStringLiteral("params")].toArray().at(3).toInt();
+        pages << TRefServer::Params(entry).at(3).toInt();
     return pages;
 }
 
@@ -163,8 +163,7 @@ void tst_SucheFr::initWithTextSearchesOnceCriteriaArrive()
     QCOMPARE(frame->cmbKriterium->currentText(), QStringLiteral("Fabrikat"));
     const QJsonArray log = fserver->LogOf(QStringLiteral("SearchFabrikat"));
     QCOMPARE(log.size(), 1);
-    QCOMPARE(log[0].toObject()[QStringLiteral("params")].toArray(),
-             QJsonArray({"fabrikat", "Alpen", 200, 1}));
+    QCOMPARE(TRefServer::Params(log[0]), QJsonArray({"fabrikat", "Alpen", 200, 1}));
     QCOMPARE(frame->VirtualTable1.RecordCount(), 20);
     QCOMPARE(frame->gridData->Model()->rowCount(), 20);
     QCOMPARE(frame->fieldsCreated, 1);
