@@ -69,18 +69,22 @@ set(VELKORA_FLAVOUR_fuzz_OPTIONS)
 if(VELKORA_FUZZ)
     set(VELKORA_FLAVOUR_fuzz_OPTIONS -fsanitize=fuzzer-no-link)
 endif()
-# The test programs compile without optimisation (flavour "plain"), and in the sanitizer build
-# the screens' layers too: their code builds widgets and calls into the layers without widgets
-# and Qt, where the run time goes. -O0 takes well under half the compile time of -O1 (a batch of
-# twelve screens 14 s instead of 33 s; the largest test sources 7 s instead of 15 s), and under
-# the sanitizers the optimiser and code generation were three quarters of it. The layers without
-# widgets keep their optimisation: they hold the readers, tables and loops the tests and fuzzers
-# spend their time in. Outside the sanitizer build the screens keep it too, as the program runs
-# from that build (scripts/demo). The ThreadSanitizer build has only a few small test programs,
-# for which the flavour's own precompiled headers would cost more than -O0 saves.
+# The test programs and the screens' layers compile without optimisation (flavour "plain"): their
+# code builds widgets and calls into the layers without widgets and Qt, where the run time goes.
+# -O0 takes well under half the compile time of -O1 (a batch of twelve screens 14 s instead of
+# 33 s; the largest test sources 7 s instead of 15 s), and under the sanitizers the optimiser and
+# code generation were three quarters of it. The layers without widgets keep their optimisation:
+# they hold the readers, tables and loops the tests and fuzzers spend their time in. A release
+# build (scripts/bench, the installed program) optimises the screens too. The ThreadSanitizer
+# build has only a few small test programs, for which the flavour's own precompiled headers would
+# cost more than -O0 saves.
 set(VELKORA_FLAVOUR_plain_OPTIONS)
 if(NOT VELKORA_TSAN)
     set(VELKORA_FLAVOUR_plain_OPTIONS -O0)
+endif()
+set(VELKORA_PLAIN_SCREENS ON)
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$" AND NOT VELKORA_ASAN)
+    set(VELKORA_PLAIN_SCREENS OFF)
 endif()
 
 # velkora_compile_flavour(<target> <flavour>)
@@ -121,7 +125,7 @@ function(velkora_add_library name)
     # The layers without widgets (the top-level CMakeLists.txt sets this while it adds them).
     if(VELKORA_LAYER_FUZZ_COVERAGE)
         velkora_fuzz_coverage(${name})
-    elseif(VELKORA_ASAN)
+    elseif(VELKORA_PLAIN_SCREENS)
         velkora_compile_flavour(${name} plain)
     endif()
     velkora_compile_shape(${name} UNITY PCH ${ARG_PCH})
