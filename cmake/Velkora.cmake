@@ -577,7 +577,7 @@ endfunction()
 # velkora_tests_all_target()
 # tests_all builds everything the tests run: every target defined so far, which is the whole
 # build but the benchmarks (they come after the tests and are run by hand, scripts/bench).
-# scripts/test builds it rather than everything, as a tenth of a fresh build went to them.
+# scripts/test builds it rather than everything, as an eighth of a fresh build went to them.
 function(velkora_tests_all_target)
     add_custom_target(tests_all)
     set(folders ${PROJECT_SOURCE_DIR})
