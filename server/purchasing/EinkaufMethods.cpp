@@ -227,8 +227,7 @@ void Bestellen(ServerCall &c)
             c.Set("", 0);
             return;
         }
-    const auto vnr
-            = db.QueryOne("SELECT vnr FROM benutzer WHERE usernr = ?", {c.GetSession().userNr});
+    const QVariant vnr = c.UserVnr();
     qint64 first = 0;
     InTransaction(db, [&] {
         std::vector<std::pair<qint64, qint64>> belege; // supplier, document
@@ -239,8 +238,7 @@ void Bestellen(ServerCall &c)
                 const qint64 nr = db.Exec(
                         "INSERT INTO einkaufbelege (art, filiale, lager, kontonr, vnr, anl_dat, "
                         "lsnr) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                        {kind->art, filiale, lager, i.kontonr, vnr ? vnr->at(0) : QVariant(),
-                         NowDay(), i.lsnr});
+                        {kind->art, filiale, lager, i.kontonr, vnr, NowDay(), i.lsnr});
                 belege.emplace_back(i.kontonr, nr);
                 it = belege.end() - 1;
                 if (!first)

@@ -43,9 +43,8 @@ void ServiceTerminAnlegen(ServerCall &c)
     // A service appointment is an appointment of the service category: the caller needs that
     // category's add right, for another staff member the right to add for others, as when the
     // calendar creates one.
-    const auto own
-            = db.QueryOne("SELECT vnr FROM benutzer WHERE usernr = ?", {c.GetSession().userNr});
-    const bool forOthers = !own || own->at(0).isNull() || own->at(0).toLongLong() != vnr;
+    const QVariant own = c.UserVnr();
+    const bool forOthers = own.isNull() || own.toLongLong() != vnr;
     const auto right = db.QueryOne("SELECT meine_hinzufuegen, andere_hinzufuegen FROM "
                                    "termin_rechte WHERE usernr = ? AND kategnr = ?",
                                    {c.GetSession().userNr, kServiceKategorie});
@@ -58,15 +57,12 @@ void ServiceTerminAnlegen(ServerCall &c)
     const QString ext = c.Text("extbelegnr");
     qint64 terminnr = 0;
     InTransaction(db, [&] {
-        const auto user
-                = db.QueryOne("SELECT vnr FROM benutzer WHERE usernr = ?", {c.GetSession().userNr});
         terminnr = db.Exec("INSERT INTO termine (beginn, ende, bezeichnung, info, kategorie, "
                            "anlegernr, anlagedatum) VALUES (?, ?, ?, ?, ?, ?, ?)",
                            {von, bis,
                             ext.isEmpty() ? QStringLiteral("Servicetermin")
                                           : QStringLiteral("Servicetermin ") + ext,
-                            c.Text("info"), kServiceKategorie, user ? user->at(0) : QVariant(),
-                            Now()});
+                            c.Text("info"), kServiceKategorie, own, Now()});
         db.Exec("INSERT INTO termin_personal (terminnr, personalnr) VALUES (?, ?)",
                 {terminnr, vnr});
         if (kundnr)
